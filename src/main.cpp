@@ -1,0 +1,6 @@
+#include "shell/MainMod.h"
+
+int main(int argc, char** argv)
+{
+    return MainMod::Run(argc, argv);
+}

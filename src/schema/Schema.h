@@ -1,0 +1,80 @@
+#pragma once
+// The database schema of the whole system, written once as data: the tables, their columns
+// with kind and width, and the indexes. The DDL of both engines, the set-up rows, the width
+// checks of the entry windows and the per-connection work tables all come from here.
+#include "shell/Database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace schema {
+
+constexpr int kVersion = 1;
+
+enum class Kind {
+    Identity,  // whole number the database assigns, never reused
+    Integer,   // whole number (64-bit)
+    Money,     // currency amount, kept to four decimals
+    Quantity,  // number of units, kept as given
+    Number,    // floating number
+    Date,      // calendar date
+    DateTime,  // date and time ("now")
+    Flag,      // 0 or 1
+    Text,      // text; width 0 = no width fixed
+    Bytes,     // binary (a picture)
+};
+
+struct Column {
+    QString name;
+    Kind kind = Kind::Text;
+    int width = 0;  // text columns only; 0 = no limit
+};
+
+struct Table {
+    QString name;
+    QList<Column> columns;
+    QList<QStringList> indexes;  // each a list of columns
+    bool work = false;           // per-connection work table (temporary)
+
+    const Column* column(const QString& name) const;  // case-insensitive
+};
+
+// Every permanent table, in creation order.
+const QList<Table>& tables();
+// The work tables that report runs fill; created per connection as temporary tables.
+const QList<Table>& workTables();
+// A table by name (case-insensitive), permanent or work; nullptr when unknown.
+const Table* findTable(const QString& name);
+
+// The name as it must appear in a statement ("User" is quoted on both engines).
+QString sqlName(const QString& tableName);
+
+// DDL for the permanent schema on one engine: tables, indexes, the version table.
+QStringList createStatements(db::Engine engine);
+// DDL for one work table on one engine (CREATE TEMPORARY TABLE IF NOT EXISTS ...).
+QString createWorkTableStatement(const Table& table, db::Engine engine);
+
+// True when the database already holds the schema (the version table exists).
+bool hasSchema(const QSqlDatabase& database);
+int storedVersion(const QSqlDatabase& database);
+
+// Creates the schema and the set-up rows in one transaction. Throws db::DbError.
+void createSchema(const QSqlDatabase& database);
+// Makes sure the connection has its own empty-or-filled copy of a work table.
+void ensureWorkTable(const QSqlDatabase& database, const QString& name);
+
+// The permission names every database carries, spelled as the checks ask for them.
+const QStringList& permissionNames();
+// The user types the user window offers.
+const QStringList& userTypeNames();
+
+// A value and the column it goes to, for the width check of a save.
+struct FieldValue {
+    QString column;
+    QString value;
+};
+// The first value longer than its column allows, or nullptr when all fit.
+const FieldValue* firstTooLong(const QString& table, const QList<FieldValue>& values);
+
+}  // namespace schema

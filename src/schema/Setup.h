@@ -1,0 +1,25 @@
+#pragma once
+// The set-up command: makes an empty database ready for the program (schema, set-up rows,
+// the first administrator) and writes config.txt.
+#include <QString>
+#include <QStringList>
+
+namespace setup {
+
+// Creates the schema and set-up rows and the first user of type "Admin" whose password is
+// stored only as its hash. Refuses a database that already holds the schema.
+// Throws std::runtime_error (db::DbError) with a message for the user.
+void createDatabase(const QString& connectionString, const QString& adminUserName, const QString& adminPassword);
+
+// The text of config.txt: a heading, then the connection string and the data folder, each
+// behind its label, every item quoted.
+QString configText(const QString& connectionString, const QString& dataFolder);
+
+// Writes config.txt into the folder (readable by its owner only when it holds a password).
+void writeConfig(const QString& folder, const QString& connectionString, const QString& dataFolder);
+
+// The command line: ordermgmt-setup --database "<connection string>" --admin <user name>
+// [--config <folder>] [--data-folder <folder>]. Returns the exit code.
+int run(const QStringList& arguments);
+
+}  // namespace setup

@@ -1,0 +1,9 @@
+#include "schema/Setup.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    return setup::run(app.arguments());
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The database layer: one place for the connection string, the dialect rules of the two
+// engines, bound statements and the transaction guard. Every statement of the system goes
+// through here.
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <stdexcept>
+#include <vector>
+
+namespace db {
+
+enum class Engine { SQLite, PostgreSQL };
+
+// A failure of the database. Its text never holds a password.
+class DbError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// What the connection string says: Driver, Database, Host, Port, User, Password, Timeout.
+struct ConnectionSettings {
+    Engine engine = Engine::SQLite;
+    QString database;
+    QString host;
+    int port = 0;
+    QString user;
+    QString password;
+    int timeoutSeconds = 10;
+};
+
+// Parses "Key=Value;Key=Value". Keys are case-insensitive; a value may be double-quoted to
+// hold a semicolon. Throws DbError for a malformed string or an unknown driver or key.
+ConnectionSettings parseConnectionString(const QString& text);
+
+enum class OpenMode { ExistingOnly, CreateIfMissing };
+
+// Opens a connection under the given Qt connection name. A SQLite file that does not exist
+// is refused unless mode is CreateIfMissing. Throws DbError.
+QSqlDatabase openConnection(const ConnectionSettings& settings,
+                            const QString& connectionName = QLatin1String(QSqlDatabase::defaultConnection),
+                            OpenMode mode = OpenMode::ExistingOnly);
+
+Engine engineOf(const QSqlDatabase& database);
+
+// Runs one statement with its values bound in order ('?' placeholders). Throws DbError.
+QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
+
+// First column of the first row, or an invalid QVariant when there is no row.
+QVariant scalar(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
+
+// True when the statement returns at least one row.
+bool exists(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
+
+// Runs an INSERT and returns the identity value the database gave the new row
+// (INSERT ... RETURNING on both engines). idColumn is the identity column's name.
+qint64 insertReturningId(const QSqlDatabase& database, const QString& insertSql,
+                         const QVariantList& params, const QString& idColumn = QStringLiteral("ID"));
+
+// Dialect fragments. Each returns SQL text with one '?' placeholder where noted.
+// Names are compared without regard to case and trailing blanks: "col = ?" the database's way.
+QString nameEquals(const QString& column);
+// Orders by a name without regard to case.
+QString nameOrder(const QString& column);
+// Case-insensitive LIKE: "col LIKE ?".
+QString likeInsensitive(const QString& column);
+
+// Values read back from either engine.
+QDate toDate(const QVariant& value);
+QDateTime toDateTime(const QVariant& value);
+double toNumber(const QVariant& value);  // NULL and empty read as 0
+qint64 toId(const QVariant& value);      // NULL and empty read as 0
+QString toText(const QVariant& value);   // NULL reads as ""
+
+// Values bound for a NULL of the column's kind.
+QVariant nullInt();
+QVariant nullNumber();
+QVariant nullText();
+
+// The scoped transaction guard. Guards nest on one connection: only the outermost one
+// begins and ends the transaction, so a procedure that writes several statements can be
+// called on its own or inside a larger save. Destroyed without commit() it rolls back.
+class Transaction {
+public:
+    enum class Lock { Deferred, Immediate };  // Immediate: take the write lock at once
+    explicit Transaction(const QSqlDatabase& database, Lock lock = Lock::Deferred);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    QSqlDatabase m_db;
+    bool m_outermost = false;
+    bool m_done = false;
+};
+
+// Removes every occurrence of a secret from a text meant for the user.
+QString scrub(QString text, const QString& secret);
+
+}  // namespace db

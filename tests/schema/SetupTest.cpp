@@ -1,0 +1,120 @@
+// The set-up command: schema, set-up rows, the first administrator and config.txt.
+#include "schema/Schema.h"
+#include "schema/Setup.h"
+#include "shell/Password.h"
+#include "support/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+using testsupport::DbTest;
+
+class SetupTest : public DbTest {
+protected:
+    bool withSchema() const override { return false; }
+
+    // The set-up works on a whole database: on PostgreSQL a new one on the test server.
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || engine() != db::Engine::PostgreSQL)
+            return;
+        m_pgDatabase = QStringLiteral("setup_%1").arg(QCoreApplication::applicationPid());
+        QSqlQuery(conn()).exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_pgDatabase));
+        db::exec(conn(), QStringLiteral("CREATE DATABASE %1").arg(m_pgDatabase));
+    }
+    void TearDown() override
+    {
+        if (!m_pgDatabase.isEmpty()) {
+            QSqlDatabase::removeDatabase(QStringLiteral("setup-check"));
+            QSqlQuery(conn()).exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_pgDatabase));
+        }
+        DbTest::TearDown();
+    }
+
+    QString target() const
+    {
+        if (m_pgDatabase.isEmpty())
+            return database().connectionString();
+        db::ConnectionSettings s = db::parseConnectionString(testsupport::postgresServer());
+        return QStringLiteral("Driver=PostgreSQL;Host=%1;Database=%2;User=%3").arg(s.host, m_pgDatabase, s.user);
+    }
+    // A connection to the database the set-up worked on.
+    QSqlDatabase targetConnection()
+    {
+        if (m_pgDatabase.isEmpty())
+            return conn();
+        return db::openConnection(db::parseConnectionString(target()), QStringLiteral("setup-check"));
+    }
+
+    QString m_pgDatabase;
+};
+
+TEST_P(SetupTest, CreatesTheSchemaAndTheFirstAdministrator)
+{
+    setup::createDatabase(target(), QStringLiteral("  boss "), QStringLiteral(" Pa55 word "));
+    QSqlDatabase check = targetConnection();
+    ASSERT_TRUE(schema::hasSchema(check));
+    EXPECT_EQ(db::scalar(check, QStringLiteral("SELECT COUNT(*) FROM Permission")).toInt(), 58);
+
+    QSqlQuery q = db::exec(check, QStringLiteral("SELECT Username, Type, Password, Inactive, SalesRep FROM \"User\""));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("boss"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("Admin"));
+    const QString stored = q.value(2).toString();
+    EXPECT_TRUE(password::isHash(stored));
+    EXPECT_FALSE(stored.contains(QLatin1String("Pa55")));
+    EXPECT_TRUE(password::verify(stored, QStringLiteral("Pa55 word")));
+    EXPECT_FALSE(password::verify(stored, QStringLiteral("pa55 word")));
+    EXPECT_EQ(q.value(3).toInt(), 0);
+    EXPECT_FALSE(q.next());
+
+    // A second run refuses and changes nothing.
+    EXPECT_THROW(setup::createDatabase(target(), QStringLiteral("other"), QStringLiteral("x")), std::runtime_error);
+    EXPECT_EQ(db::scalar(check, QStringLiteral("SELECT COUNT(*) FROM \"User\"")).toInt(), 1);
+    q = QSqlQuery();
+    if (check.connectionName() != conn().connectionName())
+        check.close();
+}
+
+TEST_P(SetupTest, RefusesAnEmptyPasswordOrUserName)
+{
+    EXPECT_THROW(setup::createDatabase(target(), QStringLiteral("boss"), QStringLiteral("   ")), std::runtime_error);
+    EXPECT_THROW(setup::createDatabase(target(), QStringLiteral(""), QStringLiteral("pw")), std::runtime_error);
+    QSqlDatabase check = targetConnection();
+    EXPECT_FALSE(schema::hasSchema(check));
+    if (check.connectionName() != conn().connectionName())
+        check.close();
+}
+
+INSTANTIATE_DB_TEST(SetupTest);
+
+TEST(Setup, WritesAConfigFileOfFiveQuotedItems)
+{
+    QTemporaryDir dir;
+    setup::writeConfig(dir.path(), QStringLiteral("Driver=SQLite;Database=/srv/orders.db"), QStringLiteral("/srv/data/"));
+    QFile f(dir.filePath(QStringLiteral("config.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()),
+              QStringLiteral("\"Order Management configuration\"\n\"Connection String\",\"Driver=SQLite;Database=/srv/orders.db\"\n"
+                             "\"Data Folder\",\"/srv/data/\"\n"));
+
+    // A connection string with a password is readable by its owner only.
+    setup::writeConfig(dir.path(), QStringLiteral("Driver=PostgreSQL;Database=o;Password=pw"), QStringLiteral("/d/"));
+    const auto perms = QFile(dir.filePath(QStringLiteral("config.txt"))).permissions();
+    EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+}
+
+TEST(Password, HashesAreSaltedAndVerified)
+{
+    const QString a = password::hash(QStringLiteral("correct horse"));
+    const QString b = password::hash(QStringLiteral("correct horse"));
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a.startsWith(QLatin1String("$argon2id$")));
+    EXPECT_TRUE(password::verify(a, QStringLiteral("correct horse")));
+    EXPECT_FALSE(password::verify(a, QStringLiteral("correct horse ")));
+    EXPECT_FALSE(password::verify(QStringLiteral("correct horse"), QStringLiteral("correct horse")))
+        << "a clear text is no hash";
+}

@@ -1,0 +1,218 @@
+// The database layer: connection strings, the dialect rules, values and transactions.
+#include "shell/Database.h"
+#include "support/TestDatabase.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+using testsupport::DbTest;
+
+TEST(ConnectionString, ReadsEveryKeyWithoutRegardToCase)
+{
+    const db::ConnectionSettings s = db::parseConnectionString(
+        QStringLiteral("driver=PostgreSQL; DATABASE=orders ;Host=db.office;Port=5433;User=clerk;Password=s3cret;Timeout=20;"));
+    EXPECT_EQ(s.engine, db::Engine::PostgreSQL);
+    EXPECT_EQ(s.database, QStringLiteral("orders"));
+    EXPECT_EQ(s.host, QStringLiteral("db.office"));
+    EXPECT_EQ(s.port, 5433);
+    EXPECT_EQ(s.user, QStringLiteral("clerk"));
+    EXPECT_EQ(s.password, QStringLiteral("s3cret"));
+    EXPECT_EQ(s.timeoutSeconds, 20);
+
+    const db::ConnectionSettings lite = db::parseConnectionString(QStringLiteral("Driver=SQLite;Database=/srv/orders/orders.db"));
+    EXPECT_EQ(lite.engine, db::Engine::SQLite);
+    EXPECT_EQ(lite.database, QStringLiteral("/srv/orders/orders.db"));
+    EXPECT_EQ(lite.timeoutSeconds, 10);
+
+    const db::ConnectionSettings quoted =
+        db::parseConnectionString(QStringLiteral("Driver=PostgreSQL;Database=orders;Password=\"a;b=c\""));
+    EXPECT_EQ(quoted.password, QStringLiteral("a;b=c"));
+}
+
+TEST(ConnectionString, BadStringsGiveClearErrorsWithoutThePassword)
+{
+    struct Case {
+        const char* text;
+        const char* expectedPart;
+    };
+    const Case cases[] = {
+        {"Database=x.db;Password=hunter2", "names no driver"},
+        {"Driver=Oracle;Database=x;Password=hunter2", "unknown driver"},
+        {"Driver=SQLite;Password=hunter2", "names no database"},
+        {"Driver=SQLite;Database=x;hunter2", "not of the form Key=Value"},
+        {"Driver=SQLite;Database=x;Colour=blue;Password=hunter2", "unknown key"},
+        {"Driver=PostgreSQL;Database=x;Port=http;Password=hunter2", "port"},
+        {"Driver=PostgreSQL;Database=x;Timeout=soon;Password=hunter2", "time-out"},
+        {"Driver=PostgreSQL;Database=x;Password=\"hunter2", "not closed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            db::parseConnectionString(QString::fromLatin1(c.text));
+            ADD_FAILURE() << "accepted";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.expectedPart))) << e.what();
+            EXPECT_FALSE(e.message().contains(QLatin1String("hunter2"))) << e.what();
+        }
+    }
+}
+
+TEST(ConnectionString, AFailedConnectionDoesNotShowThePassword)
+{
+    // A PostgreSQL server that is not there: the error names the failure, never the password.
+    const db::ConnectionSettings s = db::parseConnectionString(
+        QStringLiteral("Driver=PostgreSQL;Host=/nonexistent-socket-dir;Database=orders;User=clerk;Password=Zq9-secret;Timeout=2"));
+    try {
+        db::openConnection(s, QStringLiteral("bad"));
+        ADD_FAILURE() << "opened";
+    } catch (const db::DbError& e) {
+        EXPECT_FALSE(e.message().contains(QLatin1String("Zq9-secret"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QLatin1String("could not be opened"))) << e.what();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bad"));
+
+    // A SQLite file that does not exist is refused, not silently created.
+    EXPECT_THROW(db::openConnection(db::parseConnectionString(QStringLiteral("Driver=SQLite;Database=/nonexistent/x.db")),
+                                    QStringLiteral("bad2")),
+                 db::DbError);
+    QSqlDatabase::removeDatabase(QStringLiteral("bad2"));
+}
+
+// Every statement of the system writes the user table quoted: unquoted, PostgreSQL reads the
+// login role instead of failing.
+TEST(SourceRules, TheUserTableIsAlwaysQuoted)
+{
+    const QRegularExpression unquoted(QStringLiteral("\\b(FROM|INTO|UPDATE|JOIN)\\s+\\[?User\\b"),
+                                      QRegularExpression::CaseInsensitiveOption);
+    QDirIterator it(QStringLiteral(ORDERMGMT_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ++files;
+        const QString text = QString::fromUtf8(f.readAll());
+        const auto m = unquoted.match(text);
+        EXPECT_FALSE(m.hasMatch()) << qPrintable(f.fileName()) << ": " << qPrintable(m.captured(0));
+    }
+    EXPECT_GT(files, 0);
+}
+
+class DialectTest : public DbTest {};
+
+TEST_P(DialectTest, NamesCompareWithoutCaseAndTrailingBlanks)
+{
+    for (const char* n : {"Order Entry", "Zebra", "apple", "Mango  "})
+        db::exec(conn(), QStringLiteral("INSERT INTO ShipMethod (Name) VALUES (?)"), {QString::fromLatin1(n)});
+    struct Case {
+        const char* asked;
+        int matches;
+    };
+    const Case cases[] = {
+        {"Order Entry", 1}, {"order entry", 1}, {"ORDER ENTRY  ", 1}, {"mango", 1},
+        {" Order Entry", 0}, {"Order", 0}, {"Order  Entry", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ShipMethod WHERE ") + db::nameEquals(QStringLiteral("Name")),
+                             {QString::fromLatin1(c.asked)})
+                      .toInt(),
+                  c.matches);
+    }
+    QStringList order;
+    QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT Name FROM ShipMethod ORDER BY ") + db::nameOrder(QStringLiteral("Name")));
+    while (q.next())
+        order << q.value(0).toString().trimmed();
+    EXPECT_EQ(order, (QStringList {QStringLiteral("apple"), QStringLiteral("Mango"), QStringLiteral("Order Entry"),
+                                   QStringLiteral("Zebra")}));
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ShipMethod WHERE ") + db::likeInsensitive(QStringLiteral("Name")),
+                         {QStringLiteral("%ENTRY%")})
+                  .toInt(),
+              1);
+}
+
+TEST_P(DialectTest, DatesMoneyAndFlagsRoundTrip)
+{
+    const QDate day(2026, 2, 28);
+    const QDateTime moment(QDate(2026, 12, 17), QTime(14, 5, 9, 250));
+    const qint64 id = db::insertReturningId(
+        conn(),
+        QStringLiteral("INSERT INTO Orders (OrderDate, EnteredDate, Freight, Total, Taxable) VALUES (?, ?, ?, ?, ?)"),
+        {day, moment, 0.9999, 1234567.89, 1});
+    QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT OrderDate, EnteredDate, Freight, Total, Taxable FROM Orders WHERE ID = ?"), {id});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(db::toDate(q.value(0)), day);
+    EXPECT_EQ(db::toDateTime(q.value(1)), moment);
+    EXPECT_DOUBLE_EQ(db::toNumber(q.value(2)), 0.9999);
+    EXPECT_DOUBLE_EQ(db::toNumber(q.value(3)), 1234567.89);
+    EXPECT_EQ(q.value(4).toInt(), 1);
+
+    // Half-open date ranges: the whole last day is in, the next day is not.
+    db::exec(conn(), QStringLiteral("INSERT INTO Orders (OrderDate, EnteredDate) VALUES (?, ?)"),
+             {QDate(2026, 3, 1), QDateTime(QDate(2026, 2, 28), QTime(23, 59, 59))});
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Orders WHERE EnteredDate >= ? AND EnteredDate < ?"),
+                         {QDate(2026, 2, 28), QDate(2026, 2, 28).addDays(1)})
+                  .toInt(),
+              1);
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Orders WHERE OrderDate >= ? AND OrderDate < ?"),
+                         {QDate(2026, 2, 1), QDate(2026, 2, 28).addDays(1)})
+                  .toInt(),
+              1);
+
+    // A NULL flag fails both "= 0" and "<> 1".
+    db::exec(conn(), QStringLiteral("INSERT INTO Customer (Name, Inactive) VALUES (?, ?)"), {QStringLiteral("Null Flag"), db::nullInt()});
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Customer WHERE Inactive <> 1")).toInt(), 0);
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Customer WHERE InActive = 0")).toInt(), 0);
+    EXPECT_EQ(db::toNumber(db::scalar(conn(), QStringLiteral("SELECT Freight FROM Orders WHERE OrderDate = ?"), {QDate(2026, 3, 1)})), 0.0);
+}
+
+TEST_P(DialectTest, AFailedTransactionLeavesNothingBehind)
+{
+    try {
+        db::Transaction tx(conn());
+        db::exec(conn(), QStringLiteral("INSERT INTO Term (Name, DueDays) VALUES (?, ?)"), {QStringLiteral("Net 30"), 30});
+        db::exec(conn(), QStringLiteral("INSERT INTO NoSuchTable (X) VALUES (?)"), {1});
+        tx.commit();
+        ADD_FAILURE() << "the bad statement ran";
+    } catch (const db::DbError&) {
+    }
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Term")).toInt(), 0);
+
+    // An exception of any kind rolls back too.
+    try {
+        db::Transaction tx(conn());
+        db::exec(conn(), QStringLiteral("INSERT INTO Term (Name, DueDays) VALUES (?, ?)"), {QStringLiteral("Net 10"), 10});
+        throw std::runtime_error("user cancelled");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Term")).toInt(), 0);
+
+    // A nested step that fails spoils the outer save, even when the outer code goes on.
+    {
+        db::Transaction outer(conn(), db::Transaction::Lock::Immediate);
+        db::exec(conn(), QStringLiteral("INSERT INTO Term (Name, DueDays) VALUES (?, ?)"), {QStringLiteral("Net 60"), 60});
+        try {
+            db::Transaction inner(conn());
+            throw std::runtime_error("inner step failed");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_THROW(outer.commit(), db::DbError);
+    }
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Term")).toInt(), 0);
+
+    // And a clean nested save commits once, at the outermost guard.
+    {
+        db::Transaction outer(conn());
+        {
+            db::Transaction inner(conn());
+            db::exec(conn(), QStringLiteral("INSERT INTO Term (Name, DueDays) VALUES (?, ?)"), {QStringLiteral("Net 15"), 15});
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Term")).toInt(), 1);
+}
+
+INSTANTIATE_DB_TEST(DialectTest);
