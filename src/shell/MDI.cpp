@@ -2,7 +2,9 @@
 
 #include "shell/ChildWindow.h"
 #include "shell/Installation.h"
+#include "shell/InventoryRebuild.h"
 #include "shell/MainMod.h"
+#include "shell/MessageBox.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -315,7 +317,10 @@ void MDI::ItemHistory_Click() {}
 void MDI::ItemNavigator_Click() {}
 void MDI::KitEntry_Click() {}
 void MDI::LocationListing_Click() {}
-void MDI::RebuildInventoryNumbers_Click() {}
+void MDI::RebuildInventoryNumbers_Click()
+{
+    shell::RunGuarded([] { MainMod::RebuildInventoryNumbersCommand(); });
+}
 void MDI::PaymentMethodEntry_Click() {}
 void MDI::ProductCategoryForContainerEntry_Click() {}
 void MDI::PurchaseOrderEntry_Click() {}
