@@ -327,21 +327,6 @@ private:
     Token m_tok;
 };
 
-bool isNumeric(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isDateLike(const QVariant& v)
 {
     return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
@@ -359,7 +344,7 @@ double num(const QVariant& v)
 // -1, 0, 1. Numbers compare as numbers, dates as dates, everything else as text.
 int compare(const QVariant& a, const QVariant& b)
 {
-    if ((isNumeric(a) || a.isNull()) && (isNumeric(b) || b.isNull()) && !(a.isNull() && b.isNull())) {
+    if ((isNumber(a) || a.isNull()) && (isNumber(b) || b.isNull()) && !(a.isNull() && b.isNull())) {
         const double x = num(a), y = num(b);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
@@ -376,7 +361,7 @@ QVariant defaultLike(const QVariant& v)
 {
     if (v.typeId() == QMetaType::Bool)
         return false;
-    if (isNumeric(v))
+    if (isNumber(v))
         return 0.0;
     if (v.typeId() == QMetaType::QString)
         return QString();
@@ -456,13 +441,28 @@ QVariant Formula::evaluate(const FormulaContext& context) const
     return eval(*m_root, context);
 }
 
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isTrue(const QVariant& value)
 {
     if (value.isNull())
         return false;
     if (value.typeId() == QMetaType::Bool)
         return value.toBool();
-    if (isNumeric(value))
+    if (isNumber(value))
         return value.toDouble() != 0.0;
     return false;
 }

@@ -45,5 +45,7 @@ private:
 
 // The truth of a value as a suppression condition: true, or a non-zero number.
 bool isTrue(const QVariant& value);
+// Does the value hold a number (whole or real)?
+bool isNumber(const QVariant& value);
 
 }  // namespace reports

@@ -86,12 +86,12 @@ ReportDefinition listingDefinition(const QString& name, const QString& title, co
         TextStyle heading;
         heading.bold = true;
         heading.align = c.align;
-        ph.objects << textObject(QStringLiteral("hdr") + c.field, QRectF(x, 60, c.width - 3, 12), c.heading, heading);
+        ph.objects << textObject(QStringLiteral("hdr") + c.field, QRectF(x, 60, c.width - 6, 12), c.heading, heading);
 
         ReportObject field;
         field.name = QStringLiteral("fld") + c.field;
         field.kind = ObjectKind::Field;
-        field.rect = QRectF(x, 0, c.width - 3, kRowHeight);
+        field.rect = QRectF(x, 0, c.width - 6, kRowHeight);
         field.source = c.field;
         field.format = c.format;
         field.style.align = c.align;

@@ -40,15 +40,7 @@ const QLocale& numberLocale()
 
 bool isWholeNumberType(const QVariant& v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
+    return isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
 }
 
 }  // namespace
@@ -172,10 +164,7 @@ public:
         const int i = fieldIndex(name);
         if (i < 0)
             throw ReportError(QStringLiteral("The report %1 has no field {%2}.").arg(m_def.name, name));
-        if (m_row < 0 || m_row >= m_rows.size())
-            return {};
-        const QVariantList& row = m_rows.at(m_row);
-        return i < row.size() ? row.at(i) : QVariant();
+        return valueAt(i);
     }
 
     QVariant formula(const QString& name) const override
@@ -229,6 +218,14 @@ public:
     }
 
 private:
+    QVariant valueAt(int field) const
+    {
+        if (m_row < 0 || m_row >= m_rows.size())
+            return {};
+        const QVariantList& row = m_rows.at(m_row);
+        return field < row.size() ? row.at(field) : QVariant();
+    }
+
     int fieldIndex(const QString& name) const
     {
         const QString lower = name.toLower();
@@ -344,7 +341,7 @@ private:
                 if (i < 0)
                     throw ReportError(QStringLiteral("The report %1 shows the field {%2}, which it does not have.")
                                           .arg(m_def.name, obj.source));
-                op.text = formatValue(field(obj.source), obj.format, m_def.fields.at(i).type);
+                op.text = formatValue(valueAt(i), obj.format, m_def.fields.at(i).type);
                 break;
             }
             case ObjectKind::Formula:

@@ -336,3 +336,28 @@ TEST(ReportEngine, PdfExportHasOnePdfPagePerReportPage)
 
     EXPECT_THROW(exportPdf(r.pages(), dir.filePath(QStringLiteral("no/such/folder/x.pdf"))), ReportError);
 }
+
+TEST(ReportDefinitions, EveryStoredLayoutFitsItsPaperAndShowsOnlyItsOwnFields)
+{
+    for (const QString& name : definitionNames()) {
+        SCOPED_TRACE(name.toStdString());
+        const ReportDefinition d = createDefinition(name);
+        EXPECT_EQ(d.name, name);
+        EXPECT_FALSE(d.title.isEmpty());
+        const QSizeF paper = d.page.sizePoints();
+        const double width = paper.width() - 2 * d.page.margin;
+        for (const Section* s : d.sections()) {
+            for (const ReportObject& o : s->objects) {
+                EXPECT_GE(o.rect.left(), 0.0) << o.name.toStdString();
+                EXPECT_LE(o.rect.right(), width + 0.001) << o.name.toStdString();
+                EXPECT_LE(o.rect.bottom(), s->height + 0.001) << o.name.toStdString();
+                if (o.kind == ObjectKind::Field) {
+                    EXPECT_GE(d.fieldIndex(o.source), 0) << o.name.toStdString();
+                }
+            }
+        }
+        // Laid out without rows, every definition gives its one header page.
+        EXPECT_EQ(ReportInstance(d).pages().count(), 1);
+    }
+    EXPECT_THROW(createDefinition(QStringLiteral("crptNoSuchReport")), ReportError);
+}

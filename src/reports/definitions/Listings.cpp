@@ -22,7 +22,19 @@ ListingColumn idColumn(double width = 34)
 
 ListingColumn yesNo(const QString& field, const QString& heading = QStringLiteral("Inactive"))
 {
-    return {field, heading, 36, Format::YesNo, Align::Center};
+    return {field, heading, 42, Format::YesNo, Align::Center};
+}
+
+// ID, name, first address line, city, state and zip: how customers and vendors are listed.
+QList<ListingColumn> partyColumns(const QList<ListingColumn>& more)
+{
+    QList<ListingColumn> columns {idColumn(),
+                                  {QStringLiteral("Name"), QStringLiteral("Name"), 120},
+                                  {QStringLiteral("Address1"), QStringLiteral("Address"), 110},
+                                  {QStringLiteral("City"), QStringLiteral("City"), 72},
+                                  {QStringLiteral("State"), QStringLiteral("State"), 28},
+                                  {QStringLiteral("Zip"), QStringLiteral("Zip"), 44}};
+    return columns << more;
 }
 
 }  // namespace
@@ -30,17 +42,11 @@ ListingColumn yesNo(const QString& field, const QString& heading = QStringLitera
 ReportDefinition crptCustomerListing()
 {
     return listingDefinition(QStringLiteral("crptCustomerListing"), QStringLiteral("Customer Listing"), kCustomerFields,
-                             {idColumn(),
-                              {QStringLiteral("Name"), QStringLiteral("Name"), 120},
-                              {QStringLiteral("Address1"), QStringLiteral("Address"), 110},
-                              {QStringLiteral("City"), QStringLiteral("City"), 72},
-                              {QStringLiteral("State"), QStringLiteral("State"), 28},
-                              {QStringLiteral("Zip"), QStringLiteral("Zip"), 44},
-                              {QStringLiteral("Phone1"), QStringLiteral("Phone"), 66},
-                              {QStringLiteral("Contact"), QStringLiteral("Contact"), 78},
-                              {QStringLiteral("SalesRep"), QStringLiteral("Sales Rep"), 70},
-                              {QStringLiteral("TermsName"), QStringLiteral("Terms"), 56},
-                              yesNo(QStringLiteral("Inactive"))},
+                             partyColumns({{QStringLiteral("Phone1"), QStringLiteral("Phone"), 66},
+                                           {QStringLiteral("Contact"), QStringLiteral("Contact"), 72},
+                                           {QStringLiteral("SalesRep"), QStringLiteral("Sales Rep"), 70},
+                                           {QStringLiteral("TermsName"), QStringLiteral("Terms"), 56},
+                                           yesNo(QStringLiteral("Inactive"))}),
                              Landscape);
 }
 
@@ -64,17 +70,11 @@ ReportDefinition crptVendorListing()
                              "ID:N8 Name:S51 Address1:S51 Address2:S51 City:S51 State:S51 Zip:S51 Country:S51 "
                              "Contact:S51 Phone1:S51 Phone2:S51 Cell:S51 Fax:S51 Email:S51 Website:S51 TermName:S51 "
                              "Notes:S256 EnteredBy:S51 EnteredDate:T8 InActive:B2",
-                             {idColumn(),
-                              {QStringLiteral("Name"), QStringLiteral("Name"), 120},
-                              {QStringLiteral("Address1"), QStringLiteral("Address"), 110},
-                              {QStringLiteral("City"), QStringLiteral("City"), 72},
-                              {QStringLiteral("State"), QStringLiteral("State"), 28},
-                              {QStringLiteral("Zip"), QStringLiteral("Zip"), 44},
-                              {QStringLiteral("Contact"), QStringLiteral("Contact"), 78},
-                              {QStringLiteral("Phone1"), QStringLiteral("Phone"), 66},
-                              {QStringLiteral("Fax"), QStringLiteral("Fax"), 66},
-                              {QStringLiteral("TermName"), QStringLiteral("Terms"), 56},
-                              yesNo(QStringLiteral("InActive"))},
+                             partyColumns({{QStringLiteral("Contact"), QStringLiteral("Contact"), 72},
+                                           {QStringLiteral("Phone1"), QStringLiteral("Phone"), 66},
+                                           {QStringLiteral("Fax"), QStringLiteral("Fax"), 66},
+                                           {QStringLiteral("TermName"), QStringLiteral("Terms"), 56},
+                                           yesNo(QStringLiteral("InActive"))}),
                              Landscape);
 }
 
