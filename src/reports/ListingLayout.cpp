@@ -4,10 +4,10 @@
 
 namespace reports {
 
-QList<FieldDef> fieldList(const char* spec)
+QList<FieldDef> fieldList(const char* list)
 {
     QList<FieldDef> out;
-    const QStringList items = QString::fromLatin1(spec).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList items = QString::fromLatin1(list).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString& item : items) {
         const int colon = item.lastIndexOf(QLatin1Char(':'));
         FieldDef f;

@@ -8,7 +8,7 @@ namespace reports {
 
 // A field list written compactly: "ID:N8 Name:S51 Inactive:B2" — N Number, I Int32,
 // B Boolean, D Date, T DateTime, S String, X Blob, followed by the declared size.
-QList<FieldDef> fieldList(const char* spec);
+QList<FieldDef> fieldList(const char* list);
 
 struct ListingColumn {
     QString field;
