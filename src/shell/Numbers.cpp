@@ -19,21 +19,17 @@ namespace {
 // digits, so that 3 x 1.115 is 3.345 and rounding sees the number the user sees.
 struct Decimal {
     bool negative = false;
-    QString whole;
-    QString frac;
-    bool isZero() const { return whole.isEmpty() && frac.isEmpty(); }
+    std::string whole;
+    std::string frac;
+    bool isZero() const { return whole.empty() && frac.empty(); }
 };
 
 void normalise(Decimal& d)
 {
-    qsizetype lead = 0;
-    while (lead < d.whole.size() && d.whole.at(lead) == u'0')
-        ++lead;
-    d.whole.remove(0, lead);
-    qsizetype end = d.frac.size();
-    while (end > 0 && d.frac.at(end - 1) == u'0')
-        --end;
-    d.frac.truncate(end);
+    const size_t lead = d.whole.find_first_not_of('0');
+    d.whole.erase(0, lead == std::string::npos ? d.whole.size() : lead);
+    const size_t last = d.frac.find_last_not_of('0');
+    d.frac.resize(last == std::string::npos ? 0 : last + 1);
     if (d.isZero())
         d.negative = false;
 }
@@ -47,68 +43,81 @@ Decimal toDecimal(double value)
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
     const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));  // d.ddddddddddddddde+xx
     const size_t e = text.find('e');
-    QString digits;
+    std::string digits;
+    digits.reserve(16);
     for (size_t i = 0; i < e; ++i)
         if (text[i] != '.')
-            digits += QLatin1Char(text[i]);
+            digits += text[i];
     int exponent = 0;
     std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
     const int point = exponent + 1;  // digits before the decimal point
+    const int count = static_cast<int>(digits.size());
     if (point <= 0) {
-        d.frac = QString(-point, u'0') + digits;
-    } else if (point >= digits.size()) {
-        d.whole = digits + QString(point - digits.size(), u'0');
+        d.frac = std::string(static_cast<size_t>(-point), '0') + digits;
+    } else if (point >= count) {
+        d.whole = digits + std::string(static_cast<size_t>(point - count), '0');
     } else {
-        d.whole = digits.left(point);
-        d.frac = digits.mid(point);
+        d.whole = digits.substr(0, static_cast<size_t>(point));
+        d.frac = digits.substr(static_cast<size_t>(point));
     }
     d.negative = value < 0;
     normalise(d);
     return d;
 }
 
-QString plainText(const Decimal& d)
+std::string plainDigits(const Decimal& d)
 {
     if (d.isZero())
-        return QStringLiteral("0");
-    QString s = d.negative ? QStringLiteral("-") : QString();
-    s += d.whole.isEmpty() ? QStringLiteral("0") : d.whole;
-    if (!d.frac.isEmpty())
-        s += u'.' + d.frac;
+        return "0";
+    std::string s = d.negative ? "-" : "";
+    s += d.whole.empty() ? std::string("0") : d.whole;
+    if (!d.frac.empty())
+        s += '.' + d.frac;
     return s;
+}
+
+// Reads a number written in plain ASCII ("-12.5", "1e3"); nothing for anything else.
+std::optional<double> parseAscii(const std::string& number)
+{
+    double value = 0;
+    const char* first = number.data();
+    if (!number.empty() && number.front() == '+')
+        ++first;
+    const auto res = std::from_chars(first, number.data() + number.size(), value);
+    if (res.ec != std::errc() || res.ptr != number.data() + number.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 double toDouble(const Decimal& d)
 {
-    return plainText(d).toDouble();
+    return parseAscii(plainDigits(d)).value_or(0.0);
 }
 
 enum class Halves { ToEven, AwayFromZero };
 
 Decimal roundDecimal(Decimal d, int decimals, Halves halves)
 {
-    if (d.frac.size() <= decimals)
+    const size_t places = static_cast<size_t>(std::max(decimals, 0));
+    if (d.frac.size() <= places)
         return d;
-    const QChar first = d.frac.at(decimals);
-    const bool restNonZero = d.frac.size() > decimals + 1;  // no trailing zeros are kept
-    QString kept = d.whole + d.frac.left(decimals);
-    const int lastKept = kept.isEmpty() ? 0 : kept.back().digitValue();
-    const bool up = first > u'5' ||
-                    (first == u'5' && (restNonZero || halves == Halves::AwayFromZero || lastKept % 2 == 1));
+    const char first = d.frac[places];
+    const bool restNonZero = d.frac.size() > places + 1;  // no trailing zeros are kept
+    std::string kept = d.whole + d.frac.substr(0, places);
+    const int lastKept = kept.empty() ? 0 : kept.back() - '0';
+    const bool up = first > '5' || (first == '5' && (restNonZero || halves == Halves::AwayFromZero || lastKept % 2 == 1));
     if (up) {
-        qsizetype i = kept.size() - 1;
-        while (i >= 0 && kept.at(i) == u'9') {
-            kept[i] = u'0';
-            --i;
-        }
-        if (i < 0)
-            kept.prepend(u'1');
+        size_t i = kept.size();
+        while (i > 0 && kept[i - 1] == '9')
+            kept[--i] = '0';
+        if (i == 0)
+            kept.insert(kept.begin(), '1');
         else
-            kept[i] = QChar(kept.at(i).unicode() + 1);
+            ++kept[i - 1];
     }
-    const qsizetype wholeLen = kept.size() - decimals;
-    d.whole = kept.left(wholeLen);
-    d.frac = kept.mid(wholeLen);
+    const size_t wholeLen = kept.size() - places;
+    d.whole = kept.substr(0, wholeLen);
+    d.frac = kept.substr(wholeLen);
     normalise(d);
     return d;
 }
@@ -117,8 +126,9 @@ Decimal roundDecimal(Decimal d, int decimals, Halves halves)
 Decimal shiftPoint(Decimal d, int places)
 {
     for (int i = 0; i < places; ++i) {
-        d.whole += d.frac.isEmpty() ? QChar(u'0') : d.frac.at(0);
-        d.frac.remove(0, 1);
+        d.whole += d.frac.empty() ? '0' : d.frac.front();
+        if (!d.frac.empty())
+            d.frac.erase(0, 1);
     }
     normalise(d);
     return d;
@@ -138,10 +148,12 @@ struct Token {
 };
 
 struct Section {
+    bool empty = false;  // an empty section stands for the first one
     QList<Token> tokens;
     bool grouping = false;
     int percents = 0;
     int intZeros = 0;
+    int intPlaces = 0;
     int fracPlaces = 0;
     int fracZeros = 0;
 };
@@ -197,8 +209,10 @@ Section parseSection(const QString& format)
                 ++s.fracPlaces;
                 if (c == u'0')
                     s.fracZeros = s.fracPlaces;
-            } else if (c == u'0') {
-                ++s.intZeros;
+            } else {
+                ++s.intPlaces;
+                if (c == u'0')
+                    ++s.intZeros;
             }
         } else if (c == u'.' && !inFraction) {
             s.tokens.append(Token{Token::Point, {}});
@@ -215,41 +229,49 @@ Section parseSection(const QString& format)
     return s;
 }
 
-QString grouped(const QString& digits)
+// The sections of a format, parsed once per format text (the grids show thousands of cells
+// through a handful of formats).
+const QList<Section>& parsedFormat(const QString& format)
 {
-    QString out;
-    const qsizetype n = digits.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    thread_local QHash<QString, QList<Section>> cache;
+    auto it = cache.constFind(format);
+    if (it == cache.constEnd()) {
+        QList<Section> sections;
+        for (const QString& text : splitSections(format)) {
+            sections << parseSection(text);
+            sections.last().empty = text.isEmpty();
+        }
+        it = cache.insert(format, sections);
+    }
+    return it.value();
+}
+
+void appendGrouped(QString& out, const std::string& digits)
+{
+    const size_t n = digits.size();
+    for (size_t i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0)
             out += u',';
-        out += digits.at(i);
+        out += QLatin1Char(digits[i]);
     }
-    return out;
 }
 
 // Shows a non-negative rounded number through one section.
 QString applySection(const Section& s, const Decimal& d)
 {
-    QString whole = d.whole;
-    if (whole.size() < s.intZeros)
-        whole.prepend(QString(s.intZeros - whole.size(), u'0'));
-    QString frac = d.frac;
-    if (frac.size() < s.fracZeros)
-        frac += QString(s.fracZeros - frac.size(), u'0');
-
-    int intPlaces = 0;
-    for (const Token& t : s.tokens) {
-        if (t.kind == Token::Point)
-            break;
-        if (t.kind == Token::Zero || t.kind == Token::Hash)
-            ++intPlaces;
-    }
-    const qsizetype extra = whole.size() - intPlaces;  // digits beyond the placeholders
+    std::string whole = d.whole;
+    if (static_cast<int>(whole.size()) < s.intZeros)
+        whole.insert(0, static_cast<size_t>(s.intZeros) - whole.size(), '0');
+    std::string frac = d.frac;
+    if (static_cast<int>(frac.size()) < s.fracZeros)
+        frac.append(static_cast<size_t>(s.fracZeros) - frac.size(), '0');
+    const int extra = static_cast<int>(whole.size()) - s.intPlaces;  // digits beyond the placeholders
 
     QString out;
+    out.reserve(static_cast<qsizetype>(whole.size() + frac.size()) + 8);
     bool inFraction = false;
     int intIndex = 0;
-    int fracIndex = 0;
+    size_t fracIndex = 0;
     for (const Token& t : s.tokens) {
         switch (t.kind) {
         case Token::Literal:
@@ -266,19 +288,19 @@ QString applySection(const Section& s, const Decimal& d)
         case Token::Hash:
             if (inFraction) {
                 if (fracIndex < frac.size())
-                    out += frac.at(fracIndex);
+                    out += QLatin1Char(frac[fracIndex]);
                 ++fracIndex;
             } else if (s.grouping) {
                 if (intIndex == 0)
-                    out += grouped(whole);
+                    appendGrouped(out, whole);
                 ++intIndex;
             } else {
                 if (intIndex == 0 && extra > 0) {
-                    out += whole.left(extra + 1);
+                    out += QLatin1String(whole.data(), extra + 1);
                 } else {
-                    const qsizetype at = intIndex + extra;
-                    if (at >= 0 && at < whole.size())
-                        out += whole.at(at);
+                    const int at = intIndex + extra;
+                    if (at >= 0 && at < static_cast<int>(whole.size()))
+                        out += QLatin1Char(whole[static_cast<size_t>(at)]);
                 }
                 ++intIndex;
             }
@@ -325,10 +347,8 @@ bool isDateFormat(const QString& format)
     return letters;
 }
 
-QString formatDate(const QDateTime& value, const QString& format)
+QString formatDate(const QDate& date, const QTime& time, const QString& format)
 {
-    const QDate date = value.date();
-    const QTime time = value.time();
     const bool twelveHour = format.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive);
     const QLocale c = QLocale::c();
     QString out;
@@ -364,7 +384,10 @@ QString formatDate(const QDateTime& value, const QString& format)
         while (i + run < format.size() && format.at(i + run).toLower() == letter)
             ++run;
         i += run;
-        auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+        auto two = [](int n) {
+            const char digits[2] = {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+            return QString::fromLatin1(digits, 2);
+        };
         auto pad = [&](int n) { return run >= 2 ? two(n) : QString::number(n); };
         switch (letter.unicode()) {
         case u'd':
@@ -386,7 +409,7 @@ QString formatDate(const QDateTime& value, const QString& format)
                 out += pad(date.month());
             break;
         case u'y':
-            out += run >= 3 ? QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')) : two(date.year() % 100);
+            out += run >= 3 ? two(date.year() / 100) + two(date.year() % 100) : two(date.year() % 100);
             break;
         case u'h': {
             int hour = time.hour();
@@ -445,6 +468,12 @@ bool allDigits(const QString& text)
     return true;
 }
 
+// "2024-01-05" or "2024-01-05 15:04:05.250": the form dates come back from the database.
+bool looksIso(const QString& text)
+{
+    return text.size() >= 10 && text.at(4) == u'-' && text.at(7) == u'-' && text.at(0).isDigit();
+}
+
 const QRegularExpression& isoDateTimePattern()
 {
     static const QRegularExpression re(
@@ -458,52 +487,51 @@ const QRegularExpression& isoDateTimePattern()
 
 double readLeadingNumber(const QString& text)
 {
-    QString number;
+    std::string number;
     qsizetype i = 0;
     const qsizetype n = text.size();
     auto skipBlanks = [&] {
         while (i < n && isBlank(text.at(i)))
             ++i;
     };
+    auto isDigit = [&](qsizetype at) { return at < n && text.at(at) >= u'0' && text.at(at) <= u'9'; };
     auto takeDigits = [&] {
         int count = 0;
-        for (skipBlanks(); i < n && text.at(i).isDigit() && text.at(i).unicode() < 128; skipBlanks()) {
-            number += text.at(i++);
+        for (skipBlanks(); isDigit(i); skipBlanks()) {
+            number += static_cast<char>(text.at(i++).unicode());
             ++count;
         }
         return count;
     };
     skipBlanks();
     if (i < n && (text.at(i) == u'-' || text.at(i) == u'+'))
-        number += text.at(i++);
+        number += static_cast<char>(text.at(i++).unicode());
     int digits = takeDigits();
     if (i < n && text.at(i) == u'.') {
-        number += text.at(i++);
+        number += '.';
+        ++i;
         digits += takeDigits();
     }
     if (digits == 0)
         return 0.0;
     if (i < n && (text.at(i) == u'e' || text.at(i) == u'E')) {
-        const QString mantissa = number;
-        const qsizetype mark = i;
-        number += u'e';
+        const std::string mantissa = number;
+        number += 'e';
         ++i;
         skipBlanks();
         if (i < n && (text.at(i) == u'-' || text.at(i) == u'+'))
-            number += text.at(i++);
-        if (takeDigits() == 0) {
+            number += static_cast<char>(text.at(i++).unicode());
+        if (takeDigits() == 0)
             number = mantissa;
-            i = mark;
-        }
     }
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    if (number.back() == '.')
+        number.pop_back();
+    return parseAscii(number).value_or(0.0);
 }
 
 std::optional<double> readRegionalNumber(const QString& text)
 {
-    QString s = text.trimmed();
+    QStringView s = QStringView(text).trimmed();
     if (s.isEmpty())
         return std::nullopt;
     bool negative = false;
@@ -517,7 +545,7 @@ std::optional<double> readRegionalNumber(const QString& text)
     for (;;) {
         if (s.isEmpty())
             return std::nullopt;
-        const QChar c = s.at(0);
+        const QChar c = s.front();
         if ((c == u'-' || c == u'+') && !signSeen) {
             signSeen = true;
             negative = c == u'-';
@@ -530,39 +558,38 @@ std::optional<double> readRegionalNumber(const QString& text)
     }
     if (!signSeen && (s.endsWith(u'-') || s.endsWith(u'+'))) {
         negative = s.endsWith(u'-');
-        s = s.left(s.size() - 1).trimmed();
+        s = s.chopped(1).trimmed();
     }
-    QString number;
+    std::string number;
+    number.reserve(static_cast<size_t>(s.size()));
     qsizetype i = 0;
     int digits = 0;
+    auto isDigit = [&](qsizetype at) { return at < s.size() && s.at(at) >= u'0' && s.at(at) <= u'9'; };
     for (; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (c >= u'0' && c <= u'9') {
-            number += c;
+        if (isDigit(i)) {
+            number += static_cast<char>(s.at(i).unicode());
             ++digits;
-        } else if (c == u',' && digits > 0) {
-            continue;
-        } else {
+        } else if (!(s.at(i) == u',' && digits > 0)) {
             break;
         }
     }
     if (i < s.size() && s.at(i) == u'.') {
-        number += u'.';
-        for (++i; i < s.size() && s.at(i) >= u'0' && s.at(i) <= u'9'; ++i) {
-            number += s.at(i);
+        number += '.';
+        for (++i; isDigit(i); ++i) {
+            number += static_cast<char>(s.at(i).unicode());
             ++digits;
         }
     }
     if (digits == 0)
         return std::nullopt;
     if (i < s.size() && (s.at(i) == u'e' || s.at(i) == u'E')) {
-        number += u'e';
+        number += 'e';
         ++i;
         if (i < s.size() && (s.at(i) == u'-' || s.at(i) == u'+'))
-            number += s.at(i++);
+            number += static_cast<char>(s.at(i++).unicode());
         int expDigits = 0;
-        for (; i < s.size() && s.at(i) >= u'0' && s.at(i) <= u'9'; ++i) {
-            number += s.at(i);
+        for (; isDigit(i); ++i) {
+            number += static_cast<char>(s.at(i).unicode());
             ++expDigits;
         }
         if (expDigits == 0)
@@ -570,11 +597,14 @@ std::optional<double> readRegionalNumber(const QString& text)
     }
     if (i != s.size())
         return std::nullopt;
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    if (number.front() == '.')
+        number.insert(number.begin(), '0');
+    if (number.back() == '.')
+        number.pop_back();
+    const auto value = parseAscii(number);
+    if (!value)
         return std::nullopt;
-    return negative ? -value : value;
+    return negative ? -*value : *value;
 }
 
 bool readsAsNumber(const QString& text)
@@ -598,7 +628,7 @@ std::optional<bool> readBoolean(const QString& text)
 
 QString plainNumber(double value)
 {
-    return plainText(toDecimal(value));
+    return QString::fromLatin1(plainDigits(toDecimal(value)));
 }
 
 double roundHalfEven(double value, int decimals)
@@ -611,7 +641,7 @@ std::optional<qint16> toWhole16(double value)
     const Decimal d = roundDecimal(toDecimal(value), 0, Halves::ToEven);
     if (d.whole.size() > 5)
         return std::nullopt;
-    const int magnitude = d.whole.isEmpty() ? 0 : d.whole.toInt();
+    const int magnitude = d.whole.empty() ? 0 : std::stoi(d.whole);
     const int whole = d.negative ? -magnitude : magnitude;
     if (whole < -32768 || whole > 32767)
         return std::nullopt;
@@ -620,29 +650,30 @@ std::optional<qint16> toWhole16(double value)
 
 QString formatNumber(double value, const QString& format)
 {
-    const QStringList sections = splitSections(format);
+    const QList<Section>& sections = parsedFormat(format);
     const Decimal d = toDecimal(value);
-    auto show = [&](int index, Decimal magnitude) {
-        const Section s = parseSection(sections.at(index));
+    auto show = [&](int index) {
+        Decimal magnitude = d;
         magnitude.negative = false;
+        const Section& s = sections.at(index);
         return roundDecimal(shiftPoint(magnitude, 2 * s.percents), s.fracPlaces, Halves::AwayFromZero);
     };
-    const int zeroSection = sections.size() >= 3 && !sections.at(2).isEmpty() ? 2 : 0;
+    const int zeroSection = sections.size() >= 3 && !sections.at(2).empty ? 2 : 0;
     int index = 0;
     if (d.isZero())
         index = zeroSection;
-    else if (d.negative && sections.size() >= 2 && !sections.at(1).isEmpty())
+    else if (d.negative && sections.size() >= 2 && !sections.at(1).empty)
         index = 1;
-    Decimal shown = show(index, d);
+    Decimal shown = show(index);
     bool minus = d.negative && index == 0;
     if (shown.isZero() && index != zeroSection) {  // rounds to zero: shown as zero, without a sign
         index = zeroSection;
-        shown = show(index, d);
+        shown = show(index);
         minus = false;
     } else if (shown.isZero()) {
         minus = false;
     }
-    const QString text = applySection(parseSection(sections.at(index)), shown);
+    const QString text = applySection(sections.at(index), shown);
     return minus ? u'-' + text : text;
 }
 
@@ -671,42 +702,50 @@ QString dateTimeText(const QDateTime& value)
         .arg(t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
 }
 
-std::optional<QDateTime> readDateTime(const QString& text)
+bool readDate(const QString& text, QDate& date, QTime& time)
 {
     const QString s = text.trimmed();
     if (s.isEmpty())
-        return std::nullopt;
-    if (isoDateTimePattern().match(s).hasMatch()) {
-        if (s.size() == 10) {
-            const QDate d = QDate::fromString(s, Qt::ISODate);
-            return d.isValid() ? std::optional<QDateTime>(QDateTime(d, QTime(0, 0))) : std::nullopt;
+        return false;
+    if (looksIso(s) && isoDateTimePattern().match(s).hasMatch()) {
+        date = QDate(s.left(4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
+        time = QTime(0, 0);
+        if (s.size() > 10) {
+            const QTime t = QTime::fromString(s.mid(11, 12).left(s.size() > 19 ? 12 : 8), Qt::ISODateWithMs);
+            time = t.isValid() ? t : QTime::fromString(s.mid(11, 5), QStringLiteral("HH:mm"));
         }
-        QString iso = s;
-        iso[10] = u'T';
-        const QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs);
-        return dt.isValid() ? std::optional<QDateTime>(dt) : std::nullopt;
+        return date.isValid() && time.isValid();
     }
     static const QRegularExpression us(QStringLiteral(
         R"(^(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*([AaPp][Mm])?)?$)"));
     const QRegularExpressionMatch m = us.match(s);
     if (!m.hasMatch())
-        return std::nullopt;
-    const QDate date(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+        return false;
+    date = QDate(m.capturedView(3).toInt(), m.capturedView(1).toInt(), m.capturedView(2).toInt());
     if (!date.isValid())
-        return std::nullopt;
-    QTime time(0, 0);
+        return false;
+    time = QTime(0, 0);
     if (m.hasCaptured(4)) {
-        int hour = m.captured(4).toInt();
+        int hour = m.capturedView(4).toInt();
         const QString ampm = m.captured(7).toUpper();
         if (!ampm.isEmpty()) {
             if (hour < 1 || hour > 12)
-                return std::nullopt;
+                return false;
             hour = hour % 12 + (ampm == u"PM" ? 12 : 0);
         }
-        time = QTime(hour, m.captured(5).toInt(), m.hasCaptured(6) ? m.captured(6).toInt() : 0);
+        time = QTime(hour, m.capturedView(5).toInt(), m.hasCaptured(6) ? m.capturedView(6).toInt() : 0);
         if (!time.isValid())
-            return std::nullopt;
+            return false;
     }
+    return true;
+}
+
+std::optional<QDateTime> readDateTime(const QString& text)
+{
+    QDate date;
+    QTime time;
+    if (!readDate(text, date, time))
+        return std::nullopt;
     return QDateTime(date, time);
 }
 
@@ -716,13 +755,22 @@ QString formatText(const QString& raw, const QString& format)
 {
     if (format.isEmpty() || raw.isEmpty())
         return raw;
-    if (isDateFormat(format)) {
-        const auto value = readDateTime(raw);
-        return value ? formatDate(*value, format) : raw;
+    // What kind of format it is, worked out once per format text.
+    struct Kind {
+        bool date = false;
+        int maskPlaces = 0;
+    };
+    thread_local QHash<QString, Kind> kinds;
+    auto it = kinds.constFind(format);
+    if (it == kinds.constEnd())
+        it = kinds.insert(format, Kind{isDateFormat(format), maskPlaces(format)});
+    if (it->date) {
+        QDate date;
+        QTime time;
+        return readDate(raw, date, time) ? formatDate(date, time, format) : raw;
     }
-    if (const int places = maskPlaces(format)) {
+    if (const int places = it->maskPlaces)
         return raw.size() == places && allDigits(raw) ? applyMask(raw, format) : raw;
-    }
     const auto value = readRegionalNumber(raw);
     return value ? formatNumber(*value, format) : raw;
 }
@@ -752,9 +800,10 @@ QString valueText(const QVariant& value, QMetaType columnType)
             const auto n = readRegionalNumber(text);
             return n ? plainNumber(*n) : text;
         }
-        if (isoDateTimePattern().match(text).hasMatch()) {
-            const auto d = readDateTime(text);
-            return d ? dateTimeText(*d) : text;
+        if (looksIso(text) && isoDateTimePattern().match(text).hasMatch()) {
+            QDate date;
+            QTime time;
+            return readDate(text, date, time) ? dateTimeText(QDateTime(date, time)) : text;
         }
         return text;
     }

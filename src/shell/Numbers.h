@@ -84,6 +84,8 @@ QString dateTimeText(const QDateTime& value);
 // A text read as a date and time: the short date (with or without a time of day), or the
 // ISO form the database gives back ("2024-01-05", "2024-01-05 15:04:05"). Nothing otherwise.
 std::optional<QDateTime> readDateTime(const QString& text);
+// The same into a date and a time of day (no time zone work: fast enough for whole columns).
+bool readDate(const QString& text, QDate& date, QTime& time);
 
 // ---- Display ----
 
