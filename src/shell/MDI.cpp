@@ -1,5 +1,6 @@
 #include "shell/MDI.h"
 
+#include "parties/frmCustomerEntry.h"
 #include "shell/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
@@ -273,7 +274,11 @@ void MDI::ShipmentNavigator_Click() {}
 void MDI::ShipmentEntry_Click() {}
 void MDI::InvoiceNavigator_Click() {}
 void MDI::mnuQBSync_Click() {}
-void MDI::CustomerEntry_Click() {}
+void MDI::CustomerEntry_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Customer Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmCustomerEntry>();
+}
 void MDI::ItemEntry_Click() {}
 void MDI::mnuItemStatusEntry_Click() {}
 void MDI::ShipMethodEntry_Click() {}

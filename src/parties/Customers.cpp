@@ -1,0 +1,172 @@
+#include "parties/Customers.h"
+
+#include "shell/Database.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace parties {
+
+namespace {
+
+
+// The text columns that a save writes, in the order of the save, with the fields they hold.
+// TermsID, SalesRepID, Taxable and Inactive follow TaxID; Notes ends the thirty.
+struct TextColumn {
+    const char* column;
+    QString Customer::*field;
+};
+const TextColumn kTextColumns[] = {
+    {"Name", &Customer::name},
+    {"Address1", &Customer::address1},
+    {"Address2", &Customer::address2},
+    {"City", &Customer::city},
+    {"State", &Customer::state},
+    {"Zip", &Customer::zip},
+    {"Contact", &Customer::contact},
+    {"Phone1", &Customer::phone1},
+    {"Phone2", &Customer::phone2},
+    {"Cell", &Customer::cell},
+    {"Fax", &Customer::fax},
+    {"Email", &Customer::email},
+    {"ShipTo", &Customer::shipTo},
+    {"ShipAddress1", &Customer::shipAddress1},
+    {"ShipAddress2", &Customer::shipAddress2},
+    {"ShipCity", &Customer::shipCity},
+    {"ShipZip", &Customer::shipZip},
+    {"ShipState", &Customer::shipState},
+    {"ShipContact", &Customer::shipContact},
+    {"ShipPhone1", &Customer::shipPhone1},
+    {"ShipPhone2", &Customer::shipPhone2},
+    {"ShipCell", &Customer::shipCell},
+    {"ShipFax", &Customer::shipFax},
+    {"ShipEmail", &Customer::shipEmail},
+    {"TaxID", &Customer::taxId},
+};
+const TextColumn kNotes = {"Notes", &Customer::notes};
+
+// The thirty columns a save writes, in order.
+QStringList savedColumns()
+{
+    QStringList columns;
+    for (const TextColumn& c : kTextColumns)
+        columns << QLatin1String(c.column);
+    columns << QStringLiteral("TermsID") << QStringLiteral("SalesRepID") << QStringLiteral("Taxable")
+            << QStringLiteral("Inactive") << QLatin1String(kNotes.column);
+    return columns;
+}
+
+// A text as stored: never NULL, an empty text stays empty text.
+QString stored(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+// The thirty values of a save, in the order of savedColumns.
+QVariantList savedValues(const Customer& c)
+{
+    QVariantList values;
+    for (const TextColumn& t : kTextColumns)
+        values << stored(c.*t.field);
+    values << (c.termsId > 0 ? QVariant(c.termsId) : db::nullInt())
+           << (c.salesRepId > 0 ? QVariant(c.salesRepId) : db::nullInt()) << (c.taxable ? 1 : 0)
+           << (c.inactive ? 1 : 0) << stored(c.notes);
+    return values;
+}
+
+}  // namespace
+
+std::optional<Customer> loadCustomer(const QSqlDatabase& database, qint64 id)
+{
+    const QStringList columns = savedColumns();
+    QSqlQuery row = db::exec(database, QStringLiteral("SELECT %1 FROM Customer WHERE ID = ?").arg(columns.join(QStringLiteral(", "))),
+                             {id});
+    if (!row.next())
+        return std::nullopt;
+    Customer c;
+    c.id = id;
+    int i = 0;
+    for (const TextColumn& t : kTextColumns)
+        c.*t.field = db::toText(row.value(i++));
+    c.termsId = db::toId(row.value(i++));
+    c.salesRepId = qMax<qint64>(0, db::toId(row.value(i++)));
+    c.taxable = db::toId(row.value(i++)) != 0;
+    c.inactive = db::toId(row.value(i++)) != 0;
+    c.notes = db::toText(row.value(i++));
+    return c;
+}
+
+QList<schema::FieldValue> textValues(const Customer& customer)
+{
+    QList<schema::FieldValue> values;
+    for (const TextColumn& t : kTextColumns) {
+        const QString& text = customer.*t.field;
+        const bool trimmed = t.field == &Customer::name || t.field == &Customer::shipTo;
+        values.append({QLatin1String(t.column), trimmed ? text.trimmed() : text});
+    }
+    values.append({QLatin1String(kNotes.column), customer.notes});
+    return values;
+}
+
+SaveResult saveCustomer(const QSqlDatabase& database, Customer& customer, const QString& enteredBy, const QDateTime& now)
+{
+    Customer c = customer;
+    c.name = c.name.trimmed();
+    c.shipTo = c.shipTo.trimmed();
+    const QStringList columns = savedColumns();
+    QVariantList values = savedValues(c);
+
+    db::Transaction transaction(database);
+    if (c.id == 0) {
+        const QString sql = QStringLiteral("INSERT INTO Customer (EnteredDate, EnteredBy, %1) VALUES (?, ?%2)")
+                                .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size()));
+        values.prepend(stored(enteredBy));
+        values.prepend(now);
+        const qint64 id = db::insertReturningId(database, sql, values);
+        transaction.commit();
+        customer.id = id;
+        return SaveResult::Inserted;
+    }
+    const QString sql = QStringLiteral("UPDATE Customer SET %1 = ? WHERE ID = ?").arg(columns.join(QStringLiteral(" = ?, ")));
+    values << c.id;
+    const QSqlQuery update = db::exec(database, sql, values);
+    if (update.numRowsAffected() < 1)
+        return SaveResult::Missing;
+    transaction.commit();
+    return SaveResult::Updated;
+}
+
+bool deleteCustomer(const QSqlDatabase& database, qint64 id)
+{
+    db::Transaction transaction(database, db::Transaction::Lock::Immediate);
+    if (db::exists(database, QStringLiteral("SELECT 1 FROM Orders WHERE CustomerID = ?"), {id}))
+        return false;
+    db::exec(database, QStringLiteral("DELETE FROM Customer WHERE ID = ?"), {id});
+    transaction.commit();
+    return true;
+}
+
+QList<shell::ListEntry> customerList(const QSqlDatabase& database)
+{
+    return shell::readList(database,
+                           QStringLiteral("SELECT ID, Name FROM Customer ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+}
+
+QStringList stateList(const QSqlDatabase& database)
+{
+    return shell::readTexts(database, QStringLiteral("SELECT State FROM State ORDER BY %1").arg(db::nameOrder(QStringLiteral("State"))));
+}
+
+QList<shell::ListEntry> termsList(const QSqlDatabase& database)
+{
+    return shell::readList(database,
+                           QStringLiteral("SELECT ID, Name FROM Term ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+}
+
+QList<shell::ListEntry> salesRepList(const QSqlDatabase& database)
+{
+    return shell::readList(database, QStringLiteral("SELECT ID, Name FROM \"User\" WHERE SalesRep = 1 ORDER BY %1, ID")
+                                         .arg(db::nameOrder(QStringLiteral("Name"))));
+}
+
+}  // namespace parties

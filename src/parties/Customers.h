@@ -1,0 +1,87 @@
+#pragma once
+// Customers: loading one, saving it (insert or update), deleting it while no order uses it,
+// and the lists the customer window picks from. Plain functions over a connection; every
+// one throws db::DbError when the database fails.
+#include "schema/Schema.h"
+#include "shell/EntryWindow.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace parties {
+
+// One customer as the customer window shows and saves it.
+struct Customer {
+    qint64 id = 0;  // 0: not stored yet
+    QString name;
+    QString address1;
+    QString address2;
+    QString city;
+    QString state;
+    QString zip;
+    QString contact;
+    QString phone1;
+    QString phone2;
+    QString cell;
+    QString fax;
+    QString email;
+    QString shipTo;
+    QString shipAddress1;
+    QString shipAddress2;
+    QString shipCity;
+    QString shipZip;
+    QString shipState;
+    QString shipContact;
+    QString shipPhone1;
+    QString shipPhone2;
+    QString shipCell;
+    QString shipFax;
+    QString shipEmail;
+    QString taxId;
+    qint64 termsId = 0;     // 0: none (NULL)
+    qint64 salesRepId = 0;  // 0: none (NULL); a stored number below 1 also reads as none
+    bool taxable = false;
+    bool inactive = false;
+    QString notes;
+};
+
+// The customer with that ID, or nothing when there is no such row. NULL texts read as empty.
+std::optional<Customer> loadCustomer(const QSqlDatabase& database, qint64 id);
+
+// The text columns of a save with their values, for the width check (schema::firstTooLong).
+QList<schema::FieldValue> textValues(const Customer& customer);
+
+enum class SaveResult {
+    Inserted,
+    Updated,
+    Missing,  // the row of customer.id no longer exists; nothing was written
+};
+
+// Writes the thirty columns from Name to Notes, in one transaction: a new row when
+// customer.id is 0 (stamped with now and enteredBy; customer.id is set to the new ID),
+// otherwise the row with that ID, whose ID, stamps and RetainItemPrice stay. The name and
+// the ship-to name are stored without leading and trailing blanks, every other text as it is
+// (empty, not NULL); no terms or no sales rep store NULL. The caller checks the widths first.
+SaveResult saveCustomer(const QSqlDatabase& database, Customer& customer, const QString& enteredBy,
+                        const QDateTime& now = QDateTime::currentDateTime());
+
+// Deletes the customer unless an order (of any status) uses it, in one transaction. Answers
+// false, deleting nothing, when one does.
+bool deleteCustomer(const QSqlDatabase& database, qint64 id);
+
+// ---- The lists of the customer window ----
+// Every customer, inactive ones included, by name.
+QList<shell::ListEntry> customerList(const QSqlDatabase& database);
+// Every state, in order.
+QStringList stateList(const QSqlDatabase& database);
+// Every payment term, by name.
+QList<shell::ListEntry> termsList(const QSqlDatabase& database);
+// Every user marked as sales rep, inactive ones included, by name.
+QList<shell::ListEntry> salesRepList(const QSqlDatabase& database);
+
+}  // namespace parties

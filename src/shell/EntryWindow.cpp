@@ -1,0 +1,134 @@
+#include "shell/EntryWindow.h"
+
+#include "shell/IdCombo.h"
+#include "shell/MessageBox.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QValidator>
+#include <QWidget>
+
+namespace shell {
+
+namespace {
+
+const char* const kTypingLimitName = "typingLimit";
+
+// Cuts what the user types or pastes to the limit. The line edit runs a validator on every
+// change: the user's edits come with an undo step, while a text set by the window clears the
+// undo history first, so a change without an undo step is the window's and stays whole.
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(QLineEdit* box, int limit) : QValidator(box), m_box(box), m_limit(limit), m_length(box->text().size())
+    {
+        setObjectName(QLatin1String(kTypingLimitName));
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { m_length = text.size(); });
+    }
+
+    int limit() const { return m_limit; }
+
+    State validate(QString& input, int& pos) const override
+    {
+        if (!m_box || !m_box->isUndoAvailable())
+            return Acceptable;
+        // A text longer than the limit (set by the window) may shrink but not grow.
+        const int allowed = qMax(m_limit, m_length);
+        const int excess = input.size() - allowed;
+        if (excess > 0) {
+            // The characters just typed or pasted end at the caret: drop those that do not fit.
+            const int from = qMax(0, pos - excess);
+            input.remove(from, pos - from);
+            pos = from;
+            if (input.size() > allowed)
+                return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    QPointer<QLineEdit> m_box;
+    int m_limit;
+    int m_length;  // the length of the box's text before the change
+};
+
+TypingLimit* typingLimitOf(const QLineEdit* box)
+{
+    return box ? box->findChild<TypingLimit*>(QLatin1String(kTypingLimitName), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+}  // namespace
+
+void setTypingLimit(QLineEdit* box, int limit)
+{
+    if (!box)
+        return;
+    delete typingLimitOf(box);
+    // The line edit's own maximum would cut the window's texts too.
+    box->setMaxLength(32767);
+    box->setValidator(limit > 0 ? new TypingLimit(box, limit) : nullptr);
+}
+
+int typingLimit(const QLineEdit* box)
+{
+    const TypingLimit* limit = typingLimitOf(box);
+    return limit ? limit->limit() : 0;
+}
+
+void setTabOrder(std::initializer_list<QWidget*> controls)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
+QList<ListEntry> readList(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+{
+    QList<ListEntry> entries;
+    QSqlQuery rows = db::exec(database, sql, params);
+    while (rows.next())
+        entries.append({db::toText(rows.value(1)), db::toId(rows.value(0))});
+    return entries;
+}
+
+QStringList readTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+{
+    QStringList texts;
+    QSqlQuery rows = db::exec(database, sql, params);
+    while (rows.next())
+        texts.append(db::toText(rows.value(0)));
+    return texts;
+}
+
+void fillList(IdCombo* list, const QList<ListEntry>& entries)
+{
+    list->Clear();
+    for (const ListEntry& entry : entries)
+        list->AddItem(entry.text, entry.id);
+}
+
+void fillList(IdCombo* list, const QStringList& texts)
+{
+    list->Clear();
+    for (const QString& text : texts)
+        list->AddItem(text);
+}
+
+bool CheckWidths(const QString& table, const QList<schema::FieldValue>& values, const QHash<QString, QString>& labels)
+{
+    const schema::FieldValue* tooLong = schema::firstTooLong(table, values);
+    if (!tooLong)
+        return true;
+    const schema::Column* column = schema::findTable(table)->column(tooLong->column);
+    MsgBox(QStringLiteral("%1 is too long: it can hold at most %2 characters, and it holds %3.")
+               .arg(labels.value(tooLong->column, tooLong->column))
+               .arg(column->width)
+               .arg(tooLong->value.size()),
+           QStringLiteral("Invalid Entry"), Buttons::Ok, Icon::Exclamation);
+    return false;
+}
+
+}  // namespace shell

@@ -1,0 +1,55 @@
+#pragma once
+// What every entry window needs besides its controls: typing limits that leave the texts the
+// window sets whole, the tab order, lists of records filled from the database, and the width
+// check of a save.
+#include "schema/Schema.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <initializer_list>
+
+class QLineEdit;
+class QWidget;
+
+namespace shell {
+
+class IdCombo;
+
+// The most characters the user can type or paste into the box (a paste is cut to fit). Texts
+// the window puts in with setText stay whole however long they are, so that a save sees them
+// and can refuse them; while the box holds more than the limit the user can delete, not add.
+void setTypingLimit(QLineEdit* box, int limit);
+int typingLimit(const QLineEdit* box);  // 0 when the box has none
+
+// The tab order of a window: the controls in the order given.
+void setTabOrder(std::initializer_list<QWidget*> controls);
+
+// One entry of a list of records: the text shown and the record's ID in the hidden twin.
+struct ListEntry {
+    QString text;
+    qint64 id = 0;
+};
+
+// Runs a statement whose first column is the ID and whose second is the text, in its order.
+QList<ListEntry> readList(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
+// The first column of every row of a statement, as text, in its order.
+QStringList readTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
+
+// Empties the list and fills it, texts and IDs in one pass. Nothing is chosen afterwards.
+void fillList(IdCombo* list, const QList<ListEntry>& entries);
+// The same for a list of texts without IDs.
+void fillList(IdCombo* list, const QStringList& texts);
+
+// The width check of a save: when a value is longer than its column of the table holds, says
+// which box and how many characters it can hold ("Invalid Entry") and answers false; nothing
+// should be written then. labels names the boxes by column; a column without a label is
+// named by itself.
+bool CheckWidths(const QString& table, const QList<schema::FieldValue>& values,
+                 const QHash<QString, QString>& labels = {});
+
+}  // namespace shell

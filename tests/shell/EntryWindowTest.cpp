@@ -1,0 +1,115 @@
+// What every entry window uses: typing limits that leave the window's own texts whole, lists
+// filled in one pass, and the width check of a save.
+#include "shell/EntryWindow.h"
+#include "shell/IdCombo.h"
+#include "support/MessageRecorder.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+class TypingLimitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        box = std::make_unique<QLineEdit>();
+        shell::setTypingLimit(box.get(), 5);
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        box->setFocus();
+    }
+    std::unique_ptr<QLineEdit> box;
+};
+
+}  // namespace
+
+TEST_F(TypingLimitTest, TheUserCannotTypeOrPastePastTheLimit)
+{
+    EXPECT_EQ(shell::typingLimit(box.get()), 5);
+    QTest::keyClicks(box.get(), s("abcdefg"));
+    EXPECT_EQ(box->text(), s("abcde"));
+
+    box->setText(s("ab"));
+    box->setCursorPosition(1);
+    QApplication::clipboard()->setText(s("12345"));
+    box->paste();
+    EXPECT_EQ(box->text(), s("a123b")) << "a paste is cut to what fits";
+    EXPECT_EQ(box->cursorPosition(), 4);
+
+    // Typing over a selection replaces it within the limit.
+    box->selectAll();
+    QTest::keyClicks(box.get(), s("xyz"));
+    EXPECT_EQ(box->text(), s("xyz"));
+}
+
+TEST_F(TypingLimitTest, TheWindowsOwnTextsStayWholeAndMayOnlyShrink)
+{
+    box->setText(s("0123456789"));
+    EXPECT_EQ(box->text(), s("0123456789"));
+
+    box->end(false);
+    QTest::keyClicks(box.get(), s("x"));
+    EXPECT_EQ(box->text(), s("0123456789")) << "a text past the limit does not grow";
+    QTest::keyClick(box.get(), Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), s("012345678"));
+    QTest::keyClicks(box.get(), s("x"));
+    EXPECT_EQ(box->text(), s("012345678")) << "nor grow back";
+    box->clear();
+    QTest::keyClicks(box.get(), s("abcdefg"));
+    EXPECT_EQ(box->text(), s("abcde")) << "emptied, the limit holds again";
+
+    shell::setTypingLimit(box.get(), 0);
+    QTest::keyClicks(box.get(), s("fg"));
+    EXPECT_EQ(box->text(), s("abcdefg")) << "a limit of 0 removes it";
+    EXPECT_EQ(shell::typingLimit(box.get()), 0);
+}
+
+TEST(EntryWindowTest, ListsAreFilledInOnePassWithNothingChosen)
+{
+    shell::IdCombo list;
+    int picks = 0;
+    QObject::connect(&list, &shell::IdCombo::Click, [&picks] { ++picks; });
+    shell::fillList(&list, QList<shell::ListEntry> {{s("Old"), 1}});
+    list.setListIndex(0);
+    picks = 0;
+    shell::fillList(&list, QList<shell::ListEntry> {{s("Net 30"), 7}, {s("COD"), 3}});
+    EXPECT_EQ(list.ListCount(), 2);
+    EXPECT_EQ(list.IdAt(1), 3);
+    EXPECT_EQ(list.ListIndex(), -1);
+    shell::fillList(&list, QStringList {s("CA"), s("NY")});
+    EXPECT_EQ(list.List(1), s("NY"));
+    EXPECT_EQ(list.IdTextAt(1), QString());
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(picks, 0);
+}
+
+TEST(EntryWindowTest, TheWidthCheckNamesTheFirstTooLongBox)
+{
+    testsupport::MessageRecorder messages;
+    const QString fifty = QString(s("x")).repeated(50);
+    EXPECT_TRUE(shell::CheckWidths(s("Customer"), {{s("Name"), fifty}, {s("Email"), fifty + fifty}}));
+    EXPECT_TRUE(messages.empty());
+
+    const QHash<QString, QString> labels = {{s("ShipEmail"), s("Shipping Email")}};
+    EXPECT_FALSE(shell::CheckWidths(s("Customer"),
+                                    {{s("Name"), fifty}, {s("ShipEmail"), fifty + s("y")}, {s("City"), fifty + fifty}},
+                                    labels));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, s("Shipping Email is too long: it can hold at most 50 characters, and it holds 51."));
+    EXPECT_EQ(messages.last().title, s("Invalid Entry"));
+
+    EXPECT_FALSE(shell::CheckWidths(s("Customer"), {{s("City"), fifty + s("y")}}));
+    EXPECT_EQ(messages.last().text, s("City is too long: it can hold at most 50 characters, and it holds 51."))
+        << "a column without a label is named by itself";
+}
