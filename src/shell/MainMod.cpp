@@ -83,10 +83,12 @@ bool HasPermission(const QString& permissionName)
                                    QStringLiteral("SELECT ID FROM Permission WHERE ") +
                                        db::nameEquals(QStringLiteral("Name")) + QStringLiteral(" ORDER BY ID"),
                                    {permissionName});
-    const qint64 permissionId = id.isValid() ? db::toId(id) : 0;
+    // A name that no Permission row carries is granted to nobody, whatever UserPermission holds.
+    if (!id.isValid() || id.isNull())
+        return false;
     return db::exists(g_Connection,
                       QStringLiteral("SELECT 1 FROM UserPermission WHERE UserID = ? AND PermissionID = ?"),
-                      {g_UserID, permissionId});
+                      {g_UserID, db::toId(id)});
 }
 
 int Run(int argc, char** argv)
