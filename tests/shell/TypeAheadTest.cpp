@@ -2,6 +2,7 @@
 #include "shell/MainMod.h"
 #include "shell/TypeAhead.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -182,6 +183,21 @@ TEST_F(TypeAheadTest, SelectingByTypeAheadActsAsAMouseChoice)
     EXPECT_EQ(changed.count(), 1);
     type(list, 100.2, 'x');  // no match: no choice is made
     EXPECT_EQ(activated.count(), 2);
+}
+
+TEST_F(TypeAheadTest, KeysTypedIntoTheOpenPopupSearchToo)
+{
+    QComboBox* list = m_first.get();
+    list->show();
+    list->showPopup();
+    ASSERT_TRUE(list->view()->isVisible());
+    m_now = 100.0;
+    QTest::keyClick(list->view(), 'b');
+    m_now = 100.1;
+    QTest::keyClick(list->view(), 'r');
+    EXPECT_EQ(list->currentText(), QStringLiteral("Brackets"));
+    EXPECT_EQ(list->view()->currentIndex().row(), 1);
+    list->hidePopup();
 }
 
 TEST_F(TypeAheadTest, FocusAndNavigationKeysKeepTheirMeaning)
