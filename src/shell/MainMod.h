@@ -5,6 +5,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <stdexcept>
+
 namespace MainMod {
 
 // ---- Connection and configuration ----
@@ -69,6 +72,65 @@ void ResetGlobals();
 
 // Does the signed-in user hold the named permission? "Admin" users hold every one.
 bool HasPermission(const QString& permissionName);
+
+// ---- Start-up and shutdown ----
+
+// A start-up failure that ends the program; its text is written for the user.
+class StartupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The program's start: reads config.txt, opens the shared connection, loads the company
+// settings, refuses a second running copy, shows the main window in the logged-out state and
+// opens the login window. A failure is reported in a message box; the answer is then false
+// and the program must end. True: the program runs on in the event loop.
+bool Main();
+
+// Reads the five items of config.txt in the program folder: item 3 into g_ConnectionString,
+// item 5 into g_DataPath (exactly as written). Throws StartupError when the file is missing,
+// unreadable or holds fewer than five items.
+void ReadConfig();
+
+// Opens g_Connection from g_ConnectionString. Throws db::DbError (never holding a password).
+void OpenDatabase();
+
+// Reads the company row into the company globals and the print quantities. With no row, the
+// main window is shown and the company settings window opens instead; no global changes.
+// Throws db::DbError.
+void LoadCompanySettings();
+
+// Closes g_Connection and ends the program at once: no window is asked and no unload runs.
+void CloseAndExit();
+
+// ---- Windows of the shell that open from here and are wired at start-up ----
+
+// Opens the company settings window (LoadCompanySettings, when there is no company row).
+// Unset: nothing opens.
+void SetCompanySettingsWindowOpener(std::function<void()> opener);
+// Opens the login window (start-up and Log Off). Unset: nothing opens.
+void SetLoginWindowOpener(std::function<void()> opener);
+void OpenLoginWindow();
+
+// ---- Surroundings that tests replace ----
+
+// The folder of the program, where config.txt and settings.ini lie: the executable's folder,
+// unless set (an empty text goes back to it).
+QString ProgramFolder();
+void SetProgramFolder(const QString& folder);
+
+// How the program ends: the exit code in, never returns in the real program. Tests install
+// their own and get the old one back; an empty function puts the real one back.
+using ExitFunction = std::function<void(int exitCode)>;
+ExitFunction SetExitFunction(ExitFunction exit);
+
+// The single-instance lock: a lock file in the user's runtime folder, held from start-up to
+// the end of the program. Tests point it elsewhere (an empty text goes back to the default).
+QString InstanceLockPath();
+void SetInstanceLockPath(const QString& path);
+// Lets go of the lock, so that another copy may start.
+void ReleaseInstanceLock();
 
 // Starts the program: the QApplication, then Main, then the event loop.
 int Run(int argc, char** argv);

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <exception>
+
 namespace shell {
 
 namespace {
@@ -76,6 +78,20 @@ QString refusalText(Refusal refusal)
 void ShowRefusal(Refusal refusal)
 {
     MsgBox(refusalText(refusal), QStringLiteral("Invalid Permission"), Buttons::Ok, Icon::Exclamation);
+}
+
+bool RunGuarded(const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (const std::exception& e) {
+        MsgBox(QString::fromUtf8(e.what()), QStringLiteral("Error"), Buttons::Ok, Icon::Critical);
+    } catch (...) {
+        MsgBox(QStringLiteral("The action failed for an unknown reason."), QStringLiteral("Error"), Buttons::Ok,
+               Icon::Critical);
+    }
+    return false;
 }
 
 bool CheckPermission(const QString& permissionName, Refusal refusal)

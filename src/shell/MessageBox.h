@@ -29,6 +29,10 @@ enum class Refusal {
 QString refusalText(Refusal refusal);
 void ShowRefusal(Refusal refusal);
 
+// Runs a user action. A failure (a database error or any other exception) is reported in a
+// message box and the program goes on. Returns false when the action failed.
+bool RunGuarded(const std::function<void()>& action);
+
 // Asks the permission; when refused shows the refusal and answers false.
 bool CheckPermission(const QString& permissionName, Refusal refusal);
 

@@ -1,0 +1,412 @@
+#include "support/DataGenerator.h"
+
+#include "schema/Schema.h"
+#include "shell/Database.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace benchsupport {
+
+namespace {
+
+// One INSERT prepared once and run for every row.
+class Inserter {
+public:
+    Inserter(const QSqlDatabase& database, const QString& table, const QStringList& columns)
+        : m_query(database), m_table(table)
+    {
+        QStringList marks;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(schema::sqlName(table), columns.join(u','), marks.join(u','));
+        if (!m_query.prepare(sql))
+            throw db::DbError(QStringLiteral("Cannot prepare %1: %2").arg(sql, m_query.lastError().text()).toStdString());
+    }
+
+    void operator()(const QVariantList& values)
+    {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            m_query.bindValue(int(i), values[i]);
+        if (!m_query.exec())
+            throw db::DbError(QStringLiteral("Cannot insert into %1: %2").arg(m_table, m_query.lastError().text()).toStdString());
+        ++m_rows;
+    }
+
+    qint64 rows() const { return m_rows; }
+
+private:
+    QSqlQuery m_query;
+    QString m_table;
+    qint64 m_rows = 0;
+};
+
+class Random {
+public:
+    explicit Random(quint32 seed) : m_engine(seed) {}
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_engine); }
+    qint64 between(qint64 low, qint64 high) { return std::uniform_int_distribution<qint64>(low, high)(m_engine); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(m_engine) < p; }
+    double fraction() { return std::uniform_real_distribution<double>(0.0, 1.0)(m_engine); }
+
+private:
+    std::mt19937_64 m_engine;
+};
+
+const QStringList kCities = {QStringLiteral("Springfield"), QStringLiteral("Riverside"), QStringLiteral("Fairview"),
+                             QStringLiteral("Georgetown"), QStringLiteral("Madison"), QStringLiteral("Clinton")};
+const QStringList kStates = {QStringLiteral("IL"), QStringLiteral("CA"), QStringLiteral("TX"), QStringLiteral("NY"),
+                             QStringLiteral("OH"), QStringLiteral("GA")};
+const QStringList kWoods = {QStringLiteral("Oak"), QStringLiteral("Maple"), QStringLiteral("Cherry"),
+                            QStringLiteral("Walnut"), QStringLiteral("Pine"), QStringLiteral("Teak")};
+const QStringList kPieces = {QStringLiteral("Table"), QStringLiteral("Chair"), QStringLiteral("Dresser"),
+                             QStringLiteral("Bench"), QStringLiteral("Cabinet"), QStringLiteral("Bookcase"),
+                             QStringLiteral("Desk"), QStringLiteral("Nightstand")};
+
+const QDate kFirstDay(2006, 1, 1);
+const QDate kLastDay(2024, 12, 31);
+
+QString itemName(qint64 id)
+{
+    return QStringLiteral("%1 %2 %3").arg(kWoods[id % kWoods.size()], kPieces[(id / kWoods.size()) % kPieces.size()]).arg(id);
+}
+
+QVariant maybeNull(Random& rnd, double pNull, const QVariant& value)
+{
+    return rnd.chance(pNull) ? db::nullNumber() : value;
+}
+
+enum class Progress { Void, NoStatus, Open, Partial, Full };
+
+}  // namespace
+
+GeneratedCounts generate(const QSqlDatabase& database, qint64 orderLines, quint32 seed)
+{
+    Random rnd(seed);
+    GeneratedCounts n;
+    n.locations = 4;
+    n.items = std::max<qint64>(50, orderLines / 200);
+    n.customers = std::max<qint64>(20, orderLines / 500);
+    n.vendors = std::max<qint64>(5, orderLines / 20000);
+    const qint64 purchaseLines = orderLines / 10;
+    const int dayRange = int(kFirstDay.daysTo(kLastDay));
+
+    db::Transaction tx(database, db::Transaction::Lock::Immediate);
+
+    db::exec(database, QStringLiteral("INSERT INTO Term (ID, Name, DueDays, DiscountDays, Discount) VALUES (?, ?, ?, ?, ?)"),
+             {qint64(1), QStringLiteral("Net 30"), 30, 0, 0.0});
+
+    Inserter location(database, QStringLiteral("Location"),
+                      {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Address1"), QStringLiteral("City"),
+                       QStringLiteral("State"), QStringLiteral("Zip")});
+    for (qint64 id = 1; id <= n.locations; ++id)
+        location({id, QStringLiteral("Location %1").arg(id), QStringLiteral("%1 Industrial Way").arg(100 * id),
+                  kCities[id % kCities.size()], kStates[id % kStates.size()], QStringLiteral("6%1").arg(1000 + id)});
+
+    Inserter item(database, QStringLiteral("Item"),
+                  {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Description"), QStringLiteral("Price"),
+                   QStringLiteral("Inactive"), QStringLiteral("LandedCost"), QStringLiteral("Weight"),
+                   QStringLiteral("Cubes"), QStringLiteral("ReorderPoint")});
+    for (qint64 id = 1; id <= n.items; ++id)
+        item({id, itemName(id), QStringLiteral("Solid %1, hand finished, model %2").arg(kWoods[id % kWoods.size()]).arg(id),
+              double(rnd.between(40, 2000)), rnd.chance(0.05) ? 1 : 0, double(rnd.between(20, 900)),
+              double(rnd.between(5, 150)), rnd.between(1, 60) / 4.0, rnd.between(0, 20)});
+
+    // Stock counters: every item at the main warehouse, most at the other locations too; a
+    // few empty values, and figures that the rebuild will correct.
+    Inserter itemLocation(database, QStringLiteral("ItemLocation"),
+                          {QStringLiteral("ItemID"), QStringLiteral("LocationID"), QStringLiteral("Quantity"),
+                           QStringLiteral("SpokenFor"), QStringLiteral("OnOrder")});
+    for (qint64 id = 1; id <= n.items; ++id)
+        for (qint64 loc = 1; loc <= n.locations; ++loc)
+            if (loc == 1 || rnd.chance(0.7))
+                itemLocation({id, loc, maybeNull(rnd, 0.01, double(rnd.between(0, 200))),
+                              maybeNull(rnd, 0.02, double(rnd.between(0, 80))),
+                              maybeNull(rnd, 0.02, double(rnd.between(0, 80)))});
+    n.itemLocations = itemLocation.rows();
+
+    Inserter customer(database, QStringLiteral("Customer"),
+                      {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Address1"), QStringLiteral("City"),
+                       QStringLiteral("State"), QStringLiteral("Zip"), QStringLiteral("Phone1"), QStringLiteral("TermsID"),
+                       QStringLiteral("Taxable"), QStringLiteral("Inactive")});
+    for (qint64 id = 1; id <= n.customers; ++id)
+        customer({id, QStringLiteral("Customer %1 Furniture").arg(id), QStringLiteral("%1 Main Street").arg(id % 900 + 1),
+                  kCities[id % kCities.size()], kStates[id % kStates.size()], QStringLiteral("%1").arg(10000 + id % 89999),
+                  QStringLiteral("555%1").arg(1000000 + id), qint64(1), rnd.chance(0.3) ? 1 : 0, rnd.chance(0.05) ? 1 : 0});
+
+    Inserter vendor(database, QStringLiteral("Vendor"),
+                    {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("TermsID"),
+                     QStringLiteral("Inactive")});
+    for (qint64 id = 1; id <= n.vendors; ++id)
+        vendor({id, QStringLiteral("Vendor %1 Woodworks").arg(id), kCities[id % kCities.size()], qint64(1), 0});
+
+    Inserter order(database, QStringLiteral("Orders"),
+                   {QStringLiteral("ID"), QStringLiteral("OrderNumber"), QStringLiteral("OrderDate"),
+                    QStringLiteral("CustomerID"), QStringLiteral("TermsID"), QStringLiteral("ShipMethod"),
+                    QStringLiteral("Status"), QStringLiteral("BillTo"), QStringLiteral("BillToAddress1"),
+                    QStringLiteral("BillToCity"), QStringLiteral("BillToState"), QStringLiteral("ShipTo"),
+                    QStringLiteral("ShipToAddress1"), QStringLiteral("ShipToCity"), QStringLiteral("ShipToState"),
+                    QStringLiteral("Taxable"), QStringLiteral("Freight"), QStringLiteral("SubTotal"),
+                    QStringLiteral("Total"), QStringLiteral("EnteredBy"), QStringLiteral("LocationID"),
+                    QStringLiteral("SalesType")});
+    Inserter line(database, QStringLiteral("OrderItems"),
+                  {QStringLiteral("OrderID"), QStringLiteral("Row"), QStringLiteral("ItemName"),
+                   QStringLiteral("ItemDescription"), QStringLiteral("Quantity"), QStringLiteral("Shipped"),
+                   QStringLiteral("PriceEach"), QStringLiteral("PriceExt"), QStringLiteral("Status"),
+                   QStringLiteral("ItemID")});
+    Inserter shipment(database, QStringLiteral("Shipment"),
+                      {QStringLiteral("ID"), QStringLiteral("OrderID"), QStringLiteral("CustomerID"),
+                       QStringLiteral("ShipDate"), QStringLiteral("ShipMethod"), QStringLiteral("ShipTo"),
+                       QStringLiteral("ShipToAddress1"), QStringLiteral("ShipToCity"), QStringLiteral("SubTotal"),
+                       QStringLiteral("Total"), QStringLiteral("Revision"), QStringLiteral("Invoiced"),
+                       QStringLiteral("LocationID")});
+    Inserter shipmentLine(database, QStringLiteral("ShipmentItems"),
+                          {QStringLiteral("ShipmentID"), QStringLiteral("OrderID"), QStringLiteral("Row"),
+                           QStringLiteral("Qty"), QStringLiteral("ItemName"), QStringLiteral("ItemID")});
+    Inserter invoice(database, QStringLiteral("Invoice"),
+                     {QStringLiteral("ID"), QStringLiteral("ShipmentID"), QStringLiteral("OrderID"),
+                      QStringLiteral("CustomerID"), QStringLiteral("InvoiceDate"), QStringLiteral("DueDate"),
+                      QStringLiteral("Subtotal"), QStringLiteral("Total"), QStringLiteral("TermsName"),
+                      QStringLiteral("TermDueDays"), QStringLiteral("Revision"), QStringLiteral("QBID")});
+    Inserter payment(database, QStringLiteral("Payments"),
+                     {QStringLiteral("InvoiceID"), QStringLiteral("CustomerID"), QStringLiteral("EnteredDate"),
+                      QStringLiteral("Amount"), QStringLiteral("Adjustment"), QStringLiteral("Method"),
+                      QStringLiteral("EnteredBy")});
+
+    struct Line {
+        QVariant itemID;
+        QString name;
+        double quantity;
+        double price;
+    };
+    QList<Line> lines;
+    qint64 written = 0;
+    while (written < orderLines) {
+        const qint64 orderID = ++n.orders;
+        const int count = int(std::min<qint64>(rnd.between(1, 15), orderLines - written));
+        written += count;
+        const QDate date = kFirstDay.addDays(rnd.between(0, dayRange));
+        const qint64 customerID = rnd.between(qint64(1), n.customers);
+        const QVariant locationID = rnd.chance(0.01) ? db::nullInt()
+                                                     : QVariant(rnd.chance(0.55) ? qint64(1) : rnd.between(qint64(2), n.locations));
+        const double p = rnd.fraction();
+        const Progress progress = p < 0.03   ? Progress::Void
+                                  : p < 0.04 ? Progress::NoStatus
+                                  : p < 0.20 ? Progress::Open
+                                  : p < 0.35 ? Progress::Partial
+                                             : Progress::Full;
+        const int shipments = progress == Progress::Full ? (rnd.chance(0.3) ? 2 : 1)
+                              : progress == Progress::Partial || progress == Progress::NoStatus ? 1
+                                                                                              : 0;
+
+        lines.clear();
+        double subtotal = 0;
+        for (int r = 0; r < count; ++r) {
+            const qint64 itemID = rnd.between(qint64(1), n.items);
+            const double quantity = rnd.chance(0.1) ? rnd.between(1, 40) / 2.0 : double(rnd.between(1, 20));
+            const double price = double(rnd.between(40, 2000));
+            lines.append({rnd.chance(0.005) ? db::nullInt() : QVariant(itemID), itemName(itemID), quantity, price});
+            subtotal += quantity * price;
+        }
+
+        // What each shipment carries of each line: all of it in one shipment, half and the
+        // rest in two, half of most lines for a partial shipment.
+        QList<QList<double>> shipped(shipments, QList<double>(count, 0.0));
+        for (int r = 0; r < count; ++r) {
+            const double q = lines[r].quantity;
+            if (shipments == 2) {
+                shipped[0][r] = q / 2;
+                shipped[1][r] = q - q / 2;
+            } else if (shipments == 1) {
+                shipped[0][r] = progress == Progress::Full ? q : (r == 0 || rnd.chance(0.7)) ? q / 2 : 0.0;
+            }
+        }
+
+        static const QString statuses[] = {QStringLiteral("Void"), QString(), QStringLiteral("Open"),
+                                           QStringLiteral("Partially Shipped"), QStringLiteral("Fully Shipped")};
+        const QString& status = statuses[int(progress)];
+        const QString billTo = QStringLiteral("Customer %1 Furniture").arg(customerID);
+        order({orderID, QStringLiteral("PO-%1").arg(orderID * 7 % 100000), date, customerID, qint64(1),
+               QStringLiteral("Truck"), progress == Progress::NoStatus ? db::nullText() : QVariant(status), billTo,
+               QStringLiteral("%1 Main Street").arg(customerID % 900 + 1), kCities[customerID % kCities.size()],
+               kStates[customerID % kStates.size()], billTo, QStringLiteral("%1 Dock Road").arg(customerID % 700 + 1),
+               kCities[(customerID + 1) % kCities.size()], kStates[(customerID + 1) % kStates.size()], 0, 75.0, subtotal, subtotal + 75.0, QStringLiteral("clerk"),
+               locationID, QStringLiteral("Regular")});
+
+        for (int r = 0; r < count; ++r) {
+            double sum = 0;
+            for (int s = 0; s < shipments; ++s)
+                sum += shipped[s][r];
+            // A few stored values that drifted from the shipments.
+            const QVariant stored = rnd.chance(0.005) ? db::nullNumber() : QVariant(rnd.chance(0.005) ? sum + 1 : sum);
+            const Line& l = lines[r];
+            line({orderID, r + 1, l.name, QStringLiteral("%1, as shown in the catalogue").arg(l.name), l.quantity, stored,
+                  l.price, l.quantity * l.price, QStringLiteral("Entered"), l.itemID});
+        }
+
+        for (int s = 0; s < shipments; ++s) {
+            const qint64 shipmentID = ++n.shipments;
+            const QDate shipDate = date.addDays(7 * (s + 1));
+            double total = 0;
+            for (int r = 0; r < count; ++r)
+                total += shipped[s][r] * lines[r].price;
+            shipment({shipmentID, orderID, customerID, shipDate, QStringLiteral("Truck"), billTo,
+                      QStringLiteral("%1 Dock Road").arg(customerID % 700 + 1), kCities[(customerID + 1) % kCities.size()],
+                      total, total, 1, 1, locationID});
+            for (int r = 0; r < count; ++r)
+                shipmentLine({shipmentID, orderID, r + 1, shipped[s][r], lines[r].name, lines[r].itemID});
+            const qint64 invoiceID = ++n.invoices;
+            invoice({invoiceID, shipmentID, orderID, customerID, shipDate, shipDate.addDays(30), total, total,
+                     QStringLiteral("Net 30"), 30, 1,
+                     rnd.chance(0.9) ? QVariant(QStringLiteral("QB-%1").arg(invoiceID)) : db::nullText()});
+            if (rnd.chance(0.85))
+                payment({invoiceID, customerID, shipDate.addDays(rnd.between(5, 45)), total, 0.0, QStringLiteral("Check"),
+                         QStringLiteral("clerk")});
+        }
+    }
+    n.orderLines = line.rows();
+    n.shipmentLines = shipmentLine.rows();
+    n.payments = payment.rows();
+
+    Inserter purchaseOrder(database, QStringLiteral("PurchaseOrder"),
+                           {QStringLiteral("ID"), QStringLiteral("VendorID"), QStringLiteral("Status"),
+                            QStringLiteral("PODate"), QStringLiteral("ShipToLocationID"), QStringLiteral("SubTotal"),
+                            QStringLiteral("Total"), QStringLiteral("EnteredBy")});
+    Inserter purchaseLine(database, QStringLiteral("PurchaseOrderItems"),
+                          {QStringLiteral("POID"), QStringLiteral("Row"), QStringLiteral("ItemID"),
+                           QStringLiteral("ItemName"), QStringLiteral("Quantity"), QStringLiteral("Received"),
+                           QStringLiteral("PriceEach"), QStringLiteral("PriceExt")});
+    written = 0;
+    while (written < purchaseLines) {
+        const qint64 poID = ++n.purchaseOrders;
+        const int count = int(std::min<qint64>(rnd.between(1, 20), purchaseLines - written));
+        written += count;
+        const double p = rnd.fraction();
+        const QString status = p < 0.05 ? QStringLiteral("Void") : p < 0.30 ? QStringLiteral("Open") : QStringLiteral("Closed");
+        double subtotal = 0;
+        for (int r = 1; r <= count; ++r) {
+            const qint64 itemID = rnd.between(qint64(1), n.items);
+            const double quantity = rnd.between(5, 100);
+            const double received = status == u"Closed" ? quantity : rnd.chance(0.5) ? 0.0 : double(rnd.between(0, int(quantity)));
+            const double cost = rnd.between(20, 900);
+            subtotal += quantity * cost;
+            purchaseLine({poID, r, itemID, itemName(itemID), quantity, received, cost, quantity * cost});
+        }
+        purchaseOrder({poID, rnd.between(qint64(1), n.vendors), status, kFirstDay.addDays(rnd.between(0, dayRange)),
+                       rnd.between(qint64(1), n.locations), subtotal, subtotal, QStringLiteral("clerk")});
+    }
+    n.purchaseLines = purchaseLine.rows();
+
+    // Rows inserted with their IDs: PostgreSQL's identity counters must move past them.
+    if (db::engineOf(database) == db::Engine::PostgreSQL) {
+        for (const char* table : {"Term", "Location", "Item", "Customer", "Vendor", "Orders", "Shipment", "Invoice",
+                                  "PurchaseOrder"})
+            db::exec(database, QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), "
+                                              "(SELECT MAX(ID) FROM %2))")
+                                   .arg(QString::fromLatin1(table).toLower(), QString::fromLatin1(table)));
+    }
+    tx.commit();
+    return n;
+}
+
+qint64 addShippedOrder(const QSqlDatabase& database, int lines, int shipments)
+{
+    db::Transaction tx(database);
+    const qint64 items = std::max<qint64>(1, db::toId(db::scalar(database, QStringLiteral("SELECT MAX(ID) FROM Item"))));
+    const qint64 orderID = db::insertReturningId(
+        database, QStringLiteral("INSERT INTO Orders (OrderDate, CustomerID, Status, LocationID) VALUES (?, ?, ?, ?)"),
+        {QDate(2024, 6, 1), qint64(1), QStringLiteral("Open"), qint64(1)});
+    for (int r = 1; r <= lines; ++r)
+        db::exec(database,
+                 QStringLiteral("INSERT INTO OrderItems (OrderID, Row, ItemID, Quantity, Shipped, Status) "
+                                "VALUES (?, ?, ?, ?, ?, ?)"),
+                 {orderID, r, 1 + r % items, double(1 + r % 12), 0.0, QStringLiteral("Entered")});
+    for (int s = 0; s < shipments; ++s) {
+        const qint64 shipmentID = db::insertReturningId(
+            database, QStringLiteral("INSERT INTO Shipment (OrderID, CustomerID, ShipDate) VALUES (?, ?, ?)"),
+            {orderID, qint64(1), QDate(2024, 6, 10 + s)});
+        for (int r = 1; r <= lines; ++r)
+            db::exec(database, QStringLiteral("INSERT INTO ShipmentItems (ShipmentID, OrderID, Row, Qty) VALUES (?, ?, ?, ?)"),
+                     {shipmentID, orderID, r, double((r + s) % 3)});
+        db::exec(database, QStringLiteral("INSERT INTO Invoice (ShipmentID, OrderID, CustomerID) VALUES (?, ?, ?)"),
+                 {shipmentID, orderID, qint64(1)});
+    }
+    tx.commit();
+    return orderID;
+}
+
+BenchDatabase::~BenchDatabase()
+{
+    const QString name = connection.connectionName();
+    connection.close();
+    connection = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+std::unique_ptr<BenchDatabase> createSQLiteDatabase(const QString& connectionName)
+{
+    auto result = std::make_unique<BenchDatabase>();
+    result->folder = std::make_unique<QTemporaryDir>();
+    db::ConnectionSettings settings;
+    settings.engine = db::Engine::SQLite;
+    settings.database = result->folder->filePath(QStringLiteral("bench.db"));
+    result->connection = db::openConnection(settings, connectionName, db::OpenMode::CreateIfMissing);
+    schema::createSchema(result->connection);
+    return result;
+}
+
+QList<qint64> takeLinesOption(int* argc, char** argv, const QList<qint64>& defaults)
+{
+    const QString prefix = QStringLiteral("--lines=");
+    QList<qint64> result;
+    int out = 1;
+    for (int i = 1; i < *argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (!arg.startsWith(prefix)) {
+            argv[out++] = argv[i];
+            continue;
+        }
+        for (const QString& part : arg.mid(prefix.size()).split(u',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const qint64 lines = part.toLongLong(&ok);
+            if (!ok || lines <= 0) {
+                std::fprintf(stderr, "--lines takes whole numbers of order lines, such as --lines=100000,1000000\n");
+                std::exit(2);
+            }
+            result << lines;
+        }
+    }
+    *argc = out;
+    argv[out] = nullptr;
+    return result.isEmpty() ? defaults : result;
+}
+
+QString describe(const GeneratedCounts& c)
+{
+    return QStringLiteral("%1 order lines in %2 orders; %3 shipments with %4 lines; %5 invoices; %6 payments; "
+                          "%7 purchase orders with %8 lines; %9 items at %10 locations (%11 counter rows); "
+                          "%12 customers; %13 vendors")
+        .arg(c.orderLines)
+        .arg(c.orders)
+        .arg(c.shipments)
+        .arg(c.shipmentLines)
+        .arg(c.invoices)
+        .arg(c.payments)
+        .arg(c.purchaseOrders)
+        .arg(c.purchaseLines)
+        .arg(c.items)
+        .arg(c.locations)
+        .arg(c.itemLocations)
+        .arg(c.customers)
+        .arg(c.vendors);
+}
+
+}  // namespace benchsupport

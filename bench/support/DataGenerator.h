@@ -1,0 +1,61 @@
+#pragma once
+// The synthetic data of the benchmarks: customers, items, locations, stock counters, sales
+// orders with lines, shipments, invoices, payments, vendors and purchase orders with lines,
+// in the proportions of a small wholesale business, at a scale given in order lines.
+//
+// The data is repeatable (a fixed seed), spread over the years before and after the
+// counter rebuild's cut-off, and mostly consistent: stored shipped quantities and order
+// statuses follow the shipments, except for a small share of stale or empty values, as a
+// database that other programs also write would hold.
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace benchsupport {
+
+struct GeneratedCounts {
+    qint64 locations = 0;
+    qint64 items = 0;
+    qint64 itemLocations = 0;
+    qint64 customers = 0;
+    qint64 vendors = 0;
+    qint64 orders = 0;
+    qint64 orderLines = 0;
+    qint64 shipments = 0;
+    qint64 shipmentLines = 0;
+    qint64 invoices = 0;
+    qint64 payments = 0;
+    qint64 purchaseOrders = 0;
+    qint64 purchaseLines = 0;
+};
+
+// Fills a database that holds the schema and no business rows. All inserts run in one
+// transaction through statements prepared once. Throws db::DbError.
+GeneratedCounts generate(const QSqlDatabase& database, qint64 orderLines, quint32 seed = 20100101);
+
+// Adds one open order of the given number of lines (item and quantity varying line by line),
+// shipped in the given number of shipments that each carry a row for every line, with an
+// invoice per shipment. Returns the order's ID.
+qint64 addShippedOrder(const QSqlDatabase& database, int lines, int shipments);
+
+// A fresh SQLite database file with the schema, in its own temporary folder (removed with it).
+struct BenchDatabase {
+    std::unique_ptr<QTemporaryDir> folder;
+    QSqlDatabase connection;
+    GeneratedCounts counts;
+    ~BenchDatabase();
+};
+std::unique_ptr<BenchDatabase> createSQLiteDatabase(const QString& connectionName);
+
+// Reads the scale from "--lines=N[,N...]" and removes that argument, so that the rest of the
+// command line goes to the benchmark library. Returns the defaults when it is absent; exits
+// with a message when it is malformed.
+QList<qint64> takeLinesOption(int* argc, char** argv, const QList<qint64>& defaults);
+
+// One line for the benchmark's output: what was generated.
+QString describe(const GeneratedCounts& counts);
+
+}  // namespace benchsupport

@@ -1,0 +1,342 @@
+#include "shell/MDI.h"
+
+#include "shell/ChildWindow.h"
+#include "shell/Installation.h"
+#include "shell/InventoryRebuild.h"
+#include "shell/MainMod.h"
+#include "shell/MessageBox.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMdiSubWindow>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+const QColor kBackground(224, 224, 224);
+
+MDI*& theInstance()
+{
+    static MDI* instance = nullptr;
+    return instance;
+}
+
+// The logo's frame: a borderless box of fixed size on the main window's background, beneath
+// every child window. The logo is drawn at its natural size from its top-left corner.
+class frmMDIBackgroundImage : public QWidget {
+public:
+    explicit frmMDIBackgroundImage(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("frmMDIBackgroundImage"));
+        setFixedSize(shell::twipsToPixelsX(3255), shell::twipsToPixelsY(1230));
+        QPalette p = palette();
+        p.setColor(QPalette::Window, kBackground);
+        setPalette(p);
+        setAutoFillBackground(true);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_picture = shell::logoPicture();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_picture.isNull())
+            return;
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+};
+
+// One entry of the menu tree: its name, its caption, its depth (0 for the menu bar), whether
+// it is hidden, and the command of an entry without children.
+struct MenuEntry {
+    const char* name;
+    const char* caption;
+    int depth;
+    bool hidden;
+    void (MDI::*command)();
+};
+
+constexpr bool kHidden = true;
+
+const MenuEntry kMenuTree[] = {
+    {"File", "File", 0, false, nullptr},
+    {"CompanyInfo", "Setup", 1, false, &MDI::CompanyInfo_Click},
+    {"LogOff", "Log Off", 1, false, &MDI::LogOff_Click},
+    {"Exit", "Exit", 1, false, &MDI::Exit_Click},
+    {"Orders", "Orders", 0, false, nullptr},
+    {"OrderNavigator", "Order Navigator", 1, false, &MDI::OrderNavigator_Click},
+    {"OrderEntry", "Order Entry", 1, false, &MDI::OrderEntry_Click},
+    {"mnuProduction", "Production", 0, false, nullptr},
+    {"mnuProductionNavigator", "Production Navigator", 1, false, &MDI::mnuProductionNavigator_Click},
+    {"Shipments", "Shipments", 0, false, nullptr},
+    {"ShipmentNavigator", "Shipment Navgator", 1, false, &MDI::ShipmentNavigator_Click},
+    {"ShipmentEntry", "Shipment Entry", 1, false, &MDI::ShipmentEntry_Click},
+    {"AR", "Accounts Receivable", 0, false, nullptr},
+    {"InvoiceNavigator", "Invoice Navigator", 1, kHidden, &MDI::InvoiceNavigator_Click},
+    {"mnuQBSync", "QB Sync", 1, false, &MDI::mnuQBSync_Click},
+    {"Administrative", "Administrative", 0, false, nullptr},
+    {"CustomerEntry", "Customer Entry", 1, false, &MDI::CustomerEntry_Click},
+    {"ItemEntry", "Item Entry", 1, false, &MDI::ItemEntry_Click},
+    {"mnuItemStatusEntry", "Item Status Entry", 1, false, &MDI::mnuItemStatusEntry_Click},
+    {"ShipMethodEntry", "Ship Method Entry", 1, false, &MDI::ShipMethodEntry_Click},
+    {"StateEntry", "State Entry", 1, false, &MDI::StateEntry_Click},
+    {"TermsEntry", "Terms Entry", 1, false, &MDI::TermsEntry_Click},
+    {"UserEntry", "User Entry", 1, false, &MDI::UserEntry_Click},
+    {"Reports", "Reports", 0, false, nullptr},
+    {"SalesOrderS", "Orders", 1, false, nullptr},
+    {"SalesOrder", "Order", 2, false, &MDI::SalesOrder_Click},
+    {"SalesOrderBO", "Sales Order Back Order ", 2, kHidden, &MDI::SalesOrderBO_Click},
+    {"PickTicket", "Pick Ticket", 2, kHidden, &MDI::PickTicket_Click},
+    {"ProductionReports", "Production Reports", 1, false, nullptr},
+    {"mnuProductionDetail", "Production Detail", 2, false, &MDI::mnuProductionDetail_Click},
+    {"ShipmentsReports", "Shipments", 1, false, nullptr},
+    {"PackingSlip", "Packing Slip", 2, false, &MDI::PackingSlip_Click},
+    {"mnuBillofLading", "Bill of Lading", 2, false, &MDI::mnuBillofLading_Click},
+    {"ARReports", "Accounts Receivable", 1, kHidden, nullptr},
+    {"Invoice", "Invoice", 2, false, &MDI::Invoice_Click},
+    {"OpenInvoices", "Open Invoices", 2, false, &MDI::OpenInvoices_Click},
+    {"Statements", "Statements", 2, false, &MDI::Statements_Click},
+    {"Purchasing", "Purchasing", 1, kHidden, nullptr},
+    {"POReport", "PO Report", 2, false, &MDI::POReport_Click},
+    {"POReceiptReport", "PO Receipt Report", 2, false, &MDI::POReceiptReport_Click},
+    {"InventoryReports", "Inventory", 1, kHidden, nullptr},
+    {"ItemPriceList", "Item Price List", 2, false, &MDI::ItemPriceList_Click},
+    {"ItemListing", "Item Listing Detail", 2, false, &MDI::ItemListing_Click},
+    {"AvailableInventory", "Available Inventory", 2, false, &MDI::AvailableInventory_Click},
+    {"ReorderReport", "Reorder Report", 2, false, &MDI::ReorderReport_Click},
+    {"ItemHistoryReport", "Item History Report", 2, false, &MDI::ItemHistoryReport_Click},
+    {"InventoryTags", "Showroom Inventory BC Tags", 2, false, &MDI::InventoryTags_Click},
+    {"KitBCTags", "Kit BC Tags", 2, kHidden, &MDI::KitBCTags_Click},
+    {"POBCLabels", "Purchase Order BC Labels", 2, kHidden, &MDI::POBCLabels_Click},
+    {"ShipmentBCLabels", "Shipment BC Labels", 2, kHidden, &MDI::ShipmentBCLabels_Click},
+    {"BoxLabel", "Inventory Box Labels", 2, kHidden, &MDI::BoxLabel_Click},
+    {"Sales", "Sales", 1, false, nullptr},
+    {"SalesByCustomer", "Sales By Customer", 2, false, &MDI::SalesByCustomer_Click},
+    {"SalesByItemOnly", "Sales By Item", 2, false, &MDI::SalesByItemOnly_Click},
+    {"SalesByRep", "Sales By Sales Rep", 2, kHidden, &MDI::SalesByRep_Click},
+    {"Admin", "Administrative", 1, false, nullptr},
+    {"CustomerListing", "Customer Listing - All", 2, false, &MDI::CustomerListing_Click},
+    {"CustomerListingActive", "Customer Listing - Active", 2, false, &MDI::CustomerListingActive_Click},
+    {"CustomerContact", "Customer Contact Info", 2, false, &MDI::CustomerContact_Click},
+    {"SalesRepListing", "Sales Rep Listing", 2, false, &MDI::SalesRepListing_Click},
+    {"Help", "Help", 0, false, nullptr},
+    {"About", "About", 1, false, &MDI::About_Click},
+};
+
+}  // namespace
+
+MDI* MDI::load()
+{
+    if (!theInstance())
+        new MDI;
+    return theInstance();
+}
+
+MDI* MDI::instance()
+{
+    return theInstance();
+}
+
+MDI::MDI(QWidget* parent) : QMainWindow(parent)
+{
+    theInstance() = this;
+    setObjectName(QStringLiteral("MDI"));
+    setWindowTitle(shell::mainWindowCaption());
+    resize(1024, 768);
+    m_area = new QMdiArea(this);
+    m_area->setObjectName(QStringLiteral("mdiArea"));
+    m_area->setBackground(kBackground);
+    setCentralWidget(m_area);
+    shell::setMdiArea(m_area);
+    buildMenus();
+    Form_Load();
+}
+
+MDI::~MDI()
+{
+    if (theInstance() == this)
+        theInstance() = nullptr;
+}
+
+void MDI::buildMenus()
+{
+    // The header open at each depth while the flat tree is walked.
+    QList<QMenu*> open;
+    const int count = int(std::size(kMenuTree));
+    for (int i = 0; i < count; ++i) {
+        const MenuEntry& e = kMenuTree[i];
+        const QString name = QString::fromLatin1(e.name);
+        const QString caption = QString::fromLatin1(e.caption);
+        const bool header = i + 1 < count && kMenuTree[i + 1].depth > e.depth;
+        open.resize(e.depth);
+        QAction* action = nullptr;
+        if (header) {
+            QMenu* menu = e.depth == 0 ? menuBar()->addMenu(caption) : open.last()->addMenu(caption);
+            menu->setObjectName(name);
+            action = menu->menuAction();
+            open.append(menu);
+        } else {
+            action = open.last()->addAction(caption);
+            connect(action, &QAction::triggered, this, e.command);
+        }
+        action->setObjectName(name);
+        if (e.hidden)
+            action->setVisible(false);
+        m_controls.append(action);
+    }
+}
+
+QAction* MDI::entry(const QString& name) const
+{
+    const auto it = std::find_if(m_controls.cbegin(), m_controls.cend(),
+                                 [&name](const QAction* a) { return a->objectName() == name; });
+    return it == m_controls.cend() ? nullptr : *it;
+}
+
+void MDI::setLoggedIn(bool loggedIn)
+{
+    for (QAction* control : std::as_const(m_controls))
+        control->setEnabled(loggedIn);
+    if (!loggedIn) {
+        File()->setEnabled(true);
+        Exit()->setEnabled(true);
+    }
+}
+
+void MDI::Form_Load()
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
+    // Made first, so it lies beneath every child window opened later.
+    m_background = new frmMDIBackgroundImage(m_area->viewport());
+    m_background->lower();
+    m_background->show();
+    m_area->viewport()->installEventFilter(this);
+    Form_Resize();
+}
+
+void MDI::Form_Resize()
+{
+    const QSize client = m_area->viewport()->size();
+    m_background->move(qRound(client.width() / 2.0 - m_background->width() / 2.0),
+                       qRound(client.height() / 2.0 - m_background->height() / 2.0));
+}
+
+bool MDI::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+        Form_Resize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MDI::closeEvent(QCloseEvent* event)
+{
+    m_area->closeAllSubWindows();
+    const QList<QMdiSubWindow*> left = m_area->subWindowList();
+    if (std::any_of(left.cbegin(), left.cend(), [](const QMdiSubWindow* w) { return w->isVisible(); })) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// ---- File ----
+
+void MDI::CompanyInfo_Click() {}
+
+void MDI::LogOff_Click()
+{
+    shell::closeAllWindows();
+    setLoggedIn(false);
+    MainMod::OpenLoginWindow();
+}
+
+void MDI::Exit_Click()
+{
+    MainMod::CloseAndExit();
+}
+
+// ---- The commands of the windows and reports of the other areas, wired with them ----
+
+void MDI::OrderNavigator_Click() {}
+void MDI::OrderEntry_Click() {}
+void MDI::mnuProductionNavigator_Click() {}
+void MDI::ShipmentNavigator_Click() {}
+void MDI::ShipmentEntry_Click() {}
+void MDI::InvoiceNavigator_Click() {}
+void MDI::mnuQBSync_Click() {}
+void MDI::CustomerEntry_Click() {}
+void MDI::ItemEntry_Click() {}
+void MDI::mnuItemStatusEntry_Click() {}
+void MDI::ShipMethodEntry_Click() {}
+void MDI::StateEntry_Click() {}
+void MDI::TermsEntry_Click() {}
+void MDI::UserEntry_Click() {}
+void MDI::SalesOrder_Click() {}
+void MDI::SalesOrderBO_Click() {}
+void MDI::PickTicket_Click() {}
+void MDI::mnuProductionDetail_Click() {}
+void MDI::PackingSlip_Click() {}
+void MDI::mnuBillofLading_Click() {}
+void MDI::Invoice_Click() {}
+void MDI::OpenInvoices_Click() {}
+void MDI::Statements_Click() {}
+void MDI::POReport_Click() {}
+void MDI::POReceiptReport_Click() {}
+void MDI::ItemPriceList_Click() {}
+void MDI::ItemListing_Click() {}
+void MDI::AvailableInventory_Click() {}
+void MDI::ReorderReport_Click() {}
+void MDI::ItemHistoryReport_Click() {}
+void MDI::InventoryTags_Click() {}
+void MDI::KitBCTags_Click() {}
+void MDI::POBCLabels_Click() {}
+void MDI::ShipmentBCLabels_Click() {}
+void MDI::BoxLabel_Click() {}
+void MDI::SalesByCustomer_Click() {}
+void MDI::SalesByItemOnly_Click() {}
+void MDI::SalesByRep_Click() {}
+void MDI::CustomerListing_Click() {}
+void MDI::CustomerListingActive_Click() {}
+void MDI::CustomerContact_Click() {}
+void MDI::SalesRepListing_Click() {}
+void MDI::About_Click() {}
+
+void MDI::CategoryEntry_Click() {}
+void MDI::CategoryListing_Click() {}
+void MDI::CustomerPriceHistory_Click() {}
+void MDI::DBMaint_Click() {}
+void MDI::ItemHistory_Click() {}
+void MDI::ItemNavigator_Click() {}
+void MDI::KitEntry_Click() {}
+void MDI::LocationListing_Click() {}
+void MDI::RebuildInventoryNumbers_Click()
+{
+    shell::RunGuarded([] { MainMod::RebuildInventoryNumbersCommand(); });
+}
+void MDI::PaymentMethodEntry_Click() {}
+void MDI::ProductCategoryForContainerEntry_Click() {}
+void MDI::PurchaseOrderEntry_Click() {}
+void MDI::PurchaseOrderNavigator_Click() {}
+void MDI::ReceivePayment_Click() {}
+void MDI::SalesByCustomerLocation_Click() {}
+void MDI::SalesByItemMonth_Click() {}
+void MDI::SalesOrderSummary_Click() {}
+void MDI::SalesTypeListing_Click() {}
+void MDI::InventoryAdjustment_Click() {}
+void MDI::SalesByItem_Click() {}
+void MDI::TermsListing_Click() {}
+void MDI::TerritoryEntry_Click() {}
+void MDI::UploadDatabase_Click() {}
+void MDI::UserPrivilegeListing_Click() {}
+void MDI::VendorEntry_Click() {}
+void MDI::VendorListing_Click() {}
+void MDI::ZoneEntry_Click() {}
+void MDI::LocationEntry_Click() {}
