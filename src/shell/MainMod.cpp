@@ -4,6 +4,7 @@
 #include "shell/Hourglass.h"
 #include "shell/MDI.h"
 #include "shell/MessageBox.h"
+#include "shell/frmLogin.h"
 
 #include <QApplication>
 #include <QDir>
@@ -415,8 +416,8 @@ bool Main()
 int Run(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    // The windows that open from start-up and Log Off are wired here:
-    // SetLoginWindowOpener(...) and SetCompanySettingsWindowOpener(...).
+    // The windows that open from start-up and Log Off.
+    SetLoginWindowOpener([] { shell::openWindow<shell::frmLogin>(); });
     int exitCode = 1;
     if (Main())
         exitCode = app.exec();

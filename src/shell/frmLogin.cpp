@@ -1,6 +1,7 @@
 #include "shell/frmLogin.h"
 
 #include "shell/Database.h"
+#include "shell/MDI.h"
 #include "shell/MainMod.h"
 #include "shell/MessageBox.h"
 #include "shell/Password.h"
@@ -131,8 +132,8 @@ frmLogin::frmLogin(QWidget* parent) : ChildWindow(parent)
 
     txtUsername->installEventFilter(this);
     txtPassword->installEventFilter(this);
-    connect(btnLogin, &QPushButton::clicked, this, &frmLogin::btnLogin_Click);
-    connect(btnCancel, &QPushButton::clicked, this, &frmLogin::btnCancel_Click);
+    connect(btnLogin, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnLogin_Click(); }); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnCancel_Click(); }); });
 }
 
 void frmLogin::Form_Load()
@@ -193,11 +194,15 @@ void frmLogin::btnLogin_Click()
 
     ApplyLogin(*user);
     txtPassword->clear();
+    // Every menu comes alive; the commands check the user's permissions when chosen.
+    if (MDI* main = MDI::instance())
+        main->setLoggedIn(true);
     Unload();
 }
 
 void frmLogin::btnCancel_Click()
 {
+    MainMod::CloseAndExit();
 }
 
 }  // namespace shell

@@ -1,5 +1,6 @@
 // Signing in: the look-up, password verification, the messages and the globals it sets.
 #include "shell/ChildWindow.h"
+#include "shell/MDI.h"
 #include "shell/Database.h"
 #include "shell/MainMod.h"
 #include "shell/Password.h"
@@ -7,6 +8,7 @@
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -242,6 +244,57 @@ TEST_P(LoginTest, OpensEmptyAndSelectsTheWholeTextOfABoxOnEntry)
     pass->setFocus();
     EXPECT_EQ(pass->selectionStart(), 0);
     EXPECT_EQ(pass->selectionLength(), 6);
+}
+
+TEST_P(LoginTest, ASuccessfulSignInBringsEveryMenuToLife)
+{
+    addUser(QStringLiteral("clerk"), password::hash(QStringLiteral("pw")));
+    MessageRecorder messages;
+    std::unique_ptr<MDI> main(MDI::load());
+    main->setLoggedIn(false);
+    MainMod::SetLoginWindowOpener([] { shell::openWindow<shell::frmLogin>(); });
+
+    MainMod::OpenLoginWindow();
+    shell::frmLogin* w = shell::findWindow<shell::frmLogin>();
+    ASSERT_NE(w, nullptr);
+    signIn(w, QStringLiteral("clerk"), QStringLiteral("wrong"));
+    EXPECT_FALSE(main->entry(QStringLiteral("OrderEntry"))->isEnabled());  // a failure changes nothing
+
+    signIn(w, QStringLiteral("clerk"), QStringLiteral("pw"));
+    ASSERT_EQ(main->Controls().size(), 62);
+    for (const QAction* control : main->Controls()) {
+        if (control->isVisible()) {  // a hidden entry always reads as disabled
+            EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(shell::findWindow<shell::frmLogin>(), nullptr);
+
+    // Log Off: back to the logged-out state with the login window open; the user stays.
+    main->entry(QStringLiteral("LogOff"))->trigger();
+    EXPECT_FALSE(main->entry(QStringLiteral("OrderEntry"))->isEnabled());
+    EXPECT_TRUE(main->entry(QStringLiteral("Exit"))->isEnabled());
+    w = shell::findWindow<shell::frmLogin>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(box(w, "txtUsername")->text().isEmpty());
+    EXPECT_TRUE(box(w, "txtPassword")->text().isEmpty());
+    EXPECT_EQ(MainMod::g_UserName, QStringLiteral("clerk"));
+
+    MainMod::SetLoginWindowOpener({});
+    shell::closeAllWindows();
+}
+
+TEST_P(LoginTest, CloseEndsTheProgram)
+{
+    // The program's own connection, so that closing it leaves the test's database alone.
+    MainMod::g_Connection = database().openSecond(QStringLiteral("closing"));
+    QList<int> exits;
+    MainMod::SetExitFunction([&exits](int code) { exits << code; });
+    shell::frmLogin* w = open();
+    w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+    MainMod::SetExitFunction({});
+    EXPECT_EQ(exits, QList<int> {0});
+    EXPECT_FALSE(MainMod::g_Connection.isOpen());
+    MainMod::g_Connection = conn();
 }
 
 INSTANTIATE_DB_TEST(LoginTest);
