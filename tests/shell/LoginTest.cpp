@@ -1,12 +1,9 @@
 // Signing in: the look-up, password verification, the messages and the globals it sets.
-#include "shell/ChildWindow.h"
+#include "ShellFixture.h"
 #include "shell/MDI.h"
-#include "shell/Database.h"
-#include "shell/MainMod.h"
 #include "shell/Password.h"
 #include "shell/frmLogin.h"
 #include "support/MessageRecorder.h"
-#include "support/TestDatabase.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,47 +11,18 @@
 #include <QPushButton>
 #include <QTest>
 
-using testsupport::DbTest;
 using testsupport::MessageRecorder;
 
 namespace {
 
 const QString kInvalid = QStringLiteral("Your username and/or password is invalid.");
 
-class LoginTest : public DbTest {
+class LoginTest : public testsupport::ShellTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
-        MainMod::ResetGlobals();
-        MainMod::g_Connection = conn();
-        // Shown and active, so that the focus moves as it does for the user.
-        shell::mdiArea()->show();
-        QApplication::setActiveWindow(shell::mdiArea());
-    }
-    void TearDown() override
-    {
-        shell::closeAllWindows();
-        MainMod::ResetGlobals();
-        DbTest::TearDown();
-    }
-
-    // Adds a user row; storedPassword goes into the table exactly as given.
     qint64 addUser(const QString& userName, const QVariant& storedPassword, const QString& type = QStringLiteral("User"),
                    const QVariant& inactive = 0, const QVariantList& printQty = {})
     {
-        QVariantList qty = printQty;
-        while (qty.size() < 4)
-            qty << db::nullInt();
-        return db::insertReturningId(conn(),
-                                     QStringLiteral("INSERT INTO \"User\" (Name, Type, Username, Password, SalesRep, "
-                                                    "Inactive, SalesOrderPrintQty, InvoicePrintQty, "
-                                                    "PackingSlipPrintQty, PickTicketPrintQty) "
-                                                    "VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
-                                     {userName + QStringLiteral(" Name"), type, userName, storedPassword, inactive,
-                                      qty[0], qty[1], qty[2], qty[3]});
+        return ShellTest::addUser(userName, type, storedPassword, inactive, printQty);
     }
 
     QString storedPassword(qint64 id)

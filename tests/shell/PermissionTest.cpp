@@ -1,40 +1,13 @@
 // The permission check: "Admin" passes everything, other users pass what they are granted.
-#include "shell/Database.h"
-#include "shell/MainMod.h"
+#include "ShellFixture.h"
 #include "shell/MessageBox.h"
 #include "support/MessageRecorder.h"
-#include "support/TestDatabase.h"
-
-using testsupport::DbTest;
 
 namespace {
 
-class PermissionTest : public DbTest {
+class PermissionTest : public testsupport::ShellTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
-        MainMod::ResetGlobals();
-        MainMod::g_Connection = conn();
-    }
-    void TearDown() override
-    {
-        MainMod::ResetGlobals();
-        DbTest::TearDown();
-    }
-
-    qint64 addUser(const QString& userName, const QString& type)
-    {
-        return db::insertReturningId(
-            conn(), QStringLiteral("INSERT INTO \"User\" (Name, Type, Username, SalesRep, Inactive) VALUES (?, ?, ?, 0, 0)"),
-            {userName, type, userName});
-    }
-    qint64 permissionId(const QString& name)
-    {
-        return db::toId(db::scalar(conn(), QStringLiteral("SELECT ID FROM Permission WHERE Name = ?"), {name}));
-    }
+    using ShellTest::grant;
     void grant(qint64 userId, qint64 permission)
     {
         db::exec(conn(), QStringLiteral("INSERT INTO UserPermission (UserID, PermissionID) VALUES (?, ?)"),
@@ -64,7 +37,7 @@ TEST_P(PermissionTest, OtherTypesPassOnlyWhatIsGranted)
         const qint64 id = addUser(QStringLiteral("u_") + type, type);
         signedIn(id, type);
         EXPECT_FALSE(MainMod::HasPermission(QStringLiteral("Company Info")));
-        grant(id, permissionId(QStringLiteral("Company Info")));
+        grant(id, QStringLiteral("Company Info"));
         EXPECT_TRUE(MainMod::HasPermission(QStringLiteral("Company Info")));
         EXPECT_FALSE(MainMod::HasPermission(QStringLiteral("Order Entry")));
     }
@@ -74,9 +47,8 @@ TEST_P(PermissionTest, GrantsAndWithdrawalsCountAtTheNextCheck)
 {
     const qint64 id = addUser(QStringLiteral("clerk"), QStringLiteral("User"));
     signedIn(id, QStringLiteral("User"));
-    const qint64 orderEntry = permissionId(QStringLiteral("Order Entry"));
     EXPECT_FALSE(MainMod::HasPermission(QStringLiteral("Order Entry")));
-    grant(id, orderEntry);  // as the user window saves it, while the user is signed in
+    grant(id, QStringLiteral("Order Entry"));  // as the user window saves it, while the user is signed in
     EXPECT_TRUE(MainMod::HasPermission(QStringLiteral("Order Entry")));
     db::exec(conn(), QStringLiteral("DELETE FROM UserPermission WHERE UserID = ?"), {id});
     EXPECT_FALSE(MainMod::HasPermission(QStringLiteral("Order Entry")));
@@ -86,7 +58,7 @@ TEST_P(PermissionTest, NamesAreComparedWithoutRegardToCaseOrTrailingBlanks)
 {
     const qint64 id = addUser(QStringLiteral("clerk"), QStringLiteral("User"));
     signedIn(id, QStringLiteral("User"));
-    grant(id, permissionId(QStringLiteral("Order Entry")));
+    grant(id, QStringLiteral("Order Entry"));
     EXPECT_TRUE(MainMod::HasPermission(QStringLiteral("order entry")));
     EXPECT_TRUE(MainMod::HasPermission(QStringLiteral("ORDER ENTRY ")));
     EXPECT_FALSE(MainMod::HasPermission(QStringLiteral("Order")));
@@ -105,7 +77,7 @@ TEST_P(PermissionTest, ANameWithoutAPermissionRowIsGrantedToNobody)
 TEST_P(PermissionTest, AUserCreatedAfterADeletedOneNeverInheritsItsGrants)
 {
     const qint64 old = addUser(QStringLiteral("leaver"), QStringLiteral("User"));
-    grant(old, permissionId(QStringLiteral("User Entry")));
+    grant(old, QStringLiteral("User Entry"));
     db::exec(conn(), QStringLiteral("DELETE FROM \"User\" WHERE ID = ?"), {old});  // its grants stay behind
     const qint64 fresh = addUser(QStringLiteral("newcomer"), QStringLiteral("User"));
     EXPECT_NE(fresh, old);
@@ -136,7 +108,7 @@ TEST_P(PermissionTest, ARefusalShowsItsTextAndAGrantShowsNothing)
     EXPECT_EQ(messages.last().icon, shell::Icon::Exclamation);
     EXPECT_EQ(messages.last().buttons, shell::Buttons::Ok);
 
-    grant(id, permissionId(QStringLiteral("Company Info")));
+    grant(id, QStringLiteral("Company Info"));
     EXPECT_TRUE(shell::CheckPermission(QStringLiteral("Company Info"), shell::Refusal::Save));
     EXPECT_EQ(messages.count(), 1);
 }
