@@ -38,8 +38,16 @@ protected:
         if (event->type() != QEvent::KeyPress || !m_combo)
             return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text().isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
-            key->key() == Qt::Key_Escape)
+        // Focus keys, and Enter and Escape, which press the window's default and cancel buttons.
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape: return QObject::eventFilter(watched, event);
+        default: break;
+        }
+        if (key->text().isEmpty())
             return QObject::eventFilter(watched, event);
         for (const QChar c : key->text()) {
             int code = c.unicode();

@@ -17,7 +17,8 @@ namespace MainMod {
 void ComboTypeAhead(QComboBox* combo, int& keyAscii);
 
 // Lets every character key typed into the list (or into its open popup) go to
-// ComboTypeAhead instead of the list. Tab, Backtab and Escape keep their usual meaning.
+// ComboTypeAhead instead of the list. Tab and Backtab move the focus as usual; Enter and
+// Escape go on to the window (its default and cancel buttons).
 void attachTypeAhead(QComboBox* combo);
 
 // The clock, in seconds since midnight. Tests replace it; an empty function restores the

@@ -205,7 +205,9 @@ TEST_F(TypeAheadTest, FocusAndNavigationKeysKeepTheirMeaning)
     QComboBox* list = m_first.get();
     type(list, 100.0, 'c');
     type(list, 100.1, Qt::Key_Tab);
-    type(list, 100.2, Qt::Key_Up);  // the list's own arrow keys still move the selection
+    type(list, 100.2, Qt::Key_Return);
+    type(list, 100.3, Qt::Key_Escape);
+    type(list, 100.4, Qt::Key_Up);  // the list's own arrow keys still move the selection
     EXPECT_EQ(MainMod::g_TypeAheadState.SearchText, QStringLiteral("c"));
     EXPECT_EQ(list->currentText(), QStringLiteral("Brackets"));
 }
