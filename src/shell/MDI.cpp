@@ -5,6 +5,7 @@
 #include "shell/InventoryRebuild.h"
 #include "shell/MainMod.h"
 #include "shell/MessageBox.h"
+#include "reports/Reports.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -291,7 +292,12 @@ void MDI::Statements_Click() {}
 void MDI::POReport_Click() {}
 void MDI::POReceiptReport_Click() {}
 void MDI::ItemPriceList_Click() {}
-void MDI::ItemListing_Click() {}
+void MDI::ItemListing_Click()
+{
+    // The item listing asks nothing itself: the command holds its check.
+    if (shell::CheckPermission(QStringLiteral("Item Detail Report"), shell::Refusal::ViewReport))
+        Reports::ShowItemListing();
+}
 void MDI::AvailableInventory_Click() {}
 void MDI::ReorderReport_Click() {}
 void MDI::ItemHistoryReport_Click() {}
@@ -303,20 +309,38 @@ void MDI::BoxLabel_Click() {}
 void MDI::SalesByCustomer_Click() {}
 void MDI::SalesByItemOnly_Click() {}
 void MDI::SalesByRep_Click() {}
-void MDI::CustomerListing_Click() {}
-void MDI::CustomerListingActive_Click() {}
-void MDI::CustomerContact_Click() {}
-void MDI::SalesRepListing_Click() {}
+void MDI::CustomerListing_Click()
+{
+    Reports::ShowCustomerListing(true, QString());
+}
+void MDI::CustomerListingActive_Click()
+{
+    Reports::ShowCustomerListing(false, QString());
+}
+void MDI::CustomerContact_Click()
+{
+    Reports::ShowCustomerContactList();
+}
+void MDI::SalesRepListing_Click()
+{
+    Reports::ShowSalesRepListing();
+}
 void MDI::About_Click() {}
 
 void MDI::CategoryEntry_Click() {}
-void MDI::CategoryListing_Click() {}
+void MDI::CategoryListing_Click()
+{
+    Reports::ShowCategoryListing();
+}
 void MDI::CustomerPriceHistory_Click() {}
 void MDI::DBMaint_Click() {}
 void MDI::ItemHistory_Click() {}
 void MDI::ItemNavigator_Click() {}
 void MDI::KitEntry_Click() {}
-void MDI::LocationListing_Click() {}
+void MDI::LocationListing_Click()
+{
+    Reports::ShowLocationListing();
+}
 void MDI::RebuildInventoryNumbers_Click()
 {
     shell::RunGuarded([] { MainMod::RebuildInventoryNumbersCommand(); });
@@ -329,14 +353,26 @@ void MDI::ReceivePayment_Click() {}
 void MDI::SalesByCustomerLocation_Click() {}
 void MDI::SalesByItemMonth_Click() {}
 void MDI::SalesOrderSummary_Click() {}
-void MDI::SalesTypeListing_Click() {}
+void MDI::SalesTypeListing_Click()
+{
+    Reports::ShowSalesTypeListing();
+}
 void MDI::InventoryAdjustment_Click() {}
 void MDI::SalesByItem_Click() {}
-void MDI::TermsListing_Click() {}
+void MDI::TermsListing_Click()
+{
+    Reports::ShowTermsListing();
+}
 void MDI::TerritoryEntry_Click() {}
 void MDI::UploadDatabase_Click() {}
-void MDI::UserPrivilegeListing_Click() {}
+void MDI::UserPrivilegeListing_Click()
+{
+    Reports::ShowUserPrivilegeListing();
+}
 void MDI::VendorEntry_Click() {}
-void MDI::VendorListing_Click() {}
+void MDI::VendorListing_Click()
+{
+    Reports::ShowVendorListing();
+}
 void MDI::ZoneEntry_Click() {}
 void MDI::LocationEntry_Click() {}

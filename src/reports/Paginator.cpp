@@ -1,0 +1,421 @@
+#include "reports/Paginator.h"
+
+#include "reports/Formula.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+
+#include <vector>
+
+namespace reports {
+
+QStringList Page::texts() const
+{
+    QStringList out;
+    for (const DrawOp& op : ops)
+        if (op.kind == DrawOp::Text)
+            out << op.text;
+    return out;
+}
+
+QStringList Page::textsOf(const QString& objectName) const
+{
+    QStringList out;
+    for (const DrawOp& op : ops)
+        if (op.kind == DrawOp::Text && op.object == objectName)
+            out << op.text;
+    return out;
+}
+
+namespace {
+
+const QLocale& numberLocale()
+{
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+bool isWholeNumberType(const QVariant& v)
+{
+    return isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
+}
+
+}  // namespace
+
+QString formatValue(const QVariant& value, Format format, FieldType type)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (format == Format::Auto) {
+        switch (type) {
+        case FieldType::Int32: format = Format::Integer; break;
+        case FieldType::Date:
+        case FieldType::DateTime: format = Format::Date; break;
+        case FieldType::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case FieldType::Blob: return {};
+        case FieldType::Number: format = Format::Decimal2; break;
+        case FieldType::String:
+            // Formula values and untyped fields: by what the value is.
+            if (value.typeId() == QMetaType::Bool)
+                return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+            if (value.typeId() == QMetaType::Double)
+                format = Format::Decimal2;
+            else if (isWholeNumberType(value))
+                format = Format::Integer;
+            else if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+                format = Format::Date;
+            else
+                return value.toString();
+            break;
+        }
+    }
+    const QLocale& loc = numberLocale();
+    switch (format) {
+    case Format::Auto:
+    case Format::Text: return value.toString();
+    case Format::Integer: return QString::number(qRound64(value.toDouble()));
+    case Format::Decimal2: return loc.toString(value.toDouble(), 'f', 2);
+    case Format::Money: {
+        const double v = value.toDouble();
+        const QString s = QLatin1Char('$') + loc.toString(qAbs(v), 'f', 2);
+        return v < -0.0049 ? QLatin1Char('(') + s + QLatin1Char(')') : s;
+    }
+    case Format::Date: {
+        const QDate d = value.typeId() == QMetaType::QDate ? value.toDate() : value.toDateTime().date();
+        return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : value.toString();
+    }
+    case Format::DateTime: {
+        const QDateTime d = value.toDateTime();
+        return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy hh:mm AP")) : value.toString();
+    }
+    case Format::YesNo: {
+        const bool yes = value.typeId() == QMetaType::Bool ? value.toBool() : value.toDouble() != 0.0;
+        return yes ? QStringLiteral("Yes") : QStringLiteral("No");
+    }
+    }
+    return value.toString();
+}
+
+namespace {
+
+// Lays out one report: the formula context for the current row, the groups, and the bands.
+class Layouter : public FormulaContext {
+public:
+    Layouter(const ReportDefinition& d, const QList<QVariantList>& rows) : m_def(d), m_rows(rows)
+    {
+        for (int i = 0; i < d.fields.size(); ++i)
+            m_fieldByName.insert(d.fields.at(i).name.toLower(), i);
+        for (int i = 0; i < d.formulas.size(); ++i) {
+            m_formulaByName.insert(d.formulas.at(i).name.toLower(), i);
+            m_formulas.push_back(Formula::parse(d.formulas.at(i).text));
+        }
+        buildGroups();
+        const QSizeF paper = d.page.sizePoints();
+        m_out.setup = d.page;
+        m_paperHeight = paper.height();
+        m_top = d.page.margin;
+        m_footerTop = paper.height() - d.page.margin - d.pageFooter.height;
+    }
+
+    Pages run()
+    {
+        const int n = int(m_rows.size());
+        const int levels = int(m_def.groups.size());
+        std::vector<char> hidden(size_t(levels), 0);
+        newPage(n > 0 ? 0 : -1, /*first*/ true);
+        place(m_def.reportHeader, n > 0 ? 0 : -1);
+        placePageHeader(n > 0 ? 0 : -1);
+        for (int r = 0; r < n; ++r) {
+            int changed = levels;  // the outermost level whose group starts at this row
+            for (int k = 0; k < levels; ++k) {
+                if (r == 0 || m_groupId[size_t(k)][size_t(r)] != m_groupId[size_t(k)][size_t(r - 1)]) {
+                    changed = k;
+                    break;
+                }
+            }
+            if (r > 0)
+                closeGroups(changed, r - 1, hidden);
+            for (int k = changed; k < levels; ++k) {
+                const Group& g = m_def.groups.at(k);
+                const bool outerHidden = k > 0 && hidden[size_t(k - 1)];
+                hidden[size_t(k)] = outerHidden || (!g.suppressFormula.isEmpty() && isTrue(evalAt(g.suppressFormula, r)));
+                if (!hidden[size_t(k)])
+                    place(g.header, r);
+            }
+            if (levels == 0 || !hidden[size_t(levels - 1)])
+                place(m_def.detail, r);
+        }
+        if (n > 0)
+            closeGroups(0, n - 1, hidden);
+        place(m_def.reportFooter, n > 0 ? n - 1 : -1);
+        finishPage();
+        const int total = m_out.count();
+        for (const auto& [page, op] : m_pageNumberOps)
+            m_out.list[page].ops[op].text = QStringLiteral("Page %1 of %2").arg(page + 1).arg(total);
+        return std::move(m_out);
+    }
+
+    // ---- FormulaContext ----
+    QVariant field(const QString& name) const override
+    {
+        const int i = fieldIndex(name);
+        if (i < 0)
+            throw ReportError(QStringLiteral("The report %1 has no field {%2}.").arg(m_def.name, name));
+        return valueAt(i);
+    }
+
+    QVariant formula(const QString& name) const override
+    {
+        const auto it = m_formulaByName.constFind(name.toLower());
+        if (it == m_formulaByName.cend())
+            throw ReportError(QStringLiteral("The report %1 has no formula {@%2}.").arg(m_def.name, name));
+        if (++m_depth > 32) {
+            m_depth = 0;
+            throw ReportError(QStringLiteral("The formula {@%1} of the report %2 refers to itself.").arg(name, m_def.name));
+        }
+        const QVariant v = m_formulas[size_t(*it)].evaluate(*this);
+        --m_depth;
+        return v;
+    }
+
+    QVariant summary(const QString& function, const QString& fieldName, const QString& groupField) const override
+    {
+        const int f = fieldIndex(fieldName);
+        if (f < 0)
+            throw ReportError(QStringLiteral("The report %1 has no field {%2}.").arg(m_def.name, fieldName));
+        int level = -1;
+        int first = 0, last = int(m_rows.size()) - 1;
+        if (!groupField.isEmpty()) {
+            const int g = fieldIndex(groupField);
+            for (int k = 0; k < m_def.groups.size(); ++k)
+                if (fieldIndex(m_def.groups.at(k).keyField) == g && g >= 0)
+                    level = k;
+            if (level < 0)
+                throw ReportError(QStringLiteral("The report %1 is not grouped on {%2}.").arg(m_def.name, groupField));
+            if (m_row < 0)
+                return 0.0;
+            const auto& range = m_groupRange[size_t(level)][size_t(m_groupId[size_t(level)][size_t(m_row)])];
+            first = range.first;
+            last = range.second;
+        }
+        const QString key = QStringLiteral("%1|%2|%3|%4").arg(function).arg(f).arg(level).arg(first);
+        const auto cached = m_summaryCache.constFind(key);
+        if (cached != m_summaryCache.cend())
+            return *cached;
+        double result = 0.0;
+        for (int r = first; r <= last; ++r) {
+            const QVariant& v = m_rows.at(r).value(f);
+            if (function == QLatin1String("count"))
+                result += v.isNull() ? 0 : 1;
+            else
+                result += v.isNull() ? 0.0 : v.toDouble();
+        }
+        m_summaryCache.insert(key, result);
+        return result;
+    }
+
+private:
+    QVariant valueAt(int field) const
+    {
+        if (m_row < 0 || m_row >= m_rows.size())
+            return {};
+        const QVariantList& row = m_rows.at(m_row);
+        return field < row.size() ? row.at(field) : QVariant();
+    }
+
+    int fieldIndex(const QString& name) const
+    {
+        const QString lower = name.toLower();
+        auto it = m_fieldByName.constFind(lower);
+        if (it != m_fieldByName.cend())
+            return *it;
+        const int dot = lower.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0) {
+            it = m_fieldByName.constFind(lower.mid(dot + 1));
+            if (it != m_fieldByName.cend())
+                return *it;
+        }
+        return -1;
+    }
+
+    void buildGroups()
+    {
+        const int n = int(m_rows.size());
+        for (const Group& g : m_def.groups) {
+            const int key = fieldIndex(g.keyField);
+            if (key < 0)
+                throw ReportError(QStringLiteral("The report %1 groups on {%2}, which is not one of its fields.")
+                                      .arg(m_def.name, g.keyField));
+            const size_t level = m_groupId.size();
+            std::vector<int> ids(size_t(n), 0);
+            std::vector<std::pair<int, int>> ranges;
+            for (int r = 0; r < n; ++r) {
+                // A group starts where its key changes, or where an outer group starts.
+                bool starts = r == 0 || m_rows.at(r).value(key) != m_rows.at(r - 1).value(key);
+                if (!starts && level > 0)
+                    starts = m_groupId[level - 1][size_t(r)] != m_groupId[level - 1][size_t(r - 1)];
+                if (starts)
+                    ranges.emplace_back(r, r);
+                ranges.back().second = r;
+                ids[size_t(r)] = int(ranges.size()) - 1;
+            }
+            m_groupId.push_back(std::move(ids));
+            m_groupRange.push_back(std::move(ranges));
+        }
+    }
+
+    QVariant evalAt(const QString& formulaName, int row)
+    {
+        m_row = row;
+        m_depth = 0;
+        return formula(formulaName);
+    }
+
+    void closeGroups(int outermost, int lastRow, const std::vector<char>& hidden)
+    {
+        for (int k = int(m_def.groups.size()) - 1; k >= outermost; --k)
+            if (!hidden[size_t(k)])
+                place(m_def.groups.at(k).footer, lastRow);
+    }
+
+    void newPage(int row, bool first = false)
+    {
+        if (!first) {
+            finishPage();
+            m_out.list.append(Page());
+            m_y = m_top;
+            placePageHeader(row);
+        } else {
+            m_out.list.append(Page());
+            m_y = m_top;
+        }
+        m_bodyPlaced = false;
+    }
+
+    void finishPage()
+    {
+        if (m_def.pageFooter.height > 0 || !m_def.pageFooter.objects.isEmpty())
+            emitSection(m_def.pageFooter, m_footerTop, m_lastRow);
+    }
+
+    void placePageHeader(int row)
+    {
+        emitSection(m_def.pageHeader, m_y, row);
+        m_y += m_def.pageHeader.height;
+    }
+
+    void place(const Section& s, int row)
+    {
+        if (s.height <= 0 && s.objects.isEmpty())
+            return;
+        if (!s.suppressFormula.isEmpty() && isTrue(evalAt(s.suppressFormula, row)))
+            return;
+        if (m_bodyPlaced && m_y + s.height > m_footerTop + 0.001)
+            newPage(row);
+        emitSection(s, m_y, row);
+        m_y += s.height;
+        m_bodyPlaced = true;
+        if (row >= 0)
+            m_lastRow = row;
+    }
+
+    void emitSection(const Section& s, double top, int row)
+    {
+        m_row = row;
+        Page& page = m_out.list.last();
+        const double left = m_def.page.margin;
+        for (const ReportObject& obj : s.objects) {
+            if (obj.suppressed)
+                continue;
+            DrawOp op;
+            op.rect = obj.rect.translated(left, top);
+            op.object = obj.name;
+            op.style = obj.style;
+            switch (obj.kind) {
+            case ObjectKind::Text: op.text = obj.source; break;
+            case ObjectKind::Field: {
+                const int i = fieldIndex(obj.source);
+                if (i < 0)
+                    throw ReportError(QStringLiteral("The report %1 shows the field {%2}, which it does not have.")
+                                          .arg(m_def.name, obj.source));
+                op.text = formatValue(valueAt(i), obj.format, m_def.fields.at(i).type);
+                break;
+            }
+            case ObjectKind::Formula:
+                m_depth = 0;
+                op.text = formatValue(formula(obj.source), obj.format);
+                break;
+            case ObjectKind::PageNumber:
+                m_pageNumberOps.emplace_back(int(m_out.list.size()) - 1, int(page.ops.size()));
+                break;
+            case ObjectKind::PrintDate:
+                op.text = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+                break;
+            case ObjectKind::Line: op.kind = DrawOp::Line; break;
+            case ObjectKind::Box: op.kind = DrawOp::Box; break;
+            case ObjectKind::Picture: {
+                op.kind = DrawOp::Picture;
+                if (fieldIndex(obj.source) >= 0) {
+                    const QVariant v = field(obj.source);
+                    if (v.isNull())
+                        continue;
+                    op.image = QImage::fromData(v.toByteArray());
+                } else {
+                    op.image = fileImage(obj.source);
+                }
+                if (op.image.isNull())
+                    continue;
+                break;
+            }
+            case ObjectKind::Barcode: {
+                op.kind = DrawOp::Barcode;
+                m_depth = 0;
+                const QVariant v = obj.source.startsWith(QLatin1Char('@')) ? formula(obj.source.mid(1)) : field(obj.source);
+                op.text = formatValue(v, obj.format);
+                if (op.text.isEmpty())
+                    continue;
+                op.barcode = encodeBarcode(op.text, obj.symbology);
+                break;
+            }
+            }
+            page.ops.append(std::move(op));
+        }
+    }
+
+    QImage fileImage(const QString& path)
+    {
+        auto it = m_files.find(path);
+        if (it == m_files.end())
+            it = m_files.insert(path, QImage(path));
+        return *it;
+    }
+
+    const ReportDefinition& m_def;
+    const QList<QVariantList>& m_rows;
+    QHash<QString, int> m_fieldByName;
+    QHash<QString, int> m_formulaByName;
+    std::vector<Formula> m_formulas;
+    std::vector<std::vector<int>> m_groupId;                      // [level][row]
+    std::vector<std::vector<std::pair<int, int>>> m_groupRange;   // [level][group] = rows
+    mutable QHash<QString, QVariant> m_summaryCache;
+    mutable int m_depth = 0;
+    int m_row = -1;
+    int m_lastRow = -1;
+    Pages m_out;
+    double m_paperHeight = 0, m_top = 0, m_footerTop = 0, m_y = 0;
+    bool m_bodyPlaced = false;
+    std::vector<std::pair<int, int>> m_pageNumberOps;
+    QHash<QString, QImage> m_files;
+};
+
+}  // namespace
+
+Pages paginate(const ReportDefinition& definition, const QList<QVariantList>& rows)
+{
+    return Layouter(definition, rows).run();
+}
+
+}  // namespace reports

@@ -1,0 +1,72 @@
+#pragma once
+// One run's copy of a report definition: the rows bound to it, and the texts, suppressed
+// objects and formula texts that the run's options set. Options change only this instance.
+// The instance keeps its pages, laid out on demand and again after any later change (a text
+// set after the report went to the viewer still shows).
+#include "reports/Paginator.h"
+#include "reports/ReportDefinition.h"
+
+#include <QObject>
+#include <QSqlQuery>
+#include <QVariantList>
+
+#include <memory>
+#include <optional>
+
+namespace reports {
+
+using Row = QVariantList;
+
+class ReportInstance : public QObject {
+    Q_OBJECT
+public:
+    explicit ReportInstance(ReportDefinition definition);
+
+    // A new instance of the named stored definition. Throws ReportError for an unknown name.
+    static std::shared_ptr<ReportInstance> create(const QString& definitionName);
+
+    const ReportDefinition& definition() const { return m_definition; }
+    QString name() const { return m_definition.name; }
+
+    // Binds the open result set: its n-th column feeds the n-th field of the field list, and
+    // every row is read now. A column count other than the field count is refused
+    // (ReportError) and nothing is bound.
+    void setDataSource(QSqlQuery& query);
+    // The same for rows already read (one value per field, in field-list order).
+    void setRows(const QList<Row>& rows);
+    const QList<Row>& rows() const { return m_rows; }
+
+    // Sets the text of a text object. Throws ReportError when the definition has no text
+    // object of that name.
+    void setText(const QString& objectName, const QString& text);
+    QString text(const QString& objectName) const;
+
+    // Hides a text, field or other object of the layout. Throws ReportError for an unknown name.
+    void suppress(const QString& objectName, bool suppressed = true);
+    bool isSuppressed(const QString& objectName) const;
+
+    // Replaces the text of formula field n (numbered from 1). Throws ReportError when the
+    // definition has no formula n; the text is checked when the report is laid out.
+    void setFormulaText(int n, const QString& text);
+    QString formulaText(int n) const;
+
+    // The pages of this report with everything set so far. Throws ReportError.
+    const Pages& pages() const;
+    int revision() const { return m_revision; }
+
+signals:
+    void changed();
+
+private:
+    ReportObject* findObject(const QString& name);
+    const ReportObject* findObject(const QString& name) const;
+    void touch();
+
+    ReportDefinition m_definition;
+    QList<Row> m_rows;
+    int m_revision = 0;
+    mutable std::optional<Pages> m_pages;
+    mutable int m_pagesRevision = -1;
+};
+
+}  // namespace reports

@@ -1,0 +1,83 @@
+#include "reports/ReportOutput.h"
+
+#include "reports/ReportPainter.h"
+
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace reports {
+
+namespace {
+
+PrintHandler& printHandler()
+{
+    static PrintHandler h;
+    return h;
+}
+
+SaveFileChooser& fileChooser()
+{
+    static SaveFileChooser c;
+    return c;
+}
+
+void printOnSystem(const PrintJob& job)
+{
+    const Pages& pages = job.report->pages();
+    if (!job.askUser && QPrinterInfo::defaultPrinter().isNull())
+        throw ReportError(QStringLiteral("No default printer is set up on this computer."));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(job.report->definition().title);
+    printer.setPageLayout(pageLayout(pages.setup));
+    printer.setCopyCount(job.copies);
+    int from = 1, to = pages.count();
+    if (job.askUser) {
+        QPrintDialog dialog(&printer, job.parent);
+        dialog.setMinMax(1, pages.count());
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        if (printer.fromPage() > 0) {
+            from = printer.fromPage();
+            to = printer.toPage();
+        }
+    }
+    paintPages(printer, pages, from, to);
+}
+
+}  // namespace
+
+void print(const PrintJob& job)
+{
+    if (!job.report || job.copies <= 0)
+        return;
+    if (printHandler())
+        printHandler()(job);
+    else
+        printOnSystem(job);
+}
+
+PrintHandler setPrintHandler(PrintHandler handler)
+{
+    PrintHandler old = std::move(printHandler());
+    printHandler() = std::move(handler);
+    return old;
+}
+
+QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& suggestedPath, const QString& filter)
+{
+    if (fileChooser())
+        return fileChooser()(parent, caption, suggestedPath, filter);
+    return QFileDialog::getSaveFileName(parent, caption, suggestedPath, filter);
+}
+
+SaveFileChooser setSaveFileChooser(SaveFileChooser chooser)
+{
+    SaveFileChooser old = std::move(fileChooser());
+    fileChooser() = std::move(chooser);
+    return old;
+}
+
+}  // namespace reports

@@ -1,0 +1,151 @@
+#include "reports/ReportPainter.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPagedPaintDevice>
+#include <QPdfWriter>
+
+namespace reports {
+
+QString reportFontFamily()
+{
+    static const QString family = [] {
+        QString loaded;
+        const char* files[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
+                               "DejaVuSans-BoldOblique.ttf"};
+        for (const char* f : files) {
+            const QString path = QStringLiteral("/usr/share/fonts/truetype/dejavu/") + QLatin1String(f);
+            if (!QFile::exists(path) || !qGuiApp)
+                continue;
+            const int id = QFontDatabase::addApplicationFont(path);
+            const QStringList families = QFontDatabase::applicationFontFamilies(id);
+            if (loaded.isEmpty() && !families.isEmpty())
+                loaded = families.first();
+        }
+        return loaded.isEmpty() ? QStringLiteral("Sans Serif") : loaded;
+    }();
+    return family;
+}
+
+namespace {
+
+QFont fontFor(const TextStyle& style, double scale, const QPaintDevice* device)
+{
+    QFont font(reportFontFamily());
+    // The point size is taken in the device's resolution; scale to the zoom asked for.
+    const double deviceScale = device->logicalDpiY() / 72.0;
+    font.setPointSizeF(qMax(1.0, style.size * scale / deviceScale));
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    return font;
+}
+
+QRectF scaled(const QRectF& r, double scale)
+{
+    return QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale);
+}
+
+}  // namespace
+
+void paintPage(QPainter& painter, const Page& page, double scale)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    QPen pen(Qt::black);
+    pen.setWidthF(qMax(1.0, 0.75 * scale));
+    for (const DrawOp& op : page.ops) {
+        const QRectF r = scaled(op.rect, scale);
+        switch (op.kind) {
+        case DrawOp::Text: {
+            if (op.text.isEmpty())
+                break;
+            const QFont font = fontFor(op.style, scale, painter.device());
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            const QFontMetricsF fm(font, painter.device());
+            const QString shown = fm.horizontalAdvance(op.text) > r.width() + 0.5
+                                      ? fm.elidedText(op.text, Qt::ElideRight, r.width())
+                                      : op.text;
+            Qt::Alignment align = Qt::AlignVCenter;
+            align |= op.style.align == Align::Right ? Qt::AlignRight
+                     : op.style.align == Align::Center ? Qt::AlignHCenter
+                                                        : Qt::AlignLeft;
+            painter.drawText(r, int(align) | Qt::TextSingleLine, shown);
+            break;
+        }
+        case DrawOp::Line:
+            painter.setPen(pen);
+            painter.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        case DrawOp::Box:
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(r);
+            break;
+        case DrawOp::Picture: {
+            const QSizeF fit = QSizeF(op.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+            const QRectF target(r.x() + (r.width() - fit.width()) / 2, r.y() + (r.height() - fit.height()) / 2,
+                                fit.width(), fit.height());
+            painter.drawImage(target, op.image);
+            break;
+        }
+        case DrawOp::Barcode: {
+            if (!op.barcode || op.barcode->size.isEmpty())
+                break;
+            const double sx = r.width() / op.barcode->size.width();
+            const double sy = r.height() / op.barcode->size.height();
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::black);
+            for (const QRectF& bar : op.barcode->bars)
+                painter.drawRect(QRectF(r.x() + bar.x() * sx, r.y() + bar.y() * sy, bar.width() * sx, bar.height() * sy));
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+QPageLayout pageLayout(const PageSetup& setup)
+{
+    return QPageLayout(QPageSize(setup.size), setup.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+void paintPages(QPagedPaintDevice& device, const Pages& pages, int fromPage, int toPage)
+{
+    if (toPage < 0 || toPage > pages.count())
+        toPage = pages.count();
+    fromPage = qMax(1, fromPage);
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw ReportError(QStringLiteral("The output device could not be opened for painting."));
+    const double scale = device.logicalDpiX() / 72.0;
+    for (int p = fromPage; p <= toPage; ++p) {
+        if (p > fromPage && !device.newPage()) {
+            painter.end();
+            throw ReportError(QStringLiteral("A new page could not be started."));
+        }
+        paintPage(painter, pages[p - 1], scale);
+    }
+    if (!painter.end())
+        throw ReportError(QStringLiteral("The output could not be finished."));
+}
+
+void exportPdf(const Pages& pages, const QString& path, const QString& title)
+{
+    {
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly))
+            throw ReportError(QStringLiteral("The file %1 cannot be written: %2").arg(path, probe.errorString()));
+    }
+    QPdfWriter writer(path);
+    writer.setResolution(600);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Order Management"));
+    writer.setPageLayout(pageLayout(pages.setup));
+    paintPages(writer, pages);
+}
+
+}  // namespace reports

@@ -1,0 +1,32 @@
+#pragma once
+// Paints laid-out pages with QPainter on any paint device: the preview, a printer, a PDF file.
+// Text is written in one font, DejaVu Sans when the system has it, so a report looks the same
+// wherever it is shown; page breaks never depend on it (see Paginator).
+#include "reports/Paginator.h"
+
+#include <QPainter>
+#include <QString>
+
+class QPagedPaintDevice;
+
+namespace reports {
+
+// The family reports are written in (loaded once from the system's DejaVu fonts).
+QString reportFontFamily();
+
+// Paints one page with its top-left corner at the painter's origin; scale is device pixels
+// per point (the device's dots per inch / 72, times the zoom).
+void paintPage(QPainter& painter, const Page& page, double scale);
+
+// Paints the pages fromPage..toPage (1-based, inclusive) onto a paged device that is set up
+// for the report's paper; each page after the first starts a new sheet. Throws ReportError
+// when the device cannot be painted on.
+void paintPages(QPagedPaintDevice& device, const Pages& pages, int fromPage = 1, int toPage = -1);
+
+// The paper of the report as a page layout without margins (the pages place their own).
+QPageLayout pageLayout(const PageSetup& setup);
+
+// Writes the pages into a PDF file. Throws ReportError when the file cannot be written.
+void exportPdf(const Pages& pages, const QString& path, const QString& title = QString());
+
+}  // namespace reports

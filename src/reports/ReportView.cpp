@@ -1,0 +1,228 @@
+#include "reports/ReportView.h"
+
+#include "reports/ReportFrame.h"
+#include "reports/ReportOutput.h"
+#include "reports/ReportPainter.h"
+#include "shell/Hourglass.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace reports {
+
+// Paints the page on view at the view's zoom.
+class PageCanvas : public QWidget {
+public:
+    explicit PageCanvas(ReportView* view) : QWidget(nullptr), m_view(view) { setObjectName(QStringLiteral("PageCanvas")); }
+
+    double scale() const { return logicalDpiX() / 72.0 * m_view->zoom() / 100.0; }
+
+    void updateSize()
+    {
+        const Page* p = m_view->page();
+        if (!p || !m_view->reportSource()) {
+            setFixedSize(1, 1);
+            return;
+        }
+        const QSizeF paper = m_view->reportSource()->definition().page.sizePoints();
+        setFixedSize(qCeil(paper.width() * scale()), qCeil(paper.height() * scale()));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        if (const Page* p = m_view->page())
+            paintPage(painter, *p, scale());
+    }
+
+private:
+    ReportView* m_view;
+};
+
+namespace {
+
+QPushButton* toolButton(QWidget* parent, const char* name, const QString& caption, const QString& tip)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+const int kZoomSteps[] = {25, 50, 75, 100, 125, 150, 200, 300};
+
+}  // namespace
+
+ReportView::ReportView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CRViewer"));
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 4, 4, 4);
+    m_first = toolButton(this, "btnFirstPage", QStringLiteral("|<"), tr("First page"));
+    m_previous = toolButton(this, "btnPreviousPage", QStringLiteral("<"), tr("Previous page"));
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("lblPage"));
+    m_next = toolButton(this, "btnNextPage", QStringLiteral(">"), tr("Next page"));
+    m_last = toolButton(this, "btnLastPage", QStringLiteral(">|"), tr("Last page"));
+    m_zoomBox = new QComboBox(this);
+    m_zoomBox->setObjectName(QStringLiteral("cmbZoom"));
+    for (int z : kZoomSteps)
+        m_zoomBox->addItem(QStringLiteral("%1 %").arg(z), z);
+    m_print = toolButton(this, "btnPrint", tr("Print"), tr("Print the report"));
+    m_export = toolButton(this, "btnExport", tr("Export"), tr("Export the report to a PDF file"));
+    bar->addWidget(m_first);
+    bar->addWidget(m_previous);
+    bar->addWidget(m_pageLabel);
+    bar->addWidget(m_next);
+    bar->addWidget(m_last);
+    bar->addSpacing(12);
+    bar->addWidget(m_zoomBox);
+    bar->addStretch(1);
+    bar->addWidget(m_print);
+    bar->addWidget(m_export);
+
+    m_canvas = new PageCanvas(this);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scrPage"));
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->setWidget(m_canvas);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(m_scroll, 1);
+
+    connect(m_first, &QPushButton::clicked, this, [this] { showPage(1); });
+    connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
+    connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
+    connect(m_last, &QPushButton::clicked, this, [this] { showPage(pageCount()); });
+    connect(m_zoomBox, &QComboBox::activated, this, [this](int i) { Zoom(m_zoomBox->itemData(i).toInt()); });
+    connect(m_print, &QPushButton::clicked, this, &ReportView::printReport);
+    connect(m_export, &QPushButton::clicked, this, &ReportView::exportReport);
+    refresh();
+}
+
+ReportView::~ReportView() = default;
+
+void ReportView::setReportSource(std::shared_ptr<ReportInstance> report)
+{
+    if (m_report)
+        disconnect(m_report.get(), nullptr, this, nullptr);
+    m_report = std::move(report);
+    m_page = 0;
+    if (m_report)
+        connect(m_report.get(), &ReportInstance::changed, this, &ReportView::refresh);
+    refresh();
+}
+
+void ReportView::ViewReport()
+{
+    m_page = pageCount() > 0 ? 1 : 0;
+    refresh();
+    m_scroll->ensureVisible(0, 0);
+}
+
+void ReportView::Zoom(int percent)
+{
+    m_zoom = qBound(10, percent, 400);
+    refresh();
+}
+
+int ReportView::pageCount() const
+{
+    if (!m_report)
+        return 0;
+    try {
+        return m_report->pages().count();
+    } catch (const ReportError&) {
+        return 0;
+    }
+}
+
+void ReportView::showPage(int page)
+{
+    const int count = pageCount();
+    if (count == 0)
+        return;
+    m_page = qBound(1, page, count);
+    refresh();
+}
+
+const Page* ReportView::page() const
+{
+    if (!m_report || m_page < 1)
+        return nullptr;
+    try {
+        const Pages& pages = m_report->pages();
+        return m_page <= pages.count() ? &pages[m_page - 1] : nullptr;
+    } catch (const ReportError&) {
+        return nullptr;
+    }
+}
+
+void ReportView::refresh()
+{
+    const int count = pageCount();
+    if (m_page > count)
+        m_page = count;
+    if (m_page == 0 && count > 0 && m_report)
+        m_page = 1;
+    m_pageLabel->setText(count > 0 ? tr("Page %1 of %2").arg(m_page).arg(count) : QString());
+    m_first->setEnabled(m_page > 1);
+    m_previous->setEnabled(m_page > 1);
+    m_next->setEnabled(m_page < count);
+    m_last->setEnabled(m_page < count);
+    m_print->setEnabled(count > 0);
+    m_export->setEnabled(count > 0);
+    const int zi = m_zoomBox->findData(m_zoom);
+    if (zi >= 0)
+        m_zoomBox->setCurrentIndex(zi);
+    else
+        m_zoomBox->setEditText(QStringLiteral("%1 %").arg(m_zoom));
+    m_canvas->updateSize();
+    m_canvas->update();
+}
+
+void ReportView::printReport()
+{
+    if (!m_report)
+        return;
+    try {
+        print(PrintJob {m_report, 1, true, this});
+    } catch (const ReportError& e) {
+        showFailure(m_report->definition().title, QStringLiteral("printed"), e.message());
+    }
+}
+
+void ReportView::exportReport()
+{
+    if (!m_report)
+        return;
+    const QString title = m_report->definition().title;
+    QString path = chooseSaveFile(this, tr("Export to PDF"), QDir::home().filePath(title + QStringLiteral(".pdf")),
+                                  tr("PDF files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    try {
+        shell::Hourglass hourglass;
+        exportPdf(m_report->pages(), path, title);
+    } catch (const ReportError& e) {
+        showFailure(title, QStringLiteral("exported"), e.message());
+    }
+}
+
+}  // namespace reports

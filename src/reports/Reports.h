@@ -1,0 +1,36 @@
+#pragma once
+// The report module: one operation per document, listing and analysis. Each runs the report
+// frame (ReportFrame.h): its permission check where it has one, its statement, its report
+// definition, the company header, and preview in the report viewer window or printing.
+#include <QString>
+
+namespace Reports {
+
+// ---- Listings of the reference data (preview, listing header) ----
+
+// Customers with their sales rep and terms. With a customer ID: that customer alone, active
+// or not; otherwise every customer (includeInactive) or the active ones, active first, by name.
+// Permission "Customer Listing Report".
+void ShowCustomerListing(bool includeInactive, const QString& customerId);
+// Active customers by name, in the contact-list layout. Permission "Customer Listing Report".
+void ShowCustomerContactList();
+// Every vendor with its terms, active first, by name. Permission "Vendor Listing Report".
+void ShowVendorListing();
+// The users marked as sales reps, active first, by name. Permission "Sales Rep Listing Report".
+void ShowSalesRepListing();
+// Item categories by name. Permission "Category Listing Report".
+void ShowCategoryListing();
+// Stock locations by name. Permission "Location Listing Report".
+void ShowLocationListing();
+// Payment terms by name. Permission "Terms Listing Report".
+void ShowTermsListing();
+// Sales types by name. Permission "Sales Type Listing Report".
+void ShowSalesTypeListing();
+// Each user with the permissions granted (a user without any once, with none), by user
+// name, then permission name. Permission "User/Privilege Listing Report".
+void ShowUserPrivilegeListing();
+// Every item with its category, active first, by name. No permission of its own: the menu
+// command asks "Item Detail Report" before calling it.
+void ShowItemListing();
+
+}  // namespace Reports

@@ -1,0 +1,19 @@
+#pragma once
+// The stored report definitions, one factory per crpt... name.
+#include "reports/ReportDefinition.h"
+
+namespace reports::definitions {
+
+// Listings of the reference data.
+ReportDefinition crptCustomerListing();
+ReportDefinition crptCustomerContact();
+ReportDefinition crptVendorListing();
+ReportDefinition crptSalesRepListing();
+ReportDefinition crptCategoryListing();
+ReportDefinition crptLocationListing();
+ReportDefinition crptTermsListing();
+ReportDefinition crptSalesTypeListing();
+ReportDefinition crptUserPrivilegeList();
+ReportDefinition crptItemDetailReport();
+
+}  // namespace reports::definitions

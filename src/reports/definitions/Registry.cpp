@@ -1,0 +1,45 @@
+#include "reports/definitions/Definitions.h"
+
+#include <iterator>
+
+namespace reports {
+
+namespace {
+
+struct Entry {
+    const char* name;
+    DefinitionFactory make;
+};
+
+const Entry kDefinitions[] = {
+    {"crptCustomerListing", &definitions::crptCustomerListing},
+    {"crptCustomerContact", &definitions::crptCustomerContact},
+    {"crptVendorListing", &definitions::crptVendorListing},
+    {"crptSalesRepListing", &definitions::crptSalesRepListing},
+    {"crptCategoryListing", &definitions::crptCategoryListing},
+    {"crptLocationListing", &definitions::crptLocationListing},
+    {"crptTermsListing", &definitions::crptTermsListing},
+    {"crptSalesTypeListing", &definitions::crptSalesTypeListing},
+    {"crptUserPrivilegeList", &definitions::crptUserPrivilegeList},
+    {"crptItemDetailReport", &definitions::crptItemDetailReport},
+};
+
+}  // namespace
+
+ReportDefinition createDefinition(const QString& name)
+{
+    for (const Entry& e : kDefinitions)
+        if (name == QLatin1String(e.name))
+            return e.make();
+    throw ReportError(QStringLiteral("There is no report definition named %1.").arg(name));
+}
+
+QStringList definitionNames()
+{
+    QStringList out;
+    for (const Entry& e : kDefinitions)
+        out << QLatin1String(e.name);
+    return out;
+}
+
+}  // namespace reports

@@ -1,0 +1,79 @@
+#pragma once
+// The pick-only drop-down list. Each entry is a text and, as its hidden twin, the ID of the
+// record it names: a whole number, a text ID, or none (an "(Add New ...)" entry). The user
+// picks an entry and cannot type a value.
+//
+// Click is raised once for every pick of an entry: by the mouse, by the keyboard, and from
+// code through setListIndex / selectText / selectId (also when the entry was chosen already),
+// so that a window connects its cmbXxx_Click to it and code choices run it exactly as a
+// user's choice does. Emptying the choice (index -1) raises nothing. After a fill nothing is
+// chosen.
+//
+// KeyPress is raised for every typed character (Backspace included) before the list sees it;
+// a handler that sets the character code to 0 swallows the key (the type-ahead does). Enter
+// and Escape are never raised and go on to the window (default and cancel buttons).
+#include <QComboBox>
+#include <QVariant>
+
+namespace shell {
+
+class IdCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit IdCombo(QWidget* parent = nullptr);
+
+    // ---- Filling ----
+    // Adds an entry at the end; the ID twin gets the ID at the same index.
+    void AddItem(const QString& text, qint64 id);
+    void AddItem(const QString& text, const QString& textId);
+    void AddItem(const QString& text);  // an entry without an ID (empty text in the twin)
+    // Removes every entry; nothing is chosen afterwards.
+    void Clear();
+    // Removes one entry; when it was the chosen one, nothing is chosen afterwards.
+    void RemoveItem(int index);
+
+    int ListCount() const { return count(); }
+    QString List(int index) const { return itemText(index); }
+
+    // ---- The hidden ID twin ----
+    // The ID at an index as its text: the number in decimal, a text ID as it is, "" for none.
+    QString IdTextAt(int index) const;
+    // The ID at an index as a number: 0 for none or a text ID.
+    qint64 IdAt(int index) const;
+    QString CurrentIdText() const { return IdTextAt(currentIndex()); }
+    qint64 CurrentId() const { return IdAt(currentIndex()); }
+    // The first index whose ID equals, or -1.
+    int IndexOfId(qint64 id) const;
+    int IndexOfIdText(const QString& textId) const;
+
+    // ---- The choice ----
+    int ListIndex() const { return currentIndex(); }
+    // Chooses the entry at the index and raises Click; -1 (or an index outside the list)
+    // empties the choice without Click.
+    void setListIndex(int index);
+    // The chosen entry's text, "" when nothing is chosen.
+    QString Text() const { return currentIndex() < 0 ? QString() : currentText(); }
+    // Chooses the FIRST entry whose text equals (case-sensitive) and raises Click; a text not
+    // in the list empties the choice. Returns whether an entry was chosen.
+    bool selectText(const QString& text);
+    // Chooses the first entry whose ID equals and raises Click; otherwise empties the choice.
+    bool selectId(qint64 id);
+
+signals:
+    void Click();
+    void KeyPress(int& keyAscii);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void onIndexChanged(int index);
+    void onActivated(int index);
+    void addEntry(const QString& text, const QVariant& id);
+
+    int m_quiet = 0;                  // inside our own changes: raise nothing
+    bool m_clickRaised = false;       // the current user action has raised Click already
+    bool m_removingCurrent = false;
+};
+
+}  // namespace shell

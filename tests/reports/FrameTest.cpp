@@ -1,0 +1,312 @@
+// The report frame and the viewer window: permission gate, one viewer for every preview,
+// printing through the printer hook, the company header, failures reported once.
+#include "ReportDbTest.h"
+
+#include "reports/ReportFrame.h"
+#include "reports/ReportPainter.h"
+#include "reports/Reports.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace reporttest;
+using reports::Header;
+
+namespace {
+
+class FrameTest : public ReportDbTest {
+protected:
+    void addLocations(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            db::exec(conn(), QStringLiteral("INSERT INTO Location (Name) VALUES (?)"),
+                     {QStringLiteral("Loc %1").arg(i, 3, 10, QLatin1Char('0'))});
+    }
+
+    static reports::ReportJob printJob(int copies)
+    {
+        reports::ReportJob job;
+        job.definition = QStringLiteral("crptCategoryListing");
+        job.sql = QStringLiteral("SELECT ID, Name FROM ItemCategory");
+        job.output = reports::Output::Print;
+        job.copies = copies;
+        return job;
+    }
+
+    void setCompany()
+    {
+        MainMod::g_CompanyName = QStringLiteral("Oak Furniture");
+        MainMod::g_CompanyAddress1 = QStringLiteral("12 Main St");
+        MainMod::g_CompanyAddress2 = QStringLiteral("Suite 9");
+        MainMod::g_CompanyCity = QStringLiteral("Springfield");
+        MainMod::g_CompanyState = QStringLiteral("IL");
+        MainMod::g_CompanyZip = QStringLiteral("62701");
+        MainMod::g_CompanyPhone = QStringLiteral("555-1234");
+        MainMod::g_CompanyFax = QStringLiteral("555-9876");
+        MainMod::g_CompanyEmail = QStringLiteral("sales@oak.example");
+        MainMod::g_CompanyWebsite = QStringLiteral("www.oak.example");
+    }
+
+    static QStringList headerTexts(const reports::Page& page)
+    {
+        QStringList out;
+        for (const QString& name : {reports::text::CompanyName, reports::text::CompanyAddress1,
+                                    reports::text::CompanyCityLine, reports::text::CompanyPhoneWeb})
+            out << page.textsOf(name).join(QLatin1Char('|'));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_P(FrameTest, ARefusedListingLeavesTheViewerShowingWhatItShowed)
+{
+    Reports::ShowCategoryListing();
+    const auto before = shownReport();
+    ASSERT_TRUE(before);
+    signInUserWith({QStringLiteral("Category Listing Report")});
+    messages.clear();
+
+    Reports::ShowLocationListing();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to view this report."));
+    EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Permission"));
+    EXPECT_EQ(messages.last().icon, shell::Icon::Exclamation);
+    EXPECT_EQ(shownReport(), before);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_P(FrameTest, TwoPreviewsLeaveOneViewerShowingTheSecondAtFullSize)
+{
+    Reports::ShowCategoryListing();
+    shell::Viewer* first = viewer();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Report Viewer"));
+    first->CRViewer()->Zoom(50);
+
+    Reports::ShowLocationListing();
+    EXPECT_EQ(viewer(), first);
+    EXPECT_EQ(viewerWindowCount(), 1);
+    EXPECT_EQ(shownReport()->name(), QStringLiteral("crptLocationListing"));
+    EXPECT_EQ(first->CRViewer()->currentPage(), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the pointer is back";
+}
+
+TEST_P(FrameTest, PrintingSendsTheCopiesAskedForAndNothingForZero)
+{
+    PrintRecorder printer;
+    EXPECT_TRUE(reports::runReport(printJob(0)));
+    EXPECT_TRUE(printer.jobs().isEmpty()) << "zero copies print nothing";
+    EXPECT_TRUE(reports::runReport(printJob(-1)));
+    EXPECT_TRUE(printer.jobs().isEmpty());
+
+    EXPECT_TRUE(reports::runReport(printJob(3)));
+    ASSERT_EQ(printer.jobs().size(), 1);
+    EXPECT_EQ(printer.jobs()[0].definition, QStringLiteral("crptCategoryListing"));
+    EXPECT_EQ(printer.jobs()[0].copies, 3);
+    EXPECT_FALSE(printer.jobs()[0].askUser) << "straight to the default printer";
+    EXPECT_EQ(printer.jobs()[0].pageCount, 1);
+    EXPECT_EQ(viewer(), nullptr) << "printing opens no viewer";
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_P(FrameTest, PrintingLeavesTheReportOnView)
+{
+    PrintRecorder printer;
+    Reports::ShowLocationListing();
+    const auto shown = shownReport();
+    EXPECT_TRUE(reports::runReport(printJob(1)));
+    ASSERT_EQ(printer.jobs().size(), 1);
+    EXPECT_EQ(shownReport(), shown);
+    EXPECT_EQ(viewerWindowCount(), 1);
+}
+
+TEST_P(FrameTest, EmptyCompanySettingsGiveTheBareHeaderSeparators)
+{
+    Reports::ShowCategoryListing();
+    ASSERT_TRUE(shownReport());
+    EXPECT_EQ(headerTexts(shownReport()->pages()[0]), (QStringList {"", "", ",   ", "  *  "}));
+
+    setCompany();
+    Reports::ShowCategoryListing();
+    EXPECT_EQ(headerTexts(shownReport()->pages()[0]),
+              (QStringList {"Oak Furniture", "12 Main St", "Springfield, IL  62701", "555-1234  *  www.oak.example"}));
+}
+
+TEST_P(FrameTest, HeaderVariantsFillTheirTextsInOrder)
+{
+    setCompany();
+    auto texts = [](Header h, const QString& period = QString()) {
+        QStringList out;
+        for (const reports::HeaderText& t : reports::companyHeader(h, period))
+            out << t.object + QLatin1Char('=') + t.text;
+        return out;
+    };
+    EXPECT_EQ(texts(Header::Short),
+              (QStringList {"CompanyName=Oak Furniture", "CompanyAddress1=12 Main St",
+                            "CompanyCityLine=Springfield, IL  62701"}));
+    EXPECT_EQ(texts(Header::Document),
+              (QStringList {"CompanyAddress1=12 Main St", "CompanyCityLine=Springfield, IL  62701",
+                            "CompanyPhoneFax=P: 555-1234 * F: 555-9876", "CompanyWebsite=www.oak.example",
+                            "CompanyEmail=sales@oak.example"}));
+    EXPECT_EQ(texts(Header::Statement, QStringLiteral("01/01/2024 - 01/31/2024")),
+              (QStringList {"Period=01/01/2024 - 01/31/2024", "CompanyAddress1=12 Main St",
+                            "CompanyCityLine=Springfield, IL  62701", "CompanyPhoneFax=555-1234  *  Fax 555-9876",
+                            "CompanyWebsite=www.oak.example", "CompanyEmail=sales@oak.example"}));
+    EXPECT_TRUE(texts(Header::None).isEmpty());
+}
+
+TEST_P(FrameTest, AReportWithoutRowsIsShownWithItsHeader)
+{
+    setCompany();
+    Reports::ShowCategoryListing();
+    const auto report = shownReport();
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->rows().isEmpty());
+    ASSERT_EQ(viewer()->CRViewer()->pageCount(), 1);
+    const reports::Page* page = viewer()->CRViewer()->page();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->textsOf(QStringLiteral("Title")), QStringList {"Category Listing"});
+    EXPECT_EQ(page->textsOf(reports::text::CompanyName), QStringList {"Oak Furniture"});
+    EXPECT_EQ(page->textsOf(QStringLiteral("hdrName")), QStringList {"Category"});
+    EXPECT_TRUE(page->textsOf(QStringLiteral("fldName")).isEmpty());
+}
+
+TEST_P(FrameTest, FailuresAreReportedOnceAndChangeNothingShown)
+{
+    Reports::ShowCategoryListing();
+    const auto shown = shownReport();
+    messages.clear();
+
+    reports::ReportJob broken;
+    broken.definition = QStringLiteral("crptLocationListing");
+    broken.sql = QStringLiteral("SELECT ID, Name FROM NoSuchTable");
+    EXPECT_FALSE(reports::runReport(broken));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, QStringLiteral("Report Error"));
+    EXPECT_EQ(messages.last().icon, shell::Icon::Critical);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("database"))) << messages.last().text.toStdString();
+
+    messages.clear();
+    broken.sql = QStringLiteral("SELECT ID, Name FROM Location");  // two columns for seven fields
+    EXPECT_FALSE(reports::runReport(broken));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("Location Listing"))) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("takes 7 columns"))) << messages.last().text.toStdString();
+
+    messages.clear();
+    broken.sql = QStringLiteral("SELECT ID, Name, Address1, Address2, City, State, Zip FROM Location");
+    broken.options = [](reports::ReportInstance& r) { r.setFormulaText(1, QStringLiteral("true")); };
+    EXPECT_FALSE(reports::runReport(broken)) << "a listing has no formula field 1";
+    EXPECT_EQ(messages.count(), 1);
+
+    messages.clear();
+    {
+        const auto old = reports::setPrintHandler(
+            [](const reports::PrintJob&) { throw reports::ReportError(QStringLiteral("The printer is out of paper.")); });
+        EXPECT_FALSE(reports::runReport(printJob(1)));
+        reports::setPrintHandler(old);
+    }
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("could not be printed")));
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("out of paper")));
+
+    EXPECT_EQ(shownReport(), shown);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    Reports::ShowLocationListing();
+    EXPECT_EQ(shownReport()->name(), QStringLiteral("crptLocationListing")) << "the program goes on";
+}
+
+TEST_P(FrameTest, TheViewerFillsItsWindowAtFullSizeOnEveryResize)
+{
+    addLocations(5);
+    shell::mdiArea()->resize(1200, 900);
+    shell::mdiArea()->show();
+    Reports::ShowLocationListing();
+    shell::Viewer* v = viewer();
+    ASSERT_TRUE(v);
+    v->CRViewer()->Zoom(150);
+    v->subWindow()->resize(700, 500);
+    EXPECT_GT(v->width(), 600);
+    EXPECT_EQ(v->CRViewer()->zoom(), 100);
+    EXPECT_EQ(v->CRViewer()->geometry(), QRect(0, 0, v->width(), v->height()));
+
+    v->CRViewer()->Zoom(200);
+    v->subWindow()->showMinimized();
+    v->subWindow()->showNormal();
+    EXPECT_EQ(v->CRViewer()->zoom(), 100);
+    EXPECT_EQ(v->CRViewer()->geometry(), QRect(0, 0, v->width(), v->height()));
+    EXPECT_EQ(shownReport()->name(), QStringLiteral("crptLocationListing")) << "the report stays in place";
+    shell::mdiArea()->hide();
+}
+
+TEST_P(FrameTest, TheViewerPagesPrintsWithTheDialogAndExportsToPdf)
+{
+    addLocations(120);
+    Reports::ShowLocationListing();
+    reports::ReportView* view = viewer()->CRViewer();
+    const int pages = view->pageCount();
+    ASSERT_GE(pages, 3);
+    auto button = [&](const char* name) { return view->findChild<QPushButton*>(QLatin1String(name)); };
+    auto label = view->findChild<QLabel*>(QStringLiteral("lblPage"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QStringLiteral("Page 1 of %1").arg(pages));
+    EXPECT_FALSE(button("btnPreviousPage")->isEnabled());
+
+    button("btnNextPage")->click();
+    EXPECT_EQ(view->currentPage(), 2);
+    EXPECT_EQ(view->page()->textsOf(QStringLiteral("PageNumber")), QStringList {QStringLiteral("Page 2 of %1").arg(pages)});
+    button("btnLastPage")->click();
+    EXPECT_EQ(view->currentPage(), pages);
+    EXPECT_FALSE(button("btnNextPage")->isEnabled());
+    EXPECT_EQ(view->page()->textsOf(QStringLiteral("fldName")).last(), QStringLiteral("Loc 119"));
+    button("btnFirstPage")->click();
+    EXPECT_EQ(view->currentPage(), 1);
+
+    auto zoom = view->findChild<QComboBox*>(QStringLiteral("cmbZoom"));
+    ASSERT_TRUE(zoom);
+    EXPECT_EQ(zoom->currentData().toInt(), 100);
+
+    // A text set after the view still shows.
+    shownReport()->setText(reports::text::CompanyName, QStringLiteral("Set Late"));
+    EXPECT_EQ(view->page()->textsOf(reports::text::CompanyName), QStringList {"Set Late"});
+
+    {
+        PrintRecorder printer;
+        button("btnPrint")->click();
+        ASSERT_EQ(printer.jobs().size(), 1);
+        EXPECT_TRUE(printer.jobs()[0].askUser) << "the viewer's Print asks through the printer dialog";
+        EXPECT_EQ(printer.jobs()[0].pageCount, pages);
+    }
+
+    QTemporaryDir dir;
+    QString asked;
+    const auto old = reports::setSaveFileChooser([&](QWidget*, const QString&, const QString& suggested, const QString&) {
+        asked = suggested;
+        return dir.filePath(QStringLiteral("locations"));
+    });
+    button("btnExport")->click();
+    EXPECT_TRUE(asked.endsWith(QStringLiteral("Location Listing.pdf"))) << asked.toStdString();
+    QFile pdf(dir.filePath(QStringLiteral("locations.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"))),
+              pages);
+
+    reports::setSaveFileChooser([](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
+    button("btnExport")->click();  // cancelled: nothing happens
+    reports::setSaveFileChooser([&](QWidget*, const QString&, const QString&, const QString&) {
+        return dir.filePath(QStringLiteral("missing/folder/x.pdf"));
+    });
+    button("btnExport")->click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("could not be exported")));
+    reports::setSaveFileChooser(old);
+}
+
+INSTANTIATE_DB_TEST(FrameTest);

@@ -1,0 +1,74 @@
+#pragma once
+// Shared helpers of the report tests: a printer stand-in that records each job, the report on
+// view in the viewer window, and the texts of laid-out pages.
+#include "reports/ReportOutput.h"
+#include "shell/Viewer.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QStringList>
+
+namespace reporttest {
+
+struct RecordedPrint {
+    QString definition;
+    int copies = 0;
+    bool askUser = false;
+    int pageCount = 0;
+};
+
+class PrintRecorder {
+public:
+    PrintRecorder()
+    {
+        m_previous = reports::setPrintHandler([this](const reports::PrintJob& job) {
+            m_jobs << RecordedPrint {job.report->name(), job.copies, job.askUser, job.report->pages().count()};
+        });
+    }
+    ~PrintRecorder() { reports::setPrintHandler(std::move(m_previous)); }
+    PrintRecorder(const PrintRecorder&) = delete;
+    PrintRecorder& operator=(const PrintRecorder&) = delete;
+    const QList<RecordedPrint>& jobs() const { return m_jobs; }
+
+private:
+    QList<RecordedPrint> m_jobs;
+    reports::PrintHandler m_previous;
+};
+
+inline shell::Viewer* viewer()
+{
+    return shell::findWindow<shell::Viewer>();
+}
+
+// The report on view, or nullptr when the viewer window is closed or empty.
+inline std::shared_ptr<reports::ReportInstance> shownReport()
+{
+    shell::Viewer* v = viewer();
+    return v ? v->CRViewer()->reportSource() : nullptr;
+}
+
+// The number of viewer windows in the main window's area.
+inline int viewerWindowCount()
+{
+    int n = 0;
+    for (QMdiSubWindow* sub : shell::mdiArea()->subWindowList())
+        if (qobject_cast<shell::Viewer*>(sub->widget()))
+            ++n;
+    return n;
+}
+
+inline void closeWindows()
+{
+    shell::closeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+inline QStringList allTexts(const reports::Pages& pages)
+{
+    QStringList out;
+    for (const reports::Page& p : pages.list)
+        out << p.texts();
+    return out;
+}
+
+}  // namespace reporttest

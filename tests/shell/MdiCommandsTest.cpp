@@ -1,0 +1,116 @@
+// The main window's commands that run listings and the stock counter rebuild: each asks its
+// permission (or leaves it to the listing) and then does its work.
+#include "reports/ReportTestSupport.h"
+#include "shell/MDI.h"
+#include "shell/MainMod.h"
+#include "support/MessageRecorder.h"
+#include "support/TestDatabase.h"
+
+using testsupport::DbTest;
+using testsupport::MessageRecorder;
+
+class MdiCommandsTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_main = new MDI;
+        shell::setMdiArea(m_main->mdiArea());
+        m_userId = db::insertReturningId(
+            conn(), QStringLiteral("INSERT INTO \"User\" (Name, Username, Type, SalesRep, Inactive) VALUES (?, ?, ?, 0, 0)"),
+            {QStringLiteral("Clerk"), QStringLiteral("clerk"), QStringLiteral("User")});
+        MainMod::g_UserID = m_userId;
+        MainMod::g_UserName = QStringLiteral("clerk");
+        MainMod::g_UserType = QStringLiteral("User");
+    }
+    void TearDown() override
+    {
+        shell::closeAllWindows();
+        delete m_main;
+        shell::setMdiArea(nullptr);
+        MainMod::ResetGlobals();
+        DbTest::TearDown();
+    }
+    void grant(const char* permission)
+    {
+        db::exec(conn(),
+                 QStringLiteral("INSERT INTO UserPermission (UserID, PermissionID) SELECT ?, ID FROM Permission WHERE Name = ?"),
+                 {m_userId, QString::fromLatin1(permission)});
+    }
+    QString shownDefinition() const
+    {
+        auto shown = reporttest::shownReport();
+        return shown ? shown->name() : QString();
+    }
+
+    MDI* m_main = nullptr;
+    qint64 m_userId = 0;
+};
+
+TEST_P(MdiCommandsTest, ListingCommandsAskTheirPermissionThenPreview)
+{
+    struct Case {
+        void (MDI::*command)();
+        const char* permission;
+        const char* definition;
+    };
+    const Case cases[] = {
+        {&MDI::ItemListing_Click, "Item Detail Report", "crptItemDetailReport"},
+        {&MDI::CustomerListing_Click, "Customer Listing Report", "crptCustomerListing"},
+        {&MDI::CustomerListingActive_Click, "Customer Listing Report", "crptCustomerListing"},
+        {&MDI::SalesRepListing_Click, "Sales Rep Listing Report", "crptSalesRepListing"},
+        {&MDI::VendorListing_Click, "Vendor Listing Report", "crptVendorListing"},
+        {&MDI::TermsListing_Click, "Terms Listing Report", "crptTermsListing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.permission);
+        shell::closeAllWindows();
+        db::exec(conn(), QStringLiteral("DELETE FROM UserPermission"));
+        MessageRecorder messages;
+        (m_main->*c.command)();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to view this report."));
+        EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Permission"));
+        EXPECT_EQ(reporttest::viewer(), nullptr);
+
+        grant(c.permission);
+        messages.clear();
+        (m_main->*c.command)();
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(shownDefinition(), QString::fromLatin1(c.definition));
+    }
+}
+
+TEST_P(MdiCommandsTest, TheRebuildAsksPermissionThenConfirmation)
+{
+    const qint64 item = db::insertReturningId(conn(), QStringLiteral("INSERT INTO Item (Name, Inactive) VALUES (?, 0)"),
+                                              {QStringLiteral("Chair")});
+    db::exec(conn(), QStringLiteral("INSERT INTO ItemLocation (ItemID, LocationID, Quantity, SpokenFor, OnOrder) VALUES (?, 1, 5, 9, 9)"),
+             {item});
+    auto spokenFor = [&] {
+        return db::toNumber(db::scalar(conn(), QStringLiteral("SELECT SpokenFor FROM ItemLocation")));
+    };
+
+    MessageRecorder messages;
+    m_main->RebuildInventoryNumbers_Click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to view this screen."));
+    EXPECT_EQ(spokenFor(), 9.0);
+
+    grant("Rebuild Inventory Numbers");
+    messages.clear();
+    messages.answerNext(shell::Answer::No);
+    m_main->RebuildInventoryNumbers_Click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, QStringLiteral("Confirmation"));
+    EXPECT_EQ(spokenFor(), 9.0);
+
+    messages.clear();
+    m_main->RebuildInventoryNumbers_Click();  // Yes
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(spokenFor(), 0.0);
+}
+
+INSTANTIATE_DB_TEST(MdiCommandsTest);
