@@ -4,6 +4,7 @@
 #include "shell/Hourglass.h"
 #include "shell/MDI.h"
 #include "shell/MessageBox.h"
+#include "shell/frmCompanyInfo.h"
 #include "shell/frmLogin.h"
 
 #include <QApplication>
@@ -418,6 +419,7 @@ int Run(int argc, char** argv)
     QApplication app(argc, argv);
     // The windows that open from start-up and Log Off.
     SetLoginWindowOpener([] { shell::openWindow<shell::frmLogin>(); });
+    SetCompanySettingsWindowOpener([] { shell::openWindow<shell::frmCompanyInfo>(); });
     int exitCode = 1;
     if (Main())
         exitCode = app.exec();

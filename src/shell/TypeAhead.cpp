@@ -47,7 +47,8 @@ protected:
         case Qt::Key_Escape: return QObject::eventFilter(watched, event);
         default: break;
         }
-        if (key->text().isEmpty())
+        // Keys that carry no character, and shortcuts, keep their usual meaning.
+        if (key->text().isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return QObject::eventFilter(watched, event);
         for (const QChar c : key->text()) {
             int code = c.unicode();

@@ -1,12 +1,12 @@
 #include "shell/frmLogin.h"
 
 #include "shell/Database.h"
+#include "shell/FormattedEdit.h"
 #include "shell/MDI.h"
 #include "shell/MainMod.h"
 #include "shell/MessageBox.h"
 #include "shell/Password.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -130,8 +130,9 @@ frmLogin::frmLogin(QWidget* parent) : ChildWindow(parent)
     btnCancel->setAutoDefault(false);
     setDefaultButton(btnLogin);
 
-    txtUsername->installEventFilter(this);
-    txtPassword->installEventFilter(this);
+    // txtUsername_GotFocus, txtPassword_GotFocus: the whole text is selected.
+    setSelectAllOnFocus(txtUsername);
+    setSelectAllOnFocus(txtPassword);
     connect(btnLogin, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnLogin_Click(); }); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnCancel_Click(); }); });
 }
@@ -154,16 +155,6 @@ void frmLogin::Form_Load()
     txtUsername->clear();
     txtPassword->clear();
     txtUsername->setFocus();
-}
-
-bool frmLogin::eventFilter(QObject* watched, QEvent* event)
-{
-    // txtUsername_GotFocus, txtPassword_GotFocus: the whole text is selected.
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* box = qobject_cast<QLineEdit*>(watched))
-            box->selectAll();
-    }
-    return ChildWindow::eventFilter(watched, event);
 }
 
 void frmLogin::btnLogin_Click()
