@@ -1,8 +1,10 @@
 // Type-ahead in drop-down lists, driven by keys at set times of an injected clock.
+#include "shell/IdCombo.h"
 #include "shell/MainMod.h"
 #include "shell/TypeAhead.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -183,6 +185,25 @@ TEST_F(TypeAheadTest, SelectingByTypeAheadActsAsAMouseChoice)
     EXPECT_EQ(changed.count(), 1);
     type(list, 100.2, 'x');  // no match: no choice is made
     EXPECT_EQ(activated.count(), 2);
+}
+
+TEST_F(TypeAheadTest, APickOnlyListRaisesClickOnceForEveryFoundEntry)
+{
+    shell::IdCombo list;
+    list.AddItem(QStringLiteral("Bolts"), 11);
+    list.AddItem(QStringLiteral("Brackets"), 12);
+    list.AddItem(QStringLiteral("Cable"), 13);
+    MainMod::attachTypeAhead(&list);
+    QList<qint64> clicked;  // the ID the window's click handler reads from the twin
+    QObject::connect(&list, &shell::IdCombo::Click, [&] { clicked << list.CurrentId(); });
+    type(&list, 100.0, 'b');
+    type(&list, 100.1, 'o');  // Bolts again
+    type(&list, 100.2, 'x');  // nothing found: no Click
+    type(&list, 105.0, 'b');
+    type(&list, 105.1, 'r');
+    QApplication::processEvents();
+    EXPECT_EQ(clicked, (QList<qint64> {11, 11, 11, 12}));
+    EXPECT_EQ(list.Text(), QStringLiteral("Brackets"));
 }
 
 TEST_F(TypeAheadTest, KeysTypedIntoTheOpenPopupSearchToo)
