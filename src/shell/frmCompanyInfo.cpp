@@ -194,11 +194,8 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : ChildWindow(parent)
 
 void frmCompanyInfo::Form_Load()
 {
+    setFixedBorder();
     moveToTopLeft();
-    subWindow()->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    subWindow()->adjustSize();
-    subWindow()->setFixedSize(subWindow()->size());
 
     Hourglass busy;
     QSqlQuery states = db::exec(MainMod::g_Connection, QStringLiteral("SELECT State FROM State ORDER BY State"));

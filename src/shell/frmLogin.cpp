@@ -139,12 +139,8 @@ frmLogin::frmLogin(QWidget* parent) : ChildWindow(parent)
 
 void frmLogin::Form_Load()
 {
+    setFixedBorder();
     QMdiSubWindow* sub = subWindow();
-    // A fixed single border with a close box, and no minimise or maximise button.
-    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                        Qt::WindowCloseButtonHint);
-    sub->adjustSize();
-    sub->setFixedSize(sub->size());
 
     // Centred on the main window, measured as the main window measures itself.
     const QWidget* main = mdiArea()->window();

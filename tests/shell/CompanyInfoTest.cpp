@@ -232,10 +232,8 @@ TEST_P(CompanyInfoTest, LeavingADelayOrQuantityBoxChecksItsNumber)
         QTest::keyClick(checked, Qt::Key_Tab);  // the focus moves on
         QApplication::processEvents();
         if (c.message) {
-            ASSERT_EQ(messages.count(), 1);
-            EXPECT_EQ(messages.last().text, QLatin1String(c.message));
-            EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Entry"));
-            EXPECT_EQ(messages.last().icon, shell::Icon::None);
+            testsupport::expectOneMessage(messages, QLatin1String(c.message),
+                                          QStringLiteral("Invalid Entry"), shell::Icon::None);
             EXPECT_EQ(focusName(), QLatin1String(c.box));
             EXPECT_EQ(checked->text(), QLatin1String(c.text));  // the refused text stays
         } else {
@@ -331,10 +329,8 @@ TEST_P(CompanyInfoTest, ANameIsRequired)
     box("txtCompany")->clear();
     box("txtCity")->setText(QStringLiteral("Elsewhere"));
     save();
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().text, QStringLiteral("Name is Required."));
-    EXPECT_EQ(messages.last().title, QStringLiteral("Required Fields"));
-    EXPECT_EQ(messages.last().icon, shell::Icon::None);
+    testsupport::expectOneMessage(messages, QStringLiteral("Name is Required."),
+                                  QStringLiteral("Required Fields"), shell::Icon::None);
     EXPECT_NE(window(), nullptr);
     EXPECT_EQ(stored(QStringLiteral("City")).toString(), QStringLiteral("Springfield"));
 
@@ -354,10 +350,8 @@ TEST_P(CompanyInfoTest, SavingNeedsCompanyInfo)
     open();
     box("txtCity")->setText(QStringLiteral("Elsewhere"));
     save();
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to save this record."));
-    EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Permission"));
-    EXPECT_EQ(messages.last().icon, shell::Icon::Exclamation);
+    testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to save this record."),
+                                  QStringLiteral("Invalid Permission"), shell::Icon::Exclamation);
     EXPECT_NE(window(), nullptr);
     EXPECT_EQ(box("txtCity")->text(), QStringLiteral("Elsewhere"));
     EXPECT_EQ(stored(QStringLiteral("City")).toString(), QStringLiteral("Springfield"));
@@ -392,9 +386,8 @@ TEST_P(CompanyInfoTest, TextThatIsNoNumberNeverReachesANumberColumn)
         box("txtCity")->setText(QStringLiteral("Elsewhere"));
         box(c.box)->setText(QLatin1String(c.text));
         save();
-        ASSERT_EQ(messages.count(), 1);
-        EXPECT_EQ(messages.last().text, QLatin1String(c.message));
-        EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Entry"));
+        testsupport::expectOneMessage(messages, QLatin1String(c.message), QStringLiteral("Invalid Entry"),
+                                      shell::Icon::None);
         EXPECT_EQ(focusName(), QLatin1String(c.box));
         EXPECT_EQ(stored(QStringLiteral("City")).toString(), QStringLiteral("Springfield"));
         window()->Unload();
@@ -427,9 +420,8 @@ TEST_P(CompanyInfoTest, FileSetupAsksForCompanyInfo)
     MainMod::g_UserType = QStringLiteral("User");
     MainMod::g_UserID = 0;
     main->CompanyInfo_Click();
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to view this screen."));
-    EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Permission"));
+    testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to view this screen."),
+                                  QStringLiteral("Invalid Permission"), shell::Icon::Exclamation);
     EXPECT_EQ(window(), nullptr);
 
     MainMod::g_UserType = QStringLiteral("Admin");

@@ -93,11 +93,7 @@ TEST_P(LoginTest, SignInCases)
             EXPECT_EQ(MainMod::g_UserType, QStringLiteral("User"));
             EXPECT_EQ(shell::findWindow<shell::frmLogin>(), nullptr);
         } else {
-            ASSERT_EQ(messages.count(), 1);
-            EXPECT_EQ(messages.last().text, c.message);
-            EXPECT_EQ(messages.last().title, c.title);
-            EXPECT_EQ(messages.last().icon, shell::Icon::Exclamation);
-            EXPECT_EQ(messages.last().buttons, shell::Buttons::Ok);
+            testsupport::expectOneMessage(messages, c.message, c.title, shell::Icon::Exclamation);
             EXPECT_EQ(MainMod::g_UserID, 0);
             EXPECT_TRUE(MainMod::g_UserName.isEmpty());
             ASSERT_EQ(shell::findWindow<shell::frmLogin>(), w);

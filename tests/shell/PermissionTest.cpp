@@ -102,11 +102,8 @@ TEST_P(PermissionTest, ARefusalShowsItsTextAndAGrantShowsNothing)
     signedIn(id, QStringLiteral("User"));
     testsupport::MessageRecorder messages;
     EXPECT_FALSE(shell::CheckPermission(QStringLiteral("Company Info"), shell::Refusal::Screen));
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to view this screen."));
-    EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Permission"));
-    EXPECT_EQ(messages.last().icon, shell::Icon::Exclamation);
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::Ok);
+    testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to view this screen."),
+                                  QStringLiteral("Invalid Permission"), shell::Icon::Exclamation);
 
     grant(id, QStringLiteral("Company Info"));
     EXPECT_TRUE(shell::CheckPermission(QStringLiteral("Company Info"), shell::Refusal::Save));

@@ -5,11 +5,23 @@
 #include "shell/ChildWindow.h"
 #include "shell/Database.h"
 #include "shell/MainMod.h"
+#include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
 
 namespace testsupport {
+
+// Exactly one message box was shown, with this text and title, the icon and an OK button.
+inline void expectOneMessage(const MessageRecorder& messages, const QString& text, const QString& title,
+                             shell::Icon icon)
+{
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, text);
+    EXPECT_EQ(messages.last().title, title);
+    EXPECT_EQ(messages.last().icon, icon);
+    EXPECT_EQ(messages.last().buttons, shell::Buttons::Ok);
+}
 
 class ShellTest : public DbTest {
 protected:
