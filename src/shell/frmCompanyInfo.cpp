@@ -37,12 +37,6 @@ QString firstRowCondition(const QSqlDatabase& database)
     return QStringLiteral("%1 = (SELECT %1 FROM Company LIMIT 1)").arg(address);
 }
 
-// A stored value as its box shows it: empty when NULL or empty, numbers as plain text.
-QString storedText(const QVariant& value)
-{
-    return valueText(value);
-}
-
 }  // namespace
 
 frmCompanyInfo::frmCompanyInfo(QWidget* parent) : ChildWindow(parent)
@@ -224,30 +218,30 @@ void frmCompanyInfo::FillForm()
     }
 
     txtCompany->setText(db::toText(q.value(0)));
-    txtAddress1->setText(storedText(q.value(1)));
-    txtAddress2->setText(storedText(q.value(2)));
-    txtCity->setText(storedText(q.value(3)));
-    const QString state = storedText(q.value(4));
+    txtAddress1->setText(valueText(q.value(1)));
+    txtAddress2->setText(valueText(q.value(2)));
+    txtCity->setText(valueText(q.value(3)));
+    const QString state = valueText(q.value(4));
     if (state.isEmpty() || !cmbState->selectText(state))
         cmbState->setListIndex(-1);
-    txtZip->setText(storedText(q.value(5)));
-    txtPhone->setText(storedText(q.value(6)));
-    txtFax->setText(storedText(q.value(7)));
-    txtEmail->setText(storedText(q.value(8)));
-    txtWebsite->setText(storedText(q.value(9)));
-    txtTaxID->setText(storedText(q.value(10)));
-    txtKeyPressDelay->setText(storedText(q.value(11)));
-    txtSalesOrderFooter->setText(storedText(q.value(12)));
-    txtInvoiceFooter->setText(storedText(q.value(13)));
-    txtPackingSlipFooter->setText(storedText(q.value(14)));
-    txtAcknowledgementFooter->setText(storedText(q.value(15)));
-    txtSalesOrderPrintQty->setText(storedText(q.value(16)));
-    txtInvoicePrintQty->setText(storedText(q.value(17)));
-    txtPackingSlipPrintQty->setText(storedText(q.value(18)));
-    txtPickTicketPrintQty->setText(storedText(q.value(19)));
+    txtZip->setText(valueText(q.value(5)));
+    txtPhone->setText(valueText(q.value(6)));
+    txtFax->setText(valueText(q.value(7)));
+    txtEmail->setText(valueText(q.value(8)));
+    txtWebsite->setText(valueText(q.value(9)));
+    txtTaxID->setText(valueText(q.value(10)));
+    txtKeyPressDelay->setText(valueText(q.value(11)));
+    txtSalesOrderFooter->setText(valueText(q.value(12)));
+    txtInvoiceFooter->setText(valueText(q.value(13)));
+    txtPackingSlipFooter->setText(valueText(q.value(14)));
+    txtAcknowledgementFooter->setText(valueText(q.value(15)));
+    txtSalesOrderPrintQty->setText(valueText(q.value(16)));
+    txtInvoicePrintQty->setText(valueText(q.value(17)));
+    txtPackingSlipPrintQty->setText(valueText(q.value(18)));
+    txtPickTicketPrintQty->setText(valueText(q.value(19)));
     // Fractions: a markup or rate that is NULL shows 0, so the box always holds a number.
     const auto fraction = [](const QVariant& v) {
-        return v.isNull() || storedText(v).isEmpty() ? QStringLiteral("0") : plainNumber(db::toNumber(v));
+        return v.isNull() || valueText(v).isEmpty() ? QStringLiteral("0") : plainNumber(db::toNumber(v));
     };
     txtDistributorMarkup->setText(fraction(q.value(20)));
     txtWholesaleMarkup->setText(fraction(q.value(21)));
