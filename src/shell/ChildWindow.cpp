@@ -136,6 +136,17 @@ void ChildWindow::centreInMain()
     sub->move(qMax(0, (area.width() - sub->width()) / 2), qMax(0, (area.height() - sub->height()) / 2));
 }
 
+void ChildWindow::setFixedBorder()
+{
+    QMdiSubWindow* sub = subWindow();
+    if (!sub)
+        return;
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint);
+    sub->adjustSize();
+    sub->setFixedSize(sub->size());
+}
+
 void ChildWindow::keyPressEvent(QKeyEvent* event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_defaultButton &&

@@ -46,6 +46,9 @@ public:
     void setHeightFraction(double fraction);
     // Centres the window in the main window's client area.
     void centreInMain();
+    // A fixed single border: the window keeps the size its contents give it and has a close
+    // box but no minimise or maximise button.
+    void setFixedBorder();
 
 protected:
     virtual void Form_Load() {}

@@ -114,7 +114,7 @@ public:
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(c.alignment);
         case Qt::CheckStateRole:
-            if (!c.checkBox)
+            if (!c.checkBox || r.totalOf != kNoTotal)  // total rows carry no tick box
                 return {};
             return readBoolean(r.cells[static_cast<size_t>(col)]).value_or(false) ? Qt::Checked : Qt::Unchecked;
         case Qt::BackgroundRole:
@@ -227,7 +227,7 @@ public:
     {
         const int row = m_grid->gridRowOf(index.row());
         const int col = index.column() + m_grid->m_fixedCols;
-        if (row < 0 || !m_grid->ColCheckBox(col))
+        if (row < 0 || !m_grid->ColCheckBox(col) || m_grid->IsSubtotal(row))
             return QStyledItemDelegate::editorEvent(event, model, option, index);
         if (!m_grid->m_editable)
             return false;
@@ -261,6 +261,10 @@ public:
         // A check-box cell: the tick box centred in the cell.
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
+        if (!(opt.features & QStyleOptionViewItem::HasCheckIndicator)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
         const QWidget* widget = opt.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
         style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
@@ -314,6 +318,12 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(std::make_uniq
         m_mouseCol = section + m_fixedCols;
     });
     connect(top, &QHeaderView::sectionDoubleClicked, this, &FlexGrid::onHeaderDoubleClicked);
+    // A width the user drags stays through later refills and sorts.
+    connect(top, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        const int col = section + m_fixedCols;
+        if (!m_refreshing && col < Cols())
+            m_columns[static_cast<size_t>(col)].width = size;
+    });
 
     QHeaderView* side = verticalHeader();
     disconnect(side, SIGNAL(sectionPressed(int)), this, SLOT(selectRow(int)));
@@ -452,7 +462,8 @@ void FlexGrid::AddItem(const QStringList& texts, int at)
         } else {
             m_data.push_back(std::move(r));
             m_modelRowOf.push_back(-1);
-            m_model->headerChanged(Qt::Horizontal, 0, std::max(0, Cols() - m_fixedCols - 1));
+            if (Cols() > m_fixedCols)
+                m_model->headerChanged(Qt::Horizontal, 0, Cols() - m_fixedCols - 1);
             applyHeaderVisibility();
         }
         return;
@@ -623,7 +634,7 @@ void FlexGrid::AutoSize(int firstCol, int lastCol)
     TextWidths bold(boldFont);
     TextWidths header(horizontalHeader()->font());
     const int checkWidth = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
-    const int markWidth = m_outlineBar ? iconSize().width() + 8 : 0;
+    const int markWidth = m_outlineBar ? style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this) + 8 : 0;
     const int sortRoom = m_headerSort ? 16 : 0;
     for (int col = firstCol; col <= lastCol; ++col) {
         const Column& c = m_columns[static_cast<size_t>(col)];
@@ -1393,6 +1404,7 @@ void FlexGrid::refreshView()
     const int vScroll = m_scrollToTop ? 0 : verticalScrollBar()->value();
 
     m_settingCurrent = true;
+    m_refreshing = true;
     m_model->beginReset();
     rebuildRowMap();
     m_rowsDirty = false;
@@ -1412,6 +1424,7 @@ void FlexGrid::refreshView()
         selectionModel()->setCurrentIndex(current, flags);
     }
     m_settingCurrent = false;
+    m_refreshing = false;
 
     executeDelayedItemsLayout();
     horizontalScrollBar()->setValue(hScroll);

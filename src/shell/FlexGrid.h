@@ -224,7 +224,8 @@ private:
     bool m_outlineBar = false;
     bool m_settingCurrent = false;  // our own change of the current cell is under way
     bool m_pressedInside = false;
-    bool m_scrollToTop = false;     // the rows were emptied: show the next ones from the top
+    bool m_scrollToTop = false;
+    bool m_refreshing = false;      // the view is being told of a change     // the rows were emptied: show the next ones from the top
     std::unique_ptr<FlexGridModel> m_model;
 };
 

@@ -29,26 +29,11 @@ IdCombo::IdCombo(QWidget* parent) : QComboBox(parent)
     });
 }
 
-void IdCombo::addEntry(const QString& text, const QVariant& id)
+void IdCombo::AddItem(const QString& text, const QVariant& id)
 {
     ++m_quiet;
     addItem(text, id);
     --m_quiet;
-}
-
-void IdCombo::AddItem(const QString& text, qint64 id)
-{
-    addEntry(text, QVariant::fromValue(id));
-}
-
-void IdCombo::AddItem(const QString& text, const QString& textId)
-{
-    addEntry(text, textId);
-}
-
-void IdCombo::AddItem(const QString& text)
-{
-    addEntry(text, QVariant());
 }
 
 void IdCombo::Clear()

@@ -23,10 +23,9 @@ public:
     explicit IdCombo(QWidget* parent = nullptr);
 
     // ---- Filling ----
-    // Adds an entry at the end; the ID twin gets the ID at the same index.
-    void AddItem(const QString& text, qint64 id);
-    void AddItem(const QString& text, const QString& textId);
-    void AddItem(const QString& text);  // an entry without an ID (empty text in the twin)
+    // Adds an entry at the end; the ID twin gets the ID at the same index: a number, a text ID
+    // such as "NEW", or a value read from the database. No ID (or NULL) is the empty text.
+    void AddItem(const QString& text, const QVariant& id = QVariant());
     // Removes every entry; nothing is chosen afterwards.
     void Clear();
     // Removes one entry; when it was the chosen one, nothing is chosen afterwards.
@@ -69,7 +68,6 @@ protected:
 private:
     void onIndexChanged(int index);
     void onActivated(int index);
-    void addEntry(const QString& text, const QVariant& id);
 
     int m_quiet = 0;                  // inside our own changes: raise nothing
     bool m_clickRaised = false;       // the current user action has raised Click already

@@ -6,6 +6,7 @@
 #include "shell/InventoryRebuild.h"
 #include "shell/MainMod.h"
 #include "shell/MessageBox.h"
+#include "shell/frmCompanyInfo.h"
 #include "reports/Reports.h"
 
 #include <QAction>
@@ -251,7 +252,11 @@ void MDI::closeEvent(QCloseEvent* event)
 
 // ---- File ----
 
-void MDI::CompanyInfo_Click() {}
+void MDI::CompanyInfo_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Company Info"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<shell::frmCompanyInfo>(); });
+}
 
 void MDI::LogOff_Click()
 {

@@ -4,6 +4,8 @@
 #include "shell/Hourglass.h"
 #include "shell/MDI.h"
 #include "shell/MessageBox.h"
+#include "shell/frmCompanyInfo.h"
+#include "shell/frmLogin.h"
 
 #include <QApplication>
 #include <QDir>
@@ -98,10 +100,12 @@ bool HasPermission(const QString& permissionName)
                                    QStringLiteral("SELECT ID FROM Permission WHERE ") +
                                        db::nameEquals(QStringLiteral("Name")) + QStringLiteral(" ORDER BY ID"),
                                    {permissionName});
-    const qint64 permissionId = id.isValid() ? db::toId(id) : 0;
+    // A name that no Permission row carries is granted to nobody, whatever UserPermission holds.
+    if (!id.isValid() || id.isNull())
+        return false;
     return db::exists(g_Connection,
                       QStringLiteral("SELECT 1 FROM UserPermission WHERE UserID = ? AND PermissionID = ?"),
-                      {g_UserID, permissionId});
+                      {g_UserID, db::toId(id)});
 }
 
 namespace {
@@ -413,8 +417,9 @@ bool Main()
 int Run(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    // The windows that open from start-up and Log Off are wired here:
-    // SetLoginWindowOpener(...) and SetCompanySettingsWindowOpener(...).
+    // The windows that open from start-up and Log Off.
+    SetLoginWindowOpener([] { shell::openWindow<shell::frmLogin>(); });
+    SetCompanySettingsWindowOpener([] { shell::openWindow<shell::frmCompanyInfo>(); });
     int exitCode = 1;
     if (Main())
         exitCode = app.exec();

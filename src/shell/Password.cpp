@@ -50,4 +50,27 @@ bool verify(const QString& stored, const QString& typed)
     return rc == 0;
 }
 
+bool matchesClear(const QString& stored, const QString& typed)
+{
+    if (stored.isEmpty())
+        return false;
+    ensureInit();
+    // Both texts are reduced to digests of equal length first, so the comparison takes the
+    // same time whatever the texts and their lengths.
+    QByteArray a = stored.toUtf8();
+    QByteArray b = typed.toUtf8();
+    unsigned char da[crypto_generichash_BYTES];
+    unsigned char dbytes[crypto_generichash_BYTES];
+    crypto_generichash(da, sizeof da, reinterpret_cast<const unsigned char*>(a.constData()),
+                       static_cast<unsigned long long>(a.size()), nullptr, 0);
+    crypto_generichash(dbytes, sizeof dbytes, reinterpret_cast<const unsigned char*>(b.constData()),
+                       static_cast<unsigned long long>(b.size()), nullptr, 0);
+    sodium_memzero(a.data(), static_cast<size_t>(a.size()));
+    sodium_memzero(b.data(), static_cast<size_t>(b.size()));
+    const bool same = sodium_memcmp(da, dbytes, sizeof da) == 0;
+    sodium_memzero(da, sizeof da);
+    sodium_memzero(dbytes, sizeof dbytes);
+    return same;
+}
+
 }  // namespace password

@@ -14,4 +14,8 @@ bool isHash(const QString& stored);
 // Verifies a typed password against a stored hash, in constant time.
 bool verify(const QString& stored, const QString& typed);
 
+// Compares a password still stored in clear (a row written before hashing) with the typed
+// one, case-sensitively and in constant time. An empty stored text matches nothing.
+bool matchesClear(const QString& stored, const QString& typed);
+
 }  // namespace password

@@ -215,6 +215,18 @@ TEST_F(FlexGridTest, HeaderClickSortsTheRowsAndTheCurrentRowFollowsItsRecord)
     EXPECT_EQ(grid->TextMatrix(grid->Row(), 0), s("beta"));
     EXPECT_EQ(changes.count(), 0) << "sorting moves no current cell";
 
+    // Columns the user dragged or widened stay so through sorts; their numbers do not change.
+    grid->setColumnsMovable(true);
+    grid->setUserResize(true);
+    grid->horizontalHeader()->moveSection(0, 2);
+    grid->horizontalHeader()->resizeSection(1, 150);
+    grid->Sort(1);
+    EXPECT_EQ(grid->horizontalHeader()->visualIndex(0), 2);
+    EXPECT_EQ(grid->ColWidth(1), 150);
+    EXPECT_EQ(grid->TextMatrix(0, 0), s("Item"));
+    EXPECT_EQ(column(0), (QStringList{s("alpha2"), s("Alpha"), s("beta"), s("gamma")}));
+    grid->horizontalHeader()->moveSection(2, 0);
+
     // Without header sorting a click on the header changes nothing.
     grid->setHeaderSort(false);
     QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, headerCentre(0));

@@ -67,7 +67,15 @@ TEST_F(IdComboTest, TheTwinHoldsEachEntrysIdAtTheSameIndex)
     EXPECT_EQ(combo->IdTextAt(9), QString());
     EXPECT_EQ(combo->IndexOfId(30), 3);
     EXPECT_EQ(combo->IndexOfId(0), -1) << "no ID is not the ID 0";
+    combo->AddItem(s("Pipe"), QVariant::fromValue<qint64>(5000000000));
+    EXPECT_EQ(combo->IdAt(5), 5000000000);
+    combo->RemoveItem(5);
     combo->AddItem(s("New vendor"), s("NEW"));
+    combo->AddItem(s("Unlisted"), 0);
+    combo->AddItem(s("Deleted"), QVariant(QMetaType::fromType<qint64>()));  // NULL from the database
+    EXPECT_EQ(combo->IdTextAt(6), s("0"));
+    EXPECT_EQ(combo->IndexOfId(0), 6);
+    EXPECT_EQ(combo->IdTextAt(7), QString());
     EXPECT_EQ(combo->IdTextAt(5), s("NEW"));
     EXPECT_EQ(combo->IdAt(5), 0);
     EXPECT_EQ(combo->IndexOfIdText(s("NEW")), 5);

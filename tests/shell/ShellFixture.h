@@ -1,0 +1,72 @@
+#pragma once
+// The fixture of the shell's window tests: a fresh database as the shared connection, the
+// shared state at its initial values, and a shown, active MDI area so that the focus moves
+// as it does for the user. Windows left open are closed afterwards.
+#include "shell/ChildWindow.h"
+#include "shell/Database.h"
+#include "shell/MainMod.h"
+#include "support/MessageRecorder.h"
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+
+namespace testsupport {
+
+// Exactly one message box was shown, with this text and title, the icon and an OK button.
+inline void expectOneMessage(const MessageRecorder& messages, const QString& text, const QString& title,
+                             shell::Icon icon)
+{
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, text);
+    EXPECT_EQ(messages.last().title, title);
+    EXPECT_EQ(messages.last().icon, icon);
+    EXPECT_EQ(messages.last().buttons, shell::Buttons::Ok);
+}
+
+class ShellTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        MainMod::ResetGlobals();
+        MainMod::g_Connection = conn();
+        shell::mdiArea()->show();
+        QApplication::setActiveWindow(shell::mdiArea());
+    }
+    void TearDown() override
+    {
+        shell::closeAllWindows();
+        MainMod::ResetGlobals();
+        DbTest::TearDown();
+    }
+
+    // Adds a user row; the password goes into the table exactly as given (a hash, a clear
+    // text from before hashing, or NULL). Print quantities left out are NULL.
+    qint64 addUser(const QString& userName, const QString& type = QStringLiteral("User"),
+                   const QVariant& storedPassword = db::nullText(), const QVariant& inactive = 0,
+                   const QVariantList& printQty = {})
+    {
+        QVariantList qty = printQty;
+        while (qty.size() < 4)
+            qty << db::nullInt();
+        return db::insertReturningId(conn(),
+                                     QStringLiteral("INSERT INTO \"User\" (Name, Type, Username, Password, SalesRep, "
+                                                    "Inactive, SalesOrderPrintQty, InvoicePrintQty, "
+                                                    "PackingSlipPrintQty, PickTicketPrintQty) "
+                                                    "VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
+                                     {userName + QStringLiteral(" Name"), type, userName, storedPassword, inactive,
+                                      qty[0], qty[1], qty[2], qty[3]});
+    }
+
+    // Grants a permission, by name, to a user.
+    void grant(qint64 userId, const QString& permissionName)
+    {
+        db::exec(conn(),
+                 QStringLiteral("INSERT INTO UserPermission (UserID, PermissionID) SELECT ?, ID FROM Permission WHERE Name = ?"),
+                 {userId, permissionName});
+    }
+};
+
+}  // namespace testsupport
