@@ -9,6 +9,7 @@
 #include "shell/MainMod.h"
 #include "shell/MessageBox.h"
 #include "shell/Numbers.h"
+#include "shell/TypeAhead.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -220,6 +221,8 @@ frmCustomerEntry::frmCustomerEntry()
     for (QLineEdit* box : std::as_const(m_textBoxes))
         shell::setSelectAllOnFocus(box);
     txtName->installEventFilter(this);
+    for (shell::IdCombo* combo : {cmbCustomer, cmbState, cmbShipState, cmbTerms, cmbSalesRep})
+        MainMod::attachTypeAhead(combo);
     connect(cmbCustomer, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { cmbCustomer_Click(); }); });
     connect(chkSameShip, &QCheckBox::toggled, this, &frmCustomerEntry::chkSameShip_Click);
     for (QLineEdit* box : {txtContact, txtShipContact})
@@ -238,7 +241,6 @@ frmCustomerEntry::frmCustomerEntry()
 
 void frmCustomerEntry::Form_Load()
 {
-    moveToTopLeft();
     shell::RunGuarded([this] {
         shell::Hourglass hourglass;
         BindCustomers();
@@ -248,6 +250,8 @@ void frmCustomerEntry::Form_Load()
         shell::fillList(cmbTerms, parties::termsList(MainMod::g_Connection));
         shell::fillList(cmbSalesRep, parties::salesRepList(MainMod::g_Connection));
     });
+    setFixedBorder();
+    moveToTopLeft();
     cmbCustomer->setFocus();
 }
 

@@ -2,6 +2,8 @@
 // and New, driven through its controls on both engines.
 #include "CustomerFixture.h"
 
+#include "shell/TypeAhead.h"
+
 #include <QApplication>
 
 using namespace customertest;
@@ -300,6 +302,40 @@ TEST_P(CustomerEntryTest, TextBoxesSelectTheirTextOnFocusAndKeepTheirTypingLimit
         QTest::keyClicks(b, QString(s("x")).repeated(120));
         EXPECT_EQ(b->text().size(), limit ? limit : 120) << name;
     }
+}
+
+TEST_P(CustomerEntryTest, TypingIntoTheFiveListsPicksAsTheMouseDoes)
+{
+    MainMod::g_KeyPressDelay = 1.0;
+    double now = 36000.0;
+    MainMod::TypeAheadClock previous = MainMod::setTypeAheadClock([&now] { return now; });
+    const auto type = [&](const char* listName, const char* keys) {
+        now += 5.0;  // a pause: a new search
+        for (const char* k = keys; *k; ++k) {
+            QTest::keyClick(list(listName), *k);
+            now += 0.1;
+        }
+    };
+
+    type("cmbCustomer", "al");
+    EXPECT_EQ(shownId(), QString::number(alpha)) << "found, and loaded as a pick";
+    EXPECT_EQ(box("txtCity")->text(), s("Albany"));
+    // After the pause (on the type-ahead's clock) "B" starts a new search.
+    type("cmbCustomer", "B");
+    EXPECT_EQ(shownId(), QString::number(beta)) << "found without regard to case";
+
+    const QList<QPair<const char*, const char*>> picks = {
+        {"cmbState", "T"}, {"cmbShipState", "n"}, {"cmbTerms", "c"}, {"cmbSalesRep", "am"}};
+    for (const auto& [name, keys] : picks) {
+        SCOPED_TRACE(name);
+        type(name, keys);
+        EXPECT_TRUE(list(name)->Text().startsWith(QLatin1String(keys), Qt::CaseInsensitive)) << list(name)->Text().toStdString();
+    }
+    EXPECT_EQ(list("cmbState")->Text(), s("TX"));
+    EXPECT_EQ(list("cmbSalesRep")->CurrentId(), amy);
+    EXPECT_EQ(shownId(), QString::number(beta)) << "the other lists load nothing";
+    EXPECT_TRUE(messages.empty());
+    MainMod::setTypeAheadClock(std::move(previous));
 }
 
 INSTANTIATE_DB_TEST(CustomerEntryTest);
