@@ -28,14 +28,8 @@ TEST_P(CustomerEntryTest, OpeningFillsTheListsAndLeavesEverythingEmpty)
     EXPECT_EQ(list("cmbSalesRep")->IdAt(0), amy);
 
     EXPECT_EQ(list("cmbCustomer")->ListIndex(), -1);
-    for (const char* name : kLists)
-        EXPECT_EQ(list(name)->ListIndex(), -1) << name;
-    for (const char* name : kTextBoxes)
-        EXPECT_EQ(box(name)->text(), QString()) << name;
-    EXPECT_EQ(notes()->toPlainText(), QString());
-    EXPECT_EQ(shownId(), QString());
-    for (const char* name : {"chkSameShip", "chkTaxable", "chkInactive"})
-        EXPECT_FALSE(tick(name)->isChecked()) << name;
+    expectCleared();
+    EXPECT_FALSE(tick("chkSameShip")->isChecked());
     EXPECT_EQ(w->focusWidget(), list("cmbCustomer"));
 
     const QList<QPair<const char*, const char*>> captions = {
@@ -163,13 +157,7 @@ TEST_P(CustomerEntryTest, PicksThatLoadNothing)
     db::exec(conn(), s("DELETE FROM Customer WHERE ID = ?"), {alpha2});
     pick(2);
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(shownId(), QString());
-    for (const char* name : kTextBoxes)
-        EXPECT_EQ(box(name)->text(), QString()) << name;
-    EXPECT_EQ(notes()->toPlainText(), QString());
-    for (const char* name : kLists)
-        EXPECT_EQ(list(name)->ListIndex(), -1) << name;
-    EXPECT_FALSE(tick("chkTaxable")->isChecked());
+    expectCleared();
 }
 
 TEST_P(CustomerEntryTest, AContactWithAnApostropheIsCutBeforeIt)
@@ -270,14 +258,8 @@ TEST_P(CustomerEntryTest, NewEmptiesTheWindowAndKeepsSameAsBilling)
     tick("chkSameShip")->setChecked(true);
     click("btnNew");
     EXPECT_TRUE(messages.empty()) << "nothing is asked about unsaved edits";
-    EXPECT_EQ(shownId(), QString());
+    expectCleared();
     EXPECT_EQ(list("cmbCustomer")->ListIndex(), -1);
-    for (const char* name : kTextBoxes)
-        EXPECT_EQ(box(name)->text(), QString()) << name;
-    EXPECT_EQ(notes()->toPlainText(), QString());
-    for (const char* name : kLists)
-        EXPECT_EQ(list(name)->ListIndex(), -1) << name;
-    EXPECT_FALSE(tick("chkTaxable")->isChecked());
     EXPECT_TRUE(tick("chkSameShip")->isChecked());
     EXPECT_EQ(w->focusWidget(), box("txtName"));
     EXPECT_EQ(entries("cmbCustomer").size(), 3);

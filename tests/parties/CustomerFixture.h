@@ -26,6 +26,15 @@ inline QString s(const char* text)
     return QString::fromUtf8(text);
 }
 
+// The 23 single-line boxes, billing, shipping and tax ID.
+inline const char* const kTextBoxes[] = {
+    "txtName",         "txtAddress1",     "txtAddress2",    "txtCity",       "txtZip",         "txtContact",
+    "txtPhone1",       "txtPhone2",       "txtCell",        "txtFax",        "txtEmail",       "txtShipTo",
+    "txtShipAddress1", "txtShipAddress2", "txtShipCity",    "txtShipZip",    "txtShipContact", "txtShipPhone1",
+    "txtShipPhone2",   "txtShipCell",     "txtShipFax",     "txtShipEmail",  "txtTaxID",
+};
+inline const char* const kLists[] = {"cmbState", "cmbShipState", "cmbTerms", "cmbSalesRep"};
+
 class CustomerFixture : public testsupport::DbTest {
 protected:
     void SetUp() override
@@ -145,6 +154,18 @@ protected:
             texts << l->List(i);
         return texts;
     }
+    // The ID, every box, the four lists and the Taxable and Inactive boxes are empty.
+    void expectCleared() const
+    {
+        EXPECT_EQ(shownId(), QString());
+        for (const char* name : kTextBoxes)
+            EXPECT_EQ(box(name)->text(), QString()) << name;
+        EXPECT_EQ(notes()->toPlainText(), QString());
+        for (const char* name : kLists)
+            EXPECT_EQ(list(name)->ListIndex(), -1) << name;
+        EXPECT_FALSE(tick("chkTaxable")->isChecked());
+        EXPECT_FALSE(tick("chkInactive")->isChecked());
+    }
     void click(const char* button) const { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
     // Picks the entry at that index of the customer list, as the user does.
     void pick(int index) const { list("cmbCustomer")->setListIndex(index); }
@@ -155,14 +176,5 @@ protected:
     qint64 net30 = 0, cod = 0, zed = 0, amy = 0, clerk = 0;
     qint64 alpha = 0, beta = 0, alpha2 = 0;
 };
-
-// The 23 single-line boxes, billing, shipping and tax ID.
-inline const char* const kTextBoxes[] = {
-    "txtName",         "txtAddress1",     "txtAddress2",    "txtCity",       "txtZip",         "txtContact",
-    "txtPhone1",       "txtPhone2",       "txtCell",        "txtFax",        "txtEmail",       "txtShipTo",
-    "txtShipAddress1", "txtShipAddress2", "txtShipCity",    "txtShipZip",    "txtShipContact", "txtShipPhone1",
-    "txtShipPhone2",   "txtShipCell",     "txtShipFax",     "txtShipEmail",  "txtTaxID",
-};
-inline const char* const kLists[] = {"cmbState", "cmbShipState", "cmbTerms", "cmbSalesRep"};
 
 }  // namespace customertest

@@ -17,22 +17,7 @@ const char* const kEmptyTextColumns[] = {
 
 }  // namespace
 
-class CustomerSaveTest : public CustomerFixture {
-protected:
-    // Every box, list and tick box of the window is in its empty state.
-    void expectCleared() const
-    {
-        EXPECT_EQ(shownId(), QString());
-        for (const char* name : kTextBoxes)
-            EXPECT_EQ(box(name)->text(), QString()) << name;
-        EXPECT_EQ(notes()->toPlainText(), QString());
-        for (const char* name : kLists)
-            EXPECT_EQ(list(name)->ListIndex(), -1) << name;
-        EXPECT_FALSE(tick("chkTaxable")->isChecked());
-        EXPECT_FALSE(tick("chkInactive")->isChecked());
-        EXPECT_EQ(list("cmbCustomer")->ListIndex(), -1);
-    }
-};
+class CustomerSaveTest : public CustomerFixture {};
 
 TEST_P(CustomerSaveTest, SaveOfANewCustomerStoresTheThirtyColumnsAndClearsTheWindow)
 {
@@ -67,6 +52,7 @@ TEST_P(CustomerSaveTest, SaveOfANewCustomerStoresTheThirtyColumnsAndClearsTheWin
     EXPECT_TRUE(r.value(s("retainitemprice")).isNull()) << "left to the database";
 
     expectCleared();
+    EXPECT_EQ(list("cmbCustomer")->ListIndex(), -1);
     EXPECT_FALSE(tick("chkSameShip")->isChecked());
     EXPECT_EQ(entries("cmbCustomer"), (QStringList {"Alpha Inc", "Alpha Inc", "beta Co", "New Co"}));
     EXPECT_EQ(w->focusWidget(), list("cmbCustomer"));
@@ -104,6 +90,7 @@ TEST_P(CustomerSaveTest, SaveOfAnEditRewritesTheRowAndKeepsItsStamps)
     EXPECT_EQ(r.value(s("retainitemprice")).toInt(), 1);
     EXPECT_EQ(row(alpha2), otherBefore);
     expectCleared();
+    EXPECT_EQ(list("cmbCustomer")->ListIndex(), -1);
 
     // A customer without a sales rep saves, storing none.
     pick(1);
@@ -241,6 +228,7 @@ TEST_P(CustomerSaveTest, DeleteAsksThenDeletesACustomerNoOrderUses)
     EXPECT_TRUE(row(beta).isEmpty());
     EXPECT_EQ(customerCount(), 2);
     expectCleared();
+    EXPECT_EQ(list("cmbCustomer")->ListIndex(), -1);
     EXPECT_EQ(entries("cmbCustomer"), (QStringList {"Alpha Inc", "Alpha Inc"}));
     EXPECT_EQ(w->focusWidget(), list("cmbCustomer"));
 }
