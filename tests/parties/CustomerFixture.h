@@ -7,7 +7,7 @@
 #include "shell/IdCombo.h"
 #include "shell/MainMod.h"
 #include "support/MessageRecorder.h"
-#include "support/TestDatabase.h"
+#include "support/WindowTest.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -35,14 +35,13 @@ inline const char* const kTextBoxes[] = {
 };
 inline const char* const kLists[] = {"cmbState", "cmbShipState", "cmbTerms", "cmbSalesRep"};
 
-class CustomerFixture : public testsupport::DbTest {
+class CustomerFixture : public testsupport::WindowTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        WindowTest::SetUp();
         if (IsSkipped())
             return;
-        MainMod::ResetGlobals();
         MainMod::g_UserType = s("Admin");
         MainMod::g_UserName = s("admin");
         for (const char* state : {"TX", "CA", "NY"})
@@ -67,7 +66,6 @@ protected:
                         {"RetainItemPrice", 1}});
         beta = insert(s("Customer"), {{"Name", "beta Co"}, {"SalesRepID", 0}, {"Inactive", 1}});
         alpha2 = insert(s("Customer"), {{"Name", "Alpha Inc"}, {"City", "Second City"}, {"TermsID", cod}});
-        shell::mdiArea()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(shell::mdiArea()));
         w = shell::openWindow<frmCustomerEntry>();
         ASSERT_TRUE(w);
@@ -75,11 +73,8 @@ protected:
 
     void TearDown() override
     {
-        shell::closeAllWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frmCustomerEntry::setOrderHandBack({});
-        MainMod::ResetGlobals();
-        DbTest::TearDown();
+        WindowTest::TearDown();
     }
 
     // Inserts a row and returns its ID (tables with an identity column).
@@ -101,12 +96,9 @@ protected:
     // Signs in an ordinary user holding only the permissions named.
     void signInUserWith(const QStringList& permissions)
     {
-        MainMod::g_UserID = clerk;
-        MainMod::g_UserType = s("User");
-        MainMod::g_UserName = s("carl");
+        signIn(clerk, s("carl"));
         for (const QString& p : permissions)
-            db::exec(conn(), s("INSERT INTO UserPermission (UserID, PermissionID) SELECT ?, ID FROM Permission WHERE Name = ?"),
-                     {clerk, p});
+            grant(clerk, p);
     }
 
     // A stored customer row, by lower-case column name.

@@ -1,5 +1,5 @@
 // The company settings window: opening, the checks on leaving a box, Save and its effects.
-#include "ShellFixture.h"
+#include "support/WindowTest.h"
 #include "shell/FormattedEdit.h"
 #include "shell/IdCombo.h"
 #include "shell/MDI.h"
@@ -21,11 +21,11 @@ const QString kCompanyColumns = QStringLiteral(
     "InvoicePrintQty, PackingSlipPrintQty, PickTicketPrintQty, DistributorMarkup, WholesaleMarkup, "
     "RetailMarkup, DefaultLocationID, TaxRate");
 
-class CompanyInfoTest : public testsupport::ShellTest {
+class CompanyInfoTest : public testsupport::WindowTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
+        WindowTest::SetUp();
         if (IsSkipped())
             return;
         MainMod::g_UserType = QStringLiteral("Admin");

@@ -1,5 +1,5 @@
 // Signing in: the look-up, password verification, the messages and the globals it sets.
-#include "ShellFixture.h"
+#include "support/WindowTest.h"
 #include "shell/MDI.h"
 #include "shell/Password.h"
 #include "shell/frmLogin.h"
@@ -17,12 +17,12 @@ namespace {
 
 const QString kInvalid = QStringLiteral("Your username and/or password is invalid.");
 
-class LoginTest : public testsupport::ShellTest {
+class LoginTest : public testsupport::WindowTest {
 protected:
     qint64 addUser(const QString& userName, const QVariant& storedPassword, const QString& type = QStringLiteral("User"),
                    const QVariant& inactive = 0, const QVariantList& printQty = {})
     {
-        return ShellTest::addUser(userName, type, storedPassword, inactive, printQty);
+        return WindowTest::addUser(userName, type, storedPassword, inactive, printQty);
     }
 
     QString storedPassword(qint64 id)

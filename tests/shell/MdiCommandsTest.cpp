@@ -4,41 +4,30 @@
 #include "shell/MDI.h"
 #include "shell/MainMod.h"
 #include "support/MessageRecorder.h"
-#include "support/TestDatabase.h"
+#include "support/WindowTest.h"
 
-using testsupport::DbTest;
 using testsupport::MessageRecorder;
 
-class MdiCommandsTest : public DbTest {
+class MdiCommandsTest : public testsupport::WindowTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        WindowTest::SetUp();
         if (IsSkipped())
             return;
         m_main = new MDI;
         shell::setMdiArea(m_main->mdiArea());
-        m_userId = db::insertReturningId(
-            conn(), QStringLiteral("INSERT INTO \"User\" (Name, Username, Type, SalesRep, Inactive) VALUES (?, ?, ?, 0, 0)"),
-            {QStringLiteral("Clerk"), QStringLiteral("clerk"), QStringLiteral("User")});
-        MainMod::g_UserID = m_userId;
-        MainMod::g_UserName = QStringLiteral("clerk");
-        MainMod::g_UserType = QStringLiteral("User");
+        m_userId = addUser(QStringLiteral("clerk"));
+        signIn(m_userId, QStringLiteral("clerk"));
     }
     void TearDown() override
     {
         shell::closeAllWindows();
         delete m_main;
         shell::setMdiArea(nullptr);
-        MainMod::ResetGlobals();
-        DbTest::TearDown();
+        WindowTest::TearDown();
     }
-    void grant(const char* permission)
-    {
-        db::exec(conn(),
-                 QStringLiteral("INSERT INTO UserPermission (UserID, PermissionID) SELECT ?, ID FROM Permission WHERE Name = ?"),
-                 {m_userId, QString::fromLatin1(permission)});
-    }
+    void grant(const char* permission) { WindowTest::grant(m_userId, QString::fromLatin1(permission)); }
     QString shownDefinition() const
     {
         auto shown = reporttest::shownReport();

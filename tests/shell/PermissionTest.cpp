@@ -1,13 +1,13 @@
 // The permission check: "Admin" passes everything, other users pass what they are granted.
-#include "ShellFixture.h"
+#include "support/WindowTest.h"
 #include "shell/MessageBox.h"
 #include "support/MessageRecorder.h"
 
 namespace {
 
-class PermissionTest : public testsupport::ShellTest {
+class PermissionTest : public testsupport::WindowTest {
 protected:
-    using ShellTest::grant;
+    using WindowTest::grant;
     void grant(qint64 userId, qint64 permission)
     {
         db::exec(conn(), QStringLiteral("INSERT INTO UserPermission (UserID, PermissionID) VALUES (?, ?)"),

@@ -1,7 +1,7 @@
 #pragma once
-// The fixture of the shell's window tests: a fresh database as the shared connection, the
-// shared state at its initial values, and a shown, active MDI area so that the focus moves
-// as it does for the user. Windows left open are closed afterwards.
+// The fixture of every window test: a fresh database as the shared connection, the shared
+// state at its initial values, and a shown, active MDI area so that the focus moves as it
+// does for the user. Windows left open are closed afterwards.
 #include "shell/ChildWindow.h"
 #include "shell/Database.h"
 #include "shell/MainMod.h"
@@ -9,6 +9,7 @@
 #include "support/TestDatabase.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 namespace testsupport {
 
@@ -23,7 +24,7 @@ inline void expectOneMessage(const MessageRecorder& messages, const QString& tex
     EXPECT_EQ(messages.last().buttons, shell::Buttons::Ok);
 }
 
-class ShellTest : public DbTest {
+class WindowTest : public DbTest {
 protected:
     void SetUp() override
     {
@@ -38,6 +39,7 @@ protected:
     void TearDown() override
     {
         shell::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         MainMod::ResetGlobals();
         DbTest::TearDown();
     }
@@ -66,6 +68,14 @@ protected:
         db::exec(conn(),
                  QStringLiteral("INSERT INTO UserPermission (UserID, PermissionID) SELECT ?, ID FROM Permission WHERE Name = ?"),
                  {userId, permissionName});
+    }
+
+    // Signs in as that user: its ID, user name and type become the signed-in user's.
+    void signIn(qint64 userId, const QString& userName, const QString& type = QStringLiteral("User"))
+    {
+        MainMod::g_UserID = userId;
+        MainMod::g_UserName = userName;
+        MainMod::g_UserType = type;
     }
 };
 
