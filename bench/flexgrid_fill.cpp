@@ -1,6 +1,7 @@
 // Filling the grid with 20,000 rows of 10 columns: the read-only list fill (with money formats
 // and fitted widths), the same by AddItem with drawing suspended, and a sort by a money column.
 #include "shell/FlexGrid.h"
+#include "support/BenchMain.h"
 #include "shell/Numbers.h"
 
 #include <QApplication>
@@ -103,11 +104,7 @@ BENCHMARK(BM_SortByMoney)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 // Targets: the rebuild's time per order line stays about the same from scale to scale
 // (it grows linearly), and the rebuild takes at most twice as long as the bare aggregates.
 #include "shell/Database.h"
+#include "support/BenchMain.h"
 #include "shell/InventoryRebuild.h"
 #include "support/DataGenerator.h"
 
@@ -127,11 +128,8 @@ int main(int argc, char** argv)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(lines >= 1000000 ? 3 : 5);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (runBenchmarks(argc, argv) != 0)
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     std::printf("\n%12s %12s %15s %8s %12s\n", "order lines", "rebuild ms", "aggregates ms", "ratio", "ns per line");
     for (const auto& [lines, f] : g_figures) {

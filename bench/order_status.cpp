@@ -3,6 +3,7 @@
 //
 //   bench/order_status [--lines=100000] [benchmark options]
 #include "shell/OrderStatus.h"
+#include "support/BenchMain.h"
 #include "support/DataGenerator.h"
 
 #include <QCoreApplication>
@@ -42,10 +43,5 @@ int main(int argc, char** argv)
     g_backgroundLines = takeLinesOption(&argc, argv, {100000}).constFirst();
     QCoreApplication app(argc, argv);
     benchmark::RegisterBenchmark("BM_UpdateOrderStatus", BM_UpdateOrderStatus)->Arg(200)->Unit(benchmark::kMicrosecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // laying it out into pages and putting the first page on view. Its cost must grow linearly
 // with the rows (run with 5,000, 10,000 and 20,000 customers; the complexity line says).
 #include "reports/Reports.h"
+#include "support/BenchMain.h"
 #include "schema/Schema.h"
 #include "shell/ChildWindow.h"
 #include "shell/Database.h"
@@ -78,12 +79,9 @@ BENCHMARK(BM_CustomerListingToFirstPage)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = runBenchmarks(argc, argv);
     shell::closeAllWindows();
-    return 0;
+    return rc;
 }
