@@ -19,6 +19,8 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace shell {
 
 namespace {
@@ -265,9 +267,10 @@ bool frmCompanyInfo::eventFilter(QObject* watched, QEvent* event)
         // pops up, nor another application taking the focus.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            auto* box = static_cast<QLineEdit*>(watched);
-            // Checked once the focus has settled in the box it went to.
-            QMetaObject::invokeMethod(this, [this, box] { checkOnLeaving(box); }, Qt::QueuedConnection);
+            // Checked once the focus has settled in the box it went to, or before the button
+            // the mouse moved it to acts.
+            m_pendingCheck = static_cast<QLineEdit*>(watched);
+            QMetaObject::invokeMethod(this, [this] { runPendingCheck(); }, Qt::QueuedConnection);
         }
     }
     return ChildWindow::eventFilter(watched, event);
@@ -278,13 +281,20 @@ void frmCompanyInfo::Form_Unload()
     m_closed = true;
 }
 
-void frmCompanyInfo::checkOnLeaving(QLineEdit* box)
+bool frmCompanyInfo::runPendingCheck()
+{
+    QLineEdit* box = std::exchange(m_pendingCheck, nullptr);
+    return box == nullptr || checkOnLeaving(box);
+}
+
+bool frmCompanyInfo::checkOnLeaving(QLineEdit* box)
 {
     // The focus also leaves the box when the window closes: nothing to check then.
     if (m_closed || m_refusing || readLeadingNumber(box->text()) >= 1)
-        return;
+        return true;
     refuse(box, box == txtKeyPressDelay ? QStringLiteral("Quantity must be greater than 0.")
                                         : QStringLiteral("Print quantity must be greater than 0."));
+    return false;
 }
 
 void frmCompanyInfo::refuse(QLineEdit* box, const QString& message)
@@ -312,6 +322,10 @@ std::optional<double> frmCompanyInfo::numberOf(QLineEdit* box)
 
 void frmCompanyInfo::btnSave_Click()
 {
+    // A click moves the focus out of the box first: its check comes before the save, and a
+    // refusal stops the save.
+    if (!runPendingCheck())
+        return;
     if (!CheckPermission(QStringLiteral("Company Info"), Refusal::Save))
         return;
     if (txtCompany->text().isEmpty()) {

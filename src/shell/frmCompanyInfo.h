@@ -28,8 +28,11 @@ protected:
 
 private:
     void FillForm();
-    // The check made when a key-press delay or print quantity box loses the focus.
-    void checkOnLeaving(QLineEdit* box);
+    // The check made when a key-press delay or print quantity box loses the focus; false
+    // when the box was refused.
+    bool checkOnLeaving(QLineEdit* box);
+    // Runs the check of the box the focus has just left, if it has not run yet.
+    bool runPendingCheck();
     // A refused entry: the message, then the focus back in the box.
     void refuse(QLineEdit* box, const QString& message);
     // The box text as a number for its column, or a refusal naming the box.
@@ -65,6 +68,7 @@ private:
     QPushButton* btnExit;
 
     QVariant m_storedLocationId;  // the DefaultLocationID read on opening
+    QLineEdit* m_pendingCheck = nullptr;  // the box the focus has left, not checked yet
     bool m_refusing = false;      // a refusal is moving the focus back
     bool m_closed = false;
 };

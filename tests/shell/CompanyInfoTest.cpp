@@ -279,6 +279,51 @@ TEST_P(CompanyInfoTest, EnterInABoxSavesWithoutTheCheckOnLeaving)
     EXPECT_DOUBLE_EQ(stored(QStringLiteral("KeyPressDelay")).toDouble(), 0.5);
 }
 
+TEST_P(CompanyInfoTest, ClickingSaveChecksTheBoxItLeavesFirst)
+{
+    insertCompany();
+    open();
+    window()->subWindow()->show();
+    QApplication::processEvents();
+    auto* saveButton = window()->findChild<QPushButton*>(QStringLiteral("btnSave"));
+    struct Case {
+        const char* box;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"txtKeyPressDelay", "0.5", "Quantity must be greater than 0."},
+        {"txtPickTicketPrintQty", "0", "Print quantity must be greater than 0."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        messages.clear();
+        QLineEdit* checked = box(c.box);
+        checked->setFocus();
+        checked->setText(QLatin1String(c.text));
+        box("txtCity")->setText(QStringLiteral("Elsewhere"));
+        // The mouse takes the focus to the button before the button is pressed.
+        QTest::mouseClick(saveButton, Qt::LeftButton);
+        QApplication::processEvents();
+        testsupport::expectOneMessage(messages, QLatin1String(c.message), QStringLiteral("Invalid Entry"),
+                                      shell::Icon::None);
+        ASSERT_NE(window(), nullptr) << "the window saved and closed";
+        EXPECT_EQ(focusName(), QLatin1String(c.box));
+        EXPECT_EQ(stored(QStringLiteral("City")).toString(), QStringLiteral("Springfield"));
+        checked->setText(QStringLiteral("2"));
+    }
+
+    // A box that passes its check lets the click save.
+    messages.clear();
+    box("txtKeyPressDelay")->setFocus();
+    QTest::mouseClick(saveButton, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(stored(QStringLiteral("City")).toString(), QStringLiteral("Elsewhere"));
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("KeyPressDelay")).toDouble(), 2.0);
+}
+
 TEST_P(CompanyInfoTest, TheTaxRateShowsAsAPercentUntilItHasTheFocus)
 {
     insertCompany(QStringLiteral("Acme Supply"), 0.08);
