@@ -22,11 +22,22 @@ namespace {
 
 const QString kConnectionName = QStringLiteral("ordermgmt-setup");
 
-QString quoted(const QString& item)
+// One item of config.txt, written so that the program reads back exactly this text. A quoted
+// item may hold commas and line breaks but no double quote; an unquoted one may hold double
+// quotes (a connection string quotes a value that holds a semicolon) but ends at a comma or a
+// line break and loses blank space at its ends. An item that fits neither form is refused;
+// the message names the item, never its text, which may hold a password.
+QString configItem(const QString& item, const char* what)
 {
-    QString s = item;
-    s.replace(u'"', QString());  // an item cannot hold a double quote
-    return u'"' + s + u'"';
+    if (!item.contains(u'"'))
+        return u'"' + item + u'"';
+    const bool fitsUnquoted = !item.contains(u',') && !item.contains(u'\n') && !item.contains(u'\r') &&
+                              !item.startsWith(u'"') && item == item.trimmed();
+    if (!fitsUnquoted)
+        throw std::runtime_error(std::string("The ") + what +
+                                 " cannot be written into config.txt: it holds a double quote together with a "
+                                 "comma, a line break or blank space at its ends.");
+    return item;
 }
 
 // Reads one line from standard input; without echo when it is a terminal.
@@ -120,12 +131,15 @@ void createDatabase(const QString& connectionString, const QString& adminUserNam
 QString configText(const QString& connectionString, const QString& dataFolder)
 {
     return QStringLiteral("%1\n%2,%3\n%4,%5\n")
-        .arg(quoted(QStringLiteral("Order Management configuration")), quoted(QStringLiteral("Connection String")),
-             quoted(connectionString), quoted(QStringLiteral("Data Folder")), quoted(dataFolder));
+        .arg(configItem(QStringLiteral("Order Management configuration"), "heading"),
+             configItem(QStringLiteral("Connection String"), "label"),
+             configItem(connectionString, "connection string"), configItem(QStringLiteral("Data Folder"), "label"),
+             configItem(dataFolder, "data folder"));
 }
 
 void writeConfig(const QString& folder, const QString& connectionString, const QString& dataFolder)
 {
+    const QString text = configText(connectionString, dataFolder);  // refused before the file is touched
     QDir().mkpath(folder);
     QFile file(QDir(folder).filePath(QStringLiteral("config.txt")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
@@ -133,7 +147,7 @@ void writeConfig(const QString& folder, const QString& connectionString, const Q
     if (db::parseConnectionString(connectionString).password.size() > 0)
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QTextStream out(&file);
-    out << configText(connectionString, dataFolder);
+    out << text;
 }
 
 int run(const QStringList& arguments)
@@ -171,14 +185,17 @@ int run(const QStringList& arguments)
         return 2;
     }
     try {
-        db::parseConnectionString(connection);  // a bad string is reported before any question
-        const QString pw = askPassword(admin);
-        createDatabase(connection, admin, pw);
+        // A bad string, or one that config.txt cannot hold, is reported before any question.
+        db::parseConnectionString(connection);
         if (!configFolder.isEmpty()) {
             if (dataFolder.isEmpty())
                 dataFolder = QDir(configFolder).absoluteFilePath(QStringLiteral("data")) + u'/';
-            writeConfig(configFolder, connection, dataFolder);
+            configText(connection, dataFolder);
         }
+        const QString pw = askPassword(admin);
+        createDatabase(connection, admin, pw);
+        if (!configFolder.isEmpty())
+            writeConfig(configFolder, connection, dataFolder);
         std::cerr << "The database is ready; sign in as " << admin.toStdString() << "." << std::endl;
         return 0;
     } catch (const std::exception& e) {

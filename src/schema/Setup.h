@@ -12,10 +12,13 @@ namespace setup {
 void createDatabase(const QString& connectionString, const QString& adminUserName, const QString& adminPassword);
 
 // The text of config.txt: a heading, then the connection string and the data folder, each
-// behind its label, every item quoted.
+// behind its label. Every item is quoted, except one holding a double quote, which is written
+// as it is. Throws std::runtime_error for an item that neither form holds (a double quote
+// together with a comma, a line break or blank space at its ends).
 QString configText(const QString& connectionString, const QString& dataFolder);
 
 // Writes config.txt into the folder (readable by its owner only when it holds a password).
+// A text that config.txt cannot hold is refused before the file is touched.
 void writeConfig(const QString& folder, const QString& connectionString, const QString& dataFolder);
 
 // The command line: ordermgmt-setup --database "<connection string>" --admin <user name>

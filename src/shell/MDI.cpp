@@ -188,7 +188,10 @@ void MDI::buildMenus()
             open.append(menu);
         } else {
             action = open.last()->addAction(caption);
-            connect(action, &QAction::triggered, this, e.command);
+            // A command that fails (a statement of its permission check, of the window it
+            // opens or of its listing) is reported and the program goes on.
+            connect(action, &QAction::triggered, this,
+                    [this, command = e.command] { shell::RunGuarded([this, command] { (this->*command)(); }); });
         }
         action->setObjectName(name);
         if (e.hidden)

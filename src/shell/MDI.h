@@ -5,7 +5,8 @@
 // Every menu entry is a QAction whose objectName is the entry's name (a menu header's QMenu
 // carries the name too); Controls() lists all 62 in menu order. Each command is a slot named
 // after its entry (`CompanyInfo_Click` for File > Setup); the commands that no menu reaches
-// are slots of their own.
+// are slots of their own. A menu command that fails is reported in a message box and the
+// program goes on (shell::RunGuarded).
 #include <QList>
 #include <QMainWindow>
 #include <QMdiArea>

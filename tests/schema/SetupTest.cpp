@@ -1,6 +1,7 @@
 // The set-up command: schema, set-up rows, the first administrator and config.txt.
 #include "schema/Schema.h"
 #include "schema/Setup.h"
+#include "shell/MainMod.h"
 #include "shell/Password.h"
 #include "support/TestDatabase.h"
 
@@ -105,6 +106,56 @@ TEST(Setup, WritesAConfigFileOfFiveQuotedItems)
     setup::writeConfig(dir.path(), QStringLiteral("Driver=PostgreSQL;Database=o;Password=pw"), QStringLiteral("/d/"));
     const auto perms = QFile(dir.filePath(QStringLiteral("config.txt"))).permissions();
     EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+}
+
+// What the set-up writes is what the program reads back: the connection string item by item,
+// whatever it holds. A quoted item cannot hold a double quote, so a connection string that
+// quotes a value is written unquoted; one that cannot be written either way is refused
+// before anything is written.
+TEST(Setup, TheProgramReadsBackTheConnectionStringItWrote)
+{
+    struct Case {
+        const char* name;
+        const char* connectionString;
+        const char* password;
+    };
+    const Case cases[] = {
+        {"plain", "Driver=SQLite;Database=/srv/orders.db", ""},
+        {"a comma in the path", "Driver=SQLite;Database=/srv/a, b/orders.db", ""},
+        {"a quoted password holding a semicolon", "Driver=PostgreSQL;Database=o;Password=\"a;b\"", "a;b"},
+        {"a quoted database name", "Driver=PostgreSQL;Database=\"my orders\";User=u", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString written = QString::fromUtf8(c.connectionString);
+        setup::writeConfig(dir.path(), written, QStringLiteral("/srv/data/"));
+        MainMod::SetProgramFolder(dir.path());
+        MainMod::ReadConfig();
+        MainMod::SetProgramFolder(QString());
+        EXPECT_EQ(MainMod::g_ConnectionString.toStdString(), written.toStdString());
+        EXPECT_EQ(MainMod::g_DataPath.toString().toStdString(), "/srv/data/");
+        EXPECT_EQ(db::parseConnectionString(MainMod::g_ConnectionString).password, QString::fromUtf8(c.password));
+    }
+    MainMod::ResetGlobals();
+
+    // A double quote together with a comma fits neither form of an item: refused, and the
+    // config.txt already there stays as it was. The message does not show the password.
+    QTemporaryDir dir;
+    setup::writeConfig(dir.path(), QStringLiteral("Driver=SQLite;Database=/srv/orders.db"), QStringLiteral("/d/"));
+    QFile file(dir.filePath(QStringLiteral("config.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    try {
+        setup::writeConfig(dir.path(), QStringLiteral("Driver=PostgreSQL;Database=a,b;Password=\"s3cr;t\""),
+                           QStringLiteral("/d/"));
+        ADD_FAILURE() << "a connection string that config.txt cannot hold was written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QStringLiteral("s3cr"))) << e.what();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 TEST(Password, HashesAreSaltedAndVerified)

@@ -102,4 +102,19 @@ TEST_P(MdiCommandsTest, TheRebuildAsksPermissionThenConfirmation)
     EXPECT_EQ(spokenFor(), 0.0);
 }
 
+// A command whose statement fails (here the permission check, its table gone) reports the
+// failure in a message box and the program goes on; nothing opens.
+TEST_P(MdiCommandsTest, AMenuCommandThatFailsIsReportedAndTheProgramGoesOn)
+{
+    db::exec(conn(), QStringLiteral("DROP TABLE UserPermission"));
+    for (const char* name : {"CustomerEntry", "CompanyInfo"}) {
+        SCOPED_TRACE(name);
+        MessageRecorder messages;
+        EXPECT_NO_THROW(m_main->entry(QString::fromLatin1(name))->trigger());
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().title, QStringLiteral("Error"));
+        EXPECT_EQ(shell::openWindowCount(), 0);
+    }
+}
+
 INSTANTIATE_DB_TEST(MdiCommandsTest);
