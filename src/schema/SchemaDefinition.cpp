@@ -121,6 +121,7 @@ table Company
   RetailMarkup num
   TaxRate num
   DefaultLocationID int
+  ID id
 
 table Customer
   ID id

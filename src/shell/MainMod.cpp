@@ -342,7 +342,7 @@ void LoadCompanySettings()
                                           "PackingSlipFooter, AcknowledgementFooter, SalesOrderPrintQty, "
                                           "InvoicePrintQty, PackingSlipPrintQty, PickTicketPrintQty, "
                                           "DistributorMarkup, WholesaleMarkup, RetailMarkup, TaxRate, "
-                                          "DefaultLocationID FROM Company LIMIT 1"));
+                                          "DefaultLocationID FROM Company ORDER BY ID LIMIT 1"));
     if (!q.next()) {
         // The settings window lives in the main window, which shows itself to hold it.
         MDI::load()->show();

@@ -31,13 +31,9 @@ const QString kColumns = QStringLiteral(
     "InvoicePrintQty, PackingSlipPrintQty, PickTicketPrintQty, DistributorMarkup, WholesaleMarkup, "
     "RetailMarkup, DefaultLocationID, TaxRate");
 
-// The Company table has no key: the row every reader uses is the first one the database
-// returns, named here by the engine's own row address.
-QString firstRowCondition(const QSqlDatabase& database)
-{
-    const QString address = db::engineOf(database) == db::Engine::SQLite ? QStringLiteral("rowid") : QStringLiteral("ctid");
-    return QStringLiteral("%1 = (SELECT %1 FROM Company LIMIT 1)").arg(address);
-}
+// Every reader uses the first company row, the one with the lowest ID: the same row on both
+// engines, whatever order an engine keeps its rows in after an update.
+const QString kFirstRow = QStringLiteral("ID = (SELECT MIN(ID) FROM Company)");
 
 }  // namespace
 
@@ -205,7 +201,7 @@ void frmCompanyInfo::Form_Load()
 
 void frmCompanyInfo::FillForm()
 {
-    QSqlQuery q = db::exec(MainMod::g_Connection, QStringLiteral("SELECT %1 FROM Company LIMIT 1").arg(kColumns));
+    QSqlQuery q = db::exec(MainMod::g_Connection, QStringLiteral("SELECT %1 FROM Company ORDER BY ID LIMIT 1").arg(kColumns));
     if (!q.next()) {
         for (QLineEdit* box : {txtCompany, txtAddress1, txtAddress2, txtCity, txtZip, static_cast<QLineEdit*>(txtPhone),
                                static_cast<QLineEdit*>(txtFax), txtEmail, txtWebsite, txtTaxID})
@@ -400,7 +396,7 @@ void frmCompanyInfo::btnSave_Click()
             assignments << column + QStringLiteral(" = ?");
         db::exec(conn,
                  QStringLiteral("UPDATE Company SET %1 WHERE %2").arg(assignments.join(QStringLiteral(", ")),
-                                                                      firstRowCondition(conn)),
+                                                                      kFirstRow),
                  values);
     } else {
         QStringList marks;

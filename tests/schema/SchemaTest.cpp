@@ -31,7 +31,7 @@ const ExpectedTable kExpected[] = {
     {"Permission", "ID Name"},
     {"User", "ID Name Address1 Address2 City State Zip Phone Fax Email Type Username Password SalesRep Inactive SalesOrderPrintQty InvoicePrintQty PackingSlipPrintQty PickTicketPrintQty EnteredDate EnteredBy"},
     {"UserPermission", "UserID PermissionID"},
-    {"Company", "Name Address1 Address2 City State Zip Phone Fax Email Website TaxID KeyPressDelay SalesOrderFooter InvoiceFooter PackingSlipFooter AcknowledgementFooter SalesOrderPrintQty InvoicePrintQty PackingSlipPrintQty PickTicketPrintQty DistributorMarkup WholesaleMarkup RetailMarkup TaxRate DefaultLocationID"},
+    {"Company", "Name Address1 Address2 City State Zip Phone Fax Email Website TaxID KeyPressDelay SalesOrderFooter InvoiceFooter PackingSlipFooter AcknowledgementFooter SalesOrderPrintQty InvoicePrintQty PackingSlipPrintQty PickTicketPrintQty DistributorMarkup WholesaleMarkup RetailMarkup TaxRate DefaultLocationID ID"},
     {"Customer", "ID Name Address1 Address2 City State Zip Contact Phone1 Phone2 Cell Fax Email ShipTo ShipAddress1 ShipAddress2 ShipCity ShipState ShipZip ShipContact ShipPhone1 ShipPhone2 ShipCell ShipFax ShipEmail TaxID TermsID SalesRepID Taxable Inactive Notes EnteredDate EnteredBy RetainItemPrice"},
     {"Vendor", "ID Name Address1 Address2 City State Zip Country Contact Phone1 Phone2 Cell Fax Email Website TermsID Notes Inactive EnteredDate EnteredBy"},
     {"CustomerPriceHistory", "Customer ItemID WarehousePrice FOBPrice Modified"},

@@ -162,21 +162,25 @@ TEST_P(CompanyInfoTest, SavingReloadsTheSharedSettings)
     EXPECT_EQ(MainMod::g_PickTicketPrintQty, 5);
 }
 
-TEST_P(CompanyInfoTest, OfTwoRowsTheFirstReturnedIsShownAndSaved)
+TEST_P(CompanyInfoTest, OfTwoRowsTheFirstIsShownSavedAndReadAgain)
 {
     insertCompany(QStringLiteral("First Co"));
     insertCompany(QStringLiteral("Second Co"));
-    const QString first = stored(QStringLiteral("Name")).toString();
     open();
-    EXPECT_EQ(box("txtCompany")->text(), first);
+    EXPECT_EQ(box("txtCompany")->text(), QStringLiteral("First Co"));
     box("txtCity")->setText(QStringLiteral("Changed"));
     save();
     ASSERT_EQ(companyRows(), 2);
-    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT City FROM Company WHERE Name = ?"), {first}).toString(),
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT City FROM Company WHERE Name = ?"), {QStringLiteral("First Co")}).toString(),
               QStringLiteral("Changed"));
-    const QString other = first == QLatin1String("First Co") ? QStringLiteral("Second Co") : QStringLiteral("First Co");
-    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT City FROM Company WHERE Name = ?"), {other}).toString(),
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT City FROM Company WHERE Name = ?"), {QStringLiteral("Second Co")}).toString(),
               QStringLiteral("Springfield"));
+    // The reload after the save, and every later reader, still take the same row, although
+    // an update may move it behind the other row in the engine's own order.
+    EXPECT_EQ(MainMod::g_CompanyCity, QStringLiteral("Changed"));
+    MainMod::LoadCompanySettings();
+    EXPECT_EQ(MainMod::g_CompanyName, QStringLiteral("First Co"));
+    EXPECT_EQ(MainMod::g_CompanyCity, QStringLiteral("Changed"));
 }
 
 TEST_P(CompanyInfoTest, NullColumnsShowEmptyAndAreWrittenBackAsEmptyTexts)
