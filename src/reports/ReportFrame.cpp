@@ -67,11 +67,11 @@ bool runReport(const ReportJob& job)
     QString failure, detail;
     try {
         shell::Hourglass hourglass;
-        std::shared_ptr<ReportInstance> report;
+        // The instance first, so that a failing statement is reported under the report's title.
+        const std::shared_ptr<ReportInstance> report = ReportInstance::create(job.definition);
+        title = report->definition().title;
         {
             QSqlQuery rows = db::exec(MainMod::g_Connection, job.sql, job.params);
-            report = ReportInstance::create(job.definition);
-            title = report->definition().title;
             report->setDataSource(rows);
         }  // the result set is closed here: the instance holds its rows
         setCompanyHeader(*report, job.header, job.period);

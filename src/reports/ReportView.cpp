@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -211,7 +212,10 @@ void ReportView::exportReport()
     if (!m_report)
         return;
     const QString title = m_report->definition().title;
-    QString path = chooseSaveFile(this, tr("Export to PDF"), QDir::home().filePath(title + QStringLiteral(".pdf")),
+    // A title may hold characters that file names cannot ("User/Privilege Listing").
+    QString fileName = title;
+    fileName.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("-"));
+    QString path = chooseSaveFile(this, tr("Export to PDF"), QDir::home().filePath(fileName + QStringLiteral(".pdf")),
                                   tr("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;

@@ -9,6 +9,9 @@
 #include "reports/ReportPainter.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -360,4 +363,32 @@ TEST(ReportDefinitions, EveryStoredLayoutFitsItsPaperAndShowsOnlyItsOwnFields)
         EXPECT_EQ(ReportInstance(d).pages().count(), 1);
     }
     EXPECT_THROW(createDefinition(QStringLiteral("crptNoSuchReport")), ReportError);
+}
+
+TEST(ReportDefinitions, FixedTextsAreWrittenWholeInTheReportFont)
+{
+    if (!reportFontFamily().startsWith(QLatin1String("DejaVu")))
+        GTEST_SKIP() << "the report font is not installed";
+    // Measured on the device of the PDF export.
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    QPdfWriter page(&file);
+    page.setResolution(600);
+    const double pixelsPerPoint = 600.0 / 72.0;
+    for (const QString& name : definitionNames()) {
+        const ReportDefinition d = createDefinition(name);
+        for (const Section* s : d.sections()) {
+            for (const ReportObject& o : s->objects) {
+                if (o.kind != ObjectKind::Text || o.source.isEmpty())
+                    continue;
+                QFont font(reportFontFamily());
+                font.setPointSizeF(o.style.size);
+                font.setBold(o.style.bold);
+                font.setItalic(o.style.italic);
+                const QFontMetricsF metrics(font, &page);
+                EXPECT_LE(metrics.horizontalAdvance(o.source) / pixelsPerPoint, o.rect.width())
+                    << name.toStdString() << ": \"" << o.source.toStdString() << "\" is cut";
+            }
+        }
+    }
 }

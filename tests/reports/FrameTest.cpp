@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -192,6 +194,8 @@ TEST_P(FrameTest, FailuresAreReportedOnceAndChangeNothingShown)
     EXPECT_EQ(messages.last().title, QStringLiteral("Report Error"));
     EXPECT_EQ(messages.last().icon, shell::Icon::Critical);
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("database"))) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("\"Location Listing\"")))
+        << "the user is told which report failed, by its title: " << messages.last().text.toStdString();
 
     messages.clear();
     broken.sql = QStringLiteral("SELECT ID, Name FROM Location");  // two columns for seven fields
@@ -307,6 +311,25 @@ TEST_P(FrameTest, TheViewerPagesPrintsWithTheDialogAndExportsToPdf)
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("could not be exported")));
     reports::setSaveFileChooser(old);
+}
+
+TEST_P(FrameTest, ExportSuggestsAFileInTheHomeFolderNamedAfterTheWholeTitle)
+{
+    QString asked;
+    const auto old = reports::setSaveFileChooser([&](QWidget*, const QString&, const QString& suggested, const QString&) {
+        asked = suggested;
+        return QString();
+    });
+    Reports::ShowUserPrivilegeListing();
+    ASSERT_TRUE(shownReport());
+    viewer()->CRViewer()->findChild<QPushButton*>(QStringLiteral("btnExport"))->click();
+    reports::setSaveFileChooser(old);
+
+    // The title "User/Privilege Listing" holds a folder separator: it must not name a folder.
+    const QFileInfo suggested(asked);
+    EXPECT_EQ(suggested.absolutePath(), QDir::homePath()) << asked.toStdString();
+    EXPECT_EQ(suggested.fileName(), QStringLiteral("User-Privilege Listing.pdf"));
+    EXPECT_TRUE(messages.empty());
 }
 
 INSTANTIATE_DB_TEST(FrameTest);

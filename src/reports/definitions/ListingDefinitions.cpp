@@ -22,7 +22,7 @@ ListingColumn idColumn(double width = 34)
 
 ListingColumn yesNo(const QString& field, const QString& heading = QStringLiteral("Inactive"))
 {
-    return {field, heading, 42, Format::YesNo, Align::Center};
+    return {field, heading, 44, Format::YesNo, Align::Center};
 }
 
 // ID, name, first address line, city, state and zip: how customers and vendors are listed.
@@ -30,9 +30,9 @@ QList<ListingColumn> partyColumns(const QList<ListingColumn>& more)
 {
     QList<ListingColumn> columns {idColumn(),
                                   {QStringLiteral("Name"), QStringLiteral("Name"), 120},
-                                  {QStringLiteral("Address1"), QStringLiteral("Address"), 110},
+                                  {QStringLiteral("Address1"), QStringLiteral("Address"), 106},
                                   {QStringLiteral("City"), QStringLiteral("City"), 72},
-                                  {QStringLiteral("State"), QStringLiteral("State"), 28},
+                                  {QStringLiteral("State"), QStringLiteral("State"), 32},
                                   {QStringLiteral("Zip"), QStringLiteral("Zip"), 44}};
     return columns << more;
 }
@@ -88,7 +88,7 @@ ReportDefinition crptSalesRepListing()
                               {QStringLiteral("Name"), QStringLiteral("Name"), 120},
                               {QStringLiteral("Username"), QStringLiteral("User Name"), 80},
                               {QStringLiteral("City"), QStringLiteral("City"), 80},
-                              {QStringLiteral("State"), QStringLiteral("State"), 28},
+                              {QStringLiteral("State"), QStringLiteral("State"), 32},
                               {QStringLiteral("Zip"), QStringLiteral("Zip"), 44},
                               {QStringLiteral("Phone"), QStringLiteral("Phone"), 70},
                               {QStringLiteral("Email"), QStringLiteral("Email"), 150},
@@ -123,7 +123,7 @@ ReportDefinition crptTermsListing()
                              {{QStringLiteral("Name"), QStringLiteral("Terms"), 120},
                               {QStringLiteral("Description"), QStringLiteral("Description"), 180},
                               {QStringLiteral("DueDays"), QStringLiteral("Due Days"), 60, Format::Integer, Align::Right},
-                              {QStringLiteral("DiscountDays"), QStringLiteral("Discount Days"), 70, Format::Integer,
+                              {QStringLiteral("DiscountDays"), QStringLiteral("Discount Days"), 80, Format::Integer,
                                Align::Right},
                               {QStringLiteral("Discount"), QStringLiteral("Discount %"), 60, Format::Decimal2,
                                Align::Right}});
@@ -164,7 +164,7 @@ ReportDefinition crptItemDetailReport()
          {QStringLiteral("RetailPrice"), QStringLiteral("Retail"), 52, Format::Money, Align::Right},
          {QStringLiteral("Weight"), QStringLiteral("Weight"), 40, Format::Decimal2, Align::Right},
          {QStringLiteral("Cubes"), QStringLiteral("Cubes"), 40, Format::Decimal2, Align::Right},
-         {QStringLiteral("ReorderPoint"), QStringLiteral("Reorder"), 40, Format::Integer, Align::Right},
+         {QStringLiteral("ReorderPoint"), QStringLiteral("Reorder"), 46, Format::Integer, Align::Right},
          yesNo(QStringLiteral("Inactive"))},
         Landscape);
 }
