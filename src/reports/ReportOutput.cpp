@@ -30,6 +30,10 @@ void printOnSystem(const PrintJob& job)
         throw ReportError(QStringLiteral("No default printer is set up on this computer."));
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(job.report->definition().title);
+    // Pages are laid out on the whole sheet, margins included: the printer's coordinates must
+    // start at the paper's corner, or its own margins would shift every page and refuse the
+    // zero-margin layout.
+    printer.setFullPage(true);
     printer.setPageLayout(pageLayout(pages.setup));
     printer.setCopyCount(job.copies);
     int from = 1, to = pages.count();
