@@ -3,6 +3,7 @@
 // three customers, an administrator signed in, the window open in a shown MDI area, and the
 // message box recorded.
 #include "parties/frmCustomerEntry.h"
+#include "support/QtText.h"
 #include "shell/ChildWindow.h"
 #include "shell/IdCombo.h"
 #include "shell/MainMod.h"
@@ -21,10 +22,7 @@
 
 namespace customertest {
 
-inline QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using testsupport::s;
 
 // The 23 single-line boxes, billing, shipping and tax ID.
 inline const char* const kTextBoxes[] = {

@@ -1,6 +1,7 @@
 // What every entry window uses: typing limits that leave the window's own texts whole, lists
 // filled in one pass, and the width check of a save.
 #include "shell/EntryWindow.h"
+#include "support/QtText.h"
 #include "shell/IdCombo.h"
 #include "support/MessageRecorder.h"
 
@@ -12,12 +13,9 @@
 
 #include <memory>
 
-namespace {
+using testsupport::s;
 
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 class TypingLimitTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // The grid: row counting with its header row, raw texts against shown texts, fills, sorting,
 // edit hooks, current-cell and double-click events, totals and the outline.
 #include "shell/FlexGrid.h"
+#include "support/QtText.h"
 #include "shell/Numbers.h"
 #include "support/TestDatabase.h"
 
@@ -18,18 +19,9 @@
 using shell::FlexGrid;
 namespace formats = shell::formats;
 
-// Shows QStrings readably in failure messages.
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+using testsupport::s;
 
 namespace {
-
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 class FlexGridTest : public ::testing::Test {
 protected:

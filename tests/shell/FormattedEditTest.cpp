@@ -1,6 +1,7 @@
 // Formatted boxes show their raw text through the display format while unfocused and keep
 // text() raw; select-all on focus; Enter and Escape of the toolkit's widgets reach the window.
 #include "shell/ChildWindow.h"
+#include "support/QtText.h"
 #include "shell/FlexGrid.h"
 #include "shell/FormattedEdit.h"
 #include "shell/IdCombo.h"
@@ -18,17 +19,9 @@
 using shell::FormattedEdit;
 namespace formats = shell::formats;
 
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+using testsupport::s;
 
 namespace {
-
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 bool waitUntil(const std::function<bool()>& condition)
 {

@@ -1,6 +1,7 @@
 // The pick-only list with its hidden ID twin: fills, picks from code and by the user, the
 // pick handler raised exactly once per pick, and the key hook of the type-ahead.
 #include "shell/IdCombo.h"
+#include "support/QtText.h"
 
 #include <QAbstractItemView>
 #include <QSignalSpy>
@@ -11,17 +12,9 @@
 
 using shell::IdCombo;
 
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+using testsupport::s;
 
 namespace {
-
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 class IdComboTest : public ::testing::Test {
 protected:

@@ -1,10 +1,13 @@
 // Number readings, plain number text, rounding, display formats and date texts.
 #include "shell/Numbers.h"
+#include "support/QtText.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>
 
 using namespace shell;
+
+using testsupport::s;
 
 namespace {
 
@@ -28,11 +31,6 @@ void checkAll(std::initializer_list<Example> examples)
         EXPECT_EQ(e.actual, e.expected) << "got " << e.actual.toString().toStdString() << ", want "
                                         << e.expected.toString().toStdString();
     }
-}
-
-QString s(const char* text)
-{
-    return QString::fromUtf8(text);
 }
 
 }  // namespace
