@@ -5,7 +5,7 @@
 //
 // Targets: the rebuild's time per order line stays about the same from scale to scale
 // (it grows linearly), and the rebuild takes at most twice as long as the bare aggregates.
-#include "shell/Database.h"
+#include "shell/db/Database.h"
 #include "support/BenchMain.h"
 #include "shell/InventoryRebuild.h"
 #include "support/DataGenerator.h"

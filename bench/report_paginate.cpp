@@ -4,8 +4,8 @@
 #include "reports/Reports.h"
 #include "support/BenchMain.h"
 #include "schema/Schema.h"
-#include "shell/ChildWindow.h"
-#include "shell/Database.h"
+#include "shell/toolkit/ChildWindow.h"
+#include "shell/db/Database.h"
 #include "shell/MainMod.h"
 #include "shell/Viewer.h"
 

@@ -1,7 +1,7 @@
 #include "support/DataGenerator.h"
 
 #include "schema/Schema.h"
-#include "shell/Database.h"
+#include "shell/db/Database.h"
 
 #include <QDate>
 #include <QSqlError>

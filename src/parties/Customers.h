@@ -3,7 +3,7 @@
 // and the lists the customer window picks from. Plain functions over a connection; every
 // one throws db::DbError when the database fails.
 #include "schema/Schema.h"
-#include "shell/EntryWindow.h"
+#include "shell/toolkit/EntryWindow.h"
 
 #include <QDateTime>
 #include <QList>

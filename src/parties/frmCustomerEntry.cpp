@@ -2,14 +2,14 @@
 
 #include "parties/Customers.h"
 #include "reports/Reports.h"
-#include "shell/EntryWindow.h"
-#include "shell/FormattedEdit.h"
-#include "shell/Hourglass.h"
-#include "shell/IdCombo.h"
+#include "shell/toolkit/EntryWindow.h"
+#include "shell/toolkit/FormattedEdit.h"
+#include "shell/toolkit/Hourglass.h"
+#include "shell/toolkit/IdCombo.h"
 #include "shell/MainMod.h"
-#include "shell/MessageBox.h"
-#include "shell/Numbers.h"
-#include "shell/TypeAhead.h"
+#include "shell/toolkit/MessageBox.h"
+#include "shell/toolkit/Numbers.h"
+#include "shell/toolkit/TypeAhead.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include "reports/ReportFrame.h"
 
 #include "reports/ReportOutput.h"
-#include "shell/Database.h"
-#include "shell/Hourglass.h"
+#include "shell/db/Database.h"
+#include "shell/toolkit/Hourglass.h"
 #include "shell/MainMod.h"
-#include "shell/MessageBox.h"
+#include "shell/toolkit/MessageBox.h"
 #include "shell/Viewer.h"
 
 namespace reports {

@@ -1,6 +1,6 @@
 #include "reports/ReportInstance.h"
 
-#include "shell/Database.h"
+#include "shell/db/Database.h"
 
 #include <QSqlRecord>
 

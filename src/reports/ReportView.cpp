@@ -3,7 +3,7 @@
 #include "reports/ReportFrame.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportPainter.h"
-#include "shell/Hourglass.h"
+#include "shell/toolkit/Hourglass.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "schema/Setup.h"
 
 #include "schema/Schema.h"
-#include "shell/Database.h"
+#include "shell/db/Database.h"
 #include "shell/Password.h"
 
 #include <QDateTime>

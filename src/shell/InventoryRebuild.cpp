@@ -1,8 +1,8 @@
 #include "shell/InventoryRebuild.h"
 
-#include "shell/Database.h"
-#include "shell/Hourglass.h"
-#include "shell/MessageBox.h"
+#include "shell/db/Database.h"
+#include "shell/toolkit/Hourglass.h"
+#include "shell/toolkit/MessageBox.h"
 
 namespace MainMod {
 

@@ -1,11 +1,11 @@
 #include "shell/MDI.h"
 
 #include "parties/frmCustomerEntry.h"
-#include "shell/ChildWindow.h"
+#include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
 #include "shell/MainMod.h"
-#include "shell/MessageBox.h"
+#include "shell/toolkit/MessageBox.h"
 #include "shell/frmCompanyInfo.h"
 #include "reports/Reports.h"
 

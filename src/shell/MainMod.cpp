@@ -1,9 +1,9 @@
 #include "shell/MainMod.h"
 
-#include "shell/Database.h"
-#include "shell/Hourglass.h"
+#include "shell/db/Database.h"
+#include "shell/toolkit/Hourglass.h"
 #include "shell/MDI.h"
-#include "shell/MessageBox.h"
+#include "shell/toolkit/MessageBox.h"
 #include "shell/frmCompanyInfo.h"
 #include "shell/frmLogin.h"
 

@@ -1,7 +1,7 @@
 #include "shell/OrderStatus.h"
 
 #include "schema/Schema.h"
-#include "shell/Database.h"
+#include "shell/db/Database.h"
 
 #include <QStringList>
 #include <QtGlobal>

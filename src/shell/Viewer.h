@@ -3,7 +3,7 @@
 // viewer control fills it and shows the report at 100 % whenever the window is shown or
 // resized; a new preview replaces the report shown.
 #include "reports/ReportView.h"
-#include "shell/ChildWindow.h"
+#include "shell/toolkit/ChildWindow.h"
 
 namespace shell {
 

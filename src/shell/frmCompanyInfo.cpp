@@ -1,12 +1,12 @@
 #include "shell/frmCompanyInfo.h"
 
-#include "shell/Database.h"
-#include "shell/FormattedEdit.h"
-#include "shell/Hourglass.h"
-#include "shell/IdCombo.h"
+#include "shell/db/Database.h"
+#include "shell/toolkit/FormattedEdit.h"
+#include "shell/toolkit/Hourglass.h"
+#include "shell/toolkit/IdCombo.h"
 #include "shell/MainMod.h"
-#include "shell/MessageBox.h"
-#include "shell/Numbers.h"
+#include "shell/toolkit/MessageBox.h"
+#include "shell/toolkit/Numbers.h"
 
 #include <QEvent>
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
 #pragma once
 // The company settings window: edits the one row of the Company table.
-#include "shell/ChildWindow.h"
+#include "shell/toolkit/ChildWindow.h"
 
 #include <QVariant>
 

@@ -1,10 +1,10 @@
 #include "shell/frmLogin.h"
 
-#include "shell/Database.h"
-#include "shell/FormattedEdit.h"
+#include "shell/db/Database.h"
+#include "shell/toolkit/FormattedEdit.h"
 #include "shell/MDI.h"
 #include "shell/MainMod.h"
-#include "shell/MessageBox.h"
+#include "shell/toolkit/MessageBox.h"
 #include "shell/Password.h"
 
 #include <QGridLayout>

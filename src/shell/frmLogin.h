@@ -1,6 +1,6 @@
 #pragma once
 // The sign-in window and the look-up behind it.
-#include "shell/ChildWindow.h"
+#include "shell/toolkit/ChildWindow.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -4,8 +4,8 @@
 // message box recorded.
 #include "parties/frmCustomerEntry.h"
 #include "support/QtText.h"
-#include "shell/ChildWindow.h"
-#include "shell/IdCombo.h"
+#include "shell/toolkit/ChildWindow.h"
+#include "shell/toolkit/IdCombo.h"
 #include "shell/MainMod.h"
 #include "support/MessageRecorder.h"
 #include "support/WindowTest.h"

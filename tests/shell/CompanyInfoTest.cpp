@@ -1,7 +1,7 @@
 // The company settings window: opening, the checks on leaving a box, Save and its effects.
 #include "support/WindowTest.h"
-#include "shell/FormattedEdit.h"
-#include "shell/IdCombo.h"
+#include "shell/toolkit/FormattedEdit.h"
+#include "shell/toolkit/IdCombo.h"
 #include "shell/MDI.h"
 #include "shell/frmCompanyInfo.h"
 #include "support/MessageRecorder.h"

@@ -1,5 +1,5 @@
 // The database layer: connection strings, the dialect rules, values and transactions.
-#include "shell/Database.h"
+#include "shell/db/Database.h"
 #include "support/TestDatabase.h"
 
 #include <QDirIterator>

@@ -1,8 +1,8 @@
 // What every entry window uses: typing limits that leave the window's own texts whole, lists
 // filled in one pass, and the width check of a save.
-#include "shell/EntryWindow.h"
+#include "shell/toolkit/EntryWindow.h"
 #include "support/QtText.h"
-#include "shell/IdCombo.h"
+#include "shell/toolkit/IdCombo.h"
 #include "support/MessageRecorder.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The grid: row counting with its header row, raw texts against shown texts, fills, sorting,
 // edit hooks, current-cell and double-click events, totals and the outline.
-#include "shell/FlexGrid.h"
+#include "shell/toolkit/FlexGrid.h"
 #include "support/QtText.h"
-#include "shell/Numbers.h"
+#include "shell/toolkit/Numbers.h"
 #include "support/TestDatabase.h"
 
 #include <QHeaderView>

@@ -1,11 +1,11 @@
 // Formatted boxes show their raw text through the display format while unfocused and keep
 // text() raw; select-all on focus; Enter and Escape of the toolkit's widgets reach the window.
-#include "shell/ChildWindow.h"
+#include "shell/toolkit/ChildWindow.h"
 #include "support/QtText.h"
-#include "shell/FlexGrid.h"
-#include "shell/FormattedEdit.h"
-#include "shell/IdCombo.h"
-#include "shell/Numbers.h"
+#include "shell/toolkit/FlexGrid.h"
+#include "shell/toolkit/FormattedEdit.h"
+#include "shell/toolkit/IdCombo.h"
+#include "shell/toolkit/Numbers.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

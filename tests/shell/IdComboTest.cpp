@@ -1,6 +1,6 @@
 // The pick-only list with its hidden ID twin: fills, picks from code and by the user, the
 // pick handler raised exactly once per pick, and the key hook of the type-ahead.
-#include "shell/IdCombo.h"
+#include "shell/toolkit/IdCombo.h"
 #include "support/QtText.h"
 
 #include <QAbstractItemView>

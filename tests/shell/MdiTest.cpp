@@ -1,5 +1,5 @@
 // The main window: its menu tree, the two menu states, Log Off, the logo and the caption.
-#include "shell/ChildWindow.h"
+#include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/MDI.h"
 #include "shell/MainMod.h"

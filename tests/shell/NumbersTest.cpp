@@ -1,5 +1,5 @@
 // Number readings, plain number text, rounding, display formats and date texts.
-#include "shell/Numbers.h"
+#include "shell/toolkit/Numbers.h"
 #include "support/QtText.h"
 
 #include <QVariant>

@@ -2,7 +2,7 @@
 // Small writers of orders, shipments, invoices, purchase orders and stock counters for the
 // tests of the order status and the counter rebuild. Only the columns those procedures read
 // are filled. A QVariant argument may be a NULL of its kind (db::nullNumber() and friends).
-#include "shell/Database.h"
+#include "shell/db/Database.h"
 
 #include <QDate>
 #include <QVariant>

@@ -1,6 +1,6 @@
 // The permission check: "Admin" passes everything, other users pass what they are granted.
 #include "support/WindowTest.h"
-#include "shell/MessageBox.h"
+#include "shell/toolkit/MessageBox.h"
 #include "support/MessageRecorder.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Start-up, config.txt, the company settings, the single-instance lock and Exit.
-#include "shell/ChildWindow.h"
+#include "shell/toolkit/ChildWindow.h"
 #include "shell/MDI.h"
 #include "shell/MainMod.h"
 #include "support/MessageRecorder.h"

@@ -1,7 +1,7 @@
 // Type-ahead in drop-down lists, driven by keys at set times of an injected clock.
-#include "shell/IdCombo.h"
+#include "shell/toolkit/IdCombo.h"
 #include "shell/MainMod.h"
-#include "shell/TypeAhead.h"
+#include "shell/toolkit/TypeAhead.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/MessageBox.h"
+#include "shell/toolkit/MessageBox.h"
 
 #include "shell/MainMod.h"
 

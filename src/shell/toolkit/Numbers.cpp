@@ -1,4 +1,4 @@
-#include "shell/Numbers.h"
+#include "shell/toolkit/Numbers.h"
 
 #include <QRegularExpression>
 #include <QSqlField>

@@ -1,6 +1,6 @@
-#include "shell/FormattedEdit.h"
+#include "shell/toolkit/FormattedEdit.h"
 
-#include "shell/Numbers.h"
+#include "shell/toolkit/Numbers.h"
 
 #include <QFocusEvent>
 #include <QPainter>

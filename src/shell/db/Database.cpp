@@ -1,4 +1,4 @@
-#include "shell/Database.h"
+#include "shell/db/Database.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "shell/FlexGrid.h"
+#include "shell/toolkit/FlexGrid.h"
 
-#include "shell/Numbers.h"
+#include "shell/toolkit/Numbers.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

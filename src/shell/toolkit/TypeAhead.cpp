@@ -1,4 +1,4 @@
-#include "shell/TypeAhead.h"
+#include "shell/toolkit/TypeAhead.h"
 
 #include "shell/MainMod.h"
 

@@ -1,7 +1,7 @@
-#include "shell/EntryWindow.h"
+#include "shell/toolkit/EntryWindow.h"
 
-#include "shell/IdCombo.h"
-#include "shell/MessageBox.h"
+#include "shell/toolkit/IdCombo.h"
+#include "shell/toolkit/MessageBox.h"
 
 #include <QLineEdit>
 #include <QPointer>

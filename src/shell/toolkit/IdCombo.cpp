@@ -1,4 +1,4 @@
-#include "shell/IdCombo.h"
+#include "shell/toolkit/IdCombo.h"
 
 #include <QKeyEvent>
 #include <QTimer>

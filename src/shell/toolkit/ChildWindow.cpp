@@ -1,4 +1,4 @@
-#include "shell/ChildWindow.h"
+#include "shell/toolkit/ChildWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
