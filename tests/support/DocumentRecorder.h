@@ -1,0 +1,40 @@
+#pragma once
+// Records the document and label operations a window calls, and stops them, for as long as it
+// lives.
+#include "reports/Documents.h"
+
+#include <QString>
+#include <QVariantList>
+#include <vector>
+
+struct DocumentCall {
+    QString operation;
+    QVariantList args;
+};
+
+class DocumentRecorder {
+public:
+    DocumentRecorder()
+    {
+        previous_ = Reports::setDocumentInterceptor([this](const QString& op, const QVariantList& args) {
+            calls.push_back({op, args});
+            return true;
+        });
+    }
+    ~DocumentRecorder() { Reports::setDocumentInterceptor(std::move(previous_)); }
+    DocumentRecorder(const DocumentRecorder&) = delete;
+    DocumentRecorder& operator=(const DocumentRecorder&) = delete;
+
+    // The operations called, in order.
+    QStringList operations() const
+    {
+        QStringList names;
+        for (const auto& call : calls) names << call.operation;
+        return names;
+    }
+
+    std::vector<DocumentCall> calls;
+
+private:
+    Reports::DocumentInterceptor previous_;
+};
