@@ -275,53 +275,161 @@ void MDI::Exit_Click()
 
 // ---- The commands of the windows and reports of the other areas, wired with them ----
 
-void MDI::OrderNavigator_Click() {}
-void MDI::OrderEntry_Click() {}
-void MDI::mnuProductionNavigator_Click() {}
-void MDI::ShipmentNavigator_Click() {}
-void MDI::ShipmentEntry_Click() {}
-void MDI::InvoiceNavigator_Click() {}
-void MDI::mnuQBSync_Click() {}
+void MDI::OrderNavigator_Click()
+{
+}
+
+void MDI::OrderEntry_Click()
+{
+}
+
+void MDI::mnuProductionNavigator_Click()
+{
+}
+
+void MDI::ShipmentNavigator_Click()
+{
+}
+
+void MDI::ShipmentEntry_Click()
+{
+}
+
+void MDI::InvoiceNavigator_Click()
+{
+}
+
+void MDI::mnuQBSync_Click()
+{
+}
+
 void MDI::CustomerEntry_Click()
 {
     if (shell::CheckPermission(QStringLiteral("Customer Entry"), shell::Refusal::Screen))
         shell::openWindow<frmCustomerEntry>();
 }
-void MDI::ItemEntry_Click() {}
-void MDI::mnuItemStatusEntry_Click() {}
-void MDI::ShipMethodEntry_Click() {}
-void MDI::StateEntry_Click() {}
-void MDI::TermsEntry_Click() {}
-void MDI::UserEntry_Click() {}
-void MDI::SalesOrder_Click() {}
-void MDI::SalesOrderBO_Click() {}
-void MDI::PickTicket_Click() {}
-void MDI::mnuProductionDetail_Click() {}
-void MDI::PackingSlip_Click() {}
-void MDI::mnuBillofLading_Click() {}
-void MDI::Invoice_Click() {}
-void MDI::OpenInvoices_Click() {}
-void MDI::Statements_Click() {}
-void MDI::POReport_Click() {}
-void MDI::POReceiptReport_Click() {}
-void MDI::ItemPriceList_Click() {}
+void MDI::ItemEntry_Click()
+{
+}
+
+void MDI::mnuItemStatusEntry_Click()
+{
+}
+
+void MDI::ShipMethodEntry_Click()
+{
+}
+
+void MDI::StateEntry_Click()
+{
+}
+
+void MDI::TermsEntry_Click()
+{
+}
+
+void MDI::UserEntry_Click()
+{
+}
+
+void MDI::SalesOrder_Click()
+{
+}
+
+void MDI::SalesOrderBO_Click()
+{
+}
+
+void MDI::PickTicket_Click()
+{
+}
+
+void MDI::mnuProductionDetail_Click()
+{
+}
+
+void MDI::PackingSlip_Click()
+{
+}
+
+void MDI::mnuBillofLading_Click()
+{
+}
+
+void MDI::Invoice_Click()
+{
+}
+
+void MDI::OpenInvoices_Click()
+{
+}
+
+void MDI::Statements_Click()
+{
+}
+
+void MDI::POReport_Click()
+{
+}
+
+void MDI::POReceiptReport_Click()
+{
+}
+
+void MDI::ItemPriceList_Click()
+{
+}
+
 void MDI::ItemListing_Click()
 {
     // The item listing asks nothing itself: the command holds its check.
     if (shell::CheckPermission(QStringLiteral("Item Detail Report"), shell::Refusal::ViewReport))
         Reports::ShowItemListing();
 }
-void MDI::AvailableInventory_Click() {}
-void MDI::ReorderReport_Click() {}
-void MDI::ItemHistoryReport_Click() {}
-void MDI::InventoryTags_Click() {}
-void MDI::KitBCTags_Click() {}
-void MDI::POBCLabels_Click() {}
-void MDI::ShipmentBCLabels_Click() {}
-void MDI::BoxLabel_Click() {}
-void MDI::SalesByCustomer_Click() {}
-void MDI::SalesByItemOnly_Click() {}
-void MDI::SalesByRep_Click() {}
+void MDI::AvailableInventory_Click()
+{
+}
+
+void MDI::ReorderReport_Click()
+{
+}
+
+void MDI::ItemHistoryReport_Click()
+{
+}
+
+void MDI::InventoryTags_Click()
+{
+}
+
+void MDI::KitBCTags_Click()
+{
+}
+
+void MDI::POBCLabels_Click()
+{
+}
+
+void MDI::ShipmentBCLabels_Click()
+{
+}
+
+void MDI::BoxLabel_Click()
+{
+}
+
+void MDI::SalesByCustomer_Click()
+{
+}
+
+void MDI::SalesByItemOnly_Click()
+{
+}
+
+void MDI::SalesByRep_Click()
+{
+}
+
 void MDI::CustomerListing_Click()
 {
     Reports::ShowCustomerListing(true, QString());
@@ -338,18 +446,39 @@ void MDI::SalesRepListing_Click()
 {
     Reports::ShowSalesRepListing();
 }
-void MDI::About_Click() {}
+void MDI::About_Click()
+{
+}
 
-void MDI::CategoryEntry_Click() {}
+
+void MDI::CategoryEntry_Click()
+{
+}
+
 void MDI::CategoryListing_Click()
 {
     Reports::ShowCategoryListing();
 }
-void MDI::CustomerPriceHistory_Click() {}
-void MDI::DBMaint_Click() {}
-void MDI::ItemHistory_Click() {}
-void MDI::ItemNavigator_Click() {}
-void MDI::KitEntry_Click() {}
+void MDI::CustomerPriceHistory_Click()
+{
+}
+
+void MDI::DBMaint_Click()
+{
+}
+
+void MDI::ItemHistory_Click()
+{
+}
+
+void MDI::ItemNavigator_Click()
+{
+}
+
+void MDI::KitEntry_Click()
+{
+}
+
 void MDI::LocationListing_Click()
 {
     Reports::ShowLocationListing();
@@ -358,34 +487,79 @@ void MDI::RebuildInventoryNumbers_Click()
 {
     shell::RunGuarded([] { MainMod::RebuildInventoryNumbersCommand(); });
 }
-void MDI::PaymentMethodEntry_Click() {}
-void MDI::ProductCategoryForContainerEntry_Click() {}
-void MDI::PurchaseOrderEntry_Click() {}
-void MDI::PurchaseOrderNavigator_Click() {}
-void MDI::ReceivePayment_Click() {}
-void MDI::SalesByCustomerLocation_Click() {}
-void MDI::SalesByItemMonth_Click() {}
-void MDI::SalesOrderSummary_Click() {}
+void MDI::PaymentMethodEntry_Click()
+{
+}
+
+void MDI::ProductCategoryForContainerEntry_Click()
+{
+}
+
+void MDI::PurchaseOrderEntry_Click()
+{
+}
+
+void MDI::PurchaseOrderNavigator_Click()
+{
+}
+
+void MDI::ReceivePayment_Click()
+{
+}
+
+void MDI::SalesByCustomerLocation_Click()
+{
+}
+
+void MDI::SalesByItemMonth_Click()
+{
+}
+
+void MDI::SalesOrderSummary_Click()
+{
+}
+
 void MDI::SalesTypeListing_Click()
 {
     Reports::ShowSalesTypeListing();
 }
-void MDI::InventoryAdjustment_Click() {}
-void MDI::SalesByItem_Click() {}
+void MDI::InventoryAdjustment_Click()
+{
+}
+
+void MDI::SalesByItem_Click()
+{
+}
+
 void MDI::TermsListing_Click()
 {
     Reports::ShowTermsListing();
 }
-void MDI::TerritoryEntry_Click() {}
-void MDI::UploadDatabase_Click() {}
+void MDI::TerritoryEntry_Click()
+{
+}
+
+void MDI::UploadDatabase_Click()
+{
+}
+
 void MDI::UserPrivilegeListing_Click()
 {
     Reports::ShowUserPrivilegeListing();
 }
-void MDI::VendorEntry_Click() {}
+void MDI::VendorEntry_Click()
+{
+}
+
 void MDI::VendorListing_Click()
 {
     Reports::ShowVendorListing();
 }
-void MDI::ZoneEntry_Click() {}
-void MDI::LocationEntry_Click() {}
+void MDI::ZoneEntry_Click()
+{
+}
+
+void MDI::LocationEntry_Click()
+{
+}
+
