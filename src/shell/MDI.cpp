@@ -1,6 +1,7 @@
 #include "shell/MDI.h"
 
 #include "parties/frmCustomerEntry.h"
+#include "sales/frmOrderEntry.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
@@ -160,6 +161,7 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(m_area);
     shell::setMdiArea(m_area);
     buildMenus();
+    sales::installOrderHandBack();
     Form_Load();
 }
 
@@ -281,6 +283,8 @@ void MDI::OrderNavigator_Click()
 
 void MDI::OrderEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Order Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmOrderEntry>();
 }
 
 void MDI::mnuProductionNavigator_Click()
