@@ -248,6 +248,7 @@ void frmOrderEntry::build()
     pairRow(infoGrid, 1, 4, QStringLiteral("Status"), lblStatus);
     infoGrid->setColumnStretch(1, 2);
     infoGrid->setColumnStretch(3, 1);
+    infoGrid->setColumnStretch(5, 1);
     cmbCustomer->setMinimumWidth(shell::twipsToPixelsX(3600));
     tbsInfo->addTab(info, QStringLiteral("Order Information"));
 
@@ -303,6 +304,8 @@ void frmOrderEntry::build()
     }
     editor->setColumnStretch(1, 2);
     editor->setColumnStretch(2, 3);
+    for (QWidget* narrow : std::initializer_list<QWidget*> {txtQty, txtShipped})
+        narrow->setMaximumWidth(shell::twipsToPixelsX(1000));
     auto* lineButtons = new QHBoxLayout;
     lineButtons->addWidget(btnInsert);
     lineButtons->addWidget(btnRemove);
