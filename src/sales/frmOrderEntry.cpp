@@ -405,6 +405,7 @@ void frmOrderEntry::build()
 
 void frmOrderEntry::Form_Load()
 {
+    setFixedBorder();
     moveToTopLeft();
     m_recalculating = false;
     shell::RunGuarded([this] {
