@@ -1,6 +1,7 @@
 #include "shell/MDI.h"
 
 #include "parties/frmCustomerEntry.h"
+#include "parties/frmVendorEntry.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
@@ -549,6 +550,7 @@ void MDI::UserPrivilegeListing_Click()
 }
 void MDI::VendorEntry_Click()
 {
+    shell::openWindow<frmVendorEntry>();
 }
 
 void MDI::VendorListing_Click()
