@@ -1,5 +1,9 @@
 #include "shell/MDI.h"
 
+#include "inventory/frmCategoryEntry.h"
+#include "inventory/frmItemEntry.h"
+#include "inventory/frmItemStatusEntry.h"
+#include "inventory/frmKitEntry.h"
 #include "parties/frmCustomerEntry.h"
 #include "parties/frmVendorEntry.h"
 #include "shell/toolkit/ChildWindow.h"
@@ -311,10 +315,14 @@ void MDI::CustomerEntry_Click()
 }
 void MDI::ItemEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmItemEntry>();
 }
 
 void MDI::mnuItemStatusEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmItemStatusEntry>();
 }
 
 void MDI::ShipMethodEntry_Click()
@@ -454,6 +462,7 @@ void MDI::About_Click()
 
 void MDI::CategoryEntry_Click()
 {
+    shell::openWindow<frmCategoryEntry>();
 }
 
 void MDI::CategoryListing_Click()
@@ -478,6 +487,8 @@ void MDI::ItemNavigator_Click()
 
 void MDI::KitEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmKitEntry>();
 }
 
 void MDI::LocationListing_Click()
