@@ -1,6 +1,11 @@
 #include "shell/MDI.h"
 
+#include "inventory/frmCategoryEntry.h"
+#include "inventory/frmItemEntry.h"
+#include "inventory/frmItemStatusEntry.h"
+#include "inventory/frmKitEntry.h"
 #include "parties/frmCustomerEntry.h"
+#include "parties/frmVendorEntry.h"
 #include "sales/frmOrderEntry.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
@@ -314,10 +319,14 @@ void MDI::CustomerEntry_Click()
 }
 void MDI::ItemEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmItemEntry>();
 }
 
 void MDI::mnuItemStatusEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmItemStatusEntry>();
 }
 
 void MDI::ShipMethodEntry_Click()
@@ -457,6 +466,7 @@ void MDI::About_Click()
 
 void MDI::CategoryEntry_Click()
 {
+    shell::openWindow<frmCategoryEntry>();
 }
 
 void MDI::CategoryListing_Click()
@@ -481,6 +491,8 @@ void MDI::ItemNavigator_Click()
 
 void MDI::KitEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmKitEntry>();
 }
 
 void MDI::LocationListing_Click()
@@ -553,6 +565,7 @@ void MDI::UserPrivilegeListing_Click()
 }
 void MDI::VendorEntry_Click()
 {
+    shell::openWindow<frmVendorEntry>();
 }
 
 void MDI::VendorListing_Click()
