@@ -298,7 +298,9 @@ void frmOrderEntry::build()
     };
     int column = 0;
     for (const auto& [text, control] : editorControls) {
-        editor->addWidget(caption(text), 0, column);
+        QLabel* label = caption(text);
+        m_captions.insert(control, label);
+        editor->addWidget(label, 0, column);
         editor->addWidget(control, 1, column);
         ++column;
     }
@@ -321,7 +323,7 @@ void frmOrderEntry::build()
     int totalRow = 0;
     for (const auto& [text, control] : totalBoxes) {
         QLabel* label = caption(text);
-        m_totalsCaptions << label;
+        m_captions.insert(control, label);
         totals->addWidget(label, totalRow, 0);
         totals->addWidget(control, totalRow, 1);
         ++totalRow;
@@ -575,6 +577,10 @@ void frmOrderEntry::fillGrid()
                         {{colPriceEach, shell::formats::GridMoney}, {colPriceExt, shell::formats::GridMoney}});
     for (int c = kShownColumns; c < kShownColumns + kHiddenColumns; ++c)
         vsfgItems->setColHidden(c, true);
+    if (m_variant == Variant::Production) {
+        vsfgItems->setColHidden(colPriceEach, true);
+        vsfgItems->setColHidden(colPriceExt, true);
+    }
     vsfgItems->setRow(0);
 }
 
@@ -633,7 +639,8 @@ void frmOrderEntry::btnInsert_Click()
         return;
     }
     const auto reopenable = [this] { return lblStatus->text().isEmpty() || lblStatus->text() == kOpen; };
-    if (!reopenable())
+    // The production window never offers to reopen an order.
+    if (!reopenable() && m_variant == Variant::Order)
         ReopenOrder();
     if (!reopenable())
         return;
@@ -641,7 +648,8 @@ void frmOrderEntry::btnInsert_Click()
         !shell::readsAsNumber(txtQty->text())) {
         shell::MsgBox(QStringLiteral("You must enter Item, Quantity, and Price before inserting."),
                       QStringLiteral("Not Enough Information"));
-        cmbItem->setFocus();
+        if (m_variant == Variant::Order)
+            cmbItem->setFocus();
         return;
     }
 
@@ -669,7 +677,8 @@ void frmOrderEntry::btnInsert_Click()
     }
     vsfgItems->AutoSize(0, kShownColumns - 1);
     ClearLineItem();
-    cmbItem->setFocus();
+    if (m_variant == Variant::Order)
+        cmbItem->setFocus();
     UpdateTotals();
 }
 

@@ -7,6 +7,8 @@
 #include "parties/frmCustomerEntry.h"
 #include "parties/frmVendorEntry.h"
 #include "sales/frmOrderEntry.h"
+#include "sales/frmOrderNavigator.h"
+#include "sales/frmProductionNavigator.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
@@ -284,6 +286,8 @@ void MDI::Exit_Click()
 
 void MDI::OrderNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Order Navigator"), shell::Refusal::ViewReport))
+        shell::openWindow<frmOrderNavigator>();
 }
 
 void MDI::OrderEntry_Click()
@@ -294,6 +298,8 @@ void MDI::OrderEntry_Click()
 
 void MDI::mnuProductionNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Production Navigator"), shell::Refusal::Screen))
+        shell::openWindow<frmProductionNavigator>();
 }
 
 void MDI::ShipmentNavigator_Click()
