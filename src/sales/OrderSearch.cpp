@@ -70,7 +70,43 @@ QList<QStringList> searchOrders(const QSqlDatabase& database, const OrderCriteri
     std::vector<QMetaType> types;
     for (int i = 0; i < record.count(); ++i)
         types.push_back(record.field(i).metaType());
-    const auto text = [&rows, &types](int i) { return shell::valueText(rows.value(i), types[size_t(i)]); };
+    // Dates repeat from order to order: each distinct one is converted once.
+    std::vector<QHash<QString, QString>> dateTexts(types.size());
+    const auto text = [&rows, &types, &dateTexts](int i) {
+        const QVariant value = rows.value(i);
+        if (value.isNull())
+            return QString();
+        switch (i) {
+        case 0:
+            return QString::number(value.toLongLong());
+        case 1:
+        case 2:
+        case 5:
+        case 7:
+        case 9:
+            return value.toString();
+        case 3:
+        case 4:
+        case 8:
+        case 10: {
+            const QString raw = value.toString();
+            auto found = dateTexts[size_t(i)].constFind(raw);
+            if (found == dateTexts[size_t(i)].cend())
+                found = dateTexts[size_t(i)].insert(raw, shell::valueText(value, types[size_t(i)]));
+            return *found;
+        }
+        case 6:
+            // An amount read as a floating number: its plain text, without going through text.
+            if (value.typeId() == QMetaType::Double) {
+                const double amount = value.toDouble();
+                if (amount == 0 || (qAbs(amount) >= 1e-4 && qAbs(amount) < 1e15))
+                    return QString::number(amount, 'g', 15);
+            }
+            return shell::valueText(value, types[size_t(i)]);
+        default:
+            return shell::valueText(value, types[size_t(i)]);
+        }
+    };
     QList<QStringList> result;
     while (rows.next()) {
         result << QStringList {text(0), text(1), text(2), text(3), text(4), text(5), text(6),
