@@ -335,7 +335,9 @@ void frmOrderEntry::build()
     gridAndTotals->addWidget(vsfgItems, 1);
     gridAndTotals->addLayout(totals);
     auto* stamps = new QHBoxLayout;
+    stamps->addWidget(caption(QStringLiteral("Entered:")));
     stamps->addWidget(lblEntered, 1);
+    stamps->addWidget(caption(QStringLiteral("Edited:")));
     stamps->addWidget(lblEdited, 1);
 
     auto* frameLayout = new QVBoxLayout(fraOrderItems);
