@@ -1,7 +1,15 @@
 #include "shell/MDI.h"
 
 #include "parties/frmCustomerEntry.h"
+#include "parties/frmLocationEntry.h"
+#include "parties/frmPaymentMethodEntry.h"
+#include "parties/frmProductCategoryForContainerEntry.h"
+#include "parties/frmShipMethodEntry.h"
+#include "parties/frmStateEntry.h"
+#include "parties/frmTermsEntry.h"
+#include "parties/frmTerritoryEntry.h"
 #include "parties/frmVendorEntry.h"
+#include "parties/frmZoneEntry.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
@@ -319,14 +327,20 @@ void MDI::mnuItemStatusEntry_Click()
 
 void MDI::ShipMethodEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Ship Method Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmShipMethodEntry>();
 }
 
 void MDI::StateEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("State Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmStateEntry>();
 }
 
 void MDI::TermsEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Terms Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmTermsEntry>();
 }
 
 void MDI::UserEntry_Click()
@@ -490,10 +504,12 @@ void MDI::RebuildInventoryNumbers_Click()
 }
 void MDI::PaymentMethodEntry_Click()
 {
+    shell::openWindow<frmPaymentMethodEntry>();
 }
 
 void MDI::ProductCategoryForContainerEntry_Click()
 {
+    shell::openWindow<frmProductCategoryForContainerEntry>();
 }
 
 void MDI::PurchaseOrderEntry_Click()
@@ -538,6 +554,7 @@ void MDI::TermsListing_Click()
 }
 void MDI::TerritoryEntry_Click()
 {
+    shell::openWindow<frmTerritoryEntry>();
 }
 
 void MDI::UploadDatabase_Click()
@@ -559,9 +576,11 @@ void MDI::VendorListing_Click()
 }
 void MDI::ZoneEntry_Click()
 {
+    shell::openWindow<frmZoneEntry>();
 }
 
 void MDI::LocationEntry_Click()
 {
+    shell::openWindow<frmLocationEntry>();
 }
 
