@@ -1,5 +1,9 @@
 #include "shell/MDI.h"
 
+#include "inventory/frmCategoryEntry.h"
+#include "inventory/frmItemEntry.h"
+#include "inventory/frmItemStatusEntry.h"
+#include "inventory/frmKitEntry.h"
 #include "parties/frmCustomerEntry.h"
 #include "parties/frmLocationEntry.h"
 #include "parties/frmPaymentMethodEntry.h"
@@ -319,10 +323,14 @@ void MDI::CustomerEntry_Click()
 }
 void MDI::ItemEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmItemEntry>();
 }
 
 void MDI::mnuItemStatusEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmItemStatusEntry>();
 }
 
 void MDI::ShipMethodEntry_Click()
@@ -468,6 +476,7 @@ void MDI::About_Click()
 
 void MDI::CategoryEntry_Click()
 {
+    shell::openWindow<frmCategoryEntry>();
 }
 
 void MDI::CategoryListing_Click()
@@ -492,6 +501,8 @@ void MDI::ItemNavigator_Click()
 
 void MDI::KitEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmKitEntry>();
 }
 
 void MDI::LocationListing_Click()
