@@ -92,15 +92,22 @@ void ReferenceListWindow::BindNames()
 
 // ---- Save, Delete, Exit ----
 
-void ReferenceListWindow::btnSave_Click()
+bool ReferenceListWindow::permittedWithName() const
 {
     if (!shell::CheckPermission(QLatin1String(m_list.permission), shell::Refusal::Save))
+        return false;
+    if (m_box->currentText().isEmpty()) {
+        shell::MsgBox(QLatin1String(m_list.requiredMessage), QStringLiteral("Required Fields"));
+        return false;
+    }
+    return true;
+}
+
+void ReferenceListWindow::btnSave_Click()
+{
+    if (!permittedWithName())
         return;
     const QString name = m_box->currentText();
-    if (name.isEmpty()) {
-        shell::MsgBox(QLatin1String(m_list.requiredMessage), QStringLiteral("Required Fields"));
-        return;
-    }
     // A name longer than the column is refused here too: by the box's own rule in the state
     // window, and naming the box in the others.
     if (&m_list == &parties::kStates) {
@@ -122,13 +129,9 @@ void ReferenceListWindow::btnSave_Click()
 
 void ReferenceListWindow::btnDelete_Click()
 {
-    if (!shell::CheckPermission(QLatin1String(m_list.permission), shell::Refusal::Save))
+    if (!permittedWithName())
         return;
     const QString name = m_box->currentText();
-    if (name.isEmpty()) {
-        shell::MsgBox(QLatin1String(m_list.requiredMessage), QStringLiteral("Required Fields"));
-        return;
-    }
     if (shell::MsgBox(QLatin1String(m_list.deleteQuestion), QStringLiteral("Delete Confirmation"), shell::Buttons::YesNo) !=
         shell::Answer::Yes)
         return;

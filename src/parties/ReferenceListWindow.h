@@ -25,6 +25,8 @@ private:
     void btnSave_Click();
     void btnDelete_Click();
     void btnExit_Click();
+    // The first steps of Save and Delete: the window's permission, then a name in the box.
+    bool permittedWithName() const;
     // The state window only: a name longer than the column leaves the box with a message.
     void cmbState_LostFocus();
     bool tooLongForStates() const;

@@ -3,7 +3,7 @@
 #include "PartyWindowFixture.h"
 
 #include "parties/frmLocationEntry.h"
-#include "shell/MDI.h"
+#include "MainWindowScope.h"
 
 using namespace partytest;
 
@@ -186,9 +186,7 @@ TEST_P(LocationEntryTest, RefusedSavesWriteNothing)
 
 TEST_P(LocationEntryTest, TheMainWindowCommandOpensOneWindowWithoutACheck)
 {
-    shell::closeAllWindows();
-    auto mdi = std::make_unique<MDI>();
-    shell::setMdiArea(mdi->mdiArea());
+    MainWindowScope mdi;
     signInUserWith({});
     mdi->LocationEntry_Click();
     frmLocationEntry* opened = shell::findWindow<frmLocationEntry>();
@@ -196,8 +194,6 @@ TEST_P(LocationEntryTest, TheMainWindowCommandOpensOneWindowWithoutACheck)
     mdi->LocationEntry_Click();
     EXPECT_EQ(shell::findWindow<frmLocationEntry>(), opened);
     EXPECT_TRUE(messages.empty());
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
 }
 
 INSTANTIATE_DB_TEST(LocationEntryTest);

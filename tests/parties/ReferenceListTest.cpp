@@ -9,7 +9,7 @@
 #include "parties/frmStateEntry.h"
 #include "parties/frmTerritoryEntry.h"
 #include "parties/frmZoneEntry.h"
-#include "shell/MDI.h"
+#include "MainWindowScope.h"
 #include "support/MessageRecorder.h"
 #include "support/WindowTest.h"
 
@@ -23,6 +23,7 @@
 #include <functional>
 
 using testsupport::s;
+using partytest::MainWindowScope;
 
 namespace {
 
@@ -319,32 +320,29 @@ TEST_P(ReferenceListTest, OtherNamesLongerThanTheirColumnAreRefusedAtSave)
 
 TEST_P(ReferenceListTest, TheMainWindowCommandsOpenEachWindowOnce)
 {
-    shell::closeAllWindows();
-    auto mdi = std::make_unique<MDI>();
-    shell::setMdiArea(mdi->mdiArea());
+    MainWindowScope mdi;
     signIn(clerk, s("carl"));
     for (const Member& m : kMembers) {
         SCOPED_TRACE(m.window);
         messages.clear();
-        (mdi.get()->*m.command)();
+        (mdi.main().*m.command)();
         if (m.checkedAtOpening) {
             testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."),
                                           s("Invalid Permission"), shell::Icon::Exclamation);
             EXPECT_EQ(shell::openWindowCount(), 0);
             grant(clerk, QLatin1String(m.permission));
             messages.clear();
-            (mdi.get()->*m.command)();
+            (mdi.main().*m.command)();
         }
         EXPECT_TRUE(messages.empty());
         ASSERT_EQ(shell::openWindowCount(), 1);
         ReferenceListWindow* opened = m.open();
         EXPECT_EQ(QLatin1String(opened->metaObject()->className()), QLatin1String(m.window));
         EXPECT_EQ(opened->subWindow()->mdiArea(), mdi->mdiArea());
-        (mdi.get()->*m.command)();
+        (mdi.main().*m.command)();
         EXPECT_EQ(shell::openWindowCount(), 1);
         shell::closeAllWindows();
     }
-    shell::setMdiArea(nullptr);
 }
 
 INSTANTIATE_DB_TEST(ReferenceListTest);

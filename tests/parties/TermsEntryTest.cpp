@@ -3,7 +3,7 @@
 #include "PartyWindowFixture.h"
 
 #include "parties/frmTermsEntry.h"
-#include "shell/MDI.h"
+#include "MainWindowScope.h"
 
 #include <QApplication>
 
@@ -294,9 +294,7 @@ TEST_P(TermsEntryTest, NewEmptiesTheWindow)
 
 TEST_P(TermsEntryTest, TheMenuCommandAsksThePermissionAndOpensOneWindow)
 {
-    shell::closeAllWindows();
-    auto main = std::make_unique<MDI>();
-    shell::setMdiArea(main->mdiArea());
+    MainWindowScope main;
     signInUserWith({});
     main->TermsEntry_Click();
     testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."),
@@ -309,8 +307,6 @@ TEST_P(TermsEntryTest, TheMenuCommandAsksThePermissionAndOpensOneWindow)
     main->TermsEntry_Click();
     EXPECT_EQ(shell::findWindow<frmTermsEntry>(), opened);
     EXPECT_EQ(messages.count(), 1);
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
 }
 
 INSTANTIATE_DB_TEST(TermsEntryTest);
