@@ -7,6 +7,8 @@
 #include "shell/MainMod.h"
 #include "shell/toolkit/MessageBox.h"
 #include "shell/frmCompanyInfo.h"
+#include "shell/frmDBMaint.h"
+#include "shell/frmUserEntry.h"
 #include "reports/Reports.h"
 
 #include <QAction>
@@ -330,6 +332,8 @@ void MDI::TermsEntry_Click()
 
 void MDI::UserEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("User Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmUserEntry>();
 }
 
 void MDI::SalesOrder_Click()
@@ -465,6 +469,7 @@ void MDI::CustomerPriceHistory_Click()
 
 void MDI::DBMaint_Click()
 {
+    shell::openWindow<frmDBMaint>();
 }
 
 void MDI::ItemHistory_Click()
