@@ -17,16 +17,28 @@ namespace {
 
 const QString kVoid = QStringLiteral("Void");
 
+// "a differs from b", NULL counting as a value of its own.
+QString differs(const QSqlDatabase& database, const QString& a, const QString& b)
+{
+    const bool pg = db::engineOf(database) == db::Engine::PostgreSQL;
+    return QStringLiteral("%1 %2 %3").arg(a, pg ? QStringLiteral("IS DISTINCT FROM") : QStringLiteral("IS NOT"), b);
+}
+
 // Sets one cost column pair of the order lines of one sales type in the date range.
 void applyCost(const QSqlDatabase& database, const QString& costColumn, const QString& salesType, const QDate& start,
                const QDate& end)
 {
+    // Lines already holding their costs are not rewritten.
     db::exec(database,
              QStringLiteral("UPDATE OrderItems SET CostEach = i.%1, CostExt = i.%1 * OrderItems.Quantity "
                             "FROM Item i, Orders o "
                             "WHERE i.ID = OrderItems.ItemID AND o.ID = OrderItems.OrderID AND %2 "
-                            "AND o.OrderDate >= ? AND o.OrderDate < ?")
-                 .arg(costColumn, db::nameEquals(QStringLiteral("o.SalesType"))),
+                            "AND o.OrderDate >= ? AND o.OrderDate < ? "
+                            "AND (%3 OR %4)")
+                 .arg(costColumn, db::nameEquals(QStringLiteral("o.SalesType")),
+                      differs(database, QStringLiteral("OrderItems.CostEach"), QStringLiteral("i.") + costColumn),
+                      differs(database, QStringLiteral("OrderItems.CostExt"),
+                              QStringLiteral("i.%1 * OrderItems.Quantity").arg(costColumn))),
              {salesType, start, end.addDays(1)});
 }
 
@@ -82,7 +94,8 @@ void FixItemNames(const QSqlDatabase& database)
 {
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
     for (const QString& table : {QStringLiteral("OrderItems"), QStringLiteral("ShipmentItems")})
-        db::exec(database, QStringLiteral("UPDATE %1 SET ItemName = i.Name FROM Item i WHERE i.ID = %1.ItemID").arg(table));
+        db::exec(database, QStringLiteral("UPDATE %1 SET ItemName = i.Name FROM Item i WHERE i.ID = %1.ItemID AND %2")
+                               .arg(table, differs(database, table + QStringLiteral(".ItemName"), QStringLiteral("i.Name"))));
     transaction.commit();
 }
 

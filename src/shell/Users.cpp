@@ -45,8 +45,8 @@ std::optional<User> loadUser(const QSqlDatabase& database, qint64 id)
         u.*t.field = db::toText(q.value(i++));
     u.type = db::toText(q.value(i++));
     u.username = db::toText(q.value(i++));
-    u.inactive = db::toId(q.value(i++)) == 1;
-    u.salesRep = db::toId(q.value(i++)) == 1;
+    u.inactive = db::toId(q.value(i++)) != 0;
+    u.salesRep = db::toId(q.value(i++)) != 0;
     for (QString& qty : u.printQty)
         qty = shell::valueText(q.value(i++));
     return u;

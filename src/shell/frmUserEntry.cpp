@@ -97,6 +97,7 @@ frmUserEntry::frmUserEntry()
     txtAddress2 = textBox("txtAddress2", 50);
     txtCity = textBox("txtCity", 50);
     cmbState = list("cmbState");
+    cmbState->setMinimumWidth(shell::twipsToPixelsX(1000));
     txtZip = textBox("txtZip", 50);
     txtPhone = phoneBox("txtPhone");
     txtFax = phoneBox("txtFax");
