@@ -20,6 +20,8 @@
 #include "shell/MainMod.h"
 #include "shell/toolkit/MessageBox.h"
 #include "shell/frmCompanyInfo.h"
+#include "shell/frmDBMaint.h"
+#include "shell/frmUserEntry.h"
 #include "reports/Reports.h"
 
 #include <QAction>
@@ -353,6 +355,8 @@ void MDI::TermsEntry_Click()
 
 void MDI::UserEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("User Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmUserEntry>();
 }
 
 void MDI::SalesOrder_Click()
@@ -489,6 +493,7 @@ void MDI::CustomerPriceHistory_Click()
 
 void MDI::DBMaint_Click()
 {
+    shell::openWindow<frmDBMaint>();
 }
 
 void MDI::ItemHistory_Click()
