@@ -5,6 +5,7 @@
 #include "inventory/frmItemStatusEntry.h"
 #include "inventory/frmKitEntry.h"
 #include "parties/frmCustomerEntry.h"
+#include "parties/frmVendorEntry.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
@@ -560,6 +561,7 @@ void MDI::UserPrivilegeListing_Click()
 }
 void MDI::VendorEntry_Click()
 {
+    shell::openWindow<frmVendorEntry>();
 }
 
 void MDI::VendorListing_Click()
