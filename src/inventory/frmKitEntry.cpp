@@ -120,6 +120,11 @@ frmKitEntry::frmKitEntry()
 
 void frmKitEntry::Form_Load()
 {
+    setFixedBorder();
+    if (QMdiSubWindow* sub = subWindow()) {
+        sub->setMinimumSize(0, 0);
+        sub->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
     moveToTopLeft();
     resizeTwips(9075, 8595);
     shell::RunGuarded([this] {
