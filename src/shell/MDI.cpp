@@ -14,6 +14,7 @@
 #include "parties/frmTerritoryEntry.h"
 #include "parties/frmVendorEntry.h"
 #include "parties/frmZoneEntry.h"
+#include "sales/frmOrderEntry.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
@@ -175,6 +176,7 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(m_area);
     shell::setMdiArea(m_area);
     buildMenus();
+    sales::installOrderHandBack();
     Form_Load();
 }
 
@@ -296,6 +298,8 @@ void MDI::OrderNavigator_Click()
 
 void MDI::OrderEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Order Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmOrderEntry>();
 }
 
 void MDI::mnuProductionNavigator_Click()
