@@ -554,11 +554,15 @@ void frmItemLookup::UpdateVendorGrid()
     vsfgVendors->setRows(0);
     if (lblID->text().isEmpty())
         return;
+    fillVendorGrid(inventory::vendorRows(MainMod::g_Connection, lblID->text().toLongLong()));
+}
+
+void frmItemLookup::fillVendorGrid(const QList<QStringList>& rows)
+{
     vsfgVendors->setColCheckBox(3, false);
     vsfgVendors->FillList({QStringLiteral("Vendor"), QStringLiteral("Part Number"), QStringLiteral("Cost"), QStringLiteral("Preferred"),
                            QStringLiteral("VendorID")},
-                          inventory::vendorRows(MainMod::g_Connection, lblID->text().toLongLong()),
-                          {{2, shell::formats::GridMoney}});
+                          rows, {{2, shell::formats::GridMoney}});
     vsfgVendors->setColCheckBox(3, true);
     vsfgVendors->setColHidden(4, true);
     vsfgVendors->AutoSize();
@@ -616,14 +620,8 @@ void frmItemLookup::btnAddVendor_Click()
         if (listed) {
             shell::MsgBox(QStringLiteral("This vendor is already in the list, you cannot add a vendor twice."), QStringLiteral("Vendor In List"));
         } else {
-            if (vsfgVendors->Rows() == 0) {
-                // The grid of an item without vendors: give it its columns and header first.
-                vsfgVendors->FillList({QStringLiteral("Vendor"), QStringLiteral("Part Number"), QStringLiteral("Cost"),
-                                       QStringLiteral("Preferred"), QStringLiteral("VendorID")},
-                                      QList<QStringList> {}, {{2, shell::formats::GridMoney}});
-                vsfgVendors->setColCheckBox(3, true);
-                vsfgVendors->setColHidden(4, true);
-            }
+            if (vsfgVendors->Rows() == 0)
+                fillVendorGrid({});  // no item shown: the columns and the header first
             vsfgVendors->AddItem(values);
         }
     }

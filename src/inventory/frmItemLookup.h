@@ -63,6 +63,7 @@ protected:
 
 private:
     void UpdateVendorGrid();
+    void fillVendorGrid(const QList<QStringList>& rows);
     void UpdateCrossSaleLists();
     void showStoredPicture(bool hasImageBlob, const QString& image);
     void vsfgItems_AfterRowColChange();
