@@ -1,6 +1,7 @@
 #include "shell/MDI.h"
 
 #include "parties/frmCustomerEntry.h"
+#include "shipping/frmShipmentEntry.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
@@ -293,6 +294,8 @@ void MDI::ShipmentNavigator_Click()
 
 void MDI::ShipmentEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Shipment Entry"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmShipmentEntry>(); });
 }
 
 void MDI::InvoiceNavigator_Click()
