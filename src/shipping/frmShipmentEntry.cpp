@@ -55,52 +55,38 @@ frmShipmentEntry::frmShipmentEntry()
 {
     setWindowTitle(QStringLiteral("Shipment Entry"));
 
-    const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
-    const auto textBox = [this, &named](const char* name, int limit) {
-        auto* box = new QLineEdit(this);
-        named(box, name);
+    const auto textBox = [this](const char* name, int limit) {
+        auto* box = shell::namedControl<QLineEdit>(this, name);
         if (limit > 0)
             shell::setTypingLimit(box, limit);
         return box;
     };
-    const auto hiddenBox = [this, &named](const char* name) {
-        auto* box = new QLineEdit(this);
-        named(box, name);
+    const auto hiddenBox = [this](const char* name) {
+        auto* box = shell::namedControl<QLineEdit>(this, name);
         box->hide();
         return box;
     };
-    const auto moneyBox = [this, &named](const char* name) {
-        auto* box = new shell::FormattedEdit(shell::formats::Money, this);
-        named(box, name);
+    const auto moneyBox = [this](const char* name) {
+        auto* box = shell::namedControl<shell::FormattedEdit>(this, name);
+        box->setDisplayFormat(shell::formats::Money);
         box->setAlignment(Qt::AlignRight);
         return box;
     };
-    const auto list = [this, &named](const char* name) {
-        auto* combo = new shell::IdCombo(this);
-        named(combo, name);
-        return combo;
-    };
-    const auto button = [this, &named](const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        named(b, name);
-        b->setAutoDefault(false);
-        return b;
-    };
+    const auto list = [this](const char* name) { return shell::namedControl<shell::IdCombo>(this, name); };
+    const auto button = [this](const char* caption, const char* name) { return shell::commandButton(this, caption, name); };
 
     // ---- Hidden state ----
     txtID = hiddenBox("txtID");
     txtOrderID = hiddenBox("txtOrderID");
     txtRevision = hiddenBox("txtRevision");
     txtNewShipment = hiddenBox("txtNewShipment");
-    chkTaxable = new QCheckBox(this);
-    named(chkTaxable, "chkTaxable");
+    chkTaxable = shell::namedControl<QCheckBox>(this, "chkTaxable");
     chkTaxable->hide();
 
     // ---- Order Info ----
     cmbCustomer = list("cmbCustomer");
     cmbOrder = list("cmbOrder");
-    dtDate = new QDateEdit(this);
-    named(dtDate, "dtDate");
+    dtDate = shell::namedControl<QDateEdit>(this, "dtDate");
     dtDate->setCalendarPopup(true);
     dtDate->setDisplayFormat(QStringLiteral("M/d/yyyy"));
     cmbShipMethod = list("cmbShipMethod");
@@ -125,12 +111,10 @@ frmShipmentEntry::frmShipmentEntry()
     txtMemo = textBox("txtMemo", 254);
 
     // ---- Lines ----
-    vsfgItems = new shell::FlexGrid(this);
-    named(vsfgItems, "vsfgItems");
+    vsfgItems = shell::namedControl<shell::FlexGrid>(this, "vsfgItems");
     vsfgItems->setEditable(true);
     vsfgItems->setRows(0);
-    vsfgItemsCopy = new shell::FlexGrid(this);
-    named(vsfgItemsCopy, "vsfgItemsCopy");
+    vsfgItemsCopy = shell::namedControl<shell::FlexGrid>(this, "vsfgItemsCopy");
     vsfgItemsCopy->setRows(0);
     vsfgItemsCopy->hide();
 
@@ -152,24 +136,18 @@ frmShipmentEntry::frmShipmentEntry()
 
     // ---- Layout ----
     const auto label = [](const QString& caption, QWidget* parent) { return new QLabel(caption, parent); };
-    const auto addRow = [&label](QGridLayout* grid, const QString& caption, QWidget* control) {
-        const int row = grid->rowCount();
-        grid->addWidget(label(caption, grid->parentWidget()), row, 0);
-        grid->addWidget(control, row, 1);
-    };
 
     auto* orderInfo = new QGroupBox(QStringLiteral("Order Info"), this);
     auto* orderGrid = new QGridLayout(orderInfo);
-    addRow(orderGrid, QStringLiteral("Customer"), cmbCustomer);
-    addRow(orderGrid, QStringLiteral("Order Number"), cmbOrder);
-    addRow(orderGrid, QStringLiteral("Shipment Date"), dtDate);
-    addRow(orderGrid, QStringLiteral("Ship Via"), cmbShipMethod);
-    addRow(orderGrid, QStringLiteral("Tracking #"), txtTrackNumber);
-    addRow(orderGrid, QStringLiteral("Terms"), cmbTerms);
+    shell::addLabelledRow(orderGrid, QStringLiteral("Customer"), cmbCustomer);
+    shell::addLabelledRow(orderGrid, QStringLiteral("Order Number"), cmbOrder);
+    shell::addLabelledRow(orderGrid, QStringLiteral("Shipment Date"), dtDate);
+    shell::addLabelledRow(orderGrid, QStringLiteral("Ship Via"), cmbShipMethod);
+    shell::addLabelledRow(orderGrid, QStringLiteral("Tracking #"), txtTrackNumber);
+    shell::addLabelledRow(orderGrid, QStringLiteral("Terms"), cmbTerms);
     orderGrid->setRowStretch(orderGrid->rowCount(), 1);
 
-    tabAddress = new QTabWidget(this);
-    named(tabAddress, "tabAddress");
+    tabAddress = shell::namedControl<QTabWidget>(this, "tabAddress");
     const auto addressPage = [&](QLineEdit* to, const char* toCaption, QLineEdit* a1, QLineEdit* a2, QLineEdit* city,
                                  shell::IdCombo* state, QLineEdit* zip) {
         auto* page = new QWidget(tabAddress);
@@ -238,7 +216,7 @@ frmShipmentEntry::frmShipmentEntry()
     layout->addLayout(buttons);
     for (QWidget* wide : std::initializer_list<QWidget*> {cmbCustomer, cmbOrder, cmbShipMethod, txtTrackNumber, cmbTerms})
         wide->setMinimumWidth(shell::twipsToPixelsX(2800));
-    vsfgItems->setMinimumSize(shell::twipsToPixelsX(11000), shell::twipsToPixelsY(2600));
+    vsfgItems->setMinimumSize(shell::twipsToPixelsX(12300), shell::twipsToPixelsY(2600));
 
     // The names of the boxes in the width check of a save.
     m_labels = {{QStringLiteral("ShipMethod"), QStringLiteral("Ship Via")},

@@ -115,11 +115,11 @@ TEST_P(ShipmentEntryTest, CustomerAndOrderListsOfferOnlyOpenOrdersAndClearTheWin
 
 TEST_P(ShipmentEntryTest, ValuesMissingFromTheListsAreAddedSoTheOrderShowsWhole)
 {
-    const qint64 gone = insert(s("Term"), {{"Name", "Net 60"}, {"DueDays", 60}});
+    const qint64 gone = insertRow(s("Term"), {{"Name", "Net 60"}, {"DueDays", 60}});
     const qint64 order = addOrder(dormant, s("Z-1"), {{1, "Bolt", 1, 1}},
                                   {{"ShipMethod", s("Pigeon")}, {"ShipToState", s("ZZ")}, {"TermsID", gone}, {"Tax", 0.0}});
     db::exec(conn(), s("DELETE FROM Term WHERE ID = ?"), {gone});
-    insert(s("Term"), {{"Name", "Later"}});
+    insertRow(s("Term"), {{"Name", "Later"}});
     frmShipmentEntry::NewShipment(order);
     EXPECT_EQ(list("cmbCustomer")->Text(), s("Dormant LLC"));
     EXPECT_EQ(list("cmbCustomer")->CurrentId(), dormant);

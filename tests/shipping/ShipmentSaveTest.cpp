@@ -289,9 +289,9 @@ TEST_P(ShipmentSaveTest, DeletionQueuesOnlySentInvoicesAndLeavesPayments)
     const qint64 other = addShipment(order, 0, 0, {{1, 10}});
     const qint64 mine = addShipment(order, 0, 0, {{1, 0}});
     EXPECT_EQ(status(order), s("Fully Shipped"));
-    const qint64 sent = insert(s("Invoice"), {{"ShipmentID", mine}, {"OrderID", order}, {"QBID", s("QB-1")}});
-    const qint64 unsent = insert(s("Invoice"), {{"ShipmentID", other}, {"OrderID", order}, {"QBID", s("")}});
-    insert(s("Payments"), {{"InvoiceID", sent}, {"Amount", 5.0}});
+    const qint64 sent = insertRow(s("Invoice"), {{"ShipmentID", mine}, {"OrderID", order}, {"QBID", s("QB-1")}});
+    const qint64 unsent = insertRow(s("Invoice"), {{"ShipmentID", other}, {"OrderID", order}, {"QBID", s("")}});
+    insertRow(s("Payments"), {{"InvoiceID", sent}, {"Amount", 5.0}});
     const QString question = s("Are you sure you want to delete this shipment? This will permanently delete the shipment and "
                                "invoice. This cannot be undone.");
 
@@ -394,7 +394,7 @@ TEST_P(ShipmentSaveTest, AFailureAtAnyStatementOfSaveOrDeleteLeavesTheDatabaseAs
         db::exec(conn(), s("DELETE FROM Shipment"));
         db::exec(conn(), s("DELETE FROM QBInvoicesToBeDeleted"));
         earlier = addShipment(order, 1, 1, {{1, 1}, {2, 0}}, {{"Revision", 0}, {"ShipMethod", s("UPS")}});
-        insert(s("Invoice"), {{"ShipmentID", earlier}, {"OrderID", order}, {"QBID", s("QB-7")}});
+        insertRow(s("Invoice"), {{"ShipmentID", earlier}, {"OrderID", order}, {"QBID", s("QB-7")}});
     };
     struct Action {
         const char* name;

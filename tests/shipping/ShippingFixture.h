@@ -48,13 +48,13 @@ protected:
             db::exec(conn(), s("INSERT INTO State (State) VALUES (?)"), {s(state)});
         for (const char* method : {"UPS", "Freight Line", "Will Call"})
             db::exec(conn(), s("INSERT INTO ShipMethod (Name) VALUES (?)"), {s(method)});
-        net30 = insert(s("Term"), {{"Name", "Net 30"}, {"DueDays", 30}, {"DiscountDays", 10}, {"Discount", 2}});
-        cod = insert(s("Term"), {{"Name", "COD"}, {"DueDays", 0}, {"DiscountDays", 0}, {"Discount", 0}});
-        acme = insert(s("Customer"), {{"Name", "Acme Corp"}, {"Inactive", 0}});
-        bolt = insert(s("Customer"), {{"Name", "Bolt Bros"}, {"Inactive", 0}});
-        dormant = insert(s("Customer"), {{"Name", "Dormant LLC"}, {"Inactive", 1}});
-        location = insert(s("Location"), {{"Name", "Main"}});
-        widget = insert(s("Item"), {{"Name", "Widget"}, {"Inactive", 0}});
+        net30 = insertRow(s("Term"), {{"Name", "Net 30"}, {"DueDays", 30}, {"DiscountDays", 10}, {"Discount", 2}});
+        cod = insertRow(s("Term"), {{"Name", "COD"}, {"DueDays", 0}, {"DiscountDays", 0}, {"Discount", 0}});
+        acme = insertRow(s("Customer"), {{"Name", "Acme Corp"}, {"Inactive", 0}});
+        bolt = insertRow(s("Customer"), {{"Name", "Bolt Bros"}, {"Inactive", 0}});
+        dormant = insertRow(s("Customer"), {{"Name", "Dormant LLC"}, {"Inactive", 1}});
+        location = insertRow(s("Location"), {{"Name", "Main"}});
+        widget = insertRow(s("Item"), {{"Name", "Widget"}, {"Inactive", 0}});
         ASSERT_TRUE(QTest::qWaitForWindowExposed(shell::mdiArea()));
     }
 
@@ -62,21 +62,6 @@ protected:
     {
         db::setStatementHook({});
         WindowTest::TearDown();
-    }
-
-    // Inserts a row and returns its ID (tables with an identity column).
-    qint64 insert(const QString& table, const QList<QPair<const char*, QVariant>>& values)
-    {
-        QStringList columns;
-        QVariantList params;
-        for (const auto& [column, value] : values) {
-            columns << QLatin1String(column);
-            params << value;
-        }
-        return db::insertReturningId(conn(),
-                                     s("INSERT INTO %1 (%2) VALUES (%3)")
-                                         .arg(table, columns.join(s(", ")), QStringList(columns.size(), s("?")).join(s(", "))),
-                                     params);
     }
 
     // An order of a customer with its header and lines; extra columns override the defaults.
@@ -102,7 +87,7 @@ protected:
             if (!replaced)
                 values.append({column, value});
         }
-        const qint64 id = insert(s("Orders"), values);
+        const qint64 id = insertRow(s("Orders"), values);
         for (const Line& l : lines)
             db::exec(conn(),
                      s("INSERT INTO OrderItems (OrderID, Row, ItemName, ItemDescription, Quantity, Shipped, PriceEach, "
@@ -119,7 +104,7 @@ protected:
         QList<QPair<const char*, QVariant>> values = {{"OrderID", order}, {"CustomerID", acme}, {"Freight", freight},
                                                       {"Miscellaneous", misc}};
         values += extra;
-        const qint64 id = insert(s("Shipment"), values);
+        const qint64 id = insertRow(s("Shipment"), values);
         for (const auto& [row, qty] : quantities)
             db::exec(conn(), s("INSERT INTO ShipmentItems (ShipmentID, OrderID, Row, Qty) VALUES (?, ?, ?, ?)"),
                      {id, order, row, qty});
