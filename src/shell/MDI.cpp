@@ -15,6 +15,7 @@
 #include "parties/frmVendorEntry.h"
 #include "parties/frmZoneEntry.h"
 #include "sales/frmOrderEntry.h"
+#include "shipping/frmShipmentEntry.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
@@ -312,6 +313,8 @@ void MDI::ShipmentNavigator_Click()
 
 void MDI::ShipmentEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Shipment Entry"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmShipmentEntry>(); });
 }
 
 void MDI::InvoiceNavigator_Click()
