@@ -1,6 +1,7 @@
 #include "sales/OrderNavigatorCore.h"
 
 #include "sales/Orders.h"
+#include "sales/SalesControls.h"
 #include "sales/ShipmentOpener.h"
 #include "shell/MainMod.h"
 #include "shell/toolkit/EntryWindow.h"
@@ -62,20 +63,8 @@ void OrderNavigatorCore::build()
     const bool orders = m_variant == Variant::Order;
     setWindowTitle(orders ? QStringLiteral("Order Navigator") : QStringLiteral("Production Navigator"));
     const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
-    const auto button = [this, &named](const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        named(b, name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    const auto datePicker = [this, &named](const char* name) {
-        auto* picker = new QDateEdit(this);
-        named(picker, name);
-        picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
-        picker->setDate(QDate::currentDate());
-        return picker;
-    };
+    const auto button = [this](const char* caption, const char* name) { return sales::makeButton(this, caption, name); };
+    const auto datePicker = [this](const char* name) { return sales::makeDatePicker(this, name); };
     const auto grid = [this, &named](const char* name) {
         auto* g = new shell::FlexGrid(this);
         named(g, name);

@@ -2,6 +2,7 @@
 
 #include "parties/frmCustomerEntry.h"
 #include "sales/Orders.h"
+#include "sales/SalesControls.h"
 #include "shell/MainMod.h"
 #include "shell/db/Database.h"
 #include "shell/toolkit/EntryWindow.h"
@@ -118,12 +119,7 @@ void frmOrderEntry::build()
         shell::setSelectAllOnFocus(box);
         return box;
     };
-    const auto button = [this, &named](const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        named(b, name);
-        b->setAutoDefault(false);
-        return b;
-    };
+    const auto button = [this](const char* caption, const char* name) { return sales::makeButton(this, caption, name); };
     const auto framedLabel = [this, &named](const char* name) {
         auto* label = new QLabel(this);
         named(label, name);
@@ -131,14 +127,7 @@ void frmOrderEntry::build()
         label->setMinimumWidth(shell::twipsToPixelsX(1200));
         return label;
     };
-    const auto datePicker = [this, &named](const char* name) {
-        auto* picker = new QDateEdit(this);
-        named(picker, name);
-        picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
-        picker->setDate(QDate::currentDate());
-        return picker;
-    };
+    const auto datePicker = [this](const char* name) { return sales::makeDatePicker(this, name); };
 
     // ---- Order information ----
     cmbCustomer = list("cmbCustomer");
