@@ -169,6 +169,18 @@ TEST_P(NavigatorTest, FindAppliesEachCriterion)
     (void)n;
 }
 
+TEST_P(NavigatorTest, AnEmptyPONumberComesFirstWithinItsCustomerOnBothEngines)
+{
+    const qint64 blank = insert(s("Orders"), {{"CustomerID", alpha}, {"Status", "Open"}});
+    const qint64 lower = insert(s("Orders"), {{"CustomerID", alpha}, {"OrderNumber", "a2"}, {"Status", "Open"}});
+    sales::OrderCriteria c;
+    c.customerId = alpha;
+    QList<qint64> ids;
+    for (const QStringList& row : sales::searchOrders(conn(), c))
+        ids << row.at(0).toLongLong();
+    EXPECT_EQ(ids, (QList<qint64> {blank, o6, o3, o2, lower}));
+}
+
 TEST_P(NavigatorTest, TheGridsShowTheOrderAndItsLines)
 {
     openNavigator<frmOrderNavigator>();
