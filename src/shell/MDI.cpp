@@ -17,6 +17,7 @@
 #include "sales/frmOrderEntry.h"
 #include "sales/frmOrderNavigator.h"
 #include "sales/frmProductionNavigator.h"
+#include "sales/ShipmentOpener.h"
 #include "shipping/frmShipmentEntry.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
@@ -179,8 +180,21 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(m_area);
     shell::setMdiArea(m_area);
     buildMenus();
-    sales::installOrderHandBack();
+    installWindowLinks();
     Form_Load();
+}
+
+// The calls of one window into another that the windows cannot make themselves, because the
+// called window lives in another area: installed once, so they work while either is closed.
+void MDI::installWindowLinks()
+{
+    sales::installOrderHandBack();
+    sales::setShipmentOpener([](std::optional<qint64> orderId) {
+        if (orderId)
+            frmShipmentEntry::NewShipment(*orderId);
+        else
+            shell::openWindow<frmShipmentEntry>();
+    });
 }
 
 MDI::~MDI()
