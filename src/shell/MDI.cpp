@@ -1,6 +1,8 @@
 #include "shell/MDI.h"
 
 #include "parties/frmCustomerEntry.h"
+#include "purchasing/frmPurchaseOrderEntry.h"
+#include "purchasing/frmPurchaseOrderNavigator.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
@@ -497,10 +499,14 @@ void MDI::ProductCategoryForContainerEntry_Click()
 
 void MDI::PurchaseOrderEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Purchase Order Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmPurchaseOrderEntry>();
 }
 
 void MDI::PurchaseOrderNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Purchase Order Navigator"), shell::Refusal::Screen))
+        shell::openWindow<frmPurchaseOrderNavigator>();
 }
 
 void MDI::ReceivePayment_Click()

@@ -187,10 +187,27 @@ Engine engineOf(const QSqlDatabase& database)
     return database.driverName() == u"QPSQL" ? Engine::PostgreSQL : Engine::SQLite;
 }
 
+namespace {
+StatementHook& statementHook()
+{
+    static StatementHook hook;
+    return hook;
+}
+}  // namespace
+
+StatementHook setStatementHook(StatementHook hook)
+{
+    StatementHook previous = std::move(statementHook());
+    statementHook() = std::move(hook);
+    return previous;
+}
+
 QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
 {
     if (!database.isOpen())
         fail(QStringLiteral("The database connection is not open."));
+    if (statementHook())
+        statementHook()(sql);
     QSqlQuery q(database);
     q.setForwardOnly(true);
     if (params.isEmpty()) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -50,6 +51,11 @@ Engine engineOf(const QSqlDatabase& database);
 
 // Runs one statement with its values bound in order ('?' placeholders). Throws DbError.
 QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
+
+// A test hook run before every statement that exec sends: it may throw DbError to make that
+// statement fail. Returns the previous one; an empty function removes it.
+using StatementHook = std::function<void(const QString& sql)>;
+StatementHook setStatementHook(StatementHook hook);
 
 // First column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
