@@ -344,7 +344,8 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
     // The columns written on every save; the ship-to boxes and the memo only when filled.
     QStringList columns = {QStringLiteral("Status"), QStringLiteral("TrackNumber"), QStringLiteral("VendorID"),
                            QStringLiteral("PODate"), QStringLiteral("ShipDate"), QStringLiteral("ShipToLocationID")};
-    QVariantList values = {status, in.trackNumber, in.vendorId, in.poDate, in.shipDate, in.locationId};
+    const auto textOrEmpty = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
+    QVariantList values = {status, textOrEmpty(in.trackNumber), in.vendorId, in.poDate, in.shipDate, in.locationId};
     const QList<QPair<QString, QString>> optional = {
         {QStringLiteral("ShipToAddress1"), in.address1}, {QStringLiteral("ShipToAddress2"), in.address2},
         {QStringLiteral("ShipToCity"), in.city},         {QStringLiteral("ShipToState"), in.state},
@@ -360,7 +361,7 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
     columns << QStringLiteral("Freight") << QStringLiteral("Misc") << QStringLiteral("SubTotal")
             << QStringLiteral("Total") << QStringLiteral("ETA") << QStringLiteral("TotalCubes")
             << QStringLiteral("TotalWeight");
-    values << amountOrZero(in.freight) << amountOrZero(in.misc) << money2(in.subTotal) << money2(in.total) << in.eta
+    values << amountOrZero(in.freight) << amountOrZero(in.misc) << money2(in.subTotal) << money2(in.total) << textOrEmpty(in.eta)
            << amountOrZero(in.totalCubes) << amountOrZero(in.totalWeight);
     if (!in.memo.isEmpty()) {
         columns << QStringLiteral("Memo");
