@@ -1,6 +1,11 @@
 #include "shell/MDI.h"
 
+#include "inventory/frmCategoryEntry.h"
+#include "inventory/frmItemEntry.h"
+#include "inventory/frmItemStatusEntry.h"
+#include "inventory/frmKitEntry.h"
 #include "parties/frmCustomerEntry.h"
+#include "parties/frmVendorEntry.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
 #include "purchasing/frmPurchaseOrderNavigator.h"
 #include "shell/toolkit/ChildWindow.h"
@@ -312,10 +317,14 @@ void MDI::CustomerEntry_Click()
 }
 void MDI::ItemEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmItemEntry>();
 }
 
 void MDI::mnuItemStatusEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmItemStatusEntry>();
 }
 
 void MDI::ShipMethodEntry_Click()
@@ -455,6 +464,7 @@ void MDI::About_Click()
 
 void MDI::CategoryEntry_Click()
 {
+    shell::openWindow<frmCategoryEntry>();
 }
 
 void MDI::CategoryListing_Click()
@@ -479,6 +489,8 @@ void MDI::ItemNavigator_Click()
 
 void MDI::KitEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmKitEntry>();
 }
 
 void MDI::LocationListing_Click()
@@ -555,6 +567,7 @@ void MDI::UserPrivilegeListing_Click()
 }
 void MDI::VendorEntry_Click()
 {
+    shell::openWindow<frmVendorEntry>();
 }
 
 void MDI::VendorListing_Click()
