@@ -1,5 +1,7 @@
 #include "purchasing/frmPurchaseOrderEntry.h"
 
+#include "inventory/frmItemEntry.h"
+#include "parties/frmVendorEntry.h"
 #include "purchasing/frmPurchaseOrderNavigator.h"
 #include "reports/Documents.h"
 #include "shell/MainMod.h"
@@ -105,6 +107,7 @@ frmPurchaseOrderEntry::Opener frmPurchaseOrderEntry::setItemWindowOpener(Opener 
 
 void frmPurchaseOrderEntry::installVendorHandBack()
 {
+    frmVendorEntry::setPurchaseOrderHandBack(&frmPurchaseOrderEntry::HandBackVendor);
 }
 
 frmPurchaseOrderEntry::frmPurchaseOrderEntry()
@@ -493,6 +496,8 @@ void frmPurchaseOrderEntry::cmbVendor_Click()
             installVendorHandBack();
             if (vendorOpener())
                 vendorOpener()();
+            else
+                shell::openWindow<frmVendorEntry>();
         }
         return;
     }
@@ -546,6 +551,8 @@ void frmPurchaseOrderEntry::cmbItem_Click()
     if (cmbItem->CurrentIdText().isEmpty() && cmbItem->Text() == kAddNewItem) {
         if (itemOpener())
             itemOpener()();
+        else
+            shell::openWindow<frmItemEntry>();
     }
 }
 

@@ -43,7 +43,8 @@ public:
     // closed) and selects the saved vendor, which runs the vendor pick.
     static void HandBackVendor(const QString& savedName);
 
-    // How the add-new entries open the vendor and item windows; replaceable.
+    // How the add-new entries open the vendor and item windows (by default the windows
+    // themselves); replaceable, an empty function restores the default.
     using Opener = std::function<void()>;
     static Opener setVendorWindowOpener(Opener opener);
     static Opener setItemWindowOpener(Opener opener);

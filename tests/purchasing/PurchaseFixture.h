@@ -2,6 +2,7 @@
 // Base of the purchasing tests: a database on each engine with states, two locations, two
 // vendors, items linked to them, a kit, an administrator signed in, the message box and the
 // document operations recorded.
+#include "parties/frmVendorEntry.h"
 #include "purchasing/PurchaseOrders.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
 #include "shell/MainMod.h"
@@ -58,6 +59,7 @@ protected:
     {
         frmPurchaseOrderEntry::setVendorWindowOpener({});
         frmPurchaseOrderEntry::setItemWindowOpener({});
+        frmVendorEntry::setPurchaseOrderHandBack({});
         WindowTest::TearDown();
     }
 

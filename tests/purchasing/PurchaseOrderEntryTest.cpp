@@ -2,6 +2,9 @@
 // controls on both engines.
 #include "EntryFixture.h"
 
+#include "inventory/frmItemEntry.h"
+#include "parties/frmVendorEntry.h"
+
 using namespace purchasetest;
 
 class PurchaseOrderEntryTest : public EntryFixture {};
@@ -156,6 +159,35 @@ TEST_P(PurchaseOrderEntryTest, AddNewVendorHandsTheSavedVendorBackEvenToAClosedW
     ASSERT_TRUE(window()) << "the hand-back opens the window again";
     EXPECT_EQ(list("cmbVendor")->Text(), s("Bolt Co"));
     EXPECT_EQ(entries("cmbItem"), (QStringList {"(Add New Item)", "Nut"}));
+}
+
+TEST_P(PurchaseOrderEntryTest, TheVendorWindowHandsItsSavedVendorBackEndToEnd)
+{
+    pickVendor(s("Acme Supply"));
+    ASSERT_TRUE(list("cmbVendor")->selectText(s("(Add New Vendor)")));
+    auto* vendors = shell::findWindow<frmVendorEntry>();
+    ASSERT_TRUE(vendors) << "the vendor window opens";
+    vendors->findChild<QLineEdit*>(s("txtName"))->setText(s("Delta Freight"));
+    QTest::mouseClick(vendors->findChild<QPushButton*>(s("btnSave")), Qt::LeftButton);
+    const qint64 delta = db::toId(db::scalar(conn(), s("SELECT ID FROM Vendor WHERE Name = ?"), {s("Delta Freight")}));
+    ASSERT_GT(delta, 0);
+    EXPECT_EQ(list("cmbVendor")->Text(), s("Delta Freight"));
+    EXPECT_EQ(list("cmbVendor")->CurrentId(), delta);
+    EXPECT_EQ(entries("cmbItem"), QStringList {"(Add New Item)"}) << "the vendor pick ran for the new vendor";
+
+    // Closed meanwhile: the next save of the vendor window opens it again with the vendor chosen.
+    click("btnExit");
+    ASSERT_FALSE(window());
+    vendors->findChild<QLineEdit*>(s("txtName"))->setText(s("Delta Freight Co"));
+    QTest::mouseClick(vendors->findChild<QPushButton*>(s("btnSave")), Qt::LeftButton);
+    ASSERT_TRUE(window());
+    EXPECT_EQ(list("cmbVendor")->Text(), s("Delta Freight Co"));
+    EXPECT_EQ(list("cmbVendor")->CurrentId(), delta);
+
+    // "(Add New Item)" opens the item window empty and gets nothing back.
+    ASSERT_TRUE(list("cmbItem")->selectText(s("(Add New Item)")));
+    EXPECT_TRUE(shell::findWindow<frmItemEntry>());
+    EXPECT_EQ(text("txtQty"), s("0"));
 }
 
 TEST_P(PurchaseOrderEntryTest, AStoredOrderOpensWithItsLinesKeptAside)
