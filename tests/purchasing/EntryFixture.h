@@ -81,6 +81,14 @@ protected:
         }
         return result;
     }
+    // The grid's cell editor now shown, or nullptr.
+    QLineEdit* shownEditor() const
+    {
+        for (QLineEdit* e : grid()->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    }
     // Types a text into a cell of the line grid and commits it.
     void typeIntoCell(int row, int col, const QString& typed) const
     {
@@ -88,7 +96,7 @@ protected:
         g->setRow(row);
         g->setCol(col);
         QTest::keyClick(g, Qt::Key_F2);
-        auto* editor = g->viewport()->findChild<QLineEdit*>();
+        QLineEdit* editor = shownEditor();
         ASSERT_TRUE(editor) << "no editor for " << row << "," << col;
         editor->setText(typed);
         QTest::keyClick(editor, Qt::Key_Return);
@@ -100,8 +108,8 @@ protected:
         g->setRow(row);
         g->setCol(col);
         QTest::keyClick(g, Qt::Key_F2);
-        auto* editor = g->viewport()->findChild<QLineEdit*>();
-        const bool opened = editor && editor->isVisible();
+        QLineEdit* editor = shownEditor();
+        const bool opened = editor != nullptr;
         if (editor)
             QTest::keyClick(editor, Qt::Key_Escape);
         QApplication::processEvents();
