@@ -4,6 +4,7 @@
 #include "shell/toolkit/Numbers.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -334,9 +335,36 @@ void updateInventory(const QSqlDatabase& db, const SaveInput& in, qint64 poId)
     }
 }
 
+namespace {
+
+// On the server, the rows of the order's items are locked first, in ID order, so that two
+// saves touching the same items run their counter changes and missing-row inserts one after
+// the other and never wait on each other in a cycle.
+void lockItems(const QSqlDatabase& db, const SaveInput& in)
+{
+    if (db::engineOf(db) != db::Engine::PostgreSQL)
+        return;
+    QSet<qint64> ids;
+    for (const QList<Line>* lines : {&in.lines, &in.copy, &in.deleted})
+        for (const Line& l : *lines)
+            ids.insert(std::llround(leading(l.value(ColItemID))));
+    if (ids.isEmpty())
+        return;
+    QVariantList params;
+    for (qint64 id : std::as_const(ids))
+        params << id;
+    db::exec(db,
+             QStringLiteral("SELECT ID FROM Item WHERE ID IN (%1) ORDER BY ID FOR UPDATE")
+                 .arg(QStringList(params.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+             params);
+}
+
+}  // namespace
+
 SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
 {
     db::Transaction tx(db, db::Transaction::Lock::Immediate);
+    lockItems(db, in);
     SaveResult result;
     const bool isNew = in.poNumber.trimmed().isEmpty();
     const QString status = isNew ? StatusOpen : in.status;

@@ -413,7 +413,7 @@ TEST_P(PurchaseOrderSaveTest, TwoWorkstationsReceivingAtOnceLoseNothing)
         GTEST_SKIP() << "two workstations on one server";
     const QList<Line> stored = {line(1, s("Widget"), widget, s("100"), s("0"), s("1"))};
     const qint64 shared = storeOrder(acme, home, stored);
-    constexpr int kSaves = 6;
+    constexpr int kSaves = 10;
     std::atomic<int> failures {0};
     const auto workstation = [&](int n) {
         const QString name = s("workstation%1").arg(n);
