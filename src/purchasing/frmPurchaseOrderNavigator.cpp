@@ -21,6 +21,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 const QString kLineItems = QStringLiteral("Line Items");
@@ -84,10 +86,13 @@ frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
         return d;
     };
     dtStartDate = datePicker(Frame1, "dtStartDate");
-    place(dtStartDate, 4680, 600, 1335, 375);
     dtEndDate = datePicker(Frame1, "dtEndDate");
-    place(dtEndDate, 6360, 600, 1335, 375);
-    label(Frame1, "to", 6120, 660, 240, false);
+    // The pickers as laid out, widened when the style needs more room for a whole date.
+    const int pickerWidth = std::max(tx(1335), dtStartDate->sizeHint().width());
+    dtStartDate->setGeometry(tx(4680), ty(600), pickerWidth, ty(375));
+    auto* to = label(Frame1, "to", 0, 660, 240, false);
+    to->move(dtStartDate->geometry().right() + tx(60), ty(640));
+    dtEndDate->setGeometry(to->x() + tx(240), ty(600), pickerWidth, ty(375));
     cmdPrintRed = button(Frame1, "Print Red.", "cmdPrintRed");
     place(cmdPrintRed, 1200, 1680, 950, 375);
     btnPrint = button(Frame1, "Print", "btnPrint");
