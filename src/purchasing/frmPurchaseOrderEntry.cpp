@@ -138,19 +138,10 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
         named(combo, name);
         return combo;
     };
-    const auto button = [this, &named](const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        named(b, name);
-        b->setAutoDefault(false);
-        return b;
+    const auto button = [this](const char* caption, const char* name) {
+        return shell::newButton(this, QLatin1String(caption), name);
     };
-    const auto datePicker = [this, &named](const char* name) {
-        auto* d = new QDateEdit(this);
-        named(d, name);
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("M/d/yyyy"));
-        return d;
-    };
+    const auto datePicker = [this](const char* name) { return shell::newDatePicker(this, name); };
     const auto label = [this](const QString& caption) { return new QLabel(caption, this); };
 
     // ---- Header ----

@@ -47,11 +47,8 @@ frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
 {
     setWindowTitle(QStringLiteral("Purchase Order Navigator"));
     const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
-    const auto button = [&named](QWidget* parent, const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), parent);
-        named(b, name);
-        b->setAutoDefault(false);
-        return b;
+    const auto button = [](QWidget* parent, const char* caption, const char* name) {
+        return shell::newButton(parent, QLatin1String(caption), name);
     };
     const auto label = [](QWidget* parent, const char* caption, int left, int top, int width, bool right) {
         auto* l = new QLabel(QLatin1String(caption), parent);
@@ -78,15 +75,8 @@ frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
     chkPODate = new QCheckBox(QStringLiteral("PO Date"), Frame1);
     named(chkPODate, "chkPODate");
     place(chkPODate, 4680, 240, 1095, 255);
-    const auto datePicker = [&named](QWidget* parent, const char* name) {
-        auto* d = new QDateEdit(parent);
-        named(d, name);
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("M/d/yyyy"));
-        return d;
-    };
-    dtStartDate = datePicker(Frame1, "dtStartDate");
-    dtEndDate = datePicker(Frame1, "dtEndDate");
+    dtStartDate = shell::newDatePicker(Frame1, "dtStartDate");
+    dtEndDate = shell::newDatePicker(Frame1, "dtEndDate");
     // The pickers as laid out, widened when the style needs more room for a whole date.
     const int pickerWidth = std::max(tx(1335), dtStartDate->sizeHint().width());
     dtStartDate->setGeometry(tx(4680), ty(600), pickerWidth, ty(375));

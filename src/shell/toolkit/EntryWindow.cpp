@@ -3,7 +3,9 @@
 #include "shell/toolkit/IdCombo.h"
 #include "shell/toolkit/MessageBox.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QValidator>
@@ -129,6 +131,23 @@ bool CheckWidths(const QString& table, const QList<schema::FieldValue>& values, 
                .arg(tooLong->value.size()),
            QStringLiteral("Invalid Entry"), Buttons::Ok, Icon::Exclamation);
     return false;
+}
+
+QPushButton* newButton(QWidget* parent, const QString& caption, const char* name)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QDateEdit* newDatePicker(QWidget* parent, const char* name)
+{
+    auto* picker = new QDateEdit(parent);
+    picker->setObjectName(QLatin1String(name));
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    return picker;
 }
 
 }  // namespace shell

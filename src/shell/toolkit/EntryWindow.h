@@ -13,7 +13,9 @@
 
 #include <initializer_list>
 
+class QDateEdit;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace shell {
@@ -51,5 +53,11 @@ void fillList(IdCombo* list, const QStringList& texts);
 // named by itself.
 bool CheckWidths(const QString& table, const QList<schema::FieldValue>& values,
                  const QHash<QString, QString>& labels = {});
+
+// A command button named by its objectName, which Enter does not press unless the window makes
+// it its default button.
+QPushButton* newButton(QWidget* parent, const QString& caption, const char* name);
+// The date picker: a date box with a calendar drop-down, showing month/day/year.
+QDateEdit* newDatePicker(QWidget* parent, const char* name);
 
 }  // namespace shell
