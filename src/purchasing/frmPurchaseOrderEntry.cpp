@@ -139,7 +139,7 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
         return combo;
     };
     const auto button = [this](const char* caption, const char* name) {
-        return shell::newButton(this, QLatin1String(caption), name);
+        return shell::commandButton(this, caption, name);
     };
     const auto datePicker = [this](const char* name) { return shell::newDatePicker(this, name); };
     const auto label = [this](const QString& caption) { return new QLabel(caption, this); };

@@ -48,7 +48,7 @@ frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
     setWindowTitle(QStringLiteral("Purchase Order Navigator"));
     const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
     const auto button = [](QWidget* parent, const char* caption, const char* name) {
-        return shell::newButton(parent, QLatin1String(caption), name);
+        return shell::commandButton(parent, caption, name);
     };
     const auto label = [](QWidget* parent, const char* caption, int left, int top, int width, bool right) {
         auto* l = new QLabel(QLatin1String(caption), parent);

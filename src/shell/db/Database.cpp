@@ -25,6 +25,12 @@ QString scrubAll(QString text)
     return text;
 }
 
+StatementHook& statementHook()
+{
+    static StatementHook hook;
+    return hook;
+}
+
 [[noreturn]] void fail(const QString& text)
 {
     throw DbError(scrubAll(text).toStdString());
@@ -185,21 +191,6 @@ QSqlDatabase openConnection(const ConnectionSettings& s, const QString& name, Op
 Engine engineOf(const QSqlDatabase& database)
 {
     return database.driverName() == u"QPSQL" ? Engine::PostgreSQL : Engine::SQLite;
-}
-
-namespace {
-StatementHook& statementHook()
-{
-    static StatementHook hook;
-    return hook;
-}
-}  // namespace
-
-StatementHook setStatementHook(StatementHook hook)
-{
-    StatementHook previous = std::move(statementHook());
-    statementHook() = std::move(hook);
-    return previous;
 }
 
 QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
@@ -384,6 +375,13 @@ void Transaction::commit()
     exec(m_db, QStringLiteral("COMMIT"));
     --st.depth;
     m_done = true;
+}
+
+StatementHook setStatementHook(StatementHook hook)
+{
+    StatementHook previous = std::move(statementHook());
+    statementHook() = std::move(hook);
+    return previous;
 }
 
 }  // namespace db

@@ -52,11 +52,6 @@ Engine engineOf(const QSqlDatabase& database);
 // Runs one statement with its values bound in order ('?' placeholders). Throws DbError.
 QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
 
-// A test hook run before every statement that exec sends: it may throw DbError to make that
-// statement fail. Returns the previous one; an empty function removes it.
-using StatementHook = std::function<void(const QString& sql)>;
-StatementHook setStatementHook(StatementHook hook);
-
 // First column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
 
@@ -108,5 +103,11 @@ private:
 
 // Removes every occurrence of a secret from a text meant for the user.
 QString scrub(QString text, const QString& secret);
+
+// For tests: a function called with the text of every statement before it runs (BEGIN and
+// COMMIT included); throwing from it fails that statement as the database would. An empty
+// function removes it. Returns the one it replaced.
+using StatementHook = std::function<void(const QString& sql)>;
+StatementHook setStatementHook(StatementHook hook);
 
 }  // namespace db

@@ -4,6 +4,8 @@
 #include "shell/toolkit/MessageBox.h"
 
 #include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
@@ -77,6 +79,21 @@ int typingLimit(const QLineEdit* box)
     return limit ? limit->limit() : 0;
 }
 
+QPushButton* commandButton(QWidget* parent, const char* caption, const char* name)
+{
+    auto* button = namedControl<QPushButton>(parent, name);
+    button->setText(QLatin1String(caption));
+    button->setAutoDefault(false);
+    return button;
+}
+
+void addLabelledRow(QGridLayout* grid, const QString& caption, QWidget* control)
+{
+    const int row = grid->rowCount();
+    grid->addWidget(new QLabel(caption, grid->parentWidget()), row, 0);
+    grid->addWidget(control, row, 1);
+}
+
 void setTabOrder(std::initializer_list<QWidget*> controls)
 {
     QWidget* previous = nullptr;
@@ -133,18 +150,9 @@ bool CheckWidths(const QString& table, const QList<schema::FieldValue>& values, 
     return false;
 }
 
-QPushButton* newButton(QWidget* parent, const QString& caption, const char* name)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
 QDateEdit* newDatePicker(QWidget* parent, const char* name)
 {
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(QLatin1String(name));
+    auto* picker = namedControl<QDateEdit>(parent, name);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
     return picker;
