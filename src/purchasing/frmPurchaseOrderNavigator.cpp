@@ -18,7 +18,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include <algorithm>
@@ -44,6 +43,8 @@ void place(QWidget* w, int left, int top, int width, int height)
 }  // namespace
 
 frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
+    : shell::NavigatorWindow(QStringLiteral("Search Criteria"), QStringLiteral("Purchase Orders"), "vsfgOrders",
+                             kLineItems, "vsfgItems")
 {
     setWindowTitle(QStringLiteral("Purchase Order Navigator"));
     const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
@@ -57,9 +58,6 @@ frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
         return l;
     };
 
-    Frame1 = new QGroupBox(QStringLiteral("Search Criteria"), this);
-    named(Frame1, "Frame1");
-    place(Frame1, 120, 120, 8655, 2175);
     cmbVendor = new shell::IdCombo(Frame1);
     named(cmbVendor, "cmbVendor");
     place(cmbVendor, 1200, 240, 3015, 315);
@@ -98,20 +96,8 @@ frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
     btnExit = button(Frame1, "Exit", "btnExit");
     place(btnExit, 7560, 1680, 950, 375);
 
-    Frame2 = new QGroupBox(QStringLiteral("Purchase Orders"), this);
-    named(Frame2, "Frame2");
-    place(Frame2, 120, 2400, 8655, 2295);
-    vsfgOrders = new shell::FlexGrid(Frame2);
-    named(vsfgOrders, "vsfgOrders");
-    place(vsfgOrders, 120, 240, 8415, 1935);
-    Frame3 = new QGroupBox(kLineItems, this);
-    named(Frame3, "Frame3");
-    place(Frame3, 120, 4800, 8655, 2295);
-    vsfgItems = new shell::FlexGrid(Frame3);
-    named(vsfgItems, "vsfgItems");
-    place(vsfgItems, 120, 240, 8415, 1935);
-    for (shell::FlexGrid* grid : {vsfgOrders, vsfgItems})
-        grid->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
+    vsfgOrders = m_resultGrid;
+    vsfgItems = m_detailGrid;
 
     shell::setTabOrder({cmbVendor, txtPONumber, cmbStatus, chkPODate, dtStartDate, dtEndDate, btnFind, btnClear,
                         btnCopy, btnNewPO, btnExit, btnPrint, vsfgOrders, vsfgItems, cmdPrintRed});
@@ -138,10 +124,7 @@ frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
 void frmPurchaseOrderNavigator::Form_Load()
 {
     MainMod::g_PONavigatorOpen = true;
-    moveToTopLeft();
-    if (QMdiSubWindow* sub = subWindow())
-        sub->resize(tx(9000), sub->height());
-    setHeightFraction(0.9);
+    placeNavigator(9000);
     shell::RunGuarded([this] { LoadSearchLists(); });
     vsfgOrders->setRows(0);
     vsfgItems->setRows(0);
@@ -239,30 +222,4 @@ void frmPurchaseOrderNavigator::vsfgOrders_DblClick()
     const qint64 po = chosenNumber();
     if (po && shell::CheckPermission(QStringLiteral("Purchase Order Entry"), shell::Refusal::Screen))
         frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
-}
-
-void frmPurchaseOrderNavigator::resizeEvent(QResizeEvent* event)
-{
-    shell::ChildWindow::resizeEvent(event);
-    if (isMinimized())
-        return;
-    const int outerWidth = subWindow() ? subWindow()->width() : width();
-    const int outerHeight = subWindow() ? subWindow()->height() : height();
-    if (outerWidth - tx(300) > 0) {
-        Frame2->resize(outerWidth - tx(300), Frame2->height());
-        Frame3->resize(outerWidth - tx(300), Frame3->height());
-        if (Frame2->width() - tx(200) > 0) {
-            vsfgOrders->resize(Frame2->width() - tx(200), vsfgOrders->height());
-            vsfgItems->resize(Frame2->width() - tx(200), vsfgItems->height());
-        }
-    }
-    const int freeHeight = outerHeight - Frame1->height() - ty(650);
-    if (freeHeight <= 0)
-        return;
-    Frame2->resize(Frame2->width(), qRound(0.48 * freeHeight));
-    if (Frame2->height() - ty(700) > 0)
-        vsfgOrders->resize(vsfgOrders->width(), Frame2->height() - ty(350));
-    Frame3->setGeometry(Frame3->x(), Frame2->height() + Frame2->y() + ty(100), Frame3->width(), qRound(0.48 * freeHeight));
-    if (Frame3->height() - ty(350) > 0)
-        vsfgItems->resize(vsfgItems->width(), Frame3->height() - ty(350));
 }

@@ -2,11 +2,10 @@
 // The purchase order navigator: purchase orders searched by vendor, number, status and order
 // date, the lines of the chosen one, its document previewed with or without prices, and the
 // purchase order window opened for a new order, a copy or the chosen order.
-#include "shell/toolkit/ChildWindow.h"
+#include "shell/toolkit/NavigatorWindow.h"
 
 class QCheckBox;
 class QDateEdit;
-class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
@@ -15,18 +14,17 @@ class FlexGrid;
 class IdCombo;
 }
 
-class frmPurchaseOrderNavigator : public shell::ChildWindow {
+class frmPurchaseOrderNavigator : public shell::NavigatorWindow {
     Q_OBJECT
 public:
     frmPurchaseOrderNavigator();
 
     // Runs the search with the criteria as they stand; empties the line items.
-    void UpdateGrids();
+    void UpdateGrids() override;
 
 protected:
     void Form_Load() override;
     void Form_Unload() override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void LoadSearchLists();
@@ -39,9 +37,6 @@ private:
     // The purchase order number of the chosen row, or 0 when no data row is chosen.
     qint64 chosenNumber() const;
 
-    QGroupBox* Frame1;
-    QGroupBox* Frame2;
-    QGroupBox* Frame3;
     shell::IdCombo* cmbVendor;
     QLineEdit* txtPONumber;
     shell::IdCombo* cmbStatus;
