@@ -857,8 +857,11 @@ void frmPurchaseOrderEntry::vsfgItems_AfterRowColChange(int newRow)
     bool listed = false;
     for (int i = 0; i < cmbItem->ListCount() && !listed; ++i)
         listed = cmbItem->List(i) == item && !cmbItem->IdTextAt(i).isEmpty();
-    if (!listed)
-        cmbItem->AddItem(item, vsfgItems->TextMatrix(newRow, ColItemID));
+    if (!listed) {
+        bool whole = false;
+        const qint64 id = vsfgItems->TextMatrix(newRow, ColItemID).toLongLong(&whole);
+        cmbItem->AddItem(item, whole ? QVariant(id) : QVariant());
+    }
     cmbItem->selectText(item);
     const QList<QPair<QLineEdit*, int>> boxes = {
         {txtVendorPartNumber, ColPartNo}, {txtQty, ColQty},           {txtReceived, ColReceived},

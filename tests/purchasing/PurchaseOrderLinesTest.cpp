@@ -176,6 +176,8 @@ TEST_P(PurchaseOrderLinesTest, RemovingKeepsTheHiddenGridsAlignedWithTheStoredLi
     // its quantity was changed in the grid first.
     grid()->setRow(1);
     grid()->setRow(3);
+    EXPECT_EQ(list("cmbItem")->Text(), s("Nut")) << "an item the vendor does not offer is appended";
+    EXPECT_EQ(list("cmbItem")->CurrentId(), nut) << "with its ID";
     box("txtQty")->setText(s("20"));
     click("btnInsert");
     EXPECT_EQ(rows("vsfgItems", {1, 3}).last(), s("Nut 20"));
