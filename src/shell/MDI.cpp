@@ -14,6 +14,8 @@
 #include "parties/frmTerritoryEntry.h"
 #include "parties/frmVendorEntry.h"
 #include "parties/frmZoneEntry.h"
+#include "purchasing/frmPurchaseOrderEntry.h"
+#include "purchasing/frmPurchaseOrderNavigator.h"
 #include "sales/frmOrderEntry.h"
 #include "sales/frmOrderNavigator.h"
 #include "sales/frmProductionNavigator.h"
@@ -557,10 +559,14 @@ void MDI::ProductCategoryForContainerEntry_Click()
 
 void MDI::PurchaseOrderEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Purchase Order Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmPurchaseOrderEntry>();
 }
 
 void MDI::PurchaseOrderNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Purchase Order Navigator"), shell::Refusal::Screen))
+        shell::openWindow<frmPurchaseOrderNavigator>();
 }
 
 void MDI::ReceivePayment_Click()
