@@ -170,3 +170,60 @@ QList<shell::ListEntry> salesRepList(const QSqlDatabase& database)
 }
 
 }  // namespace parties
+
+namespace parties {
+
+QList<QStringList> searchCustomers(const QSqlDatabase& database, const QString& text)
+{
+    static const char* const kSearched[] = {"Name", "Address1", "Address2", "City",  "State",   "Zip",  "Phone1",
+                                            "Phone2", "Cell",   "Fax",      "Email", "Contact", "Notes"};
+    QString sql = QStringLiteral("SELECT ID, Name, Address1, Address2, City, State, Zip, Phone1, Phone2, Cell, Fax, "
+                                 "Contact, Email, Notes FROM Customer WHERE Inactive <> 1");
+    QVariantList params;
+    if (!text.isEmpty()) {
+        // PostgreSQL reads a backslash in a pattern as an escape; here it is an ordinary character.
+        const QString noEscape =
+            db::engineOf(database) == db::Engine::PostgreSQL ? QStringLiteral(" ESCAPE ''") : QString();
+        QStringList tests;
+        for (const char* column : kSearched) {
+            tests << db::likeInsensitive(QLatin1String(column)) + noEscape;
+            params << QStringLiteral("%") + text + QStringLiteral("%");
+        }
+        sql += QStringLiteral(" AND (%1)").arg(tests.join(QStringLiteral(" OR ")));
+    }
+    sql += QStringLiteral(" ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name")));
+
+    QList<QStringList> rows;
+    QSqlQuery q = db::exec(database, sql, params);
+    while (q.next()) {
+        const auto cell = [&q](int i) { return db::toText(q.value(i)); };
+        rows.append({QString::number(db::toId(q.value(0))), cell(1), cell(2), cell(3),
+                     cell(4) + QStringLiteral(", ") + cell(5) + QStringLiteral(" ") + cell(6), cell(7), cell(8), cell(9),
+                     cell(10), cell(11), cell(12), cell(13)});
+    }
+    return rows;
+}
+
+bool customerNameTaken(const QSqlDatabase& database, const QString& name)
+{
+    return db::exists(database, QStringLiteral("SELECT ID FROM Customer WHERE %1").arg(db::nameEquals(QStringLiteral("Name"))),
+                      {name});
+}
+
+bool renameCustomer(const QSqlDatabase& database, const QString& oldName, const QString& newName)
+{
+    db::Transaction transaction(database, db::Transaction::Lock::Immediate);
+    if (customerNameTaken(database, newName))
+        return false;
+    db::exec(database, QStringLiteral("UPDATE Customer SET Name = ? WHERE %1").arg(db::nameEquals(QStringLiteral("Name"))),
+             {newName, oldName});
+    for (const char* table : {"Invoice", "Orders", "Payments", "Shipment"})
+        db::exec(database,
+                 QStringLiteral("UPDATE %1 SET Customer = ? WHERE %2")
+                     .arg(QLatin1String(table), db::nameEquals(QStringLiteral("Customer"))),
+                 {newName, oldName});
+    transaction.commit();
+    return true;
+}
+
+}  // namespace parties
