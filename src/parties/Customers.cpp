@@ -173,13 +173,15 @@ QList<shell::ListEntry> salesRepList(const QSqlDatabase& database)
 
 namespace parties {
 
-QList<QStringList> searchCustomers(const QSqlDatabase& database, const QString& text)
+Statement customerSearchStatement(const QSqlDatabase& database, const QString& text)
 {
     static const char* const kSearched[] = {"Name", "Address1", "Address2", "City",  "State",   "Zip",  "Phone1",
                                             "Phone2", "Cell",   "Fax",      "Email", "Contact", "Notes"};
-    QString sql = QStringLiteral("SELECT ID, Name, Address1, Address2, City, State, Zip, Phone1, Phone2, Cell, Fax, "
-                                 "Contact, Email, Notes FROM Customer WHERE Inactive <> 1");
-    QVariantList params;
+    Statement statement;
+    // "City, State Zip" keeps its comma and blank when the parts around them are empty.
+    statement.sql = QStringLiteral("SELECT ID, Name, Address1, Address2, "
+                                   "COALESCE(City, '') || ', ' || COALESCE(State, '') || ' ' || COALESCE(Zip, ''), "
+                                   "Phone1, Phone2, Cell, Fax, Contact, Email, Notes FROM Customer WHERE Inactive <> 1");
     if (!text.isEmpty()) {
         // PostgreSQL reads a backslash in a pattern as an escape; here it is an ordinary character.
         const QString noEscape =
@@ -187,19 +189,25 @@ QList<QStringList> searchCustomers(const QSqlDatabase& database, const QString& 
         QStringList tests;
         for (const char* column : kSearched) {
             tests << db::likeInsensitive(QLatin1String(column)) + noEscape;
-            params << QStringLiteral("%") + text + QStringLiteral("%");
+            statement.params << QStringLiteral("%") + text + QStringLiteral("%");
         }
-        sql += QStringLiteral(" AND (%1)").arg(tests.join(QStringLiteral(" OR ")));
+        statement.sql += QStringLiteral(" AND (%1)").arg(tests.join(QStringLiteral(" OR ")));
     }
-    sql += QStringLiteral(" ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name")));
+    statement.sql += QStringLiteral(" ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name")));
+    return statement;
+}
 
+QList<QStringList> searchCustomers(const QSqlDatabase& database, const QString& text)
+{
+    const Statement statement = customerSearchStatement(database, text);
     QList<QStringList> rows;
-    QSqlQuery q = db::exec(database, sql, params);
+    QSqlQuery q = db::exec(database, statement.sql, statement.params);
     while (q.next()) {
-        const auto cell = [&q](int i) { return db::toText(q.value(i)); };
-        rows.append({QString::number(db::toId(q.value(0))), cell(1), cell(2), cell(3),
-                     cell(4) + QStringLiteral(", ") + cell(5) + QStringLiteral(" ") + cell(6), cell(7), cell(8), cell(9),
-                     cell(10), cell(11), cell(12), cell(13)});
+        QStringList row;
+        row.reserve(12);
+        for (int i = 0; i < 12; ++i)
+            row << db::toText(q.value(i));
+        rows.append(std::move(row));
     }
     return rows;
 }

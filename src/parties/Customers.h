@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <optional>
 
@@ -91,6 +92,12 @@ namespace parties {
 // Address2, City, State, Zip, Phone1, Phone2, Cell, Fax, Email, Contact or Notes; its "%" and
 // "_" keep their LIKE meaning, every other character stands for itself.
 QList<QStringList> searchCustomers(const QSqlDatabase& database, const QString& text);
+// The statement of that search and its values, whose rows are the twelve columns above.
+struct Statement {
+    QString sql;
+    QVariantList params;
+};
+Statement customerSearchStatement(const QSqlDatabase& database, const QString& text);
 
 // ---- Rename ----
 // Does a customer have this name (the database's comparison)?

@@ -80,6 +80,8 @@ void frmCustomerLookup::RefreshGrid()
         QStringLiteral("Phone 2"), QStringLiteral("Cell"),    QStringLiteral("Fax"),
         QStringLiteral("Contact"), QStringLiteral("Email"),   QStringLiteral("Notes")};
     shell::Hourglass hourglass;
+    // The old rows go first, before the new ones are read.
+    vsfgCustomers->setRows(0);
     vsfgCustomers->FillList(kHeaders, parties::searchCustomers(MainMod::g_Connection, txtSearch->text()));
     vsfgCustomers->setFixedCols(1);
 }
