@@ -123,6 +123,15 @@ TEST_P(NameChangeTest, RefusalsAndNoChangeNothing)
     EXPECT_EQ(messages.last().buttons, shell::Buttons::YesNo);
     EXPECT_EQ(allNames(), before);
     EXPECT_EQ(shell::findWindow<frmCustomerNameChange>(), w);
+
+    // Refused by the permission, the window asks nothing of the database: without a customer
+    // table the refusal is still the only message.
+    db::exec(conn(), s("DROP TABLE Customer"));
+    signInUserWith({});
+    messages.clear();
+    click("btnChange");
+    testsupport::expectOneMessage(messages, s("You do not have permission to save this record."),
+                                  s("Invalid Permission"), shell::Icon::Exclamation);
 }
 
 TEST_P(NameChangeTest, YesRenamesTheCustomerAndItsCopiesAndShowsItInTheCustomerWindow)
