@@ -15,12 +15,16 @@
 #include "parties/frmTerritoryEntry.h"
 #include "parties/frmVendorEntry.h"
 #include "parties/frmZoneEntry.h"
+#include "sales/frmOrderEntry.h"
+#include "shipping/frmShipmentEntry.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
 #include "shell/MainMod.h"
 #include "shell/toolkit/MessageBox.h"
 #include "shell/frmCompanyInfo.h"
+#include "shell/frmDBMaint.h"
+#include "shell/frmUserEntry.h"
 #include "reports/Reports.h"
 
 #include <QAction>
@@ -174,6 +178,7 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(m_area);
     shell::setMdiArea(m_area);
     buildMenus();
+    sales::installOrderHandBack();
     Form_Load();
 }
 
@@ -295,6 +300,8 @@ void MDI::OrderNavigator_Click()
 
 void MDI::OrderEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Order Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmOrderEntry>();
 }
 
 void MDI::mnuProductionNavigator_Click()
@@ -307,6 +314,8 @@ void MDI::ShipmentNavigator_Click()
 
 void MDI::ShipmentEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Shipment Entry"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmShipmentEntry>(); });
 }
 
 void MDI::InvoiceNavigator_Click()
@@ -354,6 +363,8 @@ void MDI::TermsEntry_Click()
 
 void MDI::UserEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("User Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmUserEntry>();
 }
 
 void MDI::SalesOrder_Click()
@@ -491,6 +502,7 @@ void MDI::CustomerPriceHistory_Click()
 
 void MDI::DBMaint_Click()
 {
+    shell::openWindow<frmDBMaint>();
 }
 
 void MDI::ItemHistory_Click()
