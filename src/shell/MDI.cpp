@@ -16,6 +16,8 @@
 #include "parties/frmVendorEntry.h"
 #include "parties/frmZoneEntry.h"
 #include "sales/frmOrderEntry.h"
+#include "sales/frmOrderNavigator.h"
+#include "sales/frmProductionNavigator.h"
 #include "shipping/frmShipmentEntry.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
@@ -296,6 +298,8 @@ void MDI::Exit_Click()
 
 void MDI::OrderNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Order Navigator"), shell::Refusal::ViewReport))
+        shell::openWindow<frmOrderNavigator>();
 }
 
 void MDI::OrderEntry_Click()
@@ -306,6 +310,8 @@ void MDI::OrderEntry_Click()
 
 void MDI::mnuProductionNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Production Navigator"), shell::Refusal::Screen))
+        shell::openWindow<frmProductionNavigator>();
 }
 
 void MDI::ShipmentNavigator_Click()
