@@ -121,12 +121,14 @@ QString createTableStatement(const Table& t, db::Engine engine, const QString& n
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columnList(t, engine));
 }
 
-QStringList createIndexStatements(const Table& t)
+// The table's indexes; with ifMissing only those the database does not have yet.
+QStringList createIndexStatements(const Table& t, bool ifMissing = false)
 {
     QStringList out;
     int n = 0;
     for (const QStringList& cols : t.indexes)
-        out << QStringLiteral("CREATE INDEX IX_%1_%2 ON %3 (%4)")
+        out << QStringLiteral("CREATE INDEX %1IX_%2_%3 ON %4 (%5)")
+                   .arg(ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString())
                    .arg(t.name)
                    .arg(++n)
                    .arg(sqlName(t.name), cols.join(QStringLiteral(", ")));
@@ -370,6 +372,10 @@ int upgradeSchema(const QSqlDatabase& database)
         for (const Table& t : tables())
             if (!t.key.isEmpty())
                 addPrimaryKey(database, t);
+        // The item-key indexes of the line tables came after the first databases were made.
+        for (const Table& t : tables())
+            for (const QString& sql : createIndexStatements(t, true))
+                db::exec(database, sql);
     }
     db::exec(database, QStringLiteral("UPDATE SchemaVersion SET Version = ?"), {kVersion});
     tx.commit();

@@ -120,6 +120,8 @@ TEST_P(UpgradeTest, AnOlderDatabaseGetsItsKeysAndKeepsItsRows)
     addLines();
     const qint64 indexesBefore = indexCount();
     EXPECT_GT(indexesBefore, 10);
+    // The first databases lacked the item-key index of the shipment lines.
+    db::exec(conn(), QStringLiteral("DROP INDEX IX_ShipmentItems_3"));
     EXPECT_EQ(schema::upgradeSchema(conn()), 1);
     EXPECT_EQ(schema::storedVersion(conn()), schema::kVersion);
 
@@ -130,7 +132,7 @@ TEST_P(UpgradeTest, AnOlderDatabaseGetsItsKeysAndKeepsItsRows)
                  db::DbError);
     EXPECT_THROW(db::exec(conn(), QStringLiteral("INSERT INTO Permission (ID, Name) VALUES (?, ?)"), {qint64(2), QStringLiteral("x")}),
                  db::DbError);
-    // The tables made anew have their indexes again.
+    // The tables made anew have their indexes again, and the missing one is made.
     EXPECT_EQ(indexCount(), indexesBefore);
 
     // A second run finds nothing to do.
