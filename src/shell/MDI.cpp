@@ -1,7 +1,10 @@
 #include "shell/MDI.h"
 
 #include "parties/frmCustomerEntry.h"
+#include "shipping/frmInvoiceNavigator.h"
+#include "shipping/frmReceivePayment.h"
 #include "shipping/frmShipmentEntry.h"
+#include "shipping/frmShipmentNavigator.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
@@ -290,6 +293,8 @@ void MDI::mnuProductionNavigator_Click()
 
 void MDI::ShipmentNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Shipment Navigator"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmShipmentNavigator>(); });
 }
 
 void MDI::ShipmentEntry_Click()
@@ -300,6 +305,8 @@ void MDI::ShipmentEntry_Click()
 
 void MDI::InvoiceNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Invoice Navigator"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmInvoiceNavigator>(); });
 }
 
 void MDI::mnuQBSync_Click()
@@ -508,6 +515,8 @@ void MDI::PurchaseOrderNavigator_Click()
 
 void MDI::ReceivePayment_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Receive Payment"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmReceivePayment>(); });
 }
 
 void MDI::SalesByCustomerLocation_Click()

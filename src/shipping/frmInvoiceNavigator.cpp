@@ -1,0 +1,199 @@
+#include "shipping/frmInvoiceNavigator.h"
+
+#include "parties/Customers.h"
+#include "reports/Documents.h"
+#include "shell/MainMod.h"
+#include "shell/toolkit/EntryWindow.h"
+#include "shell/toolkit/FlexGrid.h"
+#include "shell/toolkit/Hourglass.h"
+#include "shell/toolkit/IdCombo.h"
+#include "shell/toolkit/MessageBox.h"
+#include "shell/toolkit/Numbers.h"
+#include "shell/toolkit/TypeAhead.h"
+#include "shipping/Payments.h"
+#include "shipping/Searches.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QStringList kInvoiceHeaders = {QStringLiteral("Invoice #"), QStringLiteral("Customer"), QStringLiteral("Invoice Date"),
+                                     QStringLiteral("Due Date"),  QStringLiteral("Subtotal"), QStringLiteral("Freight"),
+                                     QStringLiteral("Misc."),     QStringLiteral("Tax"),      QStringLiteral("Total"),
+                                     QStringLiteral("Terms"),     QStringLiteral("Shipment"), QStringLiteral("Order"),
+                                     QStringLiteral("Memo")};
+const QStringList kPaymentHeaders = {QStringLiteral("Payment ID"), QStringLiteral("Date"),       QStringLiteral("Pmt Amount"),
+                                     QStringLiteral("Adj Amount"), QStringLiteral("Pmt Method"), QStringLiteral("Check No"),
+                                     QStringLiteral("Entered By")};
+
+QLabel* label(QWidget* parent, const char* caption, int left, int top, int width, Qt::Alignment align = Qt::AlignRight)
+{
+    auto* l = new QLabel(QLatin1String(caption), parent);
+    l->setAlignment(align | Qt::AlignVCenter);
+    shell::setTwipsGeometry(l, left, top, width, 285);
+    return l;
+}
+
+}  // namespace
+
+frmInvoiceNavigator::frmInvoiceNavigator()
+{
+    setWindowTitle(QStringLiteral("Invoice Navigator"));
+    using shell::namedControl;
+    using shell::setTwipsGeometry;
+
+    fraSearch = namedControl<QGroupBox>(this, "fraSearch");
+    fraSearch->setTitle(QStringLiteral("Search Criteria"));
+    setTwipsGeometry(fraSearch, 120, 120, 8655, 1335);
+    cmbCustomer = namedControl<shell::IdCombo>(fraSearch, "cmbCustomer");
+    setTwipsGeometry(cmbCustomer, 1200, 240, 2775, 315);
+    label(fraSearch, "Customer", 120, 255, 1000);
+    cmbInvoice = namedControl<shell::IdCombo>(fraSearch, "cmbInvoice");
+    setTwipsGeometry(cmbInvoice, 1200, 600, 1455, 315);
+    label(fraSearch, "Invoice", 120, 615, 1000);
+    chkDate = namedControl<QCheckBox>(fraSearch, "chkDate");
+    chkDate->setText(QStringLiteral("Invoice Date"));
+    setTwipsGeometry(chkDate, 4200, 240, 1300, 255);
+    dtStartDate = namedControl<QDateEdit>(fraSearch, "dtStartDate");
+    setTwipsGeometry(dtStartDate, 5520, 240, 1335, 375);
+    label(fraSearch, "to", 6900, 285, 300, Qt::AlignHCenter);
+    dtEndDate = namedControl<QDateEdit>(fraSearch, "dtEndDate");
+    setTwipsGeometry(dtEndDate, 7200, 240, 1335, 375);
+    for (QDateEdit* d : {dtStartDate, dtEndDate}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    }
+    btnFind = shell::commandButton(fraSearch, "Find", "btnFind");
+    setTwipsGeometry(btnFind, 3360, 840, 1215, 375);
+    btnClear = shell::commandButton(fraSearch, "Clear", "btnClear");
+    setTwipsGeometry(btnClear, 4680, 840, 1215, 375);
+    btnPrintInvoice = shell::commandButton(fraSearch, "Print Invoice", "btnPrintInvoice");
+    setTwipsGeometry(btnPrintInvoice, 6000, 840, 1215, 375);
+    btnExit = shell::commandButton(fraSearch, "Exit", "btnExit");
+    setTwipsGeometry(btnExit, 7320, 840, 1215, 375);
+
+    fraInvoices = namedControl<QGroupBox>(this, "fraInvoices");
+    fraInvoices->setTitle(QStringLiteral("Invoices"));
+    setTwipsGeometry(fraInvoices, 120, 1560, 8655, 2295);
+    vsfgInvoices = namedControl<shell::FlexGrid>(fraInvoices, "vsfgInvoices");
+    setTwipsGeometry(vsfgInvoices, 120, 240, 8415, 1935);
+    vsfgInvoices->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
+    fraPayments = namedControl<QGroupBox>(this, "fraPayments");
+    fraPayments->setTitle(QStringLiteral("Payments"));
+    setTwipsGeometry(fraPayments, 120, 3960, 8655, 2295);
+    vsfgPayments = namedControl<shell::FlexGrid>(fraPayments, "vsfgPayments");
+    setTwipsGeometry(vsfgPayments, 120, 240, 8415, 1455);
+    vsfgPayments->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
+    btnDeletePayment = shell::commandButton(fraPayments, "Delete Payment", "btnDeletePayment");
+    setTwipsGeometry(btnDeletePayment, 7080, 1800, 1455, 375);
+    setNavigatorParts(fraSearch, fraInvoices, vsfgInvoices, fraPayments, vsfgPayments, btnDeletePayment,
+                      shell::NavigatorRule {750, 750, 450, 1600});
+
+    shell::setTabOrder({cmbCustomer, cmbInvoice, chkDate, dtStartDate, dtEndDate, btnFind, btnClear, btnPrintInvoice, btnExit,
+                        vsfgInvoices, vsfgPayments, btnDeletePayment});
+    MainMod::attachTypeAhead(cmbCustomer);
+    MainMod::attachTypeAhead(cmbInvoice);
+    setDefaultButton(btnFind);
+
+    connect(btnFind, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { UpdateGrids(); }); });
+    connect(btnClear, &QPushButton::clicked, this, [this] { btnClear_Click(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(btnPrintInvoice, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnPrintInvoice_Click(); }); });
+    connect(btnDeletePayment, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnDeletePayment_Click(); }); });
+    connect(vsfgInvoices, &shell::FlexGrid::AfterRowColChange, this, [this](int, int, int newRow, int) {
+        shell::RunGuarded([this, newRow] { vsfgInvoices_AfterRowColChange(newRow); });
+    });
+}
+
+void frmInvoiceNavigator::Form_Load()
+{
+    placeNavigator(9000);
+    shell::RunGuarded([this] { LoadSearchLists(); });
+    vsfgInvoices->setRows(0);
+    vsfgPayments->setRows(0);
+}
+
+void frmInvoiceNavigator::LoadSearchLists()
+{
+    shell::Hourglass hourglass;
+    shell::fillList(cmbCustomer, parties::customerList(MainMod::g_Connection));
+    shell::fillList(cmbInvoice, shipping::invoiceNumbers(MainMod::g_Connection));
+    dtStartDate->setDate(QDate::currentDate());
+    dtEndDate->setDate(QDate::currentDate());
+}
+
+void frmInvoiceNavigator::UpdateGrids()
+{
+    shell::Hourglass hourglass;
+    shipping::InvoiceCriteria c;
+    if (!cmbCustomer->Text().isEmpty())
+        c.customerId = cmbCustomer->CurrentId();
+    if (!cmbInvoice->Text().isEmpty())
+        c.invoiceId = cmbInvoice->Text().toLongLong();
+    c.useDates = chkDate->isChecked();
+    c.from = dtStartDate->date();
+    c.to = dtEndDate->date();
+    QSqlQuery found = shipping::findInvoices(MainMod::g_Connection, c);
+    QHash<int, QString> formats = {{2, shell::formats::Date}, {3, shell::formats::Date}};
+    for (int col = 4; col <= 8; ++col)
+        formats.insert(col, shell::formats::GridMoney);
+    vsfgInvoices->FillList(kInvoiceHeaders, found, formats);
+    vsfgPayments->setRows(0);
+}
+
+void frmInvoiceNavigator::vsfgInvoices_AfterRowColChange(int newRow)
+{
+    if (newRow < 1 || newRow >= vsfgInvoices->Rows())
+        return;
+    const QString invoice = vsfgInvoices->TextMatrix(newRow, 0);
+    fraPayments->setTitle(QStringLiteral("Invoice ") + invoice + QStringLiteral(" Payments"));
+    QSqlQuery payments = shipping::invoicePayments(MainMod::g_Connection, invoice.toLongLong());
+    vsfgPayments->FillList(kPaymentHeaders, payments,
+                           {{1, shell::formats::Date}, {2, shell::formats::GridMoney}, {3, shell::formats::GridMoney}});
+}
+
+void frmInvoiceNavigator::btnClear_Click()
+{
+    cmbCustomer->setListIndex(-1);
+    cmbInvoice->setListIndex(-1);
+    dtStartDate->setDate(QDate::currentDate());
+    dtEndDate->setDate(QDate::currentDate());
+    vsfgInvoices->setRows(0);
+    vsfgPayments->setRows(0);
+    chkDate->setChecked(false);
+}
+
+void frmInvoiceNavigator::btnDeletePayment_Click()
+{
+    if (!shell::CheckPermission(QStringLiteral("Delete Payments"), shell::Refusal::Save))
+        return;
+    const int row = vsfgPayments->Row();
+    if (row < 1 || row >= vsfgPayments->Rows()) {
+        shell::MsgBox(QStringLiteral("No payment selected."), QStringLiteral("No Payment Selected"));
+        return;
+    }
+    const QString id = vsfgPayments->TextMatrix(row, 0);
+    if (shell::MsgBox(QStringLiteral("Are you sure you want to delete payment ID ") + id + QStringLiteral("?"),
+                      QStringLiteral("Delete Confirmation"), shell::Buttons::YesNo) != shell::Answer::Yes)
+        return;
+    shipping::deletePayment(MainMod::g_Connection, id.toLongLong());
+}
+
+void frmInvoiceNavigator::btnPrintInvoice_Click()
+{
+    if (!shell::CheckPermission(QStringLiteral("Invoice Report"), shell::Refusal::RunReport))
+        return;
+    const int row = vsfgInvoices->Row();
+    if (row < 1 || row >= vsfgInvoices->Rows()) {
+        shell::MsgBox(QStringLiteral("You must select an Invoice."), QStringLiteral("Invalid Selection"));
+        return;
+    }
+    shell::Hourglass hourglass;
+    const QString id = vsfgInvoices->TextMatrix(row, 0);
+    if (!id.isEmpty())
+        Reports::PrintInvoice(id, true, 1);
+}

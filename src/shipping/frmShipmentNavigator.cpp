@@ -1,0 +1,202 @@
+#include "shipping/frmShipmentNavigator.h"
+
+#include "parties/Customers.h"
+#include "reports/Documents.h"
+#include "shell/MainMod.h"
+#include "shell/toolkit/EntryWindow.h"
+#include "shell/toolkit/FlexGrid.h"
+#include "shell/toolkit/FormattedEdit.h"
+#include "shell/toolkit/Hourglass.h"
+#include "shell/toolkit/IdCombo.h"
+#include "shell/toolkit/MessageBox.h"
+#include "shell/toolkit/Numbers.h"
+#include "shell/toolkit/TypeAhead.h"
+#include "shipping/Searches.h"
+#include "shipping/frmShipmentEntry.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QStringList kShipmentHeaders = {QStringLiteral("Customer"),    QStringLiteral("Order Number"),
+                                      QStringLiteral("Shipment ID"), QStringLiteral("Shipment Date"),
+                                      QStringLiteral("Order ID"),    QStringLiteral("Ship To"),
+                                      QStringLiteral("Tracking #"),  QStringLiteral("Invoice #"),
+                                      QStringLiteral("Invoiced")};
+const QStringList kLineHeaders = {QStringLiteral("Row"),        QStringLiteral("Qty Ordered"), QStringLiteral("Qty Shipped"),
+                                  QStringLiteral("Item"),       QStringLiteral("Description"), QStringLiteral("Price Each"),
+                                  QStringLiteral("Price Ext."), QStringLiteral("PO Number"),   QStringLiteral("Job Number")};
+constexpr int kShipmentIdCol = 2;
+
+QLabel* label(QWidget* parent, const char* caption, int left, int top, int width, Qt::Alignment align = Qt::AlignRight)
+{
+    auto* l = new QLabel(QLatin1String(caption), parent);
+    l->setAlignment(align | Qt::AlignVCenter);
+    shell::setTwipsGeometry(l, left, top, width, 285);
+    return l;
+}
+
+}  // namespace
+
+frmShipmentNavigator::frmShipmentNavigator()
+{
+    setWindowTitle(QStringLiteral("Shipment Navigator"));
+    using shell::namedControl;
+    using shell::setTwipsGeometry;
+
+    Frame1 = namedControl<QGroupBox>(this, "Frame1");
+    Frame1->setTitle(QStringLiteral("Search Criteria"));
+    setTwipsGeometry(Frame1, 120, 120, 9135, 1815);
+    cmbCustomer = namedControl<shell::IdCombo>(Frame1, "cmbCustomer");
+    setTwipsGeometry(cmbCustomer, 1320, 240, 3615, 315);
+    label(Frame1, "Customer", 120, 255, 1100);
+    txtOrderNumber = namedControl<QLineEdit>(Frame1, "txtOrderNumber");
+    setTwipsGeometry(txtOrderNumber, 1320, 600, 1455, 285);
+    label(Frame1, "Order Number", 0, 600, 1220);
+    txtTrackingNo = namedControl<QLineEdit>(Frame1, "txtTrackingNo");
+    setTwipsGeometry(txtTrackingNo, 1320, 960, 1455, 285);
+    label(Frame1, "Tracking No.", 0, 960, 1220);
+    chkShipDate = namedControl<QCheckBox>(Frame1, "chkShipDate");
+    chkShipDate->setText(QStringLiteral("Ship Date"));
+    setTwipsGeometry(chkShipDate, 240, 1320, 1050, 255);
+    dtStartDate = namedControl<QDateEdit>(Frame1, "dtStartDate");
+    setTwipsGeometry(dtStartDate, 1320, 1320, 1455, 375);
+    label(Frame1, "to", 2760, 1365, 360, Qt::AlignHCenter);
+    dtEndDate = namedControl<QDateEdit>(Frame1, "dtEndDate");
+    setTwipsGeometry(dtEndDate, 3120, 1320, 1335, 375);
+    for (QDateEdit* d : {dtStartDate, dtEndDate}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    }
+    btnPrintPackSlip = shell::commandButton(Frame1, "Print Pack. Slip.", "btnPrintPackSlip");
+    setTwipsGeometry(btnPrintPackSlip, 6240, 240, 1335, 375);
+    btnPrintBOL = shell::commandButton(Frame1, "Print BOL", "btnPrintBOL");
+    setTwipsGeometry(btnPrintBOL, 6240, 720, 1335, 375);
+    btnFind = shell::commandButton(Frame1, "Find", "btnFind");
+    setTwipsGeometry(btnFind, 7680, 240, 1335, 375);
+    btnClear = shell::commandButton(Frame1, "Clear", "btnClear");
+    setTwipsGeometry(btnClear, 7680, 720, 1335, 375);
+    btnExit = shell::commandButton(Frame1, "Exit", "btnExit");
+    setTwipsGeometry(btnExit, 7680, 1200, 1335, 375);
+
+    Frame2 = namedControl<QGroupBox>(this, "Frame2");
+    Frame2->setTitle(QStringLiteral("Shipments"));
+    setTwipsGeometry(Frame2, 120, 1920, 9135, 2295);
+    vsfgShipments = namedControl<shell::FlexGrid>(Frame2, "vsfgShipments");
+    setTwipsGeometry(vsfgShipments, 120, 240, 8895, 1935);
+    vsfgShipments->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
+    Frame3 = namedControl<QGroupBox>(this, "Frame3");
+    Frame3->setTitle(QStringLiteral("Line Items"));
+    setTwipsGeometry(Frame3, 120, 4320, 9135, 2295);
+    vsfgItems = namedControl<shell::FlexGrid>(Frame3, "vsfgItems");
+    setTwipsGeometry(vsfgItems, 120, 240, 8895, 1935);
+    setNavigatorParts(Frame1, Frame2, vsfgShipments, Frame3, vsfgItems);
+
+    shell::setTabOrder({cmbCustomer, txtOrderNumber, txtTrackingNo, chkShipDate, dtStartDate, dtEndDate, btnPrintPackSlip,
+                        btnPrintBOL, btnFind, btnClear, btnExit, vsfgShipments, vsfgItems});
+    shell::setSelectAllOnFocus(txtOrderNumber);
+    MainMod::attachTypeAhead(cmbCustomer);
+    setDefaultButton(btnFind);
+
+    connect(btnFind, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { UpdateGrids(); }); });
+    connect(btnClear, &QPushButton::clicked, this, [this] { btnClear_Click(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(btnPrintPackSlip, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { printShipmentDocument(false); }); });
+    connect(btnPrintBOL, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { printShipmentDocument(true); }); });
+    connect(vsfgShipments, &shell::FlexGrid::AfterRowColChange, this, [this](int, int, int newRow, int) {
+        shell::RunGuarded([this, newRow] { vsfgShipments_AfterRowColChange(newRow); });
+    });
+    connect(vsfgShipments, &shell::FlexGrid::DblClick, this, [this] { shell::RunGuarded([this] { vsfgShipments_DblClick(); }); });
+}
+
+void frmShipmentNavigator::Form_Load()
+{
+    MainMod::g_ShipmentNavigatorOpen = true;
+    placeNavigator(9500);
+    shell::RunGuarded([this] { LoadSearchLists(); });
+    vsfgShipments->setRows(0);
+    vsfgItems->setRows(0);
+}
+
+void frmShipmentNavigator::Form_Unload()
+{
+    MainMod::g_ShipmentNavigatorOpen = false;
+}
+
+void frmShipmentNavigator::LoadSearchLists()
+{
+    shell::Hourglass hourglass;
+    shell::fillList(cmbCustomer, parties::customerList(MainMod::g_Connection));
+    dtStartDate->setDate(QDate::currentDate());
+    dtEndDate->setDate(QDate::currentDate());
+}
+
+void frmShipmentNavigator::UpdateGrids()
+{
+    shell::Hourglass hourglass;
+    shipping::ShipmentCriteria c;
+    if (!cmbCustomer->Text().isEmpty())
+        c.customerId = cmbCustomer->CurrentId();
+    c.orderNumber = txtOrderNumber->text();
+    c.trackNumber = txtTrackingNo->text();
+    c.useDates = chkShipDate->isChecked();
+    c.from = dtStartDate->date();
+    c.to = dtEndDate->date();
+    QSqlQuery found = shipping::findShipments(MainMod::g_Connection, c);
+    vsfgShipments->FillList(kShipmentHeaders, found);
+    vsfgItems->setRows(0);
+}
+
+void frmShipmentNavigator::vsfgShipments_AfterRowColChange(int newRow)
+{
+    if (newRow < 1 || newRow >= vsfgShipments->Rows())
+        return;
+    QSqlQuery lines =
+        shipping::shipmentLines(MainMod::g_Connection, vsfgShipments->TextMatrix(newRow, kShipmentIdCol).toLongLong());
+    vsfgItems->FillList(kLineHeaders, lines, {{5, shell::formats::GridMoney}, {6, shell::formats::GridMoney}});
+}
+
+void frmShipmentNavigator::vsfgShipments_DblClick()
+{
+    const int row = vsfgShipments->MouseRow();
+    if (row < 1 || row >= vsfgShipments->Rows() || vsfgShipments->MouseCol() < 0)
+        return;
+    // The shipment window saves and deletes without a check of its own: ask as its menu does.
+    if (!shell::CheckPermission(QStringLiteral("Shipment Entry"), shell::Refusal::Screen))
+        return;
+    frmShipmentEntry::OpenShipment(vsfgShipments->TextMatrix(row, kShipmentIdCol));
+}
+
+void frmShipmentNavigator::btnClear_Click()
+{
+    cmbCustomer->setListIndex(-1);
+    txtOrderNumber->clear();
+    chkShipDate->setChecked(false);
+    vsfgShipments->setRows(0);
+    vsfgItems->setRows(0);
+}
+
+void frmShipmentNavigator::printShipmentDocument(bool billOfLading)
+{
+    if (!shell::CheckPermission(billOfLading ? QStringLiteral("Bill of Lading Report") : QStringLiteral("Packing Slip Report"),
+                                shell::Refusal::RunReport))
+        return;
+    const int row = vsfgShipments->Row();
+    if (row < 1 || row >= vsfgShipments->Rows()) {
+        shell::MsgBox(QStringLiteral("You must select a Shipment."), QStringLiteral("Invalid Selection"));
+        return;
+    }
+    shell::Hourglass hourglass;
+    const QString id = vsfgShipments->TextMatrix(row, kShipmentIdCol);
+    if (id.isEmpty())
+        return;
+    if (billOfLading)
+        Reports::PrintBillOfLading(id, true, 1);
+    else
+        Reports::PrintPackingSlip(id, true, 1);
+}
