@@ -50,19 +50,19 @@ frmInvoiceNavigator::frmInvoiceNavigator()
     fraSearch->setTitle(QStringLiteral("Search Criteria"));
     setTwipsGeometry(fraSearch, 120, 120, 8655, 1335);
     cmbCustomer = namedControl<shell::IdCombo>(fraSearch, "cmbCustomer");
-    setTwipsGeometry(cmbCustomer, 1200, 240, 2775, 315);
+    setTwipsGeometry(cmbCustomer, 1200, 240, 2700, 315);
     label(fraSearch, "Customer", 120, 255, 1000);
     cmbInvoice = namedControl<shell::IdCombo>(fraSearch, "cmbInvoice");
     setTwipsGeometry(cmbInvoice, 1200, 600, 1455, 315);
     label(fraSearch, "Invoice", 120, 615, 1000);
     chkDate = namedControl<QCheckBox>(fraSearch, "chkDate");
     chkDate->setText(QStringLiteral("Invoice Date"));
-    setTwipsGeometry(chkDate, 4200, 240, 1300, 255);
+    setTwipsGeometry(chkDate, 4020, 240, 1380, 375);
     dtStartDate = namedControl<QDateEdit>(fraSearch, "dtStartDate");
-    setTwipsGeometry(dtStartDate, 5520, 240, 1335, 375);
-    label(fraSearch, "to", 6900, 285, 300, Qt::AlignHCenter);
+    setTwipsGeometry(dtStartDate, 5400, 240, 1450, 375);
+    label(fraSearch, "to", 6850, 285, 230, Qt::AlignHCenter);
     dtEndDate = namedControl<QDateEdit>(fraSearch, "dtEndDate");
-    setTwipsGeometry(dtEndDate, 7200, 240, 1335, 375);
+    setTwipsGeometry(dtEndDate, 7080, 240, 1450, 375);
     for (QDateEdit* d : {dtStartDate, dtEndDate}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("M/d/yyyy"));
