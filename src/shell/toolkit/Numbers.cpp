@@ -673,6 +673,23 @@ std::optional<bool> readBoolean(const QString& text)
 
 QString plainNumber(double value)
 {
+    // The shortest text that reads back as the value is the answer whenever it has at most 15
+    // significant digits (a double lies far closer to it than half a step of 15 digits).
+    if (std::isfinite(value) && value != 0.0) {
+        char buf[400];
+        const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+        if (res.ec == std::errc()) {
+            const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+            const size_t first = text.find_first_not_of("-0.");
+            const size_t last = text.find_last_not_of("0.");
+            int significant = 0;
+            if (first != std::string_view::npos)
+                for (size_t i = first; i <= last; ++i)
+                    significant += text[i] != '.';
+            if (significant <= 15)
+                return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        }
+    }
     return QString::fromLatin1(plainDigits(toDecimal(value)));
 }
 
