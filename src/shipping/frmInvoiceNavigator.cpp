@@ -30,66 +30,32 @@ const QStringList kPaymentHeaders = {QStringLiteral("Payment ID"), QStringLitera
                                      QStringLiteral("Adj Amount"), QStringLiteral("Pmt Method"), QStringLiteral("Check No"),
                                      QStringLiteral("Entered By")};
 
-QLabel* label(QWidget* parent, const char* caption, int left, int top, int width, Qt::Alignment align = Qt::AlignRight)
-{
-    auto* l = new QLabel(QLatin1String(caption), parent);
-    l->setAlignment(align | Qt::AlignVCenter);
-    shell::setTwipsGeometry(l, left, top, width, 285);
-    return l;
-}
-
 }  // namespace
 
 frmInvoiceNavigator::frmInvoiceNavigator()
 {
     setWindowTitle(QStringLiteral("Invoice Navigator"));
-    using shell::namedControl;
-    using shell::setTwipsGeometry;
-
-    fraSearch = namedControl<QGroupBox>(this, "fraSearch");
-    fraSearch->setTitle(QStringLiteral("Search Criteria"));
-    setTwipsGeometry(fraSearch, 120, 120, 8655, 1335);
-    cmbCustomer = namedControl<shell::IdCombo>(fraSearch, "cmbCustomer");
-    setTwipsGeometry(cmbCustomer, 1200, 240, 2700, 315);
-    label(fraSearch, "Customer", 120, 255, 1000);
-    cmbInvoice = namedControl<shell::IdCombo>(fraSearch, "cmbInvoice");
-    setTwipsGeometry(cmbInvoice, 1200, 600, 1455, 315);
-    label(fraSearch, "Invoice", 120, 615, 1000);
-    chkDate = namedControl<QCheckBox>(fraSearch, "chkDate");
+    using namespace shell;
+    fraSearch = placedFrame(this, "Search Criteria", "fraSearch", 120, 120, 8655, 1335);
+    cmbCustomer = placedControl<IdCombo>(fraSearch, "cmbCustomer", 1200, 240, 2700, 315);
+    placedLabel(fraSearch, "Customer", 120, 255, 1000);
+    cmbInvoice = placedControl<IdCombo>(fraSearch, "cmbInvoice", 1200, 600, 1455, 315);
+    placedLabel(fraSearch, "Invoice", 120, 615, 1000);
+    chkDate = placedControl<QCheckBox>(fraSearch, "chkDate", 4020, 240, 1380, 375);
     chkDate->setText(QStringLiteral("Invoice Date"));
-    setTwipsGeometry(chkDate, 4020, 240, 1380, 375);
-    dtStartDate = namedControl<QDateEdit>(fraSearch, "dtStartDate");
-    setTwipsGeometry(dtStartDate, 5400, 240, 1450, 375);
-    label(fraSearch, "to", 6850, 285, 230, Qt::AlignHCenter);
-    dtEndDate = namedControl<QDateEdit>(fraSearch, "dtEndDate");
-    setTwipsGeometry(dtEndDate, 7080, 240, 1450, 375);
-    for (QDateEdit* d : {dtStartDate, dtEndDate}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("M/d/yyyy"));
-    }
-    btnFind = shell::commandButton(fraSearch, "Find", "btnFind");
-    setTwipsGeometry(btnFind, 3360, 840, 1215, 375);
-    btnClear = shell::commandButton(fraSearch, "Clear", "btnClear");
-    setTwipsGeometry(btnClear, 4680, 840, 1215, 375);
-    btnPrintInvoice = shell::commandButton(fraSearch, "Print Invoice", "btnPrintInvoice");
-    setTwipsGeometry(btnPrintInvoice, 6000, 840, 1215, 375);
-    btnExit = shell::commandButton(fraSearch, "Exit", "btnExit");
-    setTwipsGeometry(btnExit, 7320, 840, 1215, 375);
+    dtStartDate = placedDatePicker(fraSearch, "dtStartDate", 5400, 240, 1450, 375);
+    placedLabel(fraSearch, "to", 6850, 285, 230, Qt::AlignHCenter);
+    dtEndDate = placedDatePicker(fraSearch, "dtEndDate", 7080, 240, 1450, 375);
+    btnFind = placedButton(fraSearch, "Find", "btnFind", 3360, 840, 1215, 375);
+    btnClear = placedButton(fraSearch, "Clear", "btnClear", 4680, 840, 1215, 375);
+    btnPrintInvoice = placedButton(fraSearch, "Print Invoice", "btnPrintInvoice", 6000, 840, 1215, 375);
+    btnExit = placedButton(fraSearch, "Exit", "btnExit", 7320, 840, 1215, 375);
 
-    fraInvoices = namedControl<QGroupBox>(this, "fraInvoices");
-    fraInvoices->setTitle(QStringLiteral("Invoices"));
-    setTwipsGeometry(fraInvoices, 120, 1560, 8655, 2295);
-    vsfgInvoices = namedControl<shell::FlexGrid>(fraInvoices, "vsfgInvoices");
-    setTwipsGeometry(vsfgInvoices, 120, 240, 8415, 1935);
-    vsfgInvoices->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
-    fraPayments = namedControl<QGroupBox>(this, "fraPayments");
-    fraPayments->setTitle(QStringLiteral("Payments"));
-    setTwipsGeometry(fraPayments, 120, 3960, 8655, 2295);
-    vsfgPayments = namedControl<shell::FlexGrid>(fraPayments, "vsfgPayments");
-    setTwipsGeometry(vsfgPayments, 120, 240, 8415, 1455);
-    vsfgPayments->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
-    btnDeletePayment = shell::commandButton(fraPayments, "Delete Payment", "btnDeletePayment");
-    setTwipsGeometry(btnDeletePayment, 7080, 1800, 1455, 375);
+    fraInvoices = placedFrame(this, "Invoices", "fraInvoices", 120, 1560, 8655, 2295);
+    vsfgInvoices = placedListGrid(fraInvoices, "vsfgInvoices", 120, 240, 8415, 1935);
+    fraPayments = placedFrame(this, "Payments", "fraPayments", 120, 3960, 8655, 2295);
+    vsfgPayments = placedListGrid(fraPayments, "vsfgPayments", 120, 240, 8415, 1455);
+    btnDeletePayment = placedButton(fraPayments, "Delete Payment", "btnDeletePayment", 7080, 1800, 1455, 375);
     setNavigatorParts(fraSearch, fraInvoices, vsfgInvoices, fraPayments, vsfgPayments, btnDeletePayment,
                       shell::NavigatorRule {750, 750, 450, 1600});
 

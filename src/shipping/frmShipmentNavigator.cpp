@@ -33,68 +33,34 @@ const QStringList kLineHeaders = {QStringLiteral("Row"),        QStringLiteral("
                                   QStringLiteral("Price Ext."), QStringLiteral("PO Number"),   QStringLiteral("Job Number")};
 constexpr int kShipmentIdCol = 2;
 
-QLabel* label(QWidget* parent, const char* caption, int left, int top, int width, Qt::Alignment align = Qt::AlignRight)
-{
-    auto* l = new QLabel(QLatin1String(caption), parent);
-    l->setAlignment(align | Qt::AlignVCenter);
-    shell::setTwipsGeometry(l, left, top, width, 285);
-    return l;
-}
-
 }  // namespace
 
 frmShipmentNavigator::frmShipmentNavigator()
 {
     setWindowTitle(QStringLiteral("Shipment Navigator"));
-    using shell::namedControl;
-    using shell::setTwipsGeometry;
-
-    Frame1 = namedControl<QGroupBox>(this, "Frame1");
-    Frame1->setTitle(QStringLiteral("Search Criteria"));
-    setTwipsGeometry(Frame1, 120, 120, 9135, 1815);
-    cmbCustomer = namedControl<shell::IdCombo>(Frame1, "cmbCustomer");
-    setTwipsGeometry(cmbCustomer, 1500, 240, 3615, 315);
-    label(Frame1, "Customer", 60, 255, 1360);
-    txtOrderNumber = namedControl<QLineEdit>(Frame1, "txtOrderNumber");
-    setTwipsGeometry(txtOrderNumber, 1500, 600, 1455, 285);
-    label(Frame1, "Order Number", 60, 600, 1360);
-    txtTrackingNo = namedControl<QLineEdit>(Frame1, "txtTrackingNo");
-    setTwipsGeometry(txtTrackingNo, 1500, 960, 1455, 285);
-    label(Frame1, "Tracking No.", 60, 960, 1360);
-    chkShipDate = namedControl<QCheckBox>(Frame1, "chkShipDate");
+    using namespace shell;
+    Frame1 = placedFrame(this, "Search Criteria", "Frame1", 120, 120, 9135, 1815);
+    cmbCustomer = placedControl<IdCombo>(Frame1, "cmbCustomer", 1500, 240, 3615, 315);
+    placedLabel(Frame1, "Customer", 60, 255, 1360);
+    txtOrderNumber = placedControl<QLineEdit>(Frame1, "txtOrderNumber", 1500, 600, 1455, 285);
+    placedLabel(Frame1, "Order Number", 60, 600, 1360);
+    txtTrackingNo = placedControl<QLineEdit>(Frame1, "txtTrackingNo", 1500, 960, 1455, 285);
+    placedLabel(Frame1, "Tracking No.", 60, 960, 1360);
+    chkShipDate = placedControl<QCheckBox>(Frame1, "chkShipDate", 120, 1320, 1350, 375);
     chkShipDate->setText(QStringLiteral("Ship Date"));
-    setTwipsGeometry(chkShipDate, 120, 1320, 1350, 375);
-    dtStartDate = namedControl<QDateEdit>(Frame1, "dtStartDate");
-    setTwipsGeometry(dtStartDate, 1500, 1320, 1500, 375);
-    label(Frame1, "to", 3000, 1365, 360, Qt::AlignHCenter);
-    dtEndDate = namedControl<QDateEdit>(Frame1, "dtEndDate");
-    setTwipsGeometry(dtEndDate, 3360, 1320, 1500, 375);
-    for (QDateEdit* d : {dtStartDate, dtEndDate}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("M/d/yyyy"));
-    }
-    btnPrintPackSlip = shell::commandButton(Frame1, "Print Pack. Slip.", "btnPrintPackSlip");
-    setTwipsGeometry(btnPrintPackSlip, 5880, 240, 1680, 375);
-    btnPrintBOL = shell::commandButton(Frame1, "Print BOL", "btnPrintBOL");
-    setTwipsGeometry(btnPrintBOL, 5880, 720, 1680, 375);
-    btnFind = shell::commandButton(Frame1, "Find", "btnFind");
-    setTwipsGeometry(btnFind, 7680, 240, 1335, 375);
-    btnClear = shell::commandButton(Frame1, "Clear", "btnClear");
-    setTwipsGeometry(btnClear, 7680, 720, 1335, 375);
-    btnExit = shell::commandButton(Frame1, "Exit", "btnExit");
-    setTwipsGeometry(btnExit, 7680, 1200, 1335, 375);
+    dtStartDate = placedDatePicker(Frame1, "dtStartDate", 1500, 1320, 1500, 375);
+    placedLabel(Frame1, "to", 3000, 1365, 360, Qt::AlignHCenter);
+    dtEndDate = placedDatePicker(Frame1, "dtEndDate", 3360, 1320, 1500, 375);
+    btnPrintPackSlip = placedButton(Frame1, "Print Pack. Slip.", "btnPrintPackSlip", 5880, 240, 1680, 375);
+    btnPrintBOL = placedButton(Frame1, "Print BOL", "btnPrintBOL", 5880, 720, 1680, 375);
+    btnFind = placedButton(Frame1, "Find", "btnFind", 7680, 240, 1335, 375);
+    btnClear = placedButton(Frame1, "Clear", "btnClear", 7680, 720, 1335, 375);
+    btnExit = placedButton(Frame1, "Exit", "btnExit", 7680, 1200, 1335, 375);
 
-    Frame2 = namedControl<QGroupBox>(this, "Frame2");
-    Frame2->setTitle(QStringLiteral("Shipments"));
-    setTwipsGeometry(Frame2, 120, 1920, 9135, 2295);
-    vsfgShipments = namedControl<shell::FlexGrid>(Frame2, "vsfgShipments");
-    setTwipsGeometry(vsfgShipments, 120, 240, 8895, 1935);
-    vsfgShipments->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
-    Frame3 = namedControl<QGroupBox>(this, "Frame3");
-    Frame3->setTitle(QStringLiteral("Line Items"));
-    setTwipsGeometry(Frame3, 120, 4320, 9135, 2295);
-    vsfgItems = namedControl<shell::FlexGrid>(Frame3, "vsfgItems");
-    setTwipsGeometry(vsfgItems, 120, 240, 8895, 1935);
+    Frame2 = placedFrame(this, "Shipments", "Frame2", 120, 1920, 9135, 2295);
+    vsfgShipments = placedListGrid(Frame2, "vsfgShipments", 120, 240, 8895, 1935);
+    Frame3 = placedFrame(this, "Line Items", "Frame3", 120, 4320, 9135, 2295);
+    vsfgItems = placedListGrid(Frame3, "vsfgItems", 120, 240, 8895, 1935);
     setNavigatorParts(Frame1, Frame2, vsfgShipments, Frame3, vsfgItems);
 
     shell::setTabOrder({cmbCustomer, txtOrderNumber, txtTrackingNo, chkShipDate, dtStartDate, dtEndDate, btnPrintPackSlip,

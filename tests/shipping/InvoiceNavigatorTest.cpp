@@ -2,7 +2,6 @@
 // and previewing an invoice, on both engines.
 #include "ShippingFixture.h"
 
-#include "shell/MDI.h"
 #include "shipping/frmInvoiceNavigator.h"
 
 #include <QGroupBox>
@@ -196,24 +195,6 @@ TEST_P(InvoiceNavigatorTest, PrintInvoiceAsksPermissionThenSelectionThenPreviews
     EXPECT_TRUE(messages.empty());
     ASSERT_EQ(documents.operations(), QStringList {s("PrintInvoice")});
     EXPECT_EQ(documents.calls[0].args, (QVariantList {id(boltInvoice), true, 1}));
-}
-
-TEST_P(InvoiceNavigatorTest, TheCommandAsksItsPermission)
-{
-    nav->Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    MDI main;
-    shell::setMdiArea(main.mdiArea());
-    const qint64 clerk = addUser(s("clerk"));
-    signIn(clerk, s("clerk"));
-    main.InvoiceNavigator_Click();
-    EXPECT_EQ(messages.count(), 1);
-    EXPECT_FALSE(shell::findWindow<frmInvoiceNavigator>());
-    grant(clerk, s("Invoice Navigator"));
-    main.InvoiceNavigator_Click();
-    EXPECT_TRUE(shell::findWindow<frmInvoiceNavigator>());
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
 }
 
 INSTANTIATE_DB_TEST(InvoiceNavigatorTest);

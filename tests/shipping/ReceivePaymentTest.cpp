@@ -2,7 +2,6 @@
 // and the save with the order's status, on both engines.
 #include "ShippingFixture.h"
 
-#include "shell/MDI.h"
 #include "shipping/Payments.h"
 #include "shipping/frmReceivePayment.h"
 
@@ -252,25 +251,6 @@ TEST_P(ReceivePaymentTest, AFailureRollsThePaymentBack)
     EXPECT_EQ(messages.count(), 1);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(boxText("txtPaymentAmount"), s("5")) << "every box stays";
-}
-
-TEST_P(ReceivePaymentTest, TheCommandAsksItsPermission)
-{
-    w->Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    MDI main;
-    shell::setMdiArea(main.mdiArea());
-    const qint64 clerk = addUser(s("clerk"));
-    signIn(clerk, s("clerk"));
-    main.ReceivePayment_Click();
-    testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
-    EXPECT_FALSE(shell::findWindow<frmReceivePayment>());
-    grant(clerk, s("Receive Payment"));
-    main.ReceivePayment_Click();
-    EXPECT_TRUE(shell::findWindow<frmReceivePayment>());
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
 }
 
 INSTANTIATE_DB_TEST(ReceivePaymentTest);

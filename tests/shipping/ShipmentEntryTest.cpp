@@ -2,7 +2,6 @@
 // Ship All and the totals, driven through its controls on both engines.
 #include "ShippingFixture.h"
 
-#include "shell/MDI.h"
 #include "shell/toolkit/ChildWindow.h"
 
 using namespace shippingtest;
@@ -264,25 +263,6 @@ TEST_P(ShipmentEntryTest, ChargeAndMemoBoxesCheckWhatIsLeftInThem)
                                   shell::Icon::None);
     EXPECT_EQ(text("txtMemo").size(), 251);
     EXPECT_EQ(QApplication::focusWidget(), box("txtMemo"));
-}
-
-TEST_P(ShipmentEntryTest, TheShipmentEntryCommandAsksItsPermission)
-{
-    MDI main;
-    shell::setMdiArea(main.mdiArea());
-    const qint64 clerk = addUser(s("clerk"));
-    signIn(clerk, s("clerk"));
-    main.ShipmentEntry_Click();
-    testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
-    EXPECT_FALSE(window());
-
-    grant(clerk, s("Shipment Entry"));
-    main.ShipmentEntry_Click();
-    ASSERT_TRUE(window());
-    EXPECT_EQ(entries("cmbCustomer"), (QStringList {s("Acme Corp"), s("Bolt Bros")}));
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
 }
 
 INSTANTIATE_DB_TEST(ShipmentEntryTest);

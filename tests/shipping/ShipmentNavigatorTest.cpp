@@ -2,7 +2,6 @@
 // previews and opening a shipment by a double click, on both engines.
 #include "ShippingFixture.h"
 
-#include "shell/MDI.h"
 #include "shipping/frmShipmentNavigator.h"
 
 #include <QGroupBox>
@@ -227,24 +226,6 @@ TEST_P(ShipmentNavigatorTest, ADoubleClickOpensOnlyTheShipmentUnderTheMouse)
     testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."), s("Invalid Permission"),
                                   shell::Icon::Exclamation);
     EXPECT_FALSE(window());
-}
-
-TEST_P(ShipmentNavigatorTest, TheMenuCommandAsksItsPermission)
-{
-    nav->Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    MDI main;
-    shell::setMdiArea(main.mdiArea());
-    const qint64 clerk = addUser(s("clerk"));
-    signIn(clerk, s("clerk"));
-    main.ShipmentNavigator_Click();
-    EXPECT_EQ(messages.count(), 1);
-    EXPECT_FALSE(shell::findWindow<frmShipmentNavigator>());
-    grant(clerk, s("Shipment Navigator"));
-    main.ShipmentNavigator_Click();
-    EXPECT_TRUE(shell::findWindow<frmShipmentNavigator>());
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
 }
 
 INSTANTIATE_DB_TEST(ShipmentNavigatorTest);

@@ -1,6 +1,12 @@
 #include "shell/toolkit/NavigatorWindow.h"
 
+#include "shell/toolkit/EntryWindow.h"
 #include "shell/toolkit/FlexGrid.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 
 #include <QMdiSubWindow>
 #include <QResizeEvent>
@@ -35,6 +41,43 @@ void placeTwips(QWidget* w, const QRect& r)
 void setTwipsGeometry(QWidget* control, int left, int top, int width, int height)
 {
     control->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height));
+}
+
+QLabel* placedLabel(QWidget* parent, const char* caption, int left, int top, int width, Qt::Alignment align)
+{
+    auto* label = new QLabel(QLatin1String(caption), parent);
+    label->setAlignment(align | Qt::AlignVCenter);
+    setTwipsGeometry(label, left, top, width, 285);
+    return label;
+}
+
+QPushButton* placedButton(QWidget* parent, const char* caption, const char* name, int left, int top, int width, int height)
+{
+    QPushButton* button = commandButton(parent, caption, name);
+    setTwipsGeometry(button, left, top, width, height);
+    return button;
+}
+
+QGroupBox* placedFrame(QWidget* parent, const char* title, const char* name, int left, int top, int width, int height)
+{
+    auto* frame = placedControl<QGroupBox>(parent, name, left, top, width, height);
+    frame->setTitle(QLatin1String(title));
+    return frame;
+}
+
+QDateEdit* placedDatePicker(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* picker = placedControl<QDateEdit>(parent, name, left, top, width, height);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    return picker;
+}
+
+FlexGrid* placedListGrid(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* grid = placedControl<FlexGrid>(parent, name, left, top, width, height);
+    grid->setSelectionStyle(FlexGrid::Selection::ByRow);
+    return grid;
 }
 
 void applyNavigatorRule(NavigatorSizes& s, const NavigatorRule& rule)

@@ -9,6 +9,11 @@
 #include <QPointer>
 #include <QRect>
 
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
 namespace shell {
 
 class FlexGrid;
@@ -66,5 +71,26 @@ private:
 
 // Places a control at a designed position and size in twips, relative to its parent.
 void setTwipsGeometry(QWidget* control, int left, int top, int width, int height);
+
+// The controls of a window laid out at designed places, in twips: each made with its parent,
+// named (objectName) and placed.
+template <class T>
+T* placedControl(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    T* control = new T(parent);
+    control->setObjectName(QLatin1String(name));
+    setTwipsGeometry(control, left, top, width, height);
+    return control;
+}
+// A caption beside a control, right-aligned unless told otherwise.
+QLabel* placedLabel(QWidget* parent, const char* caption, int left, int top, int width,
+                    Qt::Alignment align = Qt::AlignRight);
+QPushButton* placedButton(QWidget* parent, const char* caption, const char* name, int left, int top, int width,
+                          int height);
+QGroupBox* placedFrame(QWidget* parent, const char* title, const char* name, int left, int top, int width, int height);
+// A date picker with its calendar, showing the short date.
+QDateEdit* placedDatePicker(QWidget* parent, const char* name, int left, int top, int width, int height);
+// A read-only list grid that selects whole rows.
+FlexGrid* placedListGrid(QWidget* parent, const char* name, int left, int top, int width, int height);
 
 }  // namespace shell
