@@ -33,31 +33,30 @@ const QStringList kPaymentHeaders = {QStringLiteral("Payment ID"), QStringLitera
 }  // namespace
 
 frmInvoiceNavigator::frmInvoiceNavigator()
+    : shell::NavigatorWindow(QStringLiteral("Search Criteria"), QStringLiteral("Invoices"), "vsfgInvoices",
+                             QStringLiteral("Payments"), "vsfgPayments",
+                             shell::NavigatorLayout {1335, 8655, 1560, 3960, 2295, 1455, {750, 750, 450, 1600}})
 {
     setWindowTitle(QStringLiteral("Invoice Navigator"));
     using namespace shell;
-    fraSearch = placedFrame(this, "Search Criteria", "fraSearch", 120, 120, 8655, 1335);
-    cmbCustomer = placedControl<IdCombo>(fraSearch, "cmbCustomer", 1200, 240, 2700, 315);
-    placedLabel(fraSearch, "Customer", 120, 255, 1000);
-    cmbInvoice = placedControl<IdCombo>(fraSearch, "cmbInvoice", 1200, 600, 1455, 315);
-    placedLabel(fraSearch, "Invoice", 120, 615, 1000);
-    chkDate = placedControl<QCheckBox>(fraSearch, "chkDate", 4020, 240, 1380, 375);
+    cmbCustomer = placedControl<IdCombo>(Frame1, "cmbCustomer", 1200, 240, 2700, 315);
+    placedLabel(Frame1, "Customer", 120, 255, 1000);
+    cmbInvoice = placedControl<IdCombo>(Frame1, "cmbInvoice", 1200, 600, 1455, 315);
+    placedLabel(Frame1, "Invoice", 120, 615, 1000);
+    chkDate = placedControl<QCheckBox>(Frame1, "chkDate", 4020, 240, 1380, 375);
     chkDate->setText(QStringLiteral("Invoice Date"));
-    dtStartDate = placedDatePicker(fraSearch, "dtStartDate", 5400, 240, 1450, 375);
-    placedLabel(fraSearch, "to", 6850, 285, 230, Qt::AlignHCenter);
-    dtEndDate = placedDatePicker(fraSearch, "dtEndDate", 7080, 240, 1450, 375);
-    btnFind = placedButton(fraSearch, "Find", "btnFind", 3360, 840, 1215, 375);
-    btnClear = placedButton(fraSearch, "Clear", "btnClear", 4680, 840, 1215, 375);
-    btnPrintInvoice = placedButton(fraSearch, "Print Invoice", "btnPrintInvoice", 6000, 840, 1215, 375);
-    btnExit = placedButton(fraSearch, "Exit", "btnExit", 7320, 840, 1215, 375);
+    dtStartDate = placedDatePicker(Frame1, "dtStartDate", 5400, 240, 1450, 375);
+    placedLabel(Frame1, "to", 6850, 285, 230, Qt::AlignHCenter);
+    dtEndDate = placedDatePicker(Frame1, "dtEndDate", 7080, 240, 1450, 375);
+    btnFind = placedButton(Frame1, "Find", "btnFind", 3360, 840, 1215, 375);
+    btnClear = placedButton(Frame1, "Clear", "btnClear", 4680, 840, 1215, 375);
+    btnPrintInvoice = placedButton(Frame1, "Print Invoice", "btnPrintInvoice", 6000, 840, 1215, 375);
+    btnExit = placedButton(Frame1, "Exit", "btnExit", 7320, 840, 1215, 375);
 
-    fraInvoices = placedFrame(this, "Invoices", "fraInvoices", 120, 1560, 8655, 2295);
-    vsfgInvoices = placedListGrid(fraInvoices, "vsfgInvoices", 120, 240, 8415, 1935);
-    fraPayments = placedFrame(this, "Payments", "fraPayments", 120, 3960, 8655, 2295);
-    vsfgPayments = placedListGrid(fraPayments, "vsfgPayments", 120, 240, 8415, 1455);
-    btnDeletePayment = placedButton(fraPayments, "Delete Payment", "btnDeletePayment", 7080, 1800, 1455, 375);
-    setNavigatorParts(fraSearch, fraInvoices, vsfgInvoices, fraPayments, vsfgPayments, btnDeletePayment,
-                      shell::NavigatorRule {750, 750, 450, 1600});
+    vsfgInvoices = m_resultGrid;
+    vsfgPayments = m_detailGrid;
+    btnDeletePayment = placedButton(Frame3, "Delete Payment", "btnDeletePayment", 7080, 1800, 1455, 375);
+    setDetailButton(btnDeletePayment);
 
     shell::setTabOrder({cmbCustomer, cmbInvoice, chkDate, dtStartDate, dtEndDate, btnFind, btnClear, btnPrintInvoice, btnExit,
                         vsfgInvoices, vsfgPayments, btnDeletePayment});
@@ -116,7 +115,7 @@ void frmInvoiceNavigator::vsfgInvoices_AfterRowColChange(int newRow)
     if (newRow < 1 || newRow >= vsfgInvoices->Rows())
         return;
     const QString invoice = vsfgInvoices->TextMatrix(newRow, 0);
-    fraPayments->setTitle(QStringLiteral("Invoice ") + invoice + QStringLiteral(" Payments"));
+    Frame3->setTitle(QStringLiteral("Invoice ") + invoice + QStringLiteral(" Payments"));
     QSqlQuery payments = shipping::invoicePayments(MainMod::g_Connection, invoice.toLongLong());
     vsfgPayments->FillList(kPaymentHeaders, payments,
                            {{1, shell::formats::Date}, {2, shell::formats::GridMoney}, {3, shell::formats::GridMoney}});

@@ -5,7 +5,6 @@
 
 class QCheckBox;
 class QDateEdit;
-class QGroupBox;
 class QPushButton;
 
 namespace shell {
@@ -20,7 +19,7 @@ public:
 
     // Runs the search with the criteria shown and lists the invoices found; empties the
     // payments grid.
-    void UpdateGrids();
+    void UpdateGrids() override;
 
 protected:
     void Form_Load() override;
@@ -32,9 +31,6 @@ private:
     void btnDeletePayment_Click();
     void btnPrintInvoice_Click();
 
-    QGroupBox* fraSearch;
-    QGroupBox* fraInvoices;
-    QGroupBox* fraPayments;
     shell::IdCombo* cmbCustomer;
     shell::IdCombo* cmbInvoice;
     QCheckBox* chkDate;

@@ -36,10 +36,11 @@ constexpr int kShipmentIdCol = 2;
 }  // namespace
 
 frmShipmentNavigator::frmShipmentNavigator()
+    : shell::NavigatorWindow(QStringLiteral("Search Criteria"), QStringLiteral("Shipments"), "vsfgShipments",
+                             QStringLiteral("Line Items"), "vsfgItems", shell::NavigatorLayout {1815, 9135, 1920, 4320, 2295})
 {
     setWindowTitle(QStringLiteral("Shipment Navigator"));
     using namespace shell;
-    Frame1 = placedFrame(this, "Search Criteria", "Frame1", 120, 120, 9135, 1815);
     cmbCustomer = placedControl<IdCombo>(Frame1, "cmbCustomer", 1500, 240, 3615, 315);
     placedLabel(Frame1, "Customer", 60, 255, 1360);
     txtOrderNumber = placedControl<QLineEdit>(Frame1, "txtOrderNumber", 1500, 600, 1455, 285);
@@ -57,11 +58,8 @@ frmShipmentNavigator::frmShipmentNavigator()
     btnClear = placedButton(Frame1, "Clear", "btnClear", 7680, 720, 1335, 375);
     btnExit = placedButton(Frame1, "Exit", "btnExit", 7680, 1200, 1335, 375);
 
-    Frame2 = placedFrame(this, "Shipments", "Frame2", 120, 1920, 9135, 2295);
-    vsfgShipments = placedListGrid(Frame2, "vsfgShipments", 120, 240, 8895, 1935);
-    Frame3 = placedFrame(this, "Line Items", "Frame3", 120, 4320, 9135, 2295);
-    vsfgItems = placedListGrid(Frame3, "vsfgItems", 120, 240, 8895, 1935);
-    setNavigatorParts(Frame1, Frame2, vsfgShipments, Frame3, vsfgItems);
+    vsfgShipments = m_resultGrid;
+    vsfgItems = m_detailGrid;
 
     shell::setTabOrder({cmbCustomer, txtOrderNumber, txtTrackingNo, chkShipDate, dtStartDate, dtEndDate, btnPrintPackSlip,
                         btnPrintBOL, btnFind, btnClear, btnExit, vsfgShipments, vsfgItems});

@@ -6,7 +6,6 @@
 
 class QCheckBox;
 class QDateEdit;
-class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
@@ -22,7 +21,7 @@ public:
 
     // Runs the search with the criteria shown and lists the shipments found; empties the
     // lines grid.
-    void UpdateGrids();
+    void UpdateGrids() override;
 
 protected:
     void Form_Load() override;
@@ -35,9 +34,6 @@ private:
     void btnClear_Click();
     void printShipmentDocument(bool billOfLading);
 
-    QGroupBox* Frame1;
-    QGroupBox* Frame2;
-    QGroupBox* Frame3;
     shell::IdCombo* cmbCustomer;
     QLineEdit* txtOrderNumber;
     QLineEdit* txtTrackingNo;

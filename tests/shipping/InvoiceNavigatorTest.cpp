@@ -115,7 +115,7 @@ TEST_P(InvoiceNavigatorTest, CriteriaAloneAndTogether)
 TEST_P(InvoiceNavigatorTest, ChoosingAnInvoiceListsItsPaymentsUnderItsCaption)
 {
     press("btnFind");
-    auto* frame = at<QGroupBox>("fraPayments");
+    auto* frame = at<QGroupBox>("Frame3");
     EXPECT_EQ(frame->title(), s("Payments"));
     invoices()->setRow(1);
     EXPECT_EQ(frame->title(), s("Invoice %1 Payments").arg(acmeLate));

@@ -6,9 +6,8 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
-
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QResizeEvent>
 
 namespace shell {
@@ -32,8 +31,7 @@ QRect toTwips(const QRect& r)
 
 void placeTwips(QWidget* w, const QRect& r)
 {
-    if (w)
-        setTwipsGeometry(w, r.x(), r.y(), r.width(), r.height());
+    setTwipsGeometry(w, r.x(), r.y(), r.width(), r.height());
 }
 
 }  // namespace
@@ -58,26 +56,11 @@ QPushButton* placedButton(QWidget* parent, const char* caption, const char* name
     return button;
 }
 
-QGroupBox* placedFrame(QWidget* parent, const char* title, const char* name, int left, int top, int width, int height)
-{
-    auto* frame = placedControl<QGroupBox>(parent, name, left, top, width, height);
-    frame->setTitle(QLatin1String(title));
-    return frame;
-}
-
 QDateEdit* placedDatePicker(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
-    auto* picker = placedControl<QDateEdit>(parent, name, left, top, width, height);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    QDateEdit* picker = newDatePicker(parent, name);
+    setTwipsGeometry(picker, left, top, width, height);
     return picker;
-}
-
-FlexGrid* placedListGrid(QWidget* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* grid = placedControl<FlexGrid>(parent, name, left, top, width, height);
-    grid->setSelectionStyle(FlexGrid::Selection::ByRow);
-    return grid;
 }
 
 void applyNavigatorRule(NavigatorSizes& s, const NavigatorRule& rule)
@@ -106,49 +89,56 @@ void applyNavigatorRule(NavigatorSizes& s, const NavigatorRule& rule)
     }
 }
 
-NavigatorWindow::NavigatorWindow(QWidget* parent) : ChildWindow(parent) {}
-
-void NavigatorWindow::setNavigatorParts(QWidget* searchFrame, QWidget* resultFrame, FlexGrid* resultGrid,
-                                        QWidget* detailFrame, FlexGrid* detailGrid, QWidget* detailButton,
-                                        NavigatorRule rule)
+NavigatorWindow::NavigatorWindow(const QString& searchCaption, const QString& resultsCaption,
+                                 const char* resultGridName, const QString& detailCaption,
+                                 const char* detailGridName, const NavigatorLayout& layout)
+    : m_rule(layout.rule)
 {
-    m_searchFrame = searchFrame;
-    m_resultFrame = resultFrame;
-    m_resultGrid = resultGrid;
-    m_detailFrame = detailFrame;
-    m_detailGrid = detailGrid;
-    m_detailButton = detailButton;
-    m_rule = rule;
+    const auto frame = [this, &layout](const QString& caption, const char* name, int top, int height) {
+        auto* f = placedControl<QGroupBox>(this, name, 120, top, layout.width, height);
+        f->setTitle(caption);
+        return f;
+    };
+    Frame1 = frame(searchCaption, "Frame1", 120, layout.searchHeight);
+    Frame2 = frame(resultsCaption, "Frame2", layout.resultsTop, layout.frameHeight);
+    Frame3 = frame(detailCaption, "Frame3", layout.detailTop, layout.frameHeight);
+    const auto grid = [&layout](QGroupBox* parent, const char* name, int height) {
+        auto* g = placedControl<FlexGrid>(parent, name, 120, 240, layout.width - 240, height);
+        g->setSelectionStyle(FlexGrid::Selection::ByRow);
+        return g;
+    };
+    m_resultGrid = grid(Frame2, resultGridName, layout.frameHeight - 360);
+    m_detailGrid = grid(Frame3, detailGridName, layout.detailGridHeight > 0 ? layout.detailGridHeight : layout.frameHeight - 360);
 }
 
 void NavigatorWindow::placeNavigator(int widthTwips)
 {
     moveToTopLeft();
-    setHeightFraction(0.9);
     if (QMdiSubWindow* sub = subWindow())
         sub->resize(twipsToPixelsX(widthTwips), sub->height());
+    setHeightFraction(0.9);
 }
 
 void NavigatorWindow::resizeEvent(QResizeEvent* event)
 {
     ChildWindow::resizeEvent(event);
     QMdiSubWindow* sub = subWindow();
-    if (!sub || sub->isMinimized() || !m_searchFrame || !m_resultFrame || !m_detailFrame || !m_resultGrid || !m_detailGrid)
+    if (isMinimized() || (sub && sub->isMinimized()))
         return;
     NavigatorSizes s;
-    s.width = pixelsToTwipsX(sub->width());
-    s.height = pixelsToTwipsY(sub->height());
-    s.searchFrameHeight = pixelsToTwipsY(m_searchFrame->height());
-    s.resultFrame = toTwips(m_resultFrame->geometry());
+    s.width = pixelsToTwipsX(sub ? sub->width() : width());
+    s.height = pixelsToTwipsY(sub ? sub->height() : height());
+    s.searchFrameHeight = pixelsToTwipsY(Frame1->height());
+    s.resultFrame = toTwips(Frame2->geometry());
     s.resultGrid = toTwips(m_resultGrid->geometry());
-    s.detailFrame = toTwips(m_detailFrame->geometry());
+    s.detailFrame = toTwips(Frame3->geometry());
     s.detailGrid = toTwips(m_detailGrid->geometry());
     if (m_detailButton)
         s.detailButton = toTwips(m_detailButton->geometry());
     applyNavigatorRule(s, m_rule);
-    placeTwips(m_resultFrame, s.resultFrame);
+    placeTwips(Frame2, s.resultFrame);
     placeTwips(m_resultGrid, s.resultGrid);
-    placeTwips(m_detailFrame, s.detailFrame);
+    placeTwips(Frame3, s.detailFrame);
     placeTwips(m_detailGrid, s.detailGrid);
     if (m_detailButton)
         placeTwips(m_detailButton, s.detailButton);

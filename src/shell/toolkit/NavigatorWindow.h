@@ -1,9 +1,10 @@
 #pragma once
-// The shape the search windows share (shipment, invoice and purchase order navigators): a
-// "Search Criteria" frame on top, a frame with the result grid below it and a frame with the
-// detail grid (lines or payments) under that, placed at the top left of the main window with
-// 0.9 times its height and a fixed width, the controls at their designed places in twips, and
-// one resize rule that stretches the two lower frames and their grids.
+// The shape the search windows share (purchase order, shipment and invoice navigators): a
+// search frame on top (Frame1), a result grid in a frame below it (Frame2) and a detail grid
+// (lines or payments) in a third frame (Frame3); placed at the main window's top left with
+// 0.9 times its height and a fixed width; on resize the two lower frames share the free height
+// and follow the width (applyNavigatorRule). The window fills Frame1 with its criteria and
+// buttons, each at its designed place in twips, and runs its search in UpdateGrids.
 #include "shell/toolkit/ChildWindow.h"
 
 #include <QPointer>
@@ -18,20 +19,6 @@ namespace shell {
 
 class FlexGrid;
 
-// The sizes the resize rule works on, in twips: the window's outer size, the search frame's
-// height, and the result and detail frames with their grids (and an optional button in the
-// detail frame). The rule changes them in place.
-struct NavigatorSizes {
-    int width = 0;
-    int height = 0;
-    int searchFrameHeight = 0;
-    QRect resultFrame;
-    QRect resultGrid;   // inside the result frame
-    QRect detailFrame;
-    QRect detailGrid;   // inside the detail frame
-    QRect detailButton; // inside the detail frame; empty when there is none
-};
-
 // How the detail grid follows its frame: its height becomes the frame's height less
 // detailGridReduce once the frame is higher than detailGridThreshold. A detail button, when
 // there is one, sits buttonBottom above the frame's bottom and buttonRight from its right.
@@ -40,6 +27,33 @@ struct NavigatorRule {
     int detailGridReduce = 350;
     int buttonBottom = 0;
     int buttonRight = 0;
+};
+
+// Frame geometry in twips, as designed: the search frame's height and the lower frames' tops,
+// widths and heights; each grid sits at 120, 240 in its frame, 240 less wide and 360 less high
+// (the detail grid detailGridHeight high when that is given).
+struct NavigatorLayout {
+    int searchHeight = 2175;
+    int width = 8655;
+    int resultsTop = 2400;
+    int detailTop = 4800;
+    int frameHeight = 2295;
+    int detailGridHeight = 0;
+    NavigatorRule rule;
+};
+
+// The sizes the resize rule works on, in twips: the window's outer size, the search frame's
+// height, and the result and detail frames with their grids (and an optional button in the
+// detail frame). The rule changes them in place.
+struct NavigatorSizes {
+    int width = 0;
+    int height = 0;
+    int searchFrameHeight = 0;
+    QRect resultFrame;
+    QRect resultGrid;    // inside the result frame
+    QRect detailFrame;
+    QRect detailGrid;    // inside the detail frame
+    QRect detailButton;  // inside the detail frame; empty when there is none
 };
 
 // The resize rule. Widths: both lower frames take the window's width less 300 and both grids
@@ -53,20 +67,28 @@ void applyNavigatorRule(NavigatorSizes& sizes, const NavigatorRule& rule);
 class NavigatorWindow : public ChildWindow {
     Q_OBJECT
 public:
-    explicit NavigatorWindow(QWidget* parent = nullptr);
+    NavigatorWindow(const QString& searchCaption, const QString& resultsCaption, const char* resultGridName,
+                    const QString& detailCaption, const char* detailGridName, const NavigatorLayout& layout = NavigatorLayout());
+
+    // Runs the search with the criteria as they stand and empties the detail grid.
+    virtual void UpdateGrids() = 0;
 
 protected:
-    // Names the parts the resize rule moves; every part is placed by setTwipsGeometry.
-    void setNavigatorParts(QWidget* searchFrame, QWidget* resultFrame, FlexGrid* resultGrid, QWidget* detailFrame,
-                           FlexGrid* detailGrid, QWidget* detailButton = nullptr, NavigatorRule rule = {});
-    // Top left of the main window, 0.9 times its height, the given width.
+    // The load's placement: top left, 0.9 times the main window's height, the given width.
     void placeNavigator(int widthTwips);
+    // A button in the detail frame that the resize rule keeps at the frame's lower right.
+    void setDetailButton(QWidget* button) { m_detailButton = button; }
     void resizeEvent(QResizeEvent* event) override;
 
+    QGroupBox* Frame1;
+    QGroupBox* Frame2;
+    QGroupBox* Frame3;
+    FlexGrid* m_resultGrid;
+    FlexGrid* m_detailGrid;
+
 private:
-    QPointer<QWidget> m_searchFrame, m_resultFrame, m_detailFrame, m_detailButton;
-    QPointer<FlexGrid> m_resultGrid, m_detailGrid;
     NavigatorRule m_rule;
+    QPointer<QWidget> m_detailButton;
 };
 
 // Places a control at a designed position and size in twips, relative to its parent.
@@ -87,10 +109,6 @@ QLabel* placedLabel(QWidget* parent, const char* caption, int left, int top, int
                     Qt::Alignment align = Qt::AlignRight);
 QPushButton* placedButton(QWidget* parent, const char* caption, const char* name, int left, int top, int width,
                           int height);
-QGroupBox* placedFrame(QWidget* parent, const char* title, const char* name, int left, int top, int width, int height);
-// A date picker with its calendar, showing the short date.
 QDateEdit* placedDatePicker(QWidget* parent, const char* name, int left, int top, int width, int height);
-// A read-only list grid that selects whole rows.
-FlexGrid* placedListGrid(QWidget* parent, const char* name, int left, int top, int width, int height);
 
 }  // namespace shell
