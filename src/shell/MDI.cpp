@@ -21,7 +21,10 @@
 #include "sales/frmOrderNavigator.h"
 #include "sales/frmProductionNavigator.h"
 #include "sales/ShipmentOpener.h"
+#include "shipping/frmInvoiceNavigator.h"
+#include "shipping/frmReceivePayment.h"
 #include "shipping/frmShipmentEntry.h"
+#include "shipping/frmShipmentNavigator.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
@@ -332,6 +335,8 @@ void MDI::mnuProductionNavigator_Click()
 
 void MDI::ShipmentNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Shipment Navigator"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmShipmentNavigator>(); });
 }
 
 void MDI::ShipmentEntry_Click()
@@ -342,6 +347,8 @@ void MDI::ShipmentEntry_Click()
 
 void MDI::InvoiceNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Invoice Navigator"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmInvoiceNavigator>(); });
 }
 
 void MDI::mnuQBSync_Click()
@@ -573,6 +580,8 @@ void MDI::PurchaseOrderNavigator_Click()
 
 void MDI::ReceivePayment_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Receive Payment"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmReceivePayment>(); });
 }
 
 void MDI::SalesByCustomerLocation_Click()
