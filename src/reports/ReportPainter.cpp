@@ -166,9 +166,7 @@ QPageLayout pageLayout(const PageSetup& setup)
 {
     if (!setup.paperPoints.isEmpty()) {
         const QPageSize paper(setup.paperPoints, QPageSize::Point, QString(), QPageSize::ExactMatch);
-        const auto orientation = setup.paperPoints.width() > setup.paperPoints.height() ? QPageLayout::Landscape
-                                                                                         : QPageLayout::Portrait;
-        return QPageLayout(paper, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        return QPageLayout(paper, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     }
     return QPageLayout(QPageSize(setup.size), setup.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
