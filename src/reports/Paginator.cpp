@@ -2,7 +2,8 @@
 
 #include "reports/Formula.h"
 #include "reports/ReportPainter.h"
-#include "shell/ItemPicture.h"
+#include "inventory/Items.h"
+#include "shell/MainMod.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -463,7 +464,7 @@ private:
                     if (v.isNull())
                         continue;
                     if (obj.pictureFileName) {
-                        const QString path = MainMod::ItemPicturePath(v.toString());
+                        const QString path = inventory::itemPicturePath(MainMod::g_DataPath.toString(), v.toString());
                         if (path.isEmpty())
                             continue;
                         op.image = fileImage(path);

@@ -1,12 +1,29 @@
 #include "shell/MDI.h"
 
+#include "inventory/frmCategoryEntry.h"
+#include "inventory/frmItemEntry.h"
+#include "inventory/frmItemStatusEntry.h"
+#include "inventory/frmKitEntry.h"
 #include "parties/frmCustomerEntry.h"
+#include "parties/frmLocationEntry.h"
+#include "parties/frmPaymentMethodEntry.h"
+#include "parties/frmProductCategoryForContainerEntry.h"
+#include "parties/frmShipMethodEntry.h"
+#include "parties/frmStateEntry.h"
+#include "parties/frmTermsEntry.h"
+#include "parties/frmTerritoryEntry.h"
+#include "parties/frmVendorEntry.h"
+#include "parties/frmZoneEntry.h"
+#include "sales/frmOrderEntry.h"
+#include "shipping/frmShipmentEntry.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
 #include "shell/MainMod.h"
 #include "shell/toolkit/MessageBox.h"
 #include "shell/frmCompanyInfo.h"
+#include "shell/frmDBMaint.h"
+#include "shell/frmUserEntry.h"
 #include "reports/Reports.h"
 #include "reports/frmBOLRpt.h"
 #include "reports/frmInvoiceReport.h"
@@ -169,6 +186,7 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(m_area);
     shell::setMdiArea(m_area);
     buildMenus();
+    sales::installOrderHandBack();
     Form_Load();
 }
 
@@ -290,6 +308,8 @@ void MDI::OrderNavigator_Click()
 
 void MDI::OrderEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Order Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmOrderEntry>();
 }
 
 void MDI::mnuProductionNavigator_Click()
@@ -302,6 +322,8 @@ void MDI::ShipmentNavigator_Click()
 
 void MDI::ShipmentEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Shipment Entry"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmShipmentEntry>(); });
 }
 
 void MDI::InvoiceNavigator_Click()
@@ -319,26 +341,38 @@ void MDI::CustomerEntry_Click()
 }
 void MDI::ItemEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmItemEntry>();
 }
 
 void MDI::mnuItemStatusEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmItemStatusEntry>();
 }
 
 void MDI::ShipMethodEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Ship Method Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmShipMethodEntry>();
 }
 
 void MDI::StateEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("State Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmStateEntry>();
 }
 
 void MDI::TermsEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Terms Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmTermsEntry>();
 }
 
 void MDI::UserEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("User Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmUserEntry>();
 }
 
 void MDI::SalesOrder_Click()
@@ -475,6 +509,7 @@ void MDI::About_Click()
 
 void MDI::CategoryEntry_Click()
 {
+    shell::openWindow<frmCategoryEntry>();
 }
 
 void MDI::CategoryListing_Click()
@@ -487,6 +522,7 @@ void MDI::CustomerPriceHistory_Click()
 
 void MDI::DBMaint_Click()
 {
+    shell::openWindow<frmDBMaint>();
 }
 
 void MDI::ItemHistory_Click()
@@ -499,6 +535,8 @@ void MDI::ItemNavigator_Click()
 
 void MDI::KitEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmKitEntry>();
 }
 
 void MDI::LocationListing_Click()
@@ -511,10 +549,12 @@ void MDI::RebuildInventoryNumbers_Click()
 }
 void MDI::PaymentMethodEntry_Click()
 {
+    shell::openWindow<frmPaymentMethodEntry>();
 }
 
 void MDI::ProductCategoryForContainerEntry_Click()
 {
+    shell::openWindow<frmProductCategoryForContainerEntry>();
 }
 
 void MDI::PurchaseOrderEntry_Click()
@@ -559,6 +599,7 @@ void MDI::TermsListing_Click()
 }
 void MDI::TerritoryEntry_Click()
 {
+    shell::openWindow<frmTerritoryEntry>();
 }
 
 void MDI::UploadDatabase_Click()
@@ -571,6 +612,7 @@ void MDI::UserPrivilegeListing_Click()
 }
 void MDI::VendorEntry_Click()
 {
+    shell::openWindow<frmVendorEntry>();
 }
 
 void MDI::VendorListing_Click()
@@ -579,9 +621,11 @@ void MDI::VendorListing_Click()
 }
 void MDI::ZoneEntry_Click()
 {
+    shell::openWindow<frmZoneEntry>();
 }
 
 void MDI::LocationEntry_Click()
 {
+    shell::openWindow<frmLocationEntry>();
 }
 

@@ -9,7 +9,6 @@
 #include "reports/ReportInstance.h"
 #include "reports/ReportPainter.h"
 #include "reports/Reports.h"
-#include "shell/ItemPicture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -221,8 +220,6 @@ TEST(ReportEngineFeatures, APictureNamedByAFieldComesFromTheItemsFolderAndAnythi
     EXPECT_EQ(shown[0].image.size(), QSize(8, 6));
     EXPECT_EQ(r.pages()[0].textsOf(QStringLiteral("fldName")).size(), 6) << "every row is still laid out";
 
-    EXPECT_EQ(MainMod::ItemPicturePath(QStringLiteral("chair.png")),
-              QFileInfo(data.filePath(QStringLiteral("items/chair.png"))).absoluteFilePath());
     MainMod::g_DataPath = QVariant();
 }
 
