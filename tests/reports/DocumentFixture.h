@@ -12,25 +12,6 @@
 
 namespace reporttest {
 
-using Values = QList<QPair<QString, QVariant>>;
-
-inline qint64 insertRow(const QSqlDatabase& c, const QString& table, const Values& values, bool returnsId = true)
-{
-    QStringList columns, marks;
-    QVariantList params;
-    for (const auto& [column, value] : values) {
-        columns << column;
-        marks << QStringLiteral("?");
-        params << value;
-    }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QStringLiteral(", ")),
-                                                                          marks.join(QStringLiteral(", ")));
-    if (returnsId)
-        return db::insertReturningId(c, sql, params);
-    db::exec(c, sql, params);
-    return 0;
-}
-
 // The text of the pages as pdftotext reads it from an exported PDF, blanks and line breaks
 // folded into single blanks.
 inline QString pdfText(const reports::Pages& pages)
@@ -48,6 +29,21 @@ inline QString pdfText(const reports::Pages& pages)
 
 class DocumentTest : public ReportDbTest {
 protected:
+    // Inserts a row into a table without an identity column.
+    void insertKeyless(const QString& table, const QList<QPair<const char*, QVariant>>& values)
+    {
+        QStringList columns;
+        QVariantList params;
+        for (const auto& [column, value] : values) {
+            columns << QLatin1String(column);
+            params << value;
+        }
+        db::exec(conn(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(table, columns.join(QStringLiteral(", ")),
+                                  QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                 params);
+    }
+
     static inline const QString kLongDescription = QStringLiteral(
         "Solid white oak dining table with turned legs and a hand rubbed oil finish, two leaves that extend it "
         "to seat ten guests, brass fittings throughout, delivered assembled and wrapped in moving blankets, "
@@ -71,14 +67,13 @@ protected:
     // description, partly shipped), chairs (shipped quantity empty) and a bench (all shipped).
     void addOrder()
     {
-        const QSqlDatabase c = conn();
-        repId = insertRow(c, QStringLiteral("\"User\""),
+        repId = insertRow(QStringLiteral("User"),
                           {{"Name", "Rita Rep"}, {"Username", "rita"}, {"SalesRep", 1}, {"Inactive", 0}});
-        termsId = insertRow(c, QStringLiteral("Term"), {{"Name", "Net 30"}});
-        customerId = insertRow(c, QStringLiteral("Customer"), {{"Name", "Acme Homes"}, {"TaxID", "TX-778"}, {"Inactive", 0}});
-        tableId = insertRow(c, QStringLiteral("Item"), {{"Name", "Oak Table"}, {"BinLocation", "A-12"}, {"Inactive", 0},
+        termsId = insertRow(QStringLiteral("Term"), {{"Name", "Net 30"}});
+        customerId = insertRow(QStringLiteral("Customer"), {{"Name", "Acme Homes"}, {"TaxID", "TX-778"}, {"Inactive", 0}});
+        tableId = insertRow(QStringLiteral("Item"), {{"Name", "Oak Table"}, {"BinLocation", "A-12"}, {"Inactive", 0},
                                                         {"Description", "Current table text"}});
-        orderId = insertRow(c, QStringLiteral("Orders"),
+        orderId = insertRow(QStringLiteral("Orders"),
                             {{"OrderNumber", "PO-4471"}, {"OrderDate", QDate(2026, 3, 2)}, {"RequestedShipDate", QDate(2026, 3, 20)},
                              {"FOB", "Origin"}, {"SalesType", "Retail"}, {"Status", "Partially Shipped"},
                              {"Memo", "Call before delivery"}, {"ShipMethod", "Truck"}, {"BillTo", "Acme Homes"},
@@ -97,22 +92,20 @@ protected:
     void addLine(int row, const char* name, const QString& description, double qty, const QVariant& shipped, double price,
                  const char* status, const QVariant& itemId)
     {
-        insertRow(conn(), QStringLiteral("OrderItems"),
+        insertKeyless(QStringLiteral("OrderItems"),
                   {{"OrderID", orderId}, {"Row", row}, {"ItemName", name}, {"ItemDescription", description},
                    {"Quantity", qty}, {"Shipped", shipped}, {"PriceEach", price}, {"PriceExt", qty * price},
                    {"Status", status}, {"PONumber", QStringLiteral("CPO-%1").arg(row)},
                    {"JobNumber", QStringLiteral("JOB-%1").arg(row)}, {"ItemID", itemId},
-                   {"WeightEach", 10.0 * row}, {"WeightExt", 10.0 * row * qty}, {"CubesEach", 1.5}, {"CubesExt", 1.5 * qty}},
-                  false);
+                   {"WeightEach", 10.0 * row}, {"WeightExt", 10.0 * row * qty}, {"CubesEach", 1.5}, {"CubesExt", 1.5 * qty}});
     }
 
     // A shipment of the order: one table and one bench, the chairs stored with 0; its invoice
     // with two payments.
     void addShipment()
     {
-        const QSqlDatabase c = conn();
-        locationId = insertRow(c, QStringLiteral("Location"), {{"Name", "Main"}});
-        shipmentId = insertRow(c, QStringLiteral("Shipment"),
+        locationId = insertRow(QStringLiteral("Location"), {{"Name", "Main"}});
+        shipmentId = insertRow(QStringLiteral("Shipment"),
                                {{"OrderID", orderId}, {"ShipTo", "Acme Warehouse"}, {"ShipToAddress1", "9 Dock Road"},
                                 {"ShipToCity", "Xenia"}, {"ShipToState", "OH"}, {"ShipToZip", "45385"},
                                 {"BillTo", "Acme Homes"}, {"BillToAddress1", "1 Billing Way"}, {"BillToCity", "Dayton"},
@@ -121,9 +114,9 @@ protected:
                                 {"LocationID", locationId}});
         const QList<QPair<int, double>> lines {{1, 1}, {2, 0}, {3, 1}};
         for (const auto& [row, qty] : lines)
-            insertRow(c, QStringLiteral("ShipmentItems"),
-                      {{"ShipmentID", shipmentId}, {"OrderID", orderId}, {"Row", row}, {"Qty", qty}}, false);
-        invoiceId = insertRow(c, QStringLiteral("Invoice"),
+            insertKeyless(QStringLiteral("ShipmentItems"),
+                      {{"ShipmentID", shipmentId}, {"OrderID", orderId}, {"Row", row}, {"Qty", qty}});
+        invoiceId = insertRow(QStringLiteral("Invoice"),
                               {{"ShipmentID", shipmentId}, {"OrderID", orderId}, {"CustomerID", customerId},
                                {"InvoiceDate", QDate(2026, 3, 10)}, {"DueDate", QDate(2026, 4, 9)}, {"TermsName", "Net 30"},
                                {"Subtotal", 650.0}, {"Freight", 75.0}, {"Miscellaneous", 0.0}, {"Tax", 12.5},
@@ -132,7 +125,7 @@ protected:
 
     void addPayment(double amount, const QVariant& adjustment)
     {
-        insertRow(conn(), QStringLiteral("Payments"),
+        insertRow(QStringLiteral("Payments"),
                   {{"InvoiceID", invoiceId}, {"CustomerID", customerId}, {"EnteredDate", QDate(2026, 3, 15)},
                    {"Amount", amount}, {"Adjustment", adjustment}, {"Method", "Check"}});
     }
@@ -140,29 +133,25 @@ protected:
     // A purchase order of two lines from a vendor, and two receipts of one day.
     void addPurchaseOrder()
     {
-        const QSqlDatabase c = conn();
-        const qint64 vendor = insertRow(c, QStringLiteral("Vendor"),
+        const qint64 vendor = insertRow(QStringLiteral("Vendor"),
                                         {{"Name", "Timber Supply"}, {"Address1", "5 Mill Lane"}, {"City", "Eugene"},
                                          {"State", "OR"}, {"Zip", "97401"}, {"Inactive", 0}});
-        const qint64 location = insertRow(c, QStringLiteral("Location"), {{"Name", "North Yard"}});
-        poId = insertRow(c, QStringLiteral("PurchaseOrder"),
+        const qint64 location = insertRow(QStringLiteral("Location"), {{"Name", "North Yard"}});
+        poId = insertRow(QStringLiteral("PurchaseOrder"),
                          {{"VendorID", vendor}, {"ShipToLocationID", location}, {"PODate", QDate(2026, 2, 1)},
                           {"Status", "Open"}, {"Memo", "Kiln dried only"}, {"SubTotal", 1234.0}, {"Freight", 56.0},
                           {"Misc", 7.0}, {"Total", 1297.0}, {"TotalCubes", 3.0}, {"TotalWeight", 80.0}});
-        insertRow(c, QStringLiteral("PurchaseOrderItems"),
+        insertKeyless(QStringLiteral("PurchaseOrderItems"),
                   {{"POID", poId}, {"Row", 1}, {"ItemID", tableId}, {"ItemName", "Oak Plank"}, {"VendorPartNumber", "TS-1"},
-                   {"Quantity", 10}, {"Received", 4}, {"PriceEach", 111.0}, {"PriceExt", 1110.0}},
-                  false);
-        insertRow(c, QStringLiteral("PurchaseOrderItems"),
+                   {"Quantity", 10}, {"Received", 4}, {"PriceEach", 111.0}, {"PriceExt", 1110.0}});
+        insertKeyless(QStringLiteral("PurchaseOrderItems"),
                   {{"POID", poId}, {"Row", 2}, {"ItemName", "Walnut Veneer"}, {"VendorPartNumber", "TS-2"},
-                   {"Quantity", 4}, {"Received", 0}, {"PriceEach", 31.0}, {"PriceExt", 124.0}},
-                  false);
+                   {"Quantity", 4}, {"Received", 0}, {"PriceEach", 31.0}, {"PriceExt", 124.0}});
         for (const auto& [count, row, received] : QList<std::tuple<int, int, double>> {{1, 1, 5}, {2, 1, -1}, {2, 2, 2}})
-            insertRow(c, QStringLiteral("PurchaseOrderReceiptHistory"),
+            insertKeyless(QStringLiteral("PurchaseOrderReceiptHistory"),
                       {{"POID", poId}, {"ReceiptDate", QDate(2026, 2, 9)}, {"PODateCount", count}, {"Row", row},
                        {"ItemName", row == 1 ? "Oak Plank" : "Walnut Veneer"}, {"VendorPartNumber", "TS"},
-                       {"Received", received}, {"PriceEach", 111.0}},
-                      false);
+                       {"Received", received}, {"PriceEach", 111.0}});
     }
 
     qint64 repId = 0, termsId = 0, customerId = 0, tableId = 0, orderId = 0, locationId = 0, shipmentId = 0,

@@ -123,7 +123,7 @@ TEST_P(DocumentsTest, ProductionDetailPickTicketAndBackOrderTakeTheirOwnColumns)
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("fldItemName")), (QStringList {"Oak Table", "Oak Chair"}));
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("fldOwed")), (QStringList {"1.00", "6.00"}));
 
-    insertRow(conn(), QStringLiteral("SODownPayment"), {{"OrderID", orderId}, {"Amount", 200.0}}, false);
+    insertKeyless(QStringLiteral("SODownPayment"), {{"OrderID", orderId}, {"Amount", 200.0}});
     Reports::ShowBackOrderReport(id(orderId));
     EXPECT_EQ(column(43)[0].toDouble(), 200.0);
     EXPECT_TRUE(shownPdf().contains(QStringLiteral("$200.00")));

@@ -87,9 +87,9 @@ protected:
         addOrder();
         addShipment();
         for (int i = 0; i < 2; ++i) {
-            const qint64 order = insertRow(conn(), QStringLiteral("Orders"), {{"Status", "Open"}});
-            const qint64 shipment = insertRow(conn(), QStringLiteral("Shipment"), {{"OrderID", order}});
-            insertRow(conn(), QStringLiteral("Invoice"), {{"ShipmentID", shipment}, {"OrderID", order}});
+            const qint64 order = insertRow(QStringLiteral("Orders"), {{"Status", "Open"}});
+            const qint64 shipment = insertRow(QStringLiteral("Shipment"), {{"OrderID", order}});
+            insertRow(QStringLiteral("Invoice"), {{"ShipmentID", shipment}, {"OrderID", order}});
         }
         addPurchaseOrder();
     }
@@ -237,8 +237,8 @@ TEST_P(ReportDialogsTest, ThePickTicketPassesTheHiddenEntryAtTheChosenIndex)
 TEST_P(ReportDialogsTest, TheReceiptDialogListsEachReceiptNewestFirstAndPassesItsThreeParts)
 {
     addRecords();
-    insertRow(conn(), QStringLiteral("PurchaseOrderReceiptHistory"),
-              {{"POID", poId}, {"ReceiptDate", QDate(2026, 1, 30)}, {"PODateCount", 1}, {"Row", 1}, {"Received", 1}}, false);
+    insertKeyless(QStringLiteral("PurchaseOrderReceiptHistory"),
+              {{"POID", poId}, {"ReceiptDate", QDate(2026, 1, 30)}, {"PODateCount", 1}, {"Row", 1}, {"Received", 1}});
     DocumentRecorder recorder;
     auto* dialog = open<frmPurchaseOrderReceiptPrint>();
     auto* list = control<shell::IdCombo>(dialog, "cmbOrder");
@@ -278,12 +278,12 @@ TEST_P(ReportDialogsTest, TheReceiptDialogListsEachReceiptNewestFirstAndPassesIt
 
 TEST_P(ReportDialogsTest, TheKitsNameListsCheckListAndDatePicker)
 {
-    const qint64 acme = insertRow(conn(), QStringLiteral("Customer"), {{"Name", "Acme"}});
-    insertRow(conn(), QStringLiteral("Customer"), {{"Name", "Bell"}});
-    insertRow(conn(), QStringLiteral("Location"), {{"Name", "North"}});
+    const qint64 acme = insertRow(QStringLiteral("Customer"), {{"Name", "Acme"}});
+    insertRow(QStringLiteral("Customer"), {{"Name", "Bell"}});
+    insertRow(QStringLiteral("Location"), {{"Name", "North"}});
     QList<qint64> items;
     for (const char* name : {"Chair", "Bench", "Table"})
-        items << insertRow(conn(), QStringLiteral("Item"), {{"Name", name}, {"Inactive", 0}});
+        items << insertRow(QStringLiteral("Item"), {{"Name", name}, {"Inactive", 0}});
     DocumentRecorder recorder;
     auto* dialog = open<TestKitDialog>();
     EXPECT_EQ(dialog->customers->Text(), QStringLiteral("**All Customers**")) << "the all-entry is shown";
