@@ -29,21 +29,6 @@ inline QString pdfText(const reports::Pages& pages)
 
 class DocumentTest : public ReportDbTest {
 protected:
-    // Inserts a row into a table without an identity column.
-    void insertKeyless(const QString& table, const QList<QPair<const char*, QVariant>>& values)
-    {
-        QStringList columns;
-        QVariantList params;
-        for (const auto& [column, value] : values) {
-            columns << QLatin1String(column);
-            params << value;
-        }
-        db::exec(conn(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(table, columns.join(QStringLiteral(", ")),
-                                  QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                 params);
-    }
-
     static inline const QString kLongDescription = QStringLiteral(
         "Solid white oak dining table with turned legs and a hand rubbed oil finish, two leaves that extend it "
         "to seat ten guests, brass fittings throughout, delivered assembled and wrapped in moving blankets, "
