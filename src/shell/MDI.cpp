@@ -34,6 +34,15 @@
 #include "shell/frmDBMaint.h"
 #include "shell/frmUserEntry.h"
 #include "reports/Reports.h"
+#include "reports/frmBOLRpt.h"
+#include "reports/frmInvoiceReport.h"
+#include "reports/frmPackingSlipRpt.h"
+#include "reports/frmPickTicketRpt.h"
+#include "reports/frmProductionDetailReport.h"
+#include "reports/frmPurchaseOrderReceiptPrint.h"
+#include "reports/frmPurchaseOrderReport.h"
+#include "reports/frmSalesOrderBORpt.h"
+#include "reports/frmSalesOrderRpt.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -398,30 +407,41 @@ void MDI::UserEntry_Click()
 
 void MDI::SalesOrder_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Order Report"), shell::Refusal::Screen))
+        shell::openWindow<frmSalesOrderRpt>();
 }
 
 void MDI::SalesOrderBO_Click()
 {
+    shell::openWindow<frmSalesOrderBORpt>();
 }
 
 void MDI::PickTicket_Click()
 {
+    shell::openWindow<frmPickTicketRpt>();
 }
 
 void MDI::mnuProductionDetail_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Production Detail Report"), shell::Refusal::Screen))
+        shell::openWindow<frmProductionDetailReport>();
 }
 
 void MDI::PackingSlip_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Packing Slip Report"), shell::Refusal::Screen))
+        shell::openWindow<frmPackingSlipRpt>();
 }
 
 void MDI::mnuBillofLading_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Bill of Lading Report"), shell::Refusal::Screen))
+        shell::openWindow<frmBOLRpt>();
 }
 
 void MDI::Invoice_Click()
 {
+    shell::openWindow<frmInvoiceReport>();
 }
 
 void MDI::OpenInvoices_Click()
@@ -434,10 +454,12 @@ void MDI::Statements_Click()
 
 void MDI::POReport_Click()
 {
+    shell::openWindow<frmPurchaseOrderReport>();
 }
 
 void MDI::POReceiptReport_Click()
 {
+    shell::openWindow<frmPurchaseOrderReceiptPrint>();
 }
 
 void MDI::ItemPriceList_Click()
