@@ -1,5 +1,6 @@
 #include "shell/MDI.h"
 
+#include "accounting/frmQBSync.h"
 #include "parties/frmCustomerEntry.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
@@ -303,6 +304,8 @@ void MDI::InvoiceNavigator_Click()
 
 void MDI::mnuQBSync_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("QB Sync"), shell::Refusal::Screen))
+        shell::openWindow<frmQBSync>();
 }
 
 void MDI::CustomerEntry_Click()
