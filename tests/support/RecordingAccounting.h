@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace testsupport {
 
@@ -20,14 +21,14 @@ class AccountingLog {
 public:
     QStringList calls;
 
-    // Fails the n-th call (from 1) of the operation, e.g. "Invoice.Add".
+    // Fails the n-th call (from 1) of the operation from now on, e.g. "Invoice.Add".
     void failOn(const QString& operation, int nth, int number, const QString& description)
     {
-        m_faults.append({operation, nth, number, description});
+        m_faults.append({operation, m_counts.value(operation) + nth, number, description});
     }
-    void record(const QString& operation, const QString& arguments = {})
+    void record(const QString& operation, const std::optional<QString>& arguments = std::nullopt)
     {
-        calls << (arguments.isNull() ? operation : QStringLiteral("%1(%2)").arg(operation, arguments));
+        calls << (arguments ? QStringLiteral("%1(%2)").arg(operation, *arguments) : operation);
         const int n = ++m_counts[operation];
         for (const Fault& f : std::as_const(m_faults))
             if (f.operation == operation && f.nth == n)
@@ -91,7 +92,8 @@ public:
     }
 
 protected:
-    void rec(const char* op, const QString& a = QString()) { m_log->record(m_name + QLatin1Char('.') + QLatin1String(op), a); }
+    void rec(const char* op) { m_log->record(m_name + QLatin1Char('.') + QLatin1String(op)); }
+    void rec(const char* op, const QString& a) { m_log->record(m_name + QLatin1Char('.') + QLatin1String(op), a); }
     void line(const char* op, qint32 l, const QString& v) { rec(op, QStringLiteral("%1, %2").arg(l).arg(v)); }
 
     std::shared_ptr<AccountingLog> m_log;
@@ -142,7 +144,8 @@ public:
     void setEmail(const QString& v) override { rec("setEmail", v); m_inner->setEmail(v); }
 
 private:
-    void rec(const char* op, const QString& a = QString()) { m_log->record(QStringLiteral("Customer.") + QLatin1String(op), a); }
+    void rec(const char* op) { m_log->record(QStringLiteral("Customer.") + QLatin1String(op)); }
+    void rec(const char* op, const QString& a) { m_log->record(QStringLiteral("Customer.") + QLatin1String(op), a); }
     std::shared_ptr<AccountingLog> m_log;
     std::unique_ptr<accounting::CustomerControl> m_inner;
 };
