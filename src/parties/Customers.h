@@ -2,6 +2,7 @@
 // Customers: loading one, saving it (insert or update), deleting it while no order uses it,
 // and the lists the customer window picks from. Plain functions over a connection; every
 // one throws db::DbError when the database fails.
+#include "parties/RowWriter.h"
 #include "schema/Schema.h"
 #include "shell/toolkit/EntryWindow.h"
 
@@ -55,12 +56,6 @@ std::optional<Customer> loadCustomer(const QSqlDatabase& database, qint64 id);
 
 // The text columns of a save with their values, for the width check (schema::firstTooLong).
 QList<schema::FieldValue> textValues(const Customer& customer);
-
-enum class SaveResult {
-    Inserted,
-    Updated,
-    Missing,  // the row of customer.id no longer exists; nothing was written
-};
 
 // Writes the thirty columns from Name to Notes, in one transaction: a new row when
 // customer.id is 0 (stamped with now and enteredBy; customer.id is set to the new ID),

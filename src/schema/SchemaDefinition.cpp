@@ -364,10 +364,12 @@ table SODownPayment
 table OrderReqItems
   Item int
   ItemName text(250)
+  index Item
 
 table OrderItemBC
   ItemID int
   ItemName text(250)
+  index ItemID
 
 table Shipment
   ID id
@@ -421,6 +423,7 @@ table ShipmentItems
   Item int
   index ShipmentID
   index OrderID Row
+  index ItemID
 
 table Invoice
   ID id

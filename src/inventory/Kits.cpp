@@ -1,0 +1,68 @@
+#include "inventory/Kits.h"
+
+#include "shell/db/Database.h"
+
+#include <QSqlQuery>
+
+namespace inventory {
+
+QString kitEntryText(const QString& name, const QString& description)
+{
+    return name + QStringLiteral(" -- ") + description;
+}
+
+QList<shell::ListEntry> activeItemEntries(const QSqlDatabase& database)
+{
+    QList<shell::ListEntry> entries;
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT ID, Name, Description FROM Item WHERE Inactive = 0 ORDER BY %1, ID")
+                                         .arg(db::nameOrder(QStringLiteral("Name"))));
+    while (q.next())
+        entries.append({kitEntryText(db::toText(q.value(1)), db::toText(q.value(2))), db::toId(q.value(0))});
+    return entries;
+}
+
+QStringList kitNames(const QSqlDatabase& database)
+{
+    return shell::readTexts(database,
+                            QStringLiteral("SELECT KitName FROM Kit ORDER BY %1, KitID").arg(db::nameOrder(QStringLiteral("KitName"))));
+}
+
+QList<shell::ListEntry> kitMembers(const QSqlDatabase& database, const QString& kitName)
+{
+    QList<shell::ListEntry> entries;
+    // A member whose item is gone sorts as an empty name, first, on both engines.
+    QSqlQuery q = db::exec(database,
+                           QStringLiteral("SELECT KitItems.ItemID, Item.Name, Item.Description FROM KitItems "
+                                          "LEFT JOIN Item ON Item.ID = KitItems.ItemID "
+                                          "WHERE %1 AND EXISTS (SELECT 1 FROM Kit WHERE %2) "
+                                          "ORDER BY %3, KitItems.ItemID")
+                               .arg(db::nameEquals(QStringLiteral("KitItems.KitName")), db::nameEquals(QStringLiteral("Kit.KitName")),
+                                    db::nameOrder(QStringLiteral("COALESCE(Item.Name, '')"))),
+                           {kitName, kitName});
+    while (q.next())
+        entries.append({kitEntryText(db::toText(q.value(1)), db::toText(q.value(2))), db::toId(q.value(0))});
+    return entries;
+}
+
+void saveKit(const QSqlDatabase& database, const QString& kitName, const QList<qint64>& memberIds, const QString& enteredBy,
+             const QDateTime& now)
+{
+    db::Transaction transaction(database, db::Transaction::Lock::Immediate);
+    if (!db::exists(database, QStringLiteral("SELECT 1 FROM Kit WHERE %1").arg(db::nameEquals(QStringLiteral("KitName"))), {kitName}))
+        db::exec(database, QStringLiteral("INSERT INTO Kit (KitName, EnteredDate, EnteredBy) VALUES (?, ?, ?)"),
+                 {kitName, now, enteredBy.isNull() ? QStringLiteral("") : enteredBy});
+    db::exec(database, QStringLiteral("DELETE FROM KitItems WHERE %1").arg(db::nameEquals(QStringLiteral("KitName"))), {kitName});
+    for (const qint64 id : memberIds)
+        db::exec(database, QStringLiteral("INSERT INTO KitItems (KitName, ItemID) VALUES (?, ?)"), {kitName, id});
+    transaction.commit();
+}
+
+void deleteKit(const QSqlDatabase& database, const QString& kitName)
+{
+    db::Transaction transaction(database, db::Transaction::Lock::Immediate);
+    db::exec(database, QStringLiteral("DELETE FROM Kit WHERE %1").arg(db::nameEquals(QStringLiteral("KitName"))), {kitName});
+    db::exec(database, QStringLiteral("DELETE FROM KitItems WHERE %1").arg(db::nameEquals(QStringLiteral("KitName"))), {kitName});
+    transaction.commit();
+}
+
+}  // namespace inventory

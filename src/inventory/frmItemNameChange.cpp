@@ -1,0 +1,113 @@
+#include "inventory/frmItemNameChange.h"
+
+#include "inventory/Items.h"
+#include "inventory/frmItemEntry.h"
+#include "shell/MainMod.h"
+#include "shell/toolkit/EntryWindow.h"
+#include "shell/toolkit/FormattedEdit.h"
+#include "shell/toolkit/Hourglass.h"
+#include "shell/toolkit/MessageBox.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmItemNameChange::frmItemNameChange()
+{
+    setWindowTitle(QStringLiteral("Change Item Name"));
+    txtOldName = new QLineEdit(this);
+    txtOldName->setObjectName(QStringLiteral("txtOldName"));
+    txtOldName->setEnabled(false);
+    txtNewName = new QLineEdit(this);
+    txtNewName->setObjectName(QStringLiteral("txtNewName"));
+    txtID = new QLineEdit(this);
+    txtID->setObjectName(QStringLiteral("txtID"));
+    txtID->hide();
+    btnChange = new QPushButton(QStringLiteral("Change"), this);
+    btnChange->setObjectName(QStringLiteral("btnChange"));
+    btnChange->setAutoDefault(false);
+    btnExit = new QPushButton(QStringLiteral("Exit"), this);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    btnExit->setAutoDefault(false);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Old Name"), this), 0, 0);
+    grid->addWidget(txtOldName, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("New Name"), this), 1, 0);
+    grid->addWidget(txtNewName, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnChange);
+    buttons->addWidget(btnExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    txtNewName->setMinimumWidth(shell::twipsToPixelsX(3600));
+
+    shell::setTabOrder({txtNewName, btnChange, btnExit});
+    shell::setSelectAllOnFocus(txtNewName);
+    connect(btnChange, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnChange_Click(); }); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+}
+
+void frmItemNameChange::Form_Load()
+{
+    setFixedBorder();
+    moveToTopLeft();
+}
+
+void frmItemNameChange::Prepare(qint64 itemId, const QString& oldName)
+{
+    txtID->setText(itemId > 0 ? QString::number(itemId) : QString());
+    txtOldName->setText(oldName);
+}
+
+void frmItemNameChange::btnChange_Click()
+{
+    if (!shell::CheckPermission(QStringLiteral("Item Name Change"), shell::Refusal::Save))
+        return;
+    if (txtNewName->text().isEmpty()) {
+        shell::MsgBox(QStringLiteral("New Name is a required field."), QStringLiteral("Required Field"));
+        return;
+    }
+    const QString newName = txtNewName->text().trimmed();
+    if (!shell::CheckWidths(QStringLiteral("Item"), {{QStringLiteral("Name"), newName}}, {{QStringLiteral("Name"), QStringLiteral("New Name")}}))
+        return;
+    const qint64 id = txtID->text().toLongLong();
+    const QString missing = QStringLiteral("No item is chosen to rename, or it has been deleted, so nothing was changed.");
+    if (id <= 0 || !inventory::loadItem(MainMod::g_Connection, id)) {
+        shell::MsgBox(missing, QStringLiteral("Item Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        return;
+    }
+    if (inventory::itemNameTaken(MainMod::g_Connection, newName)) {
+        shell::MsgBox(QStringLiteral("The new item name you have entered already exists in the database.  Please choose another name."),
+                      QStringLiteral("Item Exists"));
+        txtNewName->setFocus();
+        return;
+    }
+    if (shell::MsgBox(QStringLiteral("Are you sure you want to change this item's name to ") + txtNewName->text() + QStringLiteral("?"),
+                      QStringLiteral("Confirm Change"), shell::Buttons::YesNo)
+        != shell::Answer::Yes)
+        return;
+    bool renamed = false;
+    {
+        shell::Hourglass hourglass;
+        renamed = inventory::renameItem(MainMod::g_Connection, id, newName);
+    }
+    if (!renamed) {
+        shell::MsgBox(missing, QStringLiteral("Item Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        return;
+    }
+    shell::MsgBox(QStringLiteral("The item's name has been changed"), QStringLiteral("Name Changed"));
+    shell::openWindow<frmItemEntry>()->ClearForm();
+    Unload();
+}
+
+void frmItemNameChange::btnExit_Click()
+{
+    Unload();
+}
