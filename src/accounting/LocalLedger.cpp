@@ -169,8 +169,7 @@ public:
             return db::exists(c, QStringLiteral("SELECT 1 FROM Documents WHERE Reference = ? AND Kind = ?"), {reference, m_kind});
         });
         if (!found)
-            throw AccountingError(errors::NotFound,
-                                  QStringLiteral("The %1 with the reference \"%2\" was not found.").arg(kindText(), reference));
+            throw notFound(reference);
         m_loaded = reference;
         m_reference = reference;
     }
@@ -182,8 +181,7 @@ public:
         Ledger::guarded([&] {
             db::Transaction transaction(c, db::Transaction::Lock::Immediate);
             if (!db::exists(c, QStringLiteral("SELECT 1 FROM Documents WHERE Reference = ? AND Kind = ?"), {reference, m_kind}))
-                throw AccountingError(errors::NotFound,
-                                      QStringLiteral("The %1 with the reference \"%2\" was not found.").arg(kindText(), reference));
+                throw notFound(reference);
             db::exec(c, QStringLiteral("DELETE FROM DocumentLines WHERE Reference = ?"), {reference});
             db::exec(c, QStringLiteral("DELETE FROM Documents WHERE Reference = ?"), {reference});
             transaction.commit();
@@ -244,8 +242,7 @@ protected:
         Ledger::guarded([&] {
             db::Transaction transaction(c, db::Transaction::Lock::Immediate);
             if (!db::exists(c, QStringLiteral("SELECT 1 FROM Documents WHERE Reference = ? AND Kind = ?"), {reference, m_kind}))
-                throw AccountingError(errors::NotFound,
-                                      QStringLiteral("The %1 with the reference \"%2\" was not found.").arg(kindText(), reference));
+                throw notFound(reference);
             if (m_state.customer)
                 requireCustomer(c, *m_state.customer);
             const std::pair<const char*, QVariant> members[] = {
@@ -286,6 +283,11 @@ protected:
 
 private:
     QString kindText() const { return m_kind == kInvoiceKind ? QStringLiteral("invoice") : QStringLiteral("credit memo"); }
+    AccountingError notFound(const QString& reference) const
+    {
+        return AccountingError(errors::NotFound,
+                               QStringLiteral("The %1 with the reference \"%2\" was not found.").arg(kindText(), reference));
+    }
 
     QString loaded() const
     {
