@@ -1,5 +1,6 @@
 #include "inventory/frmItemEntry.h"
 
+#include "inventory/ItemListBox.h"
 #include "inventory/Items.h"
 #include "shell/MainMod.h"
 #include "shell/toolkit/EntryWindow.h"
@@ -13,10 +14,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,39 +23,6 @@
 namespace {
 
 const int kDescriptionLimit = 500;
-
-// A multi-line box into which at most `limit` characters can be typed or pasted. Text put in
-// by the window stays whole.
-class LimitedTextEdit : public QPlainTextEdit {
-public:
-    LimitedTextEdit(int limit, QWidget* parent) : QPlainTextEdit(parent), m_limit(limit) {}
-
-protected:
-    int room() const
-    {
-        return m_limit - int(toPlainText().size()) + int(textCursor().selectedText().size());
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const QString text = event->text();
-        const bool adds = !text.isEmpty() && (text.at(0).isPrint() || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
-        if (adds && !(event->modifiers() & Qt::ControlModifier) && room() < int(text.size())) {
-            event->accept();
-            return;
-        }
-        QPlainTextEdit::keyPressEvent(event);
-    }
-    void insertFromMimeData(const QMimeData* source) override
-    {
-        if (!source->hasText())
-            return;
-        const int space = qMax(0, room());
-        textCursor().insertText(source->text().left(space));
-    }
-
-private:
-    int m_limit;
-};
 
 }  // namespace
 
@@ -80,7 +46,7 @@ frmItemEntry::frmItemEntry()
     txtItem = new QLineEdit(this);
     named(txtItem, "txtItem");
     shell::setTypingLimit(txtItem, 50);
-    txtDescription = new LimitedTextEdit(kDescriptionLimit, this);
+    txtDescription = new inventory::LimitedTextEdit(kDescriptionLimit, this);
     named(txtDescription, "txtDescription");
     txtDescription->setTabChangesFocus(true);
     txtDescription->setFixedHeight(shell::twipsToPixelsY(1200));

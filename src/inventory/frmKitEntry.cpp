@@ -1,5 +1,6 @@
 #include "inventory/frmKitEntry.h"
 
+#include "inventory/ItemListBox.h"
 #include "inventory/Kits.h"
 #include "shell/MainMod.h"
 #include "shell/toolkit/EntryWindow.h"
@@ -15,30 +16,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-void addEntry(QListWidget* list, const QString& text, qint64 id)
-{
-    auto* entry = new QListWidgetItem(text, list);
-    entry->setData(Qt::UserRole, id);
-}
-
-void fill(QListWidget* list, const QList<shell::ListEntry>& entries)
-{
-    list->clear();
-    for (const shell::ListEntry& e : entries)
-        addEntry(list, e.text, e.id);
-    list->setCurrentRow(-1);  // nothing chosen after a fill
-}
-
-// The chosen entry of a list, or nullptr.
-QListWidgetItem* chosen(QListWidget* list)
-{
-    QListWidgetItem* entry = list->currentItem();
-    return entry && entry->isSelected() ? entry : nullptr;
-}
-
-}  // namespace
 
 frmKitEntry::frmKitEntry()
 {
@@ -120,11 +97,16 @@ frmKitEntry::frmKitEntry()
 
 void frmKitEntry::Form_Load()
 {
+    setFixedBorder();
+    if (QMdiSubWindow* sub = subWindow()) {
+        sub->setMinimumSize(0, 0);
+        sub->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
     moveToTopLeft();
     resizeTwips(9075, 8595);
     shell::RunGuarded([this] {
         shell::Hourglass hourglass;
-        fill(lstAllItems, inventory::activeItemEntries(MainMod::g_Connection));
+        inventory::fillListBox(lstAllItems, inventory::activeItemEntries(MainMod::g_Connection));
         BindKitNames();
     });
     if (QMdiSubWindow* sub = subWindow())
@@ -146,7 +128,7 @@ void frmKitEntry::LoadKitItems()
     const QString name = cmbKitName->currentText();
     if (name.isEmpty())
         return;
-    fill(lstKitItems, inventory::kitMembers(MainMod::g_Connection, name));
+    inventory::fillListBox(lstKitItems, inventory::kitMembers(MainMod::g_Connection, name));
 }
 
 void frmKitEntry::ClearForm()
@@ -162,17 +144,17 @@ void frmKitEntry::ClearForm()
 
 void frmKitEntry::btnAdd_Click()
 {
-    QListWidgetItem* entry = chosen(lstAllItems);
+    QListWidgetItem* entry = inventory::chosenEntry(lstAllItems);
     if (!entry) {
         shell::MsgBox(QStringLiteral("No Item selected."), QStringLiteral("No Item Selected"));
         return;
     }
-    addEntry(lstKitItems, entry->text(), entry->data(Qt::UserRole).toLongLong());
+    inventory::addListEntry(lstKitItems, entry->text(), inventory::entryId(entry));
 }
 
 void frmKitEntry::btnRemove_Click()
 {
-    QListWidgetItem* entry = chosen(lstKitItems);
+    QListWidgetItem* entry = inventory::chosenEntry(lstKitItems);
     if (!entry) {
         shell::MsgBox(QStringLiteral("No Item selected."), QStringLiteral("No Item Selected"));
         return;
@@ -197,10 +179,7 @@ void frmKitEntry::btnSave_Click()
     }
     if (!shell::CheckWidths(QStringLiteral("Kit"), {{QStringLiteral("KitName"), name}}, {{QStringLiteral("KitName"), QStringLiteral("Kit Name")}}))
         return;
-    QList<qint64> members;
-    for (int i = 0; i < lstKitItems->count(); ++i)
-        members << lstKitItems->item(i)->data(Qt::UserRole).toLongLong();
-    inventory::saveKit(MainMod::g_Connection, name, members, MainMod::g_UserName);
+    inventory::saveKit(MainMod::g_Connection, name, inventory::listIds(lstKitItems), MainMod::g_UserName);
     BindKitNames();
     ClearForm();
     cmbKitName->setFocus();

@@ -6,7 +6,17 @@
 #include "inventory/frmItemStatusEntry.h"
 #include "inventory/frmKitEntry.h"
 #include "parties/frmCustomerEntry.h"
+#include "parties/frmLocationEntry.h"
+#include "parties/frmPaymentMethodEntry.h"
+#include "parties/frmProductCategoryForContainerEntry.h"
+#include "parties/frmShipMethodEntry.h"
+#include "parties/frmStateEntry.h"
+#include "parties/frmTermsEntry.h"
+#include "parties/frmTerritoryEntry.h"
 #include "parties/frmVendorEntry.h"
+#include "parties/frmZoneEntry.h"
+#include "sales/frmOrderEntry.h"
+#include "shipping/frmShipmentEntry.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
@@ -168,6 +178,7 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(m_area);
     shell::setMdiArea(m_area);
     buildMenus();
+    sales::installOrderHandBack();
     Form_Load();
 }
 
@@ -289,6 +300,8 @@ void MDI::OrderNavigator_Click()
 
 void MDI::OrderEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Order Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmOrderEntry>();
 }
 
 void MDI::mnuProductionNavigator_Click()
@@ -301,6 +314,8 @@ void MDI::ShipmentNavigator_Click()
 
 void MDI::ShipmentEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Shipment Entry"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmShipmentEntry>(); });
 }
 
 void MDI::InvoiceNavigator_Click()
@@ -332,14 +347,20 @@ void MDI::mnuItemStatusEntry_Click()
 
 void MDI::ShipMethodEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Ship Method Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmShipMethodEntry>();
 }
 
 void MDI::StateEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("State Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmStateEntry>();
 }
 
 void MDI::TermsEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Terms Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmTermsEntry>();
 }
 
 void MDI::UserEntry_Click()
@@ -509,10 +530,12 @@ void MDI::RebuildInventoryNumbers_Click()
 }
 void MDI::PaymentMethodEntry_Click()
 {
+    shell::openWindow<frmPaymentMethodEntry>();
 }
 
 void MDI::ProductCategoryForContainerEntry_Click()
 {
+    shell::openWindow<frmProductCategoryForContainerEntry>();
 }
 
 void MDI::PurchaseOrderEntry_Click()
@@ -557,6 +580,7 @@ void MDI::TermsListing_Click()
 }
 void MDI::TerritoryEntry_Click()
 {
+    shell::openWindow<frmTerritoryEntry>();
 }
 
 void MDI::UploadDatabase_Click()
@@ -578,9 +602,11 @@ void MDI::VendorListing_Click()
 }
 void MDI::ZoneEntry_Click()
 {
+    shell::openWindow<frmZoneEntry>();
 }
 
 void MDI::LocationEntry_Click()
 {
+    shell::openWindow<frmLocationEntry>();
 }
 

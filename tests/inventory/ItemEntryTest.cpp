@@ -97,9 +97,10 @@ TEST_P(ItemEntryTest, NewSaveEditSaveKeepsOneRowAndNewAfterASaveStartsAnother)
     // Nothing is chosen in the list now; New still empties the window.
     click(w, "btnNew");
     expectEmpty();
-    name()->setText(s("Sprocket"));
+    name()->setText(s("Bob's \"Best\" Sprocket"));
     click(w, "btnSave");
     EXPECT_EQ(itemCount(), 4) << "a second new item, the first one untouched";
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM Item WHERE Name = ?"), {s("Bob's \"Best\" Sprocket")}), 1) << "quotes as typed";
     EXPECT_EQ(column(s("SELECT Name FROM Item WHERE ID = ?"), {gadget}), QStringList {s("Gadget")});
 }
 

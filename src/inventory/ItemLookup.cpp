@@ -1,0 +1,164 @@
+#include "inventory/ItemLookup.h"
+
+#include "inventory/Kits.h"
+#include "shell/db/Database.h"
+#include "shell/toolkit/Numbers.h"
+
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace inventory {
+
+namespace {
+
+QString text(const QSqlQuery& q, int i)
+{
+    return shell::valueText(q.value(i), q.record().field(i).metaType());
+}
+
+QList<shell::ListEntry> entries(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+{
+    QList<shell::ListEntry> list;
+    QSqlQuery q = db::exec(database, sql, params);
+    while (q.next())
+        list.append({kitEntryText(db::toText(q.value(1)), db::toText(q.value(2))), db::toId(q.value(0))});
+    return list;
+}
+
+}  // namespace
+
+const QStringList& searchHeaders()
+{
+    static const QStringList headers = {
+        QStringLiteral("ID"),           QStringLiteral("Item"),           QStringLiteral("Description"),
+        QStringLiteral("InActive"),     QStringLiteral("Category"),       QStringLiteral("Landed Cost"),
+        QStringLiteral("Prev. Landed Cost"), QStringLiteral("Distributor Price"), QStringLiteral("Wholesale Price"),
+        QStringLiteral("Retail Price"), QStringLiteral("Weight"),         QStringLiteral("Cubes"),
+        QStringLiteral("Reorder Point"),
+    };
+    return headers;
+}
+
+QList<QStringList> searchItems(const QSqlDatabase& database, const QString& text, std::optional<qint64> categoryId)
+{
+    QString sql = QStringLiteral(
+                      "SELECT Item.ID, Item.Name, Item.Description, Item.Inactive, ItemCategory.Name, Item.LandedCost, "
+                      "Item.LandedCostPrev, Item.DistributorPrice, Item.WholesalePrice, Item.RetailPrice, Item.Weight, "
+                      "Item.Cubes, Item.ReorderPoint FROM Item LEFT JOIN ItemCategory ON Item.CategoryID = ItemCategory.ID "
+                      "WHERE Item.Inactive <> 1 AND (%1 OR %2)")
+                      .arg(db::likeInsensitive(QStringLiteral("Item.Name")), db::likeInsensitive(QStringLiteral("Item.Description")));
+    const QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
+    QVariantList params = {pattern, pattern};
+    if (categoryId) {
+        sql += QStringLiteral(" AND Item.CategoryID = ?");
+        params << *categoryId;
+    }
+    sql += QStringLiteral(" ORDER BY %1, Item.ID").arg(db::nameOrder(QStringLiteral("Item.Name")));
+    QList<QStringList> rows;
+    QSqlQuery q = db::exec(database, sql, params);
+    while (q.next())
+        rows << shell::rowTexts(q);
+    return rows;
+}
+
+std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 id)
+{
+    QSqlQuery q = db::exec(database,
+                           QStringLiteral("SELECT ID, Name, CategoryID, Description, LandedCost, LandedCostPrev, DistributorPrice, "
+                                          "WholesalePrice, RetailPrice, Weight, Cubes, ReorderPoint, BinLocation, Width, Height, "
+                                          "Depth, Inactive, CASE WHEN ImageBlob IS NULL THEN 0 ELSE 1 END, Image "
+                                          "FROM Item WHERE ID = ?"),
+                           {id});
+    if (!q.next())
+        return std::nullopt;
+    ItemDetails d;
+    d.id = db::toId(q.value(0));
+    d.name = text(q, 1);
+    if (!q.value(2).isNull())
+        d.categoryId = db::toId(q.value(2));
+    QString* texts[] = {&d.description, &d.landedCost, &d.landedCostPrev, &d.distributorPrice, &d.wholesalePrice, &d.retailPrice,
+                        &d.weight,      &d.cubes,      &d.reorderPoint,   &d.binLocation,      &d.width,          &d.height,
+                        &d.depth};
+    int i = 3;
+    for (QString* t : texts)
+        *t = text(q, i++);
+    d.inactive = db::toId(q.value(16)) != 0;
+    d.hasImageBlob = db::toId(q.value(17)) != 0;
+    d.image = db::toText(q.value(18));
+    return d;
+}
+
+QList<QStringList> stockRows(const QSqlDatabase& database, qint64 itemId)
+{
+    QList<QStringList> rows;
+    QSqlQuery q = db::exec(database,
+                           QStringLiteral("SELECT Location.Name, COALESCE(ItemLocation.Quantity, 0), COALESCE(ItemLocation.SpokenFor, 0), "
+                                          "COALESCE(ItemLocation.OnOrder, 0) FROM ItemLocation "
+                                          "LEFT JOIN Location ON ItemLocation.LocationID = Location.ID "
+                                          "WHERE ItemLocation.ItemID = ? ORDER BY ItemLocation.LocationID"),
+                           {itemId});
+    while (q.next()) {
+        const double quantity = db::toNumber(q.value(1));
+        const double spokenFor = db::toNumber(q.value(2));
+        rows << QStringList {db::toText(q.value(0)), shell::plainNumber(quantity), shell::plainNumber(spokenFor),
+                             shell::plainNumber(quantity - spokenFor), shell::plainNumber(db::toNumber(q.value(3)))};
+    }
+    return rows;
+}
+
+QStringList stockTotalRow(const QList<QStringList>& rows)
+{
+    double sums[4] = {0, 0, 0, 0};
+    for (const QStringList& r : rows)
+        for (int c = 0; c < 4; ++c)
+            sums[c] += shell::readRegionalNumber(r.value(c + 1)).value_or(0);
+    QStringList total = {QStringLiteral("Total")};
+    for (double sum : sums)
+        total << shell::formatNumber(sum, shell::formats::Whole);
+    return total;
+}
+
+QList<QStringList> vendorRows(const QSqlDatabase& database, qint64 itemId)
+{
+    QList<QStringList> rows;
+    // A NULL flag counts as not preferred and a missing vendor as an empty name, the same on
+    // both engines.
+    QSqlQuery q = db::exec(database,
+                           QStringLiteral("SELECT Vendor.Name, ItemVendor.VendorPartNumber, ItemVendor.Cost, "
+                                          "COALESCE(ItemVendor.Preferred, 0), ItemVendor.VendorID FROM ItemVendor "
+                                          "LEFT JOIN Vendor ON ItemVendor.VendorID = Vendor.ID WHERE ItemVendor.ItemID = ? "
+                                          "ORDER BY COALESCE(ItemVendor.Preferred, 0) DESC, %1, ItemVendor.VendorID")
+                               .arg(db::nameOrder(QStringLiteral("COALESCE(Vendor.Name, '')"))),
+                           {itemId});
+    while (q.next())
+        rows << QStringList {db::toText(q.value(0)), db::toText(q.value(1)), text(q, 2),
+                             db::toId(q.value(3)) != 0 ? QStringLiteral("True") : QStringLiteral("False"), text(q, 4)};
+    return rows;
+}
+
+QList<shell::ListEntry> crossSaleCandidates(const QSqlDatabase& database, qint64 itemId)
+{
+    return entries(database,
+                   QStringLiteral("SELECT ID, Name, Description FROM Item WHERE Inactive = 0 AND ID <> ? AND ID NOT IN "
+                                  "(SELECT CrossSaleItemID FROM ItemCrossSale WHERE ItemID = ? AND CrossSaleItemID IS NOT NULL) "
+                                  "ORDER BY %1, ID")
+                       .arg(db::nameOrder(QStringLiteral("Name"))),
+                   {itemId, itemId});
+}
+
+QList<shell::ListEntry> crossSaleItems(const QSqlDatabase& database, qint64 itemId)
+{
+    return entries(database,
+                   QStringLiteral("SELECT ID, Name, Description FROM Item WHERE ID <> ? AND ID IN "
+                                  "(SELECT CrossSaleItemID FROM ItemCrossSale WHERE ItemID = ?) ORDER BY %1, ID")
+                       .arg(db::nameOrder(QStringLiteral("Name"))),
+                   {itemId, itemId});
+}
+
+double markedUpPrice(double landedCost, double markup)
+{
+    return landedCost + landedCost * markup;
+}
+
+}  // namespace inventory

@@ -1,0 +1,660 @@
+#include "inventory/frmItemLookup.h"
+
+#include "inventory/ItemListBox.h"
+#include "inventory/ItemLists.h"
+#include "inventory/ItemLookup.h"
+#include "inventory/Items.h"
+#include "shell/MainMod.h"
+#include "shell/toolkit/EntryWindow.h"
+#include "shell/toolkit/FlexGrid.h"
+#include "shell/toolkit/FormattedEdit.h"
+#include "shell/toolkit/Hourglass.h"
+#include "shell/toolkit/IdCombo.h"
+#include "shell/toolkit/ImageBox.h"
+#include "shell/toolkit/MessageBox.h"
+#include "shell/toolkit/Numbers.h"
+#include "shell/toolkit/TypeAhead.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QList<frmItemLookup::ImageFilter>& imageFilters()
+{
+    static const QList<frmItemLookup::ImageFilter> filters = {
+        {QStringLiteral("Bitmap Files (*.bmp)"), QStringLiteral("*.bmp")},
+        {QStringLiteral("JPEG Files (*.jpg, *.jpeg)"), QStringLiteral("*.jpg;*.jpeg")},
+        {QStringLiteral("PCX Files (*.pcx)"), QStringLiteral("*.pcx")},
+        {QStringLiteral("PNG Files (*.png)"), QStringLiteral("*.png")},
+        {QStringLiteral("GIF Files (*.gif)"), QStringLiteral("*.gif")},
+        {QStringLiteral("Wireless Bitmap Files (*.wbm, *.wbmp)"), QStringLiteral("*.wbm;*.wbmp")},
+        {QStringLiteral("Adobe Photoshop Files (*.psd)"), QStringLiteral("*.psd")},
+        {QStringLiteral("TIFF Files (*.tif, *.tiff)"), QStringLiteral("*.tif;*.tiff")},
+        {QStringLiteral("All Image Files"),
+         QStringLiteral("*.bmp;*.jpg;*.jpeg;*.pcx;*.png;*.gif;*.wbm;*.wbmp;*.psd;*.tif;*.tiff")},
+    };
+    return filters;
+}
+
+// The open-file dialog: each filter shows its text; its patterns stay out of sight.
+QString openFileDialog(const QString& title, const QList<frmItemLookup::ImageFilter>& filters, int selected)
+{
+    QFileDialog dialog(shell::mdiArea(), title);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    QStringList nameFilters;
+    for (const frmItemLookup::ImageFilter& f : filters)
+        nameFilters << f.text + QStringLiteral(" (") + QString(f.patterns).replace(QLatin1Char(';'), QLatin1Char(' ')) + QStringLiteral(")");
+    dialog.setNameFilters(nameFilters);
+    dialog.selectNameFilter(nameFilters.value(selected));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+frmItemLookup::ImageChooser& imageChooser()
+{
+    static frmItemLookup::ImageChooser chooser;
+    return chooser;
+}
+
+const QColor kTotalBack(230, 250, 230);
+const int kLongerSide = 260;
+
+}  // namespace
+
+frmItemLookup::ImageChooser frmItemLookup::setImageChooser(ImageChooser chooser)
+{
+    ImageChooser previous = std::move(imageChooser());
+    imageChooser() = std::move(chooser);
+    return previous;
+}
+
+// ---- Building the window ----
+
+namespace {
+
+template <class W>
+W* named(W* control, const char* name)
+{
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+QPushButton* button(QWidget* parent, const char* caption, const char* name)
+{
+    auto* b = named(new QPushButton(QLatin1String(caption), parent), name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* textBox(QWidget* parent, const char* name, int limit)
+{
+    auto* box = named(new QLineEdit(parent), name);
+    if (limit > 0)
+        shell::setTypingLimit(box, limit);
+    return box;
+}
+
+shell::FormattedEdit* formattedBox(QWidget* parent, const char* name, const QString& format)
+{
+    return named(new shell::FormattedEdit(format, parent), name);
+}
+
+}  // namespace
+
+frmItemLookup::frmItemLookup()
+{
+    setWindowTitle(QStringLiteral("Item Lookup"));
+
+    fItems = named(new QGroupBox(QStringLiteral("Items"), this), "fItems");
+    txtSearch = textBox(fItems, "txtSearch", 0);
+    cmbCategorySearch = named(new shell::IdCombo(fItems), "cmbCategorySearch");
+    btnRefresh = button(fItems, "Refresh", "btnRefresh");
+    vsfgItems = named(new shell::FlexGrid(fItems), "vsfgItems");
+    vsfgItems->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
+    vsfgItems->setHighlightWithFocusOnly(true);
+    vsfgItems->setHeaderSort(true);
+    vsfgItems->setColumnsMovable(true);
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("Quick Search"), fItems));
+    search->addWidget(txtSearch, 2);
+    search->addWidget(new QLabel(QStringLiteral("Category"), fItems));
+    search->addWidget(cmbCategorySearch, 1);
+    search->addWidget(btnRefresh);
+    auto* frameLayout = new QVBoxLayout(fItems);
+    frameLayout->addLayout(search);
+    frameLayout->addWidget(vsfgItems, 1);
+
+    SSTab1 = named(new QTabWidget(this), "SSTab1");
+    SSTab1->addTab(buildInformationTab(), QStringLiteral(" Item Information"));
+    SSTab1->addTab(buildImageTab(), QStringLiteral("Image"));
+    SSTab1->addTab(buildVendorsTab(), QStringLiteral("Vendors"));
+    SSTab1->addTab(buildInventoryTab(), QStringLiteral("Inventory"));
+    SSTab1->addTab(buildCrossSaleTab(), QStringLiteral("Cross Sale"));
+    SSTab1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    btnSelectItem = button(this, "Select", "btnSelectItem");
+    btnExit = button(this, "Cancel", "btnExit");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnSelectItem);
+    buttons->addWidget(btnExit);
+    buttons->addStretch();
+
+    // The result grid takes every change of the window's size; the tabs and the buttons keep
+    // theirs and follow below it.
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fItems, 1);
+    layout->addWidget(SSTab1);
+    layout->addLayout(buttons);
+
+    // ---- Events ----
+    MainMod::attachTypeAhead(cmbCategory);
+    MainMod::attachTypeAhead(cmbVendor);
+    for (QWidget* box : std::initializer_list<QWidget*> {txtItem, txtDescription, txtWidth, txtHeight, txtDepth, txtReorderPoint,
+                                                         txtBinLocation, txtWeight, txtCubes, txtLandedCost, txtPrevLandedCost,
+                                                         txtVendorPart, txtVendorCost})
+        shell::setSelectAllOnFocus(box);
+    const auto guarded = [this](auto handler) { return [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); }; };
+    connect(btnRefresh, &QPushButton::clicked, this, guarded(&frmItemLookup::UpdateItemGrid));
+    connect(vsfgItems, &shell::FlexGrid::AfterRowColChange, this, guarded(&frmItemLookup::vsfgItems_AfterRowColChange));
+    connect(vsfgItems, &shell::FlexGrid::DblClick, this, [this] { Unload(); });
+    connect(btnSelectItem, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(chkHideCosts, &QCheckBox::toggled, this, [this] { chkHideCosts_Click(); });
+    for (QLineEdit* box : {txtWidth, txtHeight, txtDepth})
+        connect(box, &QLineEdit::textChanged, this, [this, box] { dimension_Change(box, QStringLiteral("dimensions")); });
+    connect(txtCubes, &QLineEdit::textChanged, this, [this] { dimension_Change(txtCubes, QStringLiteral("cubes")); });
+    connect(btnSelect, &QPushButton::clicked, this, guarded(&frmItemLookup::btnSelect_Click));
+    connect(btnCalculatePrice, &QPushButton::clicked, this, guarded(&frmItemLookup::btnCalculatePrice_Click));
+    connect(vsfgVendors, &shell::FlexGrid::Click, this, guarded(&frmItemLookup::vsfgVendors_Click));
+    connect(btnAddVendor, &QPushButton::clicked, this, guarded(&frmItemLookup::btnAddVendor_Click));
+    connect(btnRemoveVendor, &QPushButton::clicked, this, guarded(&frmItemLookup::btnRemoveVendor_Click));
+    connect(btnAdd, &QPushButton::clicked, this, [this] { moveCrossSale(lstAllItems, lstKitItems); });
+    connect(btnRemove, &QPushButton::clicked, this, [this] { moveCrossSale(lstKitItems, lstAllItems); });
+}
+
+QWidget* frmItemLookup::buildInformationTab()
+{
+    auto* tab = new QWidget;
+    lblID = named(new QLabel(tab), "lblID");
+    lblID->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblID->setMinimumWidth(shell::twipsToPixelsX(1200));
+    txtItem = textBox(tab, "txtItem", 50);
+    cmbCategory = named(new shell::IdCombo(tab), "cmbCategory");
+    txtDescription = named(new inventory::LimitedTextEdit(100, tab), "txtDescription");
+    txtDescription->setFixedHeight(shell::twipsToPixelsY(700));
+    txtWidth = textBox(tab, "txtWidth", 50);
+    txtHeight = textBox(tab, "txtHeight", 50);
+    txtDepth = textBox(tab, "txtDepth", 50);
+    txtWeight = formattedBox(tab, "txtWeight", QString());
+    txtCubes = formattedBox(tab, "txtCubes", QString());
+    txtReorderPoint = textBox(tab, "txtReorderPoint", 0);
+    txtBinLocation = textBox(tab, "txtBinLocation", 100);
+    chkInactive = named(new QCheckBox(QStringLiteral("Inactive"), tab), "chkInactive");
+    chkInactive->setLayoutDirection(Qt::RightToLeft);
+    txtLandedCost = formattedBox(tab, "txtLandedCost", shell::formats::Money);
+    txtPrevLandedCost = formattedBox(tab, "txtPrevLandedCost", shell::formats::Money);
+    txtDistributorPrice = formattedBox(tab, "txtDistributorPrice", shell::formats::Money);
+    txtWholesalePrice = formattedBox(tab, "txtWholesalePrice", shell::formats::Money);
+    txtRetailPrice = formattedBox(tab, "txtRetailPrice", shell::formats::Money);
+    chkHideCosts = named(new QCheckBox(QStringLiteral("Hide Item Costs"), tab), "chkHideCosts");
+    chkHideCosts->setLayoutDirection(Qt::RightToLeft);
+    btnCalculatePrice = button(tab, "Calculate Price", "btnCalculatePrice");
+
+    auto* grid = new QGridLayout(tab);
+    const auto row = [&grid, tab](int r, int c, const char* caption, QWidget* control) {
+        grid->addWidget(new QLabel(QLatin1String(caption), tab), r, c);
+        grid->addWidget(control, r, c + 1);
+    };
+    row(0, 0, "ID", lblID);
+    row(1, 0, "Item Name", txtItem);
+    row(2, 0, "Category", cmbCategory);
+    grid->addWidget(new QLabel(QStringLiteral("Description"), tab), 3, 0, Qt::AlignTop);
+    grid->addWidget(txtDescription, 3, 1, 2, 1);
+    auto* dims = new QHBoxLayout;
+    for (QLineEdit* box : {txtWidth, txtHeight, txtDepth})
+        dims->addWidget(box);
+    grid->addWidget(new QLabel(QStringLiteral("W x H x D"), tab), 5, 0);
+    grid->addLayout(dims, 5, 1);
+    row(6, 0, "Weight", txtWeight);
+    row(7, 0, "Cubes", txtCubes);
+    row(0, 2, "Reorder Point", txtReorderPoint);
+    row(1, 2, "Bin Location", txtBinLocation);
+    grid->addWidget(chkInactive, 2, 3, Qt::AlignLeft);
+    row(3, 2, "Landed Cost", txtLandedCost);
+    row(4, 2, "Prev. Landed Cost", txtPrevLandedCost);
+    row(5, 2, "Distributor Price", txtDistributorPrice);
+    row(6, 2, "Wholesale Price", txtWholesalePrice);
+    row(7, 2, "Retail Price", txtRetailPrice);
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(chkHideCosts);
+    tools->addWidget(btnCalculatePrice);
+    grid->addLayout(tools, 8, 2, 1, 2);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(3, 1);
+    return tab;
+}
+
+QWidget* frmItemLookup::buildImageTab()
+{
+    auto* tab = new QWidget;
+    ImageBox1 = named(new shell::ImageBox(tab), "ImageBox1");
+    ImageBox1->setFixedSize(297, 281);
+    btnSelect = button(tab, "Select", "btnSelect");
+    txtImage = textBox(tab, "txtImage", 0);
+    auto* grid = new QGridLayout(tab);
+    grid->addWidget(ImageBox1, 0, 0, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Image"), tab), 0, 1);
+    grid->addWidget(txtImage, 0, 2);
+    grid->addWidget(btnSelect, 1, 2, Qt::AlignLeft);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(2, 1);
+    return tab;
+}
+
+QWidget* frmItemLookup::buildVendorsTab()
+{
+    auto* tab = new QWidget;
+    vsfgVendors = named(new shell::FlexGrid(tab), "vsfgVendors");
+    vsfgVendors->setSelectionStyle(shell::FlexGrid::Selection::Free);
+    cmbVendor = named(new shell::IdCombo(tab), "cmbVendor");
+    txtVendorPart = textBox(tab, "txtVendorPart", 50);
+    txtVendorCost = formattedBox(tab, "txtVendorCost", shell::formats::Money);
+    chkPreferredVendor = named(new QCheckBox(QStringLiteral("Preferred Vendor"), tab), "chkPreferredVendor");
+    btnAddVendor = button(tab, "Update", "btnAddVendor");
+    btnRemoveVendor = button(tab, "Remove", "btnRemoveVendor");
+    txtItemVendorRow = textBox(tab, "txtItemVendorRow", 0);
+    txtItemVendorRow->hide();
+    auto* editor = new QGridLayout;
+    editor->addWidget(new QLabel(QStringLiteral("Vendor"), tab), 0, 0);
+    editor->addWidget(cmbVendor, 0, 1);
+    editor->addWidget(new QLabel(QStringLiteral("Vendor Part No."), tab), 1, 0);
+    editor->addWidget(txtVendorPart, 1, 1);
+    editor->addWidget(new QLabel(QStringLiteral("Factory Cost"), tab), 2, 0);
+    editor->addWidget(txtVendorCost, 2, 1);
+    editor->addWidget(chkPreferredVendor, 3, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnAddVendor);
+    buttons->addWidget(btnRemoveVendor);
+    editor->addLayout(buttons, 4, 1);
+    editor->setRowStretch(5, 1);
+    auto* layout = new QHBoxLayout(tab);
+    layout->addWidget(vsfgVendors, 3);
+    layout->addLayout(editor, 2);
+    return tab;
+}
+
+QWidget* frmItemLookup::buildInventoryTab()
+{
+    auto* tab = new QWidget;
+    vsfgLocations = named(new shell::FlexGrid(tab), "vsfgLocations");
+    vsfgLocations->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
+    vsfgLocations->setHeaderSort(true);
+    vsfgLocations->setColumnsMovable(true);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(vsfgLocations);
+    return tab;
+}
+
+QWidget* frmItemLookup::buildCrossSaleTab()
+{
+    auto* tab = new QWidget;
+    lstAllItems = named(new QListWidget(tab), "lstAllItems");
+    lstKitItems = named(new QListWidget(tab), "lstKitItems");
+    btnAdd = button(tab, ">", "btnAdd");
+    btnRemove = button(tab, "<", "btnRemove");
+    auto* grid = new QGridLayout(tab);
+    grid->addWidget(new QLabel(QStringLiteral("Active Items"), tab), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Cross-Sale Items"), tab), 0, 2);
+    grid->addWidget(lstAllItems, 1, 0);
+    auto* moves = new QVBoxLayout;
+    moves->addStretch();
+    moves->addWidget(btnAdd);
+    moves->addWidget(btnRemove);
+    moves->addStretch();
+    grid->addLayout(moves, 1, 1);
+    grid->addWidget(lstKitItems, 1, 2);
+    return tab;
+}
+
+// ---- Opening ----
+
+void frmItemLookup::Form_Load()
+{
+    moveToTopLeft();
+    resizeTwips(9330, 9930);
+    shell::RunGuarded([this] {
+        shell::Hourglass hourglass;
+        const QList<shell::ListEntry> categories = inventory::names(MainMod::g_Connection, inventory::NameList::Category);
+        shell::fillList(cmbCategory, categories);
+        shell::fillList(cmbCategorySearch, categories);
+        shell::fillList(cmbVendor, shell::readList(MainMod::g_Connection, QStringLiteral("SELECT ID, Name FROM Vendor ORDER BY %1, ID")
+                                                                                .arg(db::nameOrder(QStringLiteral("Name")))));
+        UpdateItemGrid();
+        UpdateLocationGrid();
+        UpdateVendorGrid();
+    });
+}
+
+// ---- Search ----
+
+void frmItemLookup::LoadItem(const QString& itemName)
+{
+    if (itemName.isEmpty())
+        return;
+    txtSearch->setText(itemName);
+    UpdateItemGrid();
+}
+
+void frmItemLookup::UpdateItemGrid()
+{
+    shell::Hourglass hourglass;
+    std::optional<qint64> category;
+    if (cmbCategorySearch->ListIndex() >= 0)
+        category = cmbCategorySearch->CurrentId();
+    const QList<QStringList> rows = inventory::searchItems(MainMod::g_Connection, txtSearch->text(), category);
+    QHash<int, QString> formats;
+    for (int col = 5; col <= 9; ++col)
+        formats.insert(col, shell::formats::GridMoney);
+    formats.insert(10, shell::formats::Decimal2);
+    formats.insert(11, shell::formats::Decimal2);
+    vsfgItems->setColCheckBox(3, false);
+    vsfgItems->FillList(inventory::searchHeaders(), rows, formats);
+    vsfgItems->setColCheckBox(3, true);
+    vsfgItems->AutoSize();
+}
+
+// ---- Showing an item ----
+
+void frmItemLookup::setItemId(qint64 id)
+{
+    lblID->setText(id > 0 ? QString::number(id) : QString());
+}
+
+void frmItemLookup::vsfgItems_AfterRowColChange()
+{
+    ClearForm();
+    const int row = vsfgItems->Row();
+    if (row < 1 || row >= vsfgItems->Rows())
+        return;
+    lblID->setText(vsfgItems->TextMatrix(row, 0));
+    ImageBox1->Clear();
+    FillForm();
+}
+
+void frmItemLookup::FillForm()
+{
+    if (lblID->text().isEmpty())
+        return;
+    const std::optional<inventory::ItemDetails> item = inventory::loadItemDetails(MainMod::g_Connection, lblID->text().toLongLong());
+    if (!item)
+        return;
+    txtItem->setText(item->name);
+    const int category = item->categoryId ? cmbCategory->IndexOfId(*item->categoryId) : -1;
+    if (category >= 0)
+        cmbCategory->setListIndex(category);
+    else
+        cmbCategory->setListIndex(-1);
+    // A box takes a value only when there is one; otherwise it keeps its text.
+    const auto take = [](auto* box, const QString& value) {
+        if (!value.isEmpty())
+            box->setText(value);
+    };
+    if (!item->description.isEmpty())
+        txtDescription->setPlainText(item->description);
+    take(txtLandedCost, item->landedCost);
+    take(txtPrevLandedCost, item->landedCostPrev);
+    take(txtDistributorPrice, item->distributorPrice);
+    take(txtWholesalePrice, item->wholesalePrice);
+    take(txtRetailPrice, item->retailPrice);
+    take(txtWeight, item->weight);
+    take(txtCubes, item->cubes);
+    take(txtReorderPoint, item->reorderPoint);
+    take(txtBinLocation, item->binLocation);
+    take(txtWidth, item->width);
+    take(txtHeight, item->height);
+    take(txtDepth, item->depth);
+    chkInactive->setChecked(item->inactive);
+    showStoredPicture(item->hasImageBlob, item->image);
+    UpdateCrossSaleLists();
+    UpdateLocationGrid();
+    UpdateVendorGrid();
+}
+
+void frmItemLookup::ClearForm()
+{
+    lblID->clear();
+    txtItem->clear();
+    cmbCategory->setListIndex(-1);
+    txtDescription->clear();
+    for (QLineEdit* box : std::initializer_list<QLineEdit*> {txtLandedCost, txtPrevLandedCost, txtDistributorPrice, txtWholesalePrice,
+                                                             txtRetailPrice, txtWeight, txtCubes, txtReorderPoint})
+        box->clear();
+    chkInactive->setChecked(false);
+    for (QLineEdit* box : {txtWidth, txtHeight, txtDepth, txtBinLocation})
+        box->clear();
+    ImageBox1->Clear();
+    txtImage->clear();
+    vsfgLocations->setRows(0);
+    UpdateLocationGrid();
+    UpdateVendorGrid();
+    clearVendorEditor();
+    lstAllItems->clear();
+    lstKitItems->clear();
+}
+
+void frmItemLookup::chkHideCosts_Click()
+{
+    const bool hide = chkHideCosts->isChecked();
+    txtLandedCost->setVisible(!hide);
+    txtPrevLandedCost->setVisible(!hide);
+}
+
+// Every change of a dimension or the cubes, typed or set by the window: a quote character
+// takes the last character away, and that change comes back here, until none is left.
+void frmItemLookup::dimension_Change(QLineEdit* box, const QString& what)
+{
+    const struct {
+        QChar mark;
+        const char* message;
+    } refusals[] = {{QLatin1Char('\''), "You cannot use apostrophe in %1"}, {QLatin1Char('"'), "You cannot use quotations in %1"}};
+    for (const auto& refusal : refusals) {
+        if (!box->text().contains(refusal.mark))
+            continue;
+        shell::MsgBox(QString::fromLatin1(refusal.message).arg(what), QStringLiteral("Invalid Input"));
+        box->setText(box->text().chopped(1));
+        box->setCursorPosition(int(box->text().size()));
+    }
+}
+
+// ---- Picture ----
+
+void frmItemLookup::showStoredPicture(bool hasImageBlob, const QString& image)
+{
+    if (!hasImageBlob)
+        return;
+    txtImage->setText(image);
+    const QString path = inventory::itemPicturePath(MainMod::g_DataPath.toString(), image);
+    if (path.isEmpty() || !ImageBox1->LoadImage(path))
+        return;  // a missing or unreadable file shows nothing, silently
+    ImageBox1->setZoom100();
+}
+
+void frmItemLookup::btnSelect_Click()
+{
+    const ImageChooser& chooser = imageChooser();
+    const QString path = chooser ? chooser(QStringLiteral("Select Image"), imageFilters(), 8)
+                                 : openFileDialog(QStringLiteral("Select Image"), imageFilters(), 8);
+    txtImage->setText(path);
+    if (path.isEmpty())
+        return;
+    txtImage->setText(path.mid(int(qMax(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')))) + 1));
+    if (!ImageBox1->LoadImage(path)) {
+        shell::MsgBox(QStringLiteral("The picture could not be read. It may be damaged, or of a kind that cannot be shown here."),
+                      QStringLiteral("Invalid Picture"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        return;
+    }
+    ImageBox1->setZoom100();
+    if (ImageBox1->ImageWidth() < ImageBox1->ImageHeight())
+        ImageBox1->Resize(0, kLongerSide);
+    else
+        ImageBox1->Resize(kLongerSide, 0);
+}
+
+// ---- Price calculator ----
+
+void frmItemLookup::btnCalculatePrice_Click()
+{
+    const std::optional<double> landed = shell::readRegionalNumber(txtLandedCost->text());
+    if (!landed) {
+        shell::MsgBox(QStringLiteral("You must enter a numeric value."), QStringLiteral("Invalid Entry"));
+        return;
+    }
+    txtDistributorPrice->setText(shell::plainNumber(inventory::markedUpPrice(*landed, MainMod::g_DistributorMarkup)));
+    txtWholesalePrice->setText(shell::plainNumber(inventory::markedUpPrice(*landed, MainMod::g_WholesaleMarkup)));
+    txtRetailPrice->setText(shell::plainNumber(inventory::markedUpPrice(*landed, MainMod::g_RetailMarkup)));
+}
+
+// ---- Stock ----
+
+void frmItemLookup::UpdateLocationGrid()
+{
+    shell::Hourglass hourglass;
+    if (lblID->text().isEmpty())
+        return;
+    const QList<QStringList> rows = inventory::stockRows(MainMod::g_Connection, lblID->text().toLongLong());
+    vsfgLocations->setRedraw(false);
+    vsfgLocations->FillList({QStringLiteral("Location"), QStringLiteral("Quantity"), QStringLiteral("Spoken For"),
+                             QStringLiteral("Avail."), QStringLiteral("On Order")},
+                            rows);
+    vsfgLocations->AddItem(inventory::stockTotalRow(rows));
+    const int total = vsfgLocations->Rows() - 1;
+    vsfgLocations->setCellBackColor(total, 0, total, vsfgLocations->Cols() - 1, kTotalBack);
+    vsfgLocations->AutoSize();
+    vsfgLocations->setRedraw(true);
+}
+
+// ---- Vendors ----
+
+void frmItemLookup::UpdateVendorGrid()
+{
+    vsfgVendors->setRows(0);
+    if (lblID->text().isEmpty())
+        return;
+    fillVendorGrid(inventory::vendorRows(MainMod::g_Connection, lblID->text().toLongLong()));
+}
+
+void frmItemLookup::fillVendorGrid(const QList<QStringList>& rows)
+{
+    vsfgVendors->setColCheckBox(3, false);
+    vsfgVendors->FillList({QStringLiteral("Vendor"), QStringLiteral("Part Number"), QStringLiteral("Cost"), QStringLiteral("Preferred"),
+                           QStringLiteral("VendorID")},
+                          rows, {{2, shell::formats::GridMoney}});
+    vsfgVendors->setColCheckBox(3, true);
+    vsfgVendors->setColHidden(4, true);
+    vsfgVendors->AutoSize();
+}
+
+void frmItemLookup::vsfgVendors_Click()
+{
+    const int row = vsfgVendors->Row();
+    if (row <= 0 || row >= vsfgVendors->Rows())
+        return;
+    const int byId = cmbVendor->IndexOfIdText(vsfgVendors->TextMatrix(row, 4));
+    if (byId >= 0 && cmbVendor->List(byId) == vsfgVendors->TextMatrix(row, 0))
+        cmbVendor->setListIndex(byId);
+    else
+        cmbVendor->selectText(vsfgVendors->TextMatrix(row, 0));
+    txtVendorPart->setText(vsfgVendors->TextMatrix(row, 1));
+    txtVendorCost->setText(vsfgVendors->TextMatrix(row, 2));
+    chkPreferredVendor->setChecked(shell::readBoolean(vsfgVendors->TextMatrix(row, 3)).value_or(false));
+    txtItemVendorRow->setText(QString::number(row));
+}
+
+int frmItemLookup::editedVendorRow() const
+{
+    bool ok = false;
+    const int row = txtItemVendorRow->text().toInt(&ok);
+    return ok && row >= 1 && row < vsfgVendors->Rows() ? row : 0;
+}
+
+void frmItemLookup::clearVendorEditor()
+{
+    cmbVendor->setListIndex(-1);
+    txtVendorPart->clear();
+    txtVendorCost->clear();
+    chkPreferredVendor->setChecked(false);
+    txtItemVendorRow->clear();
+}
+
+void frmItemLookup::btnAddVendor_Click()
+{
+    if (cmbVendor->Text().isEmpty() || txtVendorPart->text().isEmpty() || txtVendorCost->text().isEmpty()) {
+        shell::MsgBox(QStringLiteral("Vendor, Part Number, and Cost are required."), QStringLiteral("Information Required"));
+        return;
+    }
+    const QStringList values = {cmbVendor->Text(), txtVendorPart->text(), txtVendorCost->text(),
+                                chkPreferredVendor->isChecked() ? QStringLiteral("True") : QStringLiteral("False"),
+                                cmbVendor->CurrentIdText()};
+    // A row number that no longer names a data row adds, as an empty one does.
+    if (const int row = editedVendorRow()) {
+        for (int col = 0; col < values.size(); ++col)
+            vsfgVendors->setTextMatrix(row, col, values[col]);
+    } else {
+        bool listed = false;
+        for (int r = 1; r < vsfgVendors->Rows() && !listed; ++r)
+            listed = vsfgVendors->TextMatrix(r, 0) == cmbVendor->Text();
+        if (listed) {
+            shell::MsgBox(QStringLiteral("This vendor is already in the list, you cannot add a vendor twice."), QStringLiteral("Vendor In List"));
+        } else {
+            if (vsfgVendors->Rows() == 0)
+                fillVendorGrid({});  // no item shown: the columns and the header first
+            vsfgVendors->AddItem(values);
+        }
+    }
+    clearVendorEditor();
+    vsfgVendors->AutoSize();
+}
+
+void frmItemLookup::btnRemoveVendor_Click()
+{
+    if (const int row = editedVendorRow())
+        vsfgVendors->RemoveItem(row);
+}
+
+// ---- Cross sale ----
+
+void frmItemLookup::UpdateCrossSaleLists()
+{
+    lstAllItems->clear();
+    lstKitItems->clear();
+    if (lblID->text().isEmpty())
+        return;
+    const qint64 id = lblID->text().toLongLong();
+    inventory::fillListBox(lstAllItems, inventory::crossSaleCandidates(MainMod::g_Connection, id));
+    inventory::fillListBox(lstKitItems, inventory::crossSaleItems(MainMod::g_Connection, id));
+}
+
+void frmItemLookup::moveCrossSale(QListWidget* from, QListWidget* to)
+{
+    QListWidgetItem* entry = inventory::chosenEntry(from);
+    if (!entry) {
+        shell::MsgBox(QStringLiteral("No Item selected."), QStringLiteral("No Item Selected"));
+        return;
+    }
+    inventory::addListEntry(to, entry->text(), inventory::entryId(entry));
+    delete from->takeItem(from->row(entry));
+}

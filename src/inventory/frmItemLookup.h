@@ -1,0 +1,137 @@
+#pragma once
+// The item browser: find active items by a piece of their name or description and by
+// category, and read one item's details, picture, vendors, stock per location and cross-sale
+// items; work out prices from the landed cost. It stores nothing: every change on screen is
+// dropped at the next item or on closing. No window opens it; an opener may call LoadItem, or
+// setItemId and FillForm.
+#include "shell/toolkit/ChildWindow.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace shell {
+class FlexGrid;
+class FormattedEdit;
+class IdCombo;
+class ImageBox;
+}
+
+class frmItemLookup : public shell::ChildWindow {
+    Q_OBJECT
+public:
+    frmItemLookup();
+
+    // Puts the name into the search text and searches; an empty name does nothing.
+    void LoadItem(const QString& itemName);
+    // Runs the quick search into the result grid.
+    void UpdateItemGrid();
+    // Shows the item whose ID lblID holds.
+    void FillForm();
+    // Empties the details of every tab; the search, the result grid and "Hide Item Costs"
+    // stay.
+    void ClearForm();
+    // Fills the stock grid of the item in lblID.
+    void UpdateLocationGrid();
+
+    // Puts an item ID into lblID (0 empties it), for an opener that then calls FillForm.
+    void setItemId(qint64 id);
+
+    // ---- The picture chooser ----
+    // Asks for a picture file: the dialog's title, its filters and the index of the
+    // preselected one; answers the chosen file's full path, empty when cancelled. Tests
+    // replace it; an empty function restores the open-file dialog. Returns the previous.
+    struct ImageFilter {
+        QString text;      // as shown: "PNG Files (*.png)"
+        QString patterns;  // ";" between patterns: "*.jpg;*.jpeg"
+    };
+    using ImageChooser = std::function<QString(const QString& title, const QList<ImageFilter>& filters, int selected)>;
+    static ImageChooser setImageChooser(ImageChooser chooser);
+
+protected:
+    void Form_Load() override;
+
+private:
+    void UpdateVendorGrid();
+    void fillVendorGrid(const QList<QStringList>& rows);
+    void UpdateCrossSaleLists();
+    void showStoredPicture(bool hasImageBlob, const QString& image);
+    void vsfgItems_AfterRowColChange();
+    void chkHideCosts_Click();
+    void dimension_Change(QLineEdit* box, const QString& what);
+    void btnSelect_Click();
+    void btnCalculatePrice_Click();
+    void vsfgVendors_Click();
+    void btnAddVendor_Click();
+    void btnRemoveVendor_Click();
+    void clearVendorEditor();
+    // The vendor grid row that txtItemVendorRow names, or 0 when it names no data row.
+    int editedVendorRow() const;
+    void moveCrossSale(QListWidget* from, QListWidget* to);
+
+    QWidget* buildInformationTab();
+    QWidget* buildImageTab();
+    QWidget* buildVendorsTab();
+    QWidget* buildInventoryTab();
+    QWidget* buildCrossSaleTab();
+
+    // Search
+    QGroupBox* fItems;
+    QLineEdit* txtSearch;
+    shell::IdCombo* cmbCategorySearch;
+    QPushButton* btnRefresh;
+    shell::FlexGrid* vsfgItems;
+    QTabWidget* SSTab1;
+    QPushButton* btnSelectItem;
+    QPushButton* btnExit;
+    // Item Information
+    QLabel* lblID;
+    QLineEdit* txtItem;
+    shell::IdCombo* cmbCategory;
+    QPlainTextEdit* txtDescription;
+    QLineEdit* txtWidth;
+    QLineEdit* txtHeight;
+    QLineEdit* txtDepth;
+    shell::FormattedEdit* txtWeight;
+    shell::FormattedEdit* txtCubes;
+    QLineEdit* txtReorderPoint;
+    QLineEdit* txtBinLocation;
+    QCheckBox* chkInactive;
+    shell::FormattedEdit* txtLandedCost;
+    shell::FormattedEdit* txtPrevLandedCost;
+    shell::FormattedEdit* txtDistributorPrice;
+    shell::FormattedEdit* txtWholesalePrice;
+    shell::FormattedEdit* txtRetailPrice;
+    QCheckBox* chkHideCosts;
+    QPushButton* btnCalculatePrice;
+    // Image
+    shell::ImageBox* ImageBox1;
+    QPushButton* btnSelect;
+    QLineEdit* txtImage;
+    // Vendors
+    shell::FlexGrid* vsfgVendors;
+    shell::IdCombo* cmbVendor;
+    QLineEdit* txtVendorPart;
+    shell::FormattedEdit* txtVendorCost;
+    QCheckBox* chkPreferredVendor;
+    QPushButton* btnAddVendor;
+    QPushButton* btnRemoveVendor;
+    QLineEdit* txtItemVendorRow;
+    // Inventory
+    shell::FlexGrid* vsfgLocations;
+    // Cross Sale
+    QListWidget* lstAllItems;
+    QListWidget* lstKitItems;
+    QPushButton* btnAdd;
+    QPushButton* btnRemove;
+};
