@@ -1,7 +1,9 @@
 // The local ledger that stands in for the accounting package: what it keeps, what it refuses.
 #include "accounting/LocalLedger.h"
+#include "shell/MainMod.h"
 #include "support/QtText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -170,6 +172,26 @@ TEST_F(LedgerTest, AMissingFileIsCreatedOnlyByAnAddAndNeverPassesForAnUnknownRef
     EXPECT_TRUE(QFile::exists(path()));
     c.customer->LookUp(s("Alpha"));
     EXPECT_EQ(failureOf([&] { c.invoice->Get(s("X")); }), errors::NotFound);
+}
+
+TEST(LedgerPathTest, SettingsIniNamesTheFileElseTheDataFolderHoldsIt)
+{
+    QTemporaryDir program;
+    const QString previousFolder = MainMod::ProgramFolder();
+    const QVariant previousData = MainMod::g_DataPath;
+    MainMod::SetProgramFolder(program.path());
+    MainMod::g_DataPath = s("data");
+    EXPECT_EQ(accounting::LedgerPath(), QDir(program.path()).filePath(s("data/ledger.db")));
+    MainMod::g_DataPath = QVariant();
+    EXPECT_EQ(accounting::LedgerPath(), QDir(program.path()).filePath(s("ledger.db")));
+
+    QFile ini(QDir(program.path()).filePath(s("settings.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Accounting]\nLedger=books/office.db\n");
+    ini.close();
+    EXPECT_EQ(accounting::LedgerPath(), QDir(program.path()).filePath(s("books/office.db")));
+    MainMod::SetProgramFolder(previousFolder);
+    MainMod::g_DataPath = previousData;
 }
 
 TEST(TaggedAddress, WellFormedOnlyWithKnownTagsAndEscapedValues)

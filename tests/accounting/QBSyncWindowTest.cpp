@@ -114,6 +114,10 @@ TEST_P(QBSyncWindowTest, SelectionAndRefreshTouchOnlyTheirOwnGrid)
     click("btnDeleteSelectAll");
     EXPECT_EQ(grid("vsfgDelete")->Rows(), 1);
     EXPECT_TRUE(messages.empty());
+
+    click("btnExit");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shell::findWindow<frmQBSync>(), nullptr);
 }
 
 TEST_P(QBSyncWindowTest, TheResizeRuleStretchesTheTabsAndGridsAndMovesExit)
