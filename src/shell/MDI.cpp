@@ -1,5 +1,6 @@
 #include "shell/MDI.h"
 
+#include "accounting/frmQBSync.h"
 #include "inventory/frmCategoryEntry.h"
 #include "inventory/frmItemEntry.h"
 #include "inventory/frmItemStatusEntry.h"
@@ -362,6 +363,8 @@ void MDI::InvoiceNavigator_Click()
 
 void MDI::mnuQBSync_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("QB Sync"), shell::Refusal::Screen))
+        shell::openWindow<frmQBSync>();
 }
 
 void MDI::CustomerEntry_Click()
