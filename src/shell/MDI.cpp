@@ -1,7 +1,9 @@
 #include "shell/MDI.h"
 
 #include "inventory/frmCategoryEntry.h"
+#include "inventory/frmInventoryAdjustment.h"
 #include "inventory/frmItemEntry.h"
+#include "inventory/frmItemNavigator.h"
 #include "inventory/frmItemStatusEntry.h"
 #include "inventory/frmKitEntry.h"
 #include "parties/frmCustomerEntry.h"
@@ -483,6 +485,8 @@ void MDI::ItemHistory_Click()
 
 void MDI::ItemNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Navigator"), shell::Refusal::Screen))
+        shell::openWindow<frmItemNavigator>();
 }
 
 void MDI::KitEntry_Click()
@@ -537,6 +541,8 @@ void MDI::SalesTypeListing_Click()
 }
 void MDI::InventoryAdjustment_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Inventory Adjustment"), shell::Refusal::Screen))
+        shell::openWindow<frmInventoryAdjustment>();
 }
 
 void MDI::SalesByItem_Click()
