@@ -1,6 +1,7 @@
 #include "parties/frmCustomerEntry.h"
 
 #include "parties/Customers.h"
+#include "parties/EntryMessages.h"
 #include "reports/Reports.h"
 #include "shell/toolkit/EntryWindow.h"
 #include "shell/toolkit/FormattedEdit.h"
@@ -449,9 +450,7 @@ void frmCustomerEntry::btnSave_Click()
         // the window now holds the customer as a new one, so the user decides.
         lblID->clear();
         BindCustomers();
-        shell::MsgBox(QStringLiteral("This customer has been deleted at another workstation, so nothing was saved.\n"
-                                     "Save again to add it as a new customer."),
-                      QStringLiteral("Customer Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        parties::ShowDeletedElsewhere(QStringLiteral("customer"));
         return;
     }
 

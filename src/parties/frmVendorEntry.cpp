@@ -1,6 +1,7 @@
 #include "parties/frmVendorEntry.h"
 
 #include "parties/Customers.h"
+#include "parties/EntryMessages.h"
 #include "parties/Vendors.h"
 #include "shell/MainMod.h"
 #include "shell/toolkit/EntryWindow.h"
@@ -320,9 +321,7 @@ void frmVendorEntry::btnSave_Click()
         // window now holds the vendor as a new one, so the user decides.
         lblID->clear();
         BindVendors();
-        shell::MsgBox(QStringLiteral("This vendor has been deleted at another workstation, so nothing was saved.\n"
-                                     "Save again to add it as a new vendor."),
-                      QStringLiteral("Vendor Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        parties::ShowDeletedElsewhere(QStringLiteral("vendor"));
         return;
     }
 

@@ -7,13 +7,25 @@
 #include "inventory/frmItemStatusEntry.h"
 #include "inventory/frmKitEntry.h"
 #include "parties/frmCustomerEntry.h"
+#include "parties/frmLocationEntry.h"
+#include "parties/frmPaymentMethodEntry.h"
+#include "parties/frmProductCategoryForContainerEntry.h"
+#include "parties/frmShipMethodEntry.h"
+#include "parties/frmStateEntry.h"
+#include "parties/frmTermsEntry.h"
+#include "parties/frmTerritoryEntry.h"
 #include "parties/frmVendorEntry.h"
+#include "parties/frmZoneEntry.h"
+#include "sales/frmOrderEntry.h"
+#include "shipping/frmShipmentEntry.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
 #include "shell/MainMod.h"
 #include "shell/toolkit/MessageBox.h"
 #include "shell/frmCompanyInfo.h"
+#include "shell/frmDBMaint.h"
+#include "shell/frmUserEntry.h"
 #include "reports/Reports.h"
 
 #include <QAction>
@@ -167,6 +179,7 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(m_area);
     shell::setMdiArea(m_area);
     buildMenus();
+    sales::installOrderHandBack();
     Form_Load();
 }
 
@@ -288,6 +301,8 @@ void MDI::OrderNavigator_Click()
 
 void MDI::OrderEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Order Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmOrderEntry>();
 }
 
 void MDI::mnuProductionNavigator_Click()
@@ -300,6 +315,8 @@ void MDI::ShipmentNavigator_Click()
 
 void MDI::ShipmentEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Shipment Entry"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmShipmentEntry>(); });
 }
 
 void MDI::InvoiceNavigator_Click()
@@ -329,18 +346,26 @@ void MDI::mnuItemStatusEntry_Click()
 
 void MDI::ShipMethodEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Ship Method Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmShipMethodEntry>();
 }
 
 void MDI::StateEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("State Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmStateEntry>();
 }
 
 void MDI::TermsEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Terms Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmTermsEntry>();
 }
 
 void MDI::UserEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("User Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmUserEntry>();
 }
 
 void MDI::SalesOrder_Click()
@@ -477,6 +502,7 @@ void MDI::CustomerPriceHistory_Click()
 
 void MDI::DBMaint_Click()
 {
+    shell::openWindow<frmDBMaint>();
 }
 
 void MDI::ItemHistory_Click()
@@ -505,10 +531,12 @@ void MDI::RebuildInventoryNumbers_Click()
 }
 void MDI::PaymentMethodEntry_Click()
 {
+    shell::openWindow<frmPaymentMethodEntry>();
 }
 
 void MDI::ProductCategoryForContainerEntry_Click()
 {
+    shell::openWindow<frmProductCategoryForContainerEntry>();
 }
 
 void MDI::PurchaseOrderEntry_Click()
@@ -555,6 +583,7 @@ void MDI::TermsListing_Click()
 }
 void MDI::TerritoryEntry_Click()
 {
+    shell::openWindow<frmTerritoryEntry>();
 }
 
 void MDI::UploadDatabase_Click()
@@ -576,9 +605,11 @@ void MDI::VendorListing_Click()
 }
 void MDI::ZoneEntry_Click()
 {
+    shell::openWindow<frmZoneEntry>();
 }
 
 void MDI::LocationEntry_Click()
 {
+    shell::openWindow<frmLocationEntry>();
 }
 

@@ -3,7 +3,7 @@
 #include "PartyWindowFixture.h"
 
 #include "parties/frmVendorEntry.h"
-#include "shell/MDI.h"
+#include "MainWindowScope.h"
 #include "shell/toolkit/TypeAhead.h"
 
 #include <QApplication>
@@ -396,9 +396,7 @@ TEST_P(VendorEntryTest, TypingIntoTheThreeListsPicksAsTheMouseDoes)
 
 TEST_P(VendorEntryTest, TheMainWindowCommandOpensOneWindowWithoutACheck)
 {
-    shell::closeAllWindows();
-    auto main = std::make_unique<MDI>();
-    shell::setMdiArea(main->mdiArea());
+    MainWindowScope main;
     signInUserWith({});
     main->VendorEntry_Click();
     frmVendorEntry* opened = shell::findWindow<frmVendorEntry>();
@@ -407,8 +405,6 @@ TEST_P(VendorEntryTest, TheMainWindowCommandOpensOneWindowWithoutACheck)
     main->VendorEntry_Click();
     EXPECT_EQ(shell::findWindow<frmVendorEntry>(), opened);
     EXPECT_TRUE(messages.empty());
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
 }
 
 INSTANTIATE_DB_TEST(VendorEntryTest);

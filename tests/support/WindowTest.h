@@ -62,6 +62,23 @@ protected:
                                       qty[0], qty[1], qty[2], qty[3]});
     }
 
+    // Inserts a row into a table with an identity column ID and returns the new ID.
+    qint64 insertRow(const QString& table, const QList<QPair<const char*, QVariant>>& values)
+    {
+        QStringList columns;
+        QVariantList params;
+        for (const auto& [column, value] : values) {
+            columns << QLatin1String(column);
+            params << value;
+        }
+        return db::insertReturningId(conn(),
+                                     QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(table == QLatin1String("User") ? QStringLiteral("\"User\"") : table,
+                                              columns.join(QStringLiteral(", ")),
+                                              QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                                     params);
+    }
+
     // Grants a permission, by name, to a user.
     void grant(qint64 userId, const QString& permissionName)
     {

@@ -25,6 +25,12 @@ QString scrubAll(QString text)
     return text;
 }
 
+StatementHook& statementHook()
+{
+    static StatementHook hook;
+    return hook;
+}
+
 [[noreturn]] void fail(const QString& text)
 {
     throw DbError(scrubAll(text).toStdString());
@@ -191,6 +197,8 @@ QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantL
 {
     if (!database.isOpen())
         fail(QStringLiteral("The database connection is not open."));
+    if (statementHook())
+        statementHook()(sql);
     QSqlQuery q(database);
     q.setForwardOnly(true);
     if (params.isEmpty()) {
@@ -367,6 +375,13 @@ void Transaction::commit()
     exec(m_db, QStringLiteral("COMMIT"));
     --st.depth;
     m_done = true;
+}
+
+StatementHook setStatementHook(StatementHook hook)
+{
+    StatementHook previous = std::move(statementHook());
+    statementHook() = std::move(hook);
+    return previous;
 }
 
 }  // namespace db

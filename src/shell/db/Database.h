@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -102,5 +103,11 @@ private:
 
 // Removes every occurrence of a secret from a text meant for the user.
 QString scrub(QString text, const QString& secret);
+
+// For tests: a function called with the text of every statement before it runs (BEGIN and
+// COMMIT included); throwing from it fails that statement as the database would. An empty
+// function removes it. Returns the one it replaced.
+using StatementHook = std::function<void(const QString& sql)>;
+StatementHook setStatementHook(StatementHook hook);
 
 }  // namespace db

@@ -3,8 +3,11 @@
 #include "shell/toolkit/IdCombo.h"
 #include "shell/toolkit/MessageBox.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QValidator>
 #include <QWidget>
@@ -73,6 +76,21 @@ int typingLimit(const QLineEdit* box)
 {
     const TypingLimit* limit = typingLimitOf(box);
     return limit ? limit->limit() : 0;
+}
+
+QPushButton* commandButton(QWidget* parent, const char* caption, const char* name)
+{
+    auto* button = namedControl<QPushButton>(parent, name);
+    button->setText(QLatin1String(caption));
+    button->setAutoDefault(false);
+    return button;
+}
+
+void addLabelledRow(QGridLayout* grid, const QString& caption, QWidget* control)
+{
+    const int row = grid->rowCount();
+    grid->addWidget(new QLabel(caption, grid->parentWidget()), row, 0);
+    grid->addWidget(control, row, 1);
 }
 
 void setTabOrder(std::initializer_list<QWidget*> controls)

@@ -13,7 +13,9 @@
 
 #include <initializer_list>
 
+class QGridLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace shell {
@@ -25,6 +27,21 @@ class IdCombo;
 // and can refuse them; while the box holds more than the limit the user can delete, not add.
 void setTypingLimit(QLineEdit* box, int limit);
 int typingLimit(const QLineEdit* box);  // 0 when the box has none
+
+// A control of a window, made with the window as parent and named (objectName) as the
+// window's code and tests know it.
+template <class T>
+T* namedControl(QWidget* parent, const char* name)
+{
+    T* control = new T(parent);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+// A command button with its caption; it never becomes the default button by taking the focus.
+QPushButton* commandButton(QWidget* parent, const char* caption, const char* name);
+
+// Adds a row to a form grid: the caption as a label in column 0, the control in column 1.
+void addLabelledRow(QGridLayout* grid, const QString& caption, QWidget* control);
 
 // The tab order of a window: the controls in the order given.
 void setTabOrder(std::initializer_list<QWidget*> controls);

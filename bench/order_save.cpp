@@ -1,0 +1,103 @@
+// Saving an order of 200 lines, the first time and again, each with its status
+// recalculation, on a SQLite database that also holds the synthetic business data around it.
+//
+//   bench/order_save [--lines=100000] [benchmark options]
+#include "sales/Orders.h"
+#include "support/BenchMain.h"
+#include "support/DataGenerator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace benchsupport;
+
+namespace {
+
+qint64 g_backgroundLines = 100000;
+
+BenchDatabase& database()
+{
+    static std::unique_ptr<BenchDatabase> db;
+    if (!db) {
+        db = createSQLiteDatabase(QStringLiteral("order_save"));
+        QElapsedTimer timer;
+        timer.start();
+        db->counts = generate(db->connection, g_backgroundLines);
+        std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(db->counts)));
+    }
+    return *db;
+}
+
+sales::OrderHeader header()
+{
+    sales::OrderHeader h;
+    h.orderNumber = QStringLiteral("PO-BENCH");
+    h.orderDate = QDate(2024, 5, 1);
+    h.requestedShipDate = QDate(2024, 5, 15);
+    h.customerId = 1;
+    h.termsId = 1;
+    h.salesRepId = 1;
+    h.shipMethod = QStringLiteral("UPS");
+    h.status = QStringLiteral("Open");
+    h.billTo.name = QStringLiteral("Bench Customer");
+    h.shipTo.name = QStringLiteral("Bench Dock");
+    h.freight = 25;
+    return h;
+}
+
+QList<sales::OrderLine> lines(int count)
+{
+    QList<sales::OrderLine> result;
+    for (int i = 1; i <= count; ++i) {
+        sales::OrderLine line;
+        line.row = i;
+        line.itemName = QStringLiteral("Item %1").arg(i);
+        line.description = QStringLiteral("Description of item %1").arg(i);
+        line.quantity = 1 + i % 7;
+        line.shipped = 0;
+        line.priceEach = 2.5 * i;
+        line.priceExt = *line.quantity * *line.priceEach;
+        line.status = QStringLiteral("Entered");
+        line.itemId = qint64(1 + i % 50);
+        result << line;
+    }
+    return result;
+}
+
+void BM_FirstSave(benchmark::State& state)
+{
+    BenchDatabase& db = database();
+    const QList<sales::OrderLine> orderLines = lines(int(state.range(0)));
+    for (auto _ : state) {
+        sales::OrderHeader h = header();
+        sales::saveOrder(db.connection, h, orderLines, QStringLiteral("bench"), 1);
+        benchmark::DoNotOptimize(h.id);
+    }
+    state.counters["lines"] = double(state.range(0));
+}
+
+void BM_Resave(benchmark::State& state)
+{
+    BenchDatabase& db = database();
+    const QList<sales::OrderLine> orderLines = lines(int(state.range(0)));
+    sales::OrderHeader h = header();
+    sales::saveOrder(db.connection, h, orderLines, QStringLiteral("bench"), 1);
+    for (auto _ : state)
+        sales::saveOrder(db.connection, h, orderLines, QStringLiteral("bench"), 1);
+    state.counters["lines"] = double(state.range(0));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    g_backgroundLines = takeLinesOption(&argc, argv, {100000}).constFirst();
+    QCoreApplication app(argc, argv);
+    benchmark::RegisterBenchmark("BM_FirstSave", BM_FirstSave)->Arg(200)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Resave", BM_Resave)->Arg(200)->Unit(benchmark::kMillisecond);
+    return runBenchmarks(argc, argv);
+}

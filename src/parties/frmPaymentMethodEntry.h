@@ -1,0 +1,9 @@
+#pragma once
+// The payment method window: adds and deletes payment method names. Payments keep the name they copied.
+#include "parties/ReferenceListWindow.h"
+
+class frmPaymentMethodEntry : public ReferenceListWindow {
+    Q_OBJECT
+public:
+    frmPaymentMethodEntry() : ReferenceListWindow(parties::kPaymentMethods) {}
+};

@@ -1,0 +1,9 @@
+#pragma once
+// The window of product categories for container sales: adds and deletes category names.
+#include "parties/ReferenceListWindow.h"
+
+class frmProductCategoryForContainerEntry : public ReferenceListWindow {
+    Q_OBJECT
+public:
+    frmProductCategoryForContainerEntry() : ReferenceListWindow(parties::kContainerCategories) {}
+};

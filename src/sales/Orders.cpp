@@ -1,0 +1,250 @@
+#include "sales/Orders.h"
+
+#include "shell/OrderStatus.h"
+#include "shell/db/Database.h"
+#include "shell/toolkit/Numbers.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace sales {
+
+namespace {
+
+const QString kVoid = QStringLiteral("Void");
+
+// The twelve columns of an address block after its prefix ("BillTo", "ShipTo").
+const char* const kAddressSuffixes[] = {"",      "Address1", "Address2", "City", "State", "Zip",
+                                        "Contact", "Phone1",  "Phone2",   "Cell", "Fax",   "Email"};
+
+QStringList addressTexts(const Address& a)
+{
+    return {a.name, a.address1, a.address2, a.city, a.state, a.zip,
+            a.contact, a.phone1, a.phone2, a.cell, a.fax, a.email};
+}
+
+// A text as stored: never NULL.
+QString stored(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QVariant idOrNull(qint64 id)
+{
+    return id > 0 ? QVariant(id) : db::nullInt();
+}
+
+QVariant numberOrNull(const std::optional<double>& value)
+{
+    return value ? QVariant(*value) : db::nullNumber();
+}
+
+// The header's text columns in the order of the save, with their values.
+QList<schema::FieldValue> headerTexts(const OrderHeader& h)
+{
+    QList<schema::FieldValue> values;
+    values.append({QStringLiteral("OrderNumber"), h.orderNumber});
+    values.append({QStringLiteral("ShipMethod"), h.shipMethod});
+    values.append({QStringLiteral("Status"), h.status});
+    const QStringList bill = addressTexts(h.billTo);
+    const QStringList ship = addressTexts(h.shipTo);
+    for (int i = 0; i < 12; ++i)
+        values.append({QStringLiteral("BillTo") + QLatin1String(kAddressSuffixes[i]), bill.at(i)});
+    for (int i = 0; i < 12; ++i)
+        values.append({QStringLiteral("ShipTo") + QLatin1String(kAddressSuffixes[i]), ship.at(i)});
+    values.append({QStringLiteral("Memo"), h.memo});
+    return values;
+}
+
+// Every column a save writes from the window, in order, with its value.
+void headerColumns(const OrderHeader& h, QStringList& columns, QVariantList& values)
+{
+    columns << QStringLiteral("OrderDate") << QStringLiteral("RequestedShipDate") << QStringLiteral("CustomerID")
+            << QStringLiteral("TermsID") << QStringLiteral("SalesRepID");
+    values << (h.orderDate.isValid() ? QVariant(h.orderDate) : QVariant(QMetaType(QMetaType::QDate)))
+           << (h.requestedShipDate.isValid() ? QVariant(h.requestedShipDate) : QVariant(QMetaType(QMetaType::QDate)))
+           << idOrNull(h.customerId) << idOrNull(h.termsId) << idOrNull(h.salesRepId);
+    for (const schema::FieldValue& text : headerTexts(h)) {
+        columns << text.column;
+        values << stored(text.value);
+    }
+    columns << QStringLiteral("Taxable") << QStringLiteral("Freight") << QStringLiteral("Miscellaneous")
+            << QStringLiteral("Tax") << QStringLiteral("SubTotal") << QStringLiteral("Total");
+    values << (h.taxable ? 1 : 0) << h.freight << h.miscellaneous << h.tax << shell::roundHalfEven(h.subTotal, 2)
+           << shell::roundHalfEven(h.total, 2);
+}
+
+const QString kLineColumns = QStringLiteral(
+    "OrderID, Row, ItemName, ItemDescription, Quantity, Shipped, PriceEach, PriceExt, Status, PONumber, JobNumber, "
+    "ItemID, CostEach, CostExt, WeightEach, WeightExt, CubesEach, CubesExt");
+
+}  // namespace
+
+QList<schema::FieldValue> headerTextValues(const OrderHeader& header)
+{
+    return headerTexts(header);
+}
+
+QList<schema::FieldValue> lineTextValues(const OrderLine& line)
+{
+    return {{QStringLiteral("ItemName"), line.itemName},   {QStringLiteral("ItemDescription"), line.description},
+            {QStringLiteral("Status"), line.status},       {QStringLiteral("PONumber"), line.poNumber},
+            {QStringLiteral("JobNumber"), line.jobNumber}};
+}
+
+SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QList<OrderLine>& lines,
+                     const QString& userName, qint64 defaultLocationId, const QDateTime& now)
+{
+    QStringList columns;
+    QVariantList values;
+    columns << QStringLiteral("EditedBy") << QStringLiteral("EditedDate");
+    values << stored(userName) << now;
+    headerColumns(header, columns, values);
+
+    db::Transaction transaction(database, db::Transaction::Lock::Immediate);
+    qint64 id = header.id;
+    SaveResult result = SaveResult::Updated;
+    if (id == 0) {
+        columns << QStringLiteral("EnteredBy") << QStringLiteral("EnteredDate") << QStringLiteral("LocationID");
+        values << stored(userName) << now << idOrNull(defaultLocationId);
+        const QString sql = QStringLiteral("INSERT INTO Orders (%1) VALUES (?%2)")
+                                .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size() - 1));
+        id = db::insertReturningId(database, sql, values);
+        result = SaveResult::Inserted;
+    } else {
+        if (!db::exists(database, QStringLiteral("SELECT 1 FROM Orders WHERE ID = ?"), {id}))
+            return SaveResult::Missing;
+        values << id;
+        db::exec(database,
+                 QStringLiteral("UPDATE Orders SET %1 = ? WHERE ID = ?").arg(columns.join(QStringLiteral(" = ?, "))), values);
+    }
+
+    db::exec(database, QStringLiteral("DELETE FROM OrderItems WHERE OrderID = ?"), {id});
+    const QString insertLine = QStringLiteral("INSERT INTO OrderItems (%1) VALUES (?%2)")
+                                   .arg(kLineColumns, QStringLiteral(", ?").repeated(17));
+    QSqlQuery insert(database);
+    insert.prepare(insertLine);
+    for (const OrderLine& line : lines) {
+        const QVariantList lineValues = {id,
+                                         line.row,
+                                         stored(line.itemName),
+                                         stored(line.description),
+                                         numberOrNull(line.quantity),
+                                         numberOrNull(line.shipped),
+                                         numberOrNull(line.priceEach),
+                                         numberOrNull(line.priceExt),
+                                         stored(line.status),
+                                         stored(line.poNumber),
+                                         stored(line.jobNumber),
+                                         line.itemId.isNull() ? db::nullInt() : line.itemId,
+                                         line.costEach.isNull() ? db::nullNumber() : line.costEach,
+                                         line.costExt.isNull() ? db::nullNumber() : line.costExt,
+                                         line.weightEach.isNull() ? db::nullNumber() : line.weightEach,
+                                         line.weightExt.isNull() ? db::nullNumber() : line.weightExt,
+                                         line.cubesEach.isNull() ? db::nullNumber() : line.cubesEach,
+                                         line.cubesExt.isNull() ? db::nullNumber() : line.cubesExt};
+        for (int i = 0; i < lineValues.size(); ++i)
+            insert.bindValue(i, lineValues.at(i));
+        if (!insert.exec())
+            db::exec(database, insertLine, lineValues);  // raises the failure as DbError
+    }
+
+    if (header.status != kVoid)
+        MainMod::UpdateOrderStatus(id, 0, database);
+    transaction.commit();
+    header.id = id;
+    return result;
+}
+
+std::optional<StoredOrder> loadOrder(const QSqlDatabase& database, qint64 id)
+{
+    QSqlQuery row = db::exec(database, QStringLiteral("SELECT * FROM Orders WHERE ID = ?"), {id});
+    if (!row.next())
+        return std::nullopt;
+    StoredOrder order;
+    order.id = id;
+    const QSqlRecord record = row.record();
+    for (int i = 0; i < record.count(); ++i)
+        order.values.insert(record.fieldName(i).toLower(), row.value(i));
+    return order;
+}
+
+QList<QStringList> orderLineTexts(const QSqlDatabase& database, qint64 orderId)
+{
+    QSqlQuery rows = db::exec(database,
+                              QStringLiteral("SELECT Row, ItemName, ItemDescription, Quantity, Shipped, PriceEach, PriceExt, "
+                                             "Status, PONumber, JobNumber, ItemID, CostEach, CostExt, WeightEach, "
+                                             "WeightExt, CubesEach, CubesExt FROM OrderItems WHERE OrderID = ? ORDER BY Row"),
+                              {orderId});
+    QList<QStringList> lines;
+    while (rows.next())
+        lines << shell::rowTexts(rows);
+    return lines;
+}
+
+bool anyLineShipped(const QSqlDatabase& database, qint64 orderId)
+{
+    return db::exists(database,
+                      QStringLiteral("SELECT 1 FROM OrderItems WHERE OrderID = ? AND COALESCE(Shipped, 0) <> 0"), {orderId});
+}
+
+void deleteOrder(const QSqlDatabase& database, qint64 orderId)
+{
+    db::Transaction transaction(database, db::Transaction::Lock::Immediate);
+    db::exec(database,
+             QStringLiteral("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) SELECT ID, QBID FROM Invoice "
+                            "WHERE OrderID = ? AND QBID IS NOT NULL AND QBID <> ''"),
+             {orderId});
+    db::exec(database, QStringLiteral("DELETE FROM Invoice WHERE OrderID = ?"), {orderId});
+    db::exec(database,
+             QStringLiteral("DELETE FROM ShipmentItems WHERE ShipmentID IN (SELECT ID FROM Shipment WHERE OrderID = ?)"),
+             {orderId});
+    db::exec(database, QStringLiteral("DELETE FROM Shipment WHERE OrderID = ?"), {orderId});
+    db::exec(database, QStringLiteral("DELETE FROM OrderItems WHERE OrderID = ?"), {orderId});
+    db::exec(database, QStringLiteral("DELETE FROM Orders WHERE ID = ?"), {orderId});
+    transaction.commit();
+}
+
+QList<shell::ListEntry> activeCustomers(const QSqlDatabase& database)
+{
+    return shell::readList(database, QStringLiteral("SELECT ID, Name FROM Customer WHERE Inactive <> 1 ORDER BY %1, ID")
+                                         .arg(db::nameOrder(QStringLiteral("Name"))));
+}
+
+QList<shell::ListEntry> activeItems(const QSqlDatabase& database)
+{
+    return shell::readList(database, QStringLiteral("SELECT ID, Name FROM Item WHERE Inactive <> 1 ORDER BY %1, ID")
+                                         .arg(db::nameOrder(QStringLiteral("Name"))));
+}
+
+QStringList lineStatuses(const QSqlDatabase& database)
+{
+    return shell::readTexts(database,
+                            QStringLiteral("SELECT Name FROM ItemStatus ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+}
+
+QStringList states(const QSqlDatabase& database)
+{
+    return shell::readTexts(database, QStringLiteral("SELECT State FROM State ORDER BY %1").arg(db::nameOrder(QStringLiteral("State"))));
+}
+
+QStringList shipMethods(const QSqlDatabase& database)
+{
+    return shell::readTexts(database,
+                            QStringLiteral("SELECT Name FROM ShipMethod ORDER BY %1").arg(db::nameOrder(QStringLiteral("Name"))));
+}
+
+QList<shell::ListEntry> terms(const QSqlDatabase& database)
+{
+    return shell::readList(database,
+                           QStringLiteral("SELECT ID, Name FROM Term ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+}
+
+QList<shell::ListEntry> activeSalesReps(const QSqlDatabase& database)
+{
+    return shell::readList(database,
+                           QStringLiteral("SELECT ID, Name FROM \"User\" WHERE SalesRep = 1 AND Inactive <> 1 ORDER BY %1, ID")
+                               .arg(db::nameOrder(QStringLiteral("Name"))));
+}
+
+}  // namespace sales

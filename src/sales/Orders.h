@@ -1,0 +1,142 @@
+#pragma once
+// Sales orders as the order and production windows store them: the header and its lines,
+// saved together with the status recalculation, read back, and deleted with the order's
+// shipments and invoices; and the lists those windows pick from. Plain functions over a
+// connection; every one throws db::DbError when the database fails.
+#include "schema/Schema.h"
+#include "shell/toolkit/EntryWindow.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+namespace sales {
+
+// One address block of an order, in the order of its twelve columns.
+struct Address {
+    QString name;  // BillTo or ShipTo
+    QString address1;
+    QString address2;
+    QString city;
+    QString state;
+    QString zip;
+    QString contact;
+    QString phone1;
+    QString phone2;
+    QString cell;
+    QString fax;
+    QString email;
+};
+
+// The header of an order as the windows write it.
+struct OrderHeader {
+    qint64 id = 0;  // 0: not stored yet
+    QString orderNumber;
+    QDate orderDate;
+    QDate requestedShipDate;
+    qint64 customerId = 0;  // 0: none (NULL)
+    qint64 termsId = 0;
+    qint64 salesRepId = 0;
+    QString shipMethod;
+    QString status;
+    Address billTo;
+    Address shipTo;
+    bool taxable = false;
+    double freight = 0;
+    double miscellaneous = 0;
+    double tax = 0;
+    double subTotal = 0;  // stored rounded to the cent
+    double total = 0;     // stored rounded to the cent
+    QString memo;
+};
+
+// One line as the grid holds it. Quantities and prices are the numbers the cells read as
+// (nothing for an empty or unreadable cell, stored as NULL); the item ID and the cost,
+// weight and cube values are the ones the line was loaded with (or the chosen item's ID for
+// a new line), carried unchanged through a save.
+struct OrderLine {
+    int row = 0;
+    QString itemName;
+    QString description;
+    std::optional<double> quantity;
+    std::optional<double> shipped;
+    std::optional<double> priceEach;
+    std::optional<double> priceExt;
+    QString status;
+    QString poNumber;
+    QString jobNumber;
+    QVariant itemId;  // NULL when unknown
+    QVariant costEach;
+    QVariant costExt;
+    QVariant weightEach;
+    QVariant weightExt;
+    QVariant cubesEach;
+    QVariant cubesExt;
+};
+
+// The text columns of a save with their values, for the width check (schema::firstTooLong).
+QList<schema::FieldValue> headerTextValues(const OrderHeader& header);
+QList<schema::FieldValue> lineTextValues(const OrderLine& line);
+
+enum class SaveResult {
+    Inserted,
+    Updated,
+    Missing,  // the row of header.id no longer exists; nothing was written
+};
+
+// Saves an order in one transaction, all or nothing: a new Orders row when header.id is 0
+// (stamped EnteredBy/EnteredDate, with LocationID = defaultLocationId when that is above 0;
+// header.id is set to the new ID), otherwise the row with that ID, whose other columns stay.
+// Every save stamps EditedBy/EditedDate. The order's lines are replaced by `lines`, in their
+// order. Unless the status is "Void", the shipped quantities and the status are then
+// recalculated from the shipments (MainMod::UpdateOrderStatus). The caller checks the widths.
+SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QList<OrderLine>& lines,
+                     const QString& userName, qint64 defaultLocationId = 0,
+                     const QDateTime& now = QDateTime::currentDateTime());
+
+// An order as stored, every value as the database gives it (NULL stays NULL), by column
+// name: the columns that saveOrder writes plus EnteredBy, EnteredDate, EditedBy, EditedDate.
+struct StoredOrder {
+    qint64 id = 0;
+    QHash<QString, QVariant> values;
+    QVariant value(const QString& column) const { return values.value(column.toLower()); }
+};
+std::optional<StoredOrder> loadOrder(const QSqlDatabase& database, qint64 id);
+
+// The order's lines by Row, each as the grid's seventeen texts: the ten shown columns ("#",
+// "Item", "Description", "Qty", "Shipped", "Price Each", "Price Ext.", "Status", "PO Number",
+// "Job Number") and the hidden ItemID, CostEach, CostExt, WeightEach, WeightExt, CubesEach,
+// CubesExt. NULL is empty text.
+QList<QStringList> orderLineTexts(const QSqlDatabase& database, qint64 orderId);
+
+// Does any stored line of the order have a shipped quantity other than 0 (NULL counts as 0)?
+bool anyLineShipped(const QSqlDatabase& database, qint64 orderId);
+
+// Deletes an order with its shipments and invoices, in one transaction: the sent invoices
+// (QBID neither empty nor NULL) are queued in QBInvoicesToBeDeleted, then the order's
+// invoices, shipment lines, shipments, lines and the order go. Payments and stock counters stay.
+void deleteOrder(const QSqlDatabase& database, qint64 orderId);
+
+// ---- The lists of the order windows ----
+// Active customers (Inactive <> 1, so NULL is left out too) by name.
+QList<shell::ListEntry> activeCustomers(const QSqlDatabase& database);
+// Active items by name.
+QList<shell::ListEntry> activeItems(const QSqlDatabase& database);
+// Every line status by name.
+QStringList lineStatuses(const QSqlDatabase& database);
+// Every state.
+QStringList states(const QSqlDatabase& database);
+// Every ship method by name.
+QStringList shipMethods(const QSqlDatabase& database);
+// Every payment term by name.
+QList<shell::ListEntry> terms(const QSqlDatabase& database);
+// Active sales reps (SalesRep = 1 AND Inactive <> 1) by name.
+QList<shell::ListEntry> activeSalesReps(const QSqlDatabase& database);
+
+}  // namespace sales

@@ -1,0 +1,932 @@
+#include "sales/frmOrderEntry.h"
+
+#include "parties/frmCustomerEntry.h"
+#include "sales/Orders.h"
+#include "shell/MainMod.h"
+#include "shell/db/Database.h"
+#include "shell/toolkit/EntryWindow.h"
+#include "shell/toolkit/FlexGrid.h"
+#include "shell/toolkit/FormattedEdit.h"
+#include "shell/toolkit/Hourglass.h"
+#include "shell/toolkit/IdCombo.h"
+#include "shell/toolkit/MessageBox.h"
+#include "shell/toolkit/Numbers.h"
+#include "shell/toolkit/TypeAhead.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAddNewCustomer = QStringLiteral("(Add New Customer)");
+const QString kNew = QStringLiteral("NEW");
+const QString kOpen = QStringLiteral("Open");
+const QString kVoid = QStringLiteral("Void");
+const QString kEntered = QStringLiteral("Entered");
+
+const QStringList kGridHeaders = {QStringLiteral("#"),          QStringLiteral("Item"),      QStringLiteral("Description"),
+                                  QStringLiteral("Qty"),        QStringLiteral("Shipped"),   QStringLiteral("Price Each"),
+                                  QStringLiteral("Price Ext."), QStringLiteral("Status"),    QStringLiteral("PO Number"),
+                                  QStringLiteral("Job Number"), QStringLiteral("ItemID"),    QStringLiteral("CostEach"),
+                                  QStringLiteral("CostExt"),    QStringLiteral("WeightEach"), QStringLiteral("WeightExt"),
+                                  QStringLiteral("CubesEach"),  QStringLiteral("CubesExt")};
+enum GridColumn { colRow, colItem, colDescription, colQty, colShipped, colPriceEach, colPriceExt, colStatus,
+                  colPONumber, colJobNumber, colItemID, colCostEach };
+
+frmOrderEntry::NavigatorRefresh& navigatorRefresh()
+{
+    static frmOrderEntry::NavigatorRefresh refresh;
+    return refresh;
+}
+
+// A cell or box read as a number to store: nothing for an empty or unreadable text.
+std::optional<double> storedNumber(const QString& text)
+{
+    return shell::readRegionalNumber(text);
+}
+
+// A hidden grid value as stored: NULL for an empty cell.
+QVariant hiddenValue(const QString& text, bool whole)
+{
+    if (text.isEmpty())
+        return {};
+    if (whole)
+        return QVariant(text.toLongLong());
+    const std::optional<double> number = shell::readRegionalNumber(text);
+    return number ? QVariant(*number) : QVariant();
+}
+
+// A stored amount as a money box holds it: empty for NULL.
+QString amountText(const QVariant& value)
+{
+    return value.isNull() ? QString() : shell::plainNumber(db::toNumber(value));
+}
+
+}  // namespace
+
+frmOrderEntry::NavigatorRefresh frmOrderEntry::setNavigatorRefresh(NavigatorRefresh refresh)
+{
+    NavigatorRefresh previous = std::move(navigatorRefresh());
+    navigatorRefresh() = std::move(refresh);
+    return previous;
+}
+
+frmOrderEntry::frmOrderEntry() : frmOrderEntry(Variant::Order)
+{
+}
+
+frmOrderEntry::frmOrderEntry(Variant variant) : m_variant(variant)
+{
+    build();
+}
+
+void frmOrderEntry::build()
+{
+    setWindowTitle(QStringLiteral("Order Entry"));
+
+    const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
+    const auto textBox = [this, &named](const char* name, int limit) {
+        auto* box = new QLineEdit(this);
+        named(box, name);
+        if (limit > 0)
+            shell::setTypingLimit(box, limit);
+        shell::setSelectAllOnFocus(box);
+        return box;
+    };
+    const auto list = [this, &named](const char* name) {
+        auto* combo = new shell::IdCombo(this);
+        named(combo, name);
+        return combo;
+    };
+    const auto moneyBox = [this, &named](const char* name, const QString& format, bool editable) {
+        auto* box = new shell::FormattedEdit(format, this);
+        named(box, name);
+        box->setEnabled(editable);
+        box->setAlignment(Qt::AlignRight);
+        shell::setSelectAllOnFocus(box);
+        return box;
+    };
+    const auto button = [this, &named](const char* caption, const char* name) {
+        auto* b = new QPushButton(QLatin1String(caption), this);
+        named(b, name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    const auto framedLabel = [this, &named](const char* name) {
+        auto* label = new QLabel(this);
+        named(label, name);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setMinimumWidth(shell::twipsToPixelsX(1200));
+        return label;
+    };
+    const auto datePicker = [this, &named](const char* name) {
+        auto* picker = new QDateEdit(this);
+        named(picker, name);
+        picker->setCalendarPopup(true);
+        picker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+        picker->setDate(QDate::currentDate());
+        return picker;
+    };
+
+    // ---- Order information ----
+    cmbCustomer = list("cmbCustomer");
+    txtOrderNumber = textBox("txtOrderNumber", 0);
+    dtOrderDate = datePicker("dtOrderDate");
+    dtReqShipDate = datePicker("dtReqShipDate");
+    cmbTerms = list("cmbTerms");
+    cmbSalesRep = list("cmbSalesRep");
+    cmbShipMethod = list("cmbShipMethod");
+    lblID = framedLabel("lblID");
+    lblStatus = framedLabel("lblStatus");
+
+    txtBillTo = textBox("txtBillTo", 0);
+    txtBillAddress1 = textBox("txtBillAddress1", 0);
+    txtBillAddress2 = textBox("txtBillAddress2", 0);
+    txtBillCity = textBox("txtBillCity", 0);
+    cmbBillState = list("cmbBillState");
+    txtBillZip = textBox("txtBillZip", 0);
+    txtBillContact = textBox("txtBillContact", 0);
+    txtBillPhone1 = textBox("txtBillPhone1", 0);
+    txtBillPhone2 = textBox("txtBillPhone2", 50);
+    txtBillCell = textBox("txtBillCell", 50);
+    txtBillFax = textBox("txtBillFax", 0);
+    txtBillEmail = textBox("txtBillEmail", 50);
+
+    txtShipTo = textBox("txtShipTo", 0);
+    txtShipAddress1 = textBox("txtShipAddress1", 0);
+    txtShipAddress2 = textBox("txtShipAddress2", 0);
+    txtShipCity = textBox("txtShipCity", 0);
+    cmbShipState = list("cmbShipState");
+    txtShipZip = textBox("txtShipZip", 0);
+    txtShipContact = textBox("txtShipContact", 0);
+    txtShipPhone1 = textBox("txtShipPhone1", 0);
+    txtShipPhone2 = textBox("txtShipPhone2", 50);
+    txtShipCell = textBox("txtShipCell", 50);
+    txtShipFax = textBox("txtShipFax", 0);
+    txtShipEmail = textBox("txtShipEmail", 50);
+
+    txtMemo = textBox("txtMemo", 254);
+
+    // ---- Line editor, grid and totals ----
+    lblItem = framedLabel("lblItem");
+    lblItem->setAlignment(Qt::AlignCenter);
+    lblItem->setMinimumWidth(shell::twipsToPixelsX(500));
+    cmbItem = list("cmbItem");
+    txtDescription = textBox("txtDescription", 250);
+    txtPOLineItem = textBox("txtPOLineItem", 250);
+    txtJobNumber = textBox("txtJobNumber", 250);
+    txtQty = textBox("txtQty", 0);
+    txtQty->setAlignment(Qt::AlignCenter);
+    txtQty->setText(QStringLiteral("0"));
+    txtShipped = textBox("txtShipped", 0);
+    txtShipped->setAlignment(Qt::AlignCenter);
+    txtShipped->setEnabled(false);
+    txtShipped->setText(QStringLiteral("0"));
+    cmbStatusLineItem = list("cmbStatusLineItem");
+    txtPriceEach = moneyBox("txtPriceEach", shell::formats::Money, true);
+    lblPriceExt = moneyBox("lblPriceExt", shell::formats::Money, false);
+    btnInsert = button("Insert", "btnInsert");
+    btnRemove = button("Remove", "btnRemove");
+    btnClear = button("Clear", "btnClear");
+
+    vsfgItems = new shell::FlexGrid(this);
+    named(vsfgItems, "vsfgItems");
+    vsfgItems->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
+    vsfgItems->setMinimumSize(shell::twipsToPixelsX(10500), shell::twipsToPixelsY(2600));
+
+    chkTaxable = new QCheckBox(QStringLiteral("Taxable"), this);
+    named(chkTaxable, "chkTaxable");
+    lblEntered = new QLabel(this);
+    named(lblEntered, "lblEntered");
+    lblEdited = new QLabel(this);
+    named(lblEdited, "lblEdited");
+    lblSubTotal = moneyBox("lblSubTotal", shell::formats::Money, false);
+    txtTaxPercent = moneyBox("txtTaxPercent", shell::formats::Percent, true);
+    txtTax = moneyBox("txtTax", shell::formats::Money, false);
+    txtFreight = moneyBox("txtFreight", shell::formats::Money, true);
+    txtMisc = moneyBox("txtMisc", shell::formats::Money, true);
+    lblTotal = moneyBox("lblTotal", shell::formats::Money, false);
+
+    btnDelete = button("Delete", "btnDelete");
+    btnOpenOrder = button("Open Order", "btnOpenOrder");
+    btnSave = button("Save", "btnSave");
+    btnExit = button("Exit", "btnExit");
+    btnVoid = button("Void Order", "btnVoid");
+    btnVoid->setVisible(false);
+
+    // ---- Layout ----
+    const auto caption = [this](const QString& text) { return new QLabel(text, this); };
+    const auto pairRow = [&caption](QGridLayout* grid, int row, int col, const QString& text, QWidget* control) {
+        grid->addWidget(caption(text), row, col);
+        grid->addWidget(control, row, col + 1);
+    };
+
+    tbsInfo = new QTabWidget(this);
+    named(tbsInfo, "tbsInfo");
+    auto* info = new QWidget;
+    auto* infoGrid = new QGridLayout(info);
+    pairRow(infoGrid, 0, 0, QStringLiteral("Customer"), cmbCustomer);
+    pairRow(infoGrid, 1, 0, QStringLiteral("PO Number"), txtOrderNumber);
+    pairRow(infoGrid, 2, 0, QStringLiteral("Order Date"), dtOrderDate);
+    pairRow(infoGrid, 3, 0, QStringLiteral("Req. Ship Date"), dtReqShipDate);
+    pairRow(infoGrid, 0, 2, QStringLiteral("Terms"), cmbTerms);
+    pairRow(infoGrid, 1, 2, QStringLiteral("Sales Rep"), cmbSalesRep);
+    pairRow(infoGrid, 2, 2, QStringLiteral("Ship Method"), cmbShipMethod);
+    pairRow(infoGrid, 0, 4, QStringLiteral("ID"), lblID);
+    pairRow(infoGrid, 1, 4, QStringLiteral("Status"), lblStatus);
+    infoGrid->setColumnStretch(1, 2);
+    infoGrid->setColumnStretch(3, 1);
+    infoGrid->setColumnStretch(5, 1);
+    cmbCustomer->setMinimumWidth(shell::twipsToPixelsX(3600));
+    tbsInfo->addTab(info, QStringLiteral("Order Information"));
+
+    const auto addressTab = [&](const QString& title, const QString& nameCaption, const QList<QWidget*>& c) {
+        auto* page = new QWidget;
+        auto* grid = new QGridLayout(page);
+        pairRow(grid, 0, 0, nameCaption, c[0]);
+        pairRow(grid, 1, 0, QStringLiteral("Address 1"), c[1]);
+        pairRow(grid, 2, 0, QStringLiteral("Address 2"), c[2]);
+        pairRow(grid, 3, 0, QStringLiteral("City"), c[3]);
+        grid->addWidget(caption(QStringLiteral("State/Zip")), 4, 0);
+        auto* stateZip = new QHBoxLayout;
+        stateZip->addWidget(c[4]);
+        stateZip->addWidget(c[5], 1);
+        grid->addLayout(stateZip, 4, 1);
+        pairRow(grid, 0, 2, QStringLiteral("Contact"), c[6]);
+        pairRow(grid, 1, 2, QStringLiteral("Phone 1"), c[7]);
+        pairRow(grid, 2, 2, QStringLiteral("Phone 2"), c[8]);
+        pairRow(grid, 3, 2, QStringLiteral("Cell"), c[9]);
+        pairRow(grid, 4, 2, QStringLiteral("Fax"), c[10]);
+        pairRow(grid, 5, 2, QStringLiteral("Email"), c[11]);
+        grid->setColumnStretch(1, 1);
+        grid->setColumnStretch(3, 1);
+        tbsInfo->addTab(page, title);
+    };
+    addressTab(QStringLiteral("Billing Information"), QStringLiteral("Bill To"),
+               {txtBillTo, txtBillAddress1, txtBillAddress2, txtBillCity, cmbBillState, txtBillZip, txtBillContact,
+                txtBillPhone1, txtBillPhone2, txtBillCell, txtBillFax, txtBillEmail});
+    addressTab(QStringLiteral("Shipping Information"), QStringLiteral("Ship To"),
+               {txtShipTo, txtShipAddress1, txtShipAddress2, txtShipCity, cmbShipState, txtShipZip, txtShipContact,
+                txtShipPhone1, txtShipPhone2, txtShipCell, txtShipFax, txtShipEmail});
+    auto* notes = new QWidget;
+    auto* notesLayout = new QVBoxLayout(notes);
+    notesLayout->addWidget(txtMemo);
+    notesLayout->addStretch(1);
+    tbsInfo->addTab(notes, QStringLiteral("Notes"));
+
+    fraOrderItems = new QGroupBox(QStringLiteral("Order Items"), this);
+    named(fraOrderItems, "fraOrderItems");
+    auto* editor = new QGridLayout;
+    const QList<QPair<QString, QWidget*>> editorControls = {
+        {QStringLiteral("Item"), lblItem},          {QStringLiteral("Item Name"), cmbItem},
+        {QStringLiteral("Description"), txtDescription}, {QStringLiteral("PO Number"), txtPOLineItem},
+        {QStringLiteral("Job Number"), txtJobNumber}, {QStringLiteral("Ordered"), txtQty},
+        {QStringLiteral("Shipped"), txtShipped},    {QStringLiteral("Status"), cmbStatusLineItem},
+        {QStringLiteral("Price Each"), txtPriceEach}, {QStringLiteral("Price Ext"), lblPriceExt},
+    };
+    int column = 0;
+    for (const auto& [text, control] : editorControls) {
+        editor->addWidget(caption(text), 0, column);
+        editor->addWidget(control, 1, column);
+        ++column;
+    }
+    editor->setColumnStretch(1, 2);
+    editor->setColumnStretch(2, 3);
+    for (QWidget* narrow : std::initializer_list<QWidget*> {txtQty, txtShipped})
+        narrow->setMaximumWidth(shell::twipsToPixelsX(1000));
+    auto* lineButtons = new QHBoxLayout;
+    lineButtons->addWidget(btnInsert);
+    lineButtons->addWidget(btnRemove);
+    lineButtons->addWidget(btnClear);
+    lineButtons->addStretch(1);
+
+    auto* totals = new QGridLayout;
+    const QList<QPair<QString, QWidget*>> totalBoxes = {
+        {QStringLiteral("Subtotal"), lblSubTotal}, {QStringLiteral("Tax %"), txtTaxPercent},
+        {QStringLiteral("Tax"), txtTax},           {QStringLiteral("Freight"), txtFreight},
+        {QStringLiteral("Miscellaneous"), txtMisc}, {QStringLiteral("Order Total"), lblTotal},
+    };
+    int totalRow = 0;
+    for (const auto& [text, control] : totalBoxes) {
+        QLabel* label = caption(text);
+        m_totalsCaptions << label;
+        totals->addWidget(label, totalRow, 0);
+        totals->addWidget(control, totalRow, 1);
+        ++totalRow;
+    }
+    totals->addWidget(chkTaxable, totalRow, 1);
+    totals->setRowStretch(totalRow + 1, 1);
+
+    auto* gridAndTotals = new QHBoxLayout;
+    gridAndTotals->addWidget(vsfgItems, 1);
+    gridAndTotals->addLayout(totals);
+    auto* stamps = new QHBoxLayout;
+    stamps->addWidget(lblEntered, 1);
+    stamps->addWidget(lblEdited, 1);
+
+    auto* frameLayout = new QVBoxLayout(fraOrderItems);
+    frameLayout->addLayout(editor);
+    frameLayout->addLayout(lineButtons);
+    frameLayout->addLayout(gridAndTotals, 1);
+    frameLayout->addLayout(stamps);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {btnDelete, btnOpenOrder, btnVoid, btnSave, btnExit})
+        buttons->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tbsInfo);
+    layout->addWidget(fraOrderItems, 1);
+    layout->addLayout(buttons);
+
+    // The boxes named by column, for the width check of a save.
+    m_labels.insert(QStringLiteral("OrderNumber"), QStringLiteral("PO Number"));
+    m_labels.insert(QStringLiteral("Memo"), QStringLiteral("Memo"));
+    m_labels.insert(QStringLiteral("ShipMethod"), QStringLiteral("Ship Method"));
+    const char* const suffixes[] = {"",      "Address1", "Address2", "City", "State", "Zip",
+                                    "Contact", "Phone1",  "Phone2",   "Cell", "Fax",   "Email"};
+    const char* const captions[] = {"",          "Address 1", "Address 2", "City", "State", "Zip",
+                                    "Contact",   "Phone 1",   "Phone 2",   "Cell", "Fax",   "Email"};
+    for (int i = 0; i < 12; ++i) {
+        m_labels.insert(QStringLiteral("BillTo") + QLatin1String(suffixes[i]),
+                        i == 0 ? QStringLiteral("Bill To") : QStringLiteral("Billing ") + QLatin1String(captions[i]));
+        m_labels.insert(QStringLiteral("ShipTo") + QLatin1String(suffixes[i]),
+                        i == 0 ? QStringLiteral("Ship To") : QStringLiteral("Shipping ") + QLatin1String(captions[i]));
+    }
+
+    shell::setTabOrder({cmbCustomer, txtOrderNumber, dtOrderDate, dtReqShipDate, cmbTerms, cmbSalesRep, cmbShipMethod,
+                        txtBillTo, txtBillAddress1, txtBillAddress2, txtBillCity, cmbBillState, txtBillZip,
+                        txtBillContact, txtBillPhone1, txtBillPhone2, txtBillCell, txtBillFax, txtBillEmail, txtShipTo,
+                        txtShipAddress1, txtShipAddress2, txtShipCity, cmbShipState, txtShipZip, txtShipContact,
+                        txtShipPhone1, txtShipPhone2, txtShipCell, txtShipFax, txtShipEmail, txtMemo, cmbItem,
+                        txtDescription, txtPOLineItem, txtJobNumber, txtQty, cmbStatusLineItem, txtPriceEach,
+                        btnInsert, btnRemove, btnClear, vsfgItems, txtTaxPercent, txtFreight, txtMisc, chkTaxable,
+                        btnDelete, btnOpenOrder, btnSave, btnExit});
+
+    // ---- Events ----
+    for (shell::IdCombo* combo : {cmbBillState, cmbCustomer, cmbItem, cmbSalesRep, cmbShipMethod, cmbShipState, cmbTerms})
+        MainMod::attachTypeAhead(combo);
+    connect(cmbCustomer, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { cmbCustomer_Click(); }); });
+    connect(vsfgItems, &shell::FlexGrid::AfterRowColChange, this,
+            [this](int, int, int newRow, int) { vsfgItems_AfterRowColChange(newRow); });
+    connect(txtQty, &QLineEdit::textChanged, this, [this] { UpdateTotals(); });
+    connect(txtPriceEach, &QLineEdit::textChanged, this, [this] { UpdateTotals(); });
+    connect(chkTaxable, &QCheckBox::toggled, this, [this] { UpdateTotals(); });
+    for (QLineEdit* box : {static_cast<QLineEdit*>(txtFreight), static_cast<QLineEdit*>(txtMisc),
+                           static_cast<QLineEdit*>(txtTaxPercent)})
+        box->installEventFilter(this);
+    const auto onClick = [this](QPushButton* b, void (frmOrderEntry::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
+    };
+    onClick(btnInsert, &frmOrderEntry::btnInsert_Click);
+    onClick(btnRemove, &frmOrderEntry::btnRemove_Click);
+    onClick(btnClear, &frmOrderEntry::btnClear_Click);
+    onClick(btnSave, &frmOrderEntry::btnSave_Click);
+    onClick(btnDelete, &frmOrderEntry::btnDelete_Click);
+    onClick(btnOpenOrder, &frmOrderEntry::btnOpenOrder_Click);
+    onClick(btnVoid, &frmOrderEntry::btnVoid_Click);
+    onClick(btnExit, &frmOrderEntry::btnExit_Click);
+}
+
+// ---- Opening and closing ----
+
+void frmOrderEntry::Form_Load()
+{
+    setFixedBorder();
+    moveToTopLeft();
+    m_recalculating = false;
+    shell::RunGuarded([this] {
+        shell::Hourglass hourglass;
+        BindCustomers();
+        BindItems();
+        const QSqlDatabase& c = MainMod::g_Connection;
+        shell::fillList(cmbStatusLineItem, sales::lineStatuses(c));
+        const QStringList stateNames = sales::states(c);
+        shell::fillList(cmbShipState, stateNames);
+        shell::fillList(cmbBillState, stateNames);
+        shell::fillList(cmbShipMethod, sales::shipMethods(c));
+        shell::fillList(cmbTerms, sales::terms(c));
+        shell::fillList(cmbSalesRep, sales::activeSalesReps(c));
+        dtOrderDate->setDate(QDate::currentDate());
+        dtReqShipDate->setDate(QDate::currentDate());
+        for (QLineEdit* box : {static_cast<QLineEdit*>(txtMisc), static_cast<QLineEdit*>(txtFreight),
+                               static_cast<QLineEdit*>(txtTax), static_cast<QLineEdit*>(lblTotal)})
+            box->setText(QStringLiteral("0"));
+        m_loading = true;
+        fillGrid();
+        m_loading = false;
+    });
+    cmbCustomer->setFocus();
+}
+
+void frmOrderEntry::Form_Unload()
+{
+    if (m_variant == Variant::Order && MainMod::g_OrderNavigatorOpen && navigatorRefresh()) {
+        const NavigatorRefresh refresh = navigatorRefresh();
+        shell::RunGuarded(refresh);
+    }
+}
+
+void frmOrderEntry::btnExit_Click()
+{
+    Unload();
+}
+
+// ---- Lists ----
+
+void frmOrderEntry::BindCustomers()
+{
+    cmbCustomer->Clear();
+    if (MainMod::HasPermission(QStringLiteral("Customer Entry")))
+        cmbCustomer->AddItem(kAddNewCustomer, kNew);
+    for (const shell::ListEntry& entry : sales::activeCustomers(MainMod::g_Connection))
+        cmbCustomer->AddItem(entry.text, entry.id);
+}
+
+void frmOrderEntry::BindItems()
+{
+    shell::fillList(cmbItem, sales::activeItems(MainMod::g_Connection));
+}
+
+// ---- The header and the customer pick ----
+
+void frmOrderEntry::ClearHeader()
+{
+    txtOrderNumber->clear();
+    cmbTerms->setListIndex(-1);
+    cmbSalesRep->setListIndex(-1);
+    dtOrderDate->setDate(QDate::currentDate());
+    cmbShipMethod->setListIndex(-1);
+    dtReqShipDate->setDate(QDate::currentDate());
+    for (QLineEdit* box : {txtBillTo, txtBillAddress1, txtBillAddress2, txtBillCity})
+        box->clear();
+    cmbBillState->setListIndex(-1);
+    for (QLineEdit* box : {txtBillZip, txtBillContact, txtBillPhone1, txtBillPhone2, txtBillCell, txtBillFax, txtBillEmail})
+        box->clear();
+    for (QLineEdit* box : {txtShipTo, txtShipAddress1, txtShipAddress2, txtShipCity})
+        box->clear();
+    cmbShipState->setListIndex(-1);
+    for (QLineEdit* box : {txtShipZip, txtShipContact, txtShipPhone1, txtShipPhone2, txtShipCell, txtShipFax, txtShipEmail})
+        box->clear();
+    txtMemo->clear();
+    lblEntered->clear();
+    lblEdited->clear();
+    lblSubTotal->setText(QStringLiteral("0"));
+    txtMisc->setText(QStringLiteral("0"));
+    txtTaxPercent->setText(shell::plainNumber(MainMod::g_TaxRate));
+    lblTotal->setText(QStringLiteral("0"));
+}
+
+void frmOrderEntry::cmbCustomer_Click()
+{
+    ClearHeader();
+    if (cmbCustomer->CurrentIdText() == kNew) {
+        MainMod::g_AddingCustomerFromOrder = true;
+        shell::openWindow<frmCustomerEntry>();
+        return;
+    }
+    QSqlQuery row = db::exec(MainMod::g_Connection,
+                             QStringLiteral("SELECT ShipTo, ShipAddress1, ShipAddress2, ShipCity, ShipState, ShipZip, "
+                                            "ShipContact, ShipPhone1, ShipPhone2, ShipCell, ShipFax, ShipEmail, "
+                                            "Name, Address1, Address2, City, State, Zip, Contact, Phone1, Phone2, Cell, "
+                                            "Fax, Email, Taxable, TermsID, SalesRepID FROM Customer WHERE ID = ?"),
+                             {cmbCustomer->CurrentId()});
+    if (!row.next())
+        return;
+    const auto text = [&row](int i) { return db::toText(row.value(i)); };
+    const QList<QLineEdit*> ship = {txtShipTo,      txtShipAddress1, txtShipAddress2, txtShipCity,
+                                    nullptr,        txtShipZip,      txtShipContact,  txtShipPhone1,
+                                    txtShipPhone2,  txtShipCell,     txtShipFax,      txtShipEmail};
+    const QList<QLineEdit*> bill = {txtBillTo,      txtBillAddress1, txtBillAddress2, txtBillCity,
+                                    nullptr,        txtBillZip,      txtBillContact,  txtBillPhone1,
+                                    txtBillPhone2,  txtBillCell,     txtBillFax,      txtBillEmail};
+    for (int i = 0; i < 12; ++i) {
+        if (ship[i])
+            ship[i]->setText(text(i));
+        else if (!text(i).isEmpty())
+            cmbShipState->selectText(text(i));
+    }
+    for (int i = 0; i < 12; ++i) {
+        if (bill[i])
+            bill[i]->setText(text(12 + i));
+        else
+            cmbBillState->selectText(text(12 + i));
+    }
+    chkTaxable->setChecked(db::toId(row.value(24)) != 0);
+    cmbTerms->setListIndex(cmbTerms->IndexOfId(db::toId(row.value(25))));
+    const qint64 salesRep = db::toId(row.value(26));
+    if (salesRep != 0)
+        cmbSalesRep->setListIndex(cmbSalesRep->IndexOfId(salesRep));
+    // The subtotal and total were just emptied: they follow the lines again at once.
+    UpdateTotals();
+}
+
+// ---- The money boxes ----
+
+bool frmOrderEntry::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut &&
+        (watched == txtFreight || watched == txtMisc || watched == txtTaxPercent)) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Leaving the box, not the whole program or a popup.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            moneyBox_LostFocus(static_cast<QLineEdit*>(watched));
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+void frmOrderEntry::moneyBox_LostFocus(QLineEdit* box)
+{
+    if (shell::readsAsNumber(box->text())) {
+        UpdateTotals();
+        return;
+    }
+    const QString title = box == txtFreight ? QStringLiteral("Invalid Freight")
+                          : box == txtMisc  ? QStringLiteral("Invalid Miscellaneous")
+                                            : QStringLiteral("Invalid Tax Percent");
+    shell::MsgBox(QStringLiteral("You must enter a numeric value."), title);
+    box->setText(QStringLiteral("0.00"));
+    // Back into the box once the focus change under way has ended.
+    QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
+}
+
+// ---- Lines ----
+
+void frmOrderEntry::fillGrid()
+{
+    const QSignalBlocker blocker(vsfgItems);
+    QList<QStringList> rows;
+    if (!lblID->text().isEmpty())
+        rows = sales::orderLineTexts(MainMod::g_Connection, lblID->text().toLongLong());
+    vsfgItems->FillList(kGridHeaders, rows,
+                        {{colPriceEach, shell::formats::GridMoney}, {colPriceExt, shell::formats::GridMoney}});
+    for (int c = kShownColumns; c < kShownColumns + kHiddenColumns; ++c)
+        vsfgItems->setColHidden(c, true);
+    vsfgItems->setRow(0);
+}
+
+void frmOrderEntry::RefreshGrid()
+{
+    fillGrid();
+    if (m_loading)
+        return;
+    // The editor starts empty, and the stored amounts stay as they are.
+    const bool was = m_recalculating;
+    m_recalculating = true;
+    ClearLineItem();
+    m_recalculating = was;
+}
+
+void frmOrderEntry::vsfgItems_AfterRowColChange(int newRow)
+{
+    if (newRow < 1 || newRow >= vsfgItems->Rows())
+        return;
+    const auto cell = [this, newRow](int col) { return vsfgItems->TextMatrix(newRow, col); };
+    const QString item = cell(colItem);
+    if (cmbItem->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        cmbItem->AddItem(item, qint64(0));
+    lblItem->setText(cell(colRow));
+    cmbItem->selectText(item);
+    txtDescription->setText(cell(colDescription));
+    txtQty->setText(cell(colQty));
+    txtShipped->setText(cell(colShipped));
+    txtPriceEach->setText(cell(colPriceEach));
+    lblPriceExt->setText(cell(colPriceExt));
+    cmbStatusLineItem->selectText(cell(colStatus));
+    txtJobNumber->setText(cell(colJobNumber));
+    txtPOLineItem->setText(cell(colPONumber));
+}
+
+void frmOrderEntry::ClearLineItem()
+{
+    lblItem->clear();
+    cmbItem->setListIndex(-1);
+    for (QLineEdit* box : {txtDescription, txtPOLineItem, txtJobNumber, txtQty, txtShipped})
+        box->clear();
+    cmbStatusLineItem->selectText(kEntered);
+    txtPriceEach->clear();
+    lblPriceExt->clear();
+}
+
+void frmOrderEntry::btnClear_Click()
+{
+    ClearLineItem();
+}
+
+void frmOrderEntry::btnInsert_Click()
+{
+    if (cmbItem->Text().isEmpty()) {
+        shell::MsgBox(QStringLiteral("You must select an item to add."), QStringLiteral("Invalid Item"));
+        return;
+    }
+    const auto reopenable = [this] { return lblStatus->text().isEmpty() || lblStatus->text() == kOpen; };
+    if (!reopenable())
+        ReopenOrder();
+    if (!reopenable())
+        return;
+    if (txtPriceEach->text().isEmpty() || txtQty->text().isEmpty() || !shell::readsAsNumber(txtPriceEach->text()) ||
+        !shell::readsAsNumber(txtQty->text())) {
+        shell::MsgBox(QStringLiteral("You must enter Item, Quantity, and Price before inserting."),
+                      QStringLiteral("Not Enough Information"));
+        cmbItem->setFocus();
+        return;
+    }
+
+    const qint64 chosenItemId = cmbItem->CurrentId();
+    const int loaded = lblItem->text().isEmpty() ? 0 : lblItem->text().toInt();
+    if (loaded >= 1 && loaded < vsfgItems->Rows()) {
+        lblStatus->setText(kOpen);
+        const QList<QPair<int, QString>> cells = {
+            {colRow, lblItem->text()},       {colItem, cmbItem->Text()},         {colDescription, txtDescription->text()},
+            {colQty, txtQty->text()},        {colPriceEach, txtPriceEach->text()}, {colPriceExt, lblPriceExt->text()},
+            {colStatus, cmbStatusLineItem->Text()}, {colPONumber, txtPOLineItem->text()},
+            {colJobNumber, txtJobNumber->text()}};
+        for (const auto& [col, text] : cells)
+            vsfgItems->setTextMatrix(loaded, col, text);
+        // An item chosen from the list names its ID; a name taken from the line keeps the line's.
+        if (chosenItemId > 0)
+            vsfgItems->setTextMatrix(loaded, colItemID, QString::number(chosenItemId));
+    } else {
+        QStringList texts = {QString::number(vsfgItems->Rows()), cmbItem->Text(), txtDescription->text(),
+                             txtQty->text(), QStringLiteral("0"), txtPriceEach->text(), lblPriceExt->text(),
+                             cmbStatusLineItem->Text(), txtPOLineItem->text(), txtJobNumber->text(),
+                             chosenItemId > 0 ? QString::number(chosenItemId) : QString()};
+        const QSignalBlocker blocker(vsfgItems);
+        vsfgItems->AddItem(texts);
+    }
+    vsfgItems->AutoSize(0, kShownColumns - 1);
+    ClearLineItem();
+    cmbItem->setFocus();
+    UpdateTotals();
+}
+
+void frmOrderEntry::btnRemove_Click()
+{
+    const int row = vsfgItems->Row();
+    if (lblItem->text().isEmpty() || row < 1 || row >= vsfgItems->Rows())
+        return;
+    if (!lblID->text().isEmpty() && sales::anyLineShipped(MainMod::g_Connection, lblID->text().toLongLong())) {
+        shell::MsgBox(QStringLiteral("One or more Shipments exists for this Order. The line item cannot be deleted."),
+                      QStringLiteral("Cannot Delete Line Item"));
+        return;
+    }
+    if (shell::MsgBox(QStringLiteral("Are you sure you want to delete line item %1?").arg(lblItem->text()),
+                      QStringLiteral("Delete Confirmation"), shell::Buttons::YesNo) != shell::Answer::Yes)
+        return;
+    {
+        const QSignalBlocker blocker(vsfgItems);
+        vsfgItems->RemoveItem(row);
+        for (int r = row; r < vsfgItems->Rows(); ++r)
+            vsfgItems->setTextMatrix(r, colRow, QString::number(r));
+    }
+    ClearLineItem();
+    cmbItem->setFocus();
+    UpdateTotals();
+}
+
+void frmOrderEntry::UpdateTotals()
+{
+    if (m_recalculating)
+        return;
+    m_recalculating = true;
+    lblPriceExt->setText(shell::plainNumber(shell::readLeadingNumber(txtPriceEach->text()) *
+                                            shell::readLeadingNumber(txtQty->text())));
+    double subTotal = 0;
+    lblSubTotal->setText(QStringLiteral("0"));
+    for (int r = 1; r < vsfgItems->Rows(); ++r) {
+        subTotal = shell::readLeadingNumber(lblSubTotal->text()) + shell::readLeadingNumber(vsfgItems->TextMatrix(r, colPriceExt));
+        lblSubTotal->setText(shell::plainNumber(subTotal));
+    }
+    if (chkTaxable->isChecked())
+        txtTax->setText(shell::plainNumber(
+            shell::roundHalfEven(subTotal * shell::readLeadingNumber(txtTaxPercent->text()), 2)));
+    else
+        txtTax->setText(QStringLiteral("0"));
+    const double total = shell::readLeadingNumber(txtTax->text()) + shell::readLeadingNumber(txtFreight->text()) +
+                         shell::readLeadingNumber(txtMisc->text()) + subTotal;
+    lblSubTotal->setText(shell::plainNumber(shell::roundHalfEven(subTotal, 2)));
+    lblTotal->setText(shell::plainNumber(shell::roundHalfEven(total, 2)));
+    m_recalculating = false;
+}
+
+// ---- Save, open, delete, reopen, void ----
+
+void frmOrderEntry::btnSave_Click()
+{
+    SaveOrder();
+}
+
+QList<sales::OrderLine> frmOrderEntry::gridLines() const
+{
+    QList<sales::OrderLine> lines;
+    for (int r = 1; r < vsfgItems->Rows(); ++r) {
+        const auto cell = [this, r](int col) { return vsfgItems->TextMatrix(r, col); };
+        sales::OrderLine line;
+        line.row = cell(colRow).toInt();
+        line.itemName = cell(colItem);
+        line.description = cell(colDescription);
+        line.quantity = storedNumber(cell(colQty));
+        line.shipped = storedNumber(cell(colShipped));
+        line.priceEach = storedNumber(cell(colPriceEach));
+        line.priceExt = storedNumber(cell(colPriceExt));
+        line.status = cell(colStatus);
+        line.poNumber = cell(colPONumber);
+        line.jobNumber = cell(colJobNumber);
+        line.itemId = hiddenValue(cell(colItemID), true);
+        QVariant* const rest[] = {&line.costEach, &line.costExt, &line.weightEach, &line.weightExt, &line.cubesEach,
+                                  &line.cubesExt};
+        for (int i = 0; i < 6; ++i)
+            *rest[i] = hiddenValue(cell(colCostEach + i), false);
+        lines << line;
+    }
+    return lines;
+}
+
+void frmOrderEntry::SaveOrder()
+{
+    if (vsfgItems->Rows() <= 1 || cmbShipMethod->Text().isEmpty() || cmbSalesRep->Text().isEmpty() ||
+        cmbTerms->Text().isEmpty() || cmbCustomer->ListIndex() < 0 || cmbCustomer->CurrentIdText() == kNew) {
+        shell::MsgBox(QStringLiteral("Customer, Terms, Sales Rep, Ship Method, and Line Items are required"),
+                      QStringLiteral("Required Fields"));
+        return;
+    }
+
+    sales::OrderHeader h;
+    h.id = lblID->text().toLongLong();
+    h.orderNumber = txtOrderNumber->text();
+    h.orderDate = dtOrderDate->date();
+    h.requestedShipDate = dtReqShipDate->date();
+    h.customerId = cmbCustomer->CurrentId();
+    h.termsId = cmbTerms->CurrentId();
+    h.salesRepId = cmbSalesRep->CurrentId();
+    h.shipMethod = cmbShipMethod->Text();
+    h.status = lblID->text().isEmpty() ? kOpen : lblStatus->text();
+    h.billTo = {txtBillTo->text(),      txtBillAddress1->text(), txtBillAddress2->text(), txtBillCity->text(),
+                cmbBillState->Text(),   txtBillZip->text(),      txtBillContact->text(),  txtBillPhone1->text(),
+                txtBillPhone2->text(),  txtBillCell->text(),     txtBillFax->text(),      txtBillEmail->text()};
+    h.shipTo = {txtShipTo->text(),      txtShipAddress1->text(), txtShipAddress2->text(), txtShipCity->text(),
+                cmbShipState->Text(),   txtShipZip->text(),      txtShipContact->text(),  txtShipPhone1->text(),
+                txtShipPhone2->text(),  txtShipCell->text(),     txtShipFax->text(),      txtShipEmail->text()};
+    h.taxable = chkTaxable->isChecked();
+    h.freight = storedNumber(txtFreight->text()).value_or(0);
+    h.miscellaneous = storedNumber(txtMisc->text()).value_or(0);
+    h.tax = storedNumber(txtTax->text()).value_or(0);
+    h.subTotal = storedNumber(lblSubTotal->text()).value_or(0);
+    h.total = storedNumber(lblTotal->text()).value_or(0);
+    h.memo = txtMemo->text();
+    const QList<sales::OrderLine> lines = gridLines();
+
+    if (!shell::CheckWidths(QStringLiteral("Orders"), sales::headerTextValues(h), m_labels))
+        return;
+    for (const sales::OrderLine& line : lines) {
+        const QString prefix = QStringLiteral("Line %1: ").arg(line.row);
+        const QHash<QString, QString> lineLabels = {{QStringLiteral("ItemName"), prefix + QStringLiteral("Item")},
+                                                    {QStringLiteral("ItemDescription"), prefix + QStringLiteral("Description")},
+                                                    {QStringLiteral("Status"), prefix + QStringLiteral("Status")},
+                                                    {QStringLiteral("PONumber"), prefix + QStringLiteral("PO Number")},
+                                                    {QStringLiteral("JobNumber"), prefix + QStringLiteral("Job Number")}};
+        if (!shell::CheckWidths(QStringLiteral("OrderItems"), sales::lineTextValues(line), lineLabels))
+            return;
+    }
+
+    shell::Hourglass hourglass;
+    const sales::SaveResult result =
+        sales::saveOrder(MainMod::g_Connection, h, lines, MainMod::g_UserName,
+                         MainMod::g_DefaultLocationID > 0 ? MainMod::g_DefaultLocationID : 0);
+    if (result == sales::SaveResult::Missing) {
+        shell::MsgBox(QStringLiteral("This order has been deleted at another workstation, so nothing was saved."),
+                      QStringLiteral("Order Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        return;
+    }
+    if (result == sales::SaveResult::Inserted)
+        lblStatus->setText(kOpen);
+    lblID->setText(QString::number(h.id));
+}
+
+void frmOrderEntry::chooseStoredCustomer(qint64 customerId)
+{
+    cmbCustomer->setListIndex(customerId > 0 ? cmbCustomer->IndexOfId(customerId) : -1);
+}
+
+void frmOrderEntry::OpenOrder(qint64 id)
+{
+    const std::optional<sales::StoredOrder> found = sales::loadOrder(MainMod::g_Connection, id);
+    if (!found)
+        return;
+    const sales::StoredOrder& o = *found;
+    const auto text = [&o](const char* column) { return db::toText(o.value(QLatin1String(column))); };
+    const auto date = [&o](QDateEdit* picker, const char* column) {
+        const QDate stored = db::toDate(o.value(QLatin1String(column)));
+        if (stored.isValid())
+            picker->setDate(stored);
+    };
+    // A NULL stored date shows today, never the date of the order shown before.
+    dtOrderDate->setDate(QDate::currentDate());
+    dtReqShipDate->setDate(QDate::currentDate());
+
+    lblID->setText(QString::number(id));
+    chooseStoredCustomer(db::toId(o.value(QStringLiteral("CustomerID"))));
+    txtOrderNumber->setText(text("OrderNumber"));
+    const qint64 termsId = db::toId(o.value(QStringLiteral("TermsID")));
+    cmbTerms->setListIndex(termsId != 0 ? cmbTerms->IndexOfId(termsId) : -1);
+    const qint64 salesRepId = db::toId(o.value(QStringLiteral("SalesRepID")));
+    cmbSalesRep->setListIndex(salesRepId != 0 ? cmbSalesRep->IndexOfId(salesRepId) : -1);
+    date(dtOrderDate, "OrderDate");
+    cmbShipMethod->selectText(text("ShipMethod"));
+    date(dtReqShipDate, "RequestedShipDate");
+    chkTaxable->setChecked(db::toId(o.value(QStringLiteral("Taxable"))) != 0);
+    lblStatus->setText(text("Status"));
+    txtMemo->setText(text("Memo"));
+
+    const char* const suffixes[] = {"",      "Address1", "Address2", "City", "State", "Zip",
+                                    "Contact", "Phone1",  "Phone2",   "Cell", "Fax",   "Email"};
+    const QList<QLineEdit*> bill = {txtBillTo,     txtBillAddress1, txtBillAddress2, txtBillCity,
+                                    nullptr,       txtBillZip,      txtBillContact,  txtBillPhone1,
+                                    txtBillPhone2, txtBillCell,     txtBillFax,      txtBillEmail};
+    const QList<QLineEdit*> ship = {txtShipTo,     txtShipAddress1, txtShipAddress2, txtShipCity,
+                                    nullptr,       txtShipZip,      txtShipContact,  txtShipPhone1,
+                                    txtShipPhone2, txtShipCell,     txtShipFax,      txtShipEmail};
+    for (int block = 0; block < 2; ++block) {
+        const QString prefix = block == 0 ? QStringLiteral("BillTo") : QStringLiteral("ShipTo");
+        const QList<QLineEdit*>& boxes = block == 0 ? bill : ship;
+        shell::IdCombo* state = block == 0 ? cmbBillState : cmbShipState;
+        for (int i = 0; i < 12; ++i) {
+            const QString value = db::toText(o.value(prefix + QLatin1String(suffixes[i])));
+            if (boxes[i])
+                boxes[i]->setText(value);
+            else
+                state->selectText(value);
+        }
+    }
+
+    txtFreight->setText(amountText(o.value(QStringLiteral("Freight"))));
+    txtTax->setText(amountText(o.value(QStringLiteral("Tax"))));
+    txtMisc->setText(amountText(o.value(QStringLiteral("Miscellaneous"))));
+    lblSubTotal->setText(amountText(o.value(QStringLiteral("SubTotal"))));
+    lblTotal->setText(amountText(o.value(QStringLiteral("Total"))));
+    const auto stamp = [&o, &text](const char* by, const char* when) {
+        const QVariant at = o.value(QLatin1String(when));
+        return text(by) + QStringLiteral(" - ") + (at.isNull() ? QString() : shell::dateTimeText(db::toDateTime(at)));
+    };
+    lblEntered->setText(stamp("EnteredBy", "EnteredDate"));
+    lblEdited->setText(stamp("EditedBy", "EditedDate"));
+    RefreshGrid();
+}
+
+void frmOrderEntry::btnDelete_Click()
+{
+    if (shell::MsgBox(QStringLiteral("Are you sure you want to delete this Order? This will permanently delete the Order, "
+                                     "Shipments and Invoices. This cannot be undone."),
+                      QStringLiteral("Delete Confirmation"), shell::Buttons::YesNo) != shell::Answer::Yes)
+        return;
+    if (!lblID->text().isEmpty())
+        sales::deleteOrder(MainMod::g_Connection, lblID->text().toLongLong());
+    Unload();
+}
+
+void frmOrderEntry::btnOpenOrder_Click()
+{
+    ReopenOrder();
+}
+
+void frmOrderEntry::ReopenOrder()
+{
+    if (shell::MsgBox(QStringLiteral("Are you sure you want to open this order?"),
+                      QStringLiteral("Open Order Confirmations"), shell::Buttons::YesNo) == shell::Answer::Yes)
+        lblStatus->setText(kOpen);
+}
+
+void frmOrderEntry::btnVoid_Click()
+{
+    if (shell::MsgBox(QStringLiteral("Are you sure you want to Void this order?"),
+                      QStringLiteral("Void Order Confirmations"), shell::Buttons::YesNo) == shell::Answer::Yes)
+        lblStatus->setText(kVoid);
+}
+
+// ---- The customer window's hand-back ----
+
+namespace sales {
+
+void installOrderHandBack()
+{
+    frmCustomerEntry::setOrderHandBack([](const QString& savedName) {
+        frmOrderEntry* order = shell::openWindow<frmOrderEntry>();
+        order->BindCustomers();
+        order->cmbCustomer->selectText(savedName);
+    });
+}
+
+}  // namespace sales

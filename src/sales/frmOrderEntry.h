@@ -1,0 +1,181 @@
+#pragma once
+// The sales order window: the order header copied from the customer, the line editor with
+// the line grid, the totals with tax, freight and miscellaneous charges, and Save, Delete,
+// "Open Order" (reopen) and the hidden "Void Order". Opened by Orders > Order Entry, by the
+// order navigator and by the item navigator (then OpenOrder). The production entry window is
+// built on the same class (see frmProductionEntry): same controls, lists, grid, open and save.
+#include "shell/toolkit/ChildWindow.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace shell {
+class FlexGrid;
+class FormattedEdit;
+class IdCombo;
+}  // namespace shell
+
+namespace sales {
+struct OrderLine;
+// Installs the customer window's hand-back to the order window (once, with the main window's
+// commands): the saved customer is chosen in the order window, which opens first when closed.
+void installOrderHandBack();
+}  // namespace sales
+
+class frmOrderEntry : public shell::ChildWindow {
+    Q_OBJECT
+public:
+    frmOrderEntry();
+
+    // ---- Public methods, as other windows call them ----
+    // The "Insert" button: adds the editor's line to the grid or writes back the loaded line.
+    void btnInsert_Click();
+    // Recalculates the line extension and the order's subtotal, tax and total.
+    virtual void UpdateTotals();
+    // Refills the customer list ("(Add New Customer)" first for users holding "Customer
+    // Entry"); nothing is chosen afterwards.
+    void BindCustomers();
+    // Refills the item list with the active items; the editor's choice is lost.
+    void BindItems();
+    // Rebuilds the grid from the saved lines of the order in lblID and empties the editor.
+    void RefreshGrid();
+    // Shows a stored order; an ID without an order changes nothing.
+    void OpenOrder(qint64 id);
+
+    // ---- Hooks ----
+    // Run when the window closes while MainMod::g_OrderNavigatorOpen is set: the order
+    // navigator installs its search. Returns the previous one; empty removes it.
+    using NavigatorRefresh = std::function<void()>;
+    static NavigatorRefresh setNavigatorRefresh(NavigatorRefresh refresh);
+
+    // The number of hidden values each grid row carries after its ten shown columns: the
+    // line's ItemID, CostEach, CostExt, WeightEach, WeightExt, CubesEach and CubesExt.
+    static constexpr int kShownColumns = 10;
+    static constexpr int kHiddenColumns = 7;
+
+protected:
+    // The production entry window's variant of the same window.
+    enum class Variant { Order, Production };
+    explicit frmOrderEntry(Variant variant);
+
+    void Form_Load() override;
+    void Form_Unload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Handlers of the buttons and lists.
+    void cmbCustomer_Click();
+    void vsfgItems_AfterRowColChange(int newRow);
+    void btnRemove_Click();
+    void btnClear_Click();
+    void btnSave_Click();
+    void btnDelete_Click();
+    void btnOpenOrder_Click();
+    void btnVoid_Click();
+    void btnExit_Click();
+    void moneyBox_LostFocus(QLineEdit* box);
+
+    void ClearHeader();
+    void ClearLineItem();
+    void SaveOrder();
+    void ReopenOrder();
+    // OpenOrder's pick of the stored customer; the production window has none.
+    virtual void chooseStoredCustomer(qint64 customerId);
+
+    // The grid's rows as lines to save.
+    QList<sales::OrderLine> gridLines() const;
+    // Fills the grid from the order in lblID, with its row-change signal held back.
+    void fillGrid();
+
+    Variant m_variant = Variant::Order;
+    bool m_recalculating = false;  // the recalculation flag
+    bool m_loading = false;
+
+    QTabWidget* tbsInfo;
+    shell::IdCombo* cmbCustomer;
+    QLineEdit* txtOrderNumber;
+    QDateEdit* dtOrderDate;
+    QDateEdit* dtReqShipDate;
+    shell::IdCombo* cmbTerms;
+    shell::IdCombo* cmbSalesRep;
+    shell::IdCombo* cmbShipMethod;
+    QLabel* lblID;
+    QLabel* lblStatus;
+
+    QLineEdit* txtBillTo;
+    QLineEdit* txtBillAddress1;
+    QLineEdit* txtBillAddress2;
+    QLineEdit* txtBillCity;
+    shell::IdCombo* cmbBillState;
+    QLineEdit* txtBillZip;
+    QLineEdit* txtBillContact;
+    QLineEdit* txtBillPhone1;
+    QLineEdit* txtBillPhone2;
+    QLineEdit* txtBillCell;
+    QLineEdit* txtBillFax;
+    QLineEdit* txtBillEmail;
+
+    QLineEdit* txtShipTo;
+    QLineEdit* txtShipAddress1;
+    QLineEdit* txtShipAddress2;
+    QLineEdit* txtShipCity;
+    shell::IdCombo* cmbShipState;
+    QLineEdit* txtShipZip;
+    QLineEdit* txtShipContact;
+    QLineEdit* txtShipPhone1;
+    QLineEdit* txtShipPhone2;
+    QLineEdit* txtShipCell;
+    QLineEdit* txtShipFax;
+    QLineEdit* txtShipEmail;
+
+    QLineEdit* txtMemo;
+
+    QGroupBox* fraOrderItems;
+    QLabel* lblItem;
+    shell::IdCombo* cmbItem;
+    QLineEdit* txtDescription;
+    QLineEdit* txtPOLineItem;
+    QLineEdit* txtJobNumber;
+    QLineEdit* txtQty;
+    QLineEdit* txtShipped;
+    shell::IdCombo* cmbStatusLineItem;
+    shell::FormattedEdit* txtPriceEach;
+    shell::FormattedEdit* lblPriceExt;
+    QPushButton* btnInsert;
+    QPushButton* btnRemove;
+    QPushButton* btnClear;
+    shell::FlexGrid* vsfgItems;
+
+    QCheckBox* chkTaxable;
+    QLabel* lblEntered;
+    QLabel* lblEdited;
+    shell::FormattedEdit* lblSubTotal;
+    shell::FormattedEdit* txtTaxPercent;
+    shell::FormattedEdit* txtTax;
+    shell::FormattedEdit* txtFreight;
+    shell::FormattedEdit* txtMisc;
+    shell::FormattedEdit* lblTotal;
+    QList<QWidget*> m_totalsCaptions;  // the captions of the totals boxes
+
+    QPushButton* btnDelete;
+    QPushButton* btnOpenOrder;
+    QPushButton* btnSave;
+    QPushButton* btnExit;
+    QPushButton* btnVoid;
+
+    QHash<QString, QString> m_labels;  // the boxes by column, for the width check
+
+private:
+    friend void sales::installOrderHandBack();
+    void build();
+};

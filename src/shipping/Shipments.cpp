@@ -1,0 +1,351 @@
+#include "shipping/Shipments.h"
+
+#include "shell/OrderStatus.h"
+#include "shell/db/Database.h"
+#include "shell/toolkit/Numbers.h"
+
+#include <QSqlQuery>
+
+namespace shipping {
+
+namespace {
+
+// A text as stored: never NULL.
+QString stored(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+// An amount column as the text a money box holds: "0" when empty.
+QString amountText(const QVariant& value)
+{
+    return value.isNull() ? QStringLiteral("0") : shell::plainNumber(db::toNumber(value));
+}
+
+// The amount of a text written "#,##0.00": rounded to cents, halves away from zero.
+double cents(double value)
+{
+    return shell::readRegionalNumber(shell::formatNumber(value, shell::formats::Amount)).value_or(0.0);
+}
+
+// The address and text columns of a shipment, in the order of textValues.
+const char* const kTextColumns[] = {
+    "ShipMethod", "ShipTo", "ShipToAddress1", "ShipToAddress2", "ShipToCity", "ShipToState", "ShipToZip",
+    "BillTo",     "BillToAddress1", "BillToAddress2", "BillToCity", "BillToState", "BillToZip",
+    "TrackNumber", "Memo",
+};
+
+QStringList texts(const ShipmentEntry& e)
+{
+    return {e.shipMethod, e.shipTo, e.shipToAddress1, e.shipToAddress2, e.shipToCity, e.shipToState, e.shipToZip,
+            e.billTo,     e.billToAddress1, e.billToAddress2, e.billToCity, e.billToState, e.billToZip,
+            e.trackNumber, e.memo};
+}
+
+}  // namespace
+
+// ---- Reading ----
+
+QList<shell::ListEntry> activeCustomerList(const QSqlDatabase& database)
+{
+    return shell::readList(database, QStringLiteral("SELECT ID, Name FROM Customer WHERE Inactive <> 1 ORDER BY %1, ID")
+                                         .arg(db::nameOrder(QStringLiteral("Name"))));
+}
+
+QStringList shipMethodList(const QSqlDatabase& database)
+{
+    return shell::readTexts(database,
+                            QStringLiteral("SELECT Name FROM ShipMethod ORDER BY %1").arg(db::nameOrder(QStringLiteral("Name"))));
+}
+
+QString orderEntryText(const QString& orderNumber, const QDate& orderDate)
+{
+    return orderNumber + QStringLiteral(" - ") + (orderDate.isValid() ? shell::shortDate(orderDate) : QString());
+}
+
+QList<shell::ListEntry> shippableOrders(const QSqlDatabase& database, qint64 customerId)
+{
+    QSqlQuery q = db::exec(database,
+                           QStringLiteral("SELECT ID, OrderNumber, OrderDate FROM Orders WHERE CustomerID = ? "
+                                          "AND Status IN ('Open', 'Partially Shipped') "
+                                          "ORDER BY COALESCE(OrderNumber, ''), ID"),
+                           {customerId});
+    QList<shell::ListEntry> entries;
+    while (q.next())
+        entries.append({orderEntryText(db::toText(q.value(1)), db::toDate(q.value(2))), db::toId(q.value(0))});
+    return entries;
+}
+
+std::optional<QString> customerName(const QSqlDatabase& database, qint64 customerId)
+{
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT Name FROM Customer WHERE ID = ?"), {customerId});
+    if (!q.next())
+        return std::nullopt;
+    return db::toText(q.value(0));
+}
+
+std::optional<QString> termName(const QSqlDatabase& database, qint64 termId)
+{
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT Name FROM Term WHERE ID = ?"), {termId});
+    if (!q.next())
+        return std::nullopt;
+    return db::toText(q.value(0));
+}
+
+std::optional<OrderHeader> loadOrderHeader(const QSqlDatabase& database, qint64 orderId)
+{
+    QSqlQuery q = db::exec(database,
+                           QStringLiteral("SELECT CustomerID, OrderNumber, OrderDate, ShipTo, ShipToAddress1, ShipToAddress2, "
+                                          "ShipToCity, ShipToState, ShipToZip, BillTo, BillToAddress1, BillToAddress2, "
+                                          "BillToCity, BillToState, BillToZip, Tax, ShipMethod, TermsID, Freight, "
+                                          "Miscellaneous, Memo FROM Orders WHERE ID = ?"),
+                           {orderId});
+    if (!q.next())
+        return std::nullopt;
+    OrderHeader h;
+    h.id = orderId;
+    int i = 0;
+    h.customerId = db::toId(q.value(i++));
+    h.orderNumber = db::toText(q.value(i++));
+    h.orderDate = db::toDate(q.value(i++));
+    for (QString* text : {&h.shipTo, &h.shipToAddress1, &h.shipToAddress2, &h.shipToCity, &h.shipToState, &h.shipToZip,
+                          &h.billTo, &h.billToAddress1, &h.billToAddress2, &h.billToCity, &h.billToState, &h.billToZip})
+        *text = db::toText(q.value(i++));
+    h.tax = db::toNumber(q.value(i++));
+    h.shipMethod = db::toText(q.value(i++));
+    h.termsId = db::toId(q.value(i++));
+    h.freight = amountText(q.value(i++));
+    h.miscellaneous = amountText(q.value(i++));
+    h.memo = db::toText(q.value(i++));
+    return h;
+}
+
+BilledCharges billedCharges(const QSqlDatabase& database, qint64 orderId, qint64 exceptShipmentId)
+{
+    QSqlQuery q = db::exec(database,
+                           QStringLiteral("SELECT SUM(COALESCE(Freight, 0)), SUM(COALESCE(Miscellaneous, 0)) FROM Shipment "
+                                          "WHERE OrderID = ? AND ID <> ?"),
+                           {orderId, exceptShipmentId});
+    BilledCharges b;
+    if (q.next()) {
+        b.freight = db::toNumber(q.value(0));
+        b.miscellaneous = db::toNumber(q.value(1));
+    }
+    return b;
+}
+
+QList<QStringList> orderLines(const QSqlDatabase& database, qint64 orderId)
+{
+    QSqlQuery q = db::exec(database,
+                           QStringLiteral("SELECT Row, ItemName, ItemDescription, Quantity, Shipped, PriceEach, Status, "
+                                          "PONumber, JobNumber FROM OrderItems WHERE OrderID = ? ORDER BY Row"),
+                           {orderId});
+    QList<QStringList> rows;
+    while (q.next())
+        rows.append(shell::rowTexts(q));
+    return rows;
+}
+
+QList<QPair<double, double>> shipmentQuantities(const QSqlDatabase& database, qint64 shipmentId)
+{
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT Row, Qty FROM ShipmentItems WHERE ShipmentID = ?"), {shipmentId});
+    QList<QPair<double, double>> quantities;
+    while (q.next())
+        quantities.append({db::toNumber(q.value(0)), db::toNumber(q.value(1))});
+    return quantities;
+}
+
+std::optional<StoredShipment> loadShipment(const QSqlDatabase& database, qint64 shipmentId)
+{
+    QSqlQuery q = db::exec(
+        database,
+        QStringLiteral("SELECT s.CustomerID, c.Name, s.OrderID, o.OrderNumber, o.OrderDate, o.TermsID, s.ShipDate, s.Tax, "
+                       "s.Revision, s.TrackNumber, o.Freight, o.Miscellaneous, s.Freight, s.Miscellaneous, s.ShipMethod, "
+                       "s.ShipTo, s.ShipToAddress1, s.ShipToAddress2, s.ShipToCity, s.ShipToState, s.ShipToZip, "
+                       "s.BillTo, s.BillToAddress1, s.BillToAddress2, s.BillToCity, s.BillToState, s.BillToZip, s.Memo "
+                       "FROM Shipment s LEFT JOIN Orders o ON o.ID = s.OrderID "
+                       "LEFT JOIN Customer c ON c.ID = s.CustomerID WHERE s.ID = ?"),
+        {shipmentId});
+    if (!q.next())
+        return std::nullopt;
+    StoredShipment s;
+    s.id = shipmentId;
+    int i = 0;
+    s.customerId = db::toId(q.value(i++));
+    s.customerName = db::toText(q.value(i++));
+    s.orderId = db::toId(q.value(i++));
+    s.orderNumber = db::toText(q.value(i++));
+    s.orderDate = db::toDate(q.value(i++));
+    s.orderTermsId = db::toId(q.value(i++));
+    s.shipDate = db::toDate(q.value(i++));
+    s.tax = db::toNumber(q.value(i++));
+    const QVariant revision = q.value(i++);
+    s.revision = revision.isNull() ? QString() : shell::plainNumber(db::toNumber(revision));
+    s.trackNumber = db::toText(q.value(i++));
+    s.orderFreight = amountText(q.value(i++));
+    s.orderMiscellaneous = amountText(q.value(i++));
+    s.freight = amountText(q.value(i++));
+    s.miscellaneous = amountText(q.value(i++));
+    s.shipMethod = db::toText(q.value(i++));
+    for (QString* text : {&s.shipTo, &s.shipToAddress1, &s.shipToAddress2, &s.shipToCity, &s.shipToState, &s.shipToZip,
+                          &s.billTo, &s.billToAddress1, &s.billToAddress2, &s.billToCity, &s.billToState, &s.billToZip,
+                          &s.memo})
+        *text = db::toText(q.value(i++));
+    return s;
+}
+
+// ---- Saving ----
+
+QList<schema::FieldValue> textValues(const ShipmentEntry& entry)
+{
+    QList<schema::FieldValue> values;
+    const QStringList t = texts(entry);
+    for (int i = 0; i < t.size(); ++i)
+        values.append({QLatin1String(kTextColumns[i]), t.at(i)});
+    return values;
+}
+
+QDate dueDate(const QDate& shipDate, qint64 dueDays)
+{
+    return shipDate.addDays(dueDays);
+}
+
+qint64 createInvoice(const QSqlDatabase& database, const ShipmentEntry& entry, qint64 shipmentId, const QDate& today)
+{
+    QSqlQuery term = db::exec(database, QStringLiteral("SELECT Name, DueDays, DiscountDays, Discount FROM Term WHERE ID = ?"),
+                              {entry.termsId});
+    if (!term.next())
+        return 0;
+    const QString termName = db::toText(term.value(0));
+    const qint64 dueDays = db::toId(term.value(1));  // an empty count reads as 0
+    const qint64 discountDays = db::toId(term.value(2));
+    const double discount = db::toNumber(term.value(3));
+
+    const qint64 revision = entry.revision.isEmpty() ? 0 : qint64(shell::readLeadingNumber(entry.revision)) + 1;
+    const QVariantList values = {entry.shipDate,
+                                 dueDate(entry.shipDate, dueDays),
+                                 entry.freight,
+                                 entry.miscellaneous,
+                                 entry.tax,
+                                 cents(entry.subtotal),
+                                 cents(entry.total),
+                                 shipmentId,
+                                 entry.customerId,
+                                 stored(termName),
+                                 dueDays,
+                                 discountDays,
+                                 discount,
+                                 entry.orderId,
+                                 stored(entry.memo),
+                                 revision};
+    const QString columns = QStringLiteral("InvoiceDate, DueDate, Freight, Miscellaneous, Tax, Subtotal, Total, ShipmentID, "
+                                           "CustomerID, TermsName, TermDueDays, TermDiscountDays, TermDiscount, OrderID, "
+                                           "MemoField, Revision");
+
+    qint64 invoiceId = db::toId(db::scalar(database, QStringLiteral("SELECT ID FROM Invoice WHERE ShipmentID = ? ORDER BY ID"), {shipmentId}));
+    if (invoiceId != 0) {
+        QVariantList params = values;
+        params << QStringLiteral("YES") << invoiceId;
+        db::exec(database,
+                 QStringLiteral("UPDATE Invoice SET %1 = ?, NeedsUpdated = ? WHERE ID = ?")
+                     .arg(columns.split(QStringLiteral(", ")).join(QStringLiteral(" = ?, "))),
+                 params);
+    } else {
+        invoiceId = db::insertReturningId(database,
+                                          QStringLiteral("INSERT INTO Invoice (%1) VALUES (?%2)")
+                                              .arg(columns, QStringLiteral(", ?").repeated(values.size() - 1)),
+                                          values);
+    }
+    db::exec(database, QStringLiteral("UPDATE Shipment SET Invoiced = 1, InvoiceDate = ? WHERE ID = ?"), {today, shipmentId});
+    return invoiceId;
+}
+
+SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry, const QString& userName,
+                        const QDateTime& now)
+{
+    SaveResult result;
+    db::Transaction transaction(database, db::Transaction::Lock::Immediate);
+
+    QSqlQuery order = db::exec(database, QStringLiteral("SELECT LocationID FROM Orders WHERE ID = ?"), {entry.orderId});
+    if (!order.next()) {
+        result.outcome = SaveOutcome::OrderMissing;
+        return result;
+    }
+    const QVariant location = order.value(0);
+    order.finish();
+    if (!db::exists(database, QStringLiteral("SELECT 1 FROM Term WHERE ID = ?"), {entry.termsId})) {
+        result.outcome = SaveOutcome::TermsMissing;
+        return result;
+    }
+
+    const qint64 revision = entry.revision.isEmpty() ? 0 : qint64(shell::readLeadingNumber(entry.revision)) + 1;
+    QStringList columns = {QStringLiteral("EditedBy"), QStringLiteral("EditedDate"), QStringLiteral("CustomerID"),
+                           QStringLiteral("ShipDate"), QStringLiteral("Freight"),    QStringLiteral("Miscellaneous")};
+    QVariantList values = {stored(userName), now, entry.customerId, entry.shipDate, entry.freight, entry.miscellaneous};
+    for (const char* column : kTextColumns)
+        columns << QLatin1String(column);
+    for (const QString& text : texts(entry))
+        values << stored(text);
+    columns << QStringLiteral("Tax") << QStringLiteral("SubTotal") << QStringLiteral("Total") << QStringLiteral("Revision")
+            << QStringLiteral("LocationID");
+    values << entry.tax << entry.subtotal << entry.total << revision << (location.isNull() ? db::nullInt() : QVariant(db::toId(location)));
+
+    qint64 shipmentId = entry.id;
+    if (shipmentId == 0) {
+        columns << QStringLiteral("OrderID") << QStringLiteral("EnteredBy") << QStringLiteral("EnteredDate");
+        values << entry.orderId << stored(userName) << now;
+        shipmentId = db::insertReturningId(database,
+                                           QStringLiteral("INSERT INTO Shipment (%1) VALUES (?%2)")
+                                               .arg(columns.join(QStringLiteral(", ")),
+                                                    QStringLiteral(", ?").repeated(values.size() - 1)),
+                                           values);
+    } else {
+        values << shipmentId;
+        const QSqlQuery update = db::exec(
+            database, QStringLiteral("UPDATE Shipment SET %1 = ? WHERE ID = ?").arg(columns.join(QStringLiteral(" = ?, "))),
+            values);
+        if (update.numRowsAffected() < 1) {
+            result.outcome = SaveOutcome::ShipmentMissing;
+            return result;
+        }
+    }
+
+    db::exec(database, QStringLiteral("DELETE FROM ShipmentItems WHERE ShipmentID = ?"), {shipmentId});
+    const QString insertLine =
+        QStringLiteral("INSERT INTO ShipmentItems (ShipmentID, OrderID, Row, Qty, ItemName, ItemDescription, PONumber, "
+                       "JobNumber, ItemID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                       "(SELECT ItemID FROM OrderItems WHERE OrderID = ? AND Row = ?))");
+    for (const ShipmentLine& line : entry.lines)
+        db::exec(database, insertLine,
+                 {shipmentId, entry.orderId, line.row, line.qty, stored(line.itemName), stored(line.itemDescription),
+                  stored(line.poNumber), stored(line.jobNumber), entry.orderId, line.row});
+
+    const qint64 invoiceId = createInvoice(database, entry, shipmentId, now.date());
+    MainMod::UpdateOrderStatus(entry.orderId, 0, database);
+    transaction.commit();
+
+    result.shipmentId = shipmentId;
+    result.invoiceId = invoiceId;
+    return result;
+}
+
+void deleteShipment(const QSqlDatabase& database, qint64 shipmentId, qint64 orderId)
+{
+    db::Transaction transaction(database, db::Transaction::Lock::Immediate);
+    const qint64 storedOrder =
+        db::toId(db::scalar(database, QStringLiteral("SELECT OrderID FROM Shipment WHERE ID = ?"), {shipmentId}));
+    if (storedOrder != 0)
+        orderId = storedOrder;
+    db::exec(database,
+             QStringLiteral("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) SELECT ID, QBID FROM Invoice "
+                            "WHERE ShipmentID = ? AND QBID IS NOT NULL AND QBID <> ''"),
+             {shipmentId});
+    db::exec(database, QStringLiteral("DELETE FROM Invoice WHERE ShipmentID = ?"), {shipmentId});
+    db::exec(database, QStringLiteral("DELETE FROM ShipmentItems WHERE ShipmentID = ?"), {shipmentId});
+    db::exec(database, QStringLiteral("DELETE FROM Shipment WHERE ID = ?"), {shipmentId});
+    if (orderId != 0)
+        MainMod::UpdateOrderStatus(orderId, 0, database);
+    transaction.commit();
+}
+
+}  // namespace shipping

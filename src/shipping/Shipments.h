@@ -1,0 +1,155 @@
+#pragma once
+// Shipments of sales orders: what the shipment window reads to show an order or a stored
+// shipment, the save of a shipment with its lines and its one invoice, and the deletion of a
+// shipment with its invoice. Plain functions over a connection; every one throws db::DbError
+// when the database fails.
+#include "schema/Schema.h"
+#include "shell/toolkit/EntryWindow.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace shipping {
+
+// ---- Reading ----
+
+// Customers that may be shipped to: Inactive not 1 (an empty flag is left out too), by name.
+QList<shell::ListEntry> activeCustomerList(const QSqlDatabase& database);
+// Every ship method name, by name.
+QStringList shipMethodList(const QSqlDatabase& database);
+// The entry text of an order in the order list: order number, " - ", order date.
+QString orderEntryText(const QString& orderNumber, const QDate& orderDate);
+// The customer's orders that can still be shipped ("Open", "Partially Shipped"), by order
+// number, each as its entry text and ID.
+QList<shell::ListEntry> shippableOrders(const QSqlDatabase& database, qint64 customerId);
+// A customer's name, or nothing when there is no such customer.
+std::optional<QString> customerName(const QSqlDatabase& database, qint64 customerId);
+// A term's name, or nothing when there is no such term.
+std::optional<QString> termName(const QSqlDatabase& database, qint64 termId);
+
+// The header of an order as the shipment window copies it. Empty texts read as "".
+struct OrderHeader {
+    qint64 id = 0;
+    qint64 customerId = 0;
+    QString orderNumber;
+    QDate orderDate;
+    QString shipTo, shipToAddress1, shipToAddress2, shipToCity, shipToState, shipToZip;
+    QString billTo, billToAddress1, billToAddress2, billToCity, billToState, billToZip;
+    double tax = 0;
+    QString shipMethod;
+    qint64 termsId = 0;
+    QString freight;        // as text, "0" when empty
+    QString miscellaneous;  // as text, "0" when empty
+    QString memo;
+};
+std::optional<OrderHeader> loadOrderHeader(const QSqlDatabase& database, qint64 orderId);
+
+// Freight and miscellaneous billed by the order's stored shipments, leaving one shipment out
+// (0: none left out). Empty amounts count as 0.
+struct BilledCharges {
+    double freight = 0;
+    double miscellaneous = 0;
+};
+BilledCharges billedCharges(const QSqlDatabase& database, qint64 orderId, qint64 exceptShipmentId = 0);
+
+// The order's lines in line-number order, as the grid shows them: Row, ItemName,
+// ItemDescription, Quantity, Shipped, PriceEach, Status, PONumber, JobNumber (cell texts).
+QList<QStringList> orderLines(const QSqlDatabase& database, qint64 orderId);
+
+// The stored quantities of a shipment: (Row, Qty) per shipment line.
+QList<QPair<double, double>> shipmentQuantities(const QSqlDatabase& database, qint64 shipmentId);
+
+// A stored shipment with what the window shows of its order and customer.
+struct StoredShipment {
+    qint64 id = 0;
+    qint64 customerId = 0;
+    QString customerName;  // "" when the customer is gone
+    qint64 orderId = 0;
+    QString orderNumber;
+    QDate orderDate;
+    qint64 orderTermsId = 0;
+    QDate shipDate;        // invalid when empty
+    double tax = 0;
+    QString revision;      // "" when empty
+    QString trackNumber;
+    QString orderFreight, orderMiscellaneous;  // "0" when empty
+    QString freight, miscellaneous;            // "0" when empty
+    QString shipMethod;
+    QString shipTo, shipToAddress1, shipToAddress2, shipToCity, shipToState, shipToZip;
+    QString billTo, billToAddress1, billToAddress2, billToCity, billToState, billToZip;
+    QString memo;
+};
+// One left-join read of the shipment, its order and its customer; nothing when the shipment
+// is not stored.
+std::optional<StoredShipment> loadShipment(const QSqlDatabase& database, qint64 shipmentId);
+
+// ---- Saving ----
+
+// One line of the grid as the save stores it.
+struct ShipmentLine {
+    qint64 row = 0;
+    double qty = 0;
+    QString itemName, itemDescription, poNumber, jobNumber;
+};
+
+// What the shipment window saves.
+struct ShipmentEntry {
+    qint64 id = 0;       // 0: a new shipment
+    qint64 orderId = 0;
+    QString revision;    // the stored revision of an opened shipment; "" for a new one
+    qint64 customerId = 0;
+    qint64 termsId = 0;
+    QDate shipDate;
+    QString shipMethod;
+    QString shipTo, shipToAddress1, shipToAddress2, shipToCity, shipToState, shipToZip;
+    QString billTo, billToAddress1, billToAddress2, billToCity, billToState, billToZip;
+    QString trackNumber;
+    QString memo;
+    double freight = 0, miscellaneous = 0, tax = 0;
+    double subtotal = 0;  // as the subtotal box shows it (two decimals)
+    double total = 0;     // unrounded
+    QList<ShipmentLine> lines;
+};
+
+// The text columns of a shipment save with their values, for the width check.
+QList<schema::FieldValue> textValues(const ShipmentEntry& entry);
+
+// The due date of an invoice: the ship date plus the terms' days, in calendar days.
+QDate dueDate(const QDate& shipDate, qint64 dueDays);
+
+enum class SaveOutcome {
+    Saved,
+    ShipmentMissing,  // the opened shipment was deleted elsewhere; nothing written
+    OrderMissing,     // the order was deleted elsewhere; nothing written
+    TermsMissing,     // the terms were deleted elsewhere; nothing written
+};
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::Saved;
+    qint64 shipmentId = 0;
+    qint64 invoiceId = 0;
+};
+
+// Stores the shipment, one line per entry line, its one invoice (added on the first save,
+// rewritten in place and marked NeedsUpdated "YES" later; QBID never written), marks the
+// shipment invoiced today and brings the order's shipped quantities and status up to date,
+// all in one transaction. Shipment.LocationID comes from the order, each line's ItemID from
+// its order line. Prints nothing: the caller prints the documents after this returns.
+SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry, const QString& userName,
+                        const QDateTime& now = QDateTime::currentDateTime());
+
+// Writes the shipment's invoice (inside the caller's transaction) and marks the shipment
+// invoiced on `today`; returns the invoice ID, or 0 when the terms no longer exist.
+qint64 createInvoice(const QSqlDatabase& database, const ShipmentEntry& entry, qint64 shipmentId, const QDate& today);
+
+// Deletes the shipment with its lines and invoice, queuing each invoice already sent to the
+// accounting package, and brings the order's shipped quantities and status up to date, in
+// one transaction. Payments stay.
+void deleteShipment(const QSqlDatabase& database, qint64 shipmentId, qint64 orderId);
+
+}  // namespace shipping

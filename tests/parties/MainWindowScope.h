@@ -1,0 +1,33 @@
+#pragma once
+// A main window for the tests of its commands: child windows open in its MDI area while the
+// scope lives; every window is closed, and the plain test area comes back, when it ends.
+#include "shell/MDI.h"
+#include "shell/toolkit/ChildWindow.h"
+
+#include <memory>
+
+namespace partytest {
+
+class MainWindowScope {
+public:
+    MainWindowScope() : m_main(std::make_unique<MDI>())
+    {
+        shell::closeAllWindows();
+        shell::setMdiArea(m_main->mdiArea());
+    }
+    ~MainWindowScope()
+    {
+        shell::closeAllWindows();
+        shell::setMdiArea(nullptr);
+    }
+    MainWindowScope(const MainWindowScope&) = delete;
+    MainWindowScope& operator=(const MainWindowScope&) = delete;
+
+    MDI* operator->() const { return m_main.get(); }
+    MDI& main() const { return *m_main; }
+
+private:
+    std::unique_ptr<MDI> m_main;
+};
+
+}  // namespace partytest

@@ -1,0 +1,433 @@
+// The shipment save with its invoice, reopening and deletion, through the window's controls
+// and the plain functions, on both engines.
+#include "ShippingFixture.h"
+
+#include "shell/toolkit/Numbers.h"
+#include "shipping/Shipments.h"
+
+using namespace shippingtest;
+
+class ShipmentSaveTest : public ShippingFixture {};
+
+TEST_P(ShipmentSaveTest, ANewShipmentStoresEveryLineItsInvoiceAndPrintsAfterwards)
+{
+    const qint64 order = addOrder(acme, s("S-1"), {{1, "Bolt", 10, 2.5}, {2, "Nut", 4, 1.25}, {5, "Cap", 1, 7}});
+    frmShipmentEntry::NewShipment(order);
+    control<QDateEdit>("dtDate")->setDate(QDate(2025, 1, 31));
+    typeQty(1, s("4"));
+    box("txtTrackNumber")->setText(s("1Z \"quoted\" O'Neil"));
+    box("txtShipTo")->setText(s("O'Brien's \"Dock\""));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    click("btnSave");
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.last().text.toStdString());
+    EXPECT_FALSE(window()) << "the window closes after a save";
+
+    ASSERT_EQ(count(s("Shipment")), 1);
+    const QVariantMap sh = row(s("SELECT * FROM Shipment"));
+    const qint64 shipment = db::toId(sh["id"]);
+    EXPECT_EQ(db::toId(sh["orderid"]), order);
+    EXPECT_EQ(db::toId(sh["customerid"]), acme);
+    EXPECT_EQ(db::toDate(sh["shipdate"]), QDate(2025, 1, 31));
+    EXPECT_EQ(db::toText(sh["shipmethod"]), s("UPS"));
+    EXPECT_EQ(db::toText(sh["shipto"]), s("O'Brien's \"Dock\""));
+    EXPECT_EQ(db::toText(sh["tracknumber"]), s("1Z \"quoted\" O'Neil"));
+    EXPECT_EQ(db::toText(sh["billtostate"]), s("NY"));
+    EXPECT_EQ(db::toText(sh["memo"]), s("Order memo"));
+    EXPECT_DOUBLE_EQ(db::toNumber(sh["freight"]), 100);
+    EXPECT_DOUBLE_EQ(db::toNumber(sh["miscellaneous"]), 20);
+    EXPECT_DOUBLE_EQ(db::toNumber(sh["subtotal"]), 10);
+    EXPECT_DOUBLE_EQ(db::toNumber(sh["tax"]), 0.82) << "10 x 0.0825 = 0.825, half to even";
+    EXPECT_DOUBLE_EQ(db::toNumber(sh["total"]), 130.82);
+    EXPECT_EQ(db::toId(sh["revision"]), 0);
+    EXPECT_EQ(db::toId(sh["invoiced"]), 1);
+    EXPECT_EQ(db::toDate(sh["invoicedate"]), QDate::currentDate()) << "the day of the save, not the ship date";
+    EXPECT_EQ(db::toId(sh["locationid"]), location);
+    EXPECT_EQ(db::toText(sh["enteredby"]), s("shipper"));
+    EXPECT_EQ(db::toText(sh["editedby"]), s("shipper"));
+    EXPECT_GE(db::toDateTime(sh["entereddate"]), before);
+    EXPECT_EQ(db::toDateTime(sh["entereddate"]), db::toDateTime(sh["editeddate"]));
+
+    // One line per order line, the unshipped ones with 0, item IDs from the order lines.
+    QSqlQuery lines = db::exec(conn(), s("SELECT Row, Qty, ItemName, ItemDescription, PONumber, JobNumber, ItemID, OrderID "
+                                         "FROM ShipmentItems WHERE ShipmentID = ? ORDER BY Row"), {shipment});
+    QStringList got;
+    while (lines.next()) {
+        got << s("%1:%2:%3:%4:%5:%6").arg(lines.value(0).toString(), shell::plainNumber(db::toNumber(lines.value(1))),
+                                           lines.value(2).toString(), lines.value(3).toString(), lines.value(4).toString(),
+                                           lines.value(5).toString());
+        EXPECT_EQ(db::toId(lines.value(6)), widget);
+        EXPECT_EQ(db::toId(lines.value(7)), order);
+    }
+    EXPECT_EQ(got, (QStringList {s("1:4:Bolt:Bolt desc:PO-1:J-1"), s("2:0:Nut:Nut desc:PO-2:J-2"), s("5:0:Cap:Cap desc:PO-5:J-5")}));
+
+    // The invoice: terms copied, due date across the month end, QBID and NeedsUpdated empty.
+    ASSERT_EQ(count(s("Invoice")), 1);
+    const QVariantMap inv = row(s("SELECT * FROM Invoice"));
+    const qint64 invoice = db::toId(inv["id"]);
+    EXPECT_EQ(db::toId(inv["shipmentid"]), shipment);
+    EXPECT_EQ(db::toId(inv["orderid"]), order);
+    EXPECT_EQ(db::toId(inv["customerid"]), acme);
+    EXPECT_EQ(db::toDate(inv["invoicedate"]), QDate(2025, 1, 31));
+    EXPECT_EQ(db::toDate(inv["duedate"]), QDate(2025, 3, 2));
+    EXPECT_EQ(db::toText(inv["termsname"]), s("Net 30"));
+    EXPECT_EQ(db::toId(inv["termduedays"]), 30);
+    EXPECT_EQ(db::toId(inv["termdiscountdays"]), 10);
+    EXPECT_DOUBLE_EQ(db::toNumber(inv["termdiscount"]), 2);
+    EXPECT_DOUBLE_EQ(db::toNumber(inv["total"]), 130.82);
+    EXPECT_EQ(db::toText(inv["memofield"]), s("Order memo"));
+    EXPECT_EQ(db::toId(inv["revision"]), 0);
+    EXPECT_TRUE(db::toText(inv["needsupdated"]).isEmpty());
+    EXPECT_TRUE(db::toText(inv["qbid"]).isEmpty());
+
+    // The documents, after the commit, in order.
+    ASSERT_EQ(documents.operations(), (QStringList {s("PrintInvoice"), s("PrintPackingSlip")}));
+    EXPECT_EQ(documents.calls[0].args, (QVariantList {QString::number(invoice), false, 2}));
+    EXPECT_EQ(documents.calls[1].args, (QVariantList {QString::number(shipment), false, 3}));
+
+    EXPECT_EQ(status(order), s("Partially Shipped"));
+    EXPECT_EQ(shipped(order), (QList<double> {4, 0, 0}));
+}
+
+TEST_P(ShipmentSaveTest, SavingAgainMakesARevisionAndRewritesTheSameInvoice)
+{
+    const qint64 order = addOrder(acme, s("S-2"), {{1, "Bolt", 10, 1}});
+    frmShipmentEntry::NewShipment(order);
+    typeQty(1, s("3"));
+    click("btnSave");
+    const qint64 shipment = db::toId(db::scalar(conn(), s("SELECT ID FROM Shipment")));
+    const qint64 invoice = db::toId(db::scalar(conn(), s("SELECT ID FROM Invoice")));
+    const QVariantMap first = row(s("SELECT * FROM Shipment"));
+    db::exec(conn(), s("UPDATE Invoice SET QBID = 'QB-9' WHERE ID = ?"), {invoice});
+    // The order's terms change afterwards; the rewrite takes the new ones.
+    db::exec(conn(), s("UPDATE Orders SET TermsID = ? WHERE ID = ?"), {cod, order});
+
+    documents.calls.clear();
+    MainMod::g_UserName = s("editor");
+    frmShipmentEntry::OpenShipment(shipment);
+    EXPECT_EQ(text("txtRevision"), s("0"));
+    control<QDateEdit>("dtDate")->setDate(QDate(2024, 1, 31));
+    typeQty(1, s("10"));
+    click("btnSave");
+    EXPECT_TRUE(messages.empty());
+
+    EXPECT_EQ(count(s("Shipment")), 1);
+    EXPECT_EQ(count(s("Invoice")), 1);
+    const QVariantMap sh = row(s("SELECT * FROM Shipment"));
+    EXPECT_EQ(db::toId(sh["id"]), shipment);
+    EXPECT_EQ(db::toId(sh["revision"]), 1);
+    EXPECT_EQ(db::toText(sh["enteredby"]), s("shipper"));
+    EXPECT_EQ(db::toText(sh["editedby"]), s("editor"));
+    EXPECT_EQ(db::toDateTime(sh["entereddate"]), db::toDateTime(first["entereddate"]));
+    const QVariantMap inv = row(s("SELECT * FROM Invoice"));
+    EXPECT_EQ(db::toId(inv["id"]), invoice) << "the same invoice number";
+    EXPECT_EQ(db::toText(inv["qbid"]), s("QB-9"));
+    EXPECT_EQ(db::toText(inv["needsupdated"]), s("YES"));
+    EXPECT_EQ(db::toId(inv["revision"]), 1);
+    EXPECT_EQ(db::toText(inv["termsname"]), s("COD"));
+    EXPECT_EQ(db::toDate(inv["duedate"]), QDate(2024, 1, 31));
+    EXPECT_DOUBLE_EQ(db::toNumber(inv["subtotal"]), 10);
+    EXPECT_EQ(documents.calls[0].args.at(0), QVariant(QString::number(invoice)));
+    EXPECT_EQ(status(order), s("Fully Shipped"));
+
+    // A third save: revision 2; a stored revision that is empty saves as 0.
+    frmShipmentEntry::OpenShipment(shipment);
+    click("btnSave");
+    EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT Revision FROM Shipment"))), 2);
+    db::exec(conn(), s("UPDATE Shipment SET Revision = NULL"));
+    frmShipmentEntry::OpenShipment(shipment);
+    EXPECT_EQ(text("txtRevision"), QString());
+    click("btnSave");
+    EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT Revision FROM Shipment"))), 0);
+}
+
+TEST_P(ShipmentSaveTest, DueDatesCountCalendarDays)
+{
+    const struct {
+        QDate ship;
+        qint64 days;
+        QDate due;
+    } cases[] = {
+        {QDate(2025, 1, 31), 30, QDate(2025, 3, 2)},
+        {QDate(2024, 1, 31), 30, QDate(2024, 3, 1)},
+        {QDate(2024, 2, 28), 1, QDate(2024, 2, 29)},
+        {QDate(2025, 3, 1), -1, QDate(2025, 2, 28)},
+        {QDate(2025, 12, 31), 0, QDate(2025, 12, 31)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shipping::dueDate(c.ship, c.days), c.due) << c.ship.toString(Qt::ISODate).toStdString();
+}
+
+TEST_P(ShipmentSaveTest, TheInvoiceRoundsToCentsWhileTheShipmentKeepsItsTotal)
+{
+    const qint64 order = addOrder(acme, s("R-1"), {{1, "Bolt", 3, 0.3333}},
+                                  {{"Freight", 0.0}, {"Miscellaneous", 0.0}, {"Tax", 0.0}});
+    db::exec(conn(), s("UPDATE Term SET DueDays = NULL, DiscountDays = NULL WHERE ID = ?"), {net30});
+    MainMod::g_PackingSlipPrintQty = 0;
+    frmShipmentEntry::NewShipment(order);
+    control<QDateEdit>("dtDate")->setDate(QDate(2025, 6, 10));
+    click("btnShipAll");
+    click("btnSave");
+    const QVariantMap sh = row(s("SELECT * FROM Shipment"));
+    EXPECT_NEAR(db::toNumber(sh["total"]), 0.9999, 1e-9);
+    EXPECT_DOUBLE_EQ(db::toNumber(sh["subtotal"]), 1.0);
+    const QVariantMap inv = row(s("SELECT * FROM Invoice"));
+    EXPECT_DOUBLE_EQ(db::toNumber(inv["total"]), 1.0);
+    EXPECT_DOUBLE_EQ(db::toNumber(inv["subtotal"]), 1.0);
+    EXPECT_EQ(db::toDate(inv["duedate"]), QDate(2025, 6, 10)) << "an empty day count reads as 0";
+    EXPECT_EQ(db::toId(inv["termdiscountdays"]), 0);
+    EXPECT_EQ(documents.calls.at(1).args.at(2), QVariant(0)) << "the copies are passed as they are";
+}
+
+TEST_P(ShipmentSaveTest, RefusedSavesWriteNothingAndKeepTheWindow)
+{
+    const qint64 order = addOrder(acme, s("N-1"), {{1, "Bolt", 2, 1}});
+    const qint64 empty = addOrder(acme, s("N-2"), {});
+    const QStringList before = snapshot();
+    const QString required = s("Customer, Order, Ship Method, Terms, and Shipment Quantities are required.");
+
+    // An order without lines, and a missing ship method.
+    frmShipmentEntry::NewShipment(empty);
+    click("btnSave");
+    testsupport::expectOneMessage(messages, required, s("Unable to Save"), shell::Icon::None);
+    ASSERT_TRUE(window());
+    messages.clear();
+    frmShipmentEntry::NewShipment(order);
+    list("cmbShipMethod")->setListIndex(-1);
+    click("btnSave");
+    testsupport::expectOneMessage(messages, required, s("Unable to Save"), shell::Icon::None);
+    messages.clear();
+
+    // A text longer than its column.
+    list("cmbShipMethod")->setListIndex(0);
+    typeQty(1, s("2"));
+    box("txtShipCity")->setText(QString(51, QLatin1Char('c')));
+    click("btnSave");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, s("Invalid Entry"));
+    EXPECT_TRUE(messages.last().text.contains(s("Shipping City"))) << messages.last().text.toStdString();
+    box("txtShipCity")->setText(s("Oakland"));
+    messages.clear();
+
+    // The order deleted at another workstation.
+    db::exec(conn(), s("UPDATE Orders SET ID = ID + 1000 WHERE ID = ?"), {order});
+    click("btnSave");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, s("Order Not Found"));
+    db::exec(conn(), s("UPDATE Orders SET ID = ? WHERE ID = ?"), {order, order + 1000});
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(documents.calls.empty());
+    ASSERT_TRUE(window());
+    EXPECT_EQ(cell(1, 5), s("2")) << "every entry stays";
+
+    // A shipment deleted at another workstation before it is saved again.
+    messages.clear();
+    click("btnSave");
+    ASSERT_TRUE(messages.empty());
+    const qint64 shipment = db::toId(db::scalar(conn(), s("SELECT ID FROM Shipment")));
+    frmShipmentEntry::OpenShipment(shipment);
+    shipping::deleteShipment(conn(), shipment, order);
+    const QStringList afterDelete = snapshot();
+    click("btnSave");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, s("Shipment Not Found"));
+    EXPECT_EQ(snapshot(), afterDelete);
+}
+
+TEST_P(ShipmentSaveTest, ReopeningKeepsStoredChargesAndQuantities)
+{
+    const qint64 order = addOrder(acme, s("O-1"), {{1, "Bolt", 10, 2}, {2, "Nut", 6, 1}});
+    addShipment(order, 30, 1, {{1, 2}});
+    const qint64 mine = addShipment(order, 12.5, 0, {{1, 4}, {2, 0}},
+                                    {{"ShipDate", QDate(2025, 2, 3)}, {"Tax", 0.0}, {"Revision", 2}, {"TrackNumber", s("TRK")},
+                                     {"ShipMethod", s("Will Call")}, {"ShipTo", s("Stored Dock")}, {"ShipToState", s("TX")},
+                                     {"BillTo", s("Stored Bill")}, {"Memo", s("stored memo")}});
+    // A line added to the order since.
+    db::exec(conn(), s("INSERT INTO OrderItems (OrderID, Row, ItemName, Quantity, Shipped, PriceEach) VALUES (?, 3, 'New', 2, 0, 5)"),
+             {order});
+
+    frmShipmentEntry::OpenShipment(mine);
+    EXPECT_EQ(text("txtNewShipment"), s("no"));
+    EXPECT_EQ(text("txtID"), QString::number(mine));
+    EXPECT_EQ(text("txtRevision"), s("2"));
+    EXPECT_TRUE(list("cmbCustomer")->isEnabled());
+    EXPECT_EQ(list("cmbCustomer")->Text(), s("Acme Corp"));
+    EXPECT_EQ(entries("cmbOrder"), QStringList {s("O-1 - 3/4/2025")});
+    EXPECT_EQ(control<QDateEdit>("dtDate")->date(), QDate(2025, 2, 3));
+    EXPECT_EQ(text("txtFreight"), s("12.5")) << "the stored charge, not what is left";
+    EXPECT_EQ(text("txtPrevFreight"), s("30"));
+    EXPECT_EQ(text("txtOrderFreight"), s("100"));
+    EXPECT_EQ(list("cmbShipMethod")->Text(), s("Will Call"));
+    EXPECT_EQ(text("txtShipTo"), s("Stored Dock"));
+    EXPECT_EQ(list("cmbShipState")->Text(), s("TX"));
+    EXPECT_EQ(list("cmbBillState")->ListIndex(), -1);
+    EXPECT_EQ(text("txtMemo"), s("stored memo"));
+    EXPECT_FALSE(control<QCheckBox>("chkTaxable")->isChecked()) << "stored tax 0 opens untaxed";
+    EXPECT_EQ(column(5), (QStringList {s("4"), s("0"), s("0")}));
+    EXPECT_EQ(column(4), (QStringList {s("6"), s("0"), s("0")}));
+
+    // A customer choice changes nothing in this mode.
+    list("cmbCustomer")->setListIndex(1);
+    EXPECT_EQ(text("txtID"), QString::number(mine));
+    EXPECT_EQ(grid()->Rows(), 4);
+    list("cmbCustomer")->setListIndex(0);
+
+    // Saved again without changes: the stored values stay, one line per current order line.
+    click("btnSave");
+    const QVariantMap sh = row(s("SELECT * FROM Shipment WHERE ID = ?"), {mine});
+    EXPECT_DOUBLE_EQ(db::toNumber(sh["freight"]), 12.5);
+    EXPECT_EQ(db::toText(sh["tracknumber"]), s("TRK"));
+    EXPECT_EQ(db::toText(sh["shipmethod"]), s("Will Call"));
+    EXPECT_EQ(db::toText(sh["memo"]), s("stored memo"));
+    EXPECT_EQ(db::toId(sh["revision"]), 3);
+    EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT COUNT(*) FROM ShipmentItems WHERE ShipmentID = ?"), {mine})), 3);
+    EXPECT_EQ(shipped(order), (QList<double> {6, 0, 0}));
+}
+
+TEST_P(ShipmentSaveTest, DeletionQueuesOnlySentInvoicesAndLeavesPayments)
+{
+    const qint64 order = addOrder(acme, s("D-1"), {{1, "Bolt", 10, 1}});
+    const qint64 other = addShipment(order, 0, 0, {{1, 10}});
+    const qint64 mine = addShipment(order, 0, 0, {{1, 0}});
+    EXPECT_EQ(status(order), s("Fully Shipped"));
+    const qint64 sent = insertRow(s("Invoice"), {{"ShipmentID", mine}, {"OrderID", order}, {"QBID", s("QB-1")}});
+    const qint64 unsent = insertRow(s("Invoice"), {{"ShipmentID", other}, {"OrderID", order}, {"QBID", s("")}});
+    insertRow(s("Payments"), {{"InvoiceID", sent}, {"Amount", 5.0}});
+    const QString question = s("Are you sure you want to delete this shipment? This will permanently delete the shipment and "
+                               "invoice. This cannot be undone.");
+
+    frmShipmentEntry::OpenShipment(mine);
+    messages.answerNext(shell::Answer::No);
+    click("btnDelete");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, question);
+    EXPECT_EQ(messages.last().title, s("Delete Confirmation"));
+    EXPECT_EQ(messages.last().buttons, shell::Buttons::YesNo);
+    ASSERT_TRUE(window());
+    EXPECT_EQ(count(s("Shipment")), 2);
+
+    messages.answerNext(shell::Answer::Yes);
+    click("btnDelete");
+    EXPECT_FALSE(window());
+    EXPECT_EQ(count(s("Shipment")), 1);
+    EXPECT_EQ(count(s("Invoice")), 1);
+    EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT COUNT(*) FROM ShipmentItems WHERE ShipmentID = ?"), {mine})), 0);
+    EXPECT_EQ(row(s("SELECT InvoiceID, QBID FROM QBInvoicesToBeDeleted")),
+              (QVariantMap {{s("invoiceid"), row(s("SELECT InvoiceID FROM QBInvoicesToBeDeleted"))["invoiceid"]},
+                            {s("qbid"), s("QB-1")}}));
+    EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT InvoiceID FROM QBInvoicesToBeDeleted"))), sent);
+    EXPECT_EQ(count(s("Payments")), 1);
+    EXPECT_EQ(status(order), s("Fully Shipped"));
+
+    // The unsent invoice's shipment: nothing queued; the order reopens.
+    frmShipmentEntry::OpenShipment(other);
+    messages.answerNext(shell::Answer::Yes);
+    click("btnDelete");
+    EXPECT_EQ(count(s("QBInvoicesToBeDeleted")), 1);
+    EXPECT_EQ(count(s("Invoice")), 0);
+    EXPECT_EQ(status(order), s("Open"));
+    EXPECT_EQ(shipped(order), QList<double> {0});
+    Q_UNUSED(unsent);
+
+    // Yes on a shipment never saved closes the window and changes nothing.
+    frmShipmentEntry::NewShipment(order);
+    const QStringList before = snapshot();
+    messages.answerNext(shell::Answer::Yes);
+    click("btnDelete");
+    EXPECT_FALSE(window());
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_P(ShipmentSaveTest, TheOrderStatusFollowsShipmentsSavedAndDeleted)
+{
+    const qint64 order = addOrder(acme, s("ST-1"), {{1, "Bolt", 4, 1}, {2, "Nut", 2, 1}});
+    frmShipmentEntry::NewShipment(order);
+    click("btnSave");  // all quantities 0
+    EXPECT_EQ(status(order), s("Open"));
+    EXPECT_EQ(count(s("ShipmentItems")), 2);
+
+    frmShipmentEntry::NewShipment(order);
+    typeQty(1, s("4"));
+    click("btnSave");
+    EXPECT_EQ(status(order), s("Partially Shipped"));
+
+    frmShipmentEntry::NewShipment(order);
+    click("btnShipAll");
+    EXPECT_EQ(column(5), (QStringList {s("0"), s("2")}));
+    click("btnSave");
+    EXPECT_EQ(status(order), s("Fully Shipped"));
+    EXPECT_EQ(shipped(order), (QList<double> {4, 2}));
+
+    // Deleting the middle shipment: line 1 unshipped again.
+    const qint64 middle = db::toId(db::scalar(conn(), s("SELECT ID FROM Shipment ORDER BY ID LIMIT 1 OFFSET 1")));
+    frmShipmentEntry::OpenShipment(middle);
+    messages.answerNext(shell::Answer::Yes);
+    click("btnDelete");
+    EXPECT_EQ(status(order), s("Partially Shipped"));
+    EXPECT_EQ(shipped(order), (QList<double> {0, 2}));
+}
+
+TEST_P(ShipmentSaveTest, AFailureAtAnyStatementOfSaveOrDeleteLeavesTheDatabaseAsItWas)
+{
+    const qint64 order = addOrder(acme, s("X-1"), {{1, "Bolt", 4, 1}, {2, "Nut", 2, 1}});
+    qint64 earlier = 0;
+
+    // Count the statements of one save and of one delete, then fail each in turn.
+    const auto countStatements = [&](const std::function<void()>& action) {
+        int n = 0;
+        db::setStatementHook([&n](const QString&) { ++n; });
+        action();
+        db::setStatementHook({});
+        return n;
+    };
+    const auto failAt = [](int target) {
+        auto n = std::make_shared<int>(0);
+        db::setStatementHook([n, target](const QString& sql) {
+            if (++*n == target)
+                throw db::DbError("injected failure at: " + sql.toStdString());
+        });
+    };
+
+    // Each run starts from the same rows: one earlier shipment with a sent invoice.
+    const auto reset = [&] {
+        db::exec(conn(), s("DELETE FROM ShipmentItems"));
+        db::exec(conn(), s("DELETE FROM Invoice"));
+        db::exec(conn(), s("DELETE FROM Shipment"));
+        db::exec(conn(), s("DELETE FROM QBInvoicesToBeDeleted"));
+        earlier = addShipment(order, 1, 1, {{1, 1}, {2, 0}}, {{"Revision", 0}, {"ShipMethod", s("UPS")}});
+        insertRow(s("Invoice"), {{"ShipmentID", earlier}, {"OrderID", order}, {"QBID", s("QB-7")}});
+    };
+    struct Action {
+        const char* name;
+        std::function<void()> prepare;
+        const char* button;
+        int messages;  // the question of a delete, then the failure
+    };
+    const Action actions[] = {
+        {"new shipment", [&] { frmShipmentEntry::NewShipment(order); typeQty(2, s("2")); }, "btnSave", 1},
+        {"opened shipment", [&] { frmShipmentEntry::OpenShipment(earlier); typeQty(2, s("2")); }, "btnSave", 1},
+        {"delete", [&] { frmShipmentEntry::OpenShipment(earlier); messages.answerNext(shell::Answer::Yes); }, "btnDelete", 2},
+    };
+    for (const Action& a : actions) {
+        reset();
+        a.prepare();
+        const int statements = countStatements([&] { click(a.button); });
+        ASSERT_GT(statements, 4) << a.name << (messages.empty() ? "" : messages.last().text.toStdString());
+        for (int target = 1; target <= statements; ++target) {
+            SCOPED_TRACE(std::string(a.name) + " failing at statement " + std::to_string(target));
+            reset();
+            const QStringList before = snapshot();
+            a.prepare();
+            messages.clear();
+            documents.calls.clear();
+            failAt(target);
+            click(a.button);
+            db::setStatementHook({});
+            EXPECT_EQ(snapshot(), before);
+            EXPECT_EQ(messages.count(), a.messages) << "the failure is reported";
+            EXPECT_TRUE(window()) << "the window stays open";
+            EXPECT_TRUE(documents.calls.empty()) << "nothing printed";
+        }
+    }
+}
+
+INSTANTIATE_DB_TEST(ShipmentSaveTest);
