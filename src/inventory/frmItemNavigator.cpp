@@ -3,6 +3,7 @@
 #include "inventory/Stock.h"
 #include "inventory/frmItemEntry.h"
 #include "reports/Documents.h"
+#include "sales/frmOrderEntry.h"
 #include "shell/MainMod.h"
 #include "shell/toolkit/EntryWindow.h"
 #include "shell/toolkit/FlexGrid.h"
@@ -242,8 +243,11 @@ void frmItemNavigator::vsfgSalesOrders_DblClick()
 {
     if (!shell::CheckPermission(QStringLiteral("Order Entry"), shell::Refusal::Screen))
         return;
+    const qint64 id = idAt(vsfgSalesOrders, 0);
     if (orderOpener())
-        orderOpener()(idAt(vsfgSalesOrders, 0));
+        orderOpener()(id);
+    else
+        shell::openWindow<frmOrderEntry>()->OpenOrder(id);
 }
 
 void frmItemNavigator::vsfgPurchaseOrders_DblClick()

@@ -27,10 +27,11 @@ public:
     void UpdatePurchaseOrderGrid(qint64 itemId);
 
     // ---- Openers of the order and purchase order windows ----
-    // A double click on a sales line opens the order window with the order's ID (0: none)
-    // through this opener, and one on a purchase line opens the purchase order window with
-    // its number. The order and purchase order windows install them; without one nothing
-    // opens. Each returns the previous opener; an empty function removes it.
+    // A double click on a sales line opens the order window and shows the order (ID 0: none);
+    // one on a purchase line opens the purchase order window with its number through the
+    // purchase order opener, which that window installs (without one nothing opens). Tests
+    // replace the order opener; an empty function restores the order window. Each returns the
+    // previous opener.
     using Opener = std::function<void(qint64 id)>;
     static Opener setOrderOpener(Opener opener);
     static Opener setPurchaseOrderOpener(Opener opener);

@@ -4,6 +4,7 @@
 
 #include "inventory/frmItemEntry.h"
 #include "inventory/frmItemNavigator.h"
+#include "sales/frmOrderEntry.h"
 #include "shell/MDI.h"
 #include "shell/toolkit/FlexGrid.h"
 #include "support/DocumentRecorder.h"
@@ -236,6 +237,17 @@ TEST_P(ItemNavigatorTest, DoubleClicksAskTheirPermissionAndOpen)
     grid("vsfgSalesOrders")->setRows(0);
     emit grid("vsfgSalesOrders")->DblClick();
     EXPECT_EQ(orders.last(), 0);
+
+    // Without a replacement the real order window opens and shows the order.
+    frmItemNavigator::setOrderOpener({});
+    stockGrid()->setRow(totalRowOf(nutA));
+    stockGrid()->setRow(totalRowOf(bolt));
+    grid("vsfgSalesOrders")->setRow(1);
+    emit grid("vsfgSalesOrders")->DblClick();
+    auto* orderWindow = shell::findWindow<frmOrderEntry>();
+    ASSERT_TRUE(orderWindow);
+    EXPECT_EQ(control<QLabel>(orderWindow, "lblID")->text(), QString::number(order));
+    EXPECT_EQ(control<QLineEdit>(orderWindow, "txtOrderNumber")->text(), s("SO-1"));
 }
 
 TEST_P(ItemNavigatorTest, PrintSOsPassesTheItemAndTheTotalRowsCaption)
