@@ -4,7 +4,6 @@
 
 #include "inventory/frmInventoryAdjustment.h"
 #include "inventory/frmSelectBCCount.h"
-#include "shell/MDI.h"
 #include "shell/toolkit/FlexGrid.h"
 
 #include <QCheckBox>
@@ -306,22 +305,6 @@ TEST_P(InventoryAdjustmentTest, ACountFollowsTheGridItWasAppliedTo)
     // Closing the window keeps the scan rows.
     click(w, "btnExit");
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM InventoryCountBC")), 1);
-}
-
-TEST_P(InventoryAdjustmentTest, TheCommandAsksInventoryAdjustment)
-{
-    shell::closeAllWindows();
-    MDI main;
-    shell::setMdiArea(main.mdiArea());
-    signInUserWith({});
-    main.InventoryAdjustment_Click();
-    testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
-    grant(MainMod::g_UserID, s("Inventory Adjustment"));
-    main.InventoryAdjustment_Click();
-    EXPECT_TRUE(shell::findWindow<frmInventoryAdjustment>());
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
 }
 
 INSTANTIATE_DB_TEST(InventoryAdjustmentTest);

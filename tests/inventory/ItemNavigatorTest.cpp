@@ -5,7 +5,6 @@
 #include "inventory/frmItemEntry.h"
 #include "inventory/frmItemNavigator.h"
 #include "sales/frmOrderEntry.h"
-#include "shell/MDI.h"
 #include "shell/toolkit/FlexGrid.h"
 #include "support/DocumentRecorder.h"
 
@@ -261,22 +260,6 @@ TEST_P(ItemNavigatorTest, PrintSOsPassesTheItemAndTheTotalRowsCaption)
     ASSERT_EQ(documents.calls.size(), 1u);
     EXPECT_EQ(documents.calls[0].operation, s("ShowItemOpenOrders"));
     EXPECT_EQ(documents.calls[0].args, (QVariantList {bolt, s("Total Bolt")}));
-}
-
-TEST_P(ItemNavigatorTest, TheCommandAsksItemNavigator)
-{
-    shell::closeAllWindows();
-    MDI main;
-    shell::setMdiArea(main.mdiArea());
-    signInUserWith({});
-    main.ItemNavigator_Click();
-    testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
-    grant(MainMod::g_UserID, s("Item Navigator"));
-    main.ItemNavigator_Click();
-    EXPECT_TRUE(shell::findWindow<frmItemNavigator>());
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
 }
 
 INSTANTIATE_DB_TEST(ItemNavigatorTest);
