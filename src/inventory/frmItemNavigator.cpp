@@ -2,6 +2,7 @@
 
 #include "inventory/Stock.h"
 #include "inventory/frmItemEntry.h"
+#include "purchasing/frmPurchaseOrderEntry.h"
 #include "reports/Documents.h"
 #include "sales/frmOrderEntry.h"
 #include "shell/MainMod.h"
@@ -254,8 +255,12 @@ void frmItemNavigator::vsfgPurchaseOrders_DblClick()
 {
     if (!shell::CheckPermission(QStringLiteral("Purchase Order Entry"), shell::Refusal::Screen))
         return;
+    // The open purchase order window is reused as it is: its copy mode is its own.
+    const qint64 po = idAt(vsfgPurchaseOrders, 0);
     if (purchaseOrderOpener())
-        purchaseOrderOpener()(idAt(vsfgPurchaseOrders, 0));
+        purchaseOrderOpener()(po);
+    else
+        shell::openWindow<frmPurchaseOrderEntry>()->OpenPurchaseOrder(po);
 }
 
 void frmItemNavigator::btnPrintSO_Click()

@@ -28,9 +28,8 @@ public:
 
     // ---- Openers of the order and purchase order windows ----
     // A double click on a sales line opens the order window and shows the order (ID 0: none);
-    // one on a purchase line opens the purchase order window with its number through the
-    // purchase order opener, which that window installs (without one nothing opens). Tests
-    // replace the order opener; an empty function restores the order window. Each returns the
+    // one on a purchase line opens the purchase order window and shows that purchase order.
+    // Tests replace them; an empty function restores the real window. Each returns the
     // previous opener.
     using Opener = std::function<void(qint64 id)>;
     static Opener setOrderOpener(Opener opener);

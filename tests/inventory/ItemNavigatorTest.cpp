@@ -4,6 +4,7 @@
 
 #include "inventory/frmItemEntry.h"
 #include "inventory/frmItemNavigator.h"
+#include "purchasing/frmPurchaseOrderEntry.h"
 #include "sales/frmOrderEntry.h"
 #include "shell/toolkit/FlexGrid.h"
 #include "support/DocumentRecorder.h"
@@ -247,6 +248,12 @@ TEST_P(ItemNavigatorTest, DoubleClicksAskTheirPermissionAndOpen)
     ASSERT_TRUE(orderWindow);
     EXPECT_EQ(control<QLabel>(orderWindow, "lblID")->text(), QString::number(order));
     EXPECT_EQ(control<QLineEdit>(orderWindow, "txtOrderNumber")->text(), s("SO-1"));
+    frmItemNavigator::setPurchaseOrderOpener({});
+    grid("vsfgPurchaseOrders")->setRow(1);
+    emit grid("vsfgPurchaseOrders")->DblClick();
+    auto* poWindow = shell::findWindow<frmPurchaseOrderEntry>();
+    ASSERT_TRUE(poWindow);
+    EXPECT_EQ(control<QLineEdit>(poWindow, "txtPONumber")->text(), QString::number(openPo));
 }
 
 TEST_P(ItemNavigatorTest, PrintSOsPassesTheItemAndTheTotalRowsCaption)
