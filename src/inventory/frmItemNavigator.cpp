@@ -189,7 +189,11 @@ void frmItemNavigator::UpdateItemGrid()
     QHash<int, QString> formats;
     for (int col = kLandedCostCol; col <= 10; ++col)
         formats.insert(col, shell::formats::GridMoney);
-    vsfgItems->FillList(inventory::stockHeaders(), rows, formats);
+    // The columns and the header first, then the rows: the widths are fitted once, at the end.
+    vsfgItems->FillList(inventory::stockHeaders(), QList<QStringList> {}, formats);
+    vsfgItems->setRedraw(false);  // the fill resumed it
+    for (const QStringList& row : rows)
+        vsfgItems->AddItem(row);
     vsfgItems->setColHidden(kIdCol, true);
     vsfgItems->setColHidden(kLandedCostCol, !MainMod::HasPermission(QStringLiteral("Item Cost")));
     // One total row per item, grouped on the item's ID (two items may share a name) and
