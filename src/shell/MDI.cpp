@@ -6,6 +6,7 @@
 #include "inventory/frmItemStatusEntry.h"
 #include "inventory/frmKitEntry.h"
 #include "parties/frmCustomerEntry.h"
+#include "parties/frmCustomerPriceHistory.h"
 #include "parties/frmLocationEntry.h"
 #include "parties/frmPaymentMethodEntry.h"
 #include "parties/frmProductCategoryForContainerEntry.h"
@@ -521,6 +522,7 @@ void MDI::CategoryListing_Click()
 }
 void MDI::CustomerPriceHistory_Click()
 {
+    shell::openWindow<frmCustomerPriceHistory>();
 }
 
 void MDI::DBMaint_Click()
