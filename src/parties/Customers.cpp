@@ -116,7 +116,7 @@ SaveResult saveCustomer(const QSqlDatabase& database, Customer& customer, const 
     const QStringList columns = savedColumns();
     QVariantList values = savedValues(c);
 
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Transaction::Lock::Immediate);
     if (c.id == 0) {
         const QString sql = QStringLiteral("INSERT INTO Customer (EnteredDate, EnteredBy, %1) VALUES (?, ?%2)")
                                 .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size()));

@@ -65,26 +65,39 @@ protected:
     // Inserts a row into a table with an identity column ID and returns the new ID.
     qint64 insertRow(const QString& table, const QList<QPair<const char*, QVariant>>& values)
     {
-        QStringList columns;
         QVariantList params;
+        const QString sql = insertStatement(table, values, params);
+        return db::insertReturningId(conn(), sql, params);
+    }
+
+    // Inserts a row into a table without an identity column.
+    void insertKeyless(const QString& table, const QList<QPair<const char*, QVariant>>& values)
+    {
+        QVariantList params;
+        const QString sql = insertStatement(table, values, params);
+        db::exec(conn(), sql, params);
+    }
+
+    static QString insertStatement(const QString& table, const QList<QPair<const char*, QVariant>>& values,
+                                   QVariantList& params)
+    {
+        QStringList columns;
         for (const auto& [column, value] : values) {
             columns << QLatin1String(column);
             params << value;
         }
-        return db::insertReturningId(conn(),
-                                     QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                         .arg(table == QLatin1String("User") ? QStringLiteral("\"User\"") : table,
-                                              columns.join(QStringLiteral(", ")),
-                                              QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                                     params);
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table == QLatin1String("User") ? QStringLiteral("\"User\"") : table, columns.join(QStringLiteral(", ")),
+                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     }
 
     // Grants a permission, by name, to a user.
     void grant(qint64 userId, const QString& permissionName)
     {
         db::exec(conn(),
-                 QStringLiteral("INSERT INTO UserPermission (UserID, PermissionID) SELECT ?, ID FROM Permission WHERE Name = ?"),
-                 {userId, permissionName});
+                 QStringLiteral("INSERT INTO UserPermission (UserID, PermissionID) SELECT ?, p.ID FROM Permission p WHERE p.Name = ? "
+                              "AND NOT EXISTS (SELECT 1 FROM UserPermission g WHERE g.UserID = ? AND g.PermissionID = p.ID)"),
+                 {userId, permissionName, userId});
     }
 
     // Signs in as that user: its ID, user name and type become the signed-in user's.
