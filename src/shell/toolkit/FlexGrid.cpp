@@ -508,6 +508,10 @@ void FlexGrid::FillList(const QStringList& headers, const QList<QStringList>& ro
         setColFormat(it.key(), it.value());
     setFixedRows(1);
     AutoSize();
+    // The rows are in the order given: no column is marked as sorted.
+    m_sortCol = -1;
+    if (m_headerSort)
+        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     setRedraw(true);
 }
 
@@ -872,6 +876,7 @@ void FlexGrid::setHeaderSort(bool on)
 {
     m_headerSort = on;
     horizontalHeader()->setSortIndicatorShown(on);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // no column sorted yet
 }
 
 void FlexGrid::setColumnsMovable(bool on)
