@@ -416,6 +416,11 @@ bool Main()
     } catch (const db::DbError&) {
         // Reading the version failed: the company settings below report the database's state.
     }
+    if (db::databaseFileReadOnly(g_Connection))
+        shell::MsgBox(QStringLiteral("The database file is read-only: you can look things up, but nothing can be "
+                                     "saved. Ask the administrator to make %1 and its folder writable.")
+                          .arg(QDir::toNativeSeparators(g_Connection.databaseName())),
+                      QStringLiteral("Database Read-Only"), shell::Buttons::Ok, shell::Icon::Exclamation);
     try {
         LoadCompanySettings();
     } catch (const db::DbError& e) {
