@@ -112,7 +112,7 @@ TEST_P(MdiCommandsTest, AMenuCommandThatFailsIsReportedAndTheProgramGoesOn)
         MessageRecorder messages;
         EXPECT_NO_THROW(m_main->entry(QString::fromLatin1(name))->trigger());
         ASSERT_EQ(messages.count(), 1);
-        EXPECT_EQ(messages.last().title, QStringLiteral("Database Error"));
+        EXPECT_EQ(messages.last().title, QStringLiteral("Error"));
         EXPECT_TRUE(messages.last().text.contains(QStringLiteral(".\n\nDetails: ")))
             << messages.last().text.toStdString();
         EXPECT_EQ(shell::openWindowCount(), 0);

@@ -1,7 +1,6 @@
 #include "shell/toolkit/MessageBox.h"
 
 #include "shell/MainMod.h"
-#include "shell/db/Database.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -86,8 +85,6 @@ bool RunGuarded(const std::function<void()>& action)
     try {
         action();
         return true;
-    } catch (const db::DbError& e) {
-        MsgBox(e.message(), QStringLiteral("Database Error"), Buttons::Ok, Icon::Critical);
     } catch (const std::exception& e) {
         MsgBox(QString::fromUtf8(e.what()), QStringLiteral("Error"), Buttons::Ok, Icon::Critical);
     } catch (...) {
