@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiSubWindow>
@@ -231,6 +232,7 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
     theInstance() = this;
     setObjectName(QStringLiteral("MDI"));
     setWindowTitle(shell::mainWindowCaption());
+    setWindowIcon(QIcon(QStringLiteral(":/shell/logo.png")));
     resize(1024, 768);
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("mdiArea"));

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLockFile>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -448,6 +449,8 @@ bool Main()
 int Run(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Every window, message box and dialog carries the program's own icon.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/logo.png")));
     // The windows that open from start-up and Log Off.
     SetLoginWindowOpener([] { shell::openWindow<shell::frmLogin>(); });
     SetCompanySettingsWindowOpener([] { shell::openWindow<shell::frmCompanyInfo>(); });
