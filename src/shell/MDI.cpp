@@ -5,6 +5,7 @@
 #include "inventory/frmItemStatusEntry.h"
 #include "inventory/frmKitEntry.h"
 #include "parties/frmCustomerEntry.h"
+#include "parties/frmCustomerPriceHistory.h"
 #include "parties/frmLocationEntry.h"
 #include "parties/frmPaymentMethodEntry.h"
 #include "parties/frmProductCategoryForContainerEntry.h"
@@ -14,7 +15,12 @@
 #include "parties/frmTerritoryEntry.h"
 #include "parties/frmVendorEntry.h"
 #include "parties/frmZoneEntry.h"
+#include "purchasing/frmPurchaseOrderEntry.h"
+#include "purchasing/frmPurchaseOrderNavigator.h"
 #include "sales/frmOrderEntry.h"
+#include "sales/frmOrderNavigator.h"
+#include "sales/frmProductionNavigator.h"
+#include "sales/ShipmentOpener.h"
 #include "shipping/frmShipmentEntry.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
@@ -247,8 +253,21 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
     m_finderAction->setEnabled(false);
     addAction(m_finderAction);
     connect(m_finderAction, &QAction::triggered, this, &MDI::CommandFinder_Click);
-    sales::installOrderHandBack();
+    installWindowLinks();
     Form_Load();
+}
+
+// The calls of one window into another that the windows cannot make themselves, because the
+// called window lives in another area: installed once, so they work while either is closed.
+void MDI::installWindowLinks()
+{
+    sales::installOrderHandBack();
+    sales::setShipmentOpener([](std::optional<qint64> orderId) {
+        if (orderId)
+            frmShipmentEntry::NewShipment(*orderId);
+        else
+            shell::openWindow<frmShipmentEntry>();
+    });
 }
 
 MDI::~MDI()
@@ -366,6 +385,8 @@ void MDI::Exit_Click()
 
 void MDI::OrderNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Order Navigator"), shell::Refusal::ViewReport))
+        shell::openWindow<frmOrderNavigator>();
 }
 
 void MDI::OrderEntry_Click()
@@ -376,6 +397,8 @@ void MDI::OrderEntry_Click()
 
 void MDI::mnuProductionNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Production Navigator"), shell::Refusal::Screen))
+        shell::openWindow<frmProductionNavigator>();
 }
 
 void MDI::ShipmentNavigator_Click()
@@ -567,6 +590,7 @@ void MDI::CategoryListing_Click()
 }
 void MDI::CustomerPriceHistory_Click()
 {
+    shell::openWindow<frmCustomerPriceHistory>();
 }
 
 void MDI::DBMaint_Click()
@@ -608,10 +632,14 @@ void MDI::ProductCategoryForContainerEntry_Click()
 
 void MDI::PurchaseOrderEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Purchase Order Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmPurchaseOrderEntry>();
 }
 
 void MDI::PurchaseOrderNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Purchase Order Navigator"), shell::Refusal::Screen))
+        shell::openWindow<frmPurchaseOrderNavigator>();
 }
 
 void MDI::ReceivePayment_Click()

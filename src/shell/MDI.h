@@ -144,6 +144,7 @@ private:
     void Form_Load();
     void Form_Resize();
     void buildMenus();
+    void installWindowLinks();
 
     QMdiArea* m_area = nullptr;
     QWidget* m_background = nullptr;
