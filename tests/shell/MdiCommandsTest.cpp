@@ -129,29 +129,9 @@ INSTANTIATE_DB_TEST(MdiCommandsTest);
 
 namespace {
 
-class CommandFinderTest : public testsupport::WindowTest {
+class CommandFinderTest : public MdiCommandsTest {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        if (IsSkipped())
-            return;
-        m_main = new MDI;
-        shell::setMdiArea(m_main->mdiArea());
-        m_userId = addUser(QStringLiteral("clerk"));
-        signIn(m_userId, QStringLiteral("clerk"));
-    }
-    void TearDown() override
-    {
-        shell::closeAllWindows();
-        delete m_main;
-        shell::setMdiArea(nullptr);
-        WindowTest::TearDown();
-    }
     shell::frmCommandFinder* finder() const { return m_main->findChild<shell::frmCommandFinder*>(); }
-
-    MDI* m_main = nullptr;
-    qint64 m_userId = 0;
 };
 
 // Every command once: the 46 entries of the menu tree that run a command and the 28 that no
