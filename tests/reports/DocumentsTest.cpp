@@ -105,6 +105,7 @@ TEST_P(DocumentsTest, ProductionDetailPickTicketAndBackOrderTakeTheirOwnColumns)
     QString text = shownPdf();
     EXPECT_TRUE(text.contains(QStringLiteral("RUSH")));
     EXPECT_TRUE(text.contains(QStringLiteral("JOB-2")));
+    EXPECT_TRUE(text.contains(QStringLiteral("In Production"))) << "a line status longer than its column prints whole";
 
     Reports::PrintPickTicket(id(orderId), true, 1);
     expectShown(QStringLiteral("crptPickTicketReport"), 3);
@@ -254,6 +255,8 @@ TEST_P(DocumentsTest, ThePurchaseOrderItsRedactedFormAndItsGate)
     Reports::PrintPurchaseOrder(id(poId), 1, true, false);
     expectShown(QStringLiteral("crptPurchaseOrderReport"), 2);
     EXPECT_EQ(column(32), (QVariantList {"Current table text", QVariant()})) << "the item's current description";
+    EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("hdrWeightExt")), QStringList {"Weight"})
+        << "every line shows its weight";
     QString text = shownPdf();
     for (const char* expected : {"PURCHASE ORDER", "Timber Supply", "5 Mill Lane", "Eugene, OR 97401", "North Yard",
                                  "Oak Plank", "TS-1", "$111.00", "$1,110.00", "$1,234.00", "$56.00", "$7.00",

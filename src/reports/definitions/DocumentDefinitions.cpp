@@ -111,9 +111,11 @@ ReportDefinition crptProductionDetailReport()
     s.strip = {{QStringLiteral("SALES REP"), QStringLiteral("Rep")},
                {QStringLiteral("SHIP VIA"), QStringLiteral("ShipMethod")},
                requested()};
+    Column status = col("Status", "Status", 56);
+    status.grow = true;
     s.columns = {col("Row", "#", 20, Format::Integer, Right), col("ItemName", "Item", 90), description(170),
                  col("PONumber", "PO #", 50), col("JobNumber", "Job #", 50), quantity("Quantity", "Ordered"),
-                 quantity("Shipped", "Shipped"), col("Status", "Status", 56)};
+                 quantity("Shipped", "Shipped"), status};
     s.memoField = QStringLiteral("Memo");
     return document::documentDefinition(s);
 }
@@ -319,10 +321,10 @@ ReportDefinition crptPurchaseOrderReport()
     s.fields = VENDOR "Subtotal:N8 Freight:N8 Misc:N8 Total:N8 TotalCubes:N8 TotalWeight:N8 Status:S51 Memo:S251 "
                       "Row:N8 ItemName:S51 Description:S101 VendorPartNumber:S51 Quantity:N8 Received:N8 PriceEach:N8 "
                       "PriceExt:N8 CubesEach:N8 CubesExt:N8 WeightEach:N8 WeightExt:N8";
-    s.columns = {col("Row", "#", 20, Format::Integer, Right), col("ItemName", "Item", 80), description(128),
+    s.columns = {col("Row", "#", 20, Format::Integer, Right), col("ItemName", "Item", 76), description(88),
                  col("VendorPartNumber", "Part #", 62), quantity("Quantity", "Ordered"),
-                 quantity("Received", "Received", 48), quantity("CubesExt", "Cubes", 40), money("PriceEach", "Price", 52),
-                 money("PriceExt", "Amount", 58)};
+                 quantity("Received", "Received", 48), quantity("CubesExt", "Cubes", 40),
+                 quantity("WeightExt", "Weight", 44), money("PriceEach", "Price", 52), money("PriceExt", "Amount", 58)};
     s.totals = {{QStringLiteral("Total Cubes:"), QStringLiteral("TotalCubes"), Format::Decimal2},
                 {QStringLiteral("Total Weight:"), QStringLiteral("TotalWeight"), Format::Decimal2},
                 {QStringLiteral("Subtotal:"), QStringLiteral("Subtotal"), Format::Money},
