@@ -5,6 +5,7 @@
 #include "inventory/frmItemStatusEntry.h"
 #include "inventory/frmKitEntry.h"
 #include "parties/frmCustomerEntry.h"
+#include "parties/frmCustomerPriceHistory.h"
 #include "parties/frmLocationEntry.h"
 #include "parties/frmPaymentMethodEntry.h"
 #include "parties/frmProductCategoryForContainerEntry.h"
@@ -525,6 +526,7 @@ void MDI::CategoryListing_Click()
 }
 void MDI::CustomerPriceHistory_Click()
 {
+    shell::openWindow<frmCustomerPriceHistory>();
 }
 
 void MDI::DBMaint_Click()
