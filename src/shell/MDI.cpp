@@ -1,7 +1,10 @@
 #include "shell/MDI.h"
 
+#include "accounting/frmQBSync.h"
 #include "inventory/frmCategoryEntry.h"
+#include "inventory/frmInventoryAdjustment.h"
 #include "inventory/frmItemEntry.h"
+#include "inventory/frmItemNavigator.h"
 #include "inventory/frmItemStatusEntry.h"
 #include "inventory/frmKitEntry.h"
 #include "parties/frmCustomerEntry.h"
@@ -34,6 +37,15 @@
 #include "shell/frmDBMaint.h"
 #include "shell/frmUserEntry.h"
 #include "reports/Reports.h"
+#include "reports/frmBOLRpt.h"
+#include "reports/frmInvoiceReport.h"
+#include "reports/frmPackingSlipRpt.h"
+#include "reports/frmPickTicketRpt.h"
+#include "reports/frmProductionDetailReport.h"
+#include "reports/frmPurchaseOrderReceiptPrint.h"
+#include "reports/frmPurchaseOrderReport.h"
+#include "reports/frmSalesOrderBORpt.h"
+#include "reports/frmSalesOrderRpt.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -353,6 +365,8 @@ void MDI::InvoiceNavigator_Click()
 
 void MDI::mnuQBSync_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("QB Sync"), shell::Refusal::Screen))
+        shell::openWindow<frmQBSync>();
 }
 
 void MDI::CustomerEntry_Click()
@@ -398,30 +412,41 @@ void MDI::UserEntry_Click()
 
 void MDI::SalesOrder_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Order Report"), shell::Refusal::Screen))
+        shell::openWindow<frmSalesOrderRpt>();
 }
 
 void MDI::SalesOrderBO_Click()
 {
+    shell::openWindow<frmSalesOrderBORpt>();
 }
 
 void MDI::PickTicket_Click()
 {
+    shell::openWindow<frmPickTicketRpt>();
 }
 
 void MDI::mnuProductionDetail_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Production Detail Report"), shell::Refusal::Screen))
+        shell::openWindow<frmProductionDetailReport>();
 }
 
 void MDI::PackingSlip_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Packing Slip Report"), shell::Refusal::Screen))
+        shell::openWindow<frmPackingSlipRpt>();
 }
 
 void MDI::mnuBillofLading_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Bill of Lading Report"), shell::Refusal::Screen))
+        shell::openWindow<frmBOLRpt>();
 }
 
 void MDI::Invoice_Click()
 {
+    shell::openWindow<frmInvoiceReport>();
 }
 
 void MDI::OpenInvoices_Click()
@@ -434,10 +459,12 @@ void MDI::Statements_Click()
 
 void MDI::POReport_Click()
 {
+    shell::openWindow<frmPurchaseOrderReport>();
 }
 
 void MDI::POReceiptReport_Click()
 {
+    shell::openWindow<frmPurchaseOrderReceiptPrint>();
 }
 
 void MDI::ItemPriceList_Click()
@@ -540,6 +567,8 @@ void MDI::ItemHistory_Click()
 
 void MDI::ItemNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Navigator"), shell::Refusal::Screen))
+        shell::openWindow<frmItemNavigator>();
 }
 
 void MDI::KitEntry_Click()
@@ -602,6 +631,8 @@ void MDI::SalesTypeListing_Click()
 }
 void MDI::InventoryAdjustment_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Inventory Adjustment"), shell::Refusal::Screen))
+        shell::openWindow<frmInventoryAdjustment>();
 }
 
 void MDI::SalesByItem_Click()
