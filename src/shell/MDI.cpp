@@ -1,5 +1,6 @@
 #include "shell/MDI.h"
 
+#include "accounting/frmQBSync.h"
 #include "inventory/frmCategoryEntry.h"
 #include "inventory/frmInventoryAdjustment.h"
 #include "inventory/frmItemEntry.h"
@@ -23,7 +24,10 @@
 #include "sales/frmOrderNavigator.h"
 #include "sales/frmProductionNavigator.h"
 #include "sales/ShipmentOpener.h"
+#include "shipping/frmInvoiceNavigator.h"
+#include "shipping/frmReceivePayment.h"
 #include "shipping/frmShipmentEntry.h"
+#include "shipping/frmShipmentNavigator.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
@@ -33,6 +37,15 @@
 #include "shell/frmDBMaint.h"
 #include "shell/frmUserEntry.h"
 #include "reports/Reports.h"
+#include "reports/frmBOLRpt.h"
+#include "reports/frmInvoiceReport.h"
+#include "reports/frmPackingSlipRpt.h"
+#include "reports/frmPickTicketRpt.h"
+#include "reports/frmProductionDetailReport.h"
+#include "reports/frmPurchaseOrderReceiptPrint.h"
+#include "reports/frmPurchaseOrderReport.h"
+#include "reports/frmSalesOrderBORpt.h"
+#include "reports/frmSalesOrderRpt.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -334,6 +347,8 @@ void MDI::mnuProductionNavigator_Click()
 
 void MDI::ShipmentNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Shipment Navigator"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmShipmentNavigator>(); });
 }
 
 void MDI::ShipmentEntry_Click()
@@ -344,10 +359,14 @@ void MDI::ShipmentEntry_Click()
 
 void MDI::InvoiceNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Invoice Navigator"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmInvoiceNavigator>(); });
 }
 
 void MDI::mnuQBSync_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("QB Sync"), shell::Refusal::Screen))
+        shell::openWindow<frmQBSync>();
 }
 
 void MDI::CustomerEntry_Click()
@@ -393,30 +412,41 @@ void MDI::UserEntry_Click()
 
 void MDI::SalesOrder_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Order Report"), shell::Refusal::Screen))
+        shell::openWindow<frmSalesOrderRpt>();
 }
 
 void MDI::SalesOrderBO_Click()
 {
+    shell::openWindow<frmSalesOrderBORpt>();
 }
 
 void MDI::PickTicket_Click()
 {
+    shell::openWindow<frmPickTicketRpt>();
 }
 
 void MDI::mnuProductionDetail_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Production Detail Report"), shell::Refusal::Screen))
+        shell::openWindow<frmProductionDetailReport>();
 }
 
 void MDI::PackingSlip_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Packing Slip Report"), shell::Refusal::Screen))
+        shell::openWindow<frmPackingSlipRpt>();
 }
 
 void MDI::mnuBillofLading_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Bill of Lading Report"), shell::Refusal::Screen))
+        shell::openWindow<frmBOLRpt>();
 }
 
 void MDI::Invoice_Click()
 {
+    shell::openWindow<frmInvoiceReport>();
 }
 
 void MDI::OpenInvoices_Click()
@@ -429,10 +459,12 @@ void MDI::Statements_Click()
 
 void MDI::POReport_Click()
 {
+    shell::openWindow<frmPurchaseOrderReport>();
 }
 
 void MDI::POReceiptReport_Click()
 {
+    shell::openWindow<frmPurchaseOrderReceiptPrint>();
 }
 
 void MDI::ItemPriceList_Click()
@@ -577,6 +609,8 @@ void MDI::PurchaseOrderNavigator_Click()
 
 void MDI::ReceivePayment_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Receive Payment"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmReceivePayment>(); });
 }
 
 void MDI::SalesByCustomerLocation_Click()
