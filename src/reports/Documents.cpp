@@ -1,6 +1,8 @@
 #include "reports/Documents.h"
 
+#include "reports/ReportFrame.h"
 #include "shell/toolkit/Hourglass.h"
+#include "shell/toolkit/Numbers.h"
 
 namespace {
 // The body of an operation whose document is not built yet.
@@ -8,6 +10,100 @@ void noDocument()
 {
     shell::Hourglass wait;
 }
+
+using reports::Header;
+using reports::Output;
+
+// A record ID given as text. One that is not a whole number matches nothing: no record has
+// the ID 0.
+qint64 idOf(const QString& text)
+{
+    bool ok = false;
+    const qint64 id = text.trimmed().toLongLong(&ok);
+    return ok ? id : 0;
+}
+
+// One document of one record: its statement with the ID bound, the header variant, and
+// preview, or printing of the copies asked for.
+reports::RunResult document(const QString& definition, const QString& sql, const QVariantList& params, Header header,
+                            bool preview, int copies, const QString& permission = QString(),
+                            std::function<void(reports::ReportInstance&)> options = {})
+{
+    reports::ReportJob job;
+    job.permission = permission;
+    job.definition = definition;
+    job.sql = sql;
+    job.params = params;
+    job.header = header;
+    job.output = preview ? Output::Preview : Output::Print;
+    job.copies = copies;
+    job.options = std::move(options);
+    return reports::runReport(job);
+}
+
+// The columns of an order that every order document starts with, after its own leading ones.
+const QString kOrderAddresses = QStringLiteral(
+    "Orders.BillTo, Orders.BillToAddress1, Orders.BillToAddress2, Orders.BillToCity, Orders.BillToState, "
+    "Orders.BillToZip, Orders.BillToContact, Orders.BillToPhone1, Orders.ShipTo, Orders.ShipToAddress1, "
+    "Orders.ShipToAddress2, Orders.ShipToCity, Orders.ShipToState, Orders.ShipToZip, Orders.ShipToContact, "
+    "Orders.ShipToPhone1, Orders.SubTotal AS Subtotal, Orders.Freight, Orders.Miscellaneous, Orders.Tax, Orders.Total, "
+    "\"User\".Name AS Rep, Term.Name AS TermName, OrderItems.Row, OrderItems.ItemName, "
+    "OrderItems.ItemDescription AS Description, OrderItems.Quantity, ");
+const QString kOrderJoins = QStringLiteral(
+    " FROM Orders LEFT JOIN OrderItems ON OrderItems.OrderID = Orders.ID "
+    "LEFT JOIN \"User\" ON \"User\".ID = Orders.SalesRepID LEFT JOIN Term ON Term.ID = Orders.TermsID");
+const QString kOneOrder = QStringLiteral(" WHERE Orders.ID = ? ORDER BY OrderItems.Row");
+
+QString salesOrderStatement(const QString& orderStatus)
+{
+    return QStringLiteral("SELECT Orders.ID, Orders.OrderNumber, Orders.OrderDate, Orders.RequestedShipDate, ") + orderStatus +
+           QStringLiteral(", Orders.Memo, Orders.ShipMethod, ") + kOrderAddresses +
+           QStringLiteral("OrderItems.Shipped, OrderItems.PriceEach, OrderItems.PriceExt, OrderItems.Status, "
+                          "OrderItems.PONumber, OrderItems.JobNumber") +
+           kOrderJoins + kOneOrder;
+}
+
+// The pick ticket's and the back order's columns up to the line measures.
+QString pickStatement(const QString& shipped, const QString& more, const QString& joins)
+{
+    return QStringLiteral("SELECT Orders.ID, Orders.OrderNumber, Orders.OrderDate, Orders.RequestedShipDate, Orders.FOB, "
+                          "Orders.Status, Orders.Memo, Orders.ShipMethod, Orders.SalesType, ") +
+           kOrderAddresses + shipped +
+           QStringLiteral(", OrderItems.PriceEach, OrderItems.PriceExt, OrderItems.WeightEach, OrderItems.WeightExt, "
+                          "OrderItems.CubesEach, OrderItems.CubesExt, ") +
+           more + kOrderJoins + joins + kOneOrder;
+}
+
+void setTitle(reports::ReportInstance& report, const QString& title)
+{
+    if (!title.isEmpty())
+        report.setText(QStringLiteral("Title"), title);
+}
+
+// The shipment's columns the packing slip and the bill of lading share, and their joins.
+const QString kShipTo = QStringLiteral(
+    "Shipment.ID, Shipment.ShipTo, Shipment.ShipToAddress1, Shipment.ShipToAddress2, Shipment.ShipToCity, "
+    "Shipment.ShipToState, Shipment.ShipToZip, ");
+const QString kBillToAndLine = QStringLiteral(
+    "Shipment.BillTo, Shipment.BillToAddress1, Shipment.BillToAddress2, Shipment.BillToCity, Shipment.BillToState, "
+    "Shipment.BillToZip, Shipment.ShipDate, Shipment.ShipMethod, Shipment.TrackNumber, Shipment.Memo, "
+    "Orders.ID AS OrderID, Orders.OrderNumber, Orders.OrderDate, \"User\".Name AS SalesRep, OrderItems.ItemName, "
+    "OrderItems.ItemDescription AS Description, ");
+const QString kShipmentJoins = QStringLiteral(
+    " FROM Shipment LEFT JOIN Orders ON Orders.ID = Shipment.OrderID "
+    "LEFT JOIN \"User\" ON \"User\".ID = Orders.SalesRepID "
+    "LEFT JOIN ShipmentItems ON ShipmentItems.ShipmentID = Shipment.ID "
+    "LEFT JOIN OrderItems ON OrderItems.OrderID = ShipmentItems.OrderID AND OrderItems.Row = ShipmentItems.Row");
+
+// The purchase order's columns the order and its receipts share.
+const QString kPurchaseOrderHead = QStringLiteral(
+    "Vendor.Name AS VendorName, Vendor.Address1, Vendor.Address2, Vendor.City, Vendor.State, Vendor.Zip, "
+    "Vendor.Country, Vendor.Phone1, Vendor.Fax, Vendor.Email, Vendor.Website, PurchaseOrder.PODate, "
+    "PurchaseOrder.TrackNumber, PurchaseOrder.ShipDate, Location.Name AS LocationName, PurchaseOrder.ShipToAddress1, "
+    "PurchaseOrder.ShipToAddress2, PurchaseOrder.ShipToCity, PurchaseOrder.ShipToState, PurchaseOrder.ShipToZip, "
+    "PurchaseOrder.ETA, ");
+const QString kPurchaseOrderPermission = QStringLiteral("Purchase Order Report");
+
 }  // namespace
 
 namespace Reports {
@@ -35,25 +131,36 @@ bool interceptDocument(const QString& operation, const QVariantList& args)
 void PrintSalesOrder(const QString& orderId, int copies, bool preview, const QString& title)
 {
     if (interceptDocument(QStringLiteral("PrintSalesOrder"), {orderId, copies, preview, title})) return;
-    noDocument();
+    document(QStringLiteral("crptSalesOrderReport"), salesOrderStatement(QStringLiteral("Orders.Status")),
+             {idOf(orderId)}, Header::Document, preview, copies, QString(),
+             [&title](reports::ReportInstance& r) { setTitle(r, title); });
 }
 
 void PrintProductionDetail(const QString& orderId, int copies, bool preview, const QString& title)
 {
     if (interceptDocument(QStringLiteral("PrintProductionDetail"), {orderId, copies, preview, title})) return;
-    noDocument();
+    document(QStringLiteral("crptProductionDetailReport"),
+             salesOrderStatement(QStringLiteral("Orders.Status AS OrderStatus")), {idOf(orderId)}, Header::Document,
+             preview, copies, QString(), [&title](reports::ReportInstance& r) { setTitle(r, title); });
 }
 
 void PrintPickTicket(const QString& orderId, bool preview, int copies)
 {
     if (interceptDocument(QStringLiteral("PrintPickTicket"), {orderId, preview, copies})) return;
-    noDocument();
+    document(QStringLiteral("crptPickTicketReport"),
+             pickStatement(QStringLiteral("COALESCE(OrderItems.Shipped, 0) AS Shipped"),
+                           QStringLiteral("Item.BinLocation"), QStringLiteral(" LEFT JOIN Item ON Item.ID = OrderItems.ItemID")),
+             {idOf(orderId)}, Header::Document, preview, copies);
 }
 
 void ShowBackOrderReport(const QString& orderId)
 {
     if (interceptDocument(QStringLiteral("ShowBackOrderReport"), {orderId})) return;
-    noDocument();
+    document(QStringLiteral("crptSalesOrderBOReport"),
+             pickStatement(QStringLiteral("OrderItems.Shipped"), QStringLiteral("SODownPayment.Amount, Customer.TaxID AS CustomerTaxID"),
+                           QStringLiteral(" LEFT JOIN SODownPayment ON SODownPayment.OrderID = Orders.ID "
+                                          "LEFT JOIN Customer ON Customer.ID = Orders.CustomerID")),
+             {idOf(orderId)}, Header::Document, true, 1);
 }
 
 void PrintOrderSearchLong(const QString& customerId, const QString& orderNumber,
@@ -85,25 +192,82 @@ void ShowItemOpenOrders(qint64 itemId, const QString& itemName)
 void PrintInvoice(const QString& invoiceNumber, bool preview, int copies)
 {
     if (interceptDocument(QStringLiteral("PrintInvoice"), {invoiceNumber, preview, copies})) return;
-    noDocument();
+    // One row per line of the invoice's shipment, with the invoice's payments summed.
+    document(QStringLiteral("crptInvoiceReport"),
+             QStringLiteral(
+                 "SELECT Invoice.ID, Invoice.InvoiceDate, Invoice.DueDate, Invoice.Freight, Invoice.Miscellaneous, Invoice.Tax, "
+                 "Invoice.Subtotal, Invoice.Total, Invoice.TermsName, Invoice.MemoField, "
+                 "(SELECT COALESCE(SUM(Payments.Amount), 0) FROM Payments WHERE Payments.InvoiceID = Invoice.ID) AS AmountPaid, "
+                 "(SELECT COALESCE(SUM(Payments.Adjustment), 0) FROM Payments WHERE Payments.InvoiceID = Invoice.ID) AS AmountAdj, "
+                 "Orders.FOB, Shipment.ShipTo, Shipment.ShipToAddress1, Shipment.ShipToAddress2, Shipment.ShipToCity, "
+                 "Shipment.ShipToState, Shipment.ShipToZip, Orders.ShipToPhone1, Orders.ShipToContact, Shipment.BillTo, "
+                 "Shipment.BillToAddress1, Shipment.BillToAddress2, Shipment.BillToCity, Shipment.BillToState, "
+                 "Shipment.BillToZip, Orders.BillToPhone1, Orders.BillToContact, Shipment.LocationID, Shipment.ShipDate, "
+                 "Shipment.ShipMethod, Shipment.TrackNumber, Orders.ID AS OrderID, Orders.OrderNumber, Orders.OrderDate, "
+                 "Orders.SalesType, \"User\".Name AS SalesRep, OrderItems.ItemName, OrderItems.ItemDescription AS Description, "
+                 "OrderItems.Quantity AS QtyOrdered, COALESCE(OrderItems.Shipped, 0) AS TS, ShipmentItems.Qty AS QtyShipped, "
+                 "OrderItems.Row, OrderItems.PriceEach, OrderItems.PriceExt, OrderItems.WeightEach, OrderItems.WeightExt, "
+                 "OrderItems.CubesEach, OrderItems.CubesExt, Customer.TaxID AS CustomerTaxID "
+                 "FROM Invoice LEFT JOIN Shipment ON Shipment.ID = Invoice.ShipmentID "
+                 "LEFT JOIN Orders ON Orders.ID = Shipment.OrderID "
+                 "LEFT JOIN \"User\" ON \"User\".ID = Orders.SalesRepID "
+                 "LEFT JOIN Customer ON Customer.ID = Invoice.CustomerID "
+                 "LEFT JOIN ShipmentItems ON ShipmentItems.ShipmentID = Shipment.ID "
+                 "LEFT JOIN OrderItems ON OrderItems.OrderID = ShipmentItems.OrderID AND OrderItems.Row = ShipmentItems.Row "
+                 "WHERE Invoice.ID = ? ORDER BY OrderItems.Row"),
+             {idOf(invoiceNumber)}, Header::Document, preview, copies);
 }
 
 void PrintPackingSlip(const QString& shipmentId, bool preview, int copies)
 {
     if (interceptDocument(QStringLiteral("PrintPackingSlip"), {shipmentId, preview, copies})) return;
-    noDocument();
+    document(QStringLiteral("crptPackingSlipReport"),
+             QStringLiteral("SELECT ") + kShipTo + kBillToAndLine +
+                 QStringLiteral("OrderItems.Quantity AS QtyOrdered, ShipmentItems.Qty AS QtyShipped, OrderItems.PriceEach, "
+                                "OrderItems.PriceExt, OrderItems.PONumber, OrderItems.JobNumber, "
+                                "OrderItems.Status AS ItemStatus, Orders.BillToPhone1, Orders.BillToContact") +
+                 kShipmentJoins + QStringLiteral(" WHERE Shipment.ID = ? ORDER BY OrderItems.Row"),
+             {idOf(shipmentId)}, Header::Document, preview, copies);
 }
 
 void PrintBillOfLading(const QString& shipmentId, bool preview, int copies)
 {
     if (interceptDocument(QStringLiteral("PrintBillOfLading"), {shipmentId, preview, copies})) return;
-    noDocument();
+    document(QStringLiteral("crptBOLReport"),
+             QStringLiteral("SELECT ") + kShipTo + QStringLiteral("Orders.ShipToPhone1, ") + kBillToAndLine +
+                 QStringLiteral("OrderItems.PONumber, OrderItems.JobNumber, OrderItems.Quantity AS QtyOrdered, "
+                                "ShipmentItems.Qty AS QtyShipped, OrderItems.PriceEach, OrderItems.PriceExt, "
+                                "Orders.Freight, Invoice.Subtotal") +
+                 kShipmentJoins + QStringLiteral(" LEFT JOIN Invoice ON Invoice.ShipmentID = Shipment.ID "
+                                                 "WHERE Shipment.ID = ? ORDER BY Orders.ID, OrderItems.Row"),
+             {idOf(shipmentId)}, Header::Short, preview, copies);
 }
 
 void PrintPurchaseOrder(const QString& poNumber, int copies, bool preview, bool hidePrices)
 {
     if (interceptDocument(QStringLiteral("PrintPurchaseOrder"), {poNumber, copies, preview, hidePrices})) return;
-    noDocument();
+    document(QStringLiteral("crptPurchaseOrderReport"),
+             QStringLiteral("SELECT PurchaseOrder.ID AS POID, ") + kPurchaseOrderHead +
+                 QStringLiteral(
+                     "PurchaseOrder.SubTotal AS Subtotal, PurchaseOrder.Freight, PurchaseOrder.Misc, PurchaseOrder.Total, "
+                     "PurchaseOrder.TotalCubes, PurchaseOrder.TotalWeight, PurchaseOrder.Status, PurchaseOrder.Memo, "
+                     "PurchaseOrderItems.Row, PurchaseOrderItems.ItemName, Item.Description, "
+                     "PurchaseOrderItems.VendorPartNumber, PurchaseOrderItems.Quantity, PurchaseOrderItems.Received, "
+                     "PurchaseOrderItems.PriceEach, PurchaseOrderItems.PriceExt, PurchaseOrderItems.CubesEach, "
+                     "PurchaseOrderItems.CubesExt, PurchaseOrderItems.WeightEach, PurchaseOrderItems.WeightExt "
+                     "FROM PurchaseOrder LEFT JOIN Vendor ON PurchaseOrder.VendorID = Vendor.ID "
+                     "LEFT JOIN PurchaseOrderItems ON PurchaseOrder.ID = PurchaseOrderItems.POID "
+                     "LEFT JOIN Location ON PurchaseOrder.ShipToLocationID = Location.ID "
+                     "LEFT JOIN Item ON PurchaseOrderItems.ItemID = Item.ID "
+                     "WHERE PurchaseOrder.ID = ? ORDER BY PurchaseOrderItems.Row"),
+             {idOf(poNumber)}, Header::Document, preview, copies, kPurchaseOrderPermission,
+             [hidePrices](reports::ReportInstance& r) {
+                 if (!hidePrices)
+                     return;
+                 // The redacted form: the six money field objects.
+                 for (const char* object : {"fldPriceEach", "fldPriceExt", "totSubtotal", "totFreight", "totMisc", "totTotal"})
+                     r.suppress(QLatin1String(object));
+             });
 }
 
 void PrintPurchaseOrderReceipt(const QString& poNumber, const QString& receiptDate,
@@ -112,7 +276,32 @@ void PrintPurchaseOrderReceipt(const QString& poNumber, const QString& receiptDa
     if (interceptDocument(QStringLiteral("PrintPurchaseOrderReceipt"),
                           {poNumber, receiptDate, poDateCount, preview}))
         return;
-    noDocument();
+    // The receipt's day, read from its short date text and bound as a date range of that
+    // whole day; a text that is no date matches nothing.
+    QVariant day = QVariant(QMetaType::fromType<QDate>()), nextDay = day;
+    if (const auto read = shell::readDateTime(receiptDate)) {
+        day = read->date();
+        nextDay = read->date().addDays(1);
+    }
+    document(QStringLiteral("crptPurchaseOrderReceiptReport"),
+             QStringLiteral("SELECT PurchaseOrderReceiptHistory.POID, ") + kPurchaseOrderHead +
+                 QStringLiteral(
+                     "PurchaseOrder.Status, PurchaseOrder.Memo, PurchaseOrderReceiptHistory.ReceiptDate, "
+                     "PurchaseOrderReceiptHistory.PODateCount, PurchaseOrderReceiptHistory.Row, "
+                     "PurchaseOrderReceiptHistory.ItemName, Item.Description, PurchaseOrderReceiptHistory.VendorPartNumber, "
+                     "PurchaseOrderReceiptHistory.Received, PurchaseOrderReceiptHistory.PriceEach, "
+                     "PurchaseOrderReceiptHistory.PriceExt, PurchaseOrderReceiptHistory.CubesEach, "
+                     "PurchaseOrderReceiptHistory.CubesExt, PurchaseOrderReceiptHistory.WeightEach, "
+                     "PurchaseOrderReceiptHistory.WeightExt "
+                     "FROM PurchaseOrderReceiptHistory "
+                     "LEFT JOIN PurchaseOrder ON PurchaseOrderReceiptHistory.POID = PurchaseOrder.ID "
+                     "LEFT JOIN Vendor ON PurchaseOrder.VendorID = Vendor.ID "
+                     "LEFT JOIN Item ON PurchaseOrderReceiptHistory.ItemID = Item.ID "
+                     "LEFT JOIN Location ON PurchaseOrder.ShipToLocationID = Location.ID "
+                     "WHERE PurchaseOrderReceiptHistory.POID = ? AND PurchaseOrderReceiptHistory.ReceiptDate >= ? "
+                     "AND PurchaseOrderReceiptHistory.ReceiptDate < ? AND PurchaseOrderReceiptHistory.PODateCount = ? "
+                     "ORDER BY PurchaseOrderReceiptHistory.Row"),
+             {idOf(poNumber), day, nextDay, poDateCount}, Header::Document, preview, 1, kPurchaseOrderPermission);
 }
 
 }  // namespace Reports

@@ -291,11 +291,13 @@ private:
             n->name = fn;
             expectSymbol("(");
             for (;;) {
-                if (m_tok.kind != Tok::Ref || m_tok.text.startsWith(QLatin1Char('@')))
+                // Sum and Count may total a formula ({@Name}) as well as a field.
+                const bool formulaArg = m_tok.kind == Tok::Ref && m_tok.text.startsWith(QLatin1Char('@'));
+                if (m_tok.kind != Tok::Ref || (formulaArg && (!n->kids.empty() || fn == QLatin1String("isnull"))))
                     fail(QStringLiteral("a field reference expected"));
                 auto arg = std::make_unique<FormulaNode>();
                 arg->op = FormulaNode::Field;
-                arg->name = m_tok.text;
+                arg->name = formulaArg ? QStringLiteral("@") + m_tok.text.mid(1).trimmed() : m_tok.text;
                 n->kids.push_back(std::move(arg));
                 next();
                 if (!isSymbol(","))

@@ -11,7 +11,8 @@
 // & (text), = <> < <= > >=, and, or, not, parentheses, if ... then ... [else ...] (without
 // else the value is false, 0 or the empty text, after the kind of the then value). Functions:
 // Sum(field [, groupField]), Count(field [, groupField]) over the current group of that key
-// (the whole report without one), IsNull(field). Keywords and names ignore case.
+// (the whole report without one); the field may also be a formula, {@Name}, worked out row by
+// row. IsNull(field). Keywords and names ignore case.
 #include <QString>
 #include <QVariant>
 

@@ -1,6 +1,9 @@
 #include "reports/Paginator.h"
 
 #include "reports/Formula.h"
+#include "reports/ReportPainter.h"
+#include "inventory/Items.h"
+#include "shell/MainMod.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -122,6 +125,8 @@ public:
 
     Pages run()
     {
+        if (m_def.labels.isSet())
+            return runLabels();
         const int n = int(m_rows.size());
         const int levels = int(m_def.groups.size());
         std::vector<char> hidden(size_t(levels), 0);
@@ -142,8 +147,14 @@ public:
                 const Group& g = m_def.groups.at(k);
                 const bool outerHidden = k > 0 && hidden[size_t(k - 1)];
                 hidden[size_t(k)] = outerHidden || (!g.suppressFormula.isEmpty() && isTrue(evalAt(g.suppressFormula, r)));
-                if (!hidden[size_t(k)])
-                    place(g.header, r);
+                if (hidden[size_t(k)])
+                    continue;
+                if (g.newPageBefore && m_groupsShown[size_t(k)] > 0)
+                    newPage(r);
+                ++m_groupsShown[size_t(k)];
+                if (g.ownPageNumbers)
+                    m_startNumbering = true;
+                place(g.header, r);
             }
             if (levels == 0 || !hidden[size_t(levels - 1)])
                 place(m_def.detail, r);
@@ -152,9 +163,37 @@ public:
             closeGroups(0, n - 1, hidden);
         place(m_def.reportFooter, n > 0 ? n - 1 : -1);
         finishPage();
+        // Pages are counted from the start of their numbering (the report, or a group that
+        // numbers its own pages) to the page before the next start.
         const int total = m_out.count();
+        std::vector<int> firstOf(size_t(total), 0), lastOf(size_t(total), total - 1);
+        for (int p = 0; p < total; ++p)
+            firstOf[size_t(p)] = m_pageStart.value(p, p > 0 ? firstOf[size_t(p - 1)] : 0);
+        for (int p = total - 2; p >= 0; --p)
+            lastOf[size_t(p)] = firstOf[size_t(p + 1)] == firstOf[size_t(p)] ? lastOf[size_t(p + 1)] : p;
         for (const auto& [page, op] : m_pageNumberOps)
-            m_out.list[page].ops[op].text = QStringLiteral("Page %1 of %2").arg(page + 1).arg(total);
+            m_out.list[page].ops[op].text = QStringLiteral("Page %1 of %2")
+                                                .arg(page - firstOf[size_t(page)] + 1)
+                                                .arg(lastOf[size_t(page)] - firstOf[size_t(page)] + 1);
+        return std::move(m_out);
+    }
+
+    // Labels: the detail of each row in the next cell of the grid, across then down.
+    Pages runLabels()
+    {
+        const LabelGrid& grid = m_def.labels;
+        const int perSheet = grid.across * grid.down;
+        m_out.list.append(Page());
+        for (int r = 0; r < m_rows.size(); ++r) {
+            const int slot = r % perSheet;
+            if (r > 0 && slot == 0)
+                m_out.list.append(Page());
+            if (!m_def.detail.suppressFormula.isEmpty() && isTrue(evalAt(m_def.detail.suppressFormula, r)))
+                continue;
+            const double x = m_def.page.margin + (slot % grid.across) * (grid.cell.width() + grid.columnGap);
+            const double y = m_def.page.margin + (slot / grid.across) * (grid.cell.height() + grid.rowGap);
+            emitSection(m_def.detail, y, r, x);
+        }
         return std::move(m_out);
     }
 
@@ -183,7 +222,10 @@ public:
 
     QVariant summary(const QString& function, const QString& fieldName, const QString& groupField) const override
     {
-        const int f = fieldIndex(fieldName);
+        const bool ofFormula = fieldName.startsWith(QLatin1Char('@'));
+        const int f = ofFormula ? m_formulaByName.value(fieldName.mid(1).toLower(), -1) : fieldIndex(fieldName);
+        if (f < 0 && ofFormula)
+            throw ReportError(QStringLiteral("The report %1 has no formula {%2}.").arg(m_def.name, fieldName));
         if (f < 0)
             throw ReportError(QStringLiteral("The report %1 has no field {%2}.").arg(m_def.name, fieldName));
         int level = -1;
@@ -201,18 +243,28 @@ public:
             first = range.first;
             last = range.second;
         }
-        const QString key = QStringLiteral("%1|%2|%3|%4").arg(function).arg(f).arg(level).arg(first);
+        const QString key = QStringLiteral("%1|%2%3|%4|%5").arg(function, ofFormula ? QStringLiteral("@") : QString()).arg(f).arg(level).arg(first);
         const auto cached = m_summaryCache.constFind(key);
         if (cached != m_summaryCache.cend())
             return *cached;
         double result = 0.0;
+        const int savedRow = m_row;
+        const int savedDepth = m_depth;
         for (int r = first; r <= last; ++r) {
-            const QVariant& v = m_rows.at(r).value(f);
+            QVariant v;
+            if (ofFormula) {
+                m_row = r;
+                v = formula(fieldName.mid(1));
+            } else {
+                v = m_rows.at(r).value(f);
+            }
             if (function == QLatin1String("count"))
                 result += v.isNull() ? 0 : 1;
             else
                 result += v.isNull() ? 0.0 : v.toDouble();
         }
+        m_row = savedRow;
+        m_depth = savedDepth;
         m_summaryCache.insert(key, result);
         return result;
     }
@@ -313,20 +365,65 @@ private:
             return;
         if (!s.suppressFormula.isEmpty() && isTrue(evalAt(s.suppressFormula, row)))
             return;
-        if (m_bodyPlaced && m_y + s.height > m_footerTop + 0.001)
+        const double height = sectionHeight(s, row);
+        if (m_bodyPlaced && m_y + height > m_footerTop + 0.001)
             newPage(row);
+        if (m_startNumbering) {
+            m_pageStart.insert(m_out.count() - 1, m_out.count() - 1);
+            m_startNumbering = false;
+        }
         emitSection(s, m_y, row);
-        m_y += s.height;
+        m_y += height;
         m_bodyPlaced = true;
         if (row >= 0)
             m_lastRow = row;
     }
 
-    void emitSection(const Section& s, double top, int row)
+    // The field an object shows: by its position when it has one, else by name.
+    int objectField(const ReportObject& obj) const
+    {
+        if (obj.fieldPosition >= 0)
+            return obj.fieldPosition < m_def.fields.size() ? obj.fieldPosition : -1;
+        return fieldIndex(obj.source);
+    }
+
+    QString fieldText(const ReportObject& obj) const
+    {
+        const int i = objectField(obj);
+        if (i < 0)
+            throw ReportError(QStringLiteral("The report %1 shows the field {%2}, which it does not have.")
+                                  .arg(m_def.name, obj.source));
+        return formatValue(valueAt(i), obj.format, m_def.fields.at(i).type);
+    }
+
+    // The lines of a growing object on the current row.
+    QStringList grownLines(const ReportObject& obj) const
+    {
+        const QString text = obj.kind == ObjectKind::Field ? fieldText(obj) : obj.source;
+        return text.isEmpty() ? QStringList() : wrapText(text, obj.style, obj.rect.width());
+    }
+
+    // The band's height on a row: its own, or more where a growing text needs more lines.
+    double sectionHeight(const Section& s, int row)
+    {
+        double height = s.height;
+        m_row = row;
+        for (const ReportObject& obj : s.objects) {
+            if (!obj.canGrow || obj.suppressed || (obj.kind != ObjectKind::Field && obj.kind != ObjectKind::Text))
+                continue;
+            const int lines = int(grownLines(obj).size());
+            if (lines > 1)
+                height = qMax(height, s.height + (lines - 1) * obj.rect.height());
+        }
+        return height;
+    }
+
+    void emitSection(const Section& s, double top, int row, double left = -1)
     {
         m_row = row;
         Page& page = m_out.list.last();
-        const double left = m_def.page.margin;
+        if (left < 0)
+            left = m_def.page.margin;
         for (const ReportObject& obj : s.objects) {
             if (obj.suppressed)
                 continue;
@@ -334,16 +431,20 @@ private:
             op.rect = obj.rect.translated(left, top);
             op.object = obj.name;
             op.style = obj.style;
+            if (obj.canGrow && (obj.kind == ObjectKind::Field || obj.kind == ObjectKind::Text)) {
+                // One text per line, each a line's height below the one before.
+                const QStringList lines = grownLines(obj);
+                for (int i = 0; i < lines.size(); ++i) {
+                    DrawOp line = op;
+                    line.rect.translate(0, i * obj.rect.height());
+                    line.text = lines.at(i);
+                    page.ops.append(std::move(line));
+                }
+                continue;
+            }
             switch (obj.kind) {
             case ObjectKind::Text: op.text = obj.source; break;
-            case ObjectKind::Field: {
-                const int i = fieldIndex(obj.source);
-                if (i < 0)
-                    throw ReportError(QStringLiteral("The report %1 shows the field {%2}, which it does not have.")
-                                          .arg(m_def.name, obj.source));
-                op.text = formatValue(valueAt(i), obj.format, m_def.fields.at(i).type);
-                break;
-            }
+            case ObjectKind::Field: op.text = fieldText(obj); break;
             case ObjectKind::Formula:
                 m_depth = 0;
                 op.text = formatValue(formula(obj.source), obj.format);
@@ -358,11 +459,18 @@ private:
             case ObjectKind::Box: op.kind = DrawOp::Box; break;
             case ObjectKind::Picture: {
                 op.kind = DrawOp::Picture;
-                if (fieldIndex(obj.source) >= 0) {
-                    const QVariant v = field(obj.source);
+                if (const int f = objectField(obj); f >= 0) {
+                    const QVariant v = valueAt(f);
                     if (v.isNull())
                         continue;
-                    op.image = QImage::fromData(v.toByteArray());
+                    if (obj.pictureFileName) {
+                        const QString path = inventory::itemPicturePath(MainMod::g_DataPath.toString(), v.toString());
+                        if (path.isEmpty())
+                            continue;
+                        op.image = fileImage(path);
+                    } else {
+                        op.image = QImage::fromData(v.toByteArray());
+                    }
                 } else {
                     op.image = fileImage(obj.source);
                 }
@@ -373,7 +481,10 @@ private:
             case ObjectKind::Barcode: {
                 op.kind = DrawOp::Barcode;
                 m_depth = 0;
-                const QVariant v = obj.source.startsWith(QLatin1Char('@')) ? formula(obj.source.mid(1)) : field(obj.source);
+                const int f = obj.source.startsWith(QLatin1Char('@')) ? -1 : objectField(obj);
+                if (f < 0 && !obj.source.startsWith(QLatin1Char('@')))
+                    throw ReportError(QStringLiteral("The report %1 has no field {%2}.").arg(m_def.name, obj.source));
+                const QVariant v = f < 0 ? formula(obj.source.mid(1)) : valueAt(f);
                 op.text = formatValue(v, obj.format);
                 if (op.text.isEmpty())
                     continue;
@@ -402,12 +513,15 @@ private:
     std::vector<std::vector<std::pair<int, int>>> m_groupRange;   // [level][group] = rows
     mutable QHash<QString, QVariant> m_summaryCache;
     mutable int m_depth = 0;
-    int m_row = -1;
+    mutable int m_row = -1;
     int m_lastRow = -1;
     Pages m_out;
     double m_paperHeight = 0, m_top = 0, m_footerTop = 0, m_y = 0;
     bool m_bodyPlaced = false;
     std::vector<std::pair<int, int>> m_pageNumberOps;
+    std::vector<int> m_groupsShown = std::vector<int>(size_t(m_def.groups.size()), 0);
+    QHash<int, int> m_pageStart;  // page -> the first page of its numbering, where one starts
+    bool m_startNumbering = false;  // the next band placed starts a group's own page count
     QHash<QString, QImage> m_files;
 };
 

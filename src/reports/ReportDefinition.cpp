@@ -4,6 +4,8 @@ namespace reports {
 
 QSizeF PageSetup::sizePoints() const
 {
+    if (!paperPoints.isEmpty())
+        return paperPoints;
     const QSizeF portrait = QPageSize(size).size(QPageSize::Point);
     return orientation == QPageLayout::Landscape ? portrait.transposed() : portrait;
 }

@@ -77,6 +77,15 @@ struct ReportObject {
     Format format = Format::Auto;
     int symbology = 0;     // Barcode: a zint symbology; 0 means Code 128
     bool suppressed = false;
+    // Field, Picture, Barcode: the field at this position of the field list (from 0), for a
+    // field list that holds two fields of one name; -1 finds the field by the source name.
+    int fieldPosition = -1;
+    // Text and Field: the text wraps at word breaks within the width, one rect height per
+    // line, and the band grows by the lines it needs.
+    bool canGrow = false;
+    // Picture: the field holds the file name of an item's picture (in the data folder's
+    // items folder) rather than the picture itself.
+    bool pictureFileName = false;
 };
 
 enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
@@ -95,6 +104,8 @@ struct Group {
     Section header {SectionKind::GroupHeader};
     Section footer {SectionKind::GroupFooter};
     QString suppressFormula;  // a formula name: the whole group is hidden where it is true
+    bool newPageBefore = false;     // every shown group after the first starts a new page
+    bool ownPageNumbers = false;    // "Page N of M" counts the pages of the group alone
 };
 
 struct FormulaDef {
@@ -106,7 +117,19 @@ struct PageSetup {
     QPageSize::PageSizeId size = QPageSize::Letter;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     double margin = 36.0;  // points, on every side
+    QSizeF paperPoints;    // a paper of any size, in points; when empty, size and orientation
     QSizeF sizePoints() const;
+};
+
+// Labels: the detail of each row fills one cell of a grid on the sheet, across then down,
+// and a new sheet starts when every cell is used. The other bands are not printed.
+struct LabelGrid {
+    int across = 0;
+    int down = 0;
+    QSizeF cell;          // points
+    double columnGap = 0; // points between two cells of a row
+    double rowGap = 0;    // points between two rows of cells
+    bool isSet() const { return across > 0 && down > 0; }
 };
 
 struct ReportDefinition {
@@ -121,6 +144,10 @@ struct ReportDefinition {
     Section detail {SectionKind::Detail};
     Section pageFooter {SectionKind::PageFooter};
     Section reportFooter {SectionKind::ReportFooter};
+    LabelGrid labels;
+    // The fewest columns a statement may give: the fields after them stay empty. 0 means
+    // exactly as many columns as fields.
+    int minimumColumns = 0;
 
     int fieldIndex(const QString& name) const;  // -1 when unknown; see FieldLookup rules
     int formulaIndex(const QString& name) const;

@@ -7,6 +7,8 @@
 #include "shell/toolkit/MessageBox.h"
 #include "shell/Viewer.h"
 
+#include <optional>
+
 namespace reports {
 
 QList<HeaderText> companyHeader(Header variant, const QString& period)
@@ -59,18 +61,53 @@ void showFailure(const QString& reportTitle, const QString& what, const QString&
                   QStringLiteral("Report Error"), shell::Buttons::Ok, shell::Icon::Critical);
 }
 
-bool runReport(const ReportJob& job)
+namespace {
+RunResult& lastResult()
 {
+    static RunResult result;
+    return result;
+}
+}  // namespace
+
+RunResult lastRunResult()
+{
+    return lastResult();
+}
+
+void setLastRunResult(RunResult result)
+{
+    lastResult() = result;
+}
+
+void refuseInput(const QString& message)
+{
+    shell::MsgBox(message, QStringLiteral("Invalid Entry"), shell::Buttons::Ok, shell::Icon::Exclamation);
+    setLastRunResult(RunResult::Refused);
+}
+
+RunResult runReport(const ReportJob& job)
+{
+    const auto finish = [](RunResult r) {
+        setLastRunResult(r);
+        return r;
+    };
     if (!job.permission.isEmpty() && !shell::CheckPermission(job.permission, shell::Refusal::ViewReport))
-        return false;
+        return finish(RunResult::Refused);
     QString title = job.definition;
     QString failure, detail;
     try {
-        shell::Hourglass hourglass;
+        std::optional<shell::Hourglass> hourglass;
+        if (!job.keepPointer)
+            hourglass.emplace();
         // The instance first, so that a failing statement is reported under the report's title.
         const std::shared_ptr<ReportInstance> report = ReportInstance::create(job.definition);
         title = report->definition().title;
-        {
+        if (job.workTables)
+            job.workTables();
+        if (job.rows) {
+            const BuiltRows built = job.rows();
+            report->setRows(built.columns, built.rows);
+        } else {
             QSqlQuery rows = db::exec(MainMod::g_Connection, job.sql, job.params);
             report->setDataSource(rows);
         }  // the result set is closed here: the instance holds its rows
@@ -85,7 +122,7 @@ bool runReport(const ReportJob& job)
             report->pages();
             print(PrintJob {report, job.copies, false, nullptr});
         }
-        return true;
+        return finish(RunResult::Done);
     } catch (const db::DbError& e) {
         detail = QStringLiteral("The database reported: ") + e.message();
         failure = QStringLiteral("read from the database");
@@ -99,7 +136,69 @@ bool runReport(const ReportJob& job)
             failure = QStringLiteral("produced");
     }
     showFailure(title, failure, detail);
-    return false;
+    return finish(RunResult::Failed);
+}
+
+std::optional<QList<qint64>> readIdList(const QString& text, QString* problem)
+{
+    QList<qint64> ids;
+    if (text.trimmed().isEmpty())
+        return ids;
+    const QStringList parts = text.split(QLatin1Char(','));
+    for (const QString& part : parts) {
+        const QString entry = part.trimmed();
+        bool ok = !entry.isEmpty();
+        for (const QChar c : entry)
+            ok = ok && c.isDigit() && c.unicode() < 128;
+        const qint64 id = ok ? entry.toLongLong(&ok) : 0;
+        if (!ok) {
+            if (problem)
+                *problem = QStringLiteral("The list of IDs \"%1\" holds \"%2\", which is not a whole number.")
+                               .arg(text.left(200), entry.left(50));
+            return std::nullopt;
+        }
+        ids << id;
+    }
+    return ids;
+}
+
+IdFilter::IdFilter(QList<qint64> ids) : m_ids(std::move(ids)) {}
+
+QString IdFilter::condition(const QString& column, QVariantList& params) const
+{
+    if (usesTable())
+        return column + QStringLiteral(" IN (SELECT ID FROM tmpReportIds)");
+    if (m_ids.isEmpty())
+        return QStringLiteral("1 = 0");
+    QStringList marks;
+    for (qint64 id : m_ids) {
+        marks << QStringLiteral("?");
+        params << id;
+    }
+    return column + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+void IdFilter::fill() const
+{
+    if (!usesTable())
+        return;
+    const QSqlDatabase& conn = MainMod::g_Connection;
+    // A temporary table of the connection: other workstations never see these rows.
+    db::exec(conn, QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS tmpReportIds (ID BIGINT)"));
+    db::Transaction tx(conn);
+    db::exec(conn, QStringLiteral("DELETE FROM tmpReportIds"));
+    constexpr int kBatch = 200;
+    for (int at = 0; at < m_ids.size(); at += kBatch) {
+        const int n = qMin(kBatch, int(m_ids.size()) - at);
+        QStringList marks;
+        QVariantList values;
+        for (int i = 0; i < n; ++i) {
+            marks << QStringLiteral("(?)");
+            values << m_ids.at(at + i);
+        }
+        db::exec(conn, QStringLiteral("INSERT INTO tmpReportIds (ID) VALUES ") + marks.join(QStringLiteral(", ")), values);
+    }
+    tx.commit();
 }
 
 }  // namespace reports

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace reports {
 
@@ -44,6 +45,12 @@ void setCompanyHeader(ReportInstance& report, Header variant, const QString& per
 
 enum class Output { Preview, Print };
 
+// Rows an operation built itself, with the names of their columns (see ReportInstance::setRows).
+struct BuiltRows {
+    QStringList columns;
+    QList<Row> rows;
+};
+
 struct ReportJob {
     QString permission;  // asked first when not empty; refusal "You do not have permission to view this report."
     QString definition;  // the crpt... name
@@ -54,11 +61,66 @@ struct ReportJob {
     std::function<void(ReportInstance&)> options;  // texts, suppressions, formula texts
     Output output = Output::Preview;
     int copies = 1;      // Print: nothing is printed when 0 or less
+    bool keepPointer = false;  // leave the mouse pointer as it is (no hourglass)
+    // Fills the run's work tables before the statement; a failure ends the run and is
+    // reported once, as a failing statement is.
+    std::function<void()> workTables;
+    // Instead of a statement: rows the operation builds itself (after the work tables).
+    std::function<BuiltRows()> rows;
 };
 
-// Runs the frame. Answers true when the report was shown or printed (or, with no copies
-// asked for, produced nothing as asked); false after a refusal or a failure.
-bool runReport(const ReportJob& job);
+// What became of a run: shown or printed (or, with no copies asked for, nothing as asked);
+// refused (permission, or input the operation does not take, already told to the user); or
+// failed (database, engine or printer; reported once).
+class RunResult {
+public:
+    enum Value { Done, Refused, Failed };
+    RunResult(Value v = Done) : m_value(v) {}
+    Value value() const { return m_value; }
+    bool operator==(Value v) const { return m_value == v; }
+    bool operator!=(Value v) const { return m_value != v; }
+    explicit operator bool() const { return m_value == Done; }
+
+private:
+    Value m_value;
+};
+
+// Runs the frame. Answers Done when the report was shown or printed (or, with no copies
+// asked for, produced nothing as asked), Refused after a refusal, Failed after a failure.
+RunResult runReport(const ReportJob& job);
+
+// What the latest report operation came to: the frame's result, or a refusal an operation
+// reported itself (noteRefusal). Request dialogs read it after calling their operation.
+RunResult lastRunResult();
+void setLastRunResult(RunResult result);
+// An operation refuses its input: the message is shown (titled "Invalid Entry", exclamation
+// icon) and the run counts as refused.
+void refuseInput(const QString& message);
+
+// ---- Lists of IDs ----
+
+// Reads a list of IDs written as text: whole numbers separated by commas, blanks around them
+// allowed; an empty text is an empty list. Anything else gives nothing and, in problem, a
+// message that names the entry.
+std::optional<QList<qint64>> readIdList(const QString& text, QString* problem = nullptr);
+
+// A condition that keeps the rows whose column holds one of the IDs, each ID a bound
+// parameter. A long list (more than the engines take as parameters of one statement) goes
+// through the connection's own temporary ID table instead: fill() writes it, and must run
+// before the statement (a job's work-table step).
+class IdFilter {
+public:
+    explicit IdFilter(QList<qint64> ids);
+    static constexpr int kMostBound = 500;
+    bool usesTable() const { return m_ids.size() > kMostBound; }
+    // "column IN (?, ?, ?)" with the IDs appended to params, or the table form.
+    QString condition(const QString& column, QVariantList& params) const;
+    void fill() const;
+    const QList<qint64>& ids() const { return m_ids; }
+
+private:
+    QList<qint64> m_ids;
+};
 
 // Shows an instance in the viewer window, replacing what it showed. Throws ReportError when
 // the report cannot be laid out (the viewer then keeps what it showed).

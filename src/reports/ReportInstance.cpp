@@ -37,41 +37,71 @@ std::shared_ptr<ReportInstance> ReportInstance::create(const QString& definition
 void ReportInstance::setDataSource(QSqlQuery& query)
 {
     const int columns = query.record().count();
-    if (columns != m_definition.fields.size())
-        throw ReportError(QStringLiteral("The report %1 takes %2 columns, but its statement returned %3.")
-                              .arg(m_definition.name)
-                              .arg(m_definition.fields.size())
-                              .arg(columns));
+    checkColumnCount(columns, QStringLiteral("its statement returned"));
+    const int fields = int(m_definition.fields.size());
     QList<Row> rows;
     while (query.next()) {
         Row row;
-        row.reserve(columns);
+        row.reserve(fields);
         for (int i = 0; i < columns; ++i)
             row.append(toFieldValue(query.value(i), m_definition.fields.at(i).type));
+        while (row.size() < fields)
+            row.append(QVariant());
         rows.append(std::move(row));
     }
     m_rows = std::move(rows);
     touch();
 }
 
+void ReportInstance::checkColumnCount(int columns, const QString& what) const
+{
+    const int fields = int(m_definition.fields.size());
+    const int fewest = m_definition.minimumColumns > 0 ? m_definition.minimumColumns : fields;
+    if (columns < fewest || columns > fields) {
+        const QString takes = fewest == fields ? QString::number(fields)
+                                               : QStringLiteral("%1 to %2").arg(fewest).arg(fields);
+        throw ReportError(QStringLiteral("The report %1 takes %2 columns, but %3 %4.")
+                              .arg(m_definition.name, takes, what)
+                              .arg(columns));
+    }
+}
+
 void ReportInstance::setRows(const QList<Row>& rows)
 {
     for (const Row& row : rows)
-        if (row.size() != m_definition.fields.size())
-            throw ReportError(QStringLiteral("The report %1 takes %2 columns, but a row holds %3.")
-                                  .arg(m_definition.name)
-                                  .arg(m_definition.fields.size())
-                                  .arg(row.size()));
+        checkColumnCount(int(row.size()), QStringLiteral("a row holds"));
+    const int fields = int(m_definition.fields.size());
     QList<Row> converted;
     converted.reserve(rows.size());
     for (const Row& row : rows) {
         Row r;
+        r.reserve(fields);
         for (int i = 0; i < row.size(); ++i)
             r.append(toFieldValue(row.at(i), m_definition.fields.at(i).type));
+        while (r.size() < fields)
+            r.append(QVariant());
         converted.append(std::move(r));
     }
     m_rows = std::move(converted);
     touch();
+}
+
+void ReportInstance::setRows(const QStringList& columns, const QList<Row>& rows)
+{
+    checkColumnCount(int(columns.size()), QStringLiteral("the rows given have"));
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).compare(m_definition.fields.at(i).name, Qt::CaseInsensitive) != 0)
+            throw ReportError(QStringLiteral("The report %1 takes the field %2 as column %3, but the rows give %4 there.")
+                                  .arg(m_definition.name, m_definition.fields.at(i).name)
+                                  .arg(i + 1)
+                                  .arg(columns.at(i)));
+    for (const Row& row : rows)
+        if (row.size() != columns.size())
+            throw ReportError(QStringLiteral("The report %1 was given %2 column names, but a row holds %3 values.")
+                                  .arg(m_definition.name)
+                                  .arg(columns.size())
+                                  .arg(row.size()));
+    setRows(rows);
 }
 
 ReportObject* ReportInstance::findObject(const QString& objectName)

@@ -30,10 +30,14 @@ public:
 
     // Binds the open result set: its n-th column feeds the n-th field of the field list, and
     // every row is read now. A column count other than the field count is refused
-    // (ReportError) and nothing is bound.
+    // (ReportError) and nothing is bound; a definition that declares fewer columns
+    // (minimumColumns) takes any count from that up, the fields after them left empty.
     void setDataSource(QSqlQuery& query);
-    // The same for rows already read (one value per field, in field-list order).
+    // The same for rows already read (one value per column, in field-list order).
     void setRows(const QList<Row>& rows);
+    // Rows an operation built itself, with the names of their columns: each name must be the
+    // field's at that position (case aside), or nothing is bound (ReportError).
+    void setRows(const QStringList& columns, const QList<Row>& rows);
     const QList<Row>& rows() const { return m_rows; }
 
     // Sets the text of a text object. Throws ReportError when the definition has no text
@@ -58,6 +62,7 @@ signals:
     void changed();
 
 private:
+    void checkColumnCount(int columns, const QString& what) const;
     ReportObject* findObject(const QString& name);
     const ReportObject* findObject(const QString& name) const;
     void touch();

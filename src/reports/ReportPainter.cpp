@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
 
@@ -48,6 +49,59 @@ QRectF scaled(const QRectF& r, double scale)
 }
 
 }  // namespace
+
+QStringList wrapText(const QString& text, const TextStyle& style, double width)
+{
+    // Measured at ten times the size on a 72-dpi surface (one pixel a point), so the lines
+    // come out the same whatever screen or printer the report is later painted on. A little
+    // room is kept so that the painted line never needs cutting.
+    constexpr double kScale = 10.0;
+    static QImage surface = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(2835);
+        image.setDotsPerMeterY(2835);
+        return image;
+    }();
+    QFont font(reportFontFamily());
+    font.setPointSizeF(qMax(1.0, style.size) * kScale);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    const QFontMetricsF fm(font, &surface);
+    const double room = qMax(1.0, width * 0.96) * kScale;
+
+    QStringList lines;
+    const QStringList paragraphs = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+    for (const QString& paragraph : paragraphs) {
+        QString line;
+        const QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty()) {
+            lines << QString();
+            continue;
+        }
+        for (QString word : words) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fm.horizontalAdvance(candidate) <= room) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines << line;
+            // A word wider than the line is cut where it fills the line.
+            while (fm.horizontalAdvance(word) > room && word.size() > 1) {
+                int fit = 1;
+                while (fit < word.size() && fm.horizontalAdvance(word.left(fit + 1)) <= room)
+                    ++fit;
+                lines << word.left(fit);
+                word = word.mid(fit);
+            }
+            line = word;
+        }
+        lines << line;
+    }
+    while (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
 
 void paintPage(QPainter& painter, const Page& page, double scale)
 {
@@ -110,6 +164,10 @@ void paintPage(QPainter& painter, const Page& page, double scale)
 
 QPageLayout pageLayout(const PageSetup& setup)
 {
+    if (!setup.paperPoints.isEmpty()) {
+        const QPageSize paper(setup.paperPoints, QPageSize::Point, QString(), QPageSize::ExactMatch);
+        return QPageLayout(paper, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    }
     return QPageLayout(QPageSize(setup.size), setup.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 

@@ -26,6 +26,10 @@ void paintPages(QPagedPaintDevice& device, const Pages& pages, int fromPage = 1,
 // The paper of the report as a page layout without margins (the pages place their own).
 QPageLayout pageLayout(const PageSetup& setup);
 
+// The lines a text takes in a box of the given width (points) in the report font, broken at
+// word breaks (and at line breaks in the text). Layout and painting both rely on it.
+QStringList wrapText(const QString& text, const TextStyle& style, double width);
+
 // Writes the pages into a PDF file. Throws ReportError when the file cannot be written.
 void exportPdf(const Pages& pages, const QString& path, const QString& title = QString());
 

@@ -22,7 +22,10 @@
 #include "sales/frmOrderNavigator.h"
 #include "sales/frmProductionNavigator.h"
 #include "sales/ShipmentOpener.h"
+#include "shipping/frmInvoiceNavigator.h"
+#include "shipping/frmReceivePayment.h"
 #include "shipping/frmShipmentEntry.h"
+#include "shipping/frmShipmentNavigator.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
@@ -32,6 +35,15 @@
 #include "shell/frmDBMaint.h"
 #include "shell/frmUserEntry.h"
 #include "reports/Reports.h"
+#include "reports/frmBOLRpt.h"
+#include "reports/frmInvoiceReport.h"
+#include "reports/frmPackingSlipRpt.h"
+#include "reports/frmPickTicketRpt.h"
+#include "reports/frmProductionDetailReport.h"
+#include "reports/frmPurchaseOrderReceiptPrint.h"
+#include "reports/frmPurchaseOrderReport.h"
+#include "reports/frmSalesOrderBORpt.h"
+#include "reports/frmSalesOrderRpt.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -333,6 +345,8 @@ void MDI::mnuProductionNavigator_Click()
 
 void MDI::ShipmentNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Shipment Navigator"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmShipmentNavigator>(); });
 }
 
 void MDI::ShipmentEntry_Click()
@@ -343,6 +357,8 @@ void MDI::ShipmentEntry_Click()
 
 void MDI::InvoiceNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Invoice Navigator"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmInvoiceNavigator>(); });
 }
 
 void MDI::mnuQBSync_Click()
@@ -394,30 +410,41 @@ void MDI::UserEntry_Click()
 
 void MDI::SalesOrder_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Order Report"), shell::Refusal::Screen))
+        shell::openWindow<frmSalesOrderRpt>();
 }
 
 void MDI::SalesOrderBO_Click()
 {
+    shell::openWindow<frmSalesOrderBORpt>();
 }
 
 void MDI::PickTicket_Click()
 {
+    shell::openWindow<frmPickTicketRpt>();
 }
 
 void MDI::mnuProductionDetail_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Production Detail Report"), shell::Refusal::Screen))
+        shell::openWindow<frmProductionDetailReport>();
 }
 
 void MDI::PackingSlip_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Packing Slip Report"), shell::Refusal::Screen))
+        shell::openWindow<frmPackingSlipRpt>();
 }
 
 void MDI::mnuBillofLading_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Bill of Lading Report"), shell::Refusal::Screen))
+        shell::openWindow<frmBOLRpt>();
 }
 
 void MDI::Invoice_Click()
 {
+    shell::openWindow<frmInvoiceReport>();
 }
 
 void MDI::OpenInvoices_Click()
@@ -430,10 +457,12 @@ void MDI::Statements_Click()
 
 void MDI::POReport_Click()
 {
+    shell::openWindow<frmPurchaseOrderReport>();
 }
 
 void MDI::POReceiptReport_Click()
 {
+    shell::openWindow<frmPurchaseOrderReceiptPrint>();
 }
 
 void MDI::ItemPriceList_Click()
@@ -576,6 +605,8 @@ void MDI::PurchaseOrderNavigator_Click()
 
 void MDI::ReceivePayment_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Receive Payment"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmReceivePayment>(); });
 }
 
 void MDI::SalesByCustomerLocation_Click()

@@ -1,9 +1,14 @@
-// The document operations: an installed recorder sees each call with its arguments in order
-// and stops it; without one the call runs and leaves the pointer as it was.
+// The business documents: what each statement gives its definition, what the printed page
+// says (read back from a PDF), the output rules, and the recorder that window tests use.
+#include "DocumentFixture.h"
+
+#include "reports/Documents.h"
 #include "support/DocumentRecorder.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
+
+using namespace reporttest;
 
 TEST(Documents, ARecorderSeesEachCallWithItsArgumentsAndStopsIt)
 {
@@ -30,8 +35,265 @@ TEST(Documents, RecordersNestAndTheOuterOneComesBack)
     EXPECT_EQ(outer.calls[0].args.value(0).toString(), QStringLiteral("6"));
 }
 
-TEST(Documents, WithoutARecorderACallLeavesThePointerAsItWas)
+namespace {
+
+class DocumentsTest : public DocumentTest {
+protected:
+    QString id(qint64 v) const { return QString::number(v); }
+
+    // The values of one field, by its position, over the rows shown.
+    QVariantList column(int position) const
+    {
+        QVariantList out;
+        for (const auto& row : shownReport()->rows())
+            out << row.value(position);
+        return out;
+    }
+
+    QString shownPdf() const { return pdfText(shownReport()->pages()); }
+
+    void expectShown(const QString& definition, int rows)
+    {
+        EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : messages.last().text.toStdString());
+        ASSERT_TRUE(shownReport());
+        EXPECT_EQ(shownReport()->name(), definition);
+        EXPECT_EQ(shownReport()->rows().size(), rows);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+};
+
+}  // namespace
+
+TEST_P(DocumentsTest, TheSalesOrderShowsTheOrderItsLinesAndBothStatusesApart)
 {
-    Reports::PrintPickTicket(QStringLiteral("1"), false, 1);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    addOrder();
+    Reports::PrintSalesOrder(id(orderId), 1, true, QString());
+    expectShown(QStringLiteral("crptSalesOrderReport"), 3);
+    EXPECT_EQ(column(4), QVariantList(3, QStringLiteral("Partially Shipped"))) << "the order's status";
+    EXPECT_EQ(column(37), (QVariantList {"In Production", "Entered", "Shipped"})) << "each line's status";
+    EXPECT_TRUE(column(34)[1].isNull()) << "an empty shipped quantity stays empty";
+
+    const reports::Page& first = shownReport()->pages()[0];
+    EXPECT_EQ(first.textsOf(QStringLiteral("infOrderStatus")), QStringList {"Partially Shipped"});
+    EXPECT_EQ(first.textsOf(QStringLiteral("fldLineStatus")).join(QLatin1Char(' ')),
+              QStringLiteral("In Production Entered Shipped"));
+    EXPECT_TRUE(first.textsOf(QStringLiteral("Title")).join(QString()).isEmpty());
+
+    const QString text = shownPdf();
+    for (const QString& expected :
+         {"SALES ORDER", "12 Main St", "Springfield, IL 62701", "P: 555-1234 * F: 555-9876", "PO-4471", "03/02/2026",
+          "03/20/2026", "Acme Homes", "1 Billing Way", "Dayton, OH 45402", "Acme Warehouse", "Xenia, OH 45385", "Rita Rep",
+          "Net 30", "Truck", "Oak Table", "Ladder back chair", "CPO-1", "$500.00", "$1,000.00", "$1,537.50",
+          "Call before delivery"})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+    EXPECT_TRUE(text.contains(kLongDescription)) << "the long description printed whole: " << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Oak Furniture"))) << "the document header has no company name";
+
+    Reports::PrintSalesOrder(id(orderId), 1, true, QStringLiteral("ACKNOWLEDGEMENT"));
+    EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("Title")), QStringList {"ACKNOWLEDGEMENT"});
+    EXPECT_TRUE(shownPdf().contains(QStringLiteral("ACKNOWLEDGEMENT")));
 }
+
+TEST_P(DocumentsTest, ProductionDetailPickTicketAndBackOrderTakeTheirOwnColumns)
+{
+    addOrder();
+    Reports::PrintProductionDetail(id(orderId), 1, true, QStringLiteral("RUSH"));
+    expectShown(QStringLiteral("crptProductionDetailReport"), 3);
+    EXPECT_EQ(shownReport()->definition().fields[4].name, QStringLiteral("OrderStatus"));
+    EXPECT_EQ(column(4)[0].toString(), QStringLiteral("Partially Shipped"));
+    EXPECT_TRUE(column(34)[1].isNull());
+    QString text = shownPdf();
+    EXPECT_TRUE(text.contains(QStringLiteral("RUSH")));
+    EXPECT_TRUE(text.contains(QStringLiteral("JOB-2")));
+
+    Reports::PrintPickTicket(id(orderId), true, 1);
+    expectShown(QStringLiteral("crptPickTicketReport"), 3);
+    EXPECT_EQ(column(36), (QVariantList {1.0, 0.0, 1.0})) << "the pick ticket's missing shipped quantity is 0";
+    EXPECT_EQ(column(43), (QVariantList {"A-12", QVariant(), QVariant()})) << "the bin of the line's item";
+    text = shownPdf();
+    for (const char* expected : {"PICK TICKET", "A-12", "Origin", "Retail"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+
+    Reports::ShowBackOrderReport(id(orderId));
+    expectShown(QStringLiteral("crptSalesOrderBOReport"), 3);
+    EXPECT_TRUE(column(36)[1].isNull());
+    EXPECT_TRUE(column(43)[0].isNull()) << "no down payment: an empty amount";
+    EXPECT_EQ(column(44)[0].toString(), QStringLiteral("TX-778"));
+    // Only the lines still owed are printed: the table (1 of 2) and the chairs, not the bench.
+    EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("fldItemName")), (QStringList {"Oak Table", "Oak Chair"}));
+    EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("fldOwed")), (QStringList {"1.00", "6.00"}));
+
+    insertKeyless(QStringLiteral("SODownPayment"), {{"OrderID", orderId}, {"Amount", 200.0}});
+    Reports::ShowBackOrderReport(id(orderId));
+    EXPECT_EQ(column(43)[0].toDouble(), 200.0);
+    EXPECT_TRUE(shownPdf().contains(QStringLiteral("$200.00")));
+}
+
+TEST_P(DocumentsTest, AnOrderWithoutLinesOrAnUnknownIdGivesTheHeaderAndNoLines)
+{
+    addOrder();
+    db::exec(conn(), QStringLiteral("DELETE FROM OrderItems"));
+    Reports::PrintSalesOrder(id(orderId), 1, true, QString());
+    expectShown(QStringLiteral("crptSalesOrderReport"), 1);
+    EXPECT_TRUE(column(30)[0].isNull()) << "the line columns of the one row are empty";
+    EXPECT_TRUE(shownPdf().contains(QStringLiteral("PO-4471")));
+
+    for (const QString& unknown : {QStringLiteral("999"), QStringLiteral("abc"), QStringLiteral("1 OR 1=1")}) {
+        Reports::PrintPickTicket(unknown, true, 1);
+        expectShown(QStringLiteral("crptPickTicketReport"), 0);
+        EXPECT_TRUE(shownPdf().contains(QStringLiteral("12 Main St"))) << "the header is still shown";
+    }
+}
+
+TEST_P(DocumentsTest, PrintingSendsItsCopiesWithoutADialogZeroPrintsNothingAndTheViewerStays)
+{
+    addOrder();
+    addShipment();
+    addPurchaseOrder();
+    PrintRecorder printer;
+    Reports::ShowBackOrderReport(id(orderId));
+    const auto shown = shownReport();
+
+    Reports::PrintSalesOrder(id(orderId), 2, false, QString());
+    Reports::PrintProductionDetail(id(orderId), 1, false, QString());
+    Reports::PrintPickTicket(id(orderId), false, 3);
+    Reports::PrintPackingSlip(id(shipmentId), false, 4);
+    Reports::PrintBillOfLading(id(shipmentId), false, 5);
+    Reports::PrintInvoice(id(invoiceId), false, 6);
+    Reports::PrintPurchaseOrder(id(poId), 7, false, false);
+    Reports::PrintPurchaseOrderReceipt(id(poId), QStringLiteral("2/9/2026"), 1, false);
+    const QList<std::pair<QString, int>> expected {
+        {"crptSalesOrderReport", 2}, {"crptProductionDetailReport", 1}, {"crptPickTicketReport", 3},
+        {"crptPackingSlipReport", 4}, {"crptBOLReport", 5}, {"crptInvoiceReport", 6},
+        {"crptPurchaseOrderReport", 7}, {"crptPurchaseOrderReceiptReport", 1}};
+    ASSERT_EQ(printer.jobs().size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(printer.jobs()[i].definition, expected[i].first);
+        EXPECT_EQ(printer.jobs()[i].copies, expected[i].second) << expected[i].first.toStdString();
+        EXPECT_FALSE(printer.jobs()[i].askUser);
+    }
+    EXPECT_EQ(shownReport(), shown) << "printing leaves the report on view";
+    EXPECT_TRUE(messages.empty());
+
+    reporttest::closeWindows();
+    Reports::PrintSalesOrder(id(orderId), 0, false, QString());
+    Reports::PrintProductionDetail(id(orderId), 0, false, QString());
+    Reports::PrintPickTicket(id(orderId), false, 0);
+    Reports::PrintPackingSlip(id(shipmentId), false, 0);
+    Reports::PrintBillOfLading(id(shipmentId), false, -1);
+    Reports::PrintInvoice(id(invoiceId), false, 0);
+    Reports::PrintPurchaseOrder(id(poId), 0, false, false);
+    EXPECT_EQ(printer.jobs().size(), expected.size()) << "0 copies print nothing";
+    EXPECT_EQ(viewer(), nullptr) << "and show nothing";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    Reports::PrintPurchaseOrder(id(poId), 0, true, false);
+    expectShown(QStringLiteral("crptPurchaseOrderReport"), 2);
+    EXPECT_EQ(printer.jobs().size(), expected.size()) << "preview prints nothing, whatever the copies";
+}
+
+TEST_P(DocumentsTest, PackingSlipAndBillOfLadingListEveryShippedLine)
+{
+    addOrder();
+    addShipment();
+    Reports::PrintPackingSlip(id(shipmentId), true, 1);
+    expectShown(QStringLiteral("crptPackingSlipReport"), 3);
+    EXPECT_EQ(column(24), (QVariantList {1.0, 0.0, 1.0})) << "the line stored with 0 is listed with 0";
+    EXPECT_EQ(column(29), (QVariantList {"In Production", "Entered", "Shipped"}));
+    QString text = shownPdf();
+    for (const char* expected : {"PACKING SLIP", "P: 555-1234 * F: 555-9876", "TRK-991", "03/10/2026", "Left at dock 4",
+                                 "Ladder back chair", "Rita Rep", "PO-4471"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+    EXPECT_TRUE(text.contains(kLongDescription));
+
+    Reports::PrintBillOfLading(id(shipmentId), true, 1);
+    expectShown(QStringLiteral("crptBOLReport"), 3);
+    EXPECT_EQ(column(7)[0].toString(), QStringLiteral("555-0002")) << "the order's ship-to phone";
+    EXPECT_EQ(column(27), (QVariantList {1.0, 0.0, 1.0}));
+    EXPECT_EQ(column(30)[0].toDouble(), 75.0) << "the order's freight";
+    EXPECT_EQ(column(31)[0].toDouble(), 650.0) << "the invoice's subtotal";
+    text = shownPdf();
+    for (const char* expected : {"BILL OF LADING", "Oak Furniture", "12 Main St", "Springfield, IL 62701", "$75.00", "$650.00"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+    EXPECT_FALSE(text.contains(QStringLiteral("555-9876"))) << "the short header has no phone line";
+
+    db::exec(conn(), QStringLiteral("DELETE FROM Invoice"));
+    Reports::PrintBillOfLading(id(shipmentId), true, 1);
+    EXPECT_TRUE(column(31)[0].isNull()) << "no invoice: an empty subtotal";
+}
+
+TEST_P(DocumentsTest, TheInvoiceListsItsShipmentsLinesAndItsPayments)
+{
+    addOrder();
+    addShipment();
+    Reports::PrintInvoice(id(invoiceId), true, 1);
+    expectShown(QStringLiteral("crptInvoiceReport"), 3);
+    EXPECT_EQ(column(10), QVariantList(3, 0.0)) << "no payments: 0 paid";
+    EXPECT_EQ(column(11), QVariantList(3, 0.0));
+
+    addPayment(300, 25);
+    addPayment(100, QVariant());
+    Reports::PrintInvoice(id(invoiceId), true, 1);
+    expectShown(QStringLiteral("crptInvoiceReport"), 3);
+    EXPECT_EQ(column(10)[0].toDouble(), 400.0);
+    EXPECT_EQ(column(11)[0].toDouble(), 25.0);
+    EXPECT_EQ(column(41), (QVariantList {1.0, 0.0, 1.0})) << "shipped to date, empty as 0";
+    EXPECT_EQ(column(42), (QVariantList {1.0, 0.0, 1.0})) << "shipped in this shipment";
+    EXPECT_EQ(column(29)[0].toDouble(), double(locationId));
+    EXPECT_EQ(column(50)[0].toString(), QStringLiteral("TX-778"));
+    const QString text = shownPdf();
+    for (const char* expected : {"INVOICE", "Oak Table", "Oak Bench", "$737.50", "$425.00", "$312.50", "Net 30",
+                                 "04/09/2026", "Thank you"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+}
+
+TEST_P(DocumentsTest, ThePurchaseOrderItsRedactedFormAndItsGate)
+{
+    addOrder();
+    addPurchaseOrder();
+    Reports::PrintPurchaseOrder(id(poId), 1, true, false);
+    expectShown(QStringLiteral("crptPurchaseOrderReport"), 2);
+    EXPECT_EQ(column(32), (QVariantList {"Current table text", QVariant()})) << "the item's current description";
+    QString text = shownPdf();
+    for (const char* expected : {"PURCHASE ORDER", "Timber Supply", "5 Mill Lane", "Eugene, OR 97401", "North Yard",
+                                 "Oak Plank", "TS-1", "$111.00", "$1,110.00", "$1,234.00", "$56.00", "$7.00",
+                                 "$1,297.00", "Kiln dried only"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+
+    Reports::PrintPurchaseOrder(id(poId), 1, true, true);
+    expectShown(QStringLiteral("crptPurchaseOrderReport"), 2);
+    text = shownPdf();
+    EXPECT_FALSE(text.contains(QLatin1Char('$'))) << "the redacted form holds no price: " << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Oak Plank")));
+
+    const auto shown = shownReport();
+    signInUserWith({});
+    messages.clear();
+    Reports::PrintPurchaseOrder(id(poId), 1, true, false);
+    Reports::PrintPurchaseOrderReceipt(id(poId), QStringLiteral("2/9/2026"), 1, true);
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to view this report."));
+    EXPECT_EQ(shownReport(), shown);
+}
+
+TEST_P(DocumentsTest, AReceiptListsTheLinesOfThatReceiptAlone)
+{
+    addOrder();
+    addPurchaseOrder();
+    Reports::PrintPurchaseOrderReceipt(id(poId), QStringLiteral("2/9/2026"), 2, true);
+    expectShown(QStringLiteral("crptPurchaseOrderReceiptReport"), 2);
+    EXPECT_EQ(column(30), (QVariantList {-1.0, 2.0})) << "a lowered quantity prints negative";
+    EXPECT_EQ(column(25), QVariantList(2, 2));
+    const QString text = shownPdf();
+    for (const char* expected : {"PURCHASE ORDER RECEIPT", "02/09/2026", "Timber Supply", "Walnut Veneer", "-1.00"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+
+    Reports::PrintPurchaseOrderReceipt(id(poId), QStringLiteral("2/9/2026"), 1, true);
+    EXPECT_EQ(column(30), (QVariantList {5.0}));
+    for (const QString& day : {QStringLiteral("2/10/2026"), QStringLiteral("not a date")}) {
+        Reports::PrintPurchaseOrderReceipt(id(poId), day, 1, true);
+        expectShown(QStringLiteral("crptPurchaseOrderReceiptReport"), 0);
+    }
+}
+
+INSTANTIATE_DB_TEST(DocumentsTest);

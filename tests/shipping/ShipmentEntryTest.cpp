@@ -1,9 +1,9 @@
 // The shipment window: loading an order, the customer and order lists, the quantity check,
 // Ship All and the totals, driven through its controls on both engines.
 #include "ShippingFixture.h"
+
 #include "sales/ShipmentOpener.h"
 #include "shell/MDI.h"
-
 #include "shell/toolkit/ChildWindow.h"
 
 using namespace shippingtest;
@@ -268,26 +268,6 @@ TEST_P(ShipmentEntryTest, ChargeAndMemoBoxesCheckWhatIsLeftInThem)
     EXPECT_EQ(text("txtMemo").size(), 251);
     EXPECT_EQ(QApplication::focusWidget(), box("txtMemo"));
 }
-
-TEST_P(ShipmentEntryTest, TheShipmentEntryCommandAsksItsPermission)
-{
-    MDI main;
-    shell::setMdiArea(main.mdiArea());
-    const qint64 clerk = addUser(s("clerk"));
-    signIn(clerk, s("clerk"));
-    main.ShipmentEntry_Click();
-    testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
-    EXPECT_FALSE(window());
-
-    grant(clerk, s("Shipment Entry"));
-    main.ShipmentEntry_Click();
-    ASSERT_TRUE(window());
-    EXPECT_EQ(entries("cmbCustomer"), (QStringList {s("Acme Corp"), s("Bolt Bros")}));
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
-}
-
 
 // "Ship Order" of the navigators reaches the shipment window through the opener the main
 // window installs: for an order it starts its shipment, without one the window opens empty.

@@ -65,18 +65,30 @@ protected:
     // Inserts a row into a table with an identity column ID and returns the new ID.
     qint64 insertRow(const QString& table, const QList<QPair<const char*, QVariant>>& values)
     {
-        QStringList columns;
         QVariantList params;
+        const QString sql = insertStatement(table, values, params);
+        return db::insertReturningId(conn(), sql, params);
+    }
+
+    // Inserts a row into a table without an identity column.
+    void insertKeyless(const QString& table, const QList<QPair<const char*, QVariant>>& values)
+    {
+        QVariantList params;
+        const QString sql = insertStatement(table, values, params);
+        db::exec(conn(), sql, params);
+    }
+
+    static QString insertStatement(const QString& table, const QList<QPair<const char*, QVariant>>& values,
+                                   QVariantList& params)
+    {
+        QStringList columns;
         for (const auto& [column, value] : values) {
             columns << QLatin1String(column);
             params << value;
         }
-        return db::insertReturningId(conn(),
-                                     QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                         .arg(table == QLatin1String("User") ? QStringLiteral("\"User\"") : table,
-                                              columns.join(QStringLiteral(", ")),
-                                              QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                                     params);
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table == QLatin1String("User") ? QStringLiteral("\"User\"") : table, columns.join(QStringLiteral(", ")),
+                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     }
 
     // Grants a permission, by name, to a user.

@@ -16,4 +16,15 @@ ReportDefinition crptSalesTypeListing();
 ReportDefinition crptUserPrivilegeList();
 ReportDefinition crptItemDetailReport();
 
+// Business documents.
+ReportDefinition crptSalesOrderReport();
+ReportDefinition crptProductionDetailReport();
+ReportDefinition crptPickTicketReport();
+ReportDefinition crptSalesOrderBOReport();
+ReportDefinition crptPackingSlipReport();
+ReportDefinition crptBOLReport();
+ReportDefinition crptInvoiceReport();
+ReportDefinition crptPurchaseOrderReport();
+ReportDefinition crptPurchaseOrderReceiptReport();
+
 }  // namespace reports::definitions

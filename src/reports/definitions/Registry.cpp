@@ -22,6 +22,15 @@ const Entry kDefinitions[] = {
     {"crptSalesTypeListing", &definitions::crptSalesTypeListing},
     {"crptUserPrivilegeList", &definitions::crptUserPrivilegeList},
     {"crptItemDetailReport", &definitions::crptItemDetailReport},
+    {"crptSalesOrderReport", &definitions::crptSalesOrderReport},
+    {"crptProductionDetailReport", &definitions::crptProductionDetailReport},
+    {"crptPickTicketReport", &definitions::crptPickTicketReport},
+    {"crptSalesOrderBOReport", &definitions::crptSalesOrderBOReport},
+    {"crptPackingSlipReport", &definitions::crptPackingSlipReport},
+    {"crptBOLReport", &definitions::crptBOLReport},
+    {"crptInvoiceReport", &definitions::crptInvoiceReport},
+    {"crptPurchaseOrderReport", &definitions::crptPurchaseOrderReport},
+    {"crptPurchaseOrderReceiptReport", &definitions::crptPurchaseOrderReceiptReport},
 };
 
 }  // namespace

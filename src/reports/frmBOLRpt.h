@@ -1,0 +1,15 @@
+#pragma once
+// "Bill of Lading Report": asks for a shipment and previews its bill of lading.
+#include "reports/ReportDialog.h"
+
+class frmBOLRpt : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmBOLRpt();
+
+protected:
+    void run() override;
+
+private:
+    shell::IdCombo* cmbShipment = nullptr;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// "Packing Slip Report": asks for a shipment and previews its packing slip.
+#include "reports/ReportDialog.h"
+
+class frmPackingSlipRpt : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmPackingSlipRpt();
+
+protected:
+    void run() override;
+
+private:
+    shell::IdCombo* cmbShipment = nullptr;
+};

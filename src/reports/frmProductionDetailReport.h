@@ -1,0 +1,15 @@
+#pragma once
+// "Production Detail  Report": asks for an order and previews its production detail.
+#include "reports/ReportDialog.h"
+
+class frmProductionDetailReport : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmProductionDetailReport();
+
+protected:
+    void run() override;
+
+private:
+    shell::IdCombo* cmbOrdersID = nullptr;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// "Purchase Order Report": asks for a purchase order, of any status, and previews it, with or without its prices.
+// The operation asks the permission.
+#include "reports/ReportDialog.h"
+
+class QCheckBox;
+
+class frmPurchaseOrderReport : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmPurchaseOrderReport();
+
+protected:
+    void run() override;
+
+private:
+    shell::IdCombo* cmbPO = nullptr;
+    QCheckBox* chkRedacted = nullptr;
+};

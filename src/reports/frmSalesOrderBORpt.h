@@ -1,0 +1,15 @@
+#pragma once
+// "Sales Order Back Order Report": asks for an order and previews its back-order report.
+#include "reports/ReportDialog.h"
+
+class frmSalesOrderBORpt : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmSalesOrderBORpt();
+
+protected:
+    void run() override;
+
+private:
+    shell::IdCombo* cmbOrdersID = nullptr;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// "Order Report": asks for an order and previews its sales order.
+#include "reports/ReportDialog.h"
+
+class frmSalesOrderRpt : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmSalesOrderRpt();
+
+protected:
+    void run() override;
+
+private:
+    shell::IdCombo* cmbOrdersID = nullptr;
+};

@@ -1,0 +1,18 @@
+#include "shell/toolkit/DatePicker.h"
+
+#include "shell/toolkit/Numbers.h"
+
+namespace shell {
+
+DatePicker::DatePicker(QWidget* parent) : QDateEdit(QDate::currentDate(), parent)
+{
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("M/d/yyyy"));
+}
+
+QString DatePicker::Text() const
+{
+    return shortDate(date());
+}
+
+}  // namespace shell
