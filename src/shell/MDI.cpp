@@ -2,7 +2,9 @@
 
 #include "accounting/frmQBSync.h"
 #include "inventory/frmCategoryEntry.h"
+#include "inventory/frmInventoryAdjustment.h"
 #include "inventory/frmItemEntry.h"
+#include "inventory/frmItemNavigator.h"
 #include "inventory/frmItemStatusEntry.h"
 #include "inventory/frmKitEntry.h"
 #include "parties/frmCustomerEntry.h"
@@ -565,6 +567,8 @@ void MDI::ItemHistory_Click()
 
 void MDI::ItemNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Navigator"), shell::Refusal::Screen))
+        shell::openWindow<frmItemNavigator>();
 }
 
 void MDI::KitEntry_Click()
@@ -627,6 +631,8 @@ void MDI::SalesTypeListing_Click()
 }
 void MDI::InventoryAdjustment_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Inventory Adjustment"), shell::Refusal::Screen))
+        shell::openWindow<frmInventoryAdjustment>();
 }
 
 void MDI::SalesByItem_Click()

@@ -402,6 +402,22 @@ TEST_F(FlexGridTest, TotalsShareOneRowPerGroupAndTheOutlineFoldsGroups)
     EXPECT_EQ(grid->CellBackColor(4, 3), QColor(230, 250, 230));
 }
 
+TEST_F(FlexGridTest, TotalsGroupedOnAHiddenKeyAreCaptionedFromAnotherColumn)
+{
+    // Two items of one name: grouped on the ID, each keeps its own total row and ID.
+    grid->FillList({s("Item"), s("Qty"), s("ID")},
+                   {{s("Nut"), s("1"), s("4")}, {s("Nut"), s("2"), s("4")}, {s("Nut"), s("5"), s("9")}});
+    grid->setColHidden(2, true);
+    grid->Subtotal(FlexGrid::SubtotalFunction::Sum, 2, 1, formats::Whole, {}, true, {}, 0);
+    grid->Subtotal(FlexGrid::SubtotalFunction::Average, 2, 2, {}, {}, true, {}, 0);
+    ASSERT_EQ(grid->Rows(), 6);
+    EXPECT_EQ(column(0), (QStringList{s("Nut"), s("Nut"), s("Total Nut"), s("Nut"), s("Total Nut")}));
+    EXPECT_EQ(grid->TextMatrix(3, 1), s("3"));
+    EXPECT_EQ(grid->TextMatrix(3, 2), s("4"));
+    EXPECT_EQ(grid->TextMatrix(5, 1), s("5"));
+    EXPECT_EQ(grid->TextMatrix(5, 2), s("9"));
+}
+
 TEST_F(FlexGridTest, AFixedColumnStaysBesideTheOthers)
 {
     grid->setCols(3);

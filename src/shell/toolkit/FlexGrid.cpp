@@ -958,12 +958,12 @@ void FlexGrid::setRedraw(bool redraw)
 // ---- Totals ----
 
 void FlexGrid::Subtotal(SubtotalFunction function, int groupOnCol, int totalCol, const QString& format,
-                        const QColor& backColor, bool bold, const QString& caption)
+                        const QColor& backColor, bool bold, const QString& caption, int captionColumn)
 {
-    if (totalCol < 0 || totalCol >= Cols() || groupOnCol >= Cols())
+    if (totalCol < 0 || totalCol >= Cols() || groupOnCol >= Cols() || captionColumn >= Cols())
         return;
     const int group = groupOnCol < 0 ? kGrandTotal : groupOnCol;
-    const int captionCol = groupOnCol < 0 ? 0 : groupOnCol;
+    const int captionCol = captionColumn >= 0 ? captionColumn : (groupOnCol < 0 ? 0 : groupOnCol);
 
     auto totalText = [&](int from, int to) {
         double sum = 0;
@@ -1054,7 +1054,7 @@ void FlexGrid::Subtotal(SubtotalFunction function, int groupOnCol, int totalCol,
             if (existing >= 0) {
                 writeTotal(m_data[static_cast<size_t>(existing)], text);
             } else {
-                GridRow t = newTotalRow(key);
+                GridRow t = newTotalRow(m_data[static_cast<size_t>(r)].cells[static_cast<size_t>(captionCol)]);
                 writeTotal(t, text);
                 out.push_back(std::move(t));
             }
