@@ -1,6 +1,7 @@
 #include "reports/Documents.h"
 
 #include "reports/ReportFrame.h"
+#include "shell/db/Database.h"
 #include "shell/toolkit/Hourglass.h"
 #include "shell/toolkit/Numbers.h"
 
@@ -104,6 +105,60 @@ const QString kPurchaseOrderHead = QStringLiteral(
     "PurchaseOrder.ETA, ");
 const QString kPurchaseOrderPermission = QStringLiteral("Purchase Order Report");
 
+// The order navigator's search, as its grid applies it, for both printouts: the conditions
+// whose argument is given, in the navigator's order, every value bound.
+void orderSearch(const QString& definition, const QString& columns, const QString& join, const QString& lastKey,
+                 const QString& customerId, const QString& orderNumber, const QString& statusList, int useDates,
+                 const QDate& fromDate, const QDate& toDate, const QString& salesRepId)
+{
+    QStringList conditions;
+    QVariantList params;
+    if (!customerId.isEmpty()) {
+        conditions << QStringLiteral("Orders.CustomerID = ?");
+        params << idOf(customerId);
+    }
+    if (!statusList.isEmpty()) {
+        // Each name between its apostrophes is one parameter; a name that is not one of the
+        // four statuses matches nothing.
+        static const QStringList known {QStringLiteral("Open"), QStringLiteral("Partially Shipped"),
+                                        QStringLiteral("Fully Shipped"), QStringLiteral("Void")};
+        QStringList marks;
+        for (QString name : statusList.split(QLatin1Char(','))) {
+            name = name.trimmed();
+            if (name.size() >= 2 && name.startsWith(QLatin1Char('\'')) && name.endsWith(QLatin1Char('\'')))
+                name = name.mid(1, name.size() - 2);
+            if (!known.contains(name))
+                continue;
+            marks << QStringLiteral("?");
+            params << name;
+        }
+        conditions << (marks.isEmpty() ? QStringLiteral("1 = 0")
+                                       : QStringLiteral("Orders.Status IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    }
+    if (useDates == 1) {
+        // Whole days: from the start of the first to the end of the last.
+        conditions << QStringLiteral("Orders.OrderDate >= ? AND Orders.OrderDate < ?");
+        params << fromDate << toDate.addDays(1);
+    }
+    if (!orderNumber.isEmpty()) {
+        conditions << db::likeInsensitive(QStringLiteral("Orders.OrderNumber"));
+        params << QStringLiteral("%") + orderNumber + QStringLiteral("%");
+    }
+    if (!salesRepId.isEmpty()) {
+        conditions << QStringLiteral("Orders.SalesRepID = ?");
+        params << idOf(salesRepId);
+    }
+    QString sql = QStringLiteral("SELECT ") + columns +
+                  QStringLiteral(" FROM Orders LEFT JOIN Customer ON Orders.CustomerID = Customer.ID") + join;
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    // Orders without a customer row, and without an order number, come first on both engines.
+    sql += QStringLiteral(" ORDER BY CASE WHEN Customer.Name IS NULL THEN 0 ELSE 1 END, ") +
+           db::nameOrder(QStringLiteral("Customer.Name")) +
+           QStringLiteral(", CASE WHEN Orders.OrderNumber IS NULL THEN 0 ELSE 1 END, Orders.OrderNumber, Orders.ID, ") + lastKey;
+    document(definition, sql, params, Header::Short, true, 1);
+}
+
 }  // namespace
 
 namespace Reports {
@@ -170,7 +225,16 @@ void PrintOrderSearchLong(const QString& customerId, const QString& orderNumber,
     if (interceptDocument(QStringLiteral("PrintOrderSearchLong"),
                           {customerId, orderNumber, statusList, useDates, fromDate, toDate, salesRepId}))
         return;
-    noDocument();
+    orderSearch(QStringLiteral("crptSalesOrderNavReport"),
+                QStringLiteral("Orders.OrderNumber, Customer.Name AS CustomerName, Orders.OrderDate, Orders.Status, "
+                               "Orders.Total, Orders.ShipTo, Orders.ShipToAddress1, Orders.ShipToAddress2, "
+                               "Orders.ShipToCity, Orders.ShipToState, Orders.ShipToZip, Orders.ShipToPhone1, "
+                               "Orders.ShipToFax, Orders.ID, OrderItems.Row, OrderItems.ItemName, "
+                               "OrderItems.ItemDescription, OrderItems.Quantity, OrderItems.Shipped, "
+                               "OrderItems.PriceEach, OrderItems.PriceExt, OrderItems.PONumber, OrderItems.JobNumber, "
+                               "OrderItems.Status AS ItemStatus"),
+                QStringLiteral(" LEFT JOIN OrderItems ON Orders.ID = OrderItems.OrderID"), QStringLiteral("OrderItems.Row"),
+                customerId, orderNumber, statusList, useDates, fromDate, toDate, salesRepId);
 }
 
 void PrintOrderSearchShort(const QString& customerId, const QString& orderNumber,
@@ -180,7 +244,16 @@ void PrintOrderSearchShort(const QString& customerId, const QString& orderNumber
     if (interceptDocument(QStringLiteral("PrintOrderSearchShort"),
                           {customerId, orderNumber, statusList, useDates, fromDate, toDate, salesRepId}))
         return;
-    noDocument();
+    orderSearch(QStringLiteral("crptSalesOrderNavShortReport"),
+                QStringLiteral("Orders.ID, Orders.OrderNumber, Customer.Name AS CustomerName, Orders.ShipTo AS OShipTo, "
+                               "Orders.ShipToAddress1 AS OShipToA1, Orders.ShipToAddress2 AS OShipToA2, "
+                               "Orders.ShipToCity AS OShipToC, Orders.ShipToState AS OShipToS, "
+                               "Orders.ShipToZip AS OShipToZ, Orders.RequestedShipDate, Orders.OrderDate, Orders.Status, "
+                               "Orders.Total, Shipment.ShipTo, Shipment.ShipToAddress1, Shipment.ShipToAddress2, "
+                               "Shipment.ShipToCity, Shipment.ShipToState, Shipment.ShipToZip, Shipment.ID, "
+                               "Shipment.ShipDate, Shipment.TrackNumber"),
+                QStringLiteral(" LEFT JOIN Shipment ON Orders.ID = Shipment.OrderID"), QStringLiteral("Shipment.ID"),
+                customerId, orderNumber, statusList, useDates, fromDate, toDate, salesRepId);
 }
 
 void ShowItemOpenOrders(qint64 itemId, const QString& itemName)

@@ -27,4 +27,8 @@ ReportDefinition crptInvoiceReport();
 ReportDefinition crptPurchaseOrderReport();
 ReportDefinition crptPurchaseOrderReceiptReport();
 
+// The order navigator's printouts.
+ReportDefinition crptSalesOrderNavReport();
+ReportDefinition crptSalesOrderNavShortReport();
+
 }  // namespace reports::definitions

@@ -31,6 +31,8 @@ const Entry kDefinitions[] = {
     {"crptInvoiceReport", &definitions::crptInvoiceReport},
     {"crptPurchaseOrderReport", &definitions::crptPurchaseOrderReport},
     {"crptPurchaseOrderReceiptReport", &definitions::crptPurchaseOrderReceiptReport},
+    {"crptSalesOrderNavReport", &definitions::crptSalesOrderNavReport},
+    {"crptSalesOrderNavShortReport", &definitions::crptSalesOrderNavShortReport},
 };
 
 }  // namespace

@@ -1,0 +1,140 @@
+// The order navigator's printouts: each condition alone and together, the status names and
+// the order-number pattern as bound values, whole days, and one row per line or shipment.
+#include "DocumentFixture.h"
+
+#include "reports/Documents.h"
+
+#include <gtest/gtest.h>
+
+using namespace reporttest;
+
+namespace {
+
+class OrderSearchTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        if (IsSkipped())
+            return;
+        rep1 = insertRow(QStringLiteral("User"), {{"Name", "Rita"}, {"Username", "rita"}, {"SalesRep", 1}});
+        rep2 = insertRow(QStringLiteral("User"), {{"Name", "Sam"}, {"Username", "sam"}, {"SalesRep", 1}});
+        acme = insertRow(QStringLiteral("Customer"), {{"Name", "Acme"}});
+        bell = insertRow(QStringLiteral("Customer"), {{"Name", "bell"}});
+        a = order(acme, "PO-11", QDateTime(QDate(2026, 3, 1), QTime(10, 0)), "Open", rep1);
+        b = order(bell, "X_1", QDateTime(QDate(2026, 3, 5), QTime(15, 30)), "Void", rep2);
+        c = order(QVariant(), "Z%9", QDateTime(QDate(2026, 3, 5), QTime(0, 0)), "Fully Shipped", rep1);
+        d = order(acme, "PO-11", QDateTime(QDate(2026, 2, 1), QTime(9, 0)), "Partially Shipped", rep2);
+        e = order(bell, "L1", QDateTime(QDate(2026, 1, 1), QTime(9, 0)), "Legacy", QVariant());
+        for (int row : {2, 1})
+            insertKeyless(QStringLiteral("OrderItems"), {{"OrderID", a}, {"Row", row}, {"ItemName", "Line"}, {"Quantity", row}});
+        insertKeyless(QStringLiteral("OrderItems"), {{"OrderID", c}, {"Row", 1}, {"ItemName", "Only"}, {"Quantity", 1}});
+        for (int i = 0; i < 3; ++i)
+            shipments << insertRow(QStringLiteral("Shipment"), {{"OrderID", a}, {"TrackNumber", QStringLiteral("T%1").arg(i)}});
+    }
+
+    qint64 order(const QVariant& customer, const char* number, const QDateTime& date, const char* status, const QVariant& rep)
+    {
+        return insertRow(QStringLiteral("Orders"), {{"CustomerID", customer}, {"OrderNumber", number}, {"OrderDate", date},
+                                                    {"Status", status}, {"SalesRepID", rep}, {"Total", 10.0}});
+    }
+
+    // The order IDs of the printout's rows, in their order.
+    QList<qint64> longRows(const QString& customer, const QString& number, const QString& statuses, int useDates,
+                           const QDate& from, const QDate& to, const QString& rep)
+    {
+        Reports::PrintOrderSearchLong(customer, number, statuses, useDates, from, to, rep);
+        return ids(13, QStringLiteral("crptSalesOrderNavReport"));
+    }
+
+    QList<qint64> shortRows(const QString& customer, const QString& number, const QString& statuses, int useDates,
+                            const QDate& from, const QDate& to, const QString& rep)
+    {
+        Reports::PrintOrderSearchShort(customer, number, statuses, useDates, from, to, rep);
+        return ids(0, QStringLiteral("crptSalesOrderNavShortReport"));
+    }
+
+    QList<qint64> ids(int position, const QString& definition)
+    {
+        EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : messages.last().text.toStdString());
+        QList<qint64> out;
+        if (!shownReport() || shownReport()->name() != definition) {
+            ADD_FAILURE() << "not shown: " << definition.toStdString();
+            return out;
+        }
+        for (const auto& row : shownReport()->rows())
+            out << db::toId(row.value(position));
+        return out;
+    }
+
+    qint64 rep1 = 0, rep2 = 0, acme = 0, bell = 0, a = 0, b = 0, c = 0, d = 0, e = 0;
+    QList<qint64> shipments;
+    const QDate none;
+};
+
+}  // namespace
+
+TEST_P(OrderSearchTest, WithoutConditionsEveryOrderInCustomerThenNumberOrderTheOneWithoutACustomerFirst)
+{
+    EXPECT_EQ(longRows("", "", "", 0, none, none, ""), (QList<qint64> {c, a, a, d, e, b}))
+        << "no customer first; Acme's two PO-11 apart by ID, lines together; bell without regard to case";
+    const auto& rows = shownReport()->rows();
+    EXPECT_EQ(db::toId(rows[1].value(14)), 1) << "lines by number";
+    EXPECT_EQ(db::toId(rows[2].value(14)), 2);
+    EXPECT_TRUE(rows[3].value(14).isNull()) << "an order without lines: one row, empty line columns";
+    EXPECT_TRUE(rows[0].value(1).isNull()) << "no customer name";
+    EXPECT_TRUE(pdfText(shownReport()->pages()).contains(QStringLiteral("Oak Furniture"))) << "the short header";
+
+    EXPECT_EQ(shortRows("", "", "", 0, none, none, ""), (QList<qint64> {c, a, a, a, d, e, b}));
+    const auto& shortRowsShown = shownReport()->rows();
+    QList<qint64> shipmentIds;
+    for (int i = 1; i <= 3; ++i)
+        shipmentIds << db::toId(shortRowsShown[i].value(19));
+    EXPECT_EQ(shipmentIds, shipments) << "the second ID is the shipment's";
+    EXPECT_TRUE(shortRowsShown[0].value(19).isNull()) << "an order without shipments: empty shipment columns";
+    QStringList shown = shownReport()->pages()[0].textsOf(QStringLiteral("fldShipmentID"));
+    shown.removeAll(QString());
+    EXPECT_EQ(shown, (QStringList {QString::number(shipments[0]), QString::number(shipments[1]), QString::number(shipments[2])}))
+        << "the layout shows the shipment's ID, not the order's";
+}
+
+TEST_P(OrderSearchTest, EachConditionAloneAndTogether)
+{
+    const QString acmeId = QString::number(acme), rep1Id = QString::number(rep1);
+    struct Case {
+        const char* what;
+        QString customer, number, statuses;
+        int useDates;
+        QDate from, to;
+        QString rep;
+        QList<qint64> orders;  // distinct, in order
+    };
+    const QDate march1(2026, 3, 1), march5(2026, 3, 5);
+    const QList<Case> cases {
+        {"customer", acmeId, "", "", 0, none, none, "", {a, d}},
+        {"unknown customer text", "x1", "", "", 0, none, none, "", {}},
+        {"one status", "", "", "'Void'", 0, none, none, "", {b}},
+        {"two statuses", "", "", "'Open','Fully Shipped'", 0, none, none, "", {c, a}},
+        {"a status outside the four", "", "", "'Legacy'", 0, none, none, "", {}},
+        {"a quote in a status name", "", "", "'Open'' OR ''1''=''1'", 0, none, none, "", {}},
+        {"dates: whole days, the last included", "", "", "", 1, march1, march5, "", {c, a, b}},
+        {"one day", "", "", "", 1, march5, march5, "", {c, b}},
+        {"from after to", "", "", "", 1, march5, march1, "", {}},
+        {"date flag 2 applies none", "", "", "", 2, march5, march5, "", {c, a, d, e, b}},
+        {"order number anywhere, any case", "", "o-1", "", 0, none, none, "", {a, d}},
+        {"a percent sign matches any run", "", "P%1", "", 0, none, none, "", {a, d}},
+        {"an underscore matches one character", "", "X_", "", 0, none, none, "", {b}},
+        {"sales rep", "", "", "", 0, none, none, rep1Id, {c, a}},
+        {"together", acmeId, "po", "'Open','Partially Shipped'", 1, QDate(2026, 2, 1), march1, QString::number(rep2), {d}},
+    };
+    for (const Case& k : cases) {
+        QList<qint64> got = longRows(k.customer, k.number, k.statuses, k.useDates, k.from, k.to, k.rep);
+        got.erase(std::unique(got.begin(), got.end()), got.end());
+        EXPECT_EQ(got, k.orders) << k.what;
+        QList<qint64> shortGot = shortRows(k.customer, k.number, k.statuses, k.useDates, k.from, k.to, k.rep);
+        shortGot.erase(std::unique(shortGot.begin(), shortGot.end()), shortGot.end());
+        EXPECT_EQ(shortGot, k.orders) << k.what << " (short)";
+    }
+}
+
+INSTANTIATE_DB_TEST(OrderSearchTest);
