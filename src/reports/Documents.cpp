@@ -259,7 +259,24 @@ void PrintOrderSearchShort(const QString& customerId, const QString& orderNumber
 void ShowItemOpenOrders(qint64 itemId, const QString& itemName)
 {
     if (interceptDocument(QStringLiteral("ShowItemOpenOrders"), {itemId, itemName})) return;
-    noDocument();
+    // Every line of the item with a quantity still open, whatever its order's status; a line
+    // whose shipped quantity is empty has no open quantity to show.
+    reports::ReportJob job;
+    job.definition = QStringLiteral("crptItemNavSOReport");
+    job.sql = QStringLiteral(
+        "SELECT Orders.ID, Orders.OrderNumber, Customer.Name AS CustomerName, Orders.BillToPhone1, Orders.BillToContact, "
+        "OrderItems.Quantity - OrderItems.Shipped AS QtyOpen, Orders.OrderDate, Orders.ShipDate, Orders.ETA, "
+        "Orders.Status, Orders.SalesType, Orders.Total, Orders.SubTotal, Orders.Freight, Orders.Miscellaneous, "
+        "Orders.Memo, \"User\".Name AS Username, OrderItems.ItemName "
+        "FROM Orders LEFT JOIN \"User\" ON Orders.SalesRepID = \"User\".ID "
+        "LEFT JOIN OrderItems ON Orders.ID = OrderItems.OrderID "
+        "LEFT JOIN Customer ON Orders.CustomerID = Customer.ID "
+        "WHERE OrderItems.Quantity - OrderItems.Shipped <> 0 AND OrderItems.ItemID = ? "
+        "ORDER BY Orders.ID, OrderItems.Row");
+    job.params = {itemId};
+    job.header = Header::Listing;
+    job.options = [&itemName](reports::ReportInstance& r) { r.setText(QStringLiteral("ItemText"), itemName); };
+    reports::runReport(job);
 }
 
 void PrintInvoice(const QString& invoiceNumber, bool preview, int copies)

@@ -3,6 +3,7 @@
 #include "DocumentFixture.h"
 
 #include "reports/Documents.h"
+#include "reports/ReportFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -138,3 +139,47 @@ TEST_P(OrderSearchTest, EachConditionAloneAndTogether)
 }
 
 INSTANTIATE_DB_TEST(OrderSearchTest);
+
+namespace {
+class ItemOpenOrdersTest : public DocumentTest {};
+}  // namespace
+
+TEST_P(ItemOpenOrdersTest, TheItemsLinesStillOpenVoidOrdersIncludedUnderItsName)
+{
+    const qint64 item = insertRow(QStringLiteral("Item"), {{"Name", "Oak Chair"}});
+    const qint64 other = insertRow(QStringLiteral("Item"), {{"Name", "Pine Chair"}});
+    const qint64 acme = insertRow(QStringLiteral("Customer"), {{"Name", "Acme"}});
+    const qint64 rep = insertRow(QStringLiteral("User"), {{"Name", "Rita"}, {"Username", "rita"}});
+    QList<qint64> orders;
+    for (const char* status : {"Open", "Void", "Fully Shipped", "Open"})
+        orders << insertRow(QStringLiteral("Orders"),
+                            {{"Status", status}, {"CustomerID", acme}, {"SalesRepID", rep}, {"OrderNumber", "C-1"}});
+    const auto line = [&](qint64 order, int row, qint64 itemId, double qty, const QVariant& shipped) {
+        insertKeyless(QStringLiteral("OrderItems"), {{"OrderID", order}, {"Row", row}, {"ItemID", itemId},
+                                                     {"ItemName", "Oak Chair"}, {"Quantity", qty}, {"Shipped", shipped}});
+    };
+    line(orders[0], 1, item, 5, 2);          // 3 open
+    line(orders[0], 2, other, 5, 0);         // another item
+    line(orders[1], 1, item, 4, 0);          // void order: listed
+    line(orders[2], 1, item, 2, 2);          // nothing open
+    line(orders[3], 1, item, 6, QVariant()); // shipped empty: not listed
+    line(orders[3], 2, item, 1, 3);          // over-shipped: -2 open, listed
+
+    Reports::ShowItemOpenOrders(item, QStringLiteral("Oak Chair"));
+    ASSERT_TRUE(shownReport());
+    EXPECT_EQ(shownReport()->name(), QStringLiteral("crptItemNavSOReport"));
+    QStringList got;
+    for (const auto& row : shownReport()->rows())
+        got << QStringLiteral("%1:%2:%3").arg(db::toId(row[0])).arg(db::toNumber(row[5])).arg(row[16].toString());
+    EXPECT_EQ(got, (QStringList {QStringLiteral("%1:3:Rita").arg(orders[0]), QStringLiteral("%1:4:Rita").arg(orders[1]),
+                                 QStringLiteral("%1:-2:Rita").arg(orders[3])}));
+    const reports::Page& page = shownReport()->pages()[0];
+    EXPECT_EQ(page.textsOf(QStringLiteral("ItemText")), QStringList {"Oak Chair"});
+    EXPECT_EQ(page.textsOf(reports::text::CompanyName), QStringList {"Oak Furniture"}) << "the listing header";
+
+    Reports::ShowItemOpenOrders(other + 100, QStringLiteral("None"));
+    EXPECT_EQ(shownReport()->rows().size(), 0);
+    EXPECT_TRUE(messages.empty());
+}
+
+INSTANTIATE_DB_TEST(ItemOpenOrdersTest);

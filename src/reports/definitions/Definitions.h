@@ -30,5 +30,7 @@ ReportDefinition crptPurchaseOrderReceiptReport();
 // The order navigator's printouts.
 ReportDefinition crptSalesOrderNavReport();
 ReportDefinition crptSalesOrderNavShortReport();
+// The open sales-order lines of one item.
+ReportDefinition crptItemNavSOReport();
 
 }  // namespace reports::definitions

@@ -111,4 +111,33 @@ ReportDefinition crptSalesOrderNavShortReport()
     return d;
 }
 
+ReportDefinition crptItemNavSOReport()
+{
+    ReportDefinition d = listingDefinition(
+        QStringLiteral("crptItemNavSOReport"), QStringLiteral("Open Sales Orders of an Item"),
+        "ID:N8 OrderNumber:S51 CustomerName:S51 BillToPhone1:S51 BillToContact:S51 QtyOpen:N8 OrderDate:T8 ShipDate:S51 "
+        "ETA:S51 Status:S51 SalesType:S51 Total:N8 SubTotal:N8 Freight:N8 Miscellaneous:N8 Memo:S51 Username:S51 "
+        "ItemName:S51",
+        {{QStringLiteral("ID"), QStringLiteral("Order"), 44, Format::Integer, Align::Right},
+         {QStringLiteral("OrderNumber"), QStringLiteral("Customer PO"), 84},
+         {QStringLiteral("CustomerName"), QStringLiteral("Customer"), 140},
+         {QStringLiteral("BillToContact"), QStringLiteral("Contact"), 96},
+         {QStringLiteral("BillToPhone1"), QStringLiteral("Phone"), 80},
+         {QStringLiteral("QtyOpen"), QStringLiteral("Open Qty"), 56, Format::Decimal2, Align::Right},
+         {QStringLiteral("OrderDate"), QStringLiteral("Order Date"), 66, Format::Date},
+         {QStringLiteral("Status"), QStringLiteral("Status"), 84},
+         {QStringLiteral("Username"), QStringLiteral("Sales Rep"), 66}},
+        QPageLayout::Landscape);
+    // The item the lines are of, under the title.
+    ReportObject item;
+    item.name = QStringLiteral("ItemText");
+    item.kind = ObjectKind::Text;
+    item.rect = QRectF(360, 22, 360, 14);
+    item.style.size = 11;
+    item.style.bold = true;
+    item.style.align = Align::Right;
+    d.pageHeader.objects << item;
+    return d;
+}
+
 }  // namespace reports::definitions

@@ -33,6 +33,7 @@ const Entry kDefinitions[] = {
     {"crptPurchaseOrderReceiptReport", &definitions::crptPurchaseOrderReceiptReport},
     {"crptSalesOrderNavReport", &definitions::crptSalesOrderNavReport},
     {"crptSalesOrderNavShortReport", &definitions::crptSalesOrderNavShortReport},
+    {"crptItemNavSOReport", &definitions::crptItemNavSOReport},
 };
 
 }  // namespace
