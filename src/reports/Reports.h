@@ -33,4 +33,17 @@ void ShowUserPrivilegeListing();
 // command asks "Item Detail Report" before calling it.
 void ShowItemListing();
 
+// ---- Stock ----
+
+// The stock log of one item at one location, by entry date, under the title "item - location".
+// Leaves the mouse pointer to its dialog.
+void ShowItemHistory(const QString& itemId, const QString& itemName, const QString& locationId,
+                     const QString& locationName);
+// Every item, active or not, with its counters at the location, by name.
+void ShowReorderReport(const QString& locationId, const QString& locationName);
+// Every item (or the active ones) with its counters at the location, inactive first, by name or
+// by category and name; items with nothing available left out unless showZeroAvailable.
+void ShowAvailableInventory(const QString& locationName, const QString& locationId, bool showZeroAvailable,
+                            bool orderByName, bool activeOnly);
+
 }  // namespace Reports

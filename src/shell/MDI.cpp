@@ -25,7 +25,10 @@
 #include "shell/frmDBMaint.h"
 #include "shell/frmUserEntry.h"
 #include "reports/Reports.h"
+#include "reports/frmAvailableInventoryReport.h"
 #include "reports/frmBOLRpt.h"
+#include "reports/frmItemHistoryReport.h"
+#include "reports/frmReorderReport.h"
 #include "reports/frmInvoiceReport.h"
 #include "reports/frmPackingSlipRpt.h"
 #include "reports/frmPickTicketRpt.h"
@@ -444,14 +447,19 @@ void MDI::ItemListing_Click()
 }
 void MDI::AvailableInventory_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Available Inventory Report"), shell::Refusal::ViewReport))
+        shell::openWindow<frmAvailableInventoryReport>();
 }
 
 void MDI::ReorderReport_Click()
 {
+    shell::openWindow<frmReorderReport>();
 }
 
 void MDI::ItemHistoryReport_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item History Report"), shell::Refusal::ViewReport))
+        shell::openWindow<frmItemHistoryReport>();
 }
 
 void MDI::InventoryTags_Click()

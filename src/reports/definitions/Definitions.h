@@ -33,4 +33,9 @@ ReportDefinition crptSalesOrderNavShortReport();
 // The open sales-order lines of one item.
 ReportDefinition crptItemNavSOReport();
 
+// Stock.
+ReportDefinition crptItemHistoryReport();
+ReportDefinition crptReorderReport();
+ReportDefinition crptAvailableInventoryReport();
+
 }  // namespace reports::definitions

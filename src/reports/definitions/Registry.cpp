@@ -34,6 +34,9 @@ const Entry kDefinitions[] = {
     {"crptSalesOrderNavReport", &definitions::crptSalesOrderNavReport},
     {"crptSalesOrderNavShortReport", &definitions::crptSalesOrderNavShortReport},
     {"crptItemNavSOReport", &definitions::crptItemNavSOReport},
+    {"crptItemHistoryReport", &definitions::crptItemHistoryReport},
+    {"crptReorderReport", &definitions::crptReorderReport},
+    {"crptAvailableInventoryReport", &definitions::crptAvailableInventoryReport},
 };
 
 }  // namespace
