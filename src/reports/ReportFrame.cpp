@@ -117,6 +117,8 @@ RunResult runReport(const ReportJob& job)
         if (job.output == Output::Preview) {
             failure = QStringLiteral("shown");
             preview(report);
+            if (job.afterPreview)
+                job.afterPreview(*report);
         } else if (job.copies > 0) {
             failure = QStringLiteral("printed");
             report->pages();

@@ -59,6 +59,8 @@ struct ReportJob {
     Header header = Header::Listing;
     QString period;      // the Statement header's period text
     std::function<void(ReportInstance&)> options;  // texts, suppressions, formula texts
+    // Preview: texts set once the report is on view (the viewer shows them).
+    std::function<void(ReportInstance&)> afterPreview;
     Output output = Output::Preview;
     int copies = 1;      // Print: nothing is printed when 0 or less
     bool keepPointer = false;  // leave the mouse pointer as it is (no hourglass)

@@ -46,4 +46,12 @@ void ShowReorderReport(const QString& locationId, const QString& locationName);
 void ShowAvailableInventory(const QString& locationName, const QString& locationId, bool showZeroAvailable,
                             bool orderByName, bool activeOnly);
 
+// ---- Chosen items (a list of item IDs, whole numbers separated by commas) ----
+
+// The price list of the items, by name, with their pictures; the document header is set once
+// the list is on view.
+void ShowItemPriceList(const QString& itemIds);
+// Showroom tags of the items, by name, each with its ID as a barcode, on tag stock.
+void PrintShowroomTags(const QString& itemIds);
+
 }  // namespace Reports

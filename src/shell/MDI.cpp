@@ -28,6 +28,8 @@
 #include "reports/frmAvailableInventoryReport.h"
 #include "reports/frmBOLRpt.h"
 #include "reports/frmItemHistoryReport.h"
+#include "reports/frmItemPriceListReport.h"
+#include "reports/frmItemShowRoomBCTags.h"
 #include "reports/frmReorderReport.h"
 #include "reports/frmInvoiceReport.h"
 #include "reports/frmPackingSlipRpt.h"
@@ -437,6 +439,8 @@ void MDI::POReceiptReport_Click()
 
 void MDI::ItemPriceList_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Price List Report"), shell::Refusal::ViewReport))
+        shell::openWindow<frmItemPriceListReport>();
 }
 
 void MDI::ItemListing_Click()
@@ -464,6 +468,7 @@ void MDI::ItemHistoryReport_Click()
 
 void MDI::InventoryTags_Click()
 {
+    shell::openWindow<frmItemShowRoomBCTags>();
 }
 
 void MDI::KitBCTags_Click()

@@ -38,4 +38,8 @@ ReportDefinition crptItemHistoryReport();
 ReportDefinition crptReorderReport();
 ReportDefinition crptAvailableInventoryReport();
 
+// Chosen items.
+ReportDefinition crptItemListing();
+ReportDefinition crptInventoryTags();
+
 }  // namespace reports::definitions

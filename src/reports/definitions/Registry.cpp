@@ -37,6 +37,8 @@ const Entry kDefinitions[] = {
     {"crptItemHistoryReport", &definitions::crptItemHistoryReport},
     {"crptReorderReport", &definitions::crptReorderReport},
     {"crptAvailableInventoryReport", &definitions::crptAvailableInventoryReport},
+    {"crptItemListing", &definitions::crptItemListing},
+    {"crptInventoryTags", &definitions::crptInventoryTags},
 };
 
 }  // namespace
