@@ -33,6 +33,17 @@ void ShowUserPrivilegeListing();
 // command asks "Item Detail Report" before calling it.
 void ShowItemListing();
 
+// ---- Receivables ----
+
+// One statement per customer (each on its own pages) for the period: the balance brought
+// forward, the invoices, payments and adjustments of the period and the ending balance. The
+// customer's name, or "**All Customers**"; the dates as short date texts. Statements that end
+// at zero are left out unless includeZeroBalance.
+void ShowCustomerStatements(const QString& customerName, const QString& fromDate, const QString& toDate,
+                            bool includeZeroBalance);
+// The invoices dated up to the day (short date text) with what was paid on each by then.
+void ShowOpenInvoices(const QString& asOfDate);
+
 // ---- Stock ----
 
 // The stock log of one item at one location, by entry date, under the title "item - location".

@@ -27,6 +27,8 @@
 #include "reports/Reports.h"
 #include "reports/frmAvailableInventoryReport.h"
 #include "reports/frmBOLRpt.h"
+#include "reports/frmCustomerStatementReport.h"
+#include "reports/frmOpenInvoicesReport.h"
 #include "reports/frmItemHistoryReport.h"
 #include "reports/frmItemPriceListReport.h"
 #include "reports/frmItemShowRoomBCTags.h"
@@ -421,10 +423,12 @@ void MDI::Invoice_Click()
 
 void MDI::OpenInvoices_Click()
 {
+    shell::openWindow<frmOpenInvoicesReport>();
 }
 
 void MDI::Statements_Click()
 {
+    shell::openWindow<frmCustomerStatementReport>();
 }
 
 void MDI::POReport_Click()

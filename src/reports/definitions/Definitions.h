@@ -38,6 +38,10 @@ ReportDefinition crptItemHistoryReport();
 ReportDefinition crptReorderReport();
 ReportDefinition crptAvailableInventoryReport();
 
+// Receivables.
+ReportDefinition crptCustomerStatements();
+ReportDefinition crptOpenInvoices();
+
 // Chosen items.
 ReportDefinition crptItemListing();
 ReportDefinition crptInventoryTags();

@@ -37,6 +37,8 @@ const Entry kDefinitions[] = {
     {"crptItemHistoryReport", &definitions::crptItemHistoryReport},
     {"crptReorderReport", &definitions::crptReorderReport},
     {"crptAvailableInventoryReport", &definitions::crptAvailableInventoryReport},
+    {"crptCustomerStatements", &definitions::crptCustomerStatements},
+    {"crptOpenInvoices", &definitions::crptOpenInvoices},
     {"crptItemListing", &definitions::crptItemListing},
     {"crptInventoryTags", &definitions::crptInventoryTags},
 };
