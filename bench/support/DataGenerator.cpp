@@ -317,6 +317,36 @@ GeneratedCounts generate(const QSqlDatabase& database, qint64 orderLines, quint3
     return n;
 }
 
+qint64 addCustomers(const QSqlDatabase& database, qint64 count, quint32 seed)
+{
+    static const char* const kFirst[] = {"Ann", "Bob", "Cara", "Dev", "Eli", "Fay", "Gus", "Hana", "Ivo", "Jun"};
+    static const char* const kKinds[] = {"Furniture", "Interiors", "Home", "Design", "Outlet", "Gallery"};
+    Random rnd(seed);
+    db::Transaction tx(database, db::Transaction::Lock::Immediate);
+    const qint64 first = db::toId(db::scalar(database, QStringLiteral("SELECT MAX(ID) FROM Customer"))) + 1;
+    Inserter customer(database, QStringLiteral("Customer"),
+                      {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Address1"), QStringLiteral("Address2"),
+                       QStringLiteral("City"), QStringLiteral("State"), QStringLiteral("Zip"), QStringLiteral("Phone1"),
+                       QStringLiteral("Phone2"), QStringLiteral("Cell"), QStringLiteral("Fax"), QStringLiteral("Email"),
+                       QStringLiteral("Contact"), QStringLiteral("Notes"), QStringLiteral("TermsID"),
+                       QStringLiteral("Taxable"), QStringLiteral("Inactive")});
+    for (qint64 id = first; id < first + count; ++id) {
+        const QString contact = QStringLiteral("%1 %2").arg(QLatin1String(kFirst[id % 10])).arg(id % 977);
+        customer({id, QStringLiteral("Client %1 %2").arg(id).arg(QLatin1String(kKinds[id % 6])),
+                  QStringLiteral("%1 Market Street").arg(id % 900 + 1), QStringLiteral("Suite %1").arg(id % 40 + 1),
+                  kCities[id % kCities.size()], kStates[id % kStates.size()], QStringLiteral("%1").arg(10000 + id % 89999),
+                  QStringLiteral("555%1").arg(1000000 + id), QStringLiteral("556%1").arg(1000000 + id),
+                  QStringLiteral("557%1").arg(1000000 + id), QStringLiteral("558%1").arg(1000000 + id),
+                  QStringLiteral("buyer%1@client.test").arg(id), contact,
+                  QStringLiteral("Deliver weekdays; account %1").arg(id * 7 % 100000), qint64(1), rnd.chance(0.3) ? 1 : 0,
+                  rnd.chance(0.05) ? 1 : 0});
+    }
+    if (db::engineOf(database) == db::Engine::PostgreSQL)
+        db::exec(database, QStringLiteral("SELECT setval(pg_get_serial_sequence('customer', 'id'), (SELECT MAX(ID) FROM Customer))"));
+    tx.commit();
+    return customer.rows();
+}
+
 qint64 addShippedOrder(const QSqlDatabase& database, int lines, int shipments)
 {
     db::Transaction tx(database);

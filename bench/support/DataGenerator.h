@@ -41,6 +41,11 @@ GeneratedCounts generate(const QSqlDatabase& database, qint64 orderLines, quint3
 // invoice per shipment. Returns the order's ID.
 qint64 addShippedOrder(const QSqlDatabase& database, int lines, int shipments);
 
+// Adds the given number of customers after those already stored, every searched column
+// filled (names, addresses, phones, contact, e-mail, notes), a twentieth of them inactive.
+// Returns how many were added.
+qint64 addCustomers(const QSqlDatabase& database, qint64 count, quint32 seed = 20100102);
+
 // A fresh SQLite database file with the schema, in its own temporary folder (removed with it).
 struct BenchDatabase {
     std::unique_ptr<QTemporaryDir> folder;

@@ -116,7 +116,7 @@ SaveResult saveCustomer(const QSqlDatabase& database, Customer& customer, const 
     const QStringList columns = savedColumns();
     QVariantList values = savedValues(c);
 
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Transaction::Lock::Immediate);
     if (c.id == 0) {
         const QString sql = QStringLiteral("INSERT INTO Customer (EnteredDate, EnteredBy, %1) VALUES (?, ?%2)")
                                 .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size()));
@@ -167,6 +167,71 @@ QList<shell::ListEntry> salesRepList(const QSqlDatabase& database)
 {
     return shell::readList(database, QStringLiteral("SELECT ID, Name FROM \"User\" WHERE SalesRep = 1 ORDER BY %1, ID")
                                          .arg(db::nameOrder(QStringLiteral("Name"))));
+}
+
+}  // namespace parties
+
+namespace parties {
+
+Statement customerSearchStatement(const QSqlDatabase& database, const QString& text)
+{
+    static const char* const kSearched[] = {"Name", "Address1", "Address2", "City",  "State",   "Zip",  "Phone1",
+                                            "Phone2", "Cell",   "Fax",      "Email", "Contact", "Notes"};
+    Statement statement;
+    // "City, State Zip" keeps its comma and blank when the parts around them are empty.
+    statement.sql = QStringLiteral("SELECT ID, Name, Address1, Address2, "
+                                   "COALESCE(City, '') || ', ' || COALESCE(State, '') || ' ' || COALESCE(Zip, ''), "
+                                   "Phone1, Phone2, Cell, Fax, Contact, Email, Notes FROM Customer WHERE Inactive <> 1");
+    if (!text.isEmpty()) {
+        // PostgreSQL reads a backslash in a pattern as an escape; here it is an ordinary character.
+        const QString noEscape =
+            db::engineOf(database) == db::Engine::PostgreSQL ? QStringLiteral(" ESCAPE ''") : QString();
+        QStringList tests;
+        for (const char* column : kSearched) {
+            tests << db::likeInsensitive(QLatin1String(column)) + noEscape;
+            statement.params << QStringLiteral("%") + text + QStringLiteral("%");
+        }
+        statement.sql += QStringLiteral(" AND (%1)").arg(tests.join(QStringLiteral(" OR ")));
+    }
+    statement.sql += QStringLiteral(" ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name")));
+    return statement;
+}
+
+QList<QStringList> searchCustomers(const QSqlDatabase& database, const QString& text)
+{
+    const Statement statement = customerSearchStatement(database, text);
+    QList<QStringList> rows;
+    QSqlQuery q = db::exec(database, statement.sql, statement.params);
+    while (q.next()) {
+        QStringList row;
+        row.reserve(12);
+        for (int i = 0; i < 12; ++i)
+            row << db::toText(q.value(i));
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+bool customerNameTaken(const QSqlDatabase& database, const QString& name)
+{
+    return db::exists(database, QStringLiteral("SELECT ID FROM Customer WHERE %1").arg(db::nameEquals(QStringLiteral("Name"))),
+                      {name});
+}
+
+bool renameCustomer(const QSqlDatabase& database, const QString& oldName, const QString& newName)
+{
+    db::Transaction transaction(database, db::Transaction::Lock::Immediate);
+    if (customerNameTaken(database, newName))
+        return false;
+    db::exec(database, QStringLiteral("UPDATE Customer SET Name = ? WHERE %1").arg(db::nameEquals(QStringLiteral("Name"))),
+             {newName, oldName});
+    for (const char* table : {"Invoice", "Orders", "Payments", "Shipment"})
+        db::exec(database,
+                 QStringLiteral("UPDATE %1 SET Customer = ? WHERE %2")
+                     .arg(QLatin1String(table), db::nameEquals(QStringLiteral("Customer"))),
+                 {newName, oldName});
+    transaction.commit();
+    return true;
 }
 
 }  // namespace parties

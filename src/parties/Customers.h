@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <optional>
 
@@ -78,5 +79,33 @@ QStringList stateList(const QSqlDatabase& database);
 QList<shell::ListEntry> termsList(const QSqlDatabase& database);
 // Every user marked as sales rep, inactive ones included, by name.
 QList<shell::ListEntry> salesRepList(const QSqlDatabase& database);
+
+}  // namespace parties
+
+namespace parties {
+
+// ---- Search ----
+// The customers whose Inactive is 0 (a NULL flag leaves a customer out), by name, each as the
+// twelve texts of the lookup grid: ID, Name, Address1, Address2, "City, State Zip" (the comma
+// and the blank stand even when the parts are empty), Phone1, Phone2, Cell, Fax, Contact, Email,
+// Notes. A non-empty text must also occur, without regard to case, in one of Name, Address1,
+// Address2, City, State, Zip, Phone1, Phone2, Cell, Fax, Email, Contact or Notes; its "%" and
+// "_" keep their LIKE meaning, every other character stands for itself.
+QList<QStringList> searchCustomers(const QSqlDatabase& database, const QString& text);
+// The statement of that search and its values, whose rows are the twelve columns above.
+struct Statement {
+    QString sql;
+    QVariantList params;
+};
+Statement customerSearchStatement(const QSqlDatabase& database, const QString& text);
+
+// ---- Rename ----
+// Does a customer have this name (the database's comparison)?
+bool customerNameTaken(const QSqlDatabase& database, const QString& name);
+// Gives every customer named oldName the name newName, and carries it into the customer-name
+// copies of orders, invoices, payments and shipments (rows matching oldName by the database's
+// comparison), in one transaction. Answers false, changing nothing, when a customer already
+// has newName. The price history and the orders' bill-to names keep the old name.
+bool renameCustomer(const QSqlDatabase& database, const QString& oldName, const QString& newName);
 
 }  // namespace parties

@@ -266,6 +266,18 @@ void frmCustomerEntry::BindCustomers()
     shell::fillList(cmbCustomer, parties::customerList(MainMod::g_Connection));
 }
 
+frmCustomerEntry* frmCustomerEntry::OpenAndBindCustomers()
+{
+    frmCustomerEntry* window = shell::openWindow<frmCustomerEntry>();
+    window->BindCustomers();
+    return window;
+}
+
+bool frmCustomerEntry::setCustomerText(const QString& name)
+{
+    return cmbCustomer->selectText(name);
+}
+
 // ---- Loading a customer ----
 
 void frmCustomerEntry::cmbCustomer_Click()

@@ -30,6 +30,13 @@ public:
     // Refills the customer list from the database; nothing is chosen afterwards and the
     // fields are left as they are.
     void BindCustomers();
+    // Opens the window when it is closed, then refills its customer list (BindCustomers).
+    // Returns the window.
+    static frmCustomerEntry* OpenAndBindCustomers();
+    // Sets the selector's text: chooses the first customer listed with exactly that text and
+    // loads it as a pick by the user does. A text not in the list chooses nothing. Answers
+    // whether a customer was chosen.
+    bool setCustomerText(const QString& name);
 
     // ---- Hand-back to the order window ----
     // While g_AddingCustomerFromOrder is set, a save calls this with the saved name (without

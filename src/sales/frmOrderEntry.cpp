@@ -2,6 +2,7 @@
 
 #include "parties/frmCustomerEntry.h"
 #include "sales/Orders.h"
+#include "sales/SalesControls.h"
 #include "shell/MainMod.h"
 #include "shell/db/Database.h"
 #include "shell/toolkit/EntryWindow.h"
@@ -118,12 +119,7 @@ void frmOrderEntry::build()
         shell::setSelectAllOnFocus(box);
         return box;
     };
-    const auto button = [this, &named](const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        named(b, name);
-        b->setAutoDefault(false);
-        return b;
-    };
+    const auto button = [this](const char* caption, const char* name) { return sales::makeButton(this, caption, name); };
     const auto framedLabel = [this, &named](const char* name) {
         auto* label = new QLabel(this);
         named(label, name);
@@ -131,14 +127,7 @@ void frmOrderEntry::build()
         label->setMinimumWidth(shell::twipsToPixelsX(1200));
         return label;
     };
-    const auto datePicker = [this, &named](const char* name) {
-        auto* picker = new QDateEdit(this);
-        named(picker, name);
-        picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
-        picker->setDate(QDate::currentDate());
-        return picker;
-    };
+    const auto datePicker = [this](const char* name) { return sales::makeDatePicker(this, name); };
 
     // ---- Order information ----
     cmbCustomer = list("cmbCustomer");
@@ -298,7 +287,9 @@ void frmOrderEntry::build()
     };
     int column = 0;
     for (const auto& [text, control] : editorControls) {
-        editor->addWidget(caption(text), 0, column);
+        QLabel* label = caption(text);
+        m_captions.insert(control, label);
+        editor->addWidget(label, 0, column);
         editor->addWidget(control, 1, column);
         ++column;
     }
@@ -321,7 +312,7 @@ void frmOrderEntry::build()
     int totalRow = 0;
     for (const auto& [text, control] : totalBoxes) {
         QLabel* label = caption(text);
-        m_totalsCaptions << label;
+        m_captions.insert(control, label);
         totals->addWidget(label, totalRow, 0);
         totals->addWidget(control, totalRow, 1);
         ++totalRow;
@@ -333,7 +324,9 @@ void frmOrderEntry::build()
     gridAndTotals->addWidget(vsfgItems, 1);
     gridAndTotals->addLayout(totals);
     auto* stamps = new QHBoxLayout;
+    stamps->addWidget(caption(QStringLiteral("Entered:")));
     stamps->addWidget(lblEntered, 1);
+    stamps->addWidget(caption(QStringLiteral("Edited:")));
     stamps->addWidget(lblEdited, 1);
 
     auto* frameLayout = new QVBoxLayout(fraOrderItems);
@@ -575,6 +568,10 @@ void frmOrderEntry::fillGrid()
                         {{colPriceEach, shell::formats::GridMoney}, {colPriceExt, shell::formats::GridMoney}});
     for (int c = kShownColumns; c < kShownColumns + kHiddenColumns; ++c)
         vsfgItems->setColHidden(c, true);
+    if (m_variant == Variant::Production) {
+        vsfgItems->setColHidden(colPriceEach, true);
+        vsfgItems->setColHidden(colPriceExt, true);
+    }
     vsfgItems->setRow(0);
 }
 
@@ -633,7 +630,8 @@ void frmOrderEntry::btnInsert_Click()
         return;
     }
     const auto reopenable = [this] { return lblStatus->text().isEmpty() || lblStatus->text() == kOpen; };
-    if (!reopenable())
+    // The production window never offers to reopen an order.
+    if (!reopenable() && m_variant == Variant::Order)
         ReopenOrder();
     if (!reopenable())
         return;
@@ -641,7 +639,8 @@ void frmOrderEntry::btnInsert_Click()
         !shell::readsAsNumber(txtQty->text())) {
         shell::MsgBox(QStringLiteral("You must enter Item, Quantity, and Price before inserting."),
                       QStringLiteral("Not Enough Information"));
-        cmbItem->setFocus();
+        if (m_variant == Variant::Order)
+            cmbItem->setFocus();
         return;
     }
 
@@ -669,7 +668,8 @@ void frmOrderEntry::btnInsert_Click()
     }
     vsfgItems->AutoSize(0, kShownColumns - 1);
     ClearLineItem();
-    cmbItem->setFocus();
+    if (m_variant == Variant::Order)
+        cmbItem->setFocus();
     UpdateTotals();
 }
 

@@ -165,7 +165,7 @@ protected:
     shell::FormattedEdit* txtFreight;
     shell::FormattedEdit* txtMisc;
     shell::FormattedEdit* lblTotal;
-    QList<QWidget*> m_totalsCaptions;  // the captions of the totals boxes
+    QHash<QWidget*, QLabel*> m_captions;  // the caption of each box of the line editor and the totals
 
     QPushButton* btnDelete;
     QPushButton* btnOpenOrder;

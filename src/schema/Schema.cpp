@@ -57,6 +57,8 @@ QList<Table> parse(const char* text, bool work)
             t.name = words.value(1);
             t.work = work;
             result << t;
+        } else if (words.first() == u"key") {
+            result.last().key = words.mid(1);
         } else if (words.first() == u"index") {
             result.last().indexes << words.mid(1);
         } else {
@@ -99,12 +101,74 @@ QString columnType(const Column& c, db::Engine engine, bool work)
     return QStringLiteral("TEXT");
 }
 
+bool inKey(const Table& t, const QString& column)
+{
+    return t.key.contains(column, Qt::CaseInsensitive);
+}
+
 QString columnList(const Table& t, db::Engine engine)
 {
     QStringList cols;
     for (const Column& c : t.columns)
-        cols << c.name + u' ' + columnType(c, engine, t.work);
+        cols << c.name + u' ' + columnType(c, engine, t.work) + (inKey(t, c.name) ? QStringLiteral(" NOT NULL") : QString());
+    if (!t.key.isEmpty())
+        cols << QStringLiteral("PRIMARY KEY (%1)").arg(t.key.join(QStringLiteral(", ")));
     return cols.join(QStringLiteral(", "));
+}
+
+QString createTableStatement(const Table& t, db::Engine engine, const QString& name)
+{
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columnList(t, engine));
+}
+
+// The table's indexes; with ifMissing only those the database does not have yet.
+QStringList createIndexStatements(const Table& t, bool ifMissing = false)
+{
+    QStringList out;
+    int n = 0;
+    for (const QStringList& cols : t.indexes)
+        out << QStringLiteral("CREATE INDEX %1IX_%2_%3 ON %4 (%5)")
+                   .arg(ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString())
+                   .arg(t.name)
+                   .arg(++n)
+                   .arg(sqlName(t.name), cols.join(QStringLiteral(", ")));
+    return out;
+}
+
+// Gives an existing table of the first schema its primary key. PostgreSQL adds it in place;
+// SQLite cannot, so the table is made anew under its key and its rows copied over.
+void addPrimaryKey(const QSqlDatabase& database, const Table& t)
+{
+    const QString keyColumns = t.key.join(QStringLiteral(", "));
+    if (db::engineOf(database) == db::Engine::PostgreSQL) {
+        db::exec(database, QStringLiteral("ALTER TABLE %1 ADD PRIMARY KEY (%2)").arg(sqlName(t.name), keyColumns));
+        return;
+    }
+    QStringList columns;
+    for (const Column& c : t.columns)
+        columns << c.name;
+    const QString list = columns.join(QStringLiteral(", "));
+    const QString fresh = t.name + QStringLiteral("_keyed");
+    db::exec(database, createTableStatement(t, db::Engine::SQLite, fresh));
+    db::exec(database, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(fresh, list, sqlName(t.name)));
+    db::exec(database, QStringLiteral("DROP TABLE %1").arg(sqlName(t.name)));
+    db::exec(database, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(fresh, sqlName(t.name)));
+    for (const QString& sql : createIndexStatements(t))
+        db::exec(database, sql);
+}
+
+// The reason a table cannot take its key, or empty when it can.
+QString keyRefusal(const QSqlDatabase& database, const Table& t)
+{
+    const QString keyColumns = t.key.join(QStringLiteral(", "));
+    QStringList empty;
+    for (const QString& c : t.key)
+        empty << c + QStringLiteral(" IS NULL");
+    if (db::exists(database, QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(sqlName(t.name), empty.join(QStringLiteral(" OR ")))))
+        return QStringLiteral("The table %1 has rows whose %2 is empty.").arg(t.name, keyColumns);
+    if (db::exists(database, QStringLiteral("SELECT 1 FROM %1 GROUP BY %2 HAVING COUNT(*) > 1").arg(sqlName(t.name), keyColumns)))
+        return QStringLiteral("The table %1 holds more than one row with the same %2.").arg(t.name, keyColumns);
+    return {};
 }
 
 const QHash<QString, const Table*>& tableIndex()
@@ -160,13 +224,8 @@ QStringList createStatements(db::Engine engine)
 {
     QStringList out;
     for (const Table& t : tables()) {
-        out << QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlName(t.name), columnList(t, engine));
-        int n = 0;
-        for (const QStringList& cols : t.indexes)
-            out << QStringLiteral("CREATE INDEX IX_%1_%2 ON %3 (%4)")
-                       .arg(t.name)
-                       .arg(++n)
-                       .arg(sqlName(t.name), cols.join(QStringLiteral(", ")));
+        out << createTableStatement(t, engine, sqlName(t.name));
+        out << createIndexStatements(t);
     }
     out << QStringLiteral("CREATE TABLE SchemaVersion (Version INTEGER NOT NULL)");
     return out;
@@ -284,6 +343,43 @@ void createSchema(const QSqlDatabase& database)
     db::exec(database, QStringLiteral("INSERT INTO ItemStatus (Name) VALUES (?)"), {QStringLiteral("Entered")});
     db::exec(database, QStringLiteral("INSERT INTO SchemaVersion (Version) VALUES (?)"), {kVersion});
     tx.commit();
+}
+
+int upgradeSchema(const QSqlDatabase& database)
+{
+    db::Transaction tx(database, db::Transaction::Lock::Immediate);
+    const int found = storedVersion(database);
+    if (found == 0)
+        throw db::DbError("The database holds no schema of this program; create it with ordermgmt-setup.");
+    if (found > kVersion)
+        throw db::DbError(QStringLiteral("The database is of schema version %1, newer than this program (%2).")
+                              .arg(found)
+                              .arg(kVersion)
+                              .toStdString());
+    if (found == kVersion)
+        return found;
+    if (found < 2) {
+        // Every table is checked before any is changed.
+        for (const Table& t : tables()) {
+            if (t.key.isEmpty())
+                continue;
+            const QString why = keyRefusal(database, t);
+            if (!why.isEmpty())
+                throw db::DbError(QStringLiteral("%1 Correct those rows, then upgrade again; nothing was changed.")
+                                      .arg(why)
+                                      .toStdString());
+        }
+        for (const Table& t : tables())
+            if (!t.key.isEmpty())
+                addPrimaryKey(database, t);
+        // The item-key indexes of the line tables came after the first databases were made.
+        for (const Table& t : tables())
+            for (const QString& sql : createIndexStatements(t, true))
+                db::exec(database, sql);
+    }
+    db::exec(database, QStringLiteral("UPDATE SchemaVersion SET Version = ?"), {kVersion});
+    tx.commit();
+    return found;
 }
 
 void ensureWorkTable(const QSqlDatabase& database, const QString& name)

@@ -10,7 +10,9 @@
 
 namespace schema {
 
-constexpr int kVersion = 1;
+// 1: the first schema. 2: the primary keys of the line, counter and link tables, and of
+// Permission and SalesType.
+constexpr int kVersion = 2;
 
 enum class Kind {
     Identity,  // whole number the database assigns, never reused
@@ -34,6 +36,7 @@ struct Column {
 struct Table {
     QString name;
     QList<Column> columns;
+    QStringList key;             // primary key columns (empty: none, or the identity column)
     QList<QStringList> indexes;  // each a list of columns
     bool work = false;           // per-connection work table (temporary)
 
@@ -61,6 +64,11 @@ int storedVersion(const QSqlDatabase& database);
 
 // Creates the schema and the set-up rows in one transaction. Throws db::DbError.
 void createSchema(const QSqlDatabase& database);
+// Brings a database of an older schema version up to kVersion, in one transaction; returns
+// the version it found. A database that holds rows the newer schema refuses (two rows with
+// the same key, or a key column left empty) is refused with a message naming the table, and
+// nothing is changed. Throws db::DbError.
+int upgradeSchema(const QSqlDatabase& database);
 // Makes sure the connection has its own empty-or-filled copy of a work table.
 void ensureWorkTable(const QSqlDatabase& database, const QString& name);
 

@@ -1,6 +1,7 @@
 // The tables of the system. One line per column: name and kind; text columns carry their
-// width in parentheses, "text" alone fixes no width. "index" lines name the columns of an
-// index on the table above them. Columns named by the older statements (Orders.Customer,
+// width in parentheses, "text" alone fixes no width. A "key" line names the columns of the
+// table's primary key (tables keyed by an identity column need none); "index" lines name the
+// columns of an index on the table above them. Columns named by the older statements (Orders.Customer,
 // OrderItems.Item, PurchaseOrder.PO and the like) stay here because other programs that
 // share the database may still use them.
 namespace schema::detail {
@@ -37,6 +38,7 @@ table ProductCategoryForContainer
   ProductCategory text(50)
 
 table SalesType
+  key ID
   ID int
   Name text(50)
   Description text(255)
@@ -62,6 +64,7 @@ table UserType
   Name text(50)
 
 table Permission
+  key ID
   ID int
   Name text(50)
   index Name
@@ -91,6 +94,7 @@ table User
   index Username
 
 table UserPermission
+  key UserID PermissionID
   UserID int
   PermissionID int
   index UserID PermissionID
@@ -224,6 +228,7 @@ table Item
   index CategoryID
 
 table ItemLocation
+  key ItemID LocationID
   ItemID int
   LocationID int
   Quantity qty
@@ -261,6 +266,7 @@ table KitItems
   index KitName
 
 table ItemVendor
+  key ItemID VendorID
   ItemID int
   VendorID int
   VendorPartNumber text(50)
@@ -270,6 +276,7 @@ table ItemVendor
   index VendorID
 
 table ItemCrossSale
+  key ItemID CrossSaleItemID
   ItemID int
   CrossSaleItemID int
   index ItemID
@@ -333,6 +340,7 @@ table Orders
   index OrderDate
 
 table OrderItems
+  key OrderID Row
   OrderID int
   Row int
   ItemName text(250)
@@ -357,6 +365,7 @@ table OrderItems
   index ItemID
 
 table SODownPayment
+  key OrderID
   OrderID int
   Amount money
   index OrderID
@@ -411,6 +420,7 @@ table Shipment
   index ShipDate
 
 table ShipmentItems
+  key ShipmentID OrderID Row
   ShipmentID int
   OrderID int
   Row int
@@ -500,6 +510,7 @@ table PurchaseOrder
   index Status
 
 table PurchaseOrderItems
+  key POID Row
   POID int
   Row int
   ItemID int
@@ -520,6 +531,7 @@ table PurchaseOrderItems
   index ItemID
 
 table PurchaseOrderReceiptHistory
+  key POID ReceiptDate PODateCount Row
   POID int
   ReceiptDate date
   PODateCount int

@@ -82,6 +82,7 @@ void usage()
 {
     std::cerr << "usage: ordermgmt-setup --database \"<connection string>\" --admin <user name>\n"
                  "                       [--config <folder>] [--data-folder <folder>]\n"
+                 "       ordermgmt-setup --upgrade --database \"<connection string>\"\n"
                  "The administrator's password is read from the terminal, or from standard input.\n";
 }
 
@@ -106,7 +107,10 @@ void createDatabase(const QString& connectionString, const QString& adminUserNam
         QSqlDatabase database = db::openConnection(settings, kConnectionName, db::OpenMode::CreateIfMissing);
         try {
             if (schema::hasSchema(database))
-                throw std::runtime_error("The database already holds the schema; nothing was changed.");
+                throw std::runtime_error(schema::storedVersion(database) < schema::kVersion
+                                             ? "The database already holds an older schema; nothing was changed. "
+                                               "Bring it up to date with ordermgmt-setup --upgrade --database ..."
+                                             : "The database already holds the schema; nothing was changed.");
             if (settings.engine == db::Engine::SQLite)
                 db::exec(database, QStringLiteral("PRAGMA journal_mode = WAL"));
             db::Transaction tx(database, db::Transaction::Lock::Immediate);
@@ -126,6 +130,26 @@ void createDatabase(const QString& connectionString, const QString& adminUserNam
         database.close();
     }
     QSqlDatabase::removeDatabase(kConnectionName);
+}
+
+int upgradeDatabase(const QString& connectionString)
+{
+    const db::ConnectionSettings settings = db::parseConnectionString(connectionString);
+    int found = 0;
+    {
+        QSqlDatabase database = db::openConnection(settings, kConnectionName);
+        try {
+            found = schema::upgradeSchema(database);
+        } catch (...) {
+            database.close();
+            database = QSqlDatabase();
+            QSqlDatabase::removeDatabase(kConnectionName);
+            throw;
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(kConnectionName);
+    return found;
 }
 
 QString configText(const QString& connectionString, const QString& dataFolder)
@@ -153,6 +177,7 @@ void writeConfig(const QString& folder, const QString& connectionString, const Q
 int run(const QStringList& arguments)
 {
     QString connection, admin, configFolder, dataFolder;
+    bool upgrade = false;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
         auto next = [&](QString* target) {
@@ -170,6 +195,8 @@ int run(const QStringList& arguments)
             ok = next(&configFolder);
         else if (a == u"--data-folder")
             ok = next(&dataFolder);
+        else if (a == u"--upgrade")
+            upgrade = true;
         else if (a == u"--help" || a == u"-h") {
             usage();
             return 0;
@@ -180,7 +207,21 @@ int run(const QStringList& arguments)
             return 2;
         }
     }
-    if (connection.isEmpty() || admin.isEmpty()) {
+    if (upgrade && !connection.isEmpty() && admin.isEmpty() && configFolder.isEmpty() && dataFolder.isEmpty()) {
+        try {
+            const int found = upgradeDatabase(connection);
+            if (found == schema::kVersion)
+                std::cerr << "The database is already of schema version " << found << "; nothing was changed." << std::endl;
+            else
+                std::cerr << "The database was brought from schema version " << found << " to " << schema::kVersion
+                          << "." << std::endl;
+            return 0;
+        } catch (const std::exception& e) {
+            std::cerr << "ordermgmt-setup: " << e.what() << std::endl;
+            return 1;
+        }
+    }
+    if (upgrade || connection.isEmpty() || admin.isEmpty()) {
         usage();
         return 2;
     }

@@ -11,6 +11,10 @@ namespace setup {
 // Throws std::runtime_error (db::DbError) with a message for the user.
 void createDatabase(const QString& connectionString, const QString& adminUserName, const QString& adminPassword);
 
+// Brings an existing database up to the current schema version (schema::upgradeSchema);
+// returns the version it found. Throws std::runtime_error (db::DbError).
+int upgradeDatabase(const QString& connectionString);
+
 // The text of config.txt: a heading, then the connection string and the data folder, each
 // behind its label. Every item is quoted, except one holding a double quote, which is written
 // as it is. Throws std::runtime_error for an item that neither form holds (a double quote
@@ -22,7 +26,8 @@ QString configText(const QString& connectionString, const QString& dataFolder);
 void writeConfig(const QString& folder, const QString& connectionString, const QString& dataFolder);
 
 // The command line: ordermgmt-setup --database "<connection string>" --admin <user name>
-// [--config <folder>] [--data-folder <folder>]. Returns the exit code.
+// [--config <folder>] [--data-folder <folder>], or ordermgmt-setup --upgrade --database "...".
+// Returns the exit code.
 int run(const QStringList& arguments);
 
 }  // namespace setup

@@ -1,10 +1,12 @@
 #include "shell/MDI.h"
 
+#include "accounting/frmQBSync.h"
 #include "inventory/frmCategoryEntry.h"
 #include "inventory/frmItemEntry.h"
 #include "inventory/frmItemStatusEntry.h"
 #include "inventory/frmKitEntry.h"
 #include "parties/frmCustomerEntry.h"
+#include "parties/frmCustomerPriceHistory.h"
 #include "parties/frmLocationEntry.h"
 #include "parties/frmPaymentMethodEntry.h"
 #include "parties/frmProductCategoryForContainerEntry.h"
@@ -14,8 +16,16 @@
 #include "parties/frmTerritoryEntry.h"
 #include "parties/frmVendorEntry.h"
 #include "parties/frmZoneEntry.h"
+#include "purchasing/frmPurchaseOrderEntry.h"
+#include "purchasing/frmPurchaseOrderNavigator.h"
 #include "sales/frmOrderEntry.h"
+#include "sales/frmOrderNavigator.h"
+#include "sales/frmProductionNavigator.h"
+#include "sales/ShipmentOpener.h"
+#include "shipping/frmInvoiceNavigator.h"
+#include "shipping/frmReceivePayment.h"
 #include "shipping/frmShipmentEntry.h"
+#include "shipping/frmShipmentNavigator.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
@@ -193,8 +203,21 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(m_area);
     shell::setMdiArea(m_area);
     buildMenus();
-    sales::installOrderHandBack();
+    installWindowLinks();
     Form_Load();
+}
+
+// The calls of one window into another that the windows cannot make themselves, because the
+// called window lives in another area: installed once, so they work while either is closed.
+void MDI::installWindowLinks()
+{
+    sales::installOrderHandBack();
+    sales::setShipmentOpener([](std::optional<qint64> orderId) {
+        if (orderId)
+            frmShipmentEntry::NewShipment(*orderId);
+        else
+            shell::openWindow<frmShipmentEntry>();
+    });
 }
 
 MDI::~MDI()
@@ -311,6 +334,8 @@ void MDI::Exit_Click()
 
 void MDI::OrderNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Order Navigator"), shell::Refusal::ViewReport))
+        shell::openWindow<frmOrderNavigator>();
 }
 
 void MDI::OrderEntry_Click()
@@ -321,10 +346,14 @@ void MDI::OrderEntry_Click()
 
 void MDI::mnuProductionNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Production Navigator"), shell::Refusal::Screen))
+        shell::openWindow<frmProductionNavigator>();
 }
 
 void MDI::ShipmentNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Shipment Navigator"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmShipmentNavigator>(); });
 }
 
 void MDI::ShipmentEntry_Click()
@@ -335,10 +364,14 @@ void MDI::ShipmentEntry_Click()
 
 void MDI::InvoiceNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Invoice Navigator"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmInvoiceNavigator>(); });
 }
 
 void MDI::mnuQBSync_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("QB Sync"), shell::Refusal::Screen))
+        shell::openWindow<frmQBSync>();
 }
 
 void MDI::CustomerEntry_Click()
@@ -535,6 +568,7 @@ void MDI::CategoryListing_Click()
 }
 void MDI::CustomerPriceHistory_Click()
 {
+    shell::openWindow<frmCustomerPriceHistory>();
 }
 
 void MDI::DBMaint_Click()
@@ -576,14 +610,20 @@ void MDI::ProductCategoryForContainerEntry_Click()
 
 void MDI::PurchaseOrderEntry_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Purchase Order Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmPurchaseOrderEntry>();
 }
 
 void MDI::PurchaseOrderNavigator_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Purchase Order Navigator"), shell::Refusal::Screen))
+        shell::openWindow<frmPurchaseOrderNavigator>();
 }
 
 void MDI::ReceivePayment_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Receive Payment"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmReceivePayment>(); });
 }
 
 void MDI::SalesByCustomerLocation_Click()

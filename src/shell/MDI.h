@@ -130,6 +130,7 @@ private:
     void Form_Load();
     void Form_Resize();
     void buildMenus();
+    void installWindowLinks();
 
     QMdiArea* m_area = nullptr;
     QWidget* m_background = nullptr;

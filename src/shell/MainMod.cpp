@@ -1,5 +1,7 @@
 #include "shell/MainMod.h"
 
+#include "schema/Schema.h"
+
 #include "shell/db/Database.h"
 #include "shell/toolkit/Hourglass.h"
 #include "shell/MDI.h"
@@ -389,6 +391,30 @@ bool Main()
                                endText()),
                       QStringLiteral("Database Connection Error"), shell::Buttons::Ok, shell::Icon::Critical);
         return false;
+    }
+    try {
+        // A database of another schema version is left alone: ordermgmt-setup brings an older
+        // one up to date.
+        const int version = schema::hasSchema(g_Connection) ? schema::storedVersion(g_Connection) : schema::kVersion;
+        if (version != schema::kVersion) {
+            closeConnection();
+            shell::MsgBox(version < schema::kVersion
+                              ? QStringLiteral("The database was made for an older version of this program (schema "
+                                               "version %1; this program needs %2). Bring it up to date with "
+                                               "ordermgmt-setup --upgrade --database \"<connection string>\".\n\n%3")
+                                    .arg(version)
+                                    .arg(schema::kVersion)
+                                    .arg(endText())
+                              : QStringLiteral("The database was made for a newer version of this program (schema "
+                                               "version %1; this program knows %2).\n\n%3")
+                                    .arg(version)
+                                    .arg(schema::kVersion)
+                                    .arg(endText()),
+                          QStringLiteral("Database Version"), shell::Buttons::Ok, shell::Icon::Critical);
+            return false;
+        }
+    } catch (const db::DbError&) {
+        // Reading the version failed: the company settings below report the database's state.
     }
     try {
         LoadCompanySettings();

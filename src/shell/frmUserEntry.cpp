@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,6 +27,18 @@ namespace {
 
 const QString kUserType = QStringLiteral("User");
 const QString kTable = QStringLiteral("User");
+
+// Shows every character of a password box as "*".
+class AsteriskStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 void fillPermissions(QListWidget* list, QListWidget* ids, const QList<shell::ListEntry>& entries)
 {
@@ -106,6 +119,9 @@ frmUserEntry::frmUserEntry()
     txtUsername = textBox("txtUsername", 50);
     txtPassword = textBox("txtPassword", 50);
     txtPassword->setEchoMode(QLineEdit::Password);
+    auto* asterisks = new AsteriskStyle;
+    asterisks->setParent(txtPassword);
+    txtPassword->setStyle(asterisks);
     chkInactive = new QCheckBox(QStringLiteral("Inactive"), this);
     named(chkInactive, "chkInactive");
     chkSalesRep = new QCheckBox(QStringLiteral("Sales Rep"), this);

@@ -22,7 +22,7 @@ protected:
         for (qint64 item : {target, other}) {
             insertRow(s("OrderItems"), {{"OrderID", 1}, {"Row", int(item)}, {"ItemID", item}, {"ItemName", "Widget"}});
             insertRow(s("PurchaseOrderItems"), {{"POID", 1}, {"Row", int(item)}, {"ItemID", item}, {"ItemName", "Widget"}});
-            insertRow(s("ShipmentItems"), {{"ShipmentID", 1}, {"Row", int(item)}, {"ItemID", item}, {"ItemName", "Widget"}});
+            insertRow(s("ShipmentItems"), {{"ShipmentID", 1}, {"OrderID", 1}, {"Row", int(item)}, {"ItemID", item}, {"ItemName", "Widget"}});
             insertRow(s("OrderItemBC"), {{"ItemID", item}, {"ItemName", "Widget"}});
             insertRow(s("OrderReqItems"), {{"Item", item}, {"ItemName", "Widget"}});
         }

@@ -1,6 +1,7 @@
 // Start-up, config.txt, the company settings, the single-instance lock and Exit.
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/MDI.h"
+#include "schema/Schema.h"
 #include "shell/MainMod.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
@@ -324,6 +325,28 @@ TEST_P(Startup, LoadsTheCompanyRowAndShowsTheMainWindowLoggedOut)
     EXPECT_EQ(shell::mdiArea(), mdi->mdiArea());
     expectLoggedOutMenus(*mdi);
     EXPECT_EQ(program->events, QStringList {QStringLiteral("login")});
+}
+
+TEST_P(Startup, ADatabaseOfAnotherSchemaVersionIsRefusedUntouched)
+{
+    insertCompany();
+    for (int version : {schema::kVersion - 1, schema::kVersion + 1}) {
+        SCOPED_TRACE(version);
+        db::exec(conn(), QStringLiteral("UPDATE SchemaVersion SET Version = ?"), {version});
+        program.reset();
+        program = std::make_unique<ProgramSurroundings>();
+        program->writeConfig(usualConfig(QStringLiteral("\"Order Management, Test\""), database().connectionString(),
+                                         QStringLiteral("/srv/data/")));
+
+        EXPECT_FALSE(MainMod::Main());
+
+        ASSERT_EQ(program->messages.count(), 1);
+        EXPECT_EQ(program->messages.last().title, QStringLiteral("Database Version"));
+        EXPECT_EQ(program->messages.last().text.contains(QLatin1String("--upgrade")), version < schema::kVersion);
+        EXPECT_FALSE(connectionIsOpen());
+        EXPECT_TRUE(program->events.isEmpty());
+        EXPECT_EQ(db::toId(db::scalar(conn(), QStringLiteral("SELECT Version FROM SchemaVersion"))), version);
+    }
 }
 
 TEST_P(Startup, NullCompanyColumnsReadAsEmptyAndZero)

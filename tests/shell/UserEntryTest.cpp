@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QTest>
 
 using testsupport::s;
@@ -123,6 +124,8 @@ TEST_P(UserEntryTest, OpensEmptyWithEveryPermissionOfferedAndTheListsDisabled)
     EXPECT_EQ(permissions("lstAllPermissions")->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(list("cmbType")->ListCount(), 3);
     EXPECT_EQ(control<QLabel>("lblID")->text(), QString());
+    EXPECT_EQ(box("txtPassword")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(box("txtPassword")->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box("txtPassword")), '*');
 
     // Showing a user: its values, the password never, its grants apart from the others.
     pickUser(s("Ann Able"));

@@ -2,6 +2,7 @@
 // Ship All and the totals, driven through its controls on both engines.
 #include "ShippingFixture.h"
 
+#include "sales/ShipmentOpener.h"
 #include "shell/MDI.h"
 #include "shell/toolkit/ChildWindow.h"
 
@@ -137,6 +138,8 @@ TEST_P(ShipmentEntryTest, ANewShipmentOfAnOrderThatIsGoneLoadsNothing)
     EXPECT_EQ(text("txtOrderID"), QString());
     EXPECT_EQ(list("cmbOrder")->ListCount(), 0);
     EXPECT_TRUE(list("cmbCustomer")->isEnabled());
+    shell::closeAllWindows();
+    shell::setMdiArea(nullptr);
 }
 
 TEST_P(ShipmentEntryTest, OverShippingIsRefusedAndReplacedByWhatIsLeft)
@@ -266,21 +269,24 @@ TEST_P(ShipmentEntryTest, ChargeAndMemoBoxesCheckWhatIsLeftInThem)
     EXPECT_EQ(QApplication::focusWidget(), box("txtMemo"));
 }
 
-TEST_P(ShipmentEntryTest, TheShipmentEntryCommandAsksItsPermission)
+// "Ship Order" of the navigators reaches the shipment window through the opener the main
+// window installs: for an order it starts its shipment, without one the window opens empty.
+TEST_P(ShipmentEntryTest, TheMainWindowLinksTheNavigatorsShipOrderToThisWindow)
 {
-    MDI main;
-    shell::setMdiArea(main.mdiArea());
-    const qint64 clerk = addUser(s("clerk"));
-    signIn(clerk, s("clerk"));
-    main.ShipmentEntry_Click();
-    testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
-    EXPECT_FALSE(window());
-
-    grant(clerk, s("Shipment Entry"));
-    main.ShipmentEntry_Click();
+    const qint64 order = addOrder(acme, s("PO-81"), {{1, "Bolt", 3, 2.0}});
+    MDI mdi;
+    shell::setMdiArea(mdi.mdiArea());
+    sales::openShipment(order);
     ASSERT_TRUE(window());
-    EXPECT_EQ(entries("cmbCustomer"), (QStringList {s("Acme Corp"), s("Bolt Bros")}));
+    EXPECT_EQ(text("txtOrderID"), QString::number(order));
+    EXPECT_FALSE(list("cmbOrder")->isEnabled());
+
+    window()->close();
+    QCoreApplication::processEvents();
+    sales::openShipment(std::nullopt);
+    ASSERT_TRUE(window());
+    EXPECT_EQ(text("txtOrderID"), QString());
+    EXPECT_TRUE(list("cmbCustomer")->isEnabled());
     shell::closeAllWindows();
     shell::setMdiArea(nullptr);
 }

@@ -95,8 +95,9 @@ protected:
     void grant(qint64 userId, const QString& permissionName)
     {
         db::exec(conn(),
-                 QStringLiteral("INSERT INTO UserPermission (UserID, PermissionID) SELECT ?, ID FROM Permission WHERE Name = ?"),
-                 {userId, permissionName});
+                 QStringLiteral("INSERT INTO UserPermission (UserID, PermissionID) SELECT ?, p.ID FROM Permission p WHERE p.Name = ? "
+                              "AND NOT EXISTS (SELECT 1 FROM UserPermission g WHERE g.UserID = ? AND g.PermissionID = p.ID)"),
+                 {userId, permissionName, userId});
     }
 
     // Signs in as that user: its ID, user name and type become the signed-in user's.

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -11,15 +12,27 @@ namespace db {
 
 namespace {
 
-// Passwords of the connections opened so far: scrubbed from every error text.
+// Passwords of the connections opened so far: scrubbed from every error text. Connections
+// may be opened in several threads (each uses its own), so the set is guarded.
+QMutex g_secretsMutex;
+
 QSet<QString>& secrets()
 {
     static QSet<QString> s;
     return s;
 }
 
+void addSecret(const QString& secret)
+{
+    if (secret.isEmpty())
+        return;
+    QMutexLocker lock(&g_secretsMutex);
+    secrets().insert(secret);
+}
+
 QString scrubAll(QString text)
 {
+    QMutexLocker lock(&g_secretsMutex);
     for (const QString& s : secrets())
         text = scrub(text, s);
     return text;
@@ -39,11 +52,13 @@ StatementHook& statementHook()
 struct TxState {
     int depth = 0;
     bool rollbackOnly = false;
+    bool writerLock = false;  // PostgreSQL: the advisory lock is held by this transaction
 };
 
+// Per thread: a connection belongs to the thread that opened it.
 QHash<QString, TxState>& txStates()
 {
-    static QHash<QString, TxState> s;
+    thread_local QHash<QString, TxState> s;
     return s;
 }
 
@@ -138,15 +153,13 @@ ConnectionSettings parseConnectionString(const QString& text)
         fail(QStringLiteral("The connection string names no driver; add Driver=SQLite or Driver=PostgreSQL."));
     if (s.database.isEmpty())
         fail(QStringLiteral("The connection string names no database; add Database=..."));
-    if (!s.password.isEmpty())
-        secrets().insert(s.password);
+    addSecret(s.password);
     return s;
 }
 
 QSqlDatabase openConnection(const ConnectionSettings& s, const QString& name, OpenMode mode)
 {
-    if (!s.password.isEmpty())
-        secrets().insert(s.password);
+    addSecret(s.password);
     if (QSqlDatabase::contains(name))
         QSqlDatabase::removeDatabase(name);
     QSqlDatabase database;
@@ -331,11 +344,29 @@ QVariant nullText()
 Transaction::Transaction(const QSqlDatabase& database, Lock lock) : m_db(database)
 {
     TxState& st = txStates()[m_db.connectionName()];
+    const bool sqlite = engineOf(m_db) == Engine::SQLite;
     if (st.depth == 0) {
-        const bool sqlite = engineOf(m_db) == Engine::SQLite;
         exec(m_db, sqlite && lock == Lock::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
         st.rollbackOnly = false;
+        st.writerLock = false;
         m_outermost = true;
+    }
+    if (!sqlite && lock == Lock::Immediate && !st.writerLock) {
+        // Writers that read before they write take the program's one advisory lock, held
+        // until COMMIT or ROLLBACK, so they run one after another as on SQLite. Readers
+        // never ask for it. (An inner guard takes it too when the outer one did not.)
+        try {
+            exec(m_db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriterLockKey));
+        } catch (...) {
+            if (m_outermost) {
+                QSqlQuery q(m_db);
+                q.exec(QStringLiteral("ROLLBACK"));
+            } else {
+                st.rollbackOnly = true;
+            }
+            throw;
+        }
+        st.writerLock = true;
     }
     ++st.depth;
 }

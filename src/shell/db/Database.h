@@ -83,12 +83,19 @@ QVariant nullInt();
 QVariant nullNumber();
 QVariant nullText();
 
+// The key of the PostgreSQL advisory lock that Transaction::Lock::Immediate takes: one fixed
+// number for the whole program, so every writer waits for the one before it.
+constexpr qint64 kWriterLockKey = 0x4F72644D676D7401;  // "OrdMgmt" 1
+
 // The scoped transaction guard. Guards nest on one connection: only the outermost one
 // begins and ends the transaction, so a procedure that writes several statements can be
 // called on its own or inside a larger save. Destroyed without commit() it rolls back.
 class Transaction {
 public:
-    enum class Lock { Deferred, Immediate };  // Immediate: take the write lock at once
+    // Immediate: take the write lock at once (SQLite BEGIN IMMEDIATE; PostgreSQL the program's
+    // advisory lock right after BEGIN). Every transaction that reads rows to decide what it
+    // writes opens with it.
+    enum class Lock { Deferred, Immediate };
     explicit Transaction(const QSqlDatabase& database, Lock lock = Lock::Deferred);
     ~Transaction();
     Transaction(const Transaction&) = delete;

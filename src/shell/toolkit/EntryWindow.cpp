@@ -3,11 +3,12 @@
 #include "shell/toolkit/IdCombo.h"
 #include "shell/toolkit/MessageBox.h"
 
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QValidator>
 #include <QWidget>
@@ -147,6 +148,14 @@ bool CheckWidths(const QString& table, const QList<schema::FieldValue>& values, 
                .arg(tooLong->value.size()),
            QStringLiteral("Invalid Entry"), Buttons::Ok, Icon::Exclamation);
     return false;
+}
+
+QDateEdit* newDatePicker(QWidget* parent, const char* name)
+{
+    auto* picker = namedControl<QDateEdit>(parent, name);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    return picker;
 }
 
 }  // namespace shell

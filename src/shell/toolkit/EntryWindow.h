@@ -13,6 +13,7 @@
 
 #include <initializer_list>
 
+class QDateEdit;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
@@ -68,5 +69,8 @@ void fillList(IdCombo* list, const QStringList& texts);
 // named by itself.
 bool CheckWidths(const QString& table, const QList<schema::FieldValue>& values,
                  const QHash<QString, QString>& labels = {});
+
+// The date picker: a date box with a calendar drop-down, showing month/day/year.
+QDateEdit* newDatePicker(QWidget* parent, const char* name);
 
 }  // namespace shell

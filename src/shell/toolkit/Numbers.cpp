@@ -474,6 +474,51 @@ bool looksIso(const QString& text)
     return text.size() >= 10 && text.at(4) == u'-' && text.at(7) == u'-' && text.at(0).isDigit();
 }
 
+// A date alone in the ISO form ("2024-01-05"), as SQLite gives a date column back: read
+// without a pattern match, since whole columns of them are read.
+bool readIsoDateOnly(const QString& text, QDate& date)
+{
+    if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return false;
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    date = QDate(parts[0], parts[1], parts[2]);
+    return true;
+}
+
+// A short date alone ("1/5/2024": one or two digits, one or two, then four), read without a
+// pattern match, since grids format whole columns of them.
+bool readShortDateOnly(const QString& text, QDate& date)
+{
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int part = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == u'/') {
+            if (++part > 2)
+                return false;
+            continue;
+        }
+        if (c < u'0' || c > u'9')
+            return false;
+        parts[part] = parts[part] * 10 + (c - u'0');
+        ++digits[part];
+    }
+    if (part != 2 || digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 || digits[2] != 4)
+        return false;
+    date = QDate(parts[2], parts[0], parts[1]);
+    return true;
+}
+
 const QRegularExpression& isoDateTimePattern()
 {
     static const QRegularExpression re(
@@ -628,6 +673,23 @@ std::optional<bool> readBoolean(const QString& text)
 
 QString plainNumber(double value)
 {
+    // The shortest text that reads back as the value is the answer whenever it has at most 15
+    // significant digits (a double lies far closer to it than half a step of 15 digits).
+    if (std::isfinite(value) && value != 0.0) {
+        char buf[400];
+        const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+        if (res.ec == std::errc()) {
+            const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+            const size_t first = text.find_first_not_of("-0.");
+            const size_t last = text.find_last_not_of("0.");
+            int significant = 0;
+            if (first != std::string_view::npos)
+                for (size_t i = first; i <= last; ++i)
+                    significant += text[i] != '.';
+            if (significant <= 15)
+                return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+        }
+    }
     return QString::fromLatin1(plainDigits(toDecimal(value)));
 }
 
@@ -683,7 +745,13 @@ QString shortDate(const QDate& date)
 {
     if (!date.isValid())
         return {};
-    return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year(), 4, 10, QLatin1Char('0'));
+    const int year = date.year();
+    QString text = QString::number(date.month()) + u'/' + QString::number(date.day()) + u'/';
+    if (year >= 0 && year < 1000)
+        text += QString::number(year).rightJustified(4, u'0');
+    else
+        text += QString::number(year);
+    return text;
 }
 
 QString dateTimeText(const QDateTime& value)
@@ -715,6 +783,10 @@ bool readDate(const QString& text, QDate& date, QTime& time)
             time = t.isValid() ? t : QTime::fromString(s.mid(11, 5), QStringLiteral("HH:mm"));
         }
         return date.isValid() && time.isValid();
+    }
+    if (readShortDateOnly(s, date)) {
+        time = QTime(0, 0);
+        return date.isValid();
     }
     static const QRegularExpression us(QStringLiteral(
         R"(^(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?\s*([AaPp][Mm])?)?$)"));
@@ -800,6 +872,9 @@ QString valueText(const QVariant& value, QMetaType columnType)
             const auto n = readRegionalNumber(text);
             return n ? plainNumber(*n) : text;
         }
+        QDate isoDate;
+        if (readIsoDateOnly(text, isoDate))
+            return isoDate.isValid() ? shortDate(isoDate) : text;
         if (looksIso(text) && isoDateTimePattern().match(text).hasMatch()) {
             QDate date;
             QTime time;

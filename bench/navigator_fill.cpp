@@ -1,0 +1,179 @@
+// The shipment and invoice navigators on a SQLite database of the generator's data at
+// 1,000,000 order lines: Find with no criteria filling the result grid, and choosing a row
+// filling its lines or payments grid, each beside the bare statement read to its end.
+// Target: each fill within 2x its bare statement (compare the pairs).
+//
+//   bench/navigator_fill [--lines=1000000] [benchmark options]
+#include "shell/MainMod.h"
+#include "shell/db/Database.h"
+#include "shell/toolkit/ChildWindow.h"
+#include "shell/toolkit/FlexGrid.h"
+#include "shipping/Searches.h"
+#include "shipping/frmInvoiceNavigator.h"
+#include "shipping/frmShipmentNavigator.h"
+#include "support/BenchMain.h"
+#include "support/DataGenerator.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSqlRecord>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace benchsupport;
+
+namespace {
+
+qint64 g_lines = 1000000;
+qint64 g_shipmentId = 0;  // a shipment with lines
+qint64 g_invoiceId = 0;   // an invoice with payments
+
+std::unique_ptr<BenchDatabase> g_database;
+
+BenchDatabase& database()
+{
+    if (!g_database) {
+        g_database = createSQLiteDatabase(QStringLiteral("navigator_fill"));
+        QElapsedTimer timer;
+        timer.start();
+        g_database->counts = generate(g_database->connection, g_lines);
+        std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(g_database->counts)));
+        MainMod::g_Connection = g_database->connection;
+        MainMod::g_UserType = QStringLiteral("Admin");
+        g_shipmentId = db::toId(db::scalar(g_database->connection, QStringLiteral("SELECT MAX(ShipmentID) FROM ShipmentItems")));
+        g_invoiceId = db::toId(db::scalar(g_database->connection, QStringLiteral("SELECT MAX(InvoiceID) FROM Payments")));
+    }
+    return *g_database;
+}
+
+// Reads every value of every row, as a fill does.
+void readToEnd(QSqlQuery& q)
+{
+    const int columns = q.record().count();
+    qint64 n = 0;
+    while (q.next())
+        for (int i = 0; i < columns; ++i)
+            n += q.value(i).isNull() ? 0 : 1;
+    benchmark::DoNotOptimize(n);
+}
+
+void BM_ShipmentsBareStatement(benchmark::State& state)
+{
+    const QSqlDatabase c = database().connection;
+    for (auto _ : state) {
+        QSqlQuery q = shipping::findShipments(c, {});
+        readToEnd(q);
+    }
+}
+
+void BM_ShipmentsFind(benchmark::State& state)
+{
+    database();
+    auto* nav = shell::openWindow<frmShipmentNavigator>();
+    auto* find = nav->findChild<QPushButton*>(QStringLiteral("btnFind"));
+    for (auto _ : state) {
+        find->click();
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = nav->findChild<shell::FlexGrid*>(QStringLiteral("vsfgShipments"))->Rows() - 1;
+    shell::closeAllWindows();
+}
+
+void BM_ShipmentLinesBareStatement(benchmark::State& state)
+{
+    const QSqlDatabase c = database().connection;
+    for (auto _ : state) {
+        QSqlQuery q = shipping::shipmentLines(c, g_shipmentId);
+        readToEnd(q);
+    }
+}
+
+void BM_ShipmentLinesFill(benchmark::State& state)
+{
+    database();
+    auto* nav = shell::openWindow<frmShipmentNavigator>();
+    auto* grid = nav->findChild<shell::FlexGrid*>(QStringLiteral("vsfgShipments"));
+    // One row holding the shipment, chosen again and again.
+    // Two rows holding the shipment: each choice of the other row fills the lines once.
+    const QStringList row = {QString(), QString(), QString::number(g_shipmentId)};
+    grid->FillList({QStringLiteral("Customer"), QStringLiteral("Order Number"), QStringLiteral("Shipment ID")}, {row, row});
+    int next = 1;
+    for (auto _ : state) {
+        grid->setRow(next);
+        next = 3 - next;
+    }
+    shell::closeAllWindows();
+}
+
+void BM_InvoicesBareStatement(benchmark::State& state)
+{
+    const QSqlDatabase c = database().connection;
+    for (auto _ : state) {
+        QSqlQuery q = shipping::findInvoices(c, {});
+        readToEnd(q);
+    }
+}
+
+void BM_InvoicesFind(benchmark::State& state)
+{
+    database();
+    auto* nav = shell::openWindow<frmInvoiceNavigator>();
+    auto* find = nav->findChild<QPushButton*>(QStringLiteral("btnFind"));
+    for (auto _ : state) {
+        find->click();
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = nav->findChild<shell::FlexGrid*>(QStringLiteral("vsfgInvoices"))->Rows() - 1;
+    shell::closeAllWindows();
+}
+
+void BM_PaymentsBareStatement(benchmark::State& state)
+{
+    const QSqlDatabase c = database().connection;
+    for (auto _ : state) {
+        QSqlQuery q = shipping::invoicePayments(c, g_invoiceId);
+        readToEnd(q);
+    }
+}
+
+void BM_PaymentsFill(benchmark::State& state)
+{
+    database();
+    auto* nav = shell::openWindow<frmInvoiceNavigator>();
+    auto* grid = nav->findChild<shell::FlexGrid*>(QStringLiteral("vsfgInvoices"));
+    const QStringList row = {QString::number(g_invoiceId)};
+    grid->FillList({QStringLiteral("Invoice #")}, {row, row});
+    int next = 1;
+    for (auto _ : state) {
+        grid->setRow(next);
+        next = 3 - next;
+    }
+    shell::closeAllWindows();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    g_lines = takeLinesOption(&argc, argv, {1000000}).constFirst();
+    useOffscreenPlatformUnlessSet();
+    QApplication app(argc, argv);
+    shell::mdiArea()->resize(1400, 1000);
+    shell::mdiArea()->show();
+    benchmark::RegisterBenchmark("BM_ShipmentsBareStatement", BM_ShipmentsBareStatement)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ShipmentsFind", BM_ShipmentsFind)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ShipmentLinesBareStatement", BM_ShipmentLinesBareStatement)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_ShipmentLinesFill", BM_ShipmentLinesFill)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_InvoicesBareStatement", BM_InvoicesBareStatement)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_InvoicesFind", BM_InvoicesFind)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PaymentsBareStatement", BM_PaymentsBareStatement)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_PaymentsFill", BM_PaymentsFill)->Unit(benchmark::kMicrosecond);
+    const int result = runBenchmarks(argc, argv);
+    shell::closeAllWindows();
+    MainMod::g_Connection = QSqlDatabase();
+    g_database.reset();
+    return result;
+}

@@ -1,0 +1,95 @@
+// Receiving a purchase order of 100 lines: one save with a receipt on every line, the stock
+// posting and the landed cost update, then its two documents through a do-nothing double, on
+// a SQLite database that also holds the synthetic business data around it.
+//
+//   bench/purchase_order_receive [--lines=100000] [benchmark options]
+#include "purchasing/PurchaseOrders.h"
+#include "reports/Documents.h"
+#include "shell/db/Database.h"
+#include "support/BenchMain.h"
+#include "support/DataGenerator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace benchsupport;
+
+namespace {
+
+qint64 g_backgroundLines = 100000;
+
+void BM_ReceivePurchaseOrder(benchmark::State& state)
+{
+    static std::unique_ptr<BenchDatabase> database;
+    if (!database) {
+        database = createSQLiteDatabase(QStringLiteral("purchase_order_receive"));
+        QElapsedTimer timer;
+        timer.start();
+        database->counts = generate(database->connection, g_backgroundLines);
+        std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(database->counts)));
+    }
+    const QSqlDatabase& c = database->connection;
+    const int lineCount = int(state.range(0));
+    const qint64 vendor = db::toId(db::scalar(c, QStringLiteral("SELECT MIN(ID) FROM Vendor")));
+    const qint64 location = db::toId(db::scalar(c, QStringLiteral("SELECT MIN(ID) FROM Location")));
+    QList<purchasing::Line> lines;
+    QSqlQuery items = db::exec(c, QStringLiteral("SELECT ID, Name FROM Item ORDER BY ID LIMIT ?"), {lineCount});
+    while (items.next()) {
+        purchasing::Line l = {QString::number(lines.size() + 1), items.value(1).toString(), QStringLiteral("P"),
+                              QStringLiteral("1000000"), QStringLiteral("0"), QStringLiteral("2.5"), QString(),
+                              QStringLiteral("1.5"), QString(), QStringLiteral("3"), QString(), items.value(0).toString()};
+        purchasing::recomputeExtensions(l);
+        lines << l;
+    }
+
+    // The order, stored once as a new one.
+    purchasing::SaveInput in;
+    in.vendorId = vendor;
+    in.locationId = location;
+    in.poDate = in.shipDate = in.today = QDate::currentDate();
+    in.freight = QStringLiteral("250");
+    in.misc = QStringLiteral("50");
+    in.lines = lines;
+    const purchasing::Totals t = purchasing::computeTotals(lines, in.freight, in.misc);
+    in.subTotal = t.subTotal;
+    in.total = t.total;
+    in.totalCubes = t.cubes;
+    in.totalWeight = t.weight;
+    in.userName = QStringLiteral("bench");
+    in.updateLandedCost = true;
+    const qint64 po = purchasing::savePurchaseOrder(c, in).poId;
+    in.poNumber = in.orgPO = QString::number(po);
+    in.status = QStringLiteral("Open");
+    in.originalLocationId = QString::number(location);
+
+    Reports::setDocumentInterceptor([](const QString&, const QVariantList&) { return true; });
+    qint64 received = 0;
+    for (auto _ : state) {
+        // Opened as stored, one more unit received on every line.
+        in.copy = in.lines;
+        for (purchasing::Line& l : in.lines)
+            l[purchasing::ColReceived] = QString::number(received + 1);
+        const purchasing::SaveResult result = purchasing::savePurchaseOrder(c, in);
+        if (result.receiptNumber != 0)
+            Reports::PrintPurchaseOrderReceipt(in.poNumber, QStringLiteral("1/1/2024"), int(result.receiptNumber), false);
+        Reports::PrintPurchaseOrder(in.poNumber, 1, false, false);
+        ++received;
+    }
+    Reports::setDocumentInterceptor({});
+    state.counters["lines"] = double(lineCount);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    g_backgroundLines = takeLinesOption(&argc, argv, {100000}).constFirst();
+    QCoreApplication app(argc, argv);
+    benchmark::RegisterBenchmark("BM_ReceivePurchaseOrder", BM_ReceivePurchaseOrder)->Arg(100)->Unit(benchmark::kMillisecond);
+    return runBenchmarks(argc, argv);
+}

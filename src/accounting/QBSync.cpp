@@ -1,0 +1,461 @@
+#include "accounting/QBSync.h"
+
+#include "shell/OrderStatus.h"
+#include "shell/db/Database.h"
+#include "shell/toolkit/FlexGrid.h"
+#include "shell/toolkit/Numbers.h"
+
+#include <QSqlQuery>
+#include <QSqlField>
+#include <QSqlRecord>
+
+#include <cmath>
+#include <limits>
+
+namespace accounting {
+
+namespace {
+
+const QString kSuccessful = QStringLiteral("Successful");
+const QString kErrorWithInvoice = QStringLiteral("Error with invoice.");
+constexpr int kPONumberWidth = 25;
+
+// The select list of the send and update grids, in grid order from "Customer" to "Terms"
+// without the result cell.
+const QString kInvoiceSelect =
+    QStringLiteral("SELECT Customer.Name, Invoice.ID, Invoice.InvoiceDate, Invoice.DueDate, Orders.OrderNumber, "
+                   "Invoice.Total, Invoice.OrderID, Invoice.ShipmentID, Invoice.MemoField, Invoice.NeedsUpdated, "
+                   "Invoice.QBID, Invoice.Tax, Invoice.Freight, Invoice.Miscellaneous, Invoice.TermsName "
+                   "FROM Invoice LEFT JOIN Customer ON Invoice.CustomerID = Customer.ID "
+                   "LEFT JOIN Orders ON Invoice.OrderID = Orders.ID ");
+
+QList<QStringList> invoiceRows(const QSqlDatabase& database, const QString& condition, const QVariantList& params)
+{
+    QSqlQuery q = db::exec(database,
+                           kInvoiceSelect + QStringLiteral("WHERE ") + condition +
+                               QStringLiteral(" ORDER BY %1 NULLS FIRST, Invoice.ID").arg(db::nameOrder(QStringLiteral("Customer.Name"))),
+                           params);
+    QList<QStringList> rows;
+    const QSqlRecord record = q.record();
+    std::vector<QMetaType> types;
+    for (int i = 0; i < record.count(); ++i)
+        types.push_back(record.field(i).metaType());
+    while (q.next()) {
+        QStringList row;
+        row.reserve(17);
+        row << QStringLiteral("False");
+        for (int i = 0; i < record.count(); ++i) {
+            if (i + 1 == col::Result)
+                row << QString();
+            row << shell::valueText(q.value(i), types[static_cast<size_t>(i)]);
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+// ---- Reading a row ----
+
+class Row {
+public:
+    Row(shell::FlexGrid& grid, int row, const QStringList& headers) : m_grid(grid), m_row(row), m_headers(headers) {}
+
+    QString text(int c) const { return m_grid.TextMatrix(m_row, c); }
+    void setText(int c, const QString& t) const { m_grid.setTextMatrix(m_row, c, t); }
+
+    double number(int c) const
+    {
+        const std::optional<double> n = shell::readRegionalNumber(text(c));
+        if (!n)
+            throw AccountingError(errors::TypeMismatch, QStringLiteral("The \"%1\" cell of row %2 does not read as a number: \"%3\".")
+                                                            .arg(m_headers.value(c))
+                                                            .arg(m_row)
+                                                            .arg(text(c)));
+        return *n;
+    }
+    // A number cell bound as a whole number when it is one.
+    QVariant key(int c) const
+    {
+        const double n = number(c);
+        if (std::floor(n) == n && std::fabs(n) < 9e15)
+            return static_cast<qint64>(n);
+        return n;
+    }
+    bool ticked(int c) const
+    {
+        const std::optional<bool> b = shell::readBoolean(text(c));
+        if (!b)
+            throw AccountingError(errors::TypeMismatch, QStringLiteral("The \"%1\" cell of row %2 does not read as true or false: \"%3\".")
+                                                            .arg(m_headers.value(c))
+                                                            .arg(m_row)
+                                                            .arg(text(c)));
+        return *b;
+    }
+
+private:
+    shell::FlexGrid& m_grid;
+    int m_row;
+    const QStringList& m_headers;
+};
+
+QString errorText(int number, const QString& description)
+{
+    return QStringLiteral("Error %1: %2").arg(number).arg(description);
+}
+
+// Runs one row's work; a failure becomes the error text it answers (empty when none).
+template <class F>
+QString capture(F&& work)
+{
+    try {
+        work();
+        return {};
+    } catch (const AccountingError& e) {
+        return errorText(e.number(), e.description());
+    } catch (const db::DbError& e) {
+        return errorText(errors::Database, e.message());
+    } catch (const std::exception& e) {
+        return errorText(errors::Unexpected, QString::fromUtf8(e.what()));
+    }
+}
+
+// Does the row take part: ticked and not "Successful"? A tick box that reads neither way fails.
+bool takesPart(const Row& row, int transferCol, int resultCol)
+{
+    return row.ticked(transferCol) && row.text(resultCol) != kSuccessful;
+}
+
+// ---- Documents ----
+
+struct ShipmentLine {
+    QVariant itemName;
+    QVariant description;
+    QVariant poNumber;
+    QVariant jobNumber;
+    QVariant shipped;
+    QVariant priceEach;
+};
+
+// The lines of the row's shipment, in the order of the order's lines.
+QList<ShipmentLine> shipmentLines(const QSqlDatabase& database, const Row& row)
+{
+    QSqlQuery q = db::exec(database,
+                           QStringLiteral("SELECT oi.ItemName, oi.ItemDescription AS Description, oi.PONumber, oi.JobNumber, "
+                                          "si.Qty AS QtyShipped, oi.Row, oi.PriceEach, oi.PriceExt "
+                                          "FROM ShipmentItems si LEFT JOIN OrderItems oi "
+                                          "ON oi.OrderID = si.OrderID AND oi.Row = si.Row "
+                                          "WHERE si.ShipmentID = ? ORDER BY si.Row"),
+                           {row.key(col::ShipmentID)});
+    QList<ShipmentLine> lines;
+    while (q.next())
+        lines.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(6)});
+    return lines;
+}
+
+qint32 whole32(double value, const QString& what)
+{
+    const double rounded = std::nearbyint(value);  // halves to the even neighbour
+    if (!std::isfinite(rounded) || rounded < std::numeric_limits<qint32>::min() || rounded > std::numeric_limits<qint32>::max())
+        throw AccountingError(errors::Overflow, QStringLiteral("The %1 %2 is out of range.").arg(what, shell::plainNumber(value)));
+    return static_cast<qint32>(rounded);
+}
+
+double required(const QVariant& value, const QString& what, int line)
+{
+    if (value.isNull())
+        throw AccountingError(errors::InvalidNull, QStringLiteral("Line %1 of the shipment has no %2.").arg(line + 1).arg(what));
+    return value.toDouble();
+}
+
+// The header members of the send run; the update of an invoice leaves out the number and
+// the customer.
+void setHeader(DocumentControl& doc, InvoiceControl* invoice, const Row& row, bool withNumberAndCustomer)
+{
+    if (withNumberAndCustomer) {
+        doc.setRefNumber(row.text(col::Invoice));
+        doc.setCustomer(row.text(col::Customer));
+    }
+    doc.setTxnDate(row.text(col::InvoiceDate));
+    doc.setDueDate(row.text(col::DueDate));
+    if (invoice)
+        invoice->setTerms(row.text(col::Terms));
+    doc.setPONumber(row.text(col::PONumber).left(kPONumberWidth));
+    doc.setFlag(true);
+}
+
+struct Charges {
+    double freight = 0;
+    double misc = 0;
+    int count() const { return (freight != 0 ? 1 : 0) + (misc != 0 ? 1 : 0); }
+};
+
+void setLines(DocumentControl& doc, bool creditMemo, const QList<ShipmentLine>& lines, const Charges& charges, const Row& row)
+{
+    const qint64 count = lines.size() + charges.count();
+    if (count > std::numeric_limits<qint16>::max())
+        throw AccountingError(errors::Overflow, QStringLiteral("The document would have %1 lines; it can hold 32767.").arg(count));
+    const QString taxCode = row.number(col::Tax) != 0 ? QStringLiteral("TAX") : QStringLiteral("NON");
+    const double sign = creditMemo ? -1 : 1;
+    doc.setLineCount(static_cast<qint16>(count));
+    qint32 i = 0;
+    for (const ShipmentLine& l : lines) {
+        if (l.itemName.isNull())
+            throw AccountingError(errors::InvalidNull, QStringLiteral("Line %1 of the shipment has no item name.").arg(i + 1));
+        doc.setLineItem(i, l.itemName.toString());
+        QString description = db::toText(l.description);
+        if (!db::toText(l.poNumber).isEmpty())
+            description += QStringLiteral(" (PO: ") + db::toText(l.poNumber) + QStringLiteral(") ");
+        if (!db::toText(l.jobNumber).isEmpty())
+            description += QStringLiteral(" (Job: ") + db::toText(l.jobNumber) + QStringLiteral(") ");
+        doc.setLineDescription(i, description);
+        doc.setLineQuantity(i, whole32(required(l.shipped, QStringLiteral("shipped quantity"), i), QStringLiteral("quantity")));
+        doc.setLineRate(i, whole32(required(l.priceEach, QStringLiteral("price"), i) * (100 * sign), QStringLiteral("rate")));
+        doc.setLineTaxCode(i, taxCode);
+        ++i;
+    }
+    const std::pair<QString, double> chargeLines[] = {{QStringLiteral("Freight"), charges.freight},
+                                                      {QStringLiteral("Misc."), charges.misc}};
+    for (const auto& [name, amount] : chargeLines) {
+        if (amount == 0)
+            continue;
+        doc.setLineItem(i, name);
+        doc.setLineDescription(i, name);
+        if (creditMemo) {
+            doc.setLineQuantity(i, 1);
+            doc.setLineRate(i, whole32(amount * -100, QStringLiteral("rate")));
+        } else {
+            doc.setLineQuantity(i, amount < 0 ? -1 : 1);
+            doc.setLineRate(i, whole32(std::fabs(amount) * 100, QStringLiteral("rate")));
+        }
+        doc.setLineTaxCode(i, taxCode);
+        ++i;
+    }
+}
+
+// Writes the document's reference into the row and stores it on the invoice.
+void storeReference(const DocumentControl& doc, const Row& row, const QSqlDatabase& database)
+{
+    row.setText(col::QBRef, doc.Reference());
+    const QVariant invoice = row.key(col::Invoice);
+    MainMod::SetInvoiceQBID(invoice.toLongLong(), row.text(col::QBRef), database);
+    row.setText(col::Result, kSuccessful);
+}
+
+QString escaped(QString text)
+{
+    text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
+    text.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
+    text.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    return text;
+}
+
+QString taggedAddress(const QStringList& parts)
+{
+    static const char* const kTags[] = {"Addr1", "Addr2", "Addr3", "City", "State", "PostalCode"};
+    QString text;
+    for (int i = 0; i < 6; ++i)
+        text += QStringLiteral("<%1>%2</%1>").arg(QLatin1String(kTags[i]), escaped(parts.value(i)));
+    return text;
+}
+
+// One row of the send or update grid through a run. A shipment without lines marks its own
+// row; any failure throws and stops the run.
+enum class RunKind { Send, Update };
+
+Charges readCharges(const Row& row)
+{
+    Charges charges;
+    charges.freight = row.number(col::Freight);
+    charges.misc = row.number(col::Misc);
+    return charges;
+}
+
+void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& controls, const QSqlDatabase& database)
+{
+    EnsureAccountingCustomer(*controls.customer, database, row.text(col::Customer));
+    const bool creditMemo = row.number(col::Total) < 0;
+    DocumentControl& doc = creditMemo ? static_cast<DocumentControl&>(*controls.creditMemo)
+                                      : static_cast<DocumentControl&>(*controls.invoice);
+    InvoiceControl* invoice = creditMemo ? nullptr : controls.invoice.get();
+
+    Charges charges;
+    if (kind == RunKind::Send) {
+        doc.Reset();
+        setHeader(doc, invoice, row, true);
+        charges = readCharges(row);
+    } else {
+        charges = readCharges(row);
+        doc.Reset();
+        doc.Get(row.text(col::QBRef));
+        if (!creditMemo)
+            setHeader(doc, invoice, row, false);  // the package keeps the number and customer
+    }
+    const QList<ShipmentLine> lines = shipmentLines(database, row);
+    if (lines.isEmpty()) {
+        row.setText(col::Result, kErrorWithInvoice);
+        return;
+    }
+    if (kind == RunKind::Update && creditMemo) {
+        // A credit memo is replaced: the old one goes only once the new one has lines.
+        doc.Delete();
+        doc.Reset();
+        setHeader(doc, nullptr, row, true);
+    }
+    setLines(doc, creditMemo, lines, charges, row);
+    if (kind == RunKind::Update && !creditMemo)
+        controls.invoice->Save();
+    else
+        doc.Add();
+    storeReference(doc, row, database);
+}
+
+void runInvoiceGrid(RunKind kind, shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
+{
+    const int rows = grid.Rows();
+    for (int r = 1; r < rows; ++r) {
+        const Row row(grid, r, invoiceGridHeaders());
+        const QString failure = capture([&] {
+            if (takesPart(row, col::Transfer, col::Result))
+                processInvoiceRow(kind, row, controls, database);
+        });
+        if (!failure.isEmpty()) {
+            row.setText(col::Result, failure);
+            return;
+        }
+    }
+}
+
+void dequeue(const QSqlDatabase& database, const Row& row)
+{
+    db::exec(database, QStringLiteral("DELETE FROM QBInvoicesToBeDeleted WHERE InvoiceID = ? AND QBID = ?"),
+             {row.key(delcol::Invoice), row.text(delcol::QBRef)});
+}
+
+}  // namespace
+
+const QStringList& invoiceGridHeaders()
+{
+    static const QStringList headers = {
+        QStringLiteral("Transfer"),   QStringLiteral("Customer"),      QStringLiteral("Invoice"),
+        QStringLiteral("Invoice Date"), QStringLiteral("Due Date"),    QStringLiteral("PO Number"),
+        QStringLiteral("Total"),      QStringLiteral("Order ID"),      QStringLiteral("Shipment ID"),
+        QStringLiteral("Notes"),      QStringLiteral("Needs Updated"), QStringLiteral("QB Ref Number"),
+        QStringLiteral("Result"),     QStringLiteral("Tax"),           QStringLiteral("Freight"),
+        QStringLiteral("Misc"),       QStringLiteral("Terms"),
+    };
+    return headers;
+}
+
+const QStringList& deleteGridHeaders()
+{
+    static const QStringList headers = {QStringLiteral("Transfer"), QStringLiteral("Invoice"), QStringLiteral("QB Ref Number"),
+                                        QStringLiteral("Result")};
+    return headers;
+}
+
+const QList<int>& moneyColumns()
+{
+    static const QList<int> columns = {col::Total, col::Tax, col::Freight, col::Misc};
+    return columns;
+}
+
+QList<QStringList> newInvoiceRows(const QSqlDatabase& database)
+{
+    return invoiceRows(database, QStringLiteral("Invoice.QBID = ? OR Invoice.QBID IS NULL"), {QStringLiteral("")});
+}
+
+QList<QStringList> updateInvoiceRows(const QSqlDatabase& database)
+{
+    return invoiceRows(database,
+                       QStringLiteral("Invoice.NeedsUpdated IS NOT NULL AND Invoice.NeedsUpdated <> ? "
+                                      "AND Invoice.QBID IS NOT NULL AND Invoice.QBID <> ?"),
+                       {QStringLiteral(""), QStringLiteral("")});
+}
+
+QList<QStringList> deleteQueueRows(const QSqlDatabase& database)
+{
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT InvoiceID, QBID FROM QBInvoicesToBeDeleted ORDER BY InvoiceID"));
+    QList<QStringList> rows;
+    while (q.next())
+        rows << QStringList {QStringLiteral("False"), shell::valueText(q.value(0)), shell::valueText(q.value(1)), QString()};
+    return rows;
+}
+
+void EnsureAccountingCustomer(CustomerControl& customer, const QSqlDatabase& database, const QString& name)
+{
+    try {
+        customer.LookUp(name);
+        return;
+    } catch (const AccountingError&) {
+        // Not found, or not reachable: either way the customer is added below.
+    }
+    static const char* const kColumns[] = {"Address1", "Address2", "City", "State",    "Zip",          "Phone1",
+                                           "Fax",      "Contact",  "Cell", "Email",    "ShipTo",       "ShipAddress1",
+                                           "ShipAddress2", "ShipCity", "ShipState", "ShipZip"};
+    QStringList select;
+    for (const char* c : kColumns)
+        select << QStringLiteral("COALESCE(%1, '') AS %1").arg(QLatin1String(c));
+    QSqlQuery q = db::exec(database,
+                           QStringLiteral("SELECT %1 FROM Customer WHERE %2 ORDER BY ID")
+                               .arg(select.join(QStringLiteral(", ")), db::nameEquals(QStringLiteral("Name"))),
+                           {name});
+    if (!q.next())
+        return;
+    QStringList v;
+    for (int i = 0; i < 16; ++i)
+        v << db::toText(q.value(i));
+    customer.Reset();
+    customer.setName(name);
+    customer.setBillAddress(taggedAddress({name, v[0], v[1], v[2], v[3], v[4]}));
+    customer.setPhone(v[5]);
+    customer.setFax(v[6]);
+    customer.setContact(v[7]);
+    customer.setCellPhone(v[8]);
+    customer.setEmail(v[9]);
+    customer.setShipAddress(taggedAddress({v[10], v[11], v[12], v[13], v[14], v[15]}));
+    customer.Add();
+}
+
+void SendNewInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
+{
+    runInvoiceGrid(RunKind::Send, grid, controls, database);
+}
+
+void UpdateExistingInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
+{
+    runInvoiceGrid(RunKind::Update, grid, controls, database);
+}
+
+void RemoveOldInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
+{
+    const int rows = grid.Rows();
+    for (int r = 1; r < rows; ++r) {
+        const Row row(grid, r, deleteGridHeaders());
+        QString result;
+        try {
+            if (!takesPart(row, delcol::Transfer, delcol::Result))
+                continue;
+            controls.invoice->Reset();
+            controls.invoice->Get(row.text(delcol::QBRef));
+            controls.invoice->Delete();
+            row.setText(delcol::Result, kSuccessful);
+            result = capture([&] { dequeue(database, row); });
+        } catch (const AccountingError& e) {
+            if (e.number() == errors::NotFound) {
+                // Gone from the package already: the row leaves the queue all the same.
+                row.setText(delcol::Result, QStringLiteral("Errors"));
+                result = capture([&] { dequeue(database, row); });
+            } else {
+                result = errorText(e.number(), e.description());
+            }
+        } catch (const db::DbError& e) {
+            result = errorText(errors::Database, e.message());
+        } catch (const std::exception& e) {
+            result = errorText(errors::Unexpected, QString::fromUtf8(e.what()));
+        }
+        if (!result.isEmpty())
+            row.setText(delcol::Result, result);
+    }
+}
+
+}  // namespace accounting

@@ -1,0 +1,73 @@
+#pragma once
+// The accounting synchronisation: the rows of the three lists (invoices to send, invoices to
+// update, sent invoices of deleted orders and shipments), the customer step, and the send,
+// update and removal runs over the rows of a grid. The runs read each row's cells as text
+// when they need them and write each row's outcome into its "Result" cell.
+#include "accounting/AccountingControls.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QStringList>
+
+namespace shell {
+class FlexGrid;
+}
+
+namespace accounting {
+
+// Columns of the send and update grids.
+namespace col {
+constexpr int Transfer = 0;
+constexpr int Customer = 1;
+constexpr int Invoice = 2;
+constexpr int InvoiceDate = 3;
+constexpr int DueDate = 4;
+constexpr int PONumber = 5;
+constexpr int Total = 6;
+constexpr int OrderID = 7;
+constexpr int ShipmentID = 8;
+constexpr int Notes = 9;
+constexpr int NeedsUpdated = 10;
+constexpr int QBRef = 11;
+constexpr int Result = 12;
+constexpr int Tax = 13;
+constexpr int Freight = 14;
+constexpr int Misc = 15;
+constexpr int Terms = 16;
+}  // namespace col
+// Columns of the removal grid.
+namespace delcol {
+constexpr int Transfer = 0;
+constexpr int Invoice = 1;
+constexpr int QBRef = 2;
+constexpr int Result = 3;
+}  // namespace delcol
+
+const QStringList& invoiceGridHeaders();
+const QStringList& deleteGridHeaders();
+// The money columns of the send and update grids.
+const QList<int>& moneyColumns();
+
+// The rows of the grids as they are filled: "False" in the tick box, the values as the
+// shell's value texts (NULL empty), an empty result cell.
+// Invoices not sent yet (no reference), by customer name (no customer first), then number.
+QList<QStringList> newInvoiceRows(const QSqlDatabase& database);
+// Sent invoices marked as changed since, in the same order.
+QList<QStringList> updateInvoiceRows(const QSqlDatabase& database);
+// The deletion queue, by invoice number.
+QList<QStringList> deleteQueueRows(const QSqlDatabase& database);
+
+// Makes sure the package holds the customer: a look-up by name, and when that fails for any
+// reason the customer's row (by the database's name comparison) is added with its addresses
+// as tagged text. No customer row: nothing is added. A failure after the look-up passes up.
+void EnsureAccountingCustomer(CustomerControl& customer, const QSqlDatabase& database, const QString& name);
+
+// The runs. Each goes through the grid's data rows top to bottom as shown and processes the
+// rows that are ticked and do not read "Successful". The send and update runs stop at the
+// first failure ("Error n: description" in its row); a shipment without lines gives
+// "Error with invoice." and the run goes on. The removal run goes on after every failure.
+void SendNewInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
+void UpdateExistingInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
+void RemoveOldInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
+
+}  // namespace accounting

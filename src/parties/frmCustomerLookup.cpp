@@ -1,0 +1,87 @@
+#include "parties/frmCustomerLookup.h"
+
+#include "parties/Customers.h"
+#include "shell/MainMod.h"
+#include "shell/toolkit/FlexGrid.h"
+#include "shell/toolkit/Hourglass.h"
+#include "shell/toolkit/MessageBox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmCustomerLookup::frmCustomerLookup()
+{
+    setWindowTitle(QStringLiteral("Customer Lookup"));
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setMaxLength(32767);
+    vsfgCustomers = new shell::FlexGrid(this);
+    vsfgCustomers->setObjectName(QStringLiteral("vsfgCustomers"));
+    vsfgCustomers->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
+    btnSelectItem = new QPushButton(QStringLiteral("Select"), this);
+    btnSelectItem->setObjectName(QStringLiteral("btnSelectItem"));
+    btnSelectItem->setAutoDefault(false);
+    btnExit = new QPushButton(QStringLiteral("Cancel"), this);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    btnExit->setAutoDefault(false);
+
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("Search"), this));
+    search->addWidget(txtSearch, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnSelectItem);
+    buttons->addWidget(btnExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(search);
+    layout->addWidget(vsfgCustomers, 1);
+    layout->addLayout(buttons);
+    setFixedSize(shell::twipsToPixelsX(8415), shell::twipsToPixelsY(4665));
+
+    connect(txtSearch, &QLineEdit::textChanged, this, [this] { shell::RunGuarded([this] { txtSearch_Change(); }); });
+    connect(vsfgCustomers, &shell::FlexGrid::DblClick, this, [this] { Unload(); });
+    connect(btnSelectItem, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
+}
+
+void frmCustomerLookup::Form_Load()
+{
+    shell::RunGuarded([this] { RefreshGrid(); });
+    txtSearch->setFocus();
+}
+
+void frmCustomerLookup::LoadCustomer(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    // Setting the box's text runs the search through its change; the same text changes
+    // nothing, so the search runs here then.
+    if (txtSearch->text() == name)
+        RefreshGrid();
+    else
+        txtSearch->setText(name);
+}
+
+void frmCustomerLookup::txtSearch_Change()
+{
+    // Emptying the box leaves the rows of the last search.
+    if (!txtSearch->text().isEmpty())
+        RefreshGrid();
+}
+
+void frmCustomerLookup::RefreshGrid()
+{
+    static const QStringList kHeaders = {
+        QStringLiteral("ID"),      QStringLiteral("Name"),    QStringLiteral("Address 1"),
+        QStringLiteral("Address 2"), QStringLiteral("City, State Zip"), QStringLiteral("Phone 1"),
+        QStringLiteral("Phone 2"), QStringLiteral("Cell"),    QStringLiteral("Fax"),
+        QStringLiteral("Contact"), QStringLiteral("Email"),   QStringLiteral("Notes")};
+    shell::Hourglass hourglass;
+    // The old rows go first, before the new ones are read.
+    vsfgCustomers->setRows(0);
+    vsfgCustomers->FillList(kHeaders, parties::searchCustomers(MainMod::g_Connection, txtSearch->text()));
+    vsfgCustomers->setFixedCols(1);
+}

@@ -1,0 +1,200 @@
+#include "parties/frmCustomerPriceHistory.h"
+
+#include "parties/PriceHistory.h"
+#include "shell/MainMod.h"
+#include "shell/toolkit/EntryWindow.h"
+#include "shell/toolkit/FlexGrid.h"
+#include "shell/toolkit/Hourglass.h"
+#include "shell/toolkit/IdCombo.h"
+#include "shell/toolkit/MessageBox.h"
+#include "shell/toolkit/Numbers.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The grid's columns.
+enum Col { ItemID, Name, Description, CustFOBPrice, CustFactPrice, FOBPrice, FactPrice, LastModified, ColCount };
+const QColor kEditableBack(238, 238, 238);
+
+}  // namespace
+
+frmCustomerPriceHistory::frmCustomerPriceHistory()
+{
+    setWindowTitle(QStringLiteral("Customer Price History"));
+    const auto button = [this](const char* caption, const char* name) {
+        auto* b = new QPushButton(QLatin1String(caption), this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmbCustomer = new shell::IdCombo(this);
+    cmbCustomer->setObjectName(QStringLiteral("cmbCustomer"));
+    cmbItem = new shell::IdCombo(this);
+    cmbItem->setObjectName(QStringLiteral("cmbItem"));
+    btnAdd = button("Add", "btnAdd");
+    vsfgItems = new shell::FlexGrid(this);
+    vsfgItems->setObjectName(QStringLiteral("vsfgItems"));
+    vsfgItems->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
+    vsfgItems->setEditable(true);
+    vsfgItems->setHeaderSort(true);
+    btnDelete = button("Delete", "btnDelete");
+    btnSave = button("Save", "btnSave");
+    btnExit = button("Exit", "btnExit");
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Customer:"), this));
+    top->addWidget(cmbCustomer, 2);
+    top->addSpacing(shell::twipsToPixelsX(240));
+    top->addWidget(new QLabel(QStringLiteral("Item"), this));
+    top->addWidget(cmbItem, 2);
+    top->addWidget(btnAdd);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnDelete);
+    buttons->addStretch(1);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(vsfgItems, 1);
+    layout->addLayout(buttons);
+
+    shell::setTabOrder({cmbCustomer, cmbItem, btnAdd, vsfgItems, btnDelete, btnSave, btnExit});
+    connect(cmbCustomer, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { cmbCustomer_Click(); }); });
+    connect(vsfgItems, &shell::FlexGrid::BeforeEdit, this,
+            [this](int row, int col, bool& cancel) { vsfgItems_BeforeEdit(row, col, cancel); });
+    connect(vsfgItems, &shell::FlexGrid::AfterEdit, this, [this](int row, int col) { vsfgItems_AfterEdit(row, col); });
+    const auto onClick = [this](QPushButton* b, void (frmCustomerPriceHistory::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
+    };
+    onClick(btnAdd, &frmCustomerPriceHistory::btnAdd_Click);
+    onClick(btnDelete, &frmCustomerPriceHistory::btnDelete_Click);
+    onClick(btnSave, &frmCustomerPriceHistory::btnSave_Click);
+    onClick(btnExit, &frmCustomerPriceHistory::btnExit_Click);
+}
+
+// ---- Opening ----
+
+void frmCustomerPriceHistory::Form_Load()
+{
+    moveToTopLeft();
+    resizeTwips(8490, 6585);
+    vsfgItems->setRows(0);
+    vsfgItems->setCols(0);
+    shell::RunGuarded([this] {
+        shell::Hourglass hourglass;
+        shell::fillList(cmbCustomer, parties::priceCustomerNames(MainMod::g_Connection));
+        shell::fillList(cmbItem, parties::activeItemNames(MainMod::g_Connection));
+    });
+}
+
+// ---- The customer's rows ----
+
+void frmCustomerPriceHistory::cmbCustomer_Click()
+{
+    RefreshGrid();
+}
+
+void frmCustomerPriceHistory::RefreshGrid()
+{
+    static const QStringList kHeaders = {QStringLiteral("Item ID"),         QStringLiteral("Name"),
+                                         QStringLiteral("Description"),     QStringLiteral("Cust. FOB Price"),
+                                         QStringLiteral("Cust. Fact. Price"), QStringLiteral("FOB Price"),
+                                         QStringLiteral("Fact. Price"),     QStringLiteral("Last Modified")};
+    shell::Hourglass hourglass;
+    vsfgItems->FillList(kHeaders, parties::priceHistoryRows(MainMod::g_Connection, cmbCustomer->Text()));
+    FormatGrid();
+}
+
+void frmCustomerPriceHistory::FormatGrid()
+{
+    for (int col = CustFOBPrice; col <= FactPrice; ++col)
+        vsfgItems->setColFormat(col, shell::formats::GridMoney);
+    vsfgItems->AutoSize();
+    vsfgItems->setFixedRows(1);
+    if (vsfgItems->Rows() > 1)
+        vsfgItems->setCellBackColor(1, CustFOBPrice, vsfgItems->Rows() - 1, CustFactPrice, kEditableBack);
+}
+
+void frmCustomerPriceHistory::ResetForm()
+{
+    cmbCustomer->setListIndex(-1);
+    vsfgItems->setRows(0);
+    vsfgItems->setCols(0);
+    cmbItem->setListIndex(-1);
+}
+
+// ---- Add, Delete, edits ----
+
+void frmCustomerPriceHistory::btnAdd_Click()
+{
+    if (cmbCustomer->ListIndex() < 0 || cmbItem->ListIndex() < 0)
+        return;
+    const QString itemName = cmbItem->Text();
+    for (int row = 1; row < vsfgItems->Rows(); ++row) {
+        if (vsfgItems->TextMatrix(row, Name) == itemName) {
+            shell::MsgBox(QStringLiteral("Item already exists in grid, please modify existing entry."),
+                          QStringLiteral("Item Already Exists"));
+            return;
+        }
+    }
+    const std::optional<QStringList> added = parties::newPriceRow(MainMod::g_Connection, itemName);
+    if (!added)
+        return;
+    vsfgItems->AddItem(*added);
+    FormatGrid();
+    cmbItem->setListIndex(-1);
+}
+
+void frmCustomerPriceHistory::btnDelete_Click()
+{
+    const int row = vsfgItems->Row();
+    if (row < 1) {
+        shell::MsgBox(QStringLiteral("No Item selected."), QStringLiteral("No Row Selected"));
+        return;
+    }
+    if (shell::MsgBox(QStringLiteral("Are you sure you want to delete the selected Item?"),
+                      QStringLiteral("Delete Confirmation"), shell::Buttons::YesNo) == shell::Answer::Yes)
+        vsfgItems->RemoveItem(row);
+}
+
+void frmCustomerPriceHistory::vsfgItems_BeforeEdit(int, int col, bool& cancel)
+{
+    if (col != CustFOBPrice && col != CustFactPrice)
+        cancel = true;
+}
+
+void frmCustomerPriceHistory::vsfgItems_AfterEdit(int row, int col)
+{
+    if (!shell::readsAsNumber(vsfgItems->TextMatrix(row, col)))
+        vsfgItems->setTextMatrix(row, col, QStringLiteral("0"));
+}
+
+// ---- Save, Exit ----
+
+void frmCustomerPriceHistory::btnSave_Click()
+{
+    if (!shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Save))
+        return;
+    if (cmbCustomer->ListIndex() < 0 || vsfgItems->Rows() < 2) {
+        shell::MsgBox(QStringLiteral("Customr Name and one or more items are required."), QStringLiteral("Required Fields"));
+        return;
+    }
+    QList<parties::PriceRow> rows;
+    for (int row = 1; row < vsfgItems->Rows(); ++row)
+        rows.append({vsfgItems->TextMatrix(row, ItemID), vsfgItems->TextMatrix(row, CustFOBPrice),
+                     vsfgItems->TextMatrix(row, CustFactPrice)});
+    {
+        shell::Hourglass hourglass;
+        parties::savePriceHistory(MainMod::g_Connection, cmbCustomer->Text(), rows);
+    }
+    ResetForm();
+}
+
+void frmCustomerPriceHistory::btnExit_Click()
+{
+    Unload();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The prices agreed with a customer: pick a customer that keeps item prices, add items, edit
+// the customer's two prices beside the item's own, remove rows, and save the whole list.
+#include "shell/toolkit/ChildWindow.h"
+
+class QPushButton;
+
+namespace shell {
+class FlexGrid;
+class IdCombo;
+}
+
+class frmCustomerPriceHistory : public shell::ChildWindow {
+    Q_OBJECT
+public:
+    frmCustomerPriceHistory();
+
+protected:
+    void Form_Load() override;
+
+private:
+    void cmbCustomer_Click();
+    void btnAdd_Click();
+    void btnDelete_Click();
+    void btnSave_Click();
+    void btnExit_Click();
+    void vsfgItems_BeforeEdit(int row, int col, bool& cancel);
+    void vsfgItems_AfterEdit(int row, int col);
+
+    void RefreshGrid();
+    void ResetForm();
+    // The money formats, fitted widths, the fixed header and the shading of the two editable
+    // columns, after a fill or an added row.
+    void FormatGrid();
+
+    shell::IdCombo* cmbCustomer;
+    shell::IdCombo* cmbItem;
+    QPushButton* btnAdd;
+    shell::FlexGrid* vsfgItems;
+    QPushButton* btnDelete;
+    QPushButton* btnSave;
+    QPushButton* btnExit;
+};

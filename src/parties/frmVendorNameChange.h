@@ -1,0 +1,13 @@
+#pragma once
+// The vendor rename window: the same form as the customer's, but Change does nothing, since
+// no part of the system renames a vendor.
+#include "parties/NameChangeWindow.h"
+
+class frmVendorNameChange : public NameChangeWindow {
+    Q_OBJECT
+public:
+    frmVendorNameChange() : NameChangeWindow(QStringLiteral("Change Vendor Name")) {}
+
+protected:
+    void btnChange_Click() override {}
+};

@@ -1,0 +1,144 @@
+#pragma once
+// Purchase orders as stored: the lists and look-ups of the purchase order window, the save of
+// an order with its lines, receipt, closing check, landed cost and stock posting, the barcode
+// scans, and the navigator's search. Plain functions over a connection; the windows call them.
+//
+// A line is the twelve cell texts of the line grid, in its column order:
+//   0 line number, 1 item name, 2 vendor part number, 3 ordered, 4 received, 5 price each,
+//   6 price ext., 7 cubes each, 8 cubes ext., 9 weight each, 10 weight ext., 11 item ID.
+#include "shell/toolkit/EntryWindow.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+namespace purchasing {
+
+using Line = QStringList;
+
+enum Column {
+    ColRow = 0, ColItem, ColPartNo, ColQty, ColReceived, ColPriceEach, ColPriceExt,
+    ColCubesEach, ColCubesExt, ColWeightEach, ColWeightExt, ColItemID, ColumnCount
+};
+
+inline const QString StatusOpen = QStringLiteral("Open");
+inline const QString StatusClosed = QStringLiteral("Closed");
+inline const QString StatusVoid = QStringLiteral("Void");
+
+// ---- Lists and look-ups of the window ----
+
+QList<shell::ListEntry> vendorList(const QSqlDatabase& db);
+QList<shell::ListEntry> locationList(const QSqlDatabase& db);
+QStringList stateList(const QSqlDatabase& db);
+QStringList kitList(const QSqlDatabase& db);
+// The vendor's items whose Inactive is not 1 (a NULL flag leaves the item out too), by name.
+QList<shell::ListEntry> vendorItems(const QSqlDatabase& db, qint64 vendorId);
+
+// What a new line takes from the item and the vendor's record of it.
+struct ItemFill {
+    QString cubes, weight, partNumber, cost;
+};
+std::optional<ItemFill> itemFill(const QSqlDatabase& db, qint64 itemId, qint64 vendorId);
+
+// The names of the kit's active items whose Item.Vendor is the vendor's name, by name.
+QStringList kitItemNames(const QSqlDatabase& db, const QString& kitName, const QString& vendorName);
+
+struct LocationAddress {
+    QString address1, address2, city, state, zip;
+};
+std::optional<LocationAddress> locationAddress(const QSqlDatabase& db, qint64 locationId);
+
+// The stored header as the window opens it: each value as text ("" for NULL).
+struct StoredHeader {
+    QString status, vendorId, id, eta, locationId, address1, address2, city, state, zip, memo,
+        trackNumber, freight, misc;
+    QDate poDate, shipDate;
+};
+std::optional<StoredHeader> readHeader(const QSqlDatabase& db, qint64 poId);
+
+// The stored lines in Row order, extensions computed as quantity x each.
+QList<Line> readLines(const QSqlDatabase& db, qint64 poId);
+
+// ---- Numbers of the window ----
+
+// Quantity x each of a line (columns 3 and 5, 7, 9), each cell by the leading-number reading.
+void recomputeExtensions(Line& line);
+
+struct Totals {
+    QString cubes, weight, subTotal, total;
+};
+Totals computeTotals(const QList<Line>& lines, const QString& freight, const QString& misc);
+
+// (freight + misc) / total cubes when the total cubes is above 0, else 0.
+double costPerCube(const QString& freight, const QString& misc, const QString& totalCubes);
+// The landed cost question for that cost per cube.
+QString landedCostQuestion(double costPerCube);
+
+// ---- The save ----
+
+struct Scan {
+    QVariant poId, itemNumber, item, received;  // as read, to delete exactly the rows read
+};
+
+struct SaveInput {
+    QString poNumber;            // empty for a new order or a copy
+    QString orgPO;               // the number as opened; empty for a new order or a copy
+    QString status;              // "Open", "Closed" or "Void"; a new order saves "Open"
+    qint64 vendorId = 0;
+    qint64 locationId = 0;
+    QString originalLocationId;  // the location the order had when opened
+    QDate poDate, shipDate;
+    QString eta, trackNumber, address1, address2, city, state, zip, memo;
+    QString freight, misc, subTotal, total, totalCubes, totalWeight;
+    QList<Line> lines;           // as saved
+    QList<Line> copy;            // as loaded (stored lines still on the order)
+    QList<Line> deleted;         // stored lines removed since opening
+    bool updateLandedCost = false;
+    bool scansLoaded = false;
+    QList<Scan> scans;           // the scans merged into the lines
+    QString userName;
+    QDate today;
+};
+
+struct SaveResult {
+    qint64 poId = 0;
+    qint64 receiptNumber = 0;  // 0: no receipt recorded
+    bool closed = false;       // the closing check stored "Closed"
+};
+
+// Stores the order in one transaction: header, lines, receipt, closing check, landed cost
+// (when asked), stock posting and the merged scans deleted. All or nothing; throws DbError.
+// An opened order whose row is gone is refused (DbError) and nothing is written.
+SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in);
+
+// The pieces of the save, each run inside the save's transaction.
+qint64 writeReceipt(const QSqlDatabase& db, qint64 poId, const QList<Line>& lines, const QList<Line>& copy,
+                    const QDate& today);
+bool checkOrderClosed(const QSqlDatabase& db, qint64 poId, const QString& status, const QList<Line>& lines);
+void updateLandedCost(const QSqlDatabase& db, const QList<Line>& lines, double costPerCube);
+void updateInventory(const QSqlDatabase& db, const SaveInput& in, qint64 poId);
+
+// ---- Barcode scans ----
+
+QList<Scan> readScans(const QSqlDatabase& db, qint64 poId);
+// Deletes one stored row for each scan given (scans written since stay).
+void deleteScans(const QSqlDatabase& db, const QList<Scan>& scans);
+
+// ---- The navigator ----
+
+struct SearchCriteria {
+    std::optional<qint64> vendorId;
+    QString status;                  // empty: any
+    bool useDates = false;
+    QDate startDate, endDate;
+    QString poNumber;                // empty: any; not a whole number finds nothing
+};
+QList<QStringList> searchPurchaseOrders(const QSqlDatabase& db, const SearchCriteria& criteria);
+QList<QStringList> storedLineRows(const QSqlDatabase& db, qint64 poId);
+
+}  // namespace purchasing

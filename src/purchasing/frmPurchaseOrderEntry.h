@@ -1,0 +1,166 @@
+#pragma once
+// The purchase order window: one order for one vendor and one receiving location, its lines
+// entered from the vendor's items or expanded from kits, received line by line, in full or
+// from barcode scans, closed, voided and reopened; every save stores the order, logs the
+// receipt, posts the stock counters, offers the landed cost and closes the window.
+#include "purchasing/PurchaseOrders.h"
+#include "shell/toolkit/ChildWindow.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace shell {
+class FlexGrid;
+class FormattedEdit;
+class IdCombo;
+}
+
+class frmPurchaseOrderEntry : public shell::ChildWindow {
+    Q_OBJECT
+public:
+    frmPurchaseOrderEntry();
+
+    void RefreshGrid();
+    void BindVendors();
+    void BindItems();
+    void BindKits();
+    // Shows a stored order: ordinary, the void view, or a copy while g_POCopyMode is set.
+    void OpenPurchaseOrder(qint64 po);
+
+    // The entry other windows use: closes an open purchase order window (its unload runs),
+    // sets copy mode when asked, opens the window afresh and shows the order.
+    static frmPurchaseOrderEntry* OpenInFreshWindow(qint64 po, bool copy);
+
+    // The vendor window's hand-back: refills the vendor list (opening this window when it is
+    // closed) and selects the saved vendor, which runs the vendor pick.
+    static void HandBackVendor(const QString& savedName);
+
+    // How the add-new entries open the vendor and item windows (by default the windows
+    // themselves); replaceable, an empty function restores the default.
+    using Opener = std::function<void()>;
+    static Opener setVendorWindowOpener(Opener opener);
+    static Opener setItemWindowOpener(Opener opener);
+
+protected:
+    void Form_Load() override;
+    void Form_Unload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // ---- Lists and ship-to ----
+    void cmbVendor_Click();
+    void cmbItem_Click();
+    void cmbItem_LostFocus();
+    void cmbLocation_Click();
+    void ClearForm();
+    void ClearLineItem();
+    void ClearShipTo();
+    void LoadLocationAddress();
+    void LoadOriginalItems();
+    void setVoidView();
+
+    // ---- Lines ----
+    void btnInsert_Click();
+    void btnRemove_Click();
+    void btnClear_Click();
+    void ExpandKit();
+    void AddLine();
+    void UpdateLine();
+    bool ReopenOrder();
+    void vsfgItems_AfterRowColChange(int newRow);
+    void vsfgItems_BeforeEdit(int row, int col, bool& cancel);
+    void vsfgItems_AfterEdit(int row, int col);
+    void recomputeLine(int row);
+    void markReceivedColumn();
+
+    // ---- Totals ----
+    void UpdateTotals();
+    void txtQty_Change();
+    void normaliseEditorNumber(QLineEdit* box);
+    void normaliseCharge(QLineEdit* box);
+
+    // ---- Receiving, status and the save ----
+    void btnReceive_Click();
+    void btnLoadBC_Click();
+    void LoadBCReceipts();
+    void btnClose_Click();
+    void btnVoidOrder_Click();
+    void btnOpenOrder_Click();
+    void btnSave_Click();
+    void btnExit_Click();
+    bool SavePurchaseOrder();
+
+    QList<purchasing::Line> gridLines(const shell::FlexGrid* grid, int firstRow) const;
+    void appendLine(shell::FlexGrid* grid, const purchasing::Line& line);
+    static void installVendorHandBack();
+
+    shell::IdCombo* cmbVendor;
+    QLineEdit* txtPONumber;
+    QDateEdit* dtPODate;
+    QLabel* lblStatus;
+    QDateEdit* dtShipDate;
+    QLineEdit* txtETA;
+    QLineEdit* txtTrackNumber;
+    QPushButton* btnLoadBC;
+
+    shell::IdCombo* cmbLocation;
+    QLineEdit* txtAddress1;
+    QLineEdit* txtAddress2;
+    QLineEdit* txtCity;
+    shell::IdCombo* cmbState;
+    QLineEdit* txtZip;
+
+    QLineEdit* txtOrgPO;
+    QLineEdit* txtOriginalLocationID;
+    QLineEdit* txtOriginalLocation;
+
+    QLabel* lblItem;
+    shell::IdCombo* cmbItem;
+    shell::IdCombo* cmbKit;
+    QLineEdit* txtQty;
+    shell::FormattedEdit* txtPriceEach;
+    shell::FormattedEdit* lblPriceExt;
+    QLineEdit* lblCubesExt;
+    QLineEdit* lblWeightExt;
+    QLineEdit* txtItemID;
+    QLineEdit* txtVendorPartNumber;
+    QLineEdit* txtCubesEach;
+    QLineEdit* txtWeightEach;
+    QLineEdit* txtReceived;
+    QPushButton* btnInsert;
+    QPushButton* btnRemove;
+    QPushButton* btnClear;
+
+    shell::FlexGrid* vsfgItems;
+    shell::FlexGrid* vsfgCopy;
+    shell::FlexGrid* vsfgDeleteItems;
+
+    QLineEdit* txtTotalCubes;
+    QLineEdit* txtTotalWeight;
+    shell::FormattedEdit* lblSubTotal;
+    shell::FormattedEdit* txtFreight;
+    shell::FormattedEdit* txtMisc;
+    shell::FormattedEdit* lblTotal;
+    QLineEdit* txtMemo;
+    QPushButton* btnClose;
+    QPushButton* btnOpenOrder;
+    QPushButton* btnVoidOrder;
+    QPushButton* btnReceive;
+    QPushButton* btnSave;
+    QPushButton* btnExit;
+
+    bool BCScansLoaded = false;
+    bool m_voidView = false;          // a void order is shown read-only
+    QList<purchasing::Scan> m_scans;  // the scans Load BC merged
+    bool m_quietRows = false;         // the grid is being changed by code: no line loads
+    bool m_restoringLocation = false; // the location list goes back to the original one
+    QHash<QString, QString> m_labels; // the boxes by column, for the width check
+};

@@ -1,0 +1,225 @@
+#include "purchasing/frmPurchaseOrderNavigator.h"
+
+#include "purchasing/PurchaseOrders.h"
+#include "purchasing/frmPurchaseOrderEntry.h"
+#include "reports/Documents.h"
+#include "shell/MainMod.h"
+#include "shell/toolkit/EntryWindow.h"
+#include "shell/toolkit/FlexGrid.h"
+#include "shell/toolkit/FormattedEdit.h"
+#include "shell/toolkit/Hourglass.h"
+#include "shell/toolkit/IdCombo.h"
+#include "shell/toolkit/MessageBox.h"
+#include "shell/toolkit/Numbers.h"
+#include "shell/toolkit/TypeAhead.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+const QString kLineItems = QStringLiteral("Line Items");
+
+int tx(int twips)
+{
+    return shell::twipsToPixelsX(twips);
+}
+int ty(int twips)
+{
+    return shell::twipsToPixelsY(twips);
+}
+
+void place(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(tx(left), ty(top), tx(width), ty(height));
+}
+
+}  // namespace
+
+frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
+    : shell::NavigatorWindow(QStringLiteral("Search Criteria"), QStringLiteral("Purchase Orders"), "vsfgOrders",
+                             kLineItems, "vsfgItems")
+{
+    setWindowTitle(QStringLiteral("Purchase Order Navigator"));
+    const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
+    const auto button = [](QWidget* parent, const char* caption, const char* name) {
+        return shell::commandButton(parent, caption, name);
+    };
+    const auto label = [](QWidget* parent, const char* caption, int left, int top, int width, bool right) {
+        auto* l = new QLabel(QLatin1String(caption), parent);
+        l->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        place(l, left, top, width, 285);
+        return l;
+    };
+
+    cmbVendor = new shell::IdCombo(Frame1);
+    named(cmbVendor, "cmbVendor");
+    place(cmbVendor, 1200, 240, 3015, 315);
+    label(Frame1, "Vendor", 240, 240, 900, true);
+    txtPONumber = new QLineEdit(Frame1);
+    named(txtPONumber, "txtPONumber");
+    place(txtPONumber, 1200, 600, 1815, 285);
+    label(Frame1, "PO Number", 120, 600, 1020, true);
+    cmbStatus = new shell::IdCombo(Frame1);
+    named(cmbStatus, "cmbStatus");
+    place(cmbStatus, 1200, 960, 1815, 315);
+    label(Frame1, "Status", 240, 960, 900, true);
+    chkPODate = new QCheckBox(QStringLiteral("PO Date"), Frame1);
+    named(chkPODate, "chkPODate");
+    place(chkPODate, 4680, 240, 1095, 255);
+    dtStartDate = shell::newDatePicker(Frame1, "dtStartDate");
+    dtEndDate = shell::newDatePicker(Frame1, "dtEndDate");
+    // The pickers as laid out, widened when the style needs more room for a whole date.
+    const int pickerWidth = std::max(tx(1335), dtStartDate->sizeHint().width());
+    dtStartDate->setGeometry(tx(4680), ty(600), pickerWidth, ty(375));
+    auto* to = label(Frame1, "to", 0, 660, 240, false);
+    to->move(dtStartDate->geometry().right() + tx(60), ty(640));
+    dtEndDate->setGeometry(to->x() + tx(240), ty(600), pickerWidth, ty(375));
+    cmdPrintRed = button(Frame1, "Print Red.", "cmdPrintRed");
+    place(cmdPrintRed, 1200, 1680, 950, 375);
+    btnPrint = button(Frame1, "Print", "btnPrint");
+    place(btnPrint, 2280, 1680, 950, 375);
+    btnCopy = button(Frame1, "Copy", "btnCopy");
+    place(btnCopy, 3306, 1680, 950, 375);
+    btnNewPO = button(Frame1, "New", "btnNewPO");
+    place(btnNewPO, 4368, 1680, 950, 375);
+    btnFind = button(Frame1, "Find", "btnFind");
+    place(btnFind, 5430, 1680, 950, 375);
+    btnClear = button(Frame1, "Clear", "btnClear");
+    place(btnClear, 6492, 1680, 950, 375);
+    btnExit = button(Frame1, "Exit", "btnExit");
+    place(btnExit, 7560, 1680, 950, 375);
+
+    vsfgOrders = m_resultGrid;
+    vsfgItems = m_detailGrid;
+
+    shell::setTabOrder({cmbVendor, txtPONumber, cmbStatus, chkPODate, dtStartDate, dtEndDate, btnFind, btnClear,
+                        btnCopy, btnNewPO, btnExit, btnPrint, vsfgOrders, vsfgItems, cmdPrintRed});
+    shell::setSelectAllOnFocus(txtPONumber);
+    for (shell::IdCombo* combo : {cmbStatus, cmbVendor})
+        MainMod::attachTypeAhead(combo);
+
+    const auto guarded = [this](auto handler) {
+        return [this, handler] { shell::RunGuarded([this, handler] { handler(); }); };
+    };
+    connect(btnFind, &QPushButton::clicked, this, guarded([this] { UpdateGrids(); }));
+    connect(btnClear, &QPushButton::clicked, this, guarded([this] { btnClear_Click(); }));
+    connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(btnNewPO, &QPushButton::clicked, this, guarded([this] { btnNewPO_Click(); }));
+    connect(btnCopy, &QPushButton::clicked, this, guarded([this] { btnCopy_Click(); }));
+    connect(btnPrint, &QPushButton::clicked, this, guarded([this] { btnPrint_Click(false); }));
+    connect(cmdPrintRed, &QPushButton::clicked, this, guarded([this] { btnPrint_Click(true); }));
+    connect(vsfgOrders, &shell::FlexGrid::AfterRowColChange, this, [this](int, int, int newRow, int) {
+        shell::RunGuarded([this, newRow] { vsfgOrders_AfterRowColChange(newRow); });
+    });
+    connect(vsfgOrders, &shell::FlexGrid::DblClick, this, guarded([this] { vsfgOrders_DblClick(); }));
+}
+
+void frmPurchaseOrderNavigator::Form_Load()
+{
+    MainMod::g_PONavigatorOpen = true;
+    placeNavigator(9000);
+    shell::RunGuarded([this] { LoadSearchLists(); });
+    vsfgOrders->setRows(0);
+    vsfgItems->setRows(0);
+}
+
+void frmPurchaseOrderNavigator::Form_Unload()
+{
+    MainMod::g_PONavigatorOpen = false;
+}
+
+void frmPurchaseOrderNavigator::LoadSearchLists()
+{
+    shell::fillList(cmbStatus, QStringList {purchasing::StatusOpen, purchasing::StatusClosed, purchasing::StatusVoid});
+    shell::fillList(cmbVendor, purchasing::vendorList(MainMod::g_Connection));
+    dtStartDate->setDate(QDate::currentDate());
+    dtEndDate->setDate(QDate::currentDate());
+}
+
+void frmPurchaseOrderNavigator::UpdateGrids()
+{
+    shell::Hourglass hourglass;
+    purchasing::SearchCriteria c;
+    if (!cmbVendor->Text().isEmpty())
+        c.vendorId = cmbVendor->CurrentId();
+    c.status = cmbStatus->Text();
+    c.useDates = chkPODate->isChecked();
+    c.startDate = dtStartDate->date();
+    c.endDate = dtEndDate->date();
+    c.poNumber = txtPONumber->text().trimmed();
+    const QList<QStringList> rows = purchasing::searchPurchaseOrders(MainMod::g_Connection, c);
+    vsfgOrders->FillList({QStringLiteral("PO Number"), QStringLiteral("Vendor"), QStringLiteral("PO Date"),
+                          QStringLiteral("Ship Date"), QStringLiteral("ETA"), QStringLiteral("Track #"),
+                          QStringLiteral("Status"), QStringLiteral("Total"), QStringLiteral("Location"),
+                          QStringLiteral("Cubes"), QStringLiteral("Weight")},
+                         rows, {{7, shell::formats::GridMoney}});
+    vsfgItems->setRows(0);
+}
+
+void frmPurchaseOrderNavigator::btnClear_Click()
+{
+    cmbStatus->setListIndex(-1);
+    cmbVendor->setListIndex(-1);
+    txtPONumber->clear();
+    chkPODate->setChecked(false);
+    vsfgOrders->setRows(0);
+    vsfgItems->setRows(0);
+    Frame3->setTitle(kLineItems);
+    dtStartDate->setDate(QDate::currentDate());
+    dtEndDate->setDate(QDate::currentDate());
+}
+
+qint64 frmPurchaseOrderNavigator::chosenNumber() const
+{
+    const int row = vsfgOrders->Row();
+    if (row < 1 || row >= vsfgOrders->Rows())
+        return 0;
+    return vsfgOrders->TextMatrix(row, 0).toLongLong();
+}
+
+void frmPurchaseOrderNavigator::vsfgOrders_AfterRowColChange(int newRow)
+{
+    if (newRow < 1 || newRow >= vsfgOrders->Rows())
+        return;
+    const QString number = vsfgOrders->TextMatrix(newRow, 0);
+    Frame3->setTitle(QStringLiteral("PO ") + number + QStringLiteral(" Line Items"));
+    vsfgItems->FillList({QStringLiteral("#"), QStringLiteral("Item"), QStringLiteral("Vendor Part No."),
+                         QStringLiteral("Quantity"), QStringLiteral("Received"), QStringLiteral("Price Each"),
+                         QStringLiteral("Price Ext."), QStringLiteral("Cubes Each"), QStringLiteral("Cubes Ext."),
+                         QStringLiteral("Weight Each"), QStringLiteral("Weight Ext.")},
+                        purchasing::storedLineRows(MainMod::g_Connection, number.toLongLong()),
+                        {{5, shell::formats::GridMoney}, {6, shell::formats::GridMoney}});
+}
+
+void frmPurchaseOrderNavigator::btnPrint_Click(bool hidePrices)
+{
+    if (const qint64 po = chosenNumber())
+        Reports::PrintPurchaseOrder(QString::number(po), 1, true, hidePrices);
+}
+
+void frmPurchaseOrderNavigator::btnNewPO_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Purchase Order Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmPurchaseOrderEntry>();
+}
+
+void frmPurchaseOrderNavigator::btnCopy_Click()
+{
+    const qint64 po = chosenNumber();
+    if (po && shell::CheckPermission(QStringLiteral("Purchase Order Entry"), shell::Refusal::Screen))
+        frmPurchaseOrderEntry::OpenInFreshWindow(po, true);
+}
+
+void frmPurchaseOrderNavigator::vsfgOrders_DblClick()
+{
+    const qint64 po = chosenNumber();
+    if (po && shell::CheckPermission(QStringLiteral("Purchase Order Entry"), shell::Refusal::Screen))
+        frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The controls the sales windows make alike: a named button that is no default button, and a
+// named date picker (date only, month/day/year, calendar drop-down) showing today.
+#include <QDate>
+#include <QDateEdit>
+#include <QPushButton>
+
+namespace sales {
+
+inline QPushButton* makeButton(QWidget* parent, const char* caption, const char* name)
+{
+    auto* b = new QPushButton(QLatin1String(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+inline QDateEdit* makeDatePicker(QWidget* parent, const char* name)
+{
+    auto* picker = new QDateEdit(parent);
+    picker->setObjectName(QLatin1String(name));
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    picker->setDate(QDate::currentDate());
+    return picker;
+}
+
+}  // namespace sales

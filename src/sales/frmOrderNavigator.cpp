@@ -1,0 +1,99 @@
+#include "sales/frmOrderNavigator.h"
+
+#include "reports/Documents.h"
+#include "sales/frmOrderEntry.h"
+#include "shell/MainMod.h"
+#include "shell/toolkit/FlexGrid.h"
+#include "shell/toolkit/IdCombo.h"
+#include "shell/toolkit/MessageBox.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+frmOrderNavigator::frmOrderNavigator() : OrderNavigatorCore(Variant::Order)
+{
+    const auto onClick = [this](QPushButton* b, void (frmOrderNavigator::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
+    };
+    onClick(btnNewOrder, &frmOrderNavigator::btnNewOrder_Click);
+    onClick(btnPrintSearch, &frmOrderNavigator::btnPrintSearch_Click);
+    onClick(btnPrintSearchShort, &frmOrderNavigator::btnPrintSearchShort_Click);
+}
+
+void frmOrderNavigator::Form_Load()
+{
+    MainMod::g_OrderNavigatorOpen = true;
+    // Closing the order window searches again while this window is open.
+    frmOrderEntry::setNavigatorRefresh([] {
+        if (auto* navigator = shell::findWindow<frmOrderNavigator>())
+            navigator->UpdateGrids();
+    });
+    OrderNavigatorCore::Form_Load();
+}
+
+void frmOrderNavigator::Form_Unload()
+{
+    MainMod::g_OrderNavigatorOpen = false;
+}
+
+sales::OrderCriteria frmOrderNavigator::criteria() const
+{
+    sales::OrderCriteria c = OrderNavigatorCore::criteria();
+    for (int i = 0; i < cmbStatus->count(); ++i)
+        if (cmbStatus->item(i)->checkState() == Qt::Checked)
+            c.statuses << cmbStatus->item(i)->text();
+    return c;
+}
+
+void frmOrderNavigator::openOrder(qint64 orderId)
+{
+    if (!shell::CheckPermission(QStringLiteral("Order Entry"), shell::Refusal::Screen))
+        return;
+    shell::openWindow<frmOrderEntry>()->OpenOrder(orderId);
+}
+
+void frmOrderNavigator::btnNewOrder_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Order Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmOrderEntry>();
+}
+
+void frmOrderNavigator::btnPrint_Click()
+{
+    if (!shell::CheckPermission(QStringLiteral("Order Report"), shell::Refusal::Screen))
+        return;
+    if (const int row = currentDataRow())
+        Reports::PrintSalesOrder(QString::number(orderIdAt(row)), 1, true, QString());
+}
+
+void frmOrderNavigator::btnPrintSearch_Click()
+{
+    printSearch(true);
+}
+
+void frmOrderNavigator::btnPrintSearchShort_Click()
+{
+    printSearch(false);
+}
+
+void frmOrderNavigator::printSearch(bool longForm)
+{
+    if (vsfgOrders->Rows() < 2) {
+        shell::MsgBox(QStringLiteral("There are no search results to print."), QStringLiteral("No Results"));
+        return;
+    }
+    const sales::OrderCriteria c = criteria();
+    const QString customerId = cmbCustomer->Text().isEmpty() ? QString() : cmbCustomer->CurrentIdText();
+    const QString salesRepId = cmbSalesRep->Text().isEmpty() ? QString() : cmbSalesRep->CurrentIdText();
+    const QString statuses = sales::statusListText(c.statuses);
+    const int useDates = chkOrderDate->isChecked() ? 1 : 0;
+    if (longForm)
+        Reports::PrintOrderSearchLong(customerId, txtOrderNumber->text(), statuses, useDates, dtStartDate->date(),
+                                      dtEndDate->date(), salesRepId);
+    else
+        Reports::PrintOrderSearchShort(customerId, txtOrderNumber->text(), statuses, useDates, dtStartDate->date(),
+                                       dtEndDate->date(), salesRepId);
+}

@@ -1,0 +1,139 @@
+#include "sales/frmOrderPrint.h"
+
+#include "reports/Documents.h"
+#include "sales/frmOrderNavigator.h"
+#include "shell/MainMod.h"
+#include "shell/toolkit/EntryWindow.h"
+#include "shell/toolkit/FlexGrid.h"
+#include "shell/toolkit/MessageBox.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+frmOrderPrint::frmOrderPrint()
+{
+    setWindowTitle(QStringLiteral("Print Selection"));
+    const auto tick = [this](const char* caption, const char* name) {
+        auto* box = new QCheckBox(QLatin1String(caption), this);
+        box->setObjectName(QLatin1String(name));
+        return box;
+    };
+    const auto quantity = [this](const char* name) {
+        auto* box = new QLineEdit(QStringLiteral("1"), this);
+        box->setObjectName(QLatin1String(name));
+        box->setMaximumWidth(shell::twipsToPixelsX(600));
+        return box;
+    };
+    chkSalesOrder = tick("Sales Order", "chkSalesOrder");
+    txtSalesOrderQty = quantity("txtSalesOrderQty");
+    chkAcknowledgement = tick("Acknowledgement", "chkAcknowledgement");
+    txtAcknowledgementQty = quantity("txtAcknowledgementQty");
+    chkPickTicket = tick("Pick Ticket", "chkPickTicket");
+    txtPickTicketQty = quantity("txtPickTicketQty");
+    chkBCLabels = tick("BC Shipping Labels", "chkBCLabels");
+    chkBCLabels->setVisible(false);
+    btnPrint = new QPushButton(QStringLiteral("Print"), this);
+    btnPrint->setObjectName(QStringLiteral("btnPrint"));
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+
+    auto* layout = new QGridLayout(this);
+    const QList<QPair<QCheckBox*, QLineEdit*>> rows = {
+        {chkSalesOrder, txtSalesOrderQty}, {chkAcknowledgement, txtAcknowledgementQty}, {chkPickTicket, txtPickTicketQty}};
+    int r = 0;
+    for (const auto& [option, qty] : rows) {
+        layout->addWidget(option, r, 0);
+        layout->addWidget(new QLabel(QStringLiteral("Qty"), this), r, 1);
+        layout->addWidget(qty, r, 2);
+        ++r;
+    }
+    layout->addWidget(chkBCLabels, r, 0);
+    layout->addWidget(btnPrint, 0, 3);
+    layout->addWidget(btnCancel, 1, 3);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    shell::setTabOrder({chkSalesOrder, txtSalesOrderQty, chkAcknowledgement, txtAcknowledgementQty, chkPickTicket,
+                        txtPickTicketQty, chkBCLabels, btnPrint, btnCancel});
+    connect(btnPrint, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnPrint_Click(); }); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
+}
+
+void frmOrderPrint::Form_Load()
+{
+    setFixedBorder();
+    // Centred on the main window, a little above the middle.
+    QMdiSubWindow* sub = subWindow();
+    QWidget* main = shell::mdiArea()->window();
+    if (sub && main) {
+        const int top = (main->height() - shell::twipsToPixelsY(600)) / 2 - sub->height() / 2;
+        const int left = main->width() / 2 - sub->width() / 2;
+        sub->move(qMax(0, left), qMax(0, top));
+    }
+}
+
+void frmOrderPrint::btnCancel_Click()
+{
+    Unload();
+}
+
+void frmOrderPrint::btnPrint_Click()
+{
+    if (MainMod::g_OrderNavigatorOpen) {
+        if (chkSalesOrder->isChecked())
+            PrintSalesOrders();
+        if (chkAcknowledgement->isChecked())
+            PrintAcknowledgements();
+        if (chkPickTicket->isChecked())
+            PrintPickTickets();
+        if (chkBCLabels->isChecked())
+            PrintBoxLabels();
+    }
+    Unload();
+}
+
+int frmOrderPrint::copies(const QLineEdit* box)
+{
+    bool whole = false;
+    const int n = box->text().trimmed().toInt(&whole);
+    return whole ? n : 1;
+}
+
+void frmOrderPrint::forEachSelectedOrder(const std::function<void(const QString& orderId)>& print)
+{
+    frmOrderNavigator* navigator = shell::findWindow<frmOrderNavigator>();
+    if (!navigator || navigator->currentDataRow() == 0)
+        return;
+    for (int row : navigator->vsfgOrders->SelectedRows())
+        print(QString::number(navigator->orderIdAt(row)));
+}
+
+void frmOrderPrint::PrintSalesOrders()
+{
+    if (txtSalesOrderQty->text().isEmpty())
+        txtSalesOrderQty->setText(QString::number(MainMod::g_SalesOrderPrintQty));
+    forEachSelectedOrder([this](const QString& id) { Reports::PrintSalesOrder(id, copies(txtSalesOrderQty), false, QString()); });
+}
+
+void frmOrderPrint::PrintAcknowledgements()
+{
+    if (txtAcknowledgementQty->text().isEmpty())
+        txtAcknowledgementQty->setText(QString::number(MainMod::g_SalesOrderPrintQty));
+    forEachSelectedOrder([this](const QString& id) {
+        Reports::PrintSalesOrder(id, copies(txtAcknowledgementQty), false, QStringLiteral("ACKNOWLEDGEMENT"));
+    });
+}
+
+void frmOrderPrint::PrintPickTickets()
+{
+    if (txtPickTicketQty->text().isEmpty())
+        txtPickTicketQty->setText(QStringLiteral("1"));
+    forEachSelectedOrder([this](const QString& id) { Reports::PrintPickTicket(id, false, copies(txtPickTicketQty)); });
+}
+
+void frmOrderPrint::PrintBoxLabels()
+{
+    forEachSelectedOrder([](const QString& id) { BCMod::PrintOrderBoxLabels(id); });
+}

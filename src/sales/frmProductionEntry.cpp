@@ -1,0 +1,48 @@
+#include "sales/frmProductionEntry.h"
+
+#include "shell/toolkit/FlexGrid.h"
+#include "shell/toolkit/FormattedEdit.h"
+#include "shell/toolkit/IdCombo.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+frmProductionEntry::frmProductionEntry() : frmOrderEntry(Variant::Production)
+{
+    setWindowTitle(QStringLiteral("Production Entry"));
+    btnInsert->setText(QStringLiteral("Update"));
+    // Nothing here deletes, voids, reopens or removes.
+    for (QPushButton** absent : {&btnDelete, &btnVoid, &btnRemove, &btnOpenOrder}) {
+        delete *absent;
+        *absent = nullptr;
+    }
+    // Only the two dates and the line status can change.
+    for (QWidget* readOnly : std::initializer_list<QWidget*> {
+             txtOrderNumber, txtMemo, txtBillTo, txtBillAddress1, txtBillAddress2, txtBillCity, txtBillZip, txtBillContact,
+             txtBillPhone1, txtBillPhone2, txtBillCell, txtBillFax, txtBillEmail, txtShipTo, txtShipAddress1,
+             txtShipAddress2, txtShipCity, txtShipZip, txtShipContact, txtShipPhone1, txtShipPhone2, txtShipCell,
+             txtShipFax, txtShipEmail, txtDescription, txtQty, txtPOLineItem, txtJobNumber, cmbCustomer, cmbTerms,
+             cmbSalesRep, cmbShipMethod, cmbBillState, cmbShipState, cmbItem})
+        readOnly->setEnabled(false);
+    // Money is out of sight; the boxes keep what they hold for the save.
+    for (QWidget* money : std::initializer_list<QWidget*> {txtPriceEach, lblPriceExt, txtTaxPercent, lblSubTotal, txtTax,
+                                                           txtFreight, txtMisc, lblTotal, chkTaxable}) {
+        money->setVisible(false);
+        if (QLabel* caption = m_captions.value(money))
+            caption->setVisible(false);
+    }
+}
+
+void frmProductionEntry::UpdateTotals()
+{
+}
+
+void frmProductionEntry::chooseStoredCustomer(qint64 customerId)
+{
+    const QSignalBlocker noPick(cmbCustomer);
+    cmbCustomer->setListIndex(customerId > 0 ? cmbCustomer->IndexOfId(customerId) : -1);
+}

@@ -1,0 +1,32 @@
+#include "sales/frmProductionNavigator.h"
+
+#include "reports/Documents.h"
+#include "sales/frmProductionEntry.h"
+#include "shell/MainMod.h"
+#include "shell/toolkit/MessageBox.h"
+
+frmProductionNavigator::frmProductionNavigator() : OrderNavigatorCore(Variant::Production)
+{
+}
+
+sales::OrderCriteria frmProductionNavigator::criteria() const
+{
+    sales::OrderCriteria c = OrderNavigatorCore::criteria();
+    c.statuses = {QStringLiteral("Open"), QStringLiteral("Partially Shipped")};
+    return c;
+}
+
+void frmProductionNavigator::openOrder(qint64 orderId)
+{
+    if (!MainMod::HasPermission(QStringLiteral("Production Entry")))
+        return;
+    shell::openWindow<frmProductionEntry>()->OpenOrder(orderId);
+}
+
+void frmProductionNavigator::btnPrint_Click()
+{
+    if (!shell::CheckPermission(QStringLiteral("Production Detail Report"), shell::Refusal::Screen))
+        return;
+    if (const int row = currentDataRow())
+        Reports::PrintProductionDetail(QString::number(orderIdAt(row)), 1, true, QString());
+}

@@ -1,0 +1,164 @@
+#include "shipping/frmInvoiceNavigator.h"
+
+#include "parties/Customers.h"
+#include "reports/Documents.h"
+#include "shell/MainMod.h"
+#include "shell/toolkit/EntryWindow.h"
+#include "shell/toolkit/FlexGrid.h"
+#include "shell/toolkit/Hourglass.h"
+#include "shell/toolkit/IdCombo.h"
+#include "shell/toolkit/MessageBox.h"
+#include "shell/toolkit/Numbers.h"
+#include "shell/toolkit/TypeAhead.h"
+#include "shipping/Payments.h"
+#include "shipping/Searches.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QStringList kInvoiceHeaders = {QStringLiteral("Invoice #"), QStringLiteral("Customer"), QStringLiteral("Invoice Date"),
+                                     QStringLiteral("Due Date"),  QStringLiteral("Subtotal"), QStringLiteral("Freight"),
+                                     QStringLiteral("Misc."),     QStringLiteral("Tax"),      QStringLiteral("Total"),
+                                     QStringLiteral("Terms"),     QStringLiteral("Shipment"), QStringLiteral("Order"),
+                                     QStringLiteral("Memo")};
+const QStringList kPaymentHeaders = {QStringLiteral("Payment ID"), QStringLiteral("Date"),       QStringLiteral("Pmt Amount"),
+                                     QStringLiteral("Adj Amount"), QStringLiteral("Pmt Method"), QStringLiteral("Check No"),
+                                     QStringLiteral("Entered By")};
+
+}  // namespace
+
+frmInvoiceNavigator::frmInvoiceNavigator()
+    : shell::NavigatorWindow(QStringLiteral("Search Criteria"), QStringLiteral("Invoices"), "vsfgInvoices",
+                             QStringLiteral("Payments"), "vsfgPayments",
+                             shell::NavigatorLayout {1335, 8655, 1560, 3960, 2295, 1455, {750, 750, 450, 1600}})
+{
+    setWindowTitle(QStringLiteral("Invoice Navigator"));
+    using namespace shell;
+    cmbCustomer = placedControl<IdCombo>(Frame1, "cmbCustomer", 1200, 240, 2700, 315);
+    placedLabel(Frame1, "Customer", 120, 255, 1000);
+    cmbInvoice = placedControl<IdCombo>(Frame1, "cmbInvoice", 1200, 600, 1455, 315);
+    placedLabel(Frame1, "Invoice", 120, 615, 1000);
+    chkDate = placedControl<QCheckBox>(Frame1, "chkDate", 4020, 240, 1380, 375);
+    chkDate->setText(QStringLiteral("Invoice Date"));
+    dtStartDate = placedDatePicker(Frame1, "dtStartDate", 5400, 240, 1450, 375);
+    placedLabel(Frame1, "to", 6850, 285, 230, Qt::AlignHCenter);
+    dtEndDate = placedDatePicker(Frame1, "dtEndDate", 7080, 240, 1450, 375);
+    btnFind = placedButton(Frame1, "Find", "btnFind", 3360, 840, 1215, 375);
+    btnClear = placedButton(Frame1, "Clear", "btnClear", 4680, 840, 1215, 375);
+    btnPrintInvoice = placedButton(Frame1, "Print Invoice", "btnPrintInvoice", 6000, 840, 1215, 375);
+    btnExit = placedButton(Frame1, "Exit", "btnExit", 7320, 840, 1215, 375);
+
+    vsfgInvoices = m_resultGrid;
+    vsfgPayments = m_detailGrid;
+    btnDeletePayment = placedButton(Frame3, "Delete Payment", "btnDeletePayment", 7080, 1800, 1455, 375);
+    setDetailButton(btnDeletePayment);
+
+    shell::setTabOrder({cmbCustomer, cmbInvoice, chkDate, dtStartDate, dtEndDate, btnFind, btnClear, btnPrintInvoice, btnExit,
+                        vsfgInvoices, vsfgPayments, btnDeletePayment});
+    MainMod::attachTypeAhead(cmbCustomer);
+    MainMod::attachTypeAhead(cmbInvoice);
+    setDefaultButton(btnFind);
+
+    connect(btnFind, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { UpdateGrids(); }); });
+    connect(btnClear, &QPushButton::clicked, this, [this] { btnClear_Click(); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(btnPrintInvoice, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnPrintInvoice_Click(); }); });
+    connect(btnDeletePayment, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnDeletePayment_Click(); }); });
+    connect(vsfgInvoices, &shell::FlexGrid::AfterRowColChange, this, [this](int, int, int newRow, int) {
+        shell::RunGuarded([this, newRow] { vsfgInvoices_AfterRowColChange(newRow); });
+    });
+}
+
+void frmInvoiceNavigator::Form_Load()
+{
+    placeNavigator(9000);
+    shell::RunGuarded([this] { LoadSearchLists(); });
+    vsfgInvoices->setRows(0);
+    vsfgPayments->setRows(0);
+}
+
+void frmInvoiceNavigator::LoadSearchLists()
+{
+    shell::Hourglass hourglass;
+    shell::fillList(cmbCustomer, parties::customerList(MainMod::g_Connection));
+    shell::fillList(cmbInvoice, shipping::invoiceNumbers(MainMod::g_Connection));
+    dtStartDate->setDate(QDate::currentDate());
+    dtEndDate->setDate(QDate::currentDate());
+}
+
+void frmInvoiceNavigator::UpdateGrids()
+{
+    shell::Hourglass hourglass;
+    shipping::InvoiceCriteria c;
+    if (!cmbCustomer->Text().isEmpty())
+        c.customerId = cmbCustomer->CurrentId();
+    if (!cmbInvoice->Text().isEmpty())
+        c.invoiceId = cmbInvoice->Text().toLongLong();
+    c.useDates = chkDate->isChecked();
+    c.from = dtStartDate->date();
+    c.to = dtEndDate->date();
+    QSqlQuery found = shipping::findInvoices(MainMod::g_Connection, c);
+    QHash<int, QString> formats = {{2, shell::formats::Date}, {3, shell::formats::Date}};
+    for (int col = 4; col <= 8; ++col)
+        formats.insert(col, shell::formats::GridMoney);
+    vsfgInvoices->FillList(kInvoiceHeaders, found, formats);
+    vsfgPayments->setRows(0);
+}
+
+void frmInvoiceNavigator::vsfgInvoices_AfterRowColChange(int newRow)
+{
+    if (newRow < 1 || newRow >= vsfgInvoices->Rows())
+        return;
+    const QString invoice = vsfgInvoices->TextMatrix(newRow, 0);
+    Frame3->setTitle(QStringLiteral("Invoice ") + invoice + QStringLiteral(" Payments"));
+    QSqlQuery payments = shipping::invoicePayments(MainMod::g_Connection, invoice.toLongLong());
+    vsfgPayments->FillList(kPaymentHeaders, payments,
+                           {{1, shell::formats::Date}, {2, shell::formats::GridMoney}, {3, shell::formats::GridMoney}});
+}
+
+void frmInvoiceNavigator::btnClear_Click()
+{
+    cmbCustomer->setListIndex(-1);
+    cmbInvoice->setListIndex(-1);
+    dtStartDate->setDate(QDate::currentDate());
+    dtEndDate->setDate(QDate::currentDate());
+    vsfgInvoices->setRows(0);
+    vsfgPayments->setRows(0);
+    chkDate->setChecked(false);
+}
+
+void frmInvoiceNavigator::btnDeletePayment_Click()
+{
+    if (!shell::CheckPermission(QStringLiteral("Delete Payments"), shell::Refusal::Save))
+        return;
+    const int row = vsfgPayments->Row();
+    if (row < 1 || row >= vsfgPayments->Rows()) {
+        shell::MsgBox(QStringLiteral("No payment selected."), QStringLiteral("No Payment Selected"));
+        return;
+    }
+    const QString id = vsfgPayments->TextMatrix(row, 0);
+    if (shell::MsgBox(QStringLiteral("Are you sure you want to delete payment ID ") + id + QStringLiteral("?"),
+                      QStringLiteral("Delete Confirmation"), shell::Buttons::YesNo) != shell::Answer::Yes)
+        return;
+    shipping::deletePayment(MainMod::g_Connection, id.toLongLong());
+}
+
+void frmInvoiceNavigator::btnPrintInvoice_Click()
+{
+    if (!shell::CheckPermission(QStringLiteral("Invoice Report"), shell::Refusal::RunReport))
+        return;
+    const int row = vsfgInvoices->Row();
+    if (row < 1 || row >= vsfgInvoices->Rows()) {
+        shell::MsgBox(QStringLiteral("You must select an Invoice."), QStringLiteral("Invalid Selection"));
+        return;
+    }
+    shell::Hourglass hourglass;
+    const QString id = vsfgInvoices->TextMatrix(row, 0);
+    if (!id.isEmpty())
+        Reports::PrintInvoice(id, true, 1);
+}

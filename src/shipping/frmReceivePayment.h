@@ -1,0 +1,50 @@
+#pragma once
+// The payment window: records a payment and an adjustment (the early-payment discount of the
+// invoice's terms or any other reduction) against one invoice of one customer, showing the
+// invoice's balance, the proposed discount and what remains. Stays open for the next payment.
+#include "shell/toolkit/ChildWindow.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+
+namespace shell {
+class FormattedEdit;
+class IdCombo;
+}  // namespace shell
+
+class frmReceivePayment : public shell::ChildWindow {
+    Q_OBJECT
+public:
+    frmReceivePayment();
+
+protected:
+    void Form_Load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void cmbCustomer_Click();
+    void cmbInvoice_Click();
+    void cmbPaymentMethod_Click(int index);
+    void txtAmount_LostFocus(shell::FormattedEdit* box);
+    void btnSave_Click();
+
+    void ClearInvoiceAndPayment();
+    void ClearPayment();
+    void ApplyTermsDiscount();
+    void UpdateNewBalance();
+    void setCheckNumberUsable(bool usable);
+
+    shell::IdCombo* cmbCustomer;
+    shell::IdCombo* cmbInvoice;
+    QDateEdit* dtDate;
+    QComboBox* cmbPaymentMethod;
+    QLineEdit* txtCheckNumber;
+    shell::FormattedEdit* txtInvoiceBalance;
+    shell::FormattedEdit* txtAdjustments;
+    shell::FormattedEdit* txtPaymentAmount;
+    shell::FormattedEdit* txtNewBalance;
+    QPushButton* btnSave;
+    QPushButton* btnExit;
+};

@@ -1,0 +1,386 @@
+// The customer step and the send, update and removal runs, driven through the window's buttons
+// with the package's controls recorded over a ledger of the test.
+#include "QBSyncFixture.h"
+
+#include "shell/Password.h"
+
+namespace synctest {
+namespace {
+
+using accounting::AccountingError;
+namespace errors = accounting::errors;
+
+class QBSyncRunsTest : public QBSyncFixture {
+protected:
+    void SetUp() override
+    {
+        QBSyncFixture::SetUp();
+        if (IsSkipped())
+            return;
+        alpha = addCustomer(s("Alpha & <Sons>"),
+                            {{"Address1", "1 Main St"}, {"City", "Austin"}, {"State", "TX"}, {"Zip", "78701"},
+                             {"Phone1", "5125550101"}, {"Fax", "5125550102"}, {"Contact", "Ann O'Neil"}, {"Cell", "5125550103"},
+                             {"Email", "ann@alpha.test"}, {"ShipTo", "Alpha Dock"}, {"ShipAddress1", "9 Pier"},
+                             {"ShipCity", "Oakland"}, {"ShipState", "CA"}, {"ShipZip", "94607"}});
+    }
+
+    // A package's customer control of its own, for checking what the ledger holds.
+    accounting::AccountingControls ledger() { return accounting::openLedger(package.ledgerPath); }
+
+    InvoiceSpec simple(double total = 100)
+    {
+        InvoiceSpec spec;
+        spec.customerId = alpha;
+        spec.total = total;
+        spec.lines = {{s("Widget"), s("Blue"), db::nullText(), db::nullText(), 2, 19.99}};
+        return spec;
+    }
+    // Opens the window, ticks the rows of the invoices in the grid and clicks its run button.
+    void run(const char* gridName, const char* button, const QList<qint64>& invoices, int invoiceCol = col::Invoice)
+    {
+        if (!w)
+            open();
+        for (qint64 id : invoices) {
+            const int r = rowOf(grid(gridName), invoiceCol, QString::number(id));
+            ASSERT_GT(r, 0) << id;
+            tick(grid(gridName), r);
+        }
+        package.log->clear();
+        click(button);
+    }
+    QString result(const char* gridName, qint64 invoice, int resultCol = col::Result, int invoiceCol = col::Invoice) const
+    {
+        return grid(gridName)->TextMatrix(rowOf(grid(gridName), invoiceCol, QString::number(invoice)), resultCol);
+    }
+
+    qint64 alpha = 0;
+};
+
+TEST_P(QBSyncRunsTest, TheCustomerStepLooksUpThenAddsTheRowWithEscapedAddresses)
+{
+    accounting::AccountingControls c = package.make();
+    // Missing: added with the members in order, addresses escaped, apostrophes kept.
+    accounting::EnsureAccountingCustomer(*c.customer, conn(), s("alpha & <sons>  "));
+    EXPECT_EQ(package.log->calls,
+              (QStringList {
+                  s("Customer.LookUp(alpha & <sons>  )"), s("Customer.Reset"), s("Customer.setName(alpha & <sons>  )"),
+                  s("Customer.setBillAddress(<Addr1>alpha &amp; &lt;sons&gt;  </Addr1><Addr2>1 Main St</Addr2><Addr3></Addr3>"
+                    "<City>Austin</City><State>TX</State><PostalCode>78701</PostalCode>)"),
+                  s("Customer.setPhone(5125550101)"), s("Customer.setFax(5125550102)"), s("Customer.setContact(Ann O'Neil)"),
+                  s("Customer.setCellPhone(5125550103)"), s("Customer.setEmail(ann@alpha.test)"),
+                  s("Customer.setShipAddress(<Addr1>Alpha Dock</Addr1><Addr2>9 Pier</Addr2><Addr3></Addr3><City>Oakland</City>"
+                    "<State>CA</State><PostalCode>94607</PostalCode>)"),
+                  s("Customer.Add"),
+              }));
+
+    // Known: one look-up and no database read (the customer table is out of reach).
+    package.log->clear();
+    db::exec(conn(), s("ALTER TABLE Customer RENAME TO CustomerAway"));
+    accounting::EnsureAccountingCustomer(*c.customer, conn(), s("alpha & <sons>  "));
+    EXPECT_EQ(package.log->calls, QStringList {s("Customer.LookUp(alpha & <sons>  )")});
+    db::exec(conn(), s("ALTER TABLE CustomerAway RENAME TO Customer"));
+
+    // No customer row: nothing is added.
+    package.log->clear();
+    accounting::EnsureAccountingCustomer(*c.customer, conn(), QString());
+    EXPECT_EQ(package.log->calls, QStringList {s("Customer.LookUp()")});
+
+    // A failing add passes up with its number.
+    addCustomer(s("Beta"));
+    package.log->failOn(s("Customer.Add"), 1, 555, s("refused"));
+    try {
+        accounting::EnsureAccountingCustomer(*c.customer, conn(), s("Beta"));
+        ADD_FAILURE() << "no failure";
+    } catch (const AccountingError& e) {
+        EXPECT_EQ(e.number(), 555);
+    }
+}
+
+TEST_P(QBSyncRunsTest, SendBuildsInvoiceAndCreditMemoMemberByMember)
+{
+    InvoiceSpec spec = simple(150);
+    spec.tax = 3;
+    spec.freight = -12.5;
+    spec.misc = 4;
+    spec.orderNumber = s("123456789012345678901234567890");
+    spec.lines = {
+        {s("Widget"), s("Blue"), s("C-1"), s("J-9"), 2.5, 19.99},
+        {s("Gadget"), db::nullText(), db::nullText(), s("J-2"), 3.5, 1.015},
+        {s("Gizmo"), s("Red"), s(""), db::nullText(), 0, 2.675},
+    };
+    const qint64 invoice = addInvoice(spec);
+    InvoiceSpec memo = simple(-40);
+    memo.freight = 12.5;
+    memo.lines = {{s("Widget"), s("Back"), db::nullText(), db::nullText(), 1, 20}};
+    const qint64 credit = addInvoice(memo);
+
+    run("vsfgNew", "btnSendNewInvoices", {invoice});
+    EXPECT_EQ(result("vsfgNew", invoice), s("Successful"));
+    const QStringList expected = {
+        s("Invoice.Reset"), s("Invoice.setRefNumber(%1)").arg(invoice), s("Invoice.setCustomer(Alpha & <Sons>)"),
+        s("Invoice.setTxnDate(1/5/2024)"), s("Invoice.setDueDate(2/4/2024)"), s("Invoice.setTerms(Net 30)"),
+        s("Invoice.setPONumber(1234567890123456789012345)"), s("Invoice.setFlag(true)"), s("Invoice.setLineCount(5)"),
+        s("Invoice.setLineItem(0, Widget)"), s("Invoice.setLineDescription(0, Blue (PO: C-1)  (Job: J-9) )"),
+        s("Invoice.setLineQuantity(0, 2)"), s("Invoice.setLineRate(0, 1999)"), s("Invoice.setLineTaxCode(0, TAX)"),
+        s("Invoice.setLineItem(1, Gadget)"), s("Invoice.setLineDescription(1,  (Job: J-2) )"),
+        s("Invoice.setLineQuantity(1, 4)"), s("Invoice.setLineRate(1, 101)"), s("Invoice.setLineTaxCode(1, TAX)"),
+        s("Invoice.setLineItem(2, Gizmo)"), s("Invoice.setLineDescription(2, Red)"), s("Invoice.setLineQuantity(2, 0)"),
+        s("Invoice.setLineRate(2, 268)"), s("Invoice.setLineTaxCode(2, TAX)"),
+        s("Invoice.setLineItem(3, Freight)"), s("Invoice.setLineDescription(3, Freight)"), s("Invoice.setLineQuantity(3, -1)"),
+        s("Invoice.setLineRate(3, 1250)"), s("Invoice.setLineTaxCode(3, TAX)"),
+        s("Invoice.setLineItem(4, Misc.)"), s("Invoice.setLineDescription(4, Misc.)"), s("Invoice.setLineQuantity(4, 1)"),
+        s("Invoice.setLineRate(4, 400)"), s("Invoice.setLineTaxCode(4, TAX)"), s("Invoice.Add"), s("Invoice.Reference"),
+    };
+    EXPECT_EQ(package.log->callsOf(s("Invoice.")), expected);
+    ASSERT_EQ(package.log->calls.first(), s("Customer.LookUp(Alpha & <Sons>)"));
+
+    // Stored: the reference in the row and on the invoice, the update mark cleared.
+    const QString reference = grid("vsfgNew")->TextMatrix(rowOf(grid("vsfgNew"), col::Invoice, QString::number(invoice)), col::QBRef);
+    EXPECT_FALSE(reference.isEmpty());
+    EXPECT_EQ(db::toText(invoiceValue(invoice, "QBID")), reference);
+    EXPECT_TRUE(invoiceValue(invoice, "NeedsUpdated").isNull());
+    ledger().invoice->Get(reference);
+
+    // The credit memo: no terms, opposite signs, quantity 1 on its freight line, NON without tax.
+    run("vsfgNew", "btnSendNewInvoices", {credit});
+    EXPECT_EQ(result("vsfgNew", credit), s("Successful"));
+    EXPECT_TRUE(package.log->callsOf(s("Invoice.")).isEmpty());  // the sent row is skipped
+    EXPECT_EQ(package.log->callsOf(s("CreditMemo.")),
+              (QStringList {s("CreditMemo.Reset"), s("CreditMemo.setRefNumber(%1)").arg(credit),
+                            s("CreditMemo.setCustomer(Alpha & <Sons>)"), s("CreditMemo.setTxnDate(1/5/2024)"),
+                            s("CreditMemo.setDueDate(2/4/2024)"), s("CreditMemo.setPONumber(PO-1)"), s("CreditMemo.setFlag(true)"),
+                            s("CreditMemo.setLineCount(2)"), s("CreditMemo.setLineItem(0, Widget)"),
+                            s("CreditMemo.setLineDescription(0, Back)"), s("CreditMemo.setLineQuantity(0, 1)"),
+                            s("CreditMemo.setLineRate(0, -2000)"), s("CreditMemo.setLineTaxCode(0, NON)"),
+                            s("CreditMemo.setLineItem(1, Freight)"), s("CreditMemo.setLineDescription(1, Freight)"),
+                            s("CreditMemo.setLineQuantity(1, 1)"), s("CreditMemo.setLineRate(1, -1250)"),
+                            s("CreditMemo.setLineTaxCode(1, NON)"), s("CreditMemo.Add"), s("CreditMemo.Reference")}));
+}
+
+TEST_P(QBSyncRunsTest, SendGoesOnPastAShipmentWithoutLinesAndStopsAtTheFirstFailure)
+{
+    const qint64 first = addInvoice(simple());
+    InvoiceSpec empty = simple();
+    empty.lines.clear();
+    const qint64 noLines = addInvoice(empty);
+    InvoiceSpec broken = simple();
+    broken.lines[0].item = db::nullText();
+    const qint64 nullItem = addInvoice(broken);
+    const qint64 last = addInvoice(simple());
+    InvoiceSpec changed = simple();
+    changed.qbid = s("OLD");
+    changed.needsUpdated = s("YES");
+    addInvoice(changed);
+    open();
+    grid("vsfgUpdate")->setTextMatrix(1, col::Notes, s("edited"));
+
+    run("vsfgNew", "btnSendNewInvoices", {first, noLines, nullItem, last});
+    EXPECT_EQ(result("vsfgNew", first), s("Successful"));
+    EXPECT_EQ(result("vsfgNew", noLines), s("Error with invoice."));
+    EXPECT_EQ(result("vsfgNew", nullItem), s("Error 94: Line 1 of the shipment has no item name."));
+    EXPECT_EQ(result("vsfgNew", last), QString());  // not reached
+    EXPECT_TRUE(invoiceValue(noLines, "QBID").isNull());
+    EXPECT_TRUE(invoiceValue(last, "QBID").isNull());
+    EXPECT_EQ(package.log->callsOf(s("Invoice.Add")).size(), 1);
+    EXPECT_EQ(package.log->callsOf(s("Customer.LookUp")).size(), 3);  // the empty shipment's customer step ran
+    // The update grid was refilled (the edit is gone); the new grid was not.
+    EXPECT_EQ(grid("vsfgUpdate")->TextMatrix(1, col::Notes), QString());
+    EXPECT_EQ(grid("vsfgNew")->Rows(), 5);
+    EXPECT_TRUE(messages.empty());
+
+    // The next click tries the failed rows again and skips the successful one; an edited
+    // Total turns the last invoice into a credit memo.
+    const int lastRow = rowOf(grid("vsfgNew"), col::Invoice, QString::number(last));
+    grid("vsfgNew")->setTextMatrix(lastRow, col::Total, s("-5"));
+    grid("vsfgNew")->setTextMatrix(rowOf(grid("vsfgNew"), col::Invoice, QString::number(nullItem)), 0, s("False"));
+    package.log->clear();
+    click("btnSendNewInvoices");
+    EXPECT_EQ(result("vsfgNew", last), s("Successful"));
+    EXPECT_EQ(package.log->callsOf(s("CreditMemo.Add")).size(), 1);
+    EXPECT_TRUE(package.log->callsOf(s("Invoice.Add")).isEmpty());
+    EXPECT_TRUE(package.log->callsOf(s("Invoice.setRefNumber(%1)").arg(first)).isEmpty());
+}
+
+TEST_P(QBSyncRunsTest, ACellThatIsNoNumberOrTickStopsTheRunNamingTheCell)
+{
+    const qint64 invoice = addInvoice(simple());
+    open();
+    const int r = rowOf(grid("vsfgNew"), col::Invoice, QString::number(invoice));
+    grid("vsfgNew")->setTextMatrix(r, col::Freight, s("lots"));
+    run("vsfgNew", "btnSendNewInvoices", {invoice});
+    EXPECT_EQ(result("vsfgNew", invoice), s("Error 13: The \"Freight\" cell of row %1 does not read as a number: \"lots\".").arg(r));
+    grid("vsfgNew")->setTextMatrix(r, 0, s("maybe"));
+    click("btnSendNewInvoices");
+    EXPECT_TRUE(result("vsfgNew", invoice).startsWith(s("Error 13: The \"Transfer\" cell")));
+    EXPECT_TRUE(invoiceValue(invoice, "QBID").isNull());
+}
+
+TEST_P(QBSyncRunsTest, UpdateKeepsAnInvoicesNumberAndReplacesACreditMemo)
+{
+    const qint64 invoice = addInvoice(simple());
+    const qint64 memo = addInvoice(simple(-30));
+    InvoiceSpec emptySpec = simple(-30);
+    emptySpec.lines.clear();
+    const qint64 emptyMemo = addInvoice(emptySpec);
+    open();
+    click("btnNewSelectAll");
+    click("btnSendNewInvoices");
+    ASSERT_EQ(result("vsfgNew", memo), s("Successful"));
+    const QString oldInvoiceRef = db::toText(invoiceValue(invoice, "QBID"));
+    const QString oldMemoRef = db::toText(invoiceValue(memo, "QBID"));
+    // The empty memo could not be sent: give it the memo's old reference to replace.
+    db::exec(conn(), s("UPDATE Invoice SET NeedsUpdated = 'YES', Freight = 7 WHERE ID IN (?, ?)"), {invoice, memo});
+    db::exec(conn(), s("UPDATE Invoice SET NeedsUpdated = 'YES', QBID = ? WHERE ID = ?"), {oldMemoRef, emptyMemo});
+    click("btnRefreshUpdate");
+
+    // The shipment without lines comes first (its memo stays), then the others.
+    run("vsfgUpdate", "btnUpdateExistingInvoices", {emptyMemo});
+    EXPECT_EQ(result("vsfgUpdate", emptyMemo), s("Error with invoice."));
+    EXPECT_TRUE(package.log->callsOf(s("CreditMemo.Delete")).isEmpty());
+    ledger().creditMemo->Get(oldMemoRef);
+    grid("vsfgUpdate")->setTextMatrix(rowOf(grid("vsfgUpdate"), col::Invoice, QString::number(emptyMemo)), 0, s("False"));
+
+    run("vsfgUpdate", "btnUpdateExistingInvoices", {invoice, memo});
+    EXPECT_EQ(result("vsfgUpdate", invoice), s("Successful"));
+    EXPECT_EQ(result("vsfgUpdate", memo), s("Successful"));
+    const QStringList invoiceCalls = package.log->callsOf(s("Invoice."));
+    EXPECT_EQ(invoiceCalls.mid(0, 7),
+              (QStringList {s("Invoice.Reset"), s("Invoice.Get(%1)").arg(oldInvoiceRef), s("Invoice.setTxnDate(1/5/2024)"),
+                            s("Invoice.setDueDate(2/4/2024)"), s("Invoice.setTerms(Net 30)"), s("Invoice.setPONumber(PO-1)"),
+                            s("Invoice.setFlag(true)")}));
+    EXPECT_TRUE(invoiceCalls.contains(s("Invoice.Save")));
+    EXPECT_TRUE(invoiceCalls.contains(s("Invoice.setLineItem(1, Freight)")));
+    EXPECT_EQ(db::toText(invoiceValue(invoice, "QBID")), oldInvoiceRef);
+    EXPECT_TRUE(invoiceValue(invoice, "NeedsUpdated").isNull());
+
+    const QString newMemoRef = db::toText(invoiceValue(memo, "QBID"));
+    EXPECT_NE(newMemoRef, oldMemoRef);
+    EXPECT_EQ(grid("vsfgUpdate")->TextMatrix(rowOf(grid("vsfgUpdate"), col::Invoice, QString::number(memo)), col::QBRef), newMemoRef);
+    accounting::AccountingControls check = ledger();
+    check.creditMemo->Get(newMemoRef);
+    EXPECT_THROW(check.creditMemo->Get(oldMemoRef), AccountingError);
+    EXPECT_TRUE(package.log->callsOf(s("CreditMemo.setRefNumber(%1)").arg(memo)).size() == 1);
+    // Neither grid was refilled.
+    EXPECT_EQ(grid("vsfgUpdate")->Rows(), 4);
+}
+
+TEST_P(QBSyncRunsTest, UpdateStopsAtAReferenceThePackageDoesNotHold)
+{
+    InvoiceSpec spec = simple();
+    spec.qbid = s("NOT-THERE");
+    spec.needsUpdated = s("YES");
+    const qint64 a = addInvoice(spec);
+    spec.qbid = s("ALSO-NOT");
+    const qint64 b = addInvoice(spec);
+    open();
+    run("vsfgUpdate", "btnUpdateExistingInvoices", {a, b});
+    EXPECT_EQ(result("vsfgUpdate", a), s("Error 20703: The invoice with the reference \"NOT-THERE\" was not found."));
+    EXPECT_EQ(result("vsfgUpdate", b), QString());
+    EXPECT_EQ(db::toText(invoiceValue(a, "QBID")), s("NOT-THERE"));
+    EXPECT_EQ(db::toText(invoiceValue(a, "NeedsUpdated")), s("YES"));
+    EXPECT_TRUE(package.log->callsOf(s("Invoice.Save")).isEmpty());
+}
+
+TEST_P(QBSyncRunsTest, RemovalDequeuesOnSuccessAndOnUnknownReferencesAndKeepsOtherFailures)
+{
+    // Three sent invoices, their references queued; one queued twice; one unknown to the package.
+    const qint64 a = addInvoice(simple()), b = addInvoice(simple()), c = addInvoice(simple());
+    open();
+    click("btnNewSelectAll");
+    click("btnSendNewInvoices");
+    const auto ref = [&](qint64 id) { return db::toText(invoiceValue(id, "QBID")); };
+    db::exec(conn(), s("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) VALUES (?, ?), (?, ?), (?, ?), (?, ?), (?, ?)"),
+             {a, ref(a), b, ref(b), b, ref(b), c, ref(c), qint64(77), s("GONE")});
+    click("btnRefreshDeleteGrid");
+    shell::FlexGrid* d = grid("vsfgDelete");
+    ASSERT_EQ(d->Rows(), 6);
+    package.log->failOn(s("Invoice.Delete"), 3, 777, s("The package is busy."));  // c's delete
+
+    click("btnDeleteSelectAll");
+    package.log->clear();
+    click("btnDeleteOldInvoices");
+    EXPECT_EQ(column(d, 3), (QStringList {s("Successful"), s("Successful"),
+                                          s("Errors"),  // b's duplicate row: its invoice is gone already
+                                          s("Error 777: The package is busy."), s("Errors")}));
+    EXPECT_EQ(column(d, 1), (QStringList {QString::number(a), QString::number(b), QString::number(b), QString::number(c), s("77")}));
+    EXPECT_EQ(queueCount(), 1);  // only c's row stays
+    EXPECT_THROW(ledger().invoice->Get(ref(a)), AccountingError);
+
+    // The failed row succeeds on the next click; the successful ones are skipped.
+    package.log->clear();
+    click("btnDeleteOldInvoices");
+    EXPECT_EQ(d->TextMatrix(4, 3), s("Successful"));
+    EXPECT_EQ(queueCount(), 0);
+    EXPECT_EQ(package.log->callsOf(s("Invoice.Get")).size(), 3);  // the two "Errors" rows and c
+    EXPECT_TRUE(messages.empty());
+}
+
+// A fault injected at each step of each run: the row shows the fault, nothing after it runs,
+// nothing is stored for it.
+TEST_P(QBSyncRunsTest, AFaultAtAnyStepIsWrittenIntoItsRowAndEndsTheRun)
+{
+    struct Case {
+        const char* gridName;
+        const char* button;
+        const char* operation;
+        bool sent;  // the invoices were sent first (update runs)
+        bool creditMemo;
+    };
+    const Case cases[] = {
+        {"vsfgNew", "btnSendNewInvoices", "Customer.Add", false, false},
+        {"vsfgNew", "btnSendNewInvoices", "Invoice.Reset", false, false},
+        {"vsfgNew", "btnSendNewInvoices", "Invoice.setCustomer", false, false},
+        {"vsfgNew", "btnSendNewInvoices", "Invoice.setLineCount", false, false},
+        {"vsfgNew", "btnSendNewInvoices", "Invoice.setLineRate", false, false},
+        {"vsfgNew", "btnSendNewInvoices", "Invoice.Add", false, false},
+        {"vsfgNew", "btnSendNewInvoices", "Invoice.Reference", false, false},
+        {"vsfgNew", "btnSendNewInvoices", "CreditMemo.Add", false, true},
+        {"vsfgUpdate", "btnUpdateExistingInvoices", "Invoice.Get", true, false},
+        {"vsfgUpdate", "btnUpdateExistingInvoices", "Invoice.setTxnDate", true, false},
+        {"vsfgUpdate", "btnUpdateExistingInvoices", "Invoice.Save", true, false},
+        {"vsfgUpdate", "btnUpdateExistingInvoices", "CreditMemo.Get", true, true},
+        {"vsfgUpdate", "btnUpdateExistingInvoices", "CreditMemo.Delete", true, true},
+        {"vsfgUpdate", "btnUpdateExistingInvoices", "CreditMemo.Add", true, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.operation);
+        shell::closeAllWindows();
+        w = nullptr;
+        db::exec(conn(), s("DELETE FROM Invoice"));
+        const double total = k.creditMemo ? -10 : 10;
+        const qint64 first = addInvoice(simple(total));
+        const qint64 second = addInvoice(simple(total));
+        QString oldRef;
+        if (k.sent) {
+            open();
+            click("btnNewSelectAll");
+            click("btnSendNewInvoices");
+            db::exec(conn(), s("UPDATE Invoice SET NeedsUpdated = 'YES'"));
+            oldRef = db::toText(invoiceValue(first, "QBID"));
+            ASSERT_FALSE(oldRef.isEmpty());
+            shell::closeAllWindows();
+            w = nullptr;
+        } else {
+            // A customer of its own, so that the customer step adds it.
+            const qint64 fresh = addCustomer(s("Fresh %1").arg(QLatin1String(k.operation)));
+            db::exec(conn(), s("UPDATE Invoice SET CustomerID = ?"), {fresh});
+        }
+        package.log->failOn(s(k.operation), 1, 4242, s("Injected fault."));
+        open();
+        click(k.gridName == QByteArray("vsfgNew") ? "btnNewSelectAll" : "btnUpdateSelectAll");
+        click(k.button);
+        EXPECT_EQ(result(k.gridName, first), s("Error 4242: Injected fault."));
+        EXPECT_EQ(result(k.gridName, second), QString());
+        if (k.sent) {
+            EXPECT_EQ(db::toText(invoiceValue(first, "QBID")), oldRef);
+            EXPECT_EQ(db::toText(invoiceValue(first, "NeedsUpdated")), s("YES"));
+        } else {
+            EXPECT_TRUE(invoiceValue(first, "QBID").isNull());
+        }
+        EXPECT_TRUE(invoiceValue(second, "NeedsUpdated").isNull() == !k.sent);
+    }
+}
+
+}  // namespace
+INSTANTIATE_DB_TEST(QBSyncRunsTest);
+}  // namespace synctest

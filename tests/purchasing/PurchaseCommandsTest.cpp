@@ -1,0 +1,56 @@
+// The main window's purchasing commands: each asks its permission, then opens its window.
+#include "purchasing/frmPurchaseOrderEntry.h"
+#include "purchasing/frmPurchaseOrderNavigator.h"
+#include "shell/MDI.h"
+#include "support/MessageRecorder.h"
+#include "support/QtText.h"
+#include "support/WindowTest.h"
+
+using testsupport::s;
+
+class PurchaseCommandsTest : public testsupport::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_main = new MDI;
+        shell::setMdiArea(m_main->mdiArea());
+        m_userId = addUser(s("clerk"));
+        signIn(m_userId, s("clerk"));
+    }
+    void TearDown() override
+    {
+        shell::closeAllWindows();
+        delete m_main;
+        shell::setMdiArea(nullptr);
+        WindowTest::TearDown();
+    }
+    MDI* m_main = nullptr;
+    qint64 m_userId = 0;
+};
+
+TEST_P(PurchaseCommandsTest, EachCommandAsksItsPermissionThenOpensItsWindow)
+{
+    testsupport::MessageRecorder messages;
+    m_main->PurchaseOrderEntry_Click();
+    m_main->PurchaseOrderNavigator_Click();
+    EXPECT_FALSE(shell::findWindow<frmPurchaseOrderEntry>());
+    EXPECT_FALSE(shell::findWindow<frmPurchaseOrderNavigator>());
+    ASSERT_EQ(messages.count(), 2);
+    for (const auto& m : messages.messages()) {
+        EXPECT_EQ(m.text, s("You do not have permission to view this screen."));
+        EXPECT_EQ(m.title, s("Invalid Permission"));
+    }
+
+    grant(m_userId, s("Purchase Order Entry"));
+    grant(m_userId, s("Purchase Order Navigator"));
+    m_main->PurchaseOrderEntry_Click();
+    m_main->PurchaseOrderNavigator_Click();
+    EXPECT_TRUE(shell::findWindow<frmPurchaseOrderEntry>());
+    EXPECT_TRUE(shell::findWindow<frmPurchaseOrderNavigator>());
+    EXPECT_EQ(messages.count(), 2);
+}
+
+INSTANTIATE_DB_TEST(PurchaseCommandsTest);

@@ -1,0 +1,444 @@
+// The order and production navigators through their controls: the search, Clear, the line
+// grid, opening orders, Ship Order, Print and the printouts, the refresh when the order
+// window closes, and the menu commands.
+#include "OrderFixture.h"
+
+#include "parties/frmCustomerEntry.h"
+#include "sales/ShipmentOpener.h"
+#include "sales/frmOrderNavigator.h"
+#include "sales/frmProductionEntry.h"
+#include "sales/frmProductionNavigator.h"
+#include "shell/MDI.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QListWidget>
+
+using namespace ordertest;
+
+class NavigatorTest : public OrderFixture {
+protected:
+    void SetUp() override
+    {
+        OrderFixture::SetUp();
+        if (IsSkipped())
+            return;
+        previousOpener = sales::setShipmentOpener([this](std::optional<qint64> id) { shipments.push_back(id); });
+        const auto order = [this](const QVariant& customer, const char* po, const char* status, QDate date,
+                                  const QVariant& rep) {
+            return insert(s("Orders"), {{"CustomerID", customer}, {"OrderNumber", po}, {"Status", status},
+                                        {"OrderDate", date}, {"SalesRepID", rep}, {"Total", 1234.5},
+                                        {"EnteredBy", "ann"}, {"EnteredDate", QDateTime(date, QTime(9, 30))}});
+        };
+        o1 = order(999, "Z1", "Open", QDate(2024, 3, 1), db::nullInt());
+        o2 = order(alpha, "A120", "Open", QDate(2024, 3, 10), zed);
+        o3 = order(alpha, "312", "Void", QDate(2024, 3, 11), amy);
+        o4 = order(beta, "B-7", "Closed", QDate(2024, 3, 12), db::nullInt());
+        o5 = order(beta, "A-0", "Fully Shipped", QDate(2024, 3, 13), zed);
+        o6 = order(alpha, "12B", "Partially Shipped", QDate(2024, 3, 12), db::nullInt());
+        insert(s("OrderItems"), {{"OrderID", o2}, {"Row", 1}, {"ItemName", "Chair"}, {"Quantity", 3}, {"Shipped", 0},
+                                 {"PriceEach", 10}, {"PriceExt", 30}, {"Status", "Entered"}});
+        insert(s("OrderItems"), {{"OrderID", o6}, {"Row", 1}, {"ItemName", "Desk"}, {"Quantity", 1}, {"Shipped", 1},
+                                 {"PriceEach", 99}, {"PriceExt", 99}, {"Status", "Done"}});
+    }
+    void TearDown() override
+    {
+        sales::setShipmentOpener(previousOpener);
+        OrderFixture::TearDown();
+    }
+
+    template <class W>
+    W* openNavigator()
+    {
+        W* n = shell::openWindow<W>();
+        nav = n;
+        return n;
+    }
+    template <class T>
+    T* navControl(const char* name) const
+    {
+        T* found = nav->findChild<T*>(QLatin1String(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+    shell::FlexGrid* orders() const { return navControl<shell::FlexGrid>("vsfgOrders"); }
+    shell::FlexGrid* lines() const { return navControl<shell::FlexGrid>("vsfgItems"); }
+    void press(const char* button) const { QTest::mouseClick(navControl<QPushButton>(button), Qt::LeftButton); }
+    void tickStatus(const QString& status) const
+    {
+        auto* list = navControl<QListWidget>("cmbStatus");
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text() == status)
+                list->item(i)->setCheckState(Qt::Checked);
+    }
+    // The order IDs of the grid, top to bottom, from the "Order ID" column wherever it is.
+    QList<qint64> foundIds() const
+    {
+        int col = -1;
+        for (int c = 0; c < orders()->Cols(); ++c)
+            if (orders()->TextMatrix(0, c) == s("Order ID"))
+                col = c;
+        QList<qint64> ids;
+        for (int r = 1; r < orders()->Rows(); ++r)
+            ids << orders()->TextMatrix(r, col).toLongLong();
+        return ids;
+    }
+    int rowOf(qint64 id) const { return int(foundIds().indexOf(id)) + 1; }
+    void doubleClick(int row) const
+    {
+        orders()->setRow(row);
+        emit orders()->DblClick();
+    }
+    // Drags "Order ID" to the end and "Status" to the front, as the user may.
+    void dragColumns() const
+    {
+        QHeaderView* header = orders()->horizontalHeader();
+        header->moveSection(header->visualIndex(0), 8);
+        header->moveSection(header->visualIndex(5), 0);
+    }
+
+    sales::ShipmentOpener previousOpener;
+    std::vector<std::optional<qint64>> shipments;
+    shell::ChildWindow* nav = nullptr;
+    qint64 o1 = 0, o2 = 0, o3 = 0, o4 = 0, o5 = 0, o6 = 0;
+};
+
+TEST_P(NavigatorTest, OpeningLeavesBothGridsEmptyAndSetsTheFlag)
+{
+    openNavigator<frmOrderNavigator>();
+    EXPECT_TRUE(MainMod::g_OrderNavigatorOpen);
+    EXPECT_EQ(nav->windowTitle(), s("Order Navigator"));
+    EXPECT_EQ(orders()->Rows(), 0);
+    EXPECT_EQ(lines()->Rows(), 0);
+    auto* customers = navControl<shell::IdCombo>("cmbCustomer");
+    EXPECT_EQ(customers->ListCount(), 4) << "inactive customers included";
+    EXPECT_EQ(navControl<shell::IdCombo>("cmbSalesRep")->ListCount(), 3) << "inactive reps included";
+    auto* statuses = navControl<QListWidget>("cmbStatus");
+    ASSERT_EQ(statuses->count(), 4);
+    EXPECT_EQ(statuses->item(3)->text(), s("Void"));
+    EXPECT_NEAR(nav->subWindow()->height(), shell::mdiArea()->window()->height() * 0.9, 1.0);
+    EXPECT_NEAR(nav->subWindow()->width(), shell::twipsToPixelsX(11160), 1.0);
+
+    nav->Unload();
+    EXPECT_FALSE(MainMod::g_OrderNavigatorOpen) << "the close box clears it too";
+    openNavigator<frmOrderNavigator>();
+    press("btnExit");
+    EXPECT_FALSE(MainMod::g_OrderNavigatorOpen);
+}
+
+TEST_P(NavigatorTest, FindAppliesEachCriterion)
+{
+    auto* n = openNavigator<frmOrderNavigator>();
+    const struct {
+        const char* label;
+        std::function<void()> set;
+        QList<qint64> expected;
+    } cases[] = {
+        {"no criterion: missing customer first, then name and PO number", [] {}, {o1, o6, o3, o2, o5, o4}},
+        {"one status", [this] { tickStatus(s("Open")); }, {o1, o2}},
+        {"all four statuses leave other texts out",
+         [this] {
+             for (const char* st : {"Open", "Partially Shipped", "Fully Shipped", "Void"})
+                 tickStatus(QString::fromUtf8(st));
+         },
+         {o1, o6, o3, o2, o5}},
+        {"date range, both ends included",
+         [this] {
+             navControl<QCheckBox>("chkOrderDate")->setChecked(true);
+             navControl<QDateEdit>("dtStartDate")->setDate(QDate(2024, 3, 11));
+             navControl<QDateEdit>("dtEndDate")->setDate(QDate(2024, 3, 12));
+         },
+         {o6, o3, o4}},
+        {"dates unticked play no part", [this] { navControl<QDateEdit>("dtStartDate")->setDate(QDate(2030, 1, 1)); },
+         {o1, o6, o3, o2, o5, o4}},
+        {"PO number anywhere", [this] { navControl<QLineEdit>("txtOrderNumber")->setText(s("12")); }, {o6, o3, o2}},
+        {"sales rep", [this] { navControl<shell::IdCombo>("cmbSalesRep")->selectText(s("Zed Rep")); }, {o2, o5}},
+        {"customer", [this] { navControl<shell::IdCombo>("cmbCustomer")->selectText(s("Alpha Inc")); }, {o6, o3, o2}},
+        {"nothing found leaves the header",
+         [this] { navControl<QLineEdit>("txtOrderNumber")->setText(s("nothing")); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        press("btnClear");
+        c.set();
+        press("btnFind");
+        EXPECT_EQ(foundIds(), c.expected);
+        EXPECT_EQ(orders()->Rows(), c.expected.size() + 1);
+    }
+    EXPECT_TRUE(messages.empty());
+    (void)n;
+}
+
+TEST_P(NavigatorTest, AnEmptyPONumberComesFirstWithinItsCustomerOnBothEngines)
+{
+    const qint64 blank = insert(s("Orders"), {{"CustomerID", alpha}, {"Status", "Open"}});
+    const qint64 lower = insert(s("Orders"), {{"CustomerID", alpha}, {"OrderNumber", "a2"}, {"Status", "Open"}});
+    sales::OrderCriteria c;
+    c.customerId = alpha;
+    QList<qint64> ids;
+    for (const QStringList& row : sales::searchOrders(conn(), c))
+        ids << row.at(0).toLongLong();
+    EXPECT_EQ(ids, (QList<qint64> {blank, o6, o3, o2, lower}));
+}
+
+TEST_P(NavigatorTest, TheGridsShowTheOrderAndItsLines)
+{
+    openNavigator<frmOrderNavigator>();
+    press("btnFind");
+    EXPECT_EQ(orders()->TextMatrix(0, 6), s("Total"));
+    const int r = rowOf(o2);
+    EXPECT_EQ(orders()->TextMatrix(r, 1), s("A120"));
+    EXPECT_EQ(orders()->TextMatrix(r, 2), s("Alpha Inc"));
+    EXPECT_EQ(orders()->TextMatrix(r, 3), s("3/10/2024"));
+    EXPECT_EQ(orders()->DisplayText(r, 6), s("$1,234.5"));
+    EXPECT_EQ(orders()->TextMatrix(r, 7), s("ann - 3/10/2024 9:30:00 AM"));
+    EXPECT_EQ(orders()->TextMatrix(r, 8), s(" - "));
+    EXPECT_EQ(orders()->TextMatrix(rowOf(o1), 2), QString());
+    EXPECT_EQ(lines()->Rows(), 0);
+
+    orders()->setRow(r);
+    EXPECT_EQ(navControl<QGroupBox>("fraLineItems")->title(), QStringLiteral("Order %1 Line Items").arg(o2));
+    ASSERT_EQ(lines()->Rows(), 2);
+    EXPECT_EQ(lines()->TextMatrix(0, 3), s("Ordered"));
+    EXPECT_EQ(lines()->TextMatrix(1, 1), s("Chair"));
+    EXPECT_EQ(lines()->DisplayText(1, 6), s("$30."));
+
+    // Clear empties both grids and the criteria and keeps the dates.
+    navControl<QDateEdit>("dtStartDate")->setDate(QDate(2024, 1, 2));
+    navControl<QCheckBox>("chkOrderDate")->setChecked(true);
+    tickStatus(s("Void"));
+    navControl<QLineEdit>("txtOrderNumber")->setText(s("x"));
+    navControl<shell::IdCombo>("cmbCustomer")->setListIndex(1);
+    press("btnClear");
+    EXPECT_EQ(orders()->Rows(), 0);
+    EXPECT_EQ(lines()->Rows(), 0);
+    EXPECT_EQ(navControl<QGroupBox>("fraLineItems")->title(), s("Line Items"));
+    EXPECT_EQ(navControl<QDateEdit>("dtStartDate")->date(), QDate(2024, 1, 2));
+    EXPECT_FALSE(navControl<QCheckBox>("chkOrderDate")->isChecked());
+    EXPECT_EQ(navControl<QListWidget>("cmbStatus")->item(3)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(navControl<QLineEdit>("txtOrderNumber")->text(), QString());
+    EXPECT_EQ(navControl<shell::IdCombo>("cmbCustomer")->ListIndex(), -1);
+}
+
+TEST_P(NavigatorTest, CommandsFindTheOrderWhereverItsColumnsWereDragged)
+{
+    openNavigator<frmOrderNavigator>();
+    press("btnFind");
+    dragColumns();
+    const int r = rowOf(o6);
+    orders()->setRow(r);
+    EXPECT_EQ(navControl<QGroupBox>("fraLineItems")->title(), QStringLiteral("Order %1 Line Items").arg(o6));
+    EXPECT_EQ(lines()->TextMatrix(1, 1), s("Desk"));
+
+    press("btnNewShipment");
+    ASSERT_EQ(shipments.size(), 1u);
+    EXPECT_EQ(shipments[0], std::optional<qint64>(o6)) << "\"Partially Shipped\" read from the dragged column";
+
+    press("btnPrint");
+    ASSERT_EQ(documents.calls.size(), 1u);
+    EXPECT_EQ(documents.calls[0].operation, s("PrintSalesOrder"));
+    EXPECT_EQ(documents.calls[0].args, (QVariantList {QString::number(o6), 1, true, QString()}));
+
+    doubleClick(r);
+    auto* entry = shell::findWindow<frmOrderEntry>();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->findChild<QLabel*>(s("lblID"))->text(), QString::number(o6));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_P(NavigatorTest, ShipOrderByStatus)
+{
+    openNavigator<frmOrderNavigator>();
+    press("btnNewShipment");  // no search yet: no row
+    press("btnFind");
+    const struct {
+        qint64 order;
+        bool starts;
+    } cases[] = {{o2, true}, {o6, true}, {o5, false}, {o3, false}, {o4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        messages.clear();
+        shipments.clear();
+        orders()->setRow(rowOf(c.order));
+        press("btnNewShipment");
+        if (c.starts) {
+            EXPECT_EQ(shipments, (std::vector<std::optional<qint64>> {c.order}));
+            EXPECT_TRUE(messages.empty());
+        } else {
+            EXPECT_TRUE(shipments.empty());
+            testsupport::expectOneMessage(
+                messages, s("No shipments can be made for this order.  This order has either been closed or voided."),
+                s("Order Closed"), shell::Icon::None);
+        }
+    }
+    // Without "Shipment Entry": nothing, silently.
+    signIn(clerk, s("carl"));
+    shipments.clear();
+    messages.clear();
+    orders()->setRow(rowOf(o2));
+    press("btnNewShipment");
+    EXPECT_TRUE(shipments.empty());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_P(NavigatorTest, ShipOrderWithoutARowOpensTheShipmentWindowEmpty)
+{
+    openNavigator<frmOrderNavigator>();
+    press("btnNewShipment");
+    EXPECT_EQ(shipments, (std::vector<std::optional<qint64>> {std::nullopt}));
+}
+
+TEST_P(NavigatorTest, PermissionsOfNewOrderDoubleClickAndPrint)
+{
+    signIn(clerk, s("carl"));
+    openNavigator<frmOrderNavigator>();
+    press("btnFind");
+    const QString refusal = s("You do not have permission to view this screen.");
+    press("btnNewOrder");
+    testsupport::expectOneMessage(messages, refusal, s("Invalid Permission"), shell::Icon::Exclamation);
+    messages.clear();
+    doubleClick(rowOf(o2));
+    testsupport::expectOneMessage(messages, refusal, s("Invalid Permission"), shell::Icon::Exclamation);
+    EXPECT_EQ(shell::findWindow<frmOrderEntry>(), nullptr);
+    messages.clear();
+    press("btnPrint");
+    testsupport::expectOneMessage(messages, refusal, s("Invalid Permission"), shell::Icon::Exclamation);
+    EXPECT_TRUE(documents.calls.empty());
+
+    grant(clerk, s("Order Entry"));
+    grant(clerk, s("Order Report"));
+    messages.clear();
+    press("btnNewOrder");
+    EXPECT_NE(shell::findWindow<frmOrderEntry>(), nullptr);
+    orders()->setRow(0);
+    press("btnPrint");
+    EXPECT_TRUE(documents.calls.empty()) << "no data row, nothing printed";
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_P(NavigatorTest, ThePrintoutsTakeTheCriteria)
+{
+    openNavigator<frmOrderNavigator>();
+    press("btnPrintSearch");
+    testsupport::expectOneMessage(messages, s("There are no search results to print."), s("No Results"),
+                                  shell::Icon::None);
+    navControl<QLineEdit>("txtOrderNumber")->setText(s("nothing"));
+    press("btnFind");
+    messages.clear();
+    press("btnPrintSearchShort");
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_TRUE(documents.calls.empty());
+
+    navControl<QLineEdit>("txtOrderNumber")->setText(s("1"));
+    tickStatus(s("Open"));
+    tickStatus(s("Void"));
+    navControl<shell::IdCombo>("cmbCustomer")->selectText(s("Alpha Inc"));
+    navControl<QDateEdit>("dtStartDate")->setDate(QDate(2024, 3, 1));
+    navControl<QDateEdit>("dtEndDate")->setDate(QDate(2024, 3, 31));
+    press("btnFind");
+    press("btnPrintSearch");
+    navControl<QCheckBox>("chkOrderDate")->setChecked(true);
+    navControl<shell::IdCombo>("cmbSalesRep")->selectText(s("Amy Rep"));
+    press("btnPrintSearchShort");
+    ASSERT_EQ(documents.calls.size(), 2u);
+    EXPECT_EQ(documents.calls[0].operation, s("PrintOrderSearchLong"));
+    EXPECT_EQ(documents.calls[0].args, (QVariantList {QString::number(alpha), s("1"), s("'Open','Void'"), 0,
+                                                      QDate(2024, 3, 1), QDate(2024, 3, 31), QString()}));
+    EXPECT_EQ(documents.calls[1].operation, s("PrintOrderSearchShort"));
+    EXPECT_EQ(documents.calls[1].args, (QVariantList {QString::number(alpha), s("1"), s("'Open','Void'"), 1,
+                                                      QDate(2024, 3, 1), QDate(2024, 3, 31), QString::number(amy)}));
+}
+
+TEST_P(NavigatorTest, ClosingTheOrderWindowSearchesAgain)
+{
+    openNavigator<frmOrderNavigator>();
+    ASSERT_EQ(orders()->Rows(), 0);
+    openOrderWindow();
+    click("btnExit");
+    EXPECT_EQ(foundIds(), (QList<qint64> {o1, o6, o3, o2, o5, o4})) << "before any Find, with no criterion";
+
+    tickStatus(s("Void"));
+    openOrderWindow();
+    w->Unload();
+    EXPECT_EQ(foundIds(), (QList<qint64> {o3}));
+
+    // With the navigator closed, closing the order window changes nothing.
+    nav->Unload();
+    openOrderWindow();
+    w->Unload();
+    EXPECT_FALSE(MainMod::g_OrderNavigatorOpen);
+}
+
+// ---- The production navigator ----
+
+TEST_P(NavigatorTest, TheProductionNavigatorFindsOpenWorkWithoutPrices)
+{
+    openNavigator<frmProductionNavigator>();
+    EXPECT_EQ(nav->windowTitle(), s("Production Navigator"));
+    EXPECT_FALSE(MainMod::g_OrderNavigatorOpen);
+    EXPECT_EQ(nav->findChild<QListWidget*>(s("cmbStatus")), nullptr);
+    EXPECT_EQ(nav->findChild<QPushButton*>(s("btnNewOrder")), nullptr);
+    EXPECT_EQ(navControl<QPushButton>("btnPrint")->text(), s("Print"));
+    press("btnFind");
+    EXPECT_EQ(foundIds(), (QList<qint64> {o1, o6, o2}));
+    EXPECT_TRUE(orders()->ColHidden(6));
+    EXPECT_EQ(orders()->TextMatrix(rowOf(o2), 6), s("1234.5")) << "filled, not shown";
+    orders()->setRow(rowOf(o6));
+    EXPECT_TRUE(lines()->ColHidden(5));
+    EXPECT_TRUE(lines()->ColHidden(6));
+    EXPECT_EQ(lines()->TextMatrix(1, 5), s("99"));
+
+    press("btnPrint");
+    ASSERT_EQ(documents.calls.size(), 1u);
+    EXPECT_EQ(documents.calls[0].operation, s("PrintProductionDetail"));
+    EXPECT_EQ(documents.calls[0].args, (QVariantList {QString::number(o6), 1, true, QString()}));
+
+    // The double click opens the production entry window; closing it refreshes nothing.
+    doubleClick(rowOf(o2));
+    auto* entry = shell::findWindow<frmProductionEntry>();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->findChild<QLabel*>(s("lblID"))->text(), QString::number(o2));
+    db::exec(conn(), s("UPDATE Orders SET Status = 'Open' WHERE ID = ?"), {o5});
+    entry->Unload();
+    EXPECT_EQ(foundIds(), (QList<qint64> {o1, o6, o2}));
+}
+
+TEST_P(NavigatorTest, ProductionPermissions)
+{
+    signIn(clerk, s("carl"));
+    openNavigator<frmProductionNavigator>();
+    press("btnFind");
+    doubleClick(rowOf(o2));
+    EXPECT_EQ(shell::findWindow<frmProductionEntry>(), nullptr);
+    EXPECT_TRUE(messages.empty()) << "the double click refuses silently";
+    press("btnPrint");
+    testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."),
+                                  s("Invalid Permission"), shell::Icon::Exclamation);
+    grant(clerk, s("Production Entry"));
+    doubleClick(rowOf(o2));
+    EXPECT_NE(shell::findWindow<frmProductionEntry>(), nullptr);
+}
+
+TEST_P(NavigatorTest, TheMenuCommandsAskTheirPermissions)
+{
+    auto* main = new MDI;
+    signIn(clerk, s("carl"));
+    main->OrderNavigator_Click();
+    main->mnuProductionNavigator_Click();
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.messages()[0].text, s("You do not have permission to view this report."));
+    EXPECT_EQ(messages.messages()[1].text, s("You do not have permission to view this screen."));
+    EXPECT_EQ(shell::findWindow<frmOrderNavigator>(), nullptr);
+    grant(clerk, s("Order Navigator"));
+    grant(clerk, s("Production Navigator"));
+    main->OrderNavigator_Click();
+    main->mnuProductionNavigator_Click();
+    EXPECT_NE(shell::findWindow<frmOrderNavigator>(), nullptr);
+    EXPECT_NE(shell::findWindow<frmProductionNavigator>(), nullptr);
+    shell::closeAllWindows();
+    delete main;
+    shell::setMdiArea(nullptr);
+    frmCustomerEntry::setOrderHandBack({});
+}
+
+INSTANTIATE_DB_TEST(NavigatorTest);

@@ -1,0 +1,46 @@
+// The main window's shipping commands: each opens its window only for a user granted its
+// permission, and refuses the others with the screen refusal.
+#include "ShippingFixture.h"
+
+#include "shell/MDI.h"
+#include "shipping/frmInvoiceNavigator.h"
+#include "shipping/frmReceivePayment.h"
+#include "shipping/frmShipmentNavigator.h"
+
+using namespace shippingtest;
+
+class ShippingCommandsTest : public ShippingFixture {};
+
+TEST_P(ShippingCommandsTest, EachCommandAsksItsPermissionBeforeItOpensItsWindow)
+{
+    const struct {
+        void (MDI::*command)();
+        const char* permission;
+        std::function<bool()> open;
+    } cases[] = {
+        {&MDI::ShipmentEntry_Click, "Shipment Entry", [] { return shell::findWindow<frmShipmentEntry>() != nullptr; }},
+        {&MDI::ShipmentNavigator_Click, "Shipment Navigator", [] { return shell::findWindow<frmShipmentNavigator>() != nullptr; }},
+        {&MDI::InvoiceNavigator_Click, "Invoice Navigator", [] { return shell::findWindow<frmInvoiceNavigator>() != nullptr; }},
+        {&MDI::ReceivePayment_Click, "Receive Payment", [] { return shell::findWindow<frmReceivePayment>() != nullptr; }},
+    };
+    MDI main;
+    shell::setMdiArea(main.mdiArea());
+    const qint64 clerk = addUser(s("clerk"));
+    signIn(clerk, s("clerk"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.permission);
+        messages.clear();
+        (main.*c.command)();
+        testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."),
+                                      s("Invalid Permission"), shell::Icon::Exclamation);
+        EXPECT_FALSE(c.open());
+        grant(clerk, s(c.permission));
+        (main.*c.command)();
+        EXPECT_TRUE(c.open());
+        EXPECT_EQ(messages.count(), 1);
+    }
+    shell::closeAllWindows();
+    shell::setMdiArea(nullptr);
+}
+
+INSTANTIATE_DB_TEST(ShippingCommandsTest);
