@@ -4,6 +4,7 @@
 
 #include "reports/Documents.h"
 #include "reports/ReportFrame.h"
+#include "sales/OrderSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,40 @@ TEST_P(OrderSearchTest, EachConditionAloneAndTogether)
         QList<qint64> shortGot = shortRows(k.customer, k.number, k.statuses, k.useDates, k.from, k.to, k.rep);
         shortGot.erase(std::unique(shortGot.begin(), shortGot.end()), shortGot.end());
         EXPECT_EQ(shortGot, k.orders) << k.what << " (short)";
+    }
+}
+
+TEST_P(OrderSearchTest, ThePrintoutsListTheOrdersOfTheNavigatorsSearch)
+{
+    struct Case {
+        sales::OrderCriteria criteria;
+        QString statusText;
+    };
+    sales::OrderCriteria all, byCustomer, byStatus, byDates, byNumber, byRep;
+    byCustomer.customerId = acme;
+    byStatus.statuses = {QStringLiteral("Open"), QStringLiteral("Void")};
+    byDates.useDates = true;
+    byDates.from = QDate(2026, 3, 1);
+    byDates.to = QDate(2026, 3, 5);
+    byNumber.orderNumber = QStringLiteral("_1");
+    byRep.salesRepId = rep2;
+    for (const sales::OrderCriteria& c : {all, byCustomer, byStatus, byDates, byNumber, byRep}) {
+        QList<qint64> grid;
+        for (const QStringList& row : sales::searchOrders(conn(), c))
+            grid << row.value(0).toLongLong();
+        const QString customer = c.customerId ? QString::number(c.customerId) : QString();
+        const QString rep = c.salesRepId ? QString::number(c.salesRepId) : QString();
+        for (const bool longForm : {true, false}) {
+            QList<qint64> printed = longForm ? longRows(customer, c.orderNumber, sales::statusListText(c.statuses),
+                                                        c.useDates ? 1 : 0, c.from, c.to, rep)
+                                             : shortRows(customer, c.orderNumber, sales::statusListText(c.statuses),
+                                                         c.useDates ? 1 : 0, c.from, c.to, rep);
+            printed.erase(std::unique(printed.begin(), printed.end()), printed.end());
+            QList<qint64> sortedGrid = grid;
+            std::sort(sortedGrid.begin(), sortedGrid.end());
+            std::sort(printed.begin(), printed.end());
+            EXPECT_EQ(printed, sortedGrid) << (longForm ? "long" : "short");
+        }
     }
 }
 
