@@ -63,9 +63,9 @@ ReportDefinition crptItemHistoryReport()
                              "ID:N8 ItemID:N8 LocationID:N8 AdjQty:N8 AdjAcFor:N8 AdjOrder:N8 Notes:S251 EnteredBy:S51 "
                              "EnteredDate:T8",
                              {{QStringLiteral("EnteredDate"), QStringLiteral("Date"), 70, Format::Date},
-                              number("AdjQty", "On Hand Change", 80),
-                              number("AdjOrder", "On Order Change", 80),
-                              {QStringLiteral("Notes"), QStringLiteral("Notes"), 220},
+                              number("AdjQty", "On Hand Change", 90),
+                              number("AdjOrder", "On Order Change", 90),
+                              {QStringLiteral("Notes"), QStringLiteral("Notes"), 210},
                               {QStringLiteral("EnteredBy"), QStringLiteral("Entered By"), 80}});
 }
 
