@@ -15,14 +15,7 @@ void noDocument()
 using reports::Header;
 using reports::Output;
 
-// A record ID given as text. One that is not a whole number matches nothing: no record has
-// the ID 0.
-qint64 idOf(const QString& text)
-{
-    bool ok = false;
-    const qint64 id = text.trimmed().toLongLong(&ok);
-    return ok ? id : 0;
-}
+using reports::recordId;
 
 // One document of one record: its statement with the ID bound, the header variant, and
 // preview, or printing of the copies asked for.
@@ -115,7 +108,7 @@ void orderSearch(const QString& definition, const QString& columns, const QStrin
     QVariantList params;
     if (!customerId.isEmpty()) {
         conditions << QStringLiteral("Orders.CustomerID = ?");
-        params << idOf(customerId);
+        params << recordId(customerId);
     }
     if (!statusList.isEmpty()) {
         // Each name between its apostrophes is one parameter; a name that is not one of the
@@ -146,7 +139,7 @@ void orderSearch(const QString& definition, const QString& columns, const QStrin
     }
     if (!salesRepId.isEmpty()) {
         conditions << QStringLiteral("Orders.SalesRepID = ?");
-        params << idOf(salesRepId);
+        params << recordId(salesRepId);
     }
     QString sql = QStringLiteral("SELECT ") + columns +
                   QStringLiteral(" FROM Orders LEFT JOIN Customer ON Orders.CustomerID = Customer.ID") + join;
@@ -187,7 +180,7 @@ void PrintSalesOrder(const QString& orderId, int copies, bool preview, const QSt
 {
     if (interceptDocument(QStringLiteral("PrintSalesOrder"), {orderId, copies, preview, title})) return;
     document(QStringLiteral("crptSalesOrderReport"), salesOrderStatement(QStringLiteral("Orders.Status")),
-             {idOf(orderId)}, Header::Document, preview, copies, QString(),
+             {recordId(orderId)}, Header::Document, preview, copies, QString(),
              [&title](reports::ReportInstance& r) { setTitle(r, title); });
 }
 
@@ -195,7 +188,7 @@ void PrintProductionDetail(const QString& orderId, int copies, bool preview, con
 {
     if (interceptDocument(QStringLiteral("PrintProductionDetail"), {orderId, copies, preview, title})) return;
     document(QStringLiteral("crptProductionDetailReport"),
-             salesOrderStatement(QStringLiteral("Orders.Status AS OrderStatus")), {idOf(orderId)}, Header::Document,
+             salesOrderStatement(QStringLiteral("Orders.Status AS OrderStatus")), {recordId(orderId)}, Header::Document,
              preview, copies, QString(), [&title](reports::ReportInstance& r) { setTitle(r, title); });
 }
 
@@ -205,7 +198,7 @@ void PrintPickTicket(const QString& orderId, bool preview, int copies)
     document(QStringLiteral("crptPickTicketReport"),
              pickStatement(QStringLiteral("COALESCE(OrderItems.Shipped, 0) AS Shipped"),
                            QStringLiteral("Item.BinLocation"), QStringLiteral(" LEFT JOIN Item ON Item.ID = OrderItems.ItemID")),
-             {idOf(orderId)}, Header::Document, preview, copies);
+             {recordId(orderId)}, Header::Document, preview, copies);
 }
 
 void ShowBackOrderReport(const QString& orderId)
@@ -215,7 +208,7 @@ void ShowBackOrderReport(const QString& orderId)
              pickStatement(QStringLiteral("OrderItems.Shipped"), QStringLiteral("SODownPayment.Amount, Customer.TaxID AS CustomerTaxID"),
                            QStringLiteral(" LEFT JOIN SODownPayment ON SODownPayment.OrderID = Orders.ID "
                                           "LEFT JOIN Customer ON Customer.ID = Orders.CustomerID")),
-             {idOf(orderId)}, Header::Document, true, 1);
+             {recordId(orderId)}, Header::Document, true, 1);
 }
 
 void PrintOrderSearchLong(const QString& customerId, const QString& orderNumber,
@@ -305,7 +298,7 @@ void PrintInvoice(const QString& invoiceNumber, bool preview, int copies)
                  "LEFT JOIN ShipmentItems ON ShipmentItems.ShipmentID = Shipment.ID "
                  "LEFT JOIN OrderItems ON OrderItems.OrderID = ShipmentItems.OrderID AND OrderItems.Row = ShipmentItems.Row "
                  "WHERE Invoice.ID = ? ORDER BY OrderItems.Row"),
-             {idOf(invoiceNumber)}, Header::Document, preview, copies);
+             {recordId(invoiceNumber)}, Header::Document, preview, copies);
 }
 
 void PrintPackingSlip(const QString& shipmentId, bool preview, int copies)
@@ -317,7 +310,7 @@ void PrintPackingSlip(const QString& shipmentId, bool preview, int copies)
                                 "OrderItems.PriceExt, OrderItems.PONumber, OrderItems.JobNumber, "
                                 "OrderItems.Status AS ItemStatus, Orders.BillToPhone1, Orders.BillToContact") +
                  kShipmentJoins + QStringLiteral(" WHERE Shipment.ID = ? ORDER BY OrderItems.Row"),
-             {idOf(shipmentId)}, Header::Document, preview, copies);
+             {recordId(shipmentId)}, Header::Document, preview, copies);
 }
 
 void PrintBillOfLading(const QString& shipmentId, bool preview, int copies)
@@ -330,7 +323,7 @@ void PrintBillOfLading(const QString& shipmentId, bool preview, int copies)
                                 "Orders.Freight, Invoice.Subtotal") +
                  kShipmentJoins + QStringLiteral(" LEFT JOIN Invoice ON Invoice.ShipmentID = Shipment.ID "
                                                  "WHERE Shipment.ID = ? ORDER BY Orders.ID, OrderItems.Row"),
-             {idOf(shipmentId)}, Header::Short, preview, copies);
+             {recordId(shipmentId)}, Header::Short, preview, copies);
 }
 
 void PrintPurchaseOrder(const QString& poNumber, int copies, bool preview, bool hidePrices)
@@ -350,7 +343,7 @@ void PrintPurchaseOrder(const QString& poNumber, int copies, bool preview, bool 
                      "LEFT JOIN Location ON PurchaseOrder.ShipToLocationID = Location.ID "
                      "LEFT JOIN Item ON PurchaseOrderItems.ItemID = Item.ID "
                      "WHERE PurchaseOrder.ID = ? ORDER BY PurchaseOrderItems.Row"),
-             {idOf(poNumber)}, Header::Document, preview, copies, kPurchaseOrderPermission,
+             {recordId(poNumber)}, Header::Document, preview, copies, kPurchaseOrderPermission,
              [hidePrices](reports::ReportInstance& r) {
                  if (!hidePrices)
                      return;
@@ -391,7 +384,7 @@ void PrintPurchaseOrderReceipt(const QString& poNumber, const QString& receiptDa
                      "WHERE PurchaseOrderReceiptHistory.POID = ? AND PurchaseOrderReceiptHistory.ReceiptDate >= ? "
                      "AND PurchaseOrderReceiptHistory.ReceiptDate < ? AND PurchaseOrderReceiptHistory.PODateCount = ? "
                      "ORDER BY PurchaseOrderReceiptHistory.Row"),
-             {idOf(poNumber), day, nextDay, poDateCount}, Header::Document, preview, 1, kPurchaseOrderPermission);
+             {recordId(poNumber), day, nextDay, poDateCount}, Header::Document, preview, 1, kPurchaseOrderPermission);
 }
 
 }  // namespace Reports

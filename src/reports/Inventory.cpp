@@ -11,13 +11,7 @@ namespace {
 
 using reports::ReportJob;
 
-// A record ID given as text; one that is not a whole number matches nothing.
-qint64 idOf(const QString& text)
-{
-    bool ok = false;
-    const qint64 id = text.trimmed().toLongLong(&ok);
-    return ok ? id : 0;
-}
+using reports::recordId;
 
 // Every item with its three counters at the location (0 for a missing row or value), the
 // location bound once for each.
@@ -39,7 +33,7 @@ ReportJob itemStockJob(const QString& definition, const QString& locationId, con
 {
     ReportJob job;
     job.definition = definition;
-    const qint64 location = idOf(locationId);
+    const qint64 location = recordId(locationId);
     job.params = {location, location, location};
     job.header = reports::Header::Listing;
     job.options = [locationName](reports::ReportInstance& r) { r.setText(QStringLiteral("LocationText"), locationName); };
@@ -55,7 +49,7 @@ void ShowItemHistory(const QString& itemId, const QString& itemName, const QStri
     job.definition = QStringLiteral("crptItemHistoryReport");
     job.sql = QStringLiteral("SELECT ID, ItemID, LocationID, AdjQty, AdjAcFor, AdjOrder, Notes, EnteredBy, EnteredDate "
                              "FROM Adjustments WHERE ItemID = ? AND LocationID = ? ORDER BY EnteredDate, ID");
-    job.params = {idOf(itemId), idOf(locationId)};
+    job.params = {recordId(itemId), recordId(locationId)};
     job.header = reports::Header::Listing;
     job.keepPointer = true;
     const QString title = itemName + QStringLiteral(" - ") + locationName;

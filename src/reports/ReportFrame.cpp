@@ -141,6 +141,13 @@ RunResult runReport(const ReportJob& job)
     return finish(RunResult::Failed);
 }
 
+qint64 recordId(const QString& text)
+{
+    bool ok = false;
+    const qint64 id = text.trimmed().toLongLong(&ok);
+    return ok ? id : 0;
+}
+
 std::optional<QList<qint64>> readIdList(const QString& text, QString* problem)
 {
     QList<qint64> ids;

@@ -101,6 +101,10 @@ void refuseInput(const QString& message);
 
 // ---- Lists of IDs ----
 
+// A record ID given as text (a report request). One that is not a whole number matches
+// nothing: no record has the ID 0.
+qint64 recordId(const QString& text);
+
 // Reads a list of IDs written as text: whole numbers separated by commas, blanks around them
 // allowed; an empty text is an empty list. Anything else gives nothing and, in problem, a
 // message that names the entry.
