@@ -752,6 +752,9 @@ void frmPurchaseOrderEntry::UpdateLine()
         return;
     }
     lblStatus->setText(StatusOpen);
+    // The line keeps the received quantity the grid holds now: a receipt typed into its cell,
+    // Receive All or merged scans since the line was loaded are not undone by the update.
+    txtReceived->setText(vsfgItems->TextMatrix(r, ColReceived));
     const QStringList cells = {lblItem->text(),      cmbItem->Text(),      txtVendorPartNumber->text(),
                                txtQty->text(),       txtReceived->text(),  txtPriceEach->text(),
                                lblPriceExt->text(),  txtCubesEach->text(), lblCubesExt->text(),

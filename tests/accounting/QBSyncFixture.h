@@ -29,7 +29,7 @@ struct Line {
     QVariant price;
 };
 
-struct InvoiceSpec {
+struct InvoiceSetup {
     qint64 customerId = 0;  // 0: none
     QList<Line> lines;
     double total = 100;
@@ -67,14 +67,14 @@ protected:
     }
 
     // An order with its lines, one shipment of all of them, and its invoice. Returns the invoice.
-    qint64 addInvoice(const InvoiceSpec& spec)
+    qint64 addInvoice(const InvoiceSetup& setup)
     {
-        const QVariant customer = spec.customerId ? QVariant(spec.customerId) : db::nullInt();
+        const QVariant customer = setup.customerId ? QVariant(setup.customerId) : db::nullInt();
         const qint64 order = db::insertReturningId(conn(), s("INSERT INTO Orders (CustomerID, OrderNumber, Status) VALUES (?, ?, ?)"),
-                                                   {customer, spec.orderNumber, s("Open")});
+                                                   {customer, setup.orderNumber, s("Open")});
         const qint64 shipment = db::insertReturningId(conn(), s("INSERT INTO Shipment (OrderID) VALUES (?)"), {order});
         int row = 0;
-        for (const Line& l : spec.lines) {
+        for (const Line& l : setup.lines) {
             ++row;
             db::exec(conn(),
                      s("INSERT INTO OrderItems (OrderID, Row, ItemName, ItemDescription, PONumber, JobNumber, Quantity, "
@@ -87,8 +87,8 @@ protected:
                                      s("INSERT INTO Invoice (ShipmentID, OrderID, CustomerID, InvoiceDate, DueDate, Total, Tax, "
                                        "Freight, Miscellaneous, TermsName, MemoField, QBID, NeedsUpdated) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                     {shipment, order, customer, QDate(2024, 1, 5), QDate(2024, 2, 4), spec.total, spec.tax,
-                                      spec.freight, spec.misc, s("Net 30"), db::nullText(), spec.qbid, spec.needsUpdated});
+                                     {shipment, order, customer, QDate(2024, 1, 5), QDate(2024, 2, 4), setup.total, setup.tax,
+                                      setup.freight, setup.misc, s("Net 30"), db::nullText(), setup.qbid, setup.needsUpdated});
     }
 
     QVariant invoiceValue(qint64 invoice, const char* column) const

@@ -27,13 +27,13 @@ protected:
     // A package's customer control of its own, for checking what the ledger holds.
     accounting::AccountingControls ledger() { return accounting::openLedger(package.ledgerPath); }
 
-    InvoiceSpec simple(double total = 100)
+    InvoiceSetup simple(double total = 100)
     {
-        InvoiceSpec spec;
-        spec.customerId = alpha;
-        spec.total = total;
-        spec.lines = {{s("Widget"), s("Blue"), db::nullText(), db::nullText(), 2, 19.99}};
-        return spec;
+        InvoiceSetup setup;
+        setup.customerId = alpha;
+        setup.total = total;
+        setup.lines = {{s("Widget"), s("Blue"), db::nullText(), db::nullText(), 2, 19.99}};
+        return setup;
     }
     // Opens the window, ticks the rows of the invoices in the grid and clicks its run button.
     void run(const char* gridName, const char* button, const QList<qint64>& invoices, int invoiceCol = col::Invoice)
@@ -98,18 +98,18 @@ TEST_P(QBSyncRunsTest, TheCustomerStepLooksUpThenAddsTheRowWithEscapedAddresses)
 
 TEST_P(QBSyncRunsTest, SendBuildsInvoiceAndCreditMemoMemberByMember)
 {
-    InvoiceSpec spec = simple(150);
-    spec.tax = 3;
-    spec.freight = -12.5;
-    spec.misc = 4;
-    spec.orderNumber = s("123456789012345678901234567890");
-    spec.lines = {
+    InvoiceSetup setup = simple(150);
+    setup.tax = 3;
+    setup.freight = -12.5;
+    setup.misc = 4;
+    setup.orderNumber = s("123456789012345678901234567890");
+    setup.lines = {
         {s("Widget"), s("Blue"), s("C-1"), s("J-9"), 2.5, 19.99},
         {s("Gadget"), db::nullText(), db::nullText(), s("J-2"), 3.5, 1.015},
         {s("Gizmo"), s("Red"), s(""), db::nullText(), 0, 2.675},
     };
-    const qint64 invoice = addInvoice(spec);
-    InvoiceSpec memo = simple(-40);
+    const qint64 invoice = addInvoice(setup);
+    InvoiceSetup memo = simple(-40);
     memo.freight = 12.5;
     memo.lines = {{s("Widget"), s("Back"), db::nullText(), db::nullText(), 1, 20}};
     const qint64 credit = addInvoice(memo);
@@ -160,14 +160,14 @@ TEST_P(QBSyncRunsTest, SendBuildsInvoiceAndCreditMemoMemberByMember)
 TEST_P(QBSyncRunsTest, SendGoesOnPastAShipmentWithoutLinesAndStopsAtTheFirstFailure)
 {
     const qint64 first = addInvoice(simple());
-    InvoiceSpec empty = simple();
+    InvoiceSetup empty = simple();
     empty.lines.clear();
     const qint64 noLines = addInvoice(empty);
-    InvoiceSpec broken = simple();
+    InvoiceSetup broken = simple();
     broken.lines[0].item = db::nullText();
     const qint64 nullItem = addInvoice(broken);
     const qint64 last = addInvoice(simple());
-    InvoiceSpec changed = simple();
+    InvoiceSetup changed = simple();
     changed.qbid = s("OLD");
     changed.needsUpdated = s("YES");
     addInvoice(changed);
@@ -219,9 +219,9 @@ TEST_P(QBSyncRunsTest, UpdateKeepsAnInvoicesNumberAndReplacesACreditMemo)
 {
     const qint64 invoice = addInvoice(simple());
     const qint64 memo = addInvoice(simple(-30));
-    InvoiceSpec emptySpec = simple(-30);
-    emptySpec.lines.clear();
-    const qint64 emptyMemo = addInvoice(emptySpec);
+    InvoiceSetup emptySetup = simple(-30);
+    emptySetup.lines.clear();
+    const qint64 emptyMemo = addInvoice(emptySetup);
     open();
     click("btnNewSelectAll");
     click("btnSendNewInvoices");
@@ -266,12 +266,12 @@ TEST_P(QBSyncRunsTest, UpdateKeepsAnInvoicesNumberAndReplacesACreditMemo)
 
 TEST_P(QBSyncRunsTest, UpdateStopsAtAReferenceThePackageDoesNotHold)
 {
-    InvoiceSpec spec = simple();
-    spec.qbid = s("NOT-THERE");
-    spec.needsUpdated = s("YES");
-    const qint64 a = addInvoice(spec);
-    spec.qbid = s("ALSO-NOT");
-    const qint64 b = addInvoice(spec);
+    InvoiceSetup setup = simple();
+    setup.qbid = s("NOT-THERE");
+    setup.needsUpdated = s("YES");
+    const qint64 a = addInvoice(setup);
+    setup.qbid = s("ALSO-NOT");
+    const qint64 b = addInvoice(setup);
     open();
     run("vsfgUpdate", "btnUpdateExistingInvoices", {a, b});
     EXPECT_EQ(result("vsfgUpdate", a), s("Error 20703: The invoice with the reference \"NOT-THERE\" was not found."));

@@ -16,26 +16,26 @@ TEST_P(QBSyncWindowTest, EachGridListsItsInvoicesWithNullsEmptyAndMoneyFormatted
     const qint64 zed = addCustomer(s("zed Co"));
     const qint64 alpha = addCustomer(s("Alpha Inc"));
     const Line one {s("Widget"), s("Blue"), db::nullText(), db::nullText(), 2, 5};
-    InvoiceSpec spec;
-    spec.lines = {one};
-    spec.customerId = zed;
-    spec.total = 1234.5;
-    const qint64 unsentNull = addInvoice(spec);
-    spec.customerId = alpha;
-    spec.qbid = s("");
-    spec.needsUpdated = s("YES");
-    const qint64 unsentEmpty = addInvoice(spec);  // never in the update grid
-    spec.customerId = 0;
-    spec.qbid = db::nullText();
-    const qint64 noCustomer = addInvoice(spec);
-    spec.customerId = alpha;
-    spec.qbid = s("REF-1");
-    spec.needsUpdated = s("YES");
-    const qint64 changed = addInvoice(spec);
-    spec.needsUpdated = s("");
-    addInvoice(spec);  // sent, not changed: in no grid
-    spec.needsUpdated = db::nullText();
-    addInvoice(spec);
+    InvoiceSetup setup;
+    setup.lines = {one};
+    setup.customerId = zed;
+    setup.total = 1234.5;
+    const qint64 unsentNull = addInvoice(setup);
+    setup.customerId = alpha;
+    setup.qbid = s("");
+    setup.needsUpdated = s("YES");
+    const qint64 unsentEmpty = addInvoice(setup);  // never in the update grid
+    setup.customerId = 0;
+    setup.qbid = db::nullText();
+    const qint64 noCustomer = addInvoice(setup);
+    setup.customerId = alpha;
+    setup.qbid = s("REF-1");
+    setup.needsUpdated = s("YES");
+    const qint64 changed = addInvoice(setup);
+    setup.needsUpdated = s("");
+    addInvoice(setup);  // sent, not changed: in no grid
+    setup.needsUpdated = db::nullText();
+    addInvoice(setup);
     db::exec(conn(), s("DELETE FROM Orders WHERE ID = (SELECT OrderID FROM Invoice WHERE ID = ?)"), {noCustomer});
     db::exec(conn(), s("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) VALUES (?, ?), (?, ?)"),
              {qint64(9), s("R9"), qint64(3), s("R3")});
@@ -76,14 +76,14 @@ TEST_P(QBSyncWindowTest, EachGridListsItsInvoicesWithNullsEmptyAndMoneyFormatted
 
 TEST_P(QBSyncWindowTest, SelectionAndRefreshTouchOnlyTheirOwnGrid)
 {
-    InvoiceSpec spec;
-    spec.customerId = addCustomer(s("Alpha"));
-    spec.lines = {{s("Widget"), db::nullText(), db::nullText(), db::nullText(), 1, 1}};
-    addInvoice(spec);
-    addInvoice(spec);
-    spec.qbid = s("R");
-    spec.needsUpdated = s("YES");
-    addInvoice(spec);
+    InvoiceSetup setup;
+    setup.customerId = addCustomer(s("Alpha"));
+    setup.lines = {{s("Widget"), db::nullText(), db::nullText(), db::nullText(), 1, 1}};
+    addInvoice(setup);
+    addInvoice(setup);
+    setup.qbid = s("R");
+    setup.needsUpdated = s("YES");
+    addInvoice(setup);
     db::exec(conn(), s("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) VALUES (1, 'X')"));
     open();
 

@@ -2,7 +2,6 @@
 #include "InventoryFixture.h"
 
 #include "inventory/frmItemEntry.h"
-#include "shell/MDI.h"
 #include "shell/toolkit/FormattedEdit.h"
 
 #include <QCheckBox>
@@ -195,23 +194,6 @@ TEST_P(ItemEntryTest, SavingAnItemDeletedElsewhereWritesNothingAndSaysSo)
                                   s("Item Not Found"), shell::Icon::Exclamation);
     EXPECT_EQ(itemCount(), 1);
     EXPECT_EQ(shownId(), QString());
-}
-
-TEST_P(ItemEntryTest, TheMenuCommandAsksItemEntry)
-{
-    shell::closeAllWindows();
-    MDI main;
-    shell::setMdiArea(main.mdiArea());
-    signInUserWith({});
-    main.ItemEntry_Click();
-    testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
-    EXPECT_FALSE(shell::findWindow<frmItemEntry>());
-    grant(MainMod::g_UserID, s("Item Entry"));
-    main.ItemEntry_Click();
-    EXPECT_TRUE(shell::findWindow<frmItemEntry>());
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
 }
 
 INSTANTIATE_DB_TEST(ItemEntryTest);

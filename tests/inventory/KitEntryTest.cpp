@@ -3,7 +3,6 @@
 #include "InventoryFixture.h"
 
 #include "inventory/frmKitEntry.h"
-#include "shell/MDI.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -191,22 +190,6 @@ TEST_P(KitEntryTest, DeleteRemovesTheKitAndItsMembersOnly)
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM KitItems")), 1);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Item")), 4);
     EXPECT_EQ(kitName()->count(), 0);
-}
-
-TEST_P(KitEntryTest, TheCommandAsksItemEntry)
-{
-    shell::closeAllWindows();
-    MDI main;
-    shell::setMdiArea(main.mdiArea());
-    signInUserWith({});
-    main.KitEntry_Click();
-    testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
-    grant(MainMod::g_UserID, s("Item Entry"));
-    main.KitEntry_Click();
-    EXPECT_TRUE(shell::findWindow<frmKitEntry>());
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
 }
 
 INSTANTIATE_DB_TEST(KitEntryTest);

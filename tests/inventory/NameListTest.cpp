@@ -4,7 +4,6 @@
 
 #include "inventory/frmCategoryEntry.h"
 #include "inventory/frmItemStatusEntry.h"
-#include "shell/MDI.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -100,24 +99,6 @@ TEST_P(NameListTest, NewEmptiesTheFieldsAndABlankNameIsStoredEmpty)
     click(w, "btnSave");
     EXPECT_EQ(column(s("SELECT Name FROM ItemCategory ORDER BY ID")), (QStringList {"Tools", ""}));
     EXPECT_EQ(entries(list), (QStringList {"", "Tools"}));
-}
-
-TEST_P(NameListTest, TheCommandsOpenTheWindows)
-{
-    MDI main;
-    shell::setMdiArea(main.mdiArea());
-    signInUserWith({});
-    main.CategoryEntry_Click();
-    EXPECT_TRUE(shell::findWindow<frmCategoryEntry>()) << "no permission asked";
-    main.mnuItemStatusEntry_Click();
-    testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
-    EXPECT_FALSE(shell::findWindow<frmItemStatusEntry>());
-    grant(MainMod::g_UserID, s("Item Entry"));
-    main.mnuItemStatusEntry_Click();
-    EXPECT_TRUE(shell::findWindow<frmItemStatusEntry>());
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
 }
 
 INSTANTIATE_DB_TEST(NameListTest);

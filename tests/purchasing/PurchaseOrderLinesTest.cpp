@@ -105,6 +105,29 @@ TEST_P(PurchaseOrderLinesTest, AnUpdateIsCheckedInOrderAndSetsTheStatusOpen)
     EXPECT_EQ(text("lblSubTotal"), s("86"));
 }
 
+TEST_P(PurchaseOrderLinesTest, AnUpdateKeepsWhatWasReceivedSinceTheLineWasLoaded)
+{
+    pickVendor(s("Acme Supply"));
+    enterLine(s("Widget"), s("10"));
+    enterLine(s("Gadget"), s("5"));
+
+    // The click into the received cell loads the line; the receipt is typed, then the ordered
+    // quantity changed in the editor.
+    typeIntoCell(1, 4, s("4"));
+    EXPECT_EQ(lineNumber(), s("1"));
+    box("txtQty")->setText(s("12"));
+    click("btnInsert");
+    EXPECT_EQ(rows("vsfgItems", {1, 3, 4}).first(), s("Widget 12 4"));
+
+    // Receive All with a line loaded, then that line updated.
+    grid()->setRow(2);
+    click("btnReceive");
+    box("txtQty")->setText(s("6"));
+    click("btnInsert");
+    EXPECT_EQ(rows("vsfgItems", {1, 3, 4}), (QStringList {s("Widget 12 12"), s("Gadget 6 5")}));
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_P(PurchaseOrderLinesTest, AKitAddsTheVendorsActiveItemsAndSkipsOnesAlreadyThere)
 {
     // Starter Kit holds Widget, Gadget (Acme) and Nut (Bolt); Sprocket is added inactive.

@@ -286,4 +286,85 @@ TEST_P(PurchaseOrderReceivingTest, OpenPOReopensInTheWindowOnlyUntilSaved)
     EXPECT_EQ(header(po)["status"].toString(), s("Open"));
 }
 
+TEST_P(PurchaseOrderReceivingTest, AnOrdersLifeThroughTheWindowKeepsTheCountersEqualToWhatItStores)
+{
+    // What the stored order stands for at its stored location: received on hand, the rest on order.
+    const auto storedStock = [this](qint64 po) {
+        const QString location = locName(db::toId(header(po)["shiptolocationid"]));
+        QStringList out;
+        for (const QString& l : storedLines(po)) {
+            const QStringList f = l.split(QLatin1Char(' '));  // row item qty received priceExt id
+            const double open = f[2].toDouble() - f[3].toDouble();
+            out << s("%1@%2 %3/%4").arg(f[1], location, f[3], shell::plainNumber(open));
+        }
+        out.sort();
+        return out;
+    };
+    // Every counter row that is not zero, as "item@location onHand/onOrder".
+    const auto counterRows = [this] {
+        QSqlQuery q = db::exec(conn(), s("SELECT Item.Name, Location.Name, ItemLocation.Quantity, ItemLocation.OnOrder "
+                                         "FROM ItemLocation INNER JOIN Item ON Item.ID = ItemLocation.ItemID "
+                                         "INNER JOIN Location ON Location.ID = ItemLocation.LocationID WHERE "
+                                         "COALESCE(ItemLocation.Quantity, 0) <> 0 OR COALESCE(ItemLocation.OnOrder, 0) <> 0"));
+        QStringList out;
+        while (q.next())
+            out << s("%1@%2 %3/%4").arg(q.value(0).toString(), q.value(1).toString(), num(q.value(2)), num(q.value(3)));
+        out.sort();
+        return out;
+    };
+    const auto saveAnswering = [this](shell::Answer landed) {
+        messages.answerNext(landed);
+        click("btnSave");
+        EXPECT_FALSE(window());
+    };
+
+    // New: three lines at the main warehouse, one partly received at once.
+    enterNewOrder();
+    enterLine(s("Sprocket"), s("4"));
+    typeIntoCell(3, 4, s("1"));
+    saveAnswering(shell::Answer::No);
+    const qint64 po = lastPO();
+    EXPECT_EQ(counterRows(), storedStock(po));
+
+    // Opened: a receipt, a stored line removed, a line added and received, the location moved.
+    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    typeIntoCell(1, 4, s("4"));
+    grid()->setRow(-1);
+    grid()->setRow(2);
+    messages.answerNext(shell::Answer::Yes);
+    click("btnRemove");
+    enterLine(s("Gadget"), s("7"));
+    typeIntoCell(3, 4, s("2"));
+    messages.answerNext(shell::Answer::Yes);
+    pickLocation(s("West Yard"));
+    saveAnswering(shell::Answer::No);
+    EXPECT_EQ(storedLines(po), (QStringList {s("1 Widget 10 4 25 %1").arg(widget), s("2 Sprocket 4 1 4 %1").arg(sprocket),
+                                             s("3 Gadget 7 2 70 %1").arg(gadget)}));
+    EXPECT_EQ(counterRows(), storedStock(po)) << "nothing left at the main warehouse";
+
+    // Opened again: a line's order cut, then Close PO.
+    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    grid()->setRow(1);
+    box("txtQty")->setText(s("6"));
+    click("btnInsert");
+    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(shell::Answer::No);
+    click("btnClose");
+    EXPECT_EQ(header(po)["status"].toString(), s("Closed"));
+    EXPECT_EQ(counterRows(),
+              (QStringList {s("Gadget@West Yard 2/0"), s("Sprocket@West Yard 1/0"), s("Widget@West Yard 4/0")}));
+
+    // Reopened and voided: everything the order had posted is taken back.
+    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    messages.answerNext(shell::Answer::Yes);
+    click("btnOpenOrder");
+    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(shell::Answer::No);
+    click("btnVoidOrder");
+    EXPECT_EQ(header(po)["status"].toString(), s("Void"));
+    EXPECT_TRUE(counterRows().isEmpty());
+    EXPECT_EQ(receipts(po), (QStringList {s("#1 row3 Sprocket 1 1 0.5 1"), s("#2 row1 Widget 4 10 6 16"),
+                                          s("#2 row3 Gadget 2 20 4 6")}));
+}
+
 INSTANTIATE_DB_TEST(PurchaseOrderReceivingTest);

@@ -5,6 +5,7 @@
 #include "shell/toolkit/Numbers.h"
 #include "support/TestDatabase.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPrinter>
@@ -402,6 +403,22 @@ TEST_F(FlexGridTest, TotalsShareOneRowPerGroupAndTheOutlineFoldsGroups)
     EXPECT_EQ(grid->CellBackColor(4, 3), QColor(230, 250, 230));
 }
 
+TEST_F(FlexGridTest, TotalsGroupedOnAHiddenKeyAreCaptionedFromAnotherColumn)
+{
+    // Two items of one name: grouped on the ID, each keeps its own total row and ID.
+    grid->FillList({s("Item"), s("Qty"), s("ID")},
+                   {{s("Nut"), s("1"), s("4")}, {s("Nut"), s("2"), s("4")}, {s("Nut"), s("5"), s("9")}});
+    grid->setColHidden(2, true);
+    grid->Subtotal(FlexGrid::SubtotalFunction::Sum, 2, 1, formats::Whole, {}, true, {}, 0);
+    grid->Subtotal(FlexGrid::SubtotalFunction::Average, 2, 2, {}, {}, true, {}, 0);
+    ASSERT_EQ(grid->Rows(), 6);
+    EXPECT_EQ(column(0), (QStringList{s("Nut"), s("Nut"), s("Total Nut"), s("Nut"), s("Total Nut")}));
+    EXPECT_EQ(grid->TextMatrix(3, 1), s("3"));
+    EXPECT_EQ(grid->TextMatrix(3, 2), s("4"));
+    EXPECT_EQ(grid->TextMatrix(5, 1), s("5"));
+    EXPECT_EQ(grid->TextMatrix(5, 2), s("9"));
+}
+
 TEST_F(FlexGridTest, AFixedColumnStaysBesideTheOthers)
 {
     grid->setCols(3);
@@ -417,6 +434,22 @@ TEST_F(FlexGridTest, AFixedColumnStaysBesideTheOthers)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(2, 1));
     EXPECT_EQ(grid->Row(), 2);
     EXPECT_EQ(grid->Col(), 1) << "the first movable column keeps its grid number";
+}
+
+TEST_F(FlexGridTest, TheCornerOfAFixedColumnShowsItsHeader)
+{
+    grid->FillList({s("ID"), s("Name")}, {{s("7"), s("Acme")}, {s("12"), s("Bolt Co")}});
+    grid->setFixedCols(1);
+    QCoreApplication::processEvents();
+    auto* corner = grid->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(corner);
+    ASSERT_TRUE(corner->isVisible());
+    EXPECT_GE(corner->width(), grid->horizontalHeader()->fontMetrics().horizontalAdvance(s("ID")))
+        << "the fixed column is as wide as its header";
+    const QImage captioned = corner->grab().toImage();
+    grid->setTextMatrix(0, 0, QString());
+    QCoreApplication::processEvents();
+    EXPECT_NE(corner->grab().toImage(), captioned) << "the header text of the fixed column is drawn in the corner";
 }
 
 TEST_F(FlexGridTest, PrintsTheRowsShown)

@@ -121,9 +121,11 @@ public:
     // text in column groupOnCol (groupOnCol -1: one total of all rows, below the last). Totals
     // of the same groups share one row. The total is written through `format` (plain number
     // text when empty); the total row carries the back colour and bold text and, in the group
-    // column (or the first column), `caption` or "Total <group>" ("Grand Total").
+    // column (or the first column), `caption` or "Total <group>" ("Grand Total"). captionCol
+    // puts the caption in another column than the group column: "Total " and the group's text
+    // in that column (so a grid can group on a hidden key and name the group by a shown text).
     void Subtotal(SubtotalFunction function, int groupOnCol, int totalCol, const QString& format = {},
-                  const QColor& backColor = {}, bool bold = false, const QString& caption = {});
+                  const QColor& backColor = {}, bool bold = false, const QString& caption = {}, int captionCol = -1);
     void SubtotalClear();
     bool IsSubtotal(int row) const;
     // Outline of the totals of groups: an outline bar in the first visible column folds and
@@ -153,6 +155,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyboardSearch(const QString& search) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;  // paints the corner's caption
 
 private:
     friend class FlexGridModel;

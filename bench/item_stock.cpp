@@ -1,0 +1,108 @@
+// The item navigator and the inventory adjustment window on a SQLite database of the given
+// size: Find with no criterion (the folded stock grid with its totals), a move to an item
+// (both order grids), choosing a location (the adjustment grid of every active item) and a
+// save adjusting 1,000 items.
+//
+//   bench/item_stock [--lines=1000000] [benchmark options]
+#include "inventory/Stock.h"
+#include "inventory/frmInventoryAdjustment.h"
+#include "inventory/frmItemNavigator.h"
+#include "shell/MainMod.h"
+#include "shell/db/Database.h"
+#include "shell/toolkit/ChildWindow.h"
+#include "shell/toolkit/FlexGrid.h"
+#include "shell/toolkit/IdCombo.h"
+#include "support/BenchMain.h"
+#include "support/DataGenerator.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace benchsupport;
+
+namespace {
+
+qint64 g_lines = 1000000;
+std::unique_ptr<BenchDatabase> database;  // released before the program's end
+
+const QSqlDatabase& connection()
+{
+    if (!database) {
+        database = createSQLiteDatabase(QStringLiteral("item_stock"));
+        QElapsedTimer timer;
+        timer.start();
+        database->counts = generate(database->connection, g_lines);
+        std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(database->counts)));
+        MainMod::g_Connection = database->connection;
+        MainMod::g_UserType = QStringLiteral("Admin");
+        MainMod::g_UserName = QStringLiteral("bench");
+    }
+    return database->connection;
+}
+
+void BM_NavigatorFind(benchmark::State& state)
+{
+    connection();
+    auto* w = shell::openWindow<frmItemNavigator>();
+    auto* find = w->findChild<QPushButton*>(QStringLiteral("btnFind"));
+    for (auto _ : state)
+        find->click();
+    state.counters["gridRows"] = w->findChild<shell::FlexGrid*>(QStringLiteral("vsfgItems"))->Rows();
+}
+
+void BM_NavigatorMoveToItem(benchmark::State& state)
+{
+    const qint64 item = db::toId(db::scalar(connection(), QStringLiteral("SELECT ItemID FROM OrderItems WHERE ItemID IS NOT NULL "
+                                                                         "GROUP BY ItemID ORDER BY COUNT(*) DESC LIMIT 1")));
+    auto* w = shell::openWindow<frmItemNavigator>();
+    for (auto _ : state) {
+        w->UpdateSalesOrderGrid(item);
+        w->UpdatePurchaseOrderGrid(item);
+    }
+    state.counters["salesRows"] = w->findChild<shell::FlexGrid*>(QStringLiteral("vsfgSalesOrders"))->Rows();
+}
+
+void BM_AdjustmentChooseLocation(benchmark::State& state)
+{
+    connection();
+    auto* w = shell::openWindow<frmInventoryAdjustment>();
+    auto* location = w->findChild<shell::IdCombo*>(QStringLiteral("cmbLocation"));
+    for (auto _ : state)
+        location->setListIndex(0);
+    state.counters["gridRows"] = w->findChild<shell::FlexGrid*>(QStringLiteral("vsfgItems"))->Rows();
+}
+
+void BM_AdjustmentSave1000(benchmark::State& state)
+{
+    const QSqlDatabase& database = connection();
+    QList<inventory::Adjustment> adjustments;
+    for (qint64 id = 1; id <= 1000; ++id)
+        adjustments.append({id, id % 2 ? 1.0 : -1.0});
+    for (auto _ : state)
+        inventory::saveAdjustments(database, 1, adjustments, QDate::currentDate(), QStringLiteral("Benchmark"), QStringLiteral("bench"),
+                                   std::nullopt);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    g_lines = takeLinesOption(&argc, argv, {1000000}).constFirst();
+    useOffscreenPlatformUnlessSet();
+    QApplication app(argc, argv);
+    benchmark::RegisterBenchmark("BM_NavigatorFind", BM_NavigatorFind)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_NavigatorMoveToItem", BM_NavigatorMoveToItem)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_AdjustmentChooseLocation", BM_AdjustmentChooseLocation)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_AdjustmentSave1000", BM_AdjustmentSave1000)->Unit(benchmark::kMillisecond);
+    const int result = runBenchmarks(argc, argv);
+    shell::closeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MainMod::g_Connection = QSqlDatabase();
+    database.reset();
+    return result;
+}

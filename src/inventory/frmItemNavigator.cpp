@@ -1,0 +1,276 @@
+#include "inventory/frmItemNavigator.h"
+
+#include "inventory/Stock.h"
+#include "inventory/frmItemEntry.h"
+#include "purchasing/frmPurchaseOrderEntry.h"
+#include "reports/Documents.h"
+#include "sales/frmOrderEntry.h"
+#include "shell/MainMod.h"
+#include "shell/toolkit/EntryWindow.h"
+#include "shell/toolkit/FlexGrid.h"
+#include "shell/toolkit/Hourglass.h"
+#include "shell/toolkit/IdCombo.h"
+#include "shell/toolkit/MessageBox.h"
+#include "shell/toolkit/Numbers.h"
+#include "shell/toolkit/TypeAhead.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kTotalBack(238, 238, 238);
+const int kIdCol = 11;
+const int kLandedCostCol = 7;
+
+frmItemNavigator::Opener& orderOpener()
+{
+    static frmItemNavigator::Opener opener;
+    return opener;
+}
+
+frmItemNavigator::Opener& purchaseOrderOpener()
+{
+    static frmItemNavigator::Opener opener;
+    return opener;
+}
+
+shell::FlexGrid* readOnlyGrid(QWidget* parent, const char* name)
+{
+    auto* grid = new shell::FlexGrid(parent);
+    grid->setObjectName(QLatin1String(name));
+    grid->setUserResize(false);
+    return grid;
+}
+
+// The ID in a grid's cell, 0 when the row is no data row.
+qint64 idAt(const shell::FlexGrid* grid, int col)
+{
+    const int row = grid->Row();
+    return row >= 1 && row < grid->Rows() ? grid->TextMatrix(row, col).toLongLong() : 0;
+}
+
+}  // namespace
+
+frmItemNavigator::Opener frmItemNavigator::setOrderOpener(Opener opener)
+{
+    Opener previous = std::move(orderOpener());
+    orderOpener() = std::move(opener);
+    return previous;
+}
+
+frmItemNavigator::Opener frmItemNavigator::setPurchaseOrderOpener(Opener opener)
+{
+    Opener previous = std::move(purchaseOrderOpener());
+    purchaseOrderOpener() = std::move(opener);
+    return previous;
+}
+
+frmItemNavigator::frmItemNavigator()
+{
+    setWindowTitle(QStringLiteral("Item Navigator"));
+    const auto button = [this](const char* caption, const char* name) {
+        auto* b = new QPushButton(QLatin1String(caption), this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    auto* criteria = new QGroupBox(QStringLiteral("Search Criteria"), this);
+    criteria->setFixedSize(shell::twipsToPixelsX(8655), shell::twipsToPixelsY(1575));
+    cmbLocation = new shell::IdCombo(criteria);
+    cmbLocation->setObjectName(QStringLiteral("cmbLocation"));
+    cmbPartNumber = new shell::IdCombo(criteria);
+    cmbPartNumber->setObjectName(QStringLiteral("cmbPartNumber"));
+    txtPartNumber = new QLineEdit(criteria);
+    txtPartNumber->setObjectName(QStringLiteral("txtPartNumber"));
+    btnFind = button("Find", "btnFind");
+    btnClear = button("Clear", "btnClear");
+    btnExit = button("Exit", "btnExit");
+    btnPrintSO = button("Print SO's", "btnPrintSO");
+    auto* criteriaGrid = new QGridLayout(criteria);
+    criteriaGrid->addWidget(new QLabel(QStringLiteral("Item Location"), criteria), 0, 0);
+    criteriaGrid->addWidget(cmbLocation, 0, 1);
+    criteriaGrid->addWidget(new QLabel(QStringLiteral("Select Part Number"), criteria), 1, 0);
+    criteriaGrid->addWidget(cmbPartNumber, 1, 1);
+    criteriaGrid->addWidget(new QLabel(QStringLiteral("Search Part Number"), criteria), 2, 0);
+    criteriaGrid->addWidget(txtPartNumber, 2, 1);
+    criteriaGrid->addWidget(btnFind, 0, 2);
+    criteriaGrid->addWidget(btnClear, 1, 2);
+    criteriaGrid->addWidget(btnPrintSO, 0, 3);
+    criteriaGrid->addWidget(btnExit, 1, 3);
+    criteriaGrid->setColumnStretch(1, 1);
+
+    auto* itemsFrame = new QGroupBox(QStringLiteral("Items"), this);
+    vsfgItems = readOnlyGrid(itemsFrame, "vsfgItems");
+    vsfgItems->setSelectionStyle(shell::FlexGrid::Selection::Free);
+    auto* itemsLayout = new QVBoxLayout(itemsFrame);
+    itemsLayout->addWidget(vsfgItems);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    vsfgSalesOrders = readOnlyGrid(SSTab1, "vsfgSalesOrders");
+    vsfgSalesOrders->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
+    vsfgSalesOrders->setHeaderSort(true);
+    vsfgPurchaseOrders = readOnlyGrid(SSTab1, "vsfgPurchaseOrders");
+    vsfgPurchaseOrders->setSelectionStyle(shell::FlexGrid::Selection::Free);
+    SSTab1->addTab(vsfgSalesOrders, QStringLiteral("Sales Orders"));
+    SSTab1->addTab(vsfgPurchaseOrders, QStringLiteral("Purchase Orders "));
+
+    // The criteria keep their size; the items frame and the tabs share the rest of the
+    // height equally and take the whole width.
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(criteria);
+    layout->addWidget(itemsFrame, 1);
+    layout->addWidget(SSTab1, 1);
+
+    for (shell::IdCombo* list : {cmbLocation, cmbPartNumber})
+        MainMod::attachTypeAhead(list);
+    const auto guarded = [this](void (frmItemNavigator::*handler)()) {
+        return [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(btnFind, &QPushButton::clicked, this, guarded(&frmItemNavigator::UpdateItemGrid));
+    connect(btnClear, &QPushButton::clicked, this, guarded(&frmItemNavigator::ClearForm));
+    connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(btnPrintSO, &QPushButton::clicked, this, guarded(&frmItemNavigator::btnPrintSO_Click));
+    connect(vsfgItems, &shell::FlexGrid::AfterRowColChange, this, [this](int, int, int newRow, int) {
+        shell::RunGuarded([this, newRow] { vsfgItems_AfterRowColChange(newRow); });
+    });
+    connect(vsfgItems, &shell::FlexGrid::DblClick, this, guarded(&frmItemNavigator::vsfgItems_DblClick));
+    connect(vsfgSalesOrders, &shell::FlexGrid::DblClick, this, guarded(&frmItemNavigator::vsfgSalesOrders_DblClick));
+    connect(vsfgPurchaseOrders, &shell::FlexGrid::DblClick, this, guarded(&frmItemNavigator::vsfgPurchaseOrders_DblClick));
+}
+
+void frmItemNavigator::Form_Load()
+{
+    moveToTopLeft();
+    resizeTwips(9000, 9000);
+    setHeightFraction(0.9);
+    shell::RunGuarded([this] {
+        shell::Hourglass hourglass;
+        shell::fillList(cmbLocation, shell::readList(MainMod::g_Connection, QStringLiteral("SELECT ID, Name FROM Location ORDER BY %1, ID")
+                                                                                .arg(db::nameOrder(QStringLiteral("Name")))));
+        shell::fillList(cmbPartNumber, shell::readList(MainMod::g_Connection, QStringLiteral("SELECT ID, Name FROM Item ORDER BY %1, ID")
+                                                                                  .arg(db::nameOrder(QStringLiteral("Name")))));
+    });
+    for (shell::FlexGrid* grid : {vsfgItems, vsfgSalesOrders, vsfgPurchaseOrders})
+        grid->setRows(0);
+}
+
+void frmItemNavigator::ClearForm()
+{
+    for (shell::FlexGrid* grid : {vsfgItems, vsfgSalesOrders, vsfgPurchaseOrders})
+        grid->setRows(0);
+    cmbLocation->setListIndex(-1);
+    cmbPartNumber->setListIndex(-1);
+    txtPartNumber->clear();
+}
+
+// ---- Find ----
+
+void frmItemNavigator::UpdateItemGrid()
+{
+    shell::Hourglass hourglass;
+    inventory::StockCriteria criteria;
+    if (cmbLocation->ListIndex() >= 0)
+        criteria.locationId = cmbLocation->CurrentId();
+    if (cmbPartNumber->ListIndex() >= 0)
+        criteria.itemId = cmbPartNumber->CurrentId();
+    criteria.nameContains = txtPartNumber->text();
+    const QList<QStringList> rows = inventory::navigatorStockRows(MainMod::g_Connection, criteria);
+
+    vsfgItems->setRedraw(false);
+    vsfgItems->SubtotalClear();
+    QHash<int, QString> formats;
+    for (int col = kLandedCostCol; col <= 10; ++col)
+        formats.insert(col, shell::formats::GridMoney);
+    // The columns and the header first, then the rows: the widths are fitted once, at the end.
+    vsfgItems->FillList(inventory::stockHeaders(), QList<QStringList> {}, formats);
+    vsfgItems->setRedraw(false);  // the fill resumed it
+    for (const QStringList& row : rows)
+        vsfgItems->AddItem(row);
+    vsfgItems->setColHidden(kIdCol, true);
+    vsfgItems->setColHidden(kLandedCostCol, !MainMod::HasPermission(QStringLiteral("Item Cost")));
+    // One total row per item, grouped on the item's ID (two items may share a name) and
+    // named after the item; its hidden ID is the average of the group's IDs: the item's own.
+    for (int col = 3; col <= 6; ++col)
+        vsfgItems->Subtotal(shell::FlexGrid::SubtotalFunction::Sum, kIdCol, col, shell::formats::Whole, kTotalBack, true, {}, 0);
+    vsfgItems->Subtotal(shell::FlexGrid::SubtotalFunction::Average, kIdCol, kIdCol, {}, kTotalBack, true, {}, 0);
+    vsfgItems->setOutlineBar(true);
+    vsfgItems->Outline(0);
+    vsfgItems->AutoSize();
+    vsfgItems->setRedraw(true);
+    vsfgSalesOrders->setRows(0);
+    vsfgPurchaseOrders->setRows(0);
+}
+
+void frmItemNavigator::vsfgItems_AfterRowColChange(int newRow)
+{
+    if (newRow <= 0 || newRow >= vsfgItems->Rows())
+        return;
+    const qint64 itemId = vsfgItems->TextMatrix(newRow, kIdCol).toLongLong();
+    UpdateSalesOrderGrid(itemId);
+    UpdatePurchaseOrderGrid(itemId);
+}
+
+void frmItemNavigator::UpdateSalesOrderGrid(qint64 itemId)
+{
+    shell::Hourglass hourglass;
+    vsfgSalesOrders->FillList(inventory::salesLineHeaders(), inventory::openSalesLines(MainMod::g_Connection, itemId));
+}
+
+void frmItemNavigator::UpdatePurchaseOrderGrid(qint64 itemId)
+{
+    shell::Hourglass hourglass;
+    vsfgPurchaseOrders->FillList(inventory::purchaseLineHeaders(), inventory::openPurchaseLines(MainMod::g_Connection, itemId));
+}
+
+// ---- Opening the item, the order or the purchase order ----
+
+void frmItemNavigator::vsfgItems_DblClick()
+{
+    const int row = vsfgItems->Row();
+    if (row < 1 || row >= vsfgItems->Rows() || vsfgItems->TextMatrix(row, kIdCol).isEmpty())
+        return;
+    if (!shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+        return;
+    frmItemEntry* items = shell::openWindow<frmItemEntry>();
+    items->setItemId(vsfgItems->TextMatrix(row, kIdCol).toLongLong());
+    items->FillForm();
+}
+
+void frmItemNavigator::vsfgSalesOrders_DblClick()
+{
+    if (!shell::CheckPermission(QStringLiteral("Order Entry"), shell::Refusal::Screen))
+        return;
+    const qint64 id = idAt(vsfgSalesOrders, 0);
+    if (orderOpener())
+        orderOpener()(id);
+    else
+        shell::openWindow<frmOrderEntry>()->OpenOrder(id);
+}
+
+void frmItemNavigator::vsfgPurchaseOrders_DblClick()
+{
+    if (!shell::CheckPermission(QStringLiteral("Purchase Order Entry"), shell::Refusal::Screen))
+        return;
+    // The open purchase order window is reused as it is: its copy mode is its own.
+    const qint64 po = idAt(vsfgPurchaseOrders, 0);
+    if (purchaseOrderOpener())
+        purchaseOrderOpener()(po);
+    else
+        shell::openWindow<frmPurchaseOrderEntry>()->OpenPurchaseOrder(po);
+}
+
+void frmItemNavigator::btnPrintSO_Click()
+{
+    const int row = vsfgItems->Row();
+    if (row < 1 || row >= vsfgItems->Rows())
+        return;
+    Reports::ShowItemOpenOrders(vsfgItems->TextMatrix(row, kIdCol).toLongLong(), vsfgItems->TextMatrix(row, 0));
+}

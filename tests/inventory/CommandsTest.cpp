@@ -1,0 +1,58 @@
+// The main window's commands of the item windows: each asks its permission, shows the screen
+// refusal without it, and opens its window with it; the category window asks nothing.
+#include "InventoryFixture.h"
+
+#include "inventory/frmCategoryEntry.h"
+#include "inventory/frmInventoryAdjustment.h"
+#include "inventory/frmItemEntry.h"
+#include "inventory/frmItemNavigator.h"
+#include "inventory/frmItemStatusEntry.h"
+#include "inventory/frmKitEntry.h"
+#include "shell/MDI.h"
+
+#include <functional>
+
+using namespace inventorytest;
+
+class InventoryCommandsTest : public InventoryFixture {};
+
+TEST_P(InventoryCommandsTest, EachCommandAsksItsPermissionThenOpensItsWindow)
+{
+    MDI main;
+    shell::setMdiArea(main.mdiArea());
+    signInUserWith({});
+    struct Case {
+        void (MDI::*command)();
+        const char* permission;
+        std::function<bool()> open;
+    };
+    const Case cases[] = {
+        {&MDI::ItemEntry_Click, "Item Entry", [] { return shell::findWindow<frmItemEntry>() != nullptr; }},
+        {&MDI::mnuItemStatusEntry_Click, "Item Entry", [] { return shell::findWindow<frmItemStatusEntry>() != nullptr; }},
+        {&MDI::KitEntry_Click, "Item Entry", [] { return shell::findWindow<frmKitEntry>() != nullptr; }},
+        {&MDI::ItemNavigator_Click, "Item Navigator", [] { return shell::findWindow<frmItemNavigator>() != nullptr; }},
+        {&MDI::InventoryAdjustment_Click, "Inventory Adjustment", [] { return shell::findWindow<frmInventoryAdjustment>() != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.permission);
+        shell::closeAllWindows();
+        db::exec(conn(), s("DELETE FROM UserPermission"));
+        messages.clear();
+        (main.*c.command)();
+        testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."), s("Invalid Permission"),
+                                      shell::Icon::Exclamation);
+        EXPECT_FALSE(c.open());
+        grant(MainMod::g_UserID, QLatin1String(c.permission));
+        (main.*c.command)();
+        EXPECT_TRUE(c.open());
+    }
+    messages.clear();
+    db::exec(conn(), s("DELETE FROM UserPermission"));
+    main.CategoryEntry_Click();
+    EXPECT_TRUE(shell::findWindow<frmCategoryEntry>()) << "no permission asked";
+    EXPECT_TRUE(messages.empty());
+    shell::closeAllWindows();
+    shell::setMdiArea(nullptr);
+}
+
+INSTANTIATE_DB_TEST(InventoryCommandsTest);

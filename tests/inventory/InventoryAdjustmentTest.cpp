@@ -1,0 +1,310 @@
+// Inventory adjustments: the grid of a location, the adjustment rule, the save against the
+// quantity stored at that moment, the log, the print, barcode counts, and the command.
+#include "InventoryFixture.h"
+
+#include "inventory/frmInventoryAdjustment.h"
+#include "inventory/frmSelectBCCount.h"
+#include "shell/toolkit/FlexGrid.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrinter>
+
+using namespace inventorytest;
+
+class InventoryAdjustmentTest : public InventoryFixture {
+protected:
+    void SetUp() override
+    {
+        InventoryFixture::SetUp();
+        if (IsSkipped())
+            return;
+        north = insert(s("Location"), {{"Name", "North"}});
+        south = insert(s("Location"), {{"Name", "South"}});
+        const qint64 tools = insert(s("ItemCategory"), {{"Name", "Tools"}});
+        apple = insert(s("Item"), {{"Name", "Apple"}, {"Inactive", 0}, {"Description", "red"}, {"CategoryID", tools}});
+        bolt = insert(s("Item"), {{"Name", "bolt"}, {"Inactive", 0}});
+        cork = insert(s("Item"), {{"Name", "Cork"}, {"Inactive", 0}});
+        dead = insert(s("Item"), {{"Name", "Dead"}, {"Inactive", 1}});
+        insert(s("Item"), {{"Name", "Nullish"}});
+        insertRow(s("ItemLocation"), {{"ItemID", apple}, {"LocationID", north}, {"Quantity", 10.5}, {"SpokenFor", 2}});
+        insertRow(s("ItemLocation"), {{"ItemID", bolt}, {"LocationID", north}, {"Quantity", 3}});
+        insertRow(s("ItemLocation"), {{"ItemID", apple}, {"LocationID", south}, {"Quantity", 1}});
+        w = shell::openWindow<frmInventoryAdjustment>();
+        ASSERT_TRUE(w);
+    }
+    void TearDown() override
+    {
+        frmInventoryAdjustment::setPrinterDialog({});
+        InventoryFixture::TearDown();
+    }
+
+    shell::FlexGrid* grid() const { return control<shell::FlexGrid>(w, "vsfgItems"); }
+    void chooseLocation(const char* name) const { control<shell::IdCombo>(w, "cmbLocation")->selectText(QLatin1String(name)); }
+    int rowOf(qint64 item) const
+    {
+        for (int r = 1; r < grid()->Rows(); ++r)
+            if (grid()->TextMatrix(r, 4) == QString::number(item))
+                return r;
+        return -1;
+    }
+    // Types an adjustment into the item's cell, as the user does.
+    void adjust(qint64 item, const QString& text) const
+    {
+        const int row = rowOf(item);
+        ASSERT_GT(row, 0);
+        grid()->setRow(row);
+        grid()->setCol(2);
+        grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_F2);
+        QLineEdit* editor = grid()->viewport()->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor) << "the cell opens for editing";
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the editor commits once it has handled the key
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void describe(const QString& text) const { control<QPlainTextEdit>(w, "txtAdjDesc")->setPlainText(text); }
+    double onHand(qint64 item, qint64 location) const
+    {
+        return db::toNumber(db::scalar(conn(), s("SELECT Quantity FROM ItemLocation WHERE ItemID = ? AND LocationID = ?"), {item, location}));
+    }
+    void scan(const QDate& date, qint64 item, const QString& name, double qty)
+    {
+        insertRow(s("InventoryCountBC"), {{"CountDate", date}, {"ItemID", item}, {"ItemName", name}, {"Qty", qty}});
+    }
+    void loadCount(const QDate& date) const
+    {
+        w->SetBCCountLoaded(date);
+        w->LoadBCCount();
+    }
+
+    frmInventoryAdjustment* w = nullptr;
+    qint64 north = 0, south = 0, apple = 0, bolt = 0, cork = 0, dead = 0;
+};
+
+TEST_P(InventoryAdjustmentTest, ALocationListsItsActiveItemsAndOnlyTheAdjustmentTakesAnEdit)
+{
+    EXPECT_EQ(w->windowTitle(), s("Inventory Adjustment"));
+    EXPECT_EQ(grid()->Rows(), 1) << "header only before a location";
+    EXPECT_EQ(control<QDateEdit>(w, "dtDate")->date(), QDate::currentDate());
+    EXPECT_FALSE(control<QPushButton>(w, "btnLoadBCInventoryCount")->isVisible());
+    chooseLocation("North");
+    ASSERT_EQ(grid()->Rows(), 4) << "Apple, bolt, Cork; inactive and NULL-inactive left out";
+    const QStringList first = {grid()->TextMatrix(1, 0), grid()->TextMatrix(1, 1), grid()->TextMatrix(1, 2), grid()->TextMatrix(1, 3),
+                               grid()->TextMatrix(1, 5), grid()->TextMatrix(1, 6)};
+    EXPECT_EQ(first, (QStringList {"Apple", "10.5", "0", "0", "red", "Tools"})) << "fractions kept";
+    EXPECT_EQ(grid()->TextMatrix(rowOf(cork), 1), s("0")) << "no stock row";
+    EXPECT_TRUE(grid()->ColHidden(4));
+    EXPECT_EQ(grid()->CellBackColor(2, 2), QColor(238, 238, 238));
+
+    grid()->setRow(1);
+    grid()->setCol(0);
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_F2);
+    EXPECT_FALSE(grid()->viewport()->findChild<QLineEdit*>()) << "the Item column takes no edit";
+
+    adjust(bolt, s("-5"));
+    EXPECT_EQ(grid()->TextMatrix(rowOf(bolt), 3), s("-2"));
+    adjust(apple, s("0.25"));
+    EXPECT_EQ(grid()->TextMatrix(rowOf(apple), 3), s("10.75"));
+    adjust(cork, s("abc"));
+    EXPECT_EQ(grid()->TextMatrix(rowOf(cork), 2), s("0"));
+    EXPECT_EQ(grid()->TextMatrix(rowOf(cork), 3), s("0")) << "the on-hand quantity";
+}
+
+TEST_P(InventoryAdjustmentTest, TheQuickSearchScrollsWithoutMovingTheCurrentCell)
+{
+    for (int i = 0; i < 60; ++i)
+        addItem(QStringLiteral("Filler %1").arg(i, 2, 10, QLatin1Char('0')));
+    addItem(s("Zebra"));
+    chooseLocation("North");
+    grid()->resize(400, 200);
+    grid()->setRow(2);
+    grid()->setCol(2);
+    auto* search = control<QLineEdit>(w, "txtSearch");
+    int filler20 = -1;
+    for (int r = 1; r < grid()->Rows() && filler20 < 0; ++r)
+        if (grid()->TextMatrix(r, 0) == s("Filler 20"))
+            filler20 = r;
+    search->setText(s("FILLER 2"));
+    EXPECT_EQ(grid()->TopRow(), filler20) << "the first name beginning so, case ignored";
+    EXPECT_EQ(grid()->Row(), 2);
+    search->setText(s("qqq"));
+    EXPECT_EQ(grid()->TopRow(), filler20) << "no match: nothing changes";
+    search->clear();
+    EXPECT_EQ(grid()->TopRow(), 1);
+    EXPECT_EQ(grid()->Row(), 2);
+}
+
+TEST_P(InventoryAdjustmentTest, ASaveAddsToTheQuantityStoredNowAndLogsEachAdjustedItem)
+{
+    chooseLocation("North");
+    adjust(apple, s("2"));
+    adjust(cork, s("4"));
+    adjust(bolt, s("0"));
+    // Another workstation changes the stock after the grid was filled.
+    db::exec(database().openSecond(s("other workstation")), s("UPDATE ItemLocation SET Quantity = 20 WHERE ItemID = ? AND LocationID = ?"),
+             {apple, north});
+    control<QDateEdit>(w, "dtDate")->setDate(QDate(2024, 2, 29));
+    describe(s("Cycle count"));
+    click(w, "btnSave");
+    EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
+
+    EXPECT_DOUBLE_EQ(onHand(apple, north), 22);
+    EXPECT_DOUBLE_EQ(onHand(cork, north), 4) << "a missing stock row is added";
+    EXPECT_DOUBLE_EQ(onHand(bolt, north), 3) << "a zero row is skipped";
+    EXPECT_DOUBLE_EQ(onHand(apple, south), 1);
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM ItemLocation WHERE ItemID = ? AND LocationID = ?"), {cork, north}), 1);
+    QSqlQuery log = db::exec(conn(), s("SELECT EnteredDate, ItemID, LocationID, AdjQty, Notes, EnteredBy, AdjOrder FROM Adjustments ORDER BY ID"));
+    QList<qint64> logged;
+    while (log.next()) {
+        logged << db::toId(log.value(1));
+        EXPECT_EQ(db::toDate(log.value(0)), QDate(2024, 2, 29));
+        EXPECT_EQ(db::toId(log.value(2)), north);
+        EXPECT_EQ(log.value(4).toString(), s("Cycle count"));
+        EXPECT_EQ(log.value(5).toString(), s("admin"));
+        EXPECT_TRUE(log.value(6).isNull());
+    }
+    EXPECT_EQ(logged, (QList<qint64> {apple, cork}));
+
+    // The window is reset: the description is required again.
+    EXPECT_EQ(grid()->Rows(), 1);
+    EXPECT_EQ(control<shell::IdCombo>(w, "cmbLocation")->ListIndex(), -1);
+    EXPECT_EQ(control<QDateEdit>(w, "dtDate")->date(), QDate::currentDate());
+    click(w, "btnSave");
+    testsupport::expectOneMessage(messages, s("Description is a required fields"), s("Required Fields"), shell::Icon::None);
+}
+
+TEST_P(InventoryAdjustmentTest, RefusalsAndAFailureWriteNothing)
+{
+    chooseLocation("North");
+    adjust(apple, s("2"));
+    describe(s("x"));
+    signInUserWith({});
+    click(w, "btnSave");
+    testsupport::expectOneMessage(messages, s("You do not have permission to save this record."), s("Invalid Permission"),
+                                  shell::Icon::Exclamation);
+    EXPECT_DOUBLE_EQ(onHand(apple, north), 10.5);
+
+    messages.clear();
+    grant(MainMod::g_UserID, s("Inventory Adjustment"));
+    scan(QDate(2024, 1, 1), cork, s("Cork"), 5);
+    loadCount(QDate(2024, 1, 1));
+    failOn(s("INSERT"), s("Adjustments"));
+    click(w, "btnSave");
+    ASSERT_EQ(messages.count(), 1) << "the failure is reported";
+    EXPECT_DOUBLE_EQ(onHand(apple, north), 10.5) << "the counter change is undone";
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM ItemLocation WHERE ItemID = ?"), {cork}), 0);
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM InventoryCountBC")), 1) << "the scan rows stay";
+}
+
+TEST_P(InventoryAdjustmentTest, ThePrintShowsOnlyTheAdjustedRows)
+{
+    int shownRows = -1;
+    QString job;
+    QPageLayout::Orientation orientation = QPageLayout::Landscape;
+    frmInventoryAdjustment::setPrinterDialog([&](QPrinter& printer) {
+        job = printer.docName();
+        orientation = printer.pageLayout().orientation();
+        shownRows = 0;
+        for (int r = 1; r < grid()->Rows(); ++r)
+            shownRows += grid()->RowHidden(r) ? 0 : 1;
+        return false;
+    });
+    chooseLocation("North");
+    adjust(bolt, s("1"));
+    describe(s("Damaged"));
+    control<QCheckBox>(w, "chkPrint")->setChecked(true);
+    click(w, "btnSave");
+    EXPECT_EQ(shownRows, 1);
+    EXPECT_EQ(job, QLocale::c().toString(QDate::currentDate(), s("M/d/yyyy")) + s("  - Damaged"));
+    EXPECT_EQ(orientation, QPageLayout::Portrait);
+    EXPECT_TRUE(control<QCheckBox>(w, "chkPrint")->isChecked()) << "kept after the reset";
+}
+
+TEST_P(InventoryAdjustmentTest, ACountIsAddedToTypedAdjustmentsAndItsScanRowsGoWithTheSave)
+{
+    const QDate day(2024, 5, 6), other(2024, 5, 7);
+    scan(day, apple, s("Apple"), 7);
+    scan(day, bolt, s("bolt"), 2);
+    scan(day, bolt, s("bolt"), 4);  // two scan rows of one item: summed
+    scan(day, dead, s("Dead"), 1);
+    scan(other, apple, s("Apple"), 99);
+    chooseLocation("North");
+    adjust(apple, s("1"));
+    loadCount(day);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, s("The Item: Dead with scanned qty: 1 was NOT found in the grid. The item must be inactive. "
+                                      "You must activate the item before ajusting its quantity."));
+    EXPECT_EQ(messages.last().title, s("Item Inactive"));
+    EXPECT_EQ(grid()->TextMatrix(rowOf(apple), 2), s("-2.5")) << "1 typed + 7 counted - 10.5 on hand";
+    EXPECT_EQ(grid()->TextMatrix(rowOf(apple), 3), s("8"));
+    EXPECT_EQ(grid()->TextMatrix(rowOf(bolt), 2), s("3")) << "6 counted - 3 on hand, once";
+    EXPECT_EQ(grid()->CellBackColor(rowOf(bolt), 0), QColor(0, 100, 200));
+    EXPECT_NE(grid()->CellBackColor(rowOf(cork), 0), QColor(0, 100, 200));
+
+    // A second load is refused.
+    messages.clear();
+    control<QPushButton>(w, "btnLoadBCInventoryCount")->click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, s("Cannot Load More Than One Count"));
+    EXPECT_EQ(messages.last().buttons, shell::Buttons::OkCancel);
+
+    describe(s("Count"));
+    click(w, "btnSave");
+    EXPECT_DOUBLE_EQ(onHand(apple, north), 8);
+    EXPECT_DOUBLE_EQ(onHand(bolt, north), 6);
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM InventoryCountBC WHERE CountDate = ?"), {day}), 0) << "the inactive item's row too";
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM InventoryCountBC WHERE CountDate = ?"), {other}), 1);
+}
+
+TEST_P(InventoryAdjustmentTest, ACountFollowsTheGridItWasAppliedTo)
+{
+    const QDate day(2024, 5, 6);
+    scan(day, apple, s("Apple"), 4);
+    // Loaded before a location: nothing found. A save then keeps the scan rows and releases
+    // the count.
+    loadCount(day);
+    EXPECT_EQ(messages.count(), 1);
+    describe(s("nothing"));
+    click(w, "btnSave");
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM InventoryCountBC")), 1);
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM Adjustments")), 0);
+
+    // Released: the chooser opens, disabling the window until it closes.
+    messages.clear();
+    control<QPushButton>(w, "btnLoadBCInventoryCount")->click();
+    EXPECT_TRUE(messages.empty());
+    auto* chooser = shell::findWindow<frmSelectBCCount>();
+    ASSERT_TRUE(chooser);
+    EXPECT_FALSE(w->isEnabled());
+    ASSERT_EQ(control<QListWidget>(chooser, "lstCountDates")->count(), 1);
+    click(chooser, "btnCancel");
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_FALSE(shell::findWindow<frmSelectBCCount>());
+
+    // Picked, then a location chosen, then another: the count is applied to each new grid.
+    control<QPushButton>(w, "btnLoadBCInventoryCount")->click();
+    chooser = shell::findWindow<frmSelectBCCount>();
+    ASSERT_TRUE(chooser);
+    control<QListWidget>(chooser, "lstCountDates")->setCurrentRow(0);
+    click(chooser, "btnSelect");
+    EXPECT_TRUE(w->isEnabled());
+    messages.clear();
+    chooseLocation("South");
+    EXPECT_EQ(grid()->TextMatrix(rowOf(apple), 2), s("3")) << "4 counted - 1 on hand at South";
+    chooseLocation("North");
+    EXPECT_EQ(grid()->TextMatrix(rowOf(apple), 2), s("-6.5")) << "applied again to the new grid";
+    EXPECT_TRUE(messages.empty());
+
+    // Closing the window keeps the scan rows.
+    click(w, "btnExit");
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM InventoryCountBC")), 1);
+}
+
+INSTANTIATE_DB_TEST(InventoryAdjustmentTest);

@@ -1,0 +1,272 @@
+// The item navigator: the folded stock grid with its item totals, the open sales and purchase
+// lines of the item moved to, the double clicks, "Print SO's" and the main window's command.
+#include "InventoryFixture.h"
+
+#include "inventory/frmItemEntry.h"
+#include "inventory/frmItemNavigator.h"
+#include "purchasing/frmPurchaseOrderEntry.h"
+#include "sales/frmOrderEntry.h"
+#include "shell/toolkit/FlexGrid.h"
+#include "support/DocumentRecorder.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+using namespace inventorytest;
+
+class ItemNavigatorTest : public InventoryFixture {
+protected:
+    void SetUp() override
+    {
+        InventoryFixture::SetUp();
+        if (IsSkipped())
+            return;
+        north = insert(s("Location"), {{"Name", "North"}});
+        south = insert(s("Location"), {{"Name", "South"}});
+        bolt = insert(s("Item"), {{"Name", "Bolt"}, {"Description", "10mm"}, {"Inactive", 1}, {"LandedCost", 1.5}, {"RetailPrice", 3}});
+        // Two items of one name.
+        nutA = insert(s("Item"), {{"Name", "Nut"}, {"Inactive", 0}});
+        nutB = insert(s("Item"), {{"Name", "Nut"}, {"Inactive", 0}});
+        idle = insert(s("Item"), {{"Name", "Idle"}, {"Inactive", 0}});
+        stock(bolt, south, 2, 5, QVariant());
+        stock(bolt, north, 4, 0, 1);
+        stock(nutA, north, 7, 0, 0);
+        stock(nutB, north, 3, 1, 0);
+        stock(idle, north, 0, 0, 0);  // all three counters 0: never shown
+        const qint64 customer = insert(s("Customer"), {{"Name", "Acme"}});
+        const qint64 vendor = insert(s("Vendor"), {{"Name", "Supplier"}});
+        const qint64 open = order(s("SO-1"), s("Open"), customer);
+        const qint64 voided = order(s("SO-2"), s("Void"), customer);
+        line(open, 1, bolt, 5, 2);
+        line(open, 2, bolt, 3, 3);    // fully shipped
+        line(voided, 1, bolt, 9, 0);  // void order
+        line(open, 3, nutA, 1, 0);
+        openPo = purchase(s("Open"), vendor);
+        const qint64 closedPo = purchase(s("Closed"), vendor);
+        poLine(openPo, 1, bolt, 10, 10);  // fully received, still shown
+        poLine(closedPo, 1, bolt, 4, 0);
+        w = shell::openWindow<frmItemNavigator>();
+        ASSERT_TRUE(w);
+    }
+    void TearDown() override
+    {
+        frmItemNavigator::setOrderOpener({});
+        frmItemNavigator::setPurchaseOrderOpener({});
+        InventoryFixture::TearDown();
+    }
+
+    void stock(qint64 item, qint64 location, const QVariant& onHand, const QVariant& spokenFor, const QVariant& onOrder)
+    {
+        insertRow(s("ItemLocation"), {{"ItemID", item}, {"LocationID", location}, {"Quantity", onHand}, {"SpokenFor", spokenFor}, {"OnOrder", onOrder}});
+    }
+    qint64 order(const QString& number, const QString& status, qint64 customer)
+    {
+        return insert(s("Orders"), {{"OrderNumber", number}, {"Status", status}, {"CustomerID", customer}, {"OrderDate", QDate(2024, 3, 1)}});
+    }
+    void line(qint64 order, int row, qint64 item, double quantity, double shipped)
+    {
+        insertRow(s("OrderItems"), {{"OrderID", order}, {"Row", row}, {"ItemID", item}, {"Quantity", quantity}, {"Shipped", shipped}});
+    }
+    qint64 purchase(const QString& status, qint64 vendor)
+    {
+        return insert(s("PurchaseOrder"), {{"Status", status}, {"VendorID", vendor}, {"ShipToLocationID", north}, {"ETA", "soon"}});
+    }
+    void poLine(qint64 po, int row, qint64 item, double quantity, double received)
+    {
+        insertRow(s("PurchaseOrderItems"), {{"POID", po}, {"Row", row}, {"ItemID", item}, {"Quantity", quantity}, {"Received", received}});
+    }
+
+    shell::FlexGrid* grid(const char* name) const { return control<shell::FlexGrid>(w, name); }
+    shell::FlexGrid* stockGrid() const { return grid("vsfgItems"); }
+    QStringList cells(shell::FlexGrid* g, int row, std::initializer_list<int> cols) const
+    {
+        QStringList texts;
+        for (int c : cols)
+            texts << g->TextMatrix(row, c);
+        return texts;
+    }
+    int totalRowOf(qint64 item) const
+    {
+        for (int r = 1; r < stockGrid()->Rows(); ++r)
+            if (stockGrid()->IsSubtotal(r) && stockGrid()->TextMatrix(r, 11) == QString::number(item))
+                return r;
+        return -1;
+    }
+    void find() const { click(w, "btnFind"); }
+
+    frmItemNavigator* w = nullptr;
+    qint64 north = 0, south = 0, bolt = 0, nutA = 0, nutB = 0, idle = 0, openPo = 0;
+};
+
+TEST_P(ItemNavigatorTest, FindShowsOneFoldedTotalRowPerItem)
+{
+    EXPECT_EQ(w->windowTitle(), s("Item Navigator"));
+    auto* tabs = control<QTabWidget>(w, "SSTab1");
+    EXPECT_EQ(tabs->tabText(1), s("Purchase Orders "));
+    for (const char* name : {"vsfgItems", "vsfgSalesOrders", "vsfgPurchaseOrders"})
+        EXPECT_EQ(grid(name)->Rows(), 0) << name << ": not even a header";
+
+    find();
+    auto* g = stockGrid();
+    // Bolt (North, South), Nut A (North), Nut B (North): each followed by its total row.
+    ASSERT_EQ(g->Rows(), 1 + 2 + 1 + 1 + 1 + 1 + 1);
+    EXPECT_EQ(cells(g, 1, {0, 2, 3, 4, 5, 6}), (QStringList {"Bolt", "North", "4", "0", "1", "4"})) << "inactive items too";
+    EXPECT_EQ(cells(g, 2, {0, 2, 3, 4, 5, 6}), (QStringList {"Bolt", "South", "2", "5", "0", "-3"})) << "NULL as 0; negative Avail";
+    const int boltTotal = totalRowOf(bolt);
+    ASSERT_EQ(boltTotal, 3);
+    EXPECT_EQ(cells(g, boltTotal, {0, 3, 4, 5, 6, 11}), (QStringList {"Total Bolt", "6", "5", "1", "1", QString::number(bolt)}));
+    EXPECT_TRUE(g->CellFontBold(boltTotal, 3));
+    EXPECT_EQ(g->CellBackColor(boltTotal, 0), QColor(238, 238, 238));
+    // The two items named "Nut" keep a total row each, with its own ID.
+    ASSERT_GT(totalRowOf(nutA), 0);
+    ASSERT_GT(totalRowOf(nutB), 0);
+    EXPECT_EQ(cells(g, totalRowOf(nutA), {0, 3, 4}), (QStringList {"Total Nut", "7", "0"}));
+    EXPECT_EQ(cells(g, totalRowOf(nutB), {0, 3, 4}), (QStringList {"Total Nut", "3", "1"}));
+    // Folded: only the total rows show.
+    for (int r = 1; r < g->Rows(); ++r)
+        if (g->IsSubtotal(r))
+            EXPECT_TRUE(g->IsCollapsed(r)) << r;
+    EXPECT_TRUE(g->OutlineBar());
+    EXPECT_TRUE(g->ColHidden(11));
+    EXPECT_FALSE(g->ColHidden(7)) << "an administrator holds Item Cost";
+    EXPECT_EQ(g->DisplayText(1, 7), s("$1.5"));
+    EXPECT_EQ(grid("vsfgSalesOrders")->Rows(), 0);
+}
+
+TEST_P(ItemNavigatorTest, EachCriterionLimitsTheSearch)
+{
+    control<shell::IdCombo>(w, "cmbLocation")->selectText(s("South"));
+    find();
+    EXPECT_EQ(stockGrid()->Rows(), 3) << "one location row and its total";
+    EXPECT_EQ(stockGrid()->TextMatrix(2, 3), s("2"));
+
+    click(w, "btnClear");
+    EXPECT_EQ(stockGrid()->Rows(), 0);
+    control<shell::IdCombo>(w, "cmbPartNumber")->selectId(nutB);
+    find();
+    EXPECT_EQ(stockGrid()->Rows(), 3);
+    EXPECT_EQ(stockGrid()->TextMatrix(2, 11), QString::number(nutB));
+
+    control<QLineEdit>(w, "txtPartNumber")->setText(s("bo"));
+    find();
+    EXPECT_EQ(stockGrid()->Rows(), 1) << "the chosen item's name must hold the text too";
+
+    click(w, "btnClear");
+    control<QLineEdit>(w, "txtPartNumber")->setText(s("N_t"));
+    find();
+    EXPECT_EQ(stockGrid()->Rows(), 5) << "\"_\" keeps its meaning: both nuts";
+
+    click(w, "btnClear");
+    control<shell::IdCombo>(w, "cmbPartNumber")->selectId(idle);
+    find();
+    EXPECT_EQ(stockGrid()->Rows(), 1) << "only zero counters: the header alone";
+}
+
+TEST_P(ItemNavigatorTest, LandedCostHiddenWithoutItemCost)
+{
+    signInUserWith({});
+    find();
+    EXPECT_TRUE(stockGrid()->ColHidden(7));
+    EXPECT_EQ(stockGrid()->TextMatrix(1, 7), s("1.5")) << "still filled";
+    EXPECT_TRUE(messages.empty());
+    grant(MainMod::g_UserID, s("Item Cost"));
+    find();
+    EXPECT_FALSE(stockGrid()->ColHidden(7));
+}
+
+TEST_P(ItemNavigatorTest, AMoveFillsTheOpenSalesAndPurchaseLines)
+{
+    find();
+    stockGrid()->setRow(totalRowOf(bolt));
+    auto* sales = grid("vsfgSalesOrders");
+    ASSERT_EQ(sales->Rows(), 2) << "the open line only: not the shipped one, not the void order";
+    EXPECT_EQ(cells(sales, 1, {1, 2, 6, 7}), (QStringList {"SO-1", "Acme", "3", "Open"}));
+    auto* purchases = grid("vsfgPurchaseOrders");
+    ASSERT_EQ(purchases->Rows(), 2) << "the open purchase order's line, though received in full";
+    EXPECT_EQ(cells(purchases, 1, {0, 1, 2, 5, 6, 7}), (QStringList {QString::number(openPo), "Supplier", "0", "soon", "Open", "North"}));
+
+    // Another cell of the same row reads again; an item without lines leaves the headers.
+    db::exec(conn(), s("UPDATE OrderItems SET Shipped = 0 WHERE Row = 2"));
+    stockGrid()->setCol(3);
+    EXPECT_EQ(sales->Rows(), 3);
+    stockGrid()->setRow(totalRowOf(nutB));
+    EXPECT_EQ(sales->Rows(), 1);
+    EXPECT_EQ(purchases->Rows(), 1);
+    find();
+    EXPECT_EQ(sales->Rows(), 0) << "emptied by Find";
+}
+
+TEST_P(ItemNavigatorTest, DoubleClicksAskTheirPermissionAndOpen)
+{
+    QList<qint64> orders, purchaseOrders;
+    frmItemNavigator::setOrderOpener([&](qint64 id) { orders << id; });
+    frmItemNavigator::setPurchaseOrderOpener([&](qint64 id) { purchaseOrders << id; });
+    find();
+    stockGrid()->setRow(totalRowOf(bolt));
+    grid("vsfgSalesOrders")->setRow(1);
+    grid("vsfgPurchaseOrders")->setRow(1);
+    const qint64 order = grid("vsfgSalesOrders")->TextMatrix(1, 0).toLongLong();
+
+    signInUserWith({});
+    emit stockGrid()->DblClick();
+    emit grid("vsfgSalesOrders")->DblClick();
+    emit grid("vsfgPurchaseOrders")->DblClick();
+    ASSERT_EQ(messages.count(), 3);
+    for (const auto& m : messages.messages())
+        EXPECT_EQ(m.text, s("You do not have permission to view this screen."));
+    EXPECT_FALSE(shell::findWindow<frmItemEntry>());
+    EXPECT_TRUE(orders.isEmpty());
+    EXPECT_TRUE(purchaseOrders.isEmpty());
+
+    messages.clear();
+    for (const char* p : {"Item Entry", "Order Entry", "Purchase Order Entry"})
+        grant(MainMod::g_UserID, QLatin1String(p));
+    emit stockGrid()->DblClick();
+    emit grid("vsfgSalesOrders")->DblClick();
+    emit grid("vsfgPurchaseOrders")->DblClick();
+    EXPECT_TRUE(messages.empty());
+    auto* items = shell::findWindow<frmItemEntry>();
+    ASSERT_TRUE(items);
+    EXPECT_EQ(control<QLabel>(items, "lblID")->text(), QString::number(bolt));
+    EXPECT_EQ(control<QLineEdit>(items, "txtItem")->text(), s("Bolt"));
+    EXPECT_EQ(orders, QList<qint64> {order});
+    EXPECT_EQ(purchaseOrders, QList<qint64> {openPo});
+
+    // Without a data row the order windows still open, with nothing to load.
+    grid("vsfgSalesOrders")->setRows(0);
+    emit grid("vsfgSalesOrders")->DblClick();
+    EXPECT_EQ(orders.last(), 0);
+
+    // Without a replacement the real order window opens and shows the order.
+    frmItemNavigator::setOrderOpener({});
+    stockGrid()->setRow(totalRowOf(nutA));
+    stockGrid()->setRow(totalRowOf(bolt));
+    grid("vsfgSalesOrders")->setRow(1);
+    emit grid("vsfgSalesOrders")->DblClick();
+    auto* orderWindow = shell::findWindow<frmOrderEntry>();
+    ASSERT_TRUE(orderWindow);
+    EXPECT_EQ(control<QLabel>(orderWindow, "lblID")->text(), QString::number(order));
+    EXPECT_EQ(control<QLineEdit>(orderWindow, "txtOrderNumber")->text(), s("SO-1"));
+    frmItemNavigator::setPurchaseOrderOpener({});
+    grid("vsfgPurchaseOrders")->setRow(1);
+    emit grid("vsfgPurchaseOrders")->DblClick();
+    auto* poWindow = shell::findWindow<frmPurchaseOrderEntry>();
+    ASSERT_TRUE(poWindow);
+    EXPECT_EQ(control<QLineEdit>(poWindow, "txtPONumber")->text(), QString::number(openPo));
+}
+
+TEST_P(ItemNavigatorTest, PrintSOsPassesTheItemAndTheTotalRowsCaption)
+{
+    DocumentRecorder documents;
+    click(w, "btnPrintSO");
+    EXPECT_TRUE(documents.calls.empty()) << "no current row";
+    find();
+    stockGrid()->setRow(totalRowOf(bolt));
+    click(w, "btnPrintSO");
+    ASSERT_EQ(documents.calls.size(), 1u);
+    EXPECT_EQ(documents.calls[0].operation, s("ShowItemOpenOrders"));
+    EXPECT_EQ(documents.calls[0].args, (QVariantList {bolt, s("Total Bolt")}));
+}
+
+INSTANTIATE_DB_TEST(ItemNavigatorTest);
