@@ -39,6 +39,10 @@
 #include "reports/Reports.h"
 #include "reports/frmBOLRpt.h"
 #include "reports/frmInvoiceReport.h"
+#include "reports/frmItemInvTagReport.h"
+#include "reports/frmKitBCTags.h"
+#include "reports/frmPOBCLabels.h"
+#include "reports/frmShipBCLabels.h"
 #include "reports/frmPackingSlipRpt.h"
 #include "reports/frmPickTicketRpt.h"
 #include "reports/frmProductionDetailReport.h"
@@ -495,18 +499,22 @@ void MDI::InventoryTags_Click()
 
 void MDI::KitBCTags_Click()
 {
+    shell::openWindow<frmKitBCTags>();
 }
 
 void MDI::POBCLabels_Click()
 {
+    shell::openWindow<frmPOBCLabels>();
 }
 
 void MDI::ShipmentBCLabels_Click()
 {
+    shell::openWindow<frmShipBCLabels>();
 }
 
 void MDI::BoxLabel_Click()
 {
+    shell::openWindow<frmItemInvTagReport>();
 }
 
 void MDI::SalesByCustomer_Click()

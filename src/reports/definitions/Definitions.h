@@ -27,4 +27,9 @@ ReportDefinition crptInvoiceReport();
 ReportDefinition crptPurchaseOrderReport();
 ReportDefinition crptPurchaseOrderReceiptReport();
 
+// Barcode labels and tags.
+ReportDefinition crptItemBoxLabelRptShip();
+ReportDefinition crptItemBoxLabelRptPO();
+ReportDefinition crptKitTags();
+
 }  // namespace reports::definitions

@@ -31,6 +31,9 @@ const Entry kDefinitions[] = {
     {"crptInvoiceReport", &definitions::crptInvoiceReport},
     {"crptPurchaseOrderReport", &definitions::crptPurchaseOrderReport},
     {"crptPurchaseOrderReceiptReport", &definitions::crptPurchaseOrderReceiptReport},
+    {"crptItemBoxLabelRptShip", &definitions::crptItemBoxLabelRptShip},
+    {"crptItemBoxLabelRptPO", &definitions::crptItemBoxLabelRptPO},
+    {"crptKitTags", &definitions::crptKitTags},
 };
 
 }  // namespace
