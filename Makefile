@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 DATA ?= $(CURDIR)/data
 ADMIN ?= admin
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build program run test bench clean
 
 all: build
 
@@ -17,9 +17,19 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Only the program and the set-up command, quietly: the build's output is shown when it fails.
+program: deps
+	@echo "Building the program (output in $(BUILD)/build.log)..."
+	@mkdir -p $(BUILD)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >$(BUILD)/configure.log 2>&1 \
+	  || { cat $(BUILD)/configure.log; exit 1; }
+	@cmake --build $(BUILD) -j $(JOBS) --target ordermgmt ordermgmt-setup >$(BUILD)/build.log 2>&1 \
+	  || { tail -n 60 $(BUILD)/build.log; echo "The build failed; the whole output is in $(BUILD)/build.log."; exit 1; }
+
 # config.txt lives beside the program, in the build folder; the database in data/.
-run: build
+run: program
 	@if [ ! -f $(BUILD)/config.txt ]; then \
+	  echo; \
 	  echo "First run: creating the database $(DATA)/orders.db and the administrator '$(ADMIN)'."; \
 	  $(BUILD)/ordermgmt-setup --database "Driver=SQLite;Database=$(DATA)/orders.db" \
 	    --admin $(ADMIN) --config $(BUILD) --data-folder $(DATA)/ || exit 1; \

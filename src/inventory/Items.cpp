@@ -31,7 +31,7 @@ SaveResult saveItem(const QSqlDatabase& database, ItemRecord& item, const QStrin
     const QString name = item.name.trimmed();
     const QString description = item.description.isNull() ? QStringLiteral("") : item.description;
     const int inactive = item.inactive ? 1 : 0;
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Transaction::Lock::Immediate);
     if (item.id == 0) {
         const qint64 id = db::insertReturningId(
             database,

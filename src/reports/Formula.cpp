@@ -145,8 +145,22 @@ private:
         return n;
     }
 
+    // Nesting deeper than this is refused: the parser and the evaluation recurse once per level.
+    static constexpr int kMaxDepth = 100;
+
+    struct Nesting {
+        explicit Nesting(Parser* p) : parser(p)
+        {
+            if (++parser->m_depth > kMaxDepth)
+                parser->fail(QStringLiteral("it is nested more than %1 levels deep").arg(kMaxDepth));
+        }
+        ~Nesting() { --parser->m_depth; }
+        Parser* parser;
+    };
+
     NodePtr expression()
     {
+        const Nesting nesting(this);
         if (isKeyword("if")) {
             next();
             NodePtr cond = expression();
@@ -247,6 +261,7 @@ private:
     NodePtr unary()
     {
         if (isSymbol("-")) {
+            const Nesting nesting(this);
             next();
             return make(FormulaNode::Neg, unary());
         }
@@ -326,6 +341,7 @@ private:
 
     QString m_text;
     int m_pos = 0;
+    int m_depth = 0;
     Token m_tok;
 };
 

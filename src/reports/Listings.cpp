@@ -30,13 +30,16 @@ QString byName()
     return db::nameOrder(QStringLiteral("Name")) + QStringLiteral(", ID");
 }
 
-void listing(const QString& permission, const QString& definition, const QString& sql, const QVariantList& params = {})
+void listing(const QString& permission, const QString& definition, const QString& sql, const QVariantList& params = {},
+             const QString& title = QString())
 {
     ReportJob job;
     job.permission = permission;
     job.definition = definition;
     job.sql = sql;
     job.params = params;
+    if (!title.isEmpty())
+        job.options = [title](reports::ReportInstance& report) { report.setText(QStringLiteral("Title"), title); };
     job.header = reports::Header::Listing;
     reports::runReport(job);
 }
@@ -56,7 +59,11 @@ void ShowCustomerListing(bool includeInactive, const QString& customerId)
         sql += QStringLiteral(" WHERE Customer.Inactive = 0");
     }
     sql += byFlagThenName(QStringLiteral("Customer"), QStringLiteral("Inactive"));
-    listing(QStringLiteral("Customer Listing Report"), QStringLiteral("crptCustomerListing"), sql, params);
+    // The title says which of the two listings was printed; one customer's keeps the plain title.
+    const QString title = !customerId.isEmpty() ? QString()
+                          : includeInactive     ? QStringLiteral("Customer Listing - All")
+                                                : QStringLiteral("Customer Listing - Active");
+    listing(QStringLiteral("Customer Listing Report"), QStringLiteral("crptCustomerListing"), sql, params, title);
 }
 
 void ShowCustomerContactList()

@@ -8,14 +8,28 @@ namespace reports {
 
 namespace {
 
+// A whole number that must fit the field's declared size (2 bytes, else 4): one that does not
+// is an error, never a wrapped value.
+int toWhole(const QVariant& v, const FieldDef& field, const QString& report)
+{
+    const double value = db::toNumber(v);
+    const double limit = field.size == 2 ? 32767.0 : 2147483647.0;
+    if (value > limit || value < -limit - 1.0)
+        throw ReportError(QStringLiteral("The report %1 cannot show %2 in its field %3: the number does not fit a "
+                                         "whole number of %4 bytes.")
+                              .arg(report, v.toString(), field.name)
+                              .arg(field.size == 2 ? 2 : 4));
+    return int(db::toId(v));
+}
+
 // A database value as the field's type holds it (NULL stays NULL).
-QVariant toFieldValue(const QVariant& v, FieldType type)
+QVariant toFieldValue(const QVariant& v, const FieldDef& field, const QString& report)
 {
     if (v.isNull())
         return {};
-    switch (type) {
+    switch (field.type) {
     case FieldType::Number: return db::toNumber(v);
-    case FieldType::Int32: return int(db::toId(v));
+    case FieldType::Int32: return toWhole(v, field, report);
     case FieldType::Boolean: return db::toNumber(v) != 0.0;
     case FieldType::Date: return db::toDate(v);
     case FieldType::DateTime: return db::toDateTime(v);
@@ -44,7 +58,7 @@ void ReportInstance::setDataSource(QSqlQuery& query)
         Row row;
         row.reserve(fields);
         for (int i = 0; i < columns; ++i)
-            row.append(toFieldValue(query.value(i), m_definition.fields.at(i).type));
+            row.append(toFieldValue(query.value(i), m_definition.fields.at(i), m_definition.name));
         while (row.size() < fields)
             row.append(QVariant());
         rows.append(std::move(row));
@@ -77,7 +91,7 @@ void ReportInstance::setRows(const QList<Row>& rows)
         Row r;
         r.reserve(fields);
         for (int i = 0; i < row.size(); ++i)
-            r.append(toFieldValue(row.at(i), m_definition.fields.at(i).type));
+            r.append(toFieldValue(row.at(i), m_definition.fields.at(i), m_definition.name));
         while (r.size() < fields)
             r.append(QVariant());
         converted.append(std::move(r));

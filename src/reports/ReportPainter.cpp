@@ -35,6 +35,9 @@ namespace {
 QFont fontFor(const TextStyle& style, double scale, const QPaintDevice* device)
 {
     QFont font(reportFontFamily());
+    // Outlines without hinting: widths grow in proportion to the size, whatever the zoom.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::ForceOutline);
     // The point size is taken in the device's resolution; scale to the zoom asked for.
     const double deviceScale = device->logicalDpiY() / 72.0;
     font.setPointSizeF(qMax(1.0, style.size * scale / deviceScale));
@@ -48,7 +51,32 @@ QRectF scaled(const QRectF& r, double scale)
     return QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale);
 }
 
+// A device of 72 dots per inch, on which one pixel is one point.
+const QImage& pointDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        const int dotsPerMeter = qRound(72.0 / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return device;
+}
+
 }  // namespace
+
+QString fittedText(const QString& text, const TextStyle& style, double widthPoints)
+{
+    // Measured at ten times the size, in tenths of a point, for precision.
+    constexpr double kFine = 10.0;
+    const QFont font = fontFor(style, kFine, &pointDevice());
+    const QFontMetricsF fm(font, &pointDevice());
+    const double width = widthPoints * kFine;
+    if (fm.horizontalAdvance(text) <= width + 0.5 * kFine)
+        return text;
+    return fm.elidedText(text, Qt::ElideRight, width);
+}
 
 QStringList wrapText(const QString& text, const TextStyle& style, double width)
 {
@@ -56,12 +84,7 @@ QStringList wrapText(const QString& text, const TextStyle& style, double width)
     // come out the same whatever screen or printer the report is later painted on. A little
     // room is kept so that the painted line never needs cutting.
     constexpr double kScale = 10.0;
-    static QImage surface = [] {
-        QImage image(1, 1, QImage::Format_ARGB32);
-        image.setDotsPerMeterX(2835);
-        image.setDotsPerMeterY(2835);
-        return image;
-    }();
+    const QImage& surface = pointDevice();
     QFont font(reportFontFamily());
     font.setPointSizeF(qMax(1.0, style.size) * kScale);
     font.setBold(style.bold);
@@ -119,10 +142,7 @@ void paintPage(QPainter& painter, const Page& page, double scale)
             const QFont font = fontFor(op.style, scale, painter.device());
             painter.setFont(font);
             painter.setPen(Qt::black);
-            const QFontMetricsF fm(font, painter.device());
-            const QString shown = fm.horizontalAdvance(op.text) > r.width() + 0.5
-                                      ? fm.elidedText(op.text, Qt::ElideRight, r.width())
-                                      : op.text;
+            const QString shown = fittedText(op.text, op.style, op.rect.width());
             Qt::Alignment align = Qt::AlignVCenter;
             align |= op.style.align == Align::Right ? Qt::AlignRight
                      : op.style.align == Align::Center ? Qt::AlignHCenter

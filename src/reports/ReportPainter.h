@@ -14,6 +14,11 @@ namespace reports {
 // The family reports are written in (loaded once from the system's DejaVu fonts).
 QString reportFontFamily();
 
+// The part of a text that a box of the given width (in points) shows: the whole text, or its
+// beginning with "…" when it is wider. Measured once in points with unhinted metrics, so the
+// same text is cut the same way at every zoom, on the printer and in the PDF.
+QString fittedText(const QString& text, const TextStyle& style, double widthPoints);
+
 // Paints one page with its top-left corner at the painter's origin; scale is device pixels
 // per point (the device's dots per inch / 72, times the zoom).
 void paintPage(QPainter& painter, const Page& page, double scale);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -60,7 +61,19 @@ QPushButton* toolButton(QWidget* parent, const char* name, const QString& captio
     return b;
 }
 
+// A page-turning button: the style's standard icon, its name as the tip.
+QPushButton* pageButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const QString& tip)
+{
+    QPushButton* b = toolButton(parent, name, QString(), tip);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setAccessibleName(tip);
+    return b;
+}
+
 const int kZoomSteps[] = {25, 50, 75, 100, 125, 150, 200, 300};
+// The zoom list's two entries that follow the window: the page as wide as the view, or whole.
+constexpr int kFitWidth = -1;
+constexpr int kWholePage = -2;
 
 }  // namespace
 
@@ -69,16 +82,20 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("CRViewer"));
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 4, 4, 4);
-    m_first = toolButton(this, "btnFirstPage", QStringLiteral("|<"), tr("First page"));
-    m_previous = toolButton(this, "btnPreviousPage", QStringLiteral("<"), tr("Previous page"));
+    m_first = pageButton(this, "btnFirstPage", QStyle::SP_MediaSkipBackward, tr("First page"));
+    m_previous = pageButton(this, "btnPreviousPage", QStyle::SP_MediaSeekBackward, tr("Previous page"));
     m_pageLabel = new QLabel(this);
     m_pageLabel->setObjectName(QStringLiteral("lblPage"));
-    m_next = toolButton(this, "btnNextPage", QStringLiteral(">"), tr("Next page"));
-    m_last = toolButton(this, "btnLastPage", QStringLiteral(">|"), tr("Last page"));
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    m_pageLabel->setMinimumWidth(m_pageLabel->fontMetrics().horizontalAdvance(tr("Page %1 of %2").arg(9999).arg(9999)) + 16);
+    m_next = pageButton(this, "btnNextPage", QStyle::SP_MediaSeekForward, tr("Next page"));
+    m_last = pageButton(this, "btnLastPage", QStyle::SP_MediaSkipForward, tr("Last page"));
     m_zoomBox = new QComboBox(this);
     m_zoomBox->setObjectName(QStringLiteral("cmbZoom"));
     for (int z : kZoomSteps)
         m_zoomBox->addItem(QStringLiteral("%1 %").arg(z), z);
+    m_zoomBox->addItem(tr("Fit Width"), kFitWidth);
+    m_zoomBox->addItem(tr("Whole Page"), kWholePage);
     m_print = toolButton(this, "btnPrint", tr("Print"), tr("Print the report"));
     m_export = toolButton(this, "btnExport", tr("Export"), tr("Export the report to a PDF file"));
     bar->addWidget(m_first);
@@ -109,7 +126,10 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent)
     connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
     connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
     connect(m_last, &QPushButton::clicked, this, [this] { showPage(pageCount()); });
-    connect(m_zoomBox, &QComboBox::activated, this, [this](int i) { Zoom(m_zoomBox->itemData(i).toInt()); });
+    connect(m_zoomBox, &QComboBox::activated, this, [this](int i) {
+        const int choice = m_zoomBox->itemData(i).toInt();
+        Zoom(choice > 0 ? choice : fittingZoom(choice == kWholePage));
+    });
     connect(m_print, &QPushButton::clicked, this, &ReportView::printReport);
     connect(m_export, &QPushButton::clicked, this, &ReportView::exportReport);
     refresh();
@@ -128,8 +148,22 @@ void ReportView::setReportSource(std::shared_ptr<ReportInstance> report)
     refresh();
 }
 
+int ReportView::fittingZoom(bool wholePage) const
+{
+    if (!m_report)
+        return m_zoom;
+    const QSizeF paper = m_report->definition().page.sizePoints();
+    const QSize room = m_scroll->viewport()->size() - QSize(4, 4);
+    const double perPercent = logicalDpiX() / 72.0 / 100.0;  // pixels per point at 1 %
+    const double widthZoom = room.width() / (paper.width() * perPercent);
+    const double heightZoom = room.height() / (paper.height() * perPercent);
+    return qMax(10, int(wholePage ? qMin(widthZoom, heightZoom) : widthZoom));
+}
+
 void ReportView::ViewReport()
 {
+    // A new preview starts at the page's printed size, whatever the previous one was zoomed to.
+    m_zoom = 100;
     m_page = pageCount() > 0 ? 1 : 0;
     refresh();
     m_scroll->ensureVisible(0, 0);

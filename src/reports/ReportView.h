@@ -25,8 +25,10 @@ public:
     // The report to show; it replaces the one shown at the next ViewReport.
     void setReportSource(std::shared_ptr<ReportInstance> report);
     std::shared_ptr<ReportInstance> reportSource() const { return m_report; }
-    // Shows the report source from its first page.
+    // Shows the report source from its first page, at 100 %.
     void ViewReport();
+    // The zoom at which the page fills the view's width, or fits in it whole.
+    int fittingZoom(bool wholePage) const;
     // Zoom in percent (100 shows the page at its printed size).
     void Zoom(int percent);
     int zoom() const { return m_zoom; }

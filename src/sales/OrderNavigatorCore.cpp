@@ -172,7 +172,7 @@ void OrderNavigatorCore::build()
         placeTwips(fraOrders, 120, 2160, 10815, 2500);
     }
     placeTwips(vsfgOrders, 120, 240, 10615, 2150);
-    placeTwips(fraLineItems, 120, fraOrders->geometry().bottom() + 100, 10815, 2500);
+    placeTwips(fraLineItems, 120, pixelsToTwipsY(fraOrders->geometry().y() + fraOrders->height()) + 100, 10815, 2500);
     placeTwips(vsfgItems, 120, 240, 10615, 2150);
 
     // ---- Tab order ----
@@ -334,6 +334,9 @@ void OrderNavigatorCore::vsfgOrders_AfterRowColChange(int newRow)
 
 void OrderNavigatorCore::vsfgOrders_DblClick()
 {
+    // A double click on the header sorts; it opens no order.
+    if (vsfgOrders->MouseRow() == 0)
+        return;
     if (const int row = currentDataRow())
         openOrder(orderIdAt(row));
 }

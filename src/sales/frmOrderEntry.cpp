@@ -323,17 +323,24 @@ void frmOrderEntry::build()
     auto* gridAndTotals = new QHBoxLayout;
     gridAndTotals->addWidget(vsfgItems, 1);
     gridAndTotals->addLayout(totals);
-    auto* stamps = new QHBoxLayout;
-    stamps->addWidget(caption(QStringLiteral("Entered:")));
-    stamps->addWidget(lblEntered, 1);
-    stamps->addWidget(caption(QStringLiteral("Edited:")));
-    stamps->addWidget(lblEdited, 1);
+    // Who entered and edited the order: one above the other inside the frame in the order
+    // window, side by side below the frame in the production window.
+    const bool production = m_variant == Variant::Production;
+    auto* stamps = new QGridLayout;
+    stamps->addWidget(caption(QStringLiteral("Entered:")), 0, 0);
+    stamps->addWidget(lblEntered, 0, 1);
+    stamps->addWidget(caption(QStringLiteral("Edited:")), production ? 0 : 1, production ? 2 : 0);
+    stamps->addWidget(lblEdited, production ? 0 : 1, production ? 3 : 1);
+    stamps->setColumnStretch(1, 1);
+    if (production)
+        stamps->setColumnStretch(3, 1);
 
     auto* frameLayout = new QVBoxLayout(fraOrderItems);
     frameLayout->addLayout(editor);
     frameLayout->addLayout(lineButtons);
     frameLayout->addLayout(gridAndTotals, 1);
-    frameLayout->addLayout(stamps);
+    if (!production)
+        frameLayout->addLayout(stamps);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -343,6 +350,8 @@ void frmOrderEntry::build()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tbsInfo);
     layout->addWidget(fraOrderItems, 1);
+    if (production)
+        layout->addLayout(stamps);
     layout->addLayout(buttons);
 
     // The boxes named by column, for the width check of a save.

@@ -78,6 +78,19 @@ QString askPassword(const QString& user)
     return pw;
 }
 
+// Refuses a folder that cannot be made or written: the nearest part of its path that exists
+// must be a writable folder (and config.txt in it, when it is there, a writable file).
+void checkFolderWritable(const QString& folder)
+{
+    QString probe = QFileInfo(folder).absoluteFilePath();
+    while (!QFileInfo::exists(probe) && QFileInfo(probe).absolutePath() != probe)
+        probe = QFileInfo(probe).absolutePath();
+    const QFileInfo at(probe);
+    if (!at.isDir() || !at.isWritable())
+        throw std::runtime_error(
+            QStringLiteral("The folder %1 cannot be written; nothing was created.").arg(folder).toStdString());
+}
+
 void usage()
 {
     std::cerr << "usage: ordermgmt-setup --database \"<connection string>\" --admin <user name>\n"
@@ -99,9 +112,26 @@ void createDatabase(const QString& connectionString, const QString& adminUserNam
         throw std::runtime_error("The administrator's password is empty.");
 
     const db::ConnectionSettings settings = db::parseConnectionString(connectionString);
-    if (settings.engine == db::Engine::SQLite && settings.database != u":memory:") {
+    const bool sqliteFile = settings.engine == db::Engine::SQLite && settings.database != u":memory:" &&
+                            !settings.database.startsWith(u"file:");
+    if (sqliteFile) {
+        // The file holds password hashes and all business data: its folder, when made here,
+        // and the file itself are for their owner only.
         const QFileInfo file(settings.database);
-        QDir().mkpath(file.absolutePath());
+        checkFolderWritable(file.absolutePath());
+        if (!QFileInfo::exists(file.absolutePath())) {
+            QDir().mkpath(file.absolutePath());
+            QFile::setPermissions(file.absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                           QFileDevice::ExeOwner);
+        }
+        if (!file.exists()) {
+            QFile created(file.absoluteFilePath());
+            if (!created.open(QIODevice::WriteOnly))
+                throw std::runtime_error(QStringLiteral("The database file %1 could not be created: %2")
+                                             .arg(file.absoluteFilePath(), created.errorString())
+                                             .toStdString());
+            created.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
     }
     {
         QSqlDatabase database = db::openConnection(settings, kConnectionName, db::OpenMode::CreateIfMissing);
@@ -226,13 +256,28 @@ int run(const QStringList& arguments)
         return 2;
     }
     try {
-        // A bad string, or one that config.txt cannot hold, is reported before any question.
-        db::parseConnectionString(connection);
+        // Everything that can fail is checked before any question and before anything is made:
+        // the string, whether config.txt can hold it, and the folders to be written.
+        const db::ConnectionSettings settings = db::parseConnectionString(connection);
+        if (!settings.password.isEmpty())
+            std::cerr << "Warning: the connection string on this command line holds a password, which other users "
+                         "of this machine can read while the command runs. Leave it out and use the server's "
+                         "password file (~/.pgpass) or the PGPASSWORD variable instead."
+                      << std::endl;
         if (!configFolder.isEmpty()) {
             if (dataFolder.isEmpty())
                 dataFolder = QDir(configFolder).absoluteFilePath(QStringLiteral("data")) + u'/';
             configText(connection, dataFolder);
+            checkFolderWritable(configFolder);
+            const QFileInfo config(QDir(configFolder).filePath(QStringLiteral("config.txt")));
+            if (config.exists() && !config.isWritable())
+                throw std::runtime_error(QStringLiteral("%1 cannot be written; nothing was created.")
+                                             .arg(config.filePath())
+                                             .toStdString());
         }
+        if (settings.engine == db::Engine::SQLite && settings.database != u":memory:" &&
+            !settings.database.startsWith(u"file:"))
+            checkFolderWritable(QFileInfo(settings.database).absolutePath());
         const QString pw = askPassword(admin);
         createDatabase(connection, admin, pw);
         if (!configFolder.isEmpty())

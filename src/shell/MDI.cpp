@@ -33,6 +33,7 @@
 #include "shell/InventoryRebuild.h"
 #include "shell/MainMod.h"
 #include "shell/toolkit/MessageBox.h"
+#include "shell/frmCommandFinder.h"
 #include "shell/frmCompanyInfo.h"
 #include "shell/frmDBMaint.h"
 #include "shell/frmUserEntry.h"
@@ -53,6 +54,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiSubWindow>
@@ -176,7 +178,67 @@ const MenuEntry kMenuTree[] = {
     {"About", "About", 1, false, &MDI::About_Click},
 };
 
+// The commands that no menu entry reaches, by the name the command finder shows.
+const std::pair<const char*, void (MDI::*)()> kUnreachedCommands[] = {
+    {"Category Entry", &MDI::CategoryEntry_Click},
+    {"Category Listing", &MDI::CategoryListing_Click},
+    {"Customer Price History", &MDI::CustomerPriceHistory_Click},
+    {"Database Maintenance", &MDI::DBMaint_Click},
+    {"Item History", &MDI::ItemHistory_Click},
+    {"Item Navigator", &MDI::ItemNavigator_Click},
+    {"Kit Entry", &MDI::KitEntry_Click},
+    {"Location Listing", &MDI::LocationListing_Click},
+    {"Rebuild Inventory Numbers", &MDI::RebuildInventoryNumbers_Click},
+    {"Payment Method Entry", &MDI::PaymentMethodEntry_Click},
+    {"Product Category For Container Entry", &MDI::ProductCategoryForContainerEntry_Click},
+    {"Purchase Order Entry", &MDI::PurchaseOrderEntry_Click},
+    {"Purchase Order Navigator", &MDI::PurchaseOrderNavigator_Click},
+    {"Receive Payment", &MDI::ReceivePayment_Click},
+    {"Sales By Customer and Location", &MDI::SalesByCustomerLocation_Click},
+    {"Sales By Item and Month", &MDI::SalesByItemMonth_Click},
+    {"Sales Order Summary", &MDI::SalesOrderSummary_Click},
+    {"Sales Type Listing", &MDI::SalesTypeListing_Click},
+    {"Inventory Adjustment", &MDI::InventoryAdjustment_Click},
+    {"Sales By Item Detail", &MDI::SalesByItem_Click},
+    {"Terms Listing", &MDI::TermsListing_Click},
+    {"Territory Entry", &MDI::TerritoryEntry_Click},
+    {"Upload Database", &MDI::UploadDatabase_Click},
+    {"User/Privilege Listing", &MDI::UserPrivilegeListing_Click},
+    {"Vendor Entry", &MDI::VendorEntry_Click},
+    {"Vendor Listing", &MDI::VendorListing_Click},
+    {"Zone Entry", &MDI::ZoneEntry_Click},
+    {"Location Entry", &MDI::LocationEntry_Click},
+};
+
 }  // namespace
+
+const QList<MDI::Command>& MDI::commands()
+{
+    static const QList<Command> list = [] {
+        QList<Command> out;
+        QStringList path;
+        for (const MenuEntry& e : kMenuTree) {
+            path.resize(e.depth);
+            path.append(QString::fromLatin1(e.caption).trimmed());
+            if (e.command)
+                out.append({path.join(QStringLiteral(" > ")), e.command});
+        }
+        for (const auto& [name, slot] : kUnreachedCommands)
+            out.append({QString::fromLatin1(name), slot});
+        return out;
+    }();
+    return list;
+}
+
+void MDI::runCommand(const Command& command)
+{
+    shell::RunGuarded([this, slot = command.slot] { (this->*slot)(); });
+}
+
+void MDI::CommandFinder_Click()
+{
+    shell::runCommandFinder(this);
+}
 
 MDI* MDI::load()
 {
@@ -195,6 +257,7 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
     theInstance() = this;
     setObjectName(QStringLiteral("MDI"));
     setWindowTitle(shell::mainWindowCaption());
+    setWindowIcon(QIcon(QStringLiteral(":/shell/logo.png")));
     resize(1024, 768);
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("mdiArea"));
@@ -202,6 +265,13 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(m_area);
     shell::setMdiArea(m_area);
     buildMenus();
+    m_finderAction = new QAction(QStringLiteral("Find a Command"), this);
+    m_finderAction->setObjectName(QStringLiteral("CommandFinder"));
+    m_finderAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    m_finderAction->setShortcutContext(Qt::WindowShortcut);
+    m_finderAction->setEnabled(false);
+    addAction(m_finderAction);
+    connect(m_finderAction, &QAction::triggered, this, &MDI::CommandFinder_Click);
     installWindowLinks();
     Form_Load();
 }
@@ -267,6 +337,7 @@ void MDI::setLoggedIn(bool loggedIn)
 {
     for (QAction* control : std::as_const(m_controls))
         control->setEnabled(loggedIn);
+    m_finderAction->setEnabled(loggedIn);
     if (!loggedIn) {
         File()->setEnabled(true);
         Exit()->setEnabled(true);

@@ -37,6 +37,18 @@ public:
     // Logged in: every entry enabled. Logged out: every entry disabled but File and Exit.
     void setLoggedIn(bool loggedIn);
 
+    // One command of the main window by a readable name: the menu path of a menu entry, or
+    // the name of a command that no menu reaches. Every command is listed once.
+    struct Command {
+        QString name;
+        void (MDI::*slot)();
+    };
+    static const QList<Command>& commands();
+    // Runs a command as its menu entry does: its own permission check, a failure reported.
+    void runCommand(const Command& command);
+    // The command finder (Ctrl+K while signed in): not part of the menu tree.
+    QAction* commandFinderAction() const { return m_finderAction; }
+
 public slots:
     // File
     void CompanyInfo_Click();
@@ -89,6 +101,8 @@ public slots:
     void SalesRepListing_Click();
     // Help
     void About_Click();
+    // The command finder: a list of every command, filtered as the user types.
+    void CommandFinder_Click();
 
     // The commands that no menu entry reaches.
     void CategoryEntry_Click();
@@ -135,4 +149,5 @@ private:
     QMdiArea* m_area = nullptr;
     QWidget* m_background = nullptr;
     QList<QAction*> m_controls;
+    QAction* m_finderAction = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLockFile>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -416,6 +417,11 @@ bool Main()
     } catch (const db::DbError&) {
         // Reading the version failed: the company settings below report the database's state.
     }
+    if (db::databaseFileReadOnly(g_Connection))
+        shell::MsgBox(QStringLiteral("The database file is read-only: you can look things up, but nothing can be "
+                                     "saved. Ask the administrator to make %1 and its folder writable.")
+                          .arg(QDir::toNativeSeparators(g_Connection.databaseName())),
+                      QStringLiteral("Database Read-Only"), shell::Buttons::Ok, shell::Icon::Exclamation);
     try {
         LoadCompanySettings();
     } catch (const db::DbError& e) {
@@ -443,6 +449,8 @@ bool Main()
 int Run(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Every window, message box and dialog carries the program's own icon.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/logo.png")));
     // The windows that open from start-up and Log Off.
     SetLoginWindowOpener([] { shell::openWindow<shell::frmLogin>(); });
     SetCompanySettingsWindowOpener([] { shell::openWindow<shell::frmCompanyInfo>(); });

@@ -3,6 +3,8 @@
 #include <sodium.h>
 
 #include <QByteArray>
+
+#include <atomic>
 #include <stdexcept>
 
 namespace password {
@@ -15,6 +17,8 @@ void ensureInit()
     if (!ok)
         throw std::runtime_error("The password library could not start.");
 }
+
+std::atomic<quint64> g_verifications {0};
 
 }  // namespace
 
@@ -42,12 +46,32 @@ bool verify(const QString& stored, const QString& typed)
     if (!isHash(stored))
         return false;
     ensureInit();
+    ++g_verifications;
     const QByteArray encoded = stored.toLatin1();
     QByteArray utf8 = typed.toUtf8();
     const int rc = crypto_pwhash_str_verify(encoded.constData(), utf8.constData(),
                                             static_cast<unsigned long long>(utf8.size()));
     sodium_memzero(utf8.data(), static_cast<size_t>(utf8.size()));
     return rc == 0;
+}
+
+void verifyNothing(const QString& typed)
+{
+    // A hash of a random password, made once with the same costs as every stored hash.
+    static const QString dummy = [] {
+        ensureInit();
+        unsigned char random[24];
+        randombytes_buf(random, sizeof random);
+        const QString text = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toBase64());
+        sodium_memzero(random, sizeof random);
+        return hash(text);
+    }();
+    verify(dummy, typed);
+}
+
+quint64 verificationCount()
+{
+    return g_verifications.load();
 }
 
 bool matchesClear(const QString& stored, const QString& typed)

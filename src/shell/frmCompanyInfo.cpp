@@ -304,7 +304,11 @@ void frmCompanyInfo::refuse(QLineEdit* box, const QString& message)
 
 std::optional<double> frmCompanyInfo::numberOf(QLineEdit* box)
 {
-    const std::optional<double> value = readRegionalNumber(box->text());
+    // A plain number only ("1,5" is refused, not read as 15); a rate may be typed as a
+    // percentage ("8.25%" is 0.0825), as the box shows it.
+    const bool rate = box == txtDistributorMarkup || box == txtWholesaleMarkup || box == txtRetailMarkup ||
+                      box == txtTaxRate;
+    const std::optional<double> value = readPlainNumber(box->text(), rate);
     if (value)
         return value;
     if (box == txtKeyPressDelay)

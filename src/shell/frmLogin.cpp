@@ -7,6 +7,7 @@
 #include "shell/toolkit/MessageBox.h"
 #include "shell/Password.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,10 +50,12 @@ std::optional<LoginUser> FindLoginUser(const QSqlDatabase& database, const QStri
                                db::nameEquals(QStringLiteral("Username")) +
                                QStringLiteral(" AND Inactive <> 1 ORDER BY ID"),
                            {name});
+    bool hashed = false;
     while (q.next()) {
         const QString stored = db::toText(q.value(3));
         bool verified = false;
         if (password::isHash(stored)) {
+            hashed = true;
             verified = password::verify(stored, typed);
         } else if (password::matchesClear(stored, typed)) {
             // A password kept in clear from before hashing: replace it by its hash now.
@@ -70,6 +73,9 @@ std::optional<LoginUser> FindLoginUser(const QSqlDatabase& database, const QStri
             user.printQty[static_cast<size_t>(i)] = ownQuantity(q.value(4 + i));
         return user;
     }
+    // No hash was tried (no such active user): the refusal costs as much as a wrong password.
+    if (!hashed)
+        password::verifyNothing(typed);
     return std::nullopt;
 }
 
@@ -98,6 +104,8 @@ frmLogin::frmLogin(QWidget* parent) : ChildWindow(parent)
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
+    // One "*" for each character typed, whatever the style's own mask.
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     btnLogin = new QPushButton(QStringLiteral("Login"), this);
     btnLogin->setObjectName(QStringLiteral("btnLogin"));
     btnCancel = new QPushButton(QStringLiteral("Close"), this);
@@ -140,17 +148,32 @@ frmLogin::frmLogin(QWidget* parent) : ChildWindow(parent)
 void frmLogin::Form_Load()
 {
     setFixedBorder();
-    QMdiSubWindow* sub = subWindow();
-
-    // Centred on the main window, measured as the main window measures itself.
-    const QWidget* main = mdiArea()->window();
-    const int top = (main->frameGeometry().height() - twipsToPixelsY(600)) / 2 - sub->height() / 2;
-    const int left = main->frameGeometry().width() / 2 - sub->width() / 2;
-    sub->move(qMax(0, left), qMax(0, top));
+    centre();
+    // At start-up the main window is still taking its maximised size: follow it until the
+    // user moves the window.
+    mdiArea()->installEventFilter(this);
 
     txtUsername->clear();
     txtPassword->clear();
     txtUsername->setFocus();
+}
+
+void frmLogin::centre()
+{
+    // Centred on the main window, measured as the main window measures itself.
+    QMdiSubWindow* sub = subWindow();
+    const QWidget* main = mdiArea()->window();
+    const int top = (main->frameGeometry().height() - twipsToPixelsY(600)) / 2 - sub->height() / 2;
+    const int left = main->frameGeometry().width() / 2 - sub->width() / 2;
+    m_placed = QPoint(qMax(0, left), qMax(0, top));
+    sub->move(m_placed);
+}
+
+bool frmLogin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mdiArea() && event->type() == QEvent::Resize && subWindow() && subWindow()->pos() == m_placed)
+        centre();
+    return ChildWindow::eventFilter(watched, event);
 }
 
 void frmLogin::btnLogin_Click()

@@ -45,8 +45,12 @@ public:
 
 protected:
     void Form_Load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void centre();
+    QPoint m_placed;
+
     QLabel* lblUsername;
     QLineEdit* txtUsername;
     QLabel* Label1;

@@ -392,3 +392,44 @@ TEST(ReportDefinitions, FixedTextsAreWrittenWholeInTheReportFont)
         }
     }
 }
+
+namespace {
+
+// A whole number that does not fit its field's declared size is an error, never a wrapped value.
+TEST(Engine, AWholeNumberThatDoesNotFitItsFieldIsAnError)
+{
+    ReportDefinition d = listingDefinition(QStringLiteral("crptTestCounts"), QStringLiteral("Counts"),
+                                           "Name:S51 Count:I4 Small:I2",
+                                           {{QStringLiteral("Name"), QStringLiteral("Name"), 100},
+                                            {QStringLiteral("Count"), QStringLiteral("Count"), 60},
+                                            {QStringLiteral("Small"), QStringLiteral("Small"), 60}});
+    ReportInstance r(d);
+    r.setRows({{QStringLiteral("fits"), qint64(2147483647), 32767}, {QStringLiteral("low"), qint64(-2147483648LL), -32768}});
+    EXPECT_EQ(r.rows().at(0).at(1).toInt(), 2147483647);
+    for (const Row& row : QList<Row> {{QStringLiteral("big"), qint64(2147483648LL), 1}, {QStringLiteral("small"), 1, 32768}}) {
+        try {
+            r.setRows({row});
+            ADD_FAILURE() << "accepted";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("does not fit"))) << qPrintable(e.message());
+        }
+    }
+}
+
+// A formula nested beyond the limit is refused with a message, not a crashed stack.
+TEST(Engine, AFormulaNestedTooDeepIsRefused)
+{
+    const QString deep = QString(5000, u'(') + QStringLiteral("1") + QString(5000, u')');
+    const QString negations = QString(5000, u'-') + QStringLiteral("1");
+    for (const QString& text : {deep, negations}) {
+        try {
+            Formula::parse(text);
+            ADD_FAILURE() << "accepted";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("nested more than"))) << qPrintable(e.message().right(80));
+        }
+    }
+    EXPECT_NO_THROW(Formula::parse(QString(50, u'(') + QStringLiteral("1") + QString(50, u')')));
+}
+
+}  // namespace

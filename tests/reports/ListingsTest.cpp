@@ -144,7 +144,12 @@ TEST_P(ListingsTest, EachListingFeedsItsDefinitionInItsOrder)
             ASSERT_EQ(row.size(), report->definition().fields.size());
         EXPECT_EQ(column(QString::fromLatin1(c.keyField)), c.expected);
         EXPECT_EQ(report->pages().count(), 1);
-        EXPECT_EQ(report->text(QStringLiteral("Title")), report->definition().title);
+        // The two customer listings of the menu say which one was printed.
+        const QString label = QLatin1String(c.label);
+        const QString title = label == u"customers, all"      ? QStringLiteral("Customer Listing - All")
+                              : label == u"customers, active" ? QStringLiteral("Customer Listing - Active")
+                                                              : report->definition().title;
+        EXPECT_EQ(report->text(QStringLiteral("Title")), title);
     }
     EXPECT_EQ(viewerWindowCount(), 1);
 }

@@ -441,4 +441,61 @@ TEST_P(NavigatorTest, TheMenuCommandsAskTheirPermissions)
     frmCustomerEntry::setOrderHandBack({});
 }
 
+TEST_P(NavigatorTest, ADoubleClickOpensTheRowClickedAndNeverComesFromTheHeader)
+{
+    openNavigator<frmOrderNavigator>();
+    press("btnFind");
+    QCoreApplication::processEvents();
+    orders()->setRow(rowOf(o2));
+    QHeaderView* header = orders()->horizontalHeader();
+    const QPoint onHeader(header->sectionViewportPosition(1) + 5, header->height() / 2);
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, onHeader);
+    EXPECT_EQ(shell::findWindow<frmOrderEntry>(), nullptr) << "a double click on the header only sorts";
+
+    const int r = rowOf(o6);
+    const QRect cell = orders()->visualRect(orders()->model()->index(r - 1, 0));
+    QTest::mouseDClick(orders()->viewport(), Qt::LeftButton, {}, cell.center());
+    auto* entry = shell::findWindow<frmOrderEntry>();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->findChild<QLabel*>(s("lblID"))->text(), QString::number(o6));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_P(NavigatorTest, TheLineFrameStandsBelowTheOrdersFrameAlsoInALowMainWindow)
+{
+    QWidget* main = shell::mdiArea()->window();
+    const QSize size = main->size();
+    main->resize(size.width(), shell::twipsToPixelsY(3000));
+    for (int which = 0; which < 2; ++which) {
+        if (which == 0)
+            openNavigator<frmOrderNavigator>();
+        else
+            openNavigator<frmProductionNavigator>();
+        QCoreApplication::processEvents();
+        const QRect ordersFrame = navControl<QGroupBox>("fraOrders")->geometry();
+        const QRect linesFrame = navControl<QGroupBox>("fraLineItems")->geometry();
+        EXPECT_GE(linesFrame.top(), ordersFrame.top() + ordersFrame.height()) << which;
+        nav->Unload();
+    }
+    main->resize(size);
+}
+
+TEST_P(NavigatorTest, TheSortMarkShowsOnlyAfterAHeaderClickUntilTheNextSearch)
+{
+    openNavigator<frmOrderNavigator>();
+    press("btnFind");
+    QCoreApplication::processEvents();
+    QHeaderView* header = orders()->horizontalHeader();
+    EXPECT_EQ(header->sortIndicatorSection(), -1) << "the search's own order marks no column";
+    const QPoint onPO(header->sectionViewportPosition(1) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onPO);
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    press("btnFind");
+    EXPECT_EQ(header->sortIndicatorSection(), -1);
+    EXPECT_EQ(foundIds(), (QList<qint64> {o1, o6, o3, o2, o5, o4}));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onPO);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder) << "a new search sorts upwards first";
+}
+
 INSTANTIATE_DB_TEST(NavigatorTest);

@@ -51,6 +51,11 @@ TEST_P(OrderEntryTest, OpeningShowsANewOrderWithTheActiveRecordsListed)
         EXPECT_FALSE(box(name)->isEnabled()) << name;
     EXPECT_FALSE(control<QPushButton>("btnVoid")->isVisibleTo(w));
     EXPECT_EQ(control<QPushButton>("btnVoid")->text(), s("Void Order"));
+    // "Entered:" above "Edited:" inside the order items frame.
+    auto* frame = control<QWidget>("fraOrderItems");
+    EXPECT_TRUE(frame->isAncestorOf(label("lblEntered")));
+    EXPECT_TRUE(frame->isAncestorOf(label("lblEdited")));
+    EXPECT_GT(label("lblEdited")->geometry().top(), label("lblEntered")->geometry().bottom());
     EXPECT_TRUE(messages.empty());
 }
 

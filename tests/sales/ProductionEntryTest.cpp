@@ -58,6 +58,16 @@ TEST_P(ProductionEntryTest, TheWindowShowsNoMoneyAndOnlyDatesAndLineStatusesChan
     EXPECT_EQ(box("txtBillTo")->text(), s("Stored Name"));
     EXPECT_EQ(box("txtTaxPercent")->text(), QString());
     EXPECT_EQ(box("txtFreight")->text(), s("12"));
+
+    // "Entered:" and "Edited:" stand side by side below the order items frame.
+    auto* frame = control<QWidget>("fraOrderItems");
+    QLabel* entered = label("lblEntered");
+    QLabel* edited = label("lblEdited");
+    EXPECT_FALSE(frame->isAncestorOf(entered));
+    EXPECT_FALSE(frame->isAncestorOf(edited));
+    EXPECT_GE(entered->geometry().top(), frame->geometry().bottom());
+    EXPECT_EQ(edited->geometry().top(), entered->geometry().top());
+    EXPECT_GT(edited->geometry().left(), entered->geometry().right());
 }
 
 TEST_P(ProductionEntryTest, UpdateChangesOnlyTheStatusCell)

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -168,4 +169,59 @@ TEST(Password, HashesAreSaltedAndVerified)
     EXPECT_FALSE(password::verify(a, QStringLiteral("correct horse ")));
     EXPECT_FALSE(password::verify(QStringLiteral("correct horse"), QStringLiteral("correct horse")))
         << "a clear text is no hash";
+}
+
+// The database file and the folder made for it are for their owner only.
+TEST(Setup, TheDatabaseFileAndItsNewFolderAreTheOwnersOnly)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("orders"));
+    const QString file = folder + QStringLiteral("/orders.db");
+    setup::createDatabase(QStringLiteral("Driver=SQLite;Database=%1").arg(file), QStringLiteral("admin"),
+                          QStringLiteral("secret"));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_FALSE(QFile::permissions(file) & others);
+    EXPECT_FALSE(QFile::permissions(folder) & others);
+    EXPECT_TRUE(QFile::permissions(file) & QFileDevice::ReadOwner);
+}
+
+// A config folder that cannot be written is refused before the password is asked and before
+// the database is made, so a second run starts from nothing.
+TEST(Setup, AnUnwritableConfigFolderIsRefusedBeforeAnythingIsCreated)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString database = dir.filePath(QStringLiteral("orders.db"));
+    for (const QString& config : {blocker.fileName(), blocker.fileName() + QStringLiteral("/sub")}) {
+        testing::internal::CaptureStderr();
+        const int code = setup::run({QStringLiteral("ordermgmt-setup"), QStringLiteral("--database"),
+                                     QStringLiteral("Driver=SQLite;Database=%1").arg(database), QStringLiteral("--admin"),
+                                     QStringLiteral("admin"), QStringLiteral("--config"), config});
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 1);
+        EXPECT_NE(said.find("cannot be written; nothing was created"), std::string::npos) << said;
+        EXPECT_EQ(said.find("Password for"), std::string::npos) << said;
+        EXPECT_FALSE(QFileInfo::exists(database));
+    }
+}
+
+// A password on the command line is warned about (and never echoed).
+TEST(Setup, APasswordOnTheCommandLineIsWarnedAbout)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    testing::internal::CaptureStderr();
+    // The unwritable config folder ends the run before any question.
+    setup::run({QStringLiteral("ordermgmt-setup"), QStringLiteral("--database"),
+                QStringLiteral("Driver=PostgreSQL;Host=%1;Database=x;Password=Hunter2").arg(dir.path()),
+                QStringLiteral("--admin"), QStringLiteral("admin"), QStringLiteral("--config"), blocker.fileName()});
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("holds a password"), std::string::npos) << said;
+    EXPECT_NE(said.find("PGPASSWORD"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Hunter2"), std::string::npos) << said;
 }

@@ -425,8 +425,11 @@ TEST_P(CompanyInfoTest, TextThatIsNoNumberNeverReachesANumberColumn)
         {"txtSalesOrderPrintQty", "2x", "Print quantity must be greater than 0."},
         {"txtPickTicketPrintQty", "", "Print quantity must be greater than 0."},
         {"txtInvoicePrintQty", "99999", "Print quantity must be greater than 0."},
-        {"txtTaxRate", "8%", "Tax Rate must be a number."},
+        {"txtTaxRate", "8,25", "Tax Rate must be a number."},
+        {"txtTaxRate", "8.25 percent", "Tax Rate must be a number."},
         {"txtTaxRate", "", "Tax Rate must be a number."},
+        // Digit grouping is no decimal point: "1,5" is refused, not read as 15.
+        {"txtKeyPressDelay", "1,5", "Quantity must be greater than 0."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " '" + c.text + "'");
@@ -445,10 +448,15 @@ TEST_P(CompanyInfoTest, TextThatIsNoNumberNeverReachesANumberColumn)
     open();
     box("txtKeyPressDelay")->setText(QStringLiteral(" 2 "));
     box("txtSalesOrderPrintQty")->setText(QStringLiteral("3.0"));
+    // A rate typed as the box shows it, as a percentage.
+    box("txtTaxRate")->setText(QStringLiteral("8.25%"));
+    box("txtWholesaleMarkup")->setText(QStringLiteral("0.4"));
     save();
     EXPECT_TRUE(messages.count() == 1);
     EXPECT_DOUBLE_EQ(stored(QStringLiteral("KeyPressDelay")).toDouble(), 2.0);
     EXPECT_EQ(stored(QStringLiteral("SalesOrderPrintQty")).toInt(), 3);
+    EXPECT_NEAR(stored(QStringLiteral("TaxRate")).toDouble(), 0.0825, 1e-9);
+    EXPECT_NEAR(stored(QStringLiteral("WholesaleMarkup")).toDouble(), 0.4, 1e-9);
 }
 
 TEST_P(CompanyInfoTest, ExitClosesWithoutSaving)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 using testsupport::DbTest;
 
@@ -46,6 +47,11 @@ TEST(ConnectionString, BadStringsGiveClearErrorsWithoutThePassword)
         {"Driver=PostgreSQL;Database=x;Port=http;Password=hunter2", "port"},
         {"Driver=PostgreSQL;Database=x;Timeout=soon;Password=hunter2", "time-out"},
         {"Driver=PostgreSQL;Database=x;Password=\"hunter2", "not closed"},
+        {"Driver=PostgreSQL;Database=x;Timeout=0;Password=hunter2", "from 1 to 3600"},
+        {"Driver=PostgreSQL;Database=x;Timeout=3601;Password=hunter2", "from 1 to 3600"},
+        {"Driver=PostgreSQL;Database=x;Timeout=99999999999;Password=hunter2", "from 1 to 3600"},
+        // An unquoted password holding ';' and '=': no part of it is repeated.
+        {"Driver=PostgreSQL;Database=x;Password=hunter2;Xw=Vy", "double quotes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -55,8 +61,23 @@ TEST(ConnectionString, BadStringsGiveClearErrorsWithoutThePassword)
         } catch (const db::DbError& e) {
             EXPECT_TRUE(e.message().contains(QLatin1String(c.expectedPart))) << e.what();
             EXPECT_FALSE(e.message().contains(QLatin1String("hunter2"))) << e.what();
+            EXPECT_FALSE(e.message().contains(QLatin1String("Xw"))) << e.what();
         }
     }
+}
+
+// A secret leaves the text; a short one only where it stands alone, so the text stays readable.
+TEST(ConnectionString, ScrubbingRemovesThePasswordAndNothingElse)
+{
+    const std::pair<const char*, const char*> cases[][1] = {
+        {{"attempt to write a readonly database", "attempt to write a readonly database"}},
+        {{"password \"a\" rejected for a", "password \"********\" rejected for a"}},
+        {{"password=a user=a", "password=******** user=********"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::scrub(QString::fromLatin1(c[0].first), QStringLiteral("a")), QString::fromLatin1(c[0].second));
+    EXPECT_EQ(db::scrub(QStringLiteral("user=clerk password=Zq9-secretword"), QStringLiteral("Zq9-secret")),
+              QStringLiteral("user=clerk password=********word"));
 }
 
 TEST(ConnectionString, AFailedConnectionDoesNotShowThePassword)
@@ -69,7 +90,9 @@ TEST(ConnectionString, AFailedConnectionDoesNotShowThePassword)
         ADD_FAILURE() << "opened";
     } catch (const db::DbError& e) {
         EXPECT_FALSE(e.message().contains(QLatin1String("Zq9-secret"))) << e.what();
-        EXPECT_TRUE(e.message().contains(QLatin1String("could not be opened"))) << e.what();
+        EXPECT_TRUE(e.message().startsWith(QLatin1String("The database server cannot be reached."))) << e.what();
+        EXPECT_TRUE(e.message().contains(QLatin1String("\n\nDetails: "))) << e.what();
+        EXPECT_EQ(e.kind(), db::FailureKind::Unreachable);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bad"));
 
@@ -78,6 +101,86 @@ TEST(ConnectionString, AFailedConnectionDoesNotShowThePassword)
                                     QStringLiteral("bad2")),
                  db::DbError);
     QSqlDatabase::removeDatabase(QStringLiteral("bad2"));
+}
+
+// The failures a user can act on are told as such, with the driver's text as detail.
+TEST(DatabaseFailures, BusyAndReadOnlyAreToldAsSentences)
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("Driver=SQLite;Database=%1;Timeout=1").arg(dir.filePath(QStringLiteral("o.db")));
+    {
+        QSqlDatabase a = db::openConnection(db::parseConnectionString(text), QStringLiteral("a"), db::OpenMode::CreateIfMissing);
+        QSqlDatabase b = db::openConnection(db::parseConnectionString(text), QStringLiteral("b"));
+        db::exec(a, QStringLiteral("CREATE TABLE t (x INTEGER)"));
+        {
+            db::Transaction writing(a, db::Transaction::Lock::Immediate);
+            try {
+                db::Transaction other(b, db::Transaction::Lock::Immediate);
+                ADD_FAILURE() << "a second writer got in";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.kind(), db::FailureKind::Busy);
+                EXPECT_TRUE(e.message().startsWith(QLatin1String("The database is busy: another workstation is saving."))) << e.what();
+                EXPECT_TRUE(e.message().contains(QLatin1String("Details: "))) << e.what();
+            }
+        }
+        db::exec(b, QStringLiteral("PRAGMA query_only = ON"));
+        try {
+            db::exec(b, QStringLiteral("INSERT INTO t (x) VALUES (?)"), {1});
+            ADD_FAILURE() << "written";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), db::FailureKind::ReadOnly);
+            EXPECT_TRUE(e.message().startsWith(QLatin1String("The database file is read-only"))) << e.what();
+        }
+        a.close();
+        b.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("a"));
+    QSqlDatabase::removeDatabase(QStringLiteral("b"));
+}
+
+// A database file deleted or replaced while the program runs: the next save is refused and
+// writes nothing, neither into the unlinked file nor into the new one.
+TEST(DatabaseFailures, AReplacedOrDeletedFileIsRefusedAtTheNextSave)
+{
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "deleted");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("o.db"));
+        {
+            QSqlDatabase c = db::openConnection(db::parseConnectionString(QStringLiteral("Driver=SQLite;Database=%1").arg(path)),
+                                                QStringLiteral("c"), db::OpenMode::CreateIfMissing);
+            db::exec(c, QStringLiteral("CREATE TABLE t (x INTEGER)"));
+            {
+                db::Transaction tx(c, db::Transaction::Lock::Immediate);
+                db::exec(c, QStringLiteral("INSERT INTO t (x) VALUES (?)"), {1});
+                tx.commit();
+            }
+            ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".moved")));
+            if (replace)
+                ASSERT_TRUE(QFile::copy(path + QStringLiteral(".moved"), path));
+            try {
+                db::Transaction tx(c, db::Transaction::Lock::Immediate);
+                db::exec(c, QStringLiteral("INSERT INTO t (x) VALUES (?)"), {2});
+                tx.commit();
+                ADD_FAILURE() << "saved";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.kind(), db::FailureKind::Gone);
+                EXPECT_TRUE(e.message().startsWith(QLatin1String("The database file is gone"))) << e.what();
+            }
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("c"));
+        for (const QString& file : {path + QStringLiteral(".moved"), replace ? path : QString()}) {
+            if (file.isEmpty())
+                continue;
+            QSqlDatabase check = db::openConnection(db::parseConnectionString(QStringLiteral("Driver=SQLite;Database=%1").arg(file)),
+                                                    QStringLiteral("check"));
+            EXPECT_EQ(db::toId(db::scalar(check, QStringLiteral("SELECT COUNT(*) FROM t"))), 1);
+            check.close();
+            check = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        }
+    }
 }
 
 // Every statement of the system writes the user table quoted: unquoted, PostgreSQL reads the

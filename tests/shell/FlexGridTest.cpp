@@ -5,6 +5,7 @@
 #include "shell/toolkit/Numbers.h"
 #include "support/TestDatabase.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPrinter>
@@ -433,6 +434,22 @@ TEST_F(FlexGridTest, AFixedColumnStaysBesideTheOthers)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(2, 1));
     EXPECT_EQ(grid->Row(), 2);
     EXPECT_EQ(grid->Col(), 1) << "the first movable column keeps its grid number";
+}
+
+TEST_F(FlexGridTest, TheCornerOfAFixedColumnShowsItsHeader)
+{
+    grid->FillList({s("ID"), s("Name")}, {{s("7"), s("Acme")}, {s("12"), s("Bolt Co")}});
+    grid->setFixedCols(1);
+    QCoreApplication::processEvents();
+    auto* corner = grid->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(corner);
+    ASSERT_TRUE(corner->isVisible());
+    EXPECT_GE(corner->width(), grid->horizontalHeader()->fontMetrics().horizontalAdvance(s("ID")))
+        << "the fixed column is as wide as its header";
+    const QImage captioned = corner->grab().toImage();
+    grid->setTextMatrix(0, 0, QString());
+    QCoreApplication::processEvents();
+    EXPECT_NE(corner->grab().toImage(), captioned) << "the header text of the fixed column is drawn in the corner";
 }
 
 TEST_F(FlexGridTest, PrintsTheRowsShown)

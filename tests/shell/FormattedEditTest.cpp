@@ -3,6 +3,7 @@
 #include "shell/toolkit/ChildWindow.h"
 #include "support/QtText.h"
 #include "shell/toolkit/FlexGrid.h"
+#include "shell/toolkit/EntryWindow.h"
 #include "shell/toolkit/FormattedEdit.h"
 #include "shell/toolkit/IdCombo.h"
 #include "shell/toolkit/Numbers.h"
@@ -132,6 +133,46 @@ TEST_F(FormattedEditTest, SelectAllOnFocusWhereAsked)
     QTest::qWait(20);
     EXPECT_TRUE(money->hasFocus());
     EXPECT_TRUE(money->selectedText().isEmpty());
+}
+
+// Focus that comes back with the window (after a message box) leaves the typing as it is, so
+// the next key adds to it instead of replacing it; moving into the box selects it.
+TEST_F(FormattedEditTest, FocusBackFromAMessageKeepsTheTypedText)
+{
+    shell::setSelectAllOnFocus(money);
+    money->setText(s("O'Brien"));
+    money->setFocus(Qt::OtherFocusReason);
+    money->setCursorPosition(money->text().size());
+    QApplication::processEvents();
+    money->deselect();
+    money->setCursorPosition(money->text().size());
+
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(money, &back);
+    QApplication::processEvents();
+    EXPECT_TRUE(money->selectedText().isEmpty());
+    QTest::keyClick(money, Qt::Key_S);
+    EXPECT_EQ(money->text(), s("O'Briens"));
+
+    QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(money, &tab);
+    EXPECT_EQ(money->selectedText(), s("O'Briens"));
+}
+
+// A text the window loads shows its beginning; typing keeps the caret where the user puts it.
+TEST_F(FormattedEditTest, ALoadedTextShowsItsBeginning)
+{
+    QLineEdit plain;
+    shell::setTypingLimit(&plain, 50);
+    const QString longText = s("Northwestern Regional Distribution Center, Building 12");
+    for (QLineEdit* box : {static_cast<QLineEdit*>(money), &plain}) {
+        box->setText(longText);
+        EXPECT_EQ(box->cursorPosition(), 0);
+    }
+    other->setFocus();
+    other->setText(s("typed"));
+    QTest::keyClicks(other, s("abc"));
+    EXPECT_EQ(other->cursorPosition(), other->text().size());
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -259,6 +260,51 @@ TEST_P(LoginTest, CloseEndsTheProgram)
     EXPECT_EQ(exits, QList<int> {0});
     EXPECT_FALSE(MainMod::g_Connection.isOpen());
     MainMod::g_Connection = conn();
+}
+
+// A refusal costs one hash verification whether or not the user exists and is active, so its
+// time does not tell an unknown user name from a wrong password.
+TEST_P(LoginTest, EveryRefusalCostsOneHashVerification)
+{
+    addUser(QStringLiteral("ann"), password::hash(QStringLiteral("right")));
+    addUser(QStringLiteral("old"), password::hash(QStringLiteral("right")), QStringLiteral("User"), 1);
+    const std::pair<const char*, const char*> cases[] = {
+        {"ann", "wrong"}, {"nobody", "right"}, {"old", "right"}, {"ann", "right"}};
+    for (const auto& [user, typed] : cases) {
+        SCOPED_TRACE(user);
+        password::verifyNothing(QString());  // the stand-in hash is made before counting
+        const quint64 before = password::verificationCount();
+        const auto found = shell::FindLoginUser(conn(), QString::fromLatin1(user), QString::fromLatin1(typed));
+        EXPECT_EQ(password::verificationCount() - before, 1u);
+        EXPECT_EQ(found.has_value(), QByteArray(user) == "ann" && QByteArray(typed) == "right");
+    }
+}
+
+TEST_P(LoginTest, ThePasswordShowsAStarForEachCharacter)
+{
+    QLineEdit* pass = box(open(), "txtPassword");
+    QTest::keyClicks(pass, QStringLiteral("s3cr"));
+    EXPECT_EQ(pass->displayText(), QStringLiteral("****"));
+}
+
+// At start-up the main window grows to its maximised size after the login window opened:
+// the login window follows it to the middle, until the user moves it.
+TEST_P(LoginTest, StaysCentredWhileTheMainWindowTakesItsSize)
+{
+    QWidget* main = shell::mdiArea()->window();
+    main->resize(640, 480);
+    shell::frmLogin* w = open();
+    QMdiSubWindow* sub = w->subWindow();
+    main->resize(1400, 1000);
+    QCoreApplication::processEvents();
+    const QPoint expected(main->frameGeometry().width() / 2 - sub->width() / 2,
+                          (main->frameGeometry().height() - shell::twipsToPixelsY(600)) / 2 - sub->height() / 2);
+    EXPECT_EQ(sub->pos(), expected);
+
+    sub->move(10, 10);
+    main->resize(1200, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sub->pos(), QPoint(10, 10));
 }
 
 INSTANTIATE_DB_TEST(LoginTest);

@@ -3,8 +3,14 @@
 #include "reports/ReportTestSupport.h"
 #include "shell/MDI.h"
 #include "shell/MainMod.h"
+#include "shell/frmCommandFinder.h"
 #include "support/MessageRecorder.h"
 #include "support/WindowTest.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSet>
+#include <QTest>
 
 using testsupport::MessageRecorder;
 
@@ -113,8 +119,69 @@ TEST_P(MdiCommandsTest, AMenuCommandThatFailsIsReportedAndTheProgramGoesOn)
         EXPECT_NO_THROW(m_main->entry(QString::fromLatin1(name))->trigger());
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().title, QStringLiteral("Error"));
+        EXPECT_TRUE(messages.last().text.contains(QStringLiteral(".\n\nDetails: ")))
+            << messages.last().text.toStdString();
         EXPECT_EQ(shell::openWindowCount(), 0);
     }
 }
 
 INSTANTIATE_DB_TEST(MdiCommandsTest);
+
+namespace {
+
+class CommandFinderTest : public MdiCommandsTest {
+protected:
+    shell::frmCommandFinder* finder() const { return m_main->findChild<shell::frmCommandFinder*>(); }
+};
+
+// Every command once: the 46 entries of the menu tree that run a command and the 28 that no
+// menu reaches; the menu tree keeps its 62 entries.
+TEST_P(CommandFinderTest, ListsEveryCommandOnceAndLeavesTheMenusAlone)
+{
+    const QList<MDI::Command>& commands = MDI::commands();
+    QSet<QString> names;
+    QList<void (MDI::*)()> seen;
+    for (const MDI::Command& c : commands) {
+        names.insert(c.name);
+        EXPECT_FALSE(seen.contains(c.slot)) << c.name.toStdString();
+        seen.append(c.slot);
+    }
+    EXPECT_EQ(names.size(), commands.size());
+    EXPECT_EQ(commands.size(), 46 + 28);
+    EXPECT_EQ(m_main->Controls().size(), 62);
+    EXPECT_FALSE(m_main->Controls().contains(m_main->commandFinderAction()));
+}
+
+// Ctrl+K only while signed in; typing filters; Enter runs the command with its own
+// permission check.
+TEST_P(CommandFinderTest, TypingFiltersAndEnterRunsTheCommandWithItsPermissionCheck)
+{
+    m_main->setLoggedIn(false);
+    EXPECT_FALSE(m_main->commandFinderAction()->isEnabled());
+    m_main->setLoggedIn(true);
+    EXPECT_EQ(m_main->commandFinderAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+    m_main->commandFinderAction()->trigger();
+    shell::frmCommandFinder* w = finder();
+    ASSERT_NE(w, nullptr);
+    auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    auto* list = w->findChild<QListWidget*>(QStringLiteral("lstCommands"));
+    QTest::keyClicks(box, QStringLiteral("vendor l"));
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        if (!list->item(i)->isHidden())
+            shown << list->item(i)->text();
+    EXPECT_EQ(shown, QStringList {QStringLiteral("Vendor Listing")});
+
+    testsupport::MessageRecorder messages;
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(finder(), nullptr);
+    // The clerk lacks "Vendor Listing Report": refused as the menu command refuses.
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("permission"), Qt::CaseInsensitive))
+        << messages.last().text.toStdString();
+}
+
+INSTANTIATE_DB_TEST(CommandFinderTest);
+
+}  // namespace

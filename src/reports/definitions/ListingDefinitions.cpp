@@ -29,9 +29,9 @@ ListingColumn yesNo(const QString& field, const QString& heading = QStringLitera
 QList<ListingColumn> partyColumns(const QList<ListingColumn>& more)
 {
     QList<ListingColumn> columns {idColumn(),
-                                  {QStringLiteral("Name"), QStringLiteral("Name"), 120},
-                                  {QStringLiteral("Address1"), QStringLiteral("Address"), 106},
-                                  {QStringLiteral("City"), QStringLiteral("City"), 72},
+                                  {QStringLiteral("Name"), QStringLiteral("Name"), 130},
+                                  {QStringLiteral("Address1"), QStringLiteral("Address"), 98},
+                                  {QStringLiteral("City"), QStringLiteral("City"), 70},
                                   {QStringLiteral("State"), QStringLiteral("State"), 32},
                                   {QStringLiteral("Zip"), QStringLiteral("Zip"), 44}};
     return columns << more;
@@ -42,10 +42,10 @@ QList<ListingColumn> partyColumns(const QList<ListingColumn>& more)
 ReportDefinition crptCustomerListing()
 {
     return listingDefinition(QStringLiteral("crptCustomerListing"), QStringLiteral("Customer Listing"), kCustomerFields,
-                             partyColumns({{QStringLiteral("Phone1"), QStringLiteral("Phone"), 66},
-                                           {QStringLiteral("Contact"), QStringLiteral("Contact"), 72},
+                             partyColumns({{QStringLiteral("Phone1"), QStringLiteral("Phone"), 69},
+                                           {QStringLiteral("Contact"), QStringLiteral("Contact"), 68},
                                            {QStringLiteral("SalesRep"), QStringLiteral("Sales Rep"), 70},
-                                           {QStringLiteral("TermsName"), QStringLiteral("Terms"), 56},
+                                           {QStringLiteral("TermsName"), QStringLiteral("Terms"), 61},
                                            yesNo(QStringLiteral("Inactive"))}),
                              Landscape);
 }
@@ -70,10 +70,10 @@ ReportDefinition crptVendorListing()
                              "ID:N8 Name:S51 Address1:S51 Address2:S51 City:S51 State:S51 Zip:S51 Country:S51 "
                              "Contact:S51 Phone1:S51 Phone2:S51 Cell:S51 Fax:S51 Email:S51 Website:S51 TermName:S51 "
                              "Notes:S256 EnteredBy:S51 EnteredDate:T8 InActive:B2",
-                             partyColumns({{QStringLiteral("Contact"), QStringLiteral("Contact"), 72},
-                                           {QStringLiteral("Phone1"), QStringLiteral("Phone"), 66},
-                                           {QStringLiteral("Fax"), QStringLiteral("Fax"), 66},
-                                           {QStringLiteral("TermName"), QStringLiteral("Terms"), 56},
+                             partyColumns({{QStringLiteral("Contact"), QStringLiteral("Contact"), 68},
+                                           {QStringLiteral("Phone1"), QStringLiteral("Phone"), 69},
+                                           {QStringLiteral("Fax"), QStringLiteral("Fax"), 69},
+                                           {QStringLiteral("TermName"), QStringLiteral("Terms"), 61},
                                            yesNo(QStringLiteral("InActive"))}),
                              Landscape);
 }
@@ -85,13 +85,13 @@ ReportDefinition crptSalesRepListing()
                              "Email:S51 Type:S51 Inactive:B2 SalesRep:B2 EnteredBy:S51 EnteredDate:T8 Username:S51 "
                              "SalesOrderPrintQty:I4 InvoicePrintQty:I4 PackingSlipPrintQty:I4 PickTicketPrintQty:I4",
                              {idColumn(),
-                              {QStringLiteral("Name"), QStringLiteral("Name"), 120},
+                              {QStringLiteral("Name"), QStringLiteral("Name"), 130},
                               {QStringLiteral("Username"), QStringLiteral("User Name"), 80},
                               {QStringLiteral("City"), QStringLiteral("City"), 80},
                               {QStringLiteral("State"), QStringLiteral("State"), 32},
                               {QStringLiteral("Zip"), QStringLiteral("Zip"), 44},
                               {QStringLiteral("Phone"), QStringLiteral("Phone"), 70},
-                              {QStringLiteral("Email"), QStringLiteral("Email"), 150},
+                              {QStringLiteral("Email"), QStringLiteral("Email"), 146},
                               {QStringLiteral("Type"), QStringLiteral("Type"), 60},
                               yesNo(QStringLiteral("Inactive"))},
                              Landscape);
@@ -108,7 +108,7 @@ ReportDefinition crptLocationListing()
 {
     return listingDefinition(QStringLiteral("crptLocationListing"), QStringLiteral("Location Listing"),
                              "ID:N8 Name:S51 Address1:S51 Address2:S51 City:S51 State:S51 Zip:S51",
-                             {{QStringLiteral("Name"), QStringLiteral("Location"), 120},
+                             {{QStringLiteral("Name"), QStringLiteral("Location"), 130},
                               {QStringLiteral("Address1"), QStringLiteral("Address"), 120},
                               {QStringLiteral("Address2"), QStringLiteral("Address 2"), 90},
                               {QStringLiteral("City"), QStringLiteral("City"), 90},

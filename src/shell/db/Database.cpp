@@ -1,5 +1,7 @@
 #include "shell/db/Database.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -7,6 +9,8 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+
+#include <sys/stat.h>
 
 namespace db {
 
@@ -44,9 +48,77 @@ StatementHook& statementHook()
     return hook;
 }
 
-[[noreturn]] void fail(const QString& text)
+[[noreturn]] void fail(const QString& text, FailureKind kind = FailureKind::Other)
 {
-    throw DbError(scrubAll(text).toStdString());
+    throw DbError(scrubAll(text).toStdString(), kind);
+}
+
+FailureKind classify(const QSqlError& error, bool sqlite)
+{
+    const QString code = error.nativeErrorCode();
+    const QString text = error.text().toLower();
+    if (sqlite) {
+        bool ok = false;
+        const int primary = code.toInt(&ok) & 0xff;
+        if (ok && (primary == 5 || primary == 6))
+            return FailureKind::Busy;
+        if (ok && primary == 8)
+            return FailureKind::ReadOnly;
+        if (text.contains(QLatin1String("database is locked")))
+            return FailureKind::Busy;
+        if (text.contains(QLatin1String("readonly database")))
+            return FailureKind::ReadOnly;
+        return FailureKind::Other;
+    }
+    if (code == u"40P01" || code == u"55P03" || code == u"40001")
+        return FailureKind::Busy;
+    if (code.startsWith(u"08"))
+        return FailureKind::Unreachable;
+    for (const char* sign : {"could not connect", "server closed the connection", "no connection to the server",
+                             "connection refused", "no such file or directory", "could not translate host name",
+                             "timeout expired", "network is unreachable", "no route to host"})
+        if (text.contains(QLatin1String(sign)))
+            return FailureKind::Unreachable;
+    return FailureKind::Other;
+}
+
+// A failure told as a sentence the user can act on, then the driver's text as detail.
+[[noreturn]] void failWith(const QString& otherwise, const QSqlError& error, bool sqlite)
+{
+    const FailureKind kind = classify(error, sqlite);
+    QString sentence;
+    switch (kind) {
+    case FailureKind::Busy:
+        sentence = QStringLiteral("The database is busy: another workstation is saving. Try again in a moment.");
+        break;
+    case FailureKind::ReadOnly:
+        sentence = QStringLiteral("The database file is read-only, so nothing can be saved. Ask the administrator "
+                                  "to make it writable.");
+        break;
+    case FailureKind::Unreachable:
+        sentence = QStringLiteral("The database server cannot be reached. Check the network and that the server "
+                                  "is running, then try again.");
+        break;
+    default:
+        sentence = otherwise;
+        break;
+    }
+    fail(QStringLiteral("%1\n\nDetails: %2").arg(sentence, error.text().trimmed()), kind);
+}
+
+// The file each SQLite connection opened (device and inode), by connection name.
+struct FileIdentity {
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+QMutex g_filesMutex;
+
+QHash<QString, FileIdentity>& openedFiles()
+{
+    static QHash<QString, FileIdentity> files;
+    return files;
 }
 
 struct TxState {
@@ -97,15 +169,65 @@ QString unquote(QString v)
 
 QString scrub(QString text, const QString& secret)
 {
-    if (!secret.isEmpty())
-        text.replace(secret, QStringLiteral("********"));
+    if (secret.isEmpty())
+        return text;
+    if (secret.size() >= 4)
+        return text.replace(secret, QStringLiteral("********"));
+    // A short secret is taken out where it stands as a value: alone, after "=", ":" or a quote.
+    const auto inWord = [&text](qsizetype i) { return i >= 0 && i < text.size() && text.at(i).isLetterOrNumber(); };
+    const auto asValue = [&text](qsizetype i) {
+        if (i >= 0 && text.at(i) == u' ')
+            --i;
+        return i >= 0 && (text.at(i) == u'=' || text.at(i) == u':' || text.at(i) == u'"' || text.at(i) == u'\'');
+    };
+    qsizetype from = 0;
+    while ((from = text.indexOf(secret, from)) >= 0) {
+        if (inWord(from - 1) || inWord(from + secret.size()) || !asValue(from - 1)) {
+            from += secret.size();
+            continue;
+        }
+        text.replace(from, secret.size(), QStringLiteral("********"));
+        from += 8;
+    }
     return text;
+}
+
+bool databaseFileReplaced(const QSqlDatabase& database)
+{
+    FileIdentity opened;
+    {
+        QMutexLocker lock(&g_filesMutex);
+        const auto it = openedFiles().constFind(database.connectionName());
+        if (it == openedFiles().cend())
+            return false;
+        opened = *it;
+    }
+    struct stat now {};
+    if (::stat(QFile::encodeName(opened.path).constData(), &now) != 0)
+        return true;
+    return now.st_dev != opened.device || now.st_ino != opened.inode;
+}
+
+bool databaseFileReadOnly(const QSqlDatabase& database)
+{
+    if (engineOf(database) != Engine::SQLite)
+        return false;
+    QString path;
+    {
+        QMutexLocker lock(&g_filesMutex);
+        path = openedFiles().value(database.connectionName()).path;
+    }
+    if (path.isEmpty())
+        return false;
+    const QFileInfo file(path);
+    return !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable();
 }
 
 ConnectionSettings parseConnectionString(const QString& text)
 {
     ConnectionSettings s;
     bool haveDriver = false;
+    bool afterPassword = false;
     int index = 0;
     for (const QString& raw : splitParts(text)) {
         ++index;
@@ -143,11 +265,18 @@ ConnectionSettings parseConnectionString(const QString& text)
         } else if (key == u"timeout") {
             bool ok = false;
             s.timeoutSeconds = value.toInt(&ok);
-            if (!ok || s.timeoutSeconds <= 0)
-                fail(QStringLiteral("The connection string gives a time-out that is not a whole number of seconds."));
+            if (!ok || s.timeoutSeconds < 1 || s.timeoutSeconds > 3600)
+                fail(QStringLiteral("The connection string gives a time-out that is not a whole number of seconds "
+                                    "from 1 to 3600."));
+        } else if (afterPassword) {
+            // Most likely the rest of a password that holds a semicolon: never repeated.
+            fail(QStringLiteral("The connection string has an unknown key in part %1. A value that holds a "
+                                "semicolon, such as a password, must be written in double quotes.")
+                     .arg(index));
         } else {
             fail(QStringLiteral("The connection string has an unknown key \"%1\".").arg(raw.left(eq).trimmed()));
         }
+        afterPassword = key == u"password";
     }
     if (!haveDriver)
         fail(QStringLiteral("The connection string names no driver; add Driver=SQLite or Driver=PostgreSQL."));
@@ -187,10 +316,21 @@ QSqlDatabase openConnection(const ConnectionSettings& s, const QString& name, Op
         fail(QStringLiteral("The database driver for %1 is not installed.")
                  .arg(s.engine == Engine::SQLite ? u"SQLite" : u"PostgreSQL"));
     if (!database.open()) {
-        const QString why = database.lastError().text();
+        const QSqlError why = database.lastError();
         database = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
-        fail(QStringLiteral("The database could not be opened: %1").arg(why));
+        failWith(QStringLiteral("The database could not be opened."), why, s.engine == Engine::SQLite);
+    }
+    {
+        QMutexLocker lock(&g_filesMutex);
+        openedFiles().remove(name);
+    }
+    if (s.engine == Engine::SQLite && s.database != u":memory:" && !s.database.startsWith(u"file:")) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(s.database).constData(), &st) == 0) {
+            QMutexLocker lock(&g_filesMutex);
+            openedFiles().insert(name, {QFileInfo(s.database).absoluteFilePath(), st.st_dev, st.st_ino});
+        }
     }
     if (s.engine == Engine::SQLite) {
         exec(database, QStringLiteral("PRAGMA foreign_keys = OFF"));
@@ -214,18 +354,19 @@ QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantL
         statementHook()(sql);
     QSqlQuery q(database);
     q.setForwardOnly(true);
+    const bool sqlite = engineOf(database) == Engine::SQLite;
     if (params.isEmpty()) {
         // Without values the text runs as it is: PostgreSQL cannot prepare SET, BEGIN or DDL.
         if (!q.exec(sql))
-            fail(QStringLiteral("The database could not run a statement: %1").arg(q.lastError().text()));
+            failWith(QStringLiteral("The database could not run a statement."), q.lastError(), sqlite);
         return q;
     }
     if (!q.prepare(sql))
-        fail(QStringLiteral("The database refused a statement: %1").arg(q.lastError().text()));
+        failWith(QStringLiteral("The database refused a statement."), q.lastError(), sqlite);
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params.at(i));
     if (!q.exec())
-        fail(QStringLiteral("The database could not run a statement: %1").arg(q.lastError().text()));
+        failWith(QStringLiteral("The database could not run a statement."), q.lastError(), sqlite);
     return q;
 }
 
@@ -346,6 +487,14 @@ Transaction::Transaction(const QSqlDatabase& database, Lock lock) : m_db(databas
     TxState& st = txStates()[m_db.connectionName()];
     const bool sqlite = engineOf(m_db) == Engine::SQLite;
     if (st.depth == 0) {
+        // A SQLite file deleted or replaced under the program would take every later save into
+        // a file nobody can open again: refuse before writing anything.
+        if (sqlite && databaseFileReplaced(m_db))
+            fail(QStringLiteral("The database file is gone: it was deleted or replaced while the program was "
+                                "running, so nothing was saved. Close the program and ask the administrator to "
+                                "restore the file.\n\nDetails: %1 no longer names the file that was opened.")
+                     .arg(QDir::toNativeSeparators(m_db.databaseName())),
+                 FailureKind::Gone);
         exec(m_db, sqlite && lock == Lock::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
         st.rollbackOnly = false;
         st.writerLock = false;

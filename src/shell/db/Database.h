@@ -17,11 +17,29 @@ namespace db {
 
 enum class Engine { SQLite, PostgreSQL };
 
-// A failure of the database. Its text never holds a password.
+// Why a statement or a connection failed, as far as the user can act on it.
+enum class FailureKind {
+    Other,        // any other failure of a statement
+    Busy,         // another workstation holds the database: try again
+    ReadOnly,     // the database file cannot be written
+    Unreachable,  // the server cannot be reached
+    Gone,         // the database file was deleted or replaced while the program ran
+};
+
+// A failure of the database. Its text, a sentence for the user followed by the driver's own
+// text as detail, never holds a password.
 class DbError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DbError(const std::string& text, FailureKind kind = FailureKind::Other)
+        : std::runtime_error(text), m_kind(kind)
+    {
+    }
+    explicit DbError(const char* text) : std::runtime_error(text) {}
     QString message() const { return QString::fromUtf8(what()); }
+    FailureKind kind() const { return m_kind; }
+
+private:
+    FailureKind m_kind = FailureKind::Other;
 };
 
 // What the connection string says: Driver, Database, Host, Port, User, Password, Timeout.
@@ -108,8 +126,17 @@ private:
     bool m_done = false;
 };
 
-// Removes every occurrence of a secret from a text meant for the user.
+// Removes a secret from a text meant for the user. A secret of four characters or more is
+// removed wherever it occurs; a shorter one only where it stands alone (not inside a word),
+// so that the rest of the text stays readable.
 QString scrub(QString text, const QString& secret);
+
+// True when the file a SQLite connection opened is no longer the one its path names (deleted,
+// or replaced by another file). Always false for PostgreSQL and in-memory databases.
+bool databaseFileReplaced(const QSqlDatabase& database);
+
+// True when the database file of a SQLite connection cannot be written by this program.
+bool databaseFileReadOnly(const QSqlDatabase& database);
 
 // For tests: a function called with the text of every statement before it runs (BEGIN and
 // COMMIT included); throwing from it fails that statement as the database would. An empty

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHash>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
 
@@ -86,8 +87,20 @@ void ChildWindow::load(std::type_index type)
     QMdiSubWindow* sub = mdiArea()->addSubWindow(this);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(windowTitle());
+    // The program's icon (the main window's) rather than the toolkit's default.
+    if (const QIcon icon = mdiArea()->window()->windowIcon(); !icon.isNull())
+        sub->setWindowIcon(icon);
     sub->adjustSize();
-    Form_Load();
+    try {
+        Form_Load();
+    } catch (...) {
+        // A window whose load failed is not left behind: its command opens it afresh.
+        if (registry().value(type) == this)
+            registry().remove(type);
+        m_registered = false;
+        sub->deleteLater();
+        throw;
+    }
     if (registry().value(type) == this && !m_forceClose) {
         sub->show();
         activateWindow();

@@ -1,5 +1,6 @@
 #include "shell/toolkit/EntryWindow.h"
 
+#include "shell/toolkit/FormattedEdit.h"
 #include "shell/toolkit/IdCombo.h"
 #include "shell/toolkit/MessageBox.h"
 
@@ -71,6 +72,7 @@ void setTypingLimit(QLineEdit* box, int limit)
     // The line edit's own maximum would cut the window's texts too.
     box->setMaxLength(32767);
     box->setValidator(limit > 0 ? new TypingLimit(box, limit) : nullptr);
+    showBeginningOfLoadedText(box);
 }
 
 int typingLimit(const QLineEdit* box)

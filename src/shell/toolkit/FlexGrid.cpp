@@ -2,6 +2,7 @@
 
 #include "shell/toolkit/Numbers.h"
 
+#include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -303,6 +305,9 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(std::make_uniq
     setTabKeyNavigation(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    // The corner where the header row meets the fixed column carries that column's header.
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        corner->installEventFilter(this);
 
     QHeaderView* top = horizontalHeader();
     top->setSectionsClickable(true);
@@ -503,6 +508,10 @@ void FlexGrid::FillList(const QStringList& headers, const QList<QStringList>& ro
         setColFormat(it.key(), it.value());
     setFixedRows(1);
     AutoSize();
+    // The rows are in the order given: no column is marked as sorted.
+    m_sortCol = -1;
+    if (m_headerSort)
+        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     setRedraw(true);
 }
 
@@ -867,6 +876,7 @@ void FlexGrid::setHeaderSort(bool on)
 {
     m_headerSort = on;
     horizontalHeader()->setSortIndicatorShown(on);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // no column sorted yet
 }
 
 void FlexGrid::setColumnsMovable(bool on)
@@ -1360,6 +1370,8 @@ void FlexGrid::cellChanged(int row, int col)
     if (row < m_fixedRows) {
         if (col >= m_fixedCols)
             m_model->headerChanged(Qt::Horizontal, modelColOf(col), modelColOf(col));
+        else if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+            corner->update();
         return;
     }
     const int modelRow = modelRowOf(row);
@@ -1448,6 +1460,29 @@ void FlexGrid::applyHeaderVisibility()
 {
     horizontalHeader()->setVisible(m_fixedRows > 0 && Rows() > 0 && Cols() > m_fixedCols);
     verticalHeader()->setVisible(m_fixedCols > 0 && Cols() > 0 && !m_columns[0].hidden);
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        corner->update();
+}
+
+bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* corner = qobject_cast<QAbstractButton*>(watched);
+    if (!corner || corner->parent() != this || event->type() != QEvent::Paint)
+        return QTableView::eventFilter(watched, event);
+    QStyleOptionHeader option;
+    option.initFrom(corner);
+    // The corner button is disabled (it selects nothing); its caption reads like the others.
+    option.state.setFlag(QStyle::State_Enabled, isEnabled());
+    option.palette = horizontalHeader()->palette();
+    option.rect = corner->rect();
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    if (m_fixedCols > 0 && m_fixedRows > 0 && Rows() > 0 && Cols() > 0) {
+        option.text = m_data[0].cells[0];
+        option.textAlignment = m_columns[0].fixedAlignment;
+    }
+    QPainter painter(corner);
+    corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+    return true;
 }
 
 }  // namespace shell

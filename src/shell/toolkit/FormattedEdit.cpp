@@ -36,6 +36,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                return false;  // the focus comes back with the window: the typing stays
             auto* box = static_cast<QWidget*>(watched);
             selectAll(box);
             // The box's own focus handling, or the click that brought the focus, may place the
@@ -57,6 +60,7 @@ FormattedEdit::FormattedEdit(const QString& displayFormat, QWidget* parent)
     : QLineEdit(parent), m_format(displayFormat)
 {
     setMaxLength(kMaxLength);
+    showBeginningOfLoadedText(this);
 }
 
 void FormattedEdit::setDisplayFormat(const QString& format)
@@ -91,6 +95,18 @@ void FormattedEdit::paintEvent(QPaintEvent* event)
     const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
     const Qt::Alignment vertical = alignment() & Qt::AlignVertical_Mask;
     painter.drawText(r, horizontal | (vertical ? vertical : Qt::AlignVCenter) | Qt::TextSingleLine, shownText());
+}
+
+void showBeginningOfLoadedText(QLineEdit* box)
+{
+    static const char* const kMark = "showsBeginningOfLoadedText";
+    if (!box || box->property(kMark).toBool())
+        return;
+    box->setProperty(kMark, true);
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] {
+        if (!box->hasFocus())
+            box->setCursorPosition(0);
+    });
 }
 
 void setSelectAllOnFocus(QWidget* box, bool on)

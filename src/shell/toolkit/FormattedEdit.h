@@ -31,8 +31,15 @@ private:
     QString m_format;
 };
 
-// Selects the whole text of the box whenever it receives the focus (by keyboard or mouse).
-// Works on QLineEdit, QPlainTextEdit and QTextEdit; other widgets are left alone.
+// Selects the whole text of the box whenever the user moves into it (by keyboard, mouse or a
+// window's own setFocus), but not when the focus comes back to it with its window (after a
+// message box), so that the next key does not replace what was typed. Works on QLineEdit,
+// QPlainTextEdit and QTextEdit; other widgets are left alone.
 void setSelectAllOnFocus(QWidget* box, bool on = true);
+
+// A text the window puts into the box (setText while the user is not in it) shows its
+// beginning: the caret goes to the start. Formatted boxes and boxes with a typing limit do this
+// already.
+void showBeginningOfLoadedText(QLineEdit* box);
 
 }  // namespace shell

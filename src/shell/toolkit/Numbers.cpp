@@ -574,6 +574,25 @@ double readLeadingNumber(const QString& text)
     return parseAscii(number).value_or(0.0);
 }
 
+std::optional<double> readPlainNumber(const QString& text, bool percentAllowed)
+{
+    QString s = text.trimmed();
+    bool percent = false;
+    if (percentAllowed && s.endsWith(u'%')) {
+        percent = true;
+        s.chop(1);
+        s = s.trimmed();
+    }
+    static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!plain.match(s).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = s.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return percent ? value / 100.0 : value;
+}
+
 std::optional<double> readRegionalNumber(const QString& text)
 {
     QStringView s = QStringView(text).trimmed();

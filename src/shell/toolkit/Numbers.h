@@ -45,6 +45,11 @@ double readLeadingNumber(const QString& text);
 // nothing.
 std::optional<double> readRegionalNumber(const QString& text);
 
+// The whole text as a plain number: blanks around it, an optional sign, digits with at most one
+// decimal point; no grouping, currency sign or exponent ("1,5" is no number). With
+// percentAllowed a trailing "%" divides by 100 ("8.25%" is 0.0825).
+std::optional<double> readPlainNumber(const QString& text, bool percentAllowed = false);
+
 // Does the text read as a number (the regional reading succeeds)?
 bool readsAsNumber(const QString& text);
 

@@ -1,0 +1,35 @@
+#pragma once
+// The command finder: every command of the main window by a readable name, filtered as the
+// user types; Enter runs the chosen one exactly as its menu entry would. Ctrl+K opens it
+// while a user is signed in.
+#include <QDialog>
+
+class MDI;
+class QLineEdit;
+class QListWidget;
+
+namespace shell {
+
+class frmCommandFinder : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmCommandFinder(MDI* main);
+
+    // Shows the commands whose name holds every word of the text, in any case.
+    void filter(const QString& text);
+    // Runs the highlighted command, after the finder has closed.
+    void runChosen();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    MDI* m_main;
+    QLineEdit* txtFind;
+    QListWidget* lstCommands;
+};
+
+// Opens the finder over the main window and returns at once.
+void runCommandFinder(MDI* main);
+
+}  // namespace shell
