@@ -359,6 +359,8 @@ QStringList decodedBarcodes(const reports::Page& page, const QSizeF& paper, cons
 TEST_P(LabelsTest, EachLabelPrintsOnItsStockWithABarcodeThatReadsBackTheId)
 {
     QTemporaryDir dir;
+    // ORDERMGMT_KEEP_LABELS=1 keeps the PDFs and PNGs to look at.
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("ORDERMGMT_KEEP_LABELS"));
     const qint64 lamp = addItem("Brass Lamp", "14", 3.5, "VP-9");
     const qint64 order = addLabelOrder();
     addOrderLine(order, 1, 2, 0, lamp);
