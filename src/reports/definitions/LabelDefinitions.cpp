@@ -155,21 +155,21 @@ ReportDefinition crptKitTags()
     nameStyle.size = 12;
     nameStyle.bold = true;
     nameStyle.align = Align::Center;
-    d.detail.objects << object(QStringLiteral("fldKitName"), ObjectKind::Field, QStringLiteral("KitName"), 12, top + 8,
+    d.detail.objects << object(QStringLiteral("fldKitName"), ObjectKind::Field, QStringLiteral("KitName"), 12, top + 4,
                                264, 16, nameStyle)
-                     << object(QStringLiteral("bcKitID"), ObjectKind::Barcode, QStringLiteral("KitID"), 44, top + 30,
-                               200, 66);
+                     << object(QStringLiteral("bcKitID"), ObjectKind::Barcode, QStringLiteral("KitID"), 44, top + 22,
+                               200, 56);
     TextStyle idStyle;
     idStyle.size = 11;
     idStyle.bold = true;
     idStyle.align = Align::Center;
-    d.detail.objects << object(QStringLiteral("fldKitID"), ObjectKind::Field, QStringLiteral("KitID"), 12, top + 98,
+    d.detail.objects << object(QStringLiteral("fldKitID"), ObjectKind::Field, QStringLiteral("KitID"), 12, top + 80,
                                264, 14, idStyle, Format::Integer);
     TextStyle small;
     small.size = 8;
     small.align = Align::Center;
     d.detail.objects << object(QStringLiteral("fldDateAdded"), ObjectKind::Field, QStringLiteral("DateAdded"), 12,
-                               top + 114, 264, 12, small, Format::Date);
+                               top + 95, 264, 12, small, Format::Date);
     return d;
 }
 
