@@ -1,5 +1,6 @@
 #include "reports/Documents.h"
 
+#include "reports/BCMod.h"
 #include "reports/ReportFrame.h"
 #include "shell/db/Database.h"
 #include "shell/toolkit/Hourglass.h"
@@ -394,13 +395,13 @@ namespace BCMod {
 void PrintOrderBoxLabels(const QString& orderId)
 {
     if (Reports::interceptDocument(QStringLiteral("PrintOrderBoxLabels"), {orderId})) return;
-    noDocument();
+    reports::labels::runOrderBoxLabels(orderId);
 }
 
 void PrintPOBoxLabels(const QString& poNumber)
 {
     if (Reports::interceptDocument(QStringLiteral("PrintPOBoxLabels"), {poNumber})) return;
-    noDocument();
+    reports::labels::runPOBoxLabels(poNumber);
 }
 
 }  // namespace BCMod

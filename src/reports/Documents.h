@@ -55,5 +55,11 @@ namespace BCMod {
 void PrintOrderBoxLabels(const QString& orderId);
 // One box label for every unit of the purchase order still to receive, shown in the viewer.
 void PrintPOBoxLabels(const QString& poNumber);
+// The given number of box labels for each listed item (comma-separated IDs), in the
+// shipment label format or in the purchase order label format, shown in the viewer.
+void PrintItemLabelsShipFormat(const QString& itemIds, const QString& labelsPerItem);
+void PrintItemLabelsPOFormat(const QString& itemIds, const QString& labelsPerItem);
+// One tag for each listed kit (comma-separated kit IDs), by kit name, shown in the viewer.
+void PrintKitTags(const QString& kitIds);
 
 }  // namespace BCMod

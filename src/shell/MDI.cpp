@@ -47,6 +47,10 @@
 #include "reports/frmItemShowRoomBCTags.h"
 #include "reports/frmReorderReport.h"
 #include "reports/frmInvoiceReport.h"
+#include "reports/frmItemInvTagReport.h"
+#include "reports/frmKitBCTags.h"
+#include "reports/frmPOBCLabels.h"
+#include "reports/frmShipBCLabels.h"
 #include "reports/frmPackingSlipRpt.h"
 #include "reports/frmPickTicketRpt.h"
 #include "reports/frmProductionDetailReport.h"
@@ -583,18 +587,22 @@ void MDI::InventoryTags_Click()
 
 void MDI::KitBCTags_Click()
 {
+    shell::openWindow<frmKitBCTags>();
 }
 
 void MDI::POBCLabels_Click()
 {
+    shell::openWindow<frmPOBCLabels>();
 }
 
 void MDI::ShipmentBCLabels_Click()
 {
+    shell::openWindow<frmShipBCLabels>();
 }
 
 void MDI::BoxLabel_Click()
 {
+    shell::openWindow<frmItemInvTagReport>();
 }
 
 void MDI::SalesByCustomer_Click()

@@ -46,4 +46,9 @@ ReportDefinition crptOpenInvoices();
 ReportDefinition crptItemListing();
 ReportDefinition crptInventoryTags();
 
+// Barcode labels and tags.
+ReportDefinition crptItemBoxLabelRptShip();
+ReportDefinition crptItemBoxLabelRptPO();
+ReportDefinition crptKitTags();
+
 }  // namespace reports::definitions

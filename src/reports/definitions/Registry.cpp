@@ -41,6 +41,9 @@ const Entry kDefinitions[] = {
     {"crptOpenInvoices", &definitions::crptOpenInvoices},
     {"crptItemListing", &definitions::crptItemListing},
     {"crptInventoryTags", &definitions::crptInventoryTags},
+    {"crptItemBoxLabelRptShip", &definitions::crptItemBoxLabelRptShip},
+    {"crptItemBoxLabelRptPO", &definitions::crptItemBoxLabelRptPO},
+    {"crptKitTags", &definitions::crptKitTags},
 };
 
 }  // namespace

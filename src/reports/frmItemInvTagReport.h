@@ -1,0 +1,26 @@
+#pragma once
+// "Item Inventory Tag Report": asks for items, the number of labels per item and the label
+// format, and previews the box labels. Leaving the quantity box without a number in it warns,
+// and only warns.
+#include "reports/ReportDialog.h"
+
+class QLineEdit;
+class QRadioButton;
+
+class frmItemInvTagReport : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmItemInvTagReport();
+
+    // Leaving the quantity box (also its focus-out).
+    void txtQty_LostFocus();
+
+protected:
+    void run() override;
+
+private:
+    shell::CheckList* lstItem = nullptr;
+    QLineEdit* txtQty = nullptr;
+    QRadioButton* optPO = nullptr;
+    QRadioButton* optShip = nullptr;
+};

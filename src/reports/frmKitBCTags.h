@@ -1,0 +1,15 @@
+#pragma once
+// "Kit Barcode Labels": asks for any number of active kits and previews a tag for each.
+#include "reports/ReportDialog.h"
+
+class frmKitBCTags : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmKitBCTags();
+
+protected:
+    void run() override;
+
+private:
+    shell::CheckList* lstItem = nullptr;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// "PO Barcode Labels": asks for an open purchase order and previews a box label for every unit
+// still to receive. OK asks "Purchase Order Entry".
+#include "reports/ReportDialog.h"
+
+class frmPOBCLabels : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmPOBCLabels();
+
+protected:
+    void run() override;
+
+private:
+    shell::IdCombo* cmbOrders = nullptr;
+};

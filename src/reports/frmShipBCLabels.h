@@ -1,0 +1,16 @@
+#pragma once
+// "Shipment Barcode Labels": asks for an open or partially shipped order and previews a box
+// label for every unit still to ship. OK asks "Order Entry".
+#include "reports/ReportDialog.h"
+
+class frmShipBCLabels : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmShipBCLabels();
+
+protected:
+    void run() override;
+
+private:
+    shell::IdCombo* cmbOrders = nullptr;
+};
