@@ -435,9 +435,21 @@ void RemoveOldInvoices(shell::FlexGrid& grid, AccountingControls& controls, cons
         try {
             if (!takesPart(row, delcol::Transfer, delcol::Result))
                 continue;
-            controls.invoice->Reset();
-            controls.invoice->Get(row.text(delcol::QBRef));
-            controls.invoice->Delete();
+            const QString reference = row.text(delcol::QBRef);
+            const auto remove = [&](DocumentControl& document) {
+                document.Reset();
+                document.Get(reference);
+                document.Delete();
+            };
+            try {
+                remove(*controls.invoice);
+            } catch (const AccountingError& e) {
+                // The queue records no kind: a reference the invoices do not know may be a
+                // credit memo's, which would otherwise stay in the package with its queue row gone.
+                if (e.number() != errors::NotFound)
+                    throw;
+                remove(*controls.creditMemo);
+            }
             row.setText(delcol::Result, kSuccessful);
             result = capture([&] { dequeue(database, row); });
         } catch (const AccountingError& e) {

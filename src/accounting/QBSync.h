@@ -66,6 +66,8 @@ void EnsureAccountingCustomer(CustomerControl& customer, const QSqlDatabase& dat
 // rows that are ticked and do not read "Successful". The send and update runs stop at the
 // first failure ("Error n: description" in its row); a shipment without lines gives
 // "Error with invoice." and the run goes on. The removal run goes on after every failure.
+// The removal run asks the invoices first and, for a reference they do not know, the credit
+// memos.
 void SendNewInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
 void UpdateExistingInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
 void RemoveOldInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);

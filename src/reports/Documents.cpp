@@ -1,6 +1,7 @@
 #include "reports/Documents.h"
 
 #include "reports/ReportFrame.h"
+#include "shell/db/Database.h"
 #include "shell/toolkit/Hourglass.h"
 #include "shell/toolkit/Numbers.h"
 
@@ -14,14 +15,7 @@ void noDocument()
 using reports::Header;
 using reports::Output;
 
-// A record ID given as text. One that is not a whole number matches nothing: no record has
-// the ID 0.
-qint64 idOf(const QString& text)
-{
-    bool ok = false;
-    const qint64 id = text.trimmed().toLongLong(&ok);
-    return ok ? id : 0;
-}
+using reports::recordId;
 
 // One document of one record: its statement with the ID bound, the header variant, and
 // preview, or printing of the copies asked for.
@@ -104,6 +98,60 @@ const QString kPurchaseOrderHead = QStringLiteral(
     "PurchaseOrder.ETA, ");
 const QString kPurchaseOrderPermission = QStringLiteral("Purchase Order Report");
 
+// The order navigator's search, as its grid applies it, for both printouts: the conditions
+// whose argument is given, in the navigator's order, every value bound.
+void orderSearch(const QString& definition, const QString& columns, const QString& join, const QString& lastKey,
+                 const QString& customerId, const QString& orderNumber, const QString& statusList, int useDates,
+                 const QDate& fromDate, const QDate& toDate, const QString& salesRepId)
+{
+    QStringList conditions;
+    QVariantList params;
+    if (!customerId.isEmpty()) {
+        conditions << QStringLiteral("Orders.CustomerID = ?");
+        params << recordId(customerId);
+    }
+    if (!statusList.isEmpty()) {
+        // Each name between its apostrophes is one parameter; a name that is not one of the
+        // four statuses matches nothing.
+        static const QStringList known {QStringLiteral("Open"), QStringLiteral("Partially Shipped"),
+                                        QStringLiteral("Fully Shipped"), QStringLiteral("Void")};
+        QStringList marks;
+        for (QString name : statusList.split(QLatin1Char(','))) {
+            name = name.trimmed();
+            if (name.size() >= 2 && name.startsWith(QLatin1Char('\'')) && name.endsWith(QLatin1Char('\'')))
+                name = name.mid(1, name.size() - 2);
+            if (!known.contains(name))
+                continue;
+            marks << QStringLiteral("?");
+            params << name;
+        }
+        conditions << (marks.isEmpty() ? QStringLiteral("1 = 0")
+                                       : QStringLiteral("Orders.Status IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    }
+    if (useDates == 1) {
+        // Whole days: from the start of the first to the end of the last.
+        conditions << QStringLiteral("Orders.OrderDate >= ? AND Orders.OrderDate < ?");
+        params << fromDate << toDate.addDays(1);
+    }
+    if (!orderNumber.isEmpty()) {
+        conditions << db::likeInsensitive(QStringLiteral("Orders.OrderNumber"));
+        params << QStringLiteral("%") + orderNumber + QStringLiteral("%");
+    }
+    if (!salesRepId.isEmpty()) {
+        conditions << QStringLiteral("Orders.SalesRepID = ?");
+        params << recordId(salesRepId);
+    }
+    QString sql = QStringLiteral("SELECT ") + columns +
+                  QStringLiteral(" FROM Orders LEFT JOIN Customer ON Orders.CustomerID = Customer.ID") + join;
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    // Orders without a customer row, and without an order number, come first on both engines.
+    sql += QStringLiteral(" ORDER BY CASE WHEN Customer.Name IS NULL THEN 0 ELSE 1 END, ") +
+           db::nameOrder(QStringLiteral("Customer.Name")) +
+           QStringLiteral(", CASE WHEN Orders.OrderNumber IS NULL THEN 0 ELSE 1 END, Orders.OrderNumber, Orders.ID, ") + lastKey;
+    document(definition, sql, params, Header::Short, true, 1);
+}
+
 }  // namespace
 
 namespace Reports {
@@ -132,7 +180,7 @@ void PrintSalesOrder(const QString& orderId, int copies, bool preview, const QSt
 {
     if (interceptDocument(QStringLiteral("PrintSalesOrder"), {orderId, copies, preview, title})) return;
     document(QStringLiteral("crptSalesOrderReport"), salesOrderStatement(QStringLiteral("Orders.Status")),
-             {idOf(orderId)}, Header::Document, preview, copies, QString(),
+             {recordId(orderId)}, Header::Document, preview, copies, QString(),
              [&title](reports::ReportInstance& r) { setTitle(r, title); });
 }
 
@@ -140,7 +188,7 @@ void PrintProductionDetail(const QString& orderId, int copies, bool preview, con
 {
     if (interceptDocument(QStringLiteral("PrintProductionDetail"), {orderId, copies, preview, title})) return;
     document(QStringLiteral("crptProductionDetailReport"),
-             salesOrderStatement(QStringLiteral("Orders.Status AS OrderStatus")), {idOf(orderId)}, Header::Document,
+             salesOrderStatement(QStringLiteral("Orders.Status AS OrderStatus")), {recordId(orderId)}, Header::Document,
              preview, copies, QString(), [&title](reports::ReportInstance& r) { setTitle(r, title); });
 }
 
@@ -150,7 +198,7 @@ void PrintPickTicket(const QString& orderId, bool preview, int copies)
     document(QStringLiteral("crptPickTicketReport"),
              pickStatement(QStringLiteral("COALESCE(OrderItems.Shipped, 0) AS Shipped"),
                            QStringLiteral("Item.BinLocation"), QStringLiteral(" LEFT JOIN Item ON Item.ID = OrderItems.ItemID")),
-             {idOf(orderId)}, Header::Document, preview, copies);
+             {recordId(orderId)}, Header::Document, preview, copies);
 }
 
 void ShowBackOrderReport(const QString& orderId)
@@ -160,7 +208,7 @@ void ShowBackOrderReport(const QString& orderId)
              pickStatement(QStringLiteral("OrderItems.Shipped"), QStringLiteral("SODownPayment.Amount, Customer.TaxID AS CustomerTaxID"),
                            QStringLiteral(" LEFT JOIN SODownPayment ON SODownPayment.OrderID = Orders.ID "
                                           "LEFT JOIN Customer ON Customer.ID = Orders.CustomerID")),
-             {idOf(orderId)}, Header::Document, true, 1);
+             {recordId(orderId)}, Header::Document, true, 1);
 }
 
 void PrintOrderSearchLong(const QString& customerId, const QString& orderNumber,
@@ -170,7 +218,16 @@ void PrintOrderSearchLong(const QString& customerId, const QString& orderNumber,
     if (interceptDocument(QStringLiteral("PrintOrderSearchLong"),
                           {customerId, orderNumber, statusList, useDates, fromDate, toDate, salesRepId}))
         return;
-    noDocument();
+    orderSearch(QStringLiteral("crptSalesOrderNavReport"),
+                QStringLiteral("Orders.OrderNumber, Customer.Name AS CustomerName, Orders.OrderDate, Orders.Status, "
+                               "Orders.Total, Orders.ShipTo, Orders.ShipToAddress1, Orders.ShipToAddress2, "
+                               "Orders.ShipToCity, Orders.ShipToState, Orders.ShipToZip, Orders.ShipToPhone1, "
+                               "Orders.ShipToFax, Orders.ID, OrderItems.Row, OrderItems.ItemName, "
+                               "OrderItems.ItemDescription, OrderItems.Quantity, OrderItems.Shipped, "
+                               "OrderItems.PriceEach, OrderItems.PriceExt, OrderItems.PONumber, OrderItems.JobNumber, "
+                               "OrderItems.Status AS ItemStatus"),
+                QStringLiteral(" LEFT JOIN OrderItems ON Orders.ID = OrderItems.OrderID"), QStringLiteral("OrderItems.Row"),
+                customerId, orderNumber, statusList, useDates, fromDate, toDate, salesRepId);
 }
 
 void PrintOrderSearchShort(const QString& customerId, const QString& orderNumber,
@@ -180,13 +237,39 @@ void PrintOrderSearchShort(const QString& customerId, const QString& orderNumber
     if (interceptDocument(QStringLiteral("PrintOrderSearchShort"),
                           {customerId, orderNumber, statusList, useDates, fromDate, toDate, salesRepId}))
         return;
-    noDocument();
+    orderSearch(QStringLiteral("crptSalesOrderNavShortReport"),
+                QStringLiteral("Orders.ID, Orders.OrderNumber, Customer.Name AS CustomerName, Orders.ShipTo AS OShipTo, "
+                               "Orders.ShipToAddress1 AS OShipToA1, Orders.ShipToAddress2 AS OShipToA2, "
+                               "Orders.ShipToCity AS OShipToC, Orders.ShipToState AS OShipToS, "
+                               "Orders.ShipToZip AS OShipToZ, Orders.RequestedShipDate, Orders.OrderDate, Orders.Status, "
+                               "Orders.Total, Shipment.ShipTo, Shipment.ShipToAddress1, Shipment.ShipToAddress2, "
+                               "Shipment.ShipToCity, Shipment.ShipToState, Shipment.ShipToZip, Shipment.ID, "
+                               "Shipment.ShipDate, Shipment.TrackNumber"),
+                QStringLiteral(" LEFT JOIN Shipment ON Orders.ID = Shipment.OrderID"), QStringLiteral("Shipment.ID"),
+                customerId, orderNumber, statusList, useDates, fromDate, toDate, salesRepId);
 }
 
 void ShowItemOpenOrders(qint64 itemId, const QString& itemName)
 {
     if (interceptDocument(QStringLiteral("ShowItemOpenOrders"), {itemId, itemName})) return;
-    noDocument();
+    // Every line of the item with a quantity still open, whatever its order's status; a line
+    // whose shipped quantity is empty has no open quantity to show.
+    reports::ReportJob job;
+    job.definition = QStringLiteral("crptItemNavSOReport");
+    job.sql = QStringLiteral(
+        "SELECT Orders.ID, Orders.OrderNumber, Customer.Name AS CustomerName, Orders.BillToPhone1, Orders.BillToContact, "
+        "OrderItems.Quantity - OrderItems.Shipped AS QtyOpen, Orders.OrderDate, Orders.ShipDate, Orders.ETA, "
+        "Orders.Status, Orders.SalesType, Orders.Total, Orders.SubTotal, Orders.Freight, Orders.Miscellaneous, "
+        "Orders.Memo, \"User\".Name AS Username, OrderItems.ItemName "
+        "FROM Orders LEFT JOIN \"User\" ON Orders.SalesRepID = \"User\".ID "
+        "LEFT JOIN OrderItems ON Orders.ID = OrderItems.OrderID "
+        "LEFT JOIN Customer ON Orders.CustomerID = Customer.ID "
+        "WHERE OrderItems.Quantity - OrderItems.Shipped <> 0 AND OrderItems.ItemID = ? "
+        "ORDER BY Orders.ID, OrderItems.Row");
+    job.params = {itemId};
+    job.header = Header::Listing;
+    job.options = [&itemName](reports::ReportInstance& r) { r.setText(QStringLiteral("ItemText"), itemName); };
+    reports::runReport(job);
 }
 
 void PrintInvoice(const QString& invoiceNumber, bool preview, int copies)
@@ -215,7 +298,7 @@ void PrintInvoice(const QString& invoiceNumber, bool preview, int copies)
                  "LEFT JOIN ShipmentItems ON ShipmentItems.ShipmentID = Shipment.ID "
                  "LEFT JOIN OrderItems ON OrderItems.OrderID = ShipmentItems.OrderID AND OrderItems.Row = ShipmentItems.Row "
                  "WHERE Invoice.ID = ? ORDER BY OrderItems.Row"),
-             {idOf(invoiceNumber)}, Header::Document, preview, copies);
+             {recordId(invoiceNumber)}, Header::Document, preview, copies);
 }
 
 void PrintPackingSlip(const QString& shipmentId, bool preview, int copies)
@@ -227,7 +310,7 @@ void PrintPackingSlip(const QString& shipmentId, bool preview, int copies)
                                 "OrderItems.PriceExt, OrderItems.PONumber, OrderItems.JobNumber, "
                                 "OrderItems.Status AS ItemStatus, Orders.BillToPhone1, Orders.BillToContact") +
                  kShipmentJoins + QStringLiteral(" WHERE Shipment.ID = ? ORDER BY OrderItems.Row"),
-             {idOf(shipmentId)}, Header::Document, preview, copies);
+             {recordId(shipmentId)}, Header::Document, preview, copies);
 }
 
 void PrintBillOfLading(const QString& shipmentId, bool preview, int copies)
@@ -240,7 +323,7 @@ void PrintBillOfLading(const QString& shipmentId, bool preview, int copies)
                                 "Orders.Freight, Invoice.Subtotal") +
                  kShipmentJoins + QStringLiteral(" LEFT JOIN Invoice ON Invoice.ShipmentID = Shipment.ID "
                                                  "WHERE Shipment.ID = ? ORDER BY Orders.ID, OrderItems.Row"),
-             {idOf(shipmentId)}, Header::Short, preview, copies);
+             {recordId(shipmentId)}, Header::Short, preview, copies);
 }
 
 void PrintPurchaseOrder(const QString& poNumber, int copies, bool preview, bool hidePrices)
@@ -260,7 +343,7 @@ void PrintPurchaseOrder(const QString& poNumber, int copies, bool preview, bool 
                      "LEFT JOIN Location ON PurchaseOrder.ShipToLocationID = Location.ID "
                      "LEFT JOIN Item ON PurchaseOrderItems.ItemID = Item.ID "
                      "WHERE PurchaseOrder.ID = ? ORDER BY PurchaseOrderItems.Row"),
-             {idOf(poNumber)}, Header::Document, preview, copies, kPurchaseOrderPermission,
+             {recordId(poNumber)}, Header::Document, preview, copies, kPurchaseOrderPermission,
              [hidePrices](reports::ReportInstance& r) {
                  if (!hidePrices)
                      return;
@@ -301,7 +384,7 @@ void PrintPurchaseOrderReceipt(const QString& poNumber, const QString& receiptDa
                      "WHERE PurchaseOrderReceiptHistory.POID = ? AND PurchaseOrderReceiptHistory.ReceiptDate >= ? "
                      "AND PurchaseOrderReceiptHistory.ReceiptDate < ? AND PurchaseOrderReceiptHistory.PODateCount = ? "
                      "ORDER BY PurchaseOrderReceiptHistory.Row"),
-             {idOf(poNumber), day, nextDay, poDateCount}, Header::Document, preview, 1, kPurchaseOrderPermission);
+             {recordId(poNumber), day, nextDay, poDateCount}, Header::Document, preview, 1, kPurchaseOrderPermission);
 }
 
 }  // namespace Reports

@@ -461,15 +461,14 @@ private:
                 op.kind = DrawOp::Picture;
                 if (const int f = objectField(obj); f >= 0) {
                     const QVariant v = valueAt(f);
-                    if (v.isNull())
-                        continue;
-                    if (obj.pictureFileName) {
-                        const QString path = inventory::itemPicturePath(MainMod::g_DataPath.toString(), v.toString());
-                        if (path.isEmpty())
-                            continue;
-                        op.image = fileImage(path);
-                    } else {
+                    if (obj.pictureFileName)
+                        op.image = itemPicture(v);
+                    else if (!v.isNull())
                         op.image = QImage::fromData(v.toByteArray());
+                    if (op.image.isNull() && !obj.pictureFileField.isEmpty()) {
+                        const int named = fieldIndex(obj.pictureFileField);
+                        if (named >= 0)
+                            op.image = itemPicture(valueAt(named));
                     }
                 } else {
                     op.image = fileImage(obj.source);
@@ -494,6 +493,15 @@ private:
             }
             page.ops.append(std::move(op));
         }
+    }
+
+    // The picture of an item from its file name; nothing for a name that is not one.
+    QImage itemPicture(const QVariant& fileName)
+    {
+        if (fileName.isNull())
+            return {};
+        const QString path = inventory::itemPicturePath(MainMod::g_DataPath.toString(), fileName.toString());
+        return path.isEmpty() ? QImage() : fileImage(path);
     }
 
     QImage fileImage(const QString& path)

@@ -86,6 +86,9 @@ struct ReportObject {
     // Picture: the field holds the file name of an item's picture (in the data folder's
     // items folder) rather than the picture itself.
     bool pictureFileName = false;
+    // Picture: where the field (the picture itself) is empty, the item picture named by this
+    // field instead.
+    QString pictureFileField;
 };
 
 enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };

@@ -117,6 +117,8 @@ RunResult runReport(const ReportJob& job)
         if (job.output == Output::Preview) {
             failure = QStringLiteral("shown");
             preview(report);
+            if (job.afterPreview)
+                job.afterPreview(*report);
         } else if (job.copies > 0) {
             failure = QStringLiteral("printed");
             report->pages();
@@ -137,6 +139,13 @@ RunResult runReport(const ReportJob& job)
     }
     showFailure(title, failure, detail);
     return finish(RunResult::Failed);
+}
+
+qint64 recordId(const QString& text)
+{
+    bool ok = false;
+    const qint64 id = text.trimmed().toLongLong(&ok);
+    return ok ? id : 0;
 }
 
 std::optional<QList<qint64>> readIdList(const QString& text, QString* problem)

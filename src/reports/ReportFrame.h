@@ -59,6 +59,8 @@ struct ReportJob {
     Header header = Header::Listing;
     QString period;      // the Statement header's period text
     std::function<void(ReportInstance&)> options;  // texts, suppressions, formula texts
+    // Preview: texts set once the report is on view (the viewer shows them).
+    std::function<void(ReportInstance&)> afterPreview;
     Output output = Output::Preview;
     int copies = 1;      // Print: nothing is printed when 0 or less
     bool keepPointer = false;  // leave the mouse pointer as it is (no hourglass)
@@ -98,6 +100,10 @@ void setLastRunResult(RunResult result);
 void refuseInput(const QString& message);
 
 // ---- Lists of IDs ----
+
+// A record ID given as text (a report request). One that is not a whole number matches
+// nothing: no record has the ID 0.
+qint64 recordId(const QString& text);
 
 // Reads a list of IDs written as text: whole numbers separated by commas, blanks around them
 // allowed; an empty text is an empty list. Anything else gives nothing and, in problem, a

@@ -33,4 +33,36 @@ void ShowUserPrivilegeListing();
 // command asks "Item Detail Report" before calling it.
 void ShowItemListing();
 
+// ---- Receivables ----
+
+// One statement per customer (each on its own pages) for the period: the balance brought
+// forward, the invoices, payments and adjustments of the period and the ending balance. The
+// customer's name, or "**All Customers**"; the dates as short date texts. Statements that end
+// at zero are left out unless includeZeroBalance.
+void ShowCustomerStatements(const QString& customerName, const QString& fromDate, const QString& toDate,
+                            bool includeZeroBalance);
+// The invoices dated up to the day (short date text) with what was paid on each by then.
+void ShowOpenInvoices(const QString& asOfDate);
+
+// ---- Stock ----
+
+// The stock log of one item at one location, by entry date, under the title "item - location".
+// Leaves the mouse pointer to its dialog.
+void ShowItemHistory(const QString& itemId, const QString& itemName, const QString& locationId,
+                     const QString& locationName);
+// Every item, active or not, with its counters at the location, by name.
+void ShowReorderReport(const QString& locationId, const QString& locationName);
+// Every item (or the active ones) with its counters at the location, inactive first, by name or
+// by category and name; items with nothing available left out unless showZeroAvailable.
+void ShowAvailableInventory(const QString& locationName, const QString& locationId, bool showZeroAvailable,
+                            bool orderByName, bool activeOnly);
+
+// ---- Chosen items (a list of item IDs, whole numbers separated by commas) ----
+
+// The price list of the items, by name, with their pictures; the document header is set once
+// the list is on view.
+void ShowItemPriceList(const QString& itemIds);
+// Showroom tags of the items, by name, each with its ID as a barcode, on tag stock.
+void PrintShowroomTags(const QString& itemIds);
+
 }  // namespace Reports

@@ -38,7 +38,14 @@
 #include "shell/frmDBMaint.h"
 #include "shell/frmUserEntry.h"
 #include "reports/Reports.h"
+#include "reports/frmAvailableInventoryReport.h"
 #include "reports/frmBOLRpt.h"
+#include "reports/frmCustomerStatementReport.h"
+#include "reports/frmOpenInvoicesReport.h"
+#include "reports/frmItemHistoryReport.h"
+#include "reports/frmItemPriceListReport.h"
+#include "reports/frmItemShowRoomBCTags.h"
+#include "reports/frmReorderReport.h"
 #include "reports/frmInvoiceReport.h"
 #include "reports/frmPackingSlipRpt.h"
 #include "reports/frmPickTicketRpt.h"
@@ -522,10 +529,12 @@ void MDI::Invoice_Click()
 
 void MDI::OpenInvoices_Click()
 {
+    shell::openWindow<frmOpenInvoicesReport>();
 }
 
 void MDI::Statements_Click()
 {
+    shell::openWindow<frmCustomerStatementReport>();
 }
 
 void MDI::POReport_Click()
@@ -540,6 +549,8 @@ void MDI::POReceiptReport_Click()
 
 void MDI::ItemPriceList_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item Price List Report"), shell::Refusal::ViewReport))
+        shell::openWindow<frmItemPriceListReport>();
 }
 
 void MDI::ItemListing_Click()
@@ -550,18 +561,24 @@ void MDI::ItemListing_Click()
 }
 void MDI::AvailableInventory_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Available Inventory Report"), shell::Refusal::ViewReport))
+        shell::openWindow<frmAvailableInventoryReport>();
 }
 
 void MDI::ReorderReport_Click()
 {
+    shell::openWindow<frmReorderReport>();
 }
 
 void MDI::ItemHistoryReport_Click()
 {
+    if (shell::CheckPermission(QStringLiteral("Item History Report"), shell::Refusal::ViewReport))
+        shell::openWindow<frmItemHistoryReport>();
 }
 
 void MDI::InventoryTags_Click()
 {
+    shell::openWindow<frmItemShowRoomBCTags>();
 }
 
 void MDI::KitBCTags_Click()

@@ -43,7 +43,7 @@ frmInvoiceNavigator::frmInvoiceNavigator()
     placedLabel(Frame1, "Customer", 120, 255, 1000);
     cmbInvoice = placedControl<IdCombo>(Frame1, "cmbInvoice", 1200, 600, 1455, 315);
     placedLabel(Frame1, "Invoice", 120, 615, 1000);
-    chkDate = placedControl<QCheckBox>(Frame1, "chkDate", 4020, 240, 1380, 375);
+    chkDate = placedControl<QCheckBox>(Frame1, "chkDate", 3960, 240, 1440, 375);
     chkDate->setText(QStringLiteral("Invoice Date"));
     dtStartDate = placedDatePicker(Frame1, "dtStartDate", 5400, 240, 1450, 375);
     placedLabel(Frame1, "to", 6850, 285, 230, Qt::AlignHCenter);

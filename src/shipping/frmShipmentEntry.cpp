@@ -238,8 +238,8 @@ frmShipmentEntry::frmShipmentEntry()
     shell::setTabOrder({cmbCustomer, cmbOrder, dtDate, cmbShipMethod, txtTrackNumber, cmbTerms, txtShipTo, txtShipAddress1,
                         txtShipAddress2, txtShipCity, cmbShipState, txtShipZip, txtBillTo, txtBillAddress1, txtBillAddress2,
                         txtBillCity, cmbBillState, txtBillZip, txtMemo, vsfgItems, txtOrderFreight, txtPrevFreight,
-                        txtFreight, txtOrderMisc, txtPrevMisc, txtMisc, txtSubtotal, txtTax, txtTotal, btnDelete,
-                        btnShipAll, btnSave, btnExit});
+                        txtFreight, txtOrderMisc, txtPrevMisc, txtMisc, txtSubtotal, txtTax, txtTotal, btnShipAll,
+                        btnSave, btnExit, btnDelete});
 
     // ---- Events ----
     shell::setSelectAllOnFocus(txtShipTo);

@@ -315,6 +315,43 @@ TEST_P(QBSyncRunsTest, RemovalDequeuesOnSuccessAndOnUnknownReferencesAndKeepsOth
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_P(QBSyncRunsTest, RemovalTakesACreditMemoOutOfThePackageToo)
+{
+    // A sent credit memo and a sent invoice, both queued; the queue does not say which is which.
+    const qint64 memo = addInvoice(simple(-40)), invoice = addInvoice(simple());
+    open();
+    click("btnNewSelectAll");
+    click("btnSendNewInvoices");
+    const auto ref = [&](qint64 id) { return db::toText(invoiceValue(id, "QBID")); };
+    const QString memoRef = ref(memo);
+    ASSERT_FALSE(memoRef.isEmpty());
+    db::exec(conn(), s("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) VALUES (?, ?), (?, ?)"),
+             {memo, memoRef, invoice, ref(invoice)});
+    click("btnRefreshDeleteGrid");
+    shell::FlexGrid* d = grid("vsfgDelete");
+    ASSERT_EQ(d->Rows(), 3);
+
+    // A credit memo that cannot be deleted right now keeps its queue row and says why.
+    package.log->failOn(s("CreditMemo.Delete"), 1, 777, s("The package is busy."));
+    click("btnDeleteSelectAll");
+    click("btnDeleteOldInvoices");
+    EXPECT_EQ(d->TextMatrix(rowOf(d, 1, QString::number(memo)), 3), s("Error 777: The package is busy."));
+    EXPECT_EQ(d->TextMatrix(rowOf(d, 1, QString::number(invoice)), 3), s("Successful"));
+    EXPECT_EQ(queueCount(), 1);
+    EXPECT_NO_THROW(ledger().creditMemo->Get(memoRef));
+
+    // The next click removes it from the package and from the queue.
+    package.log->clear();
+    click("btnDeleteOldInvoices");
+    EXPECT_EQ(d->TextMatrix(rowOf(d, 1, QString::number(memo)), 3), s("Successful"));
+    EXPECT_EQ(package.log->callsOf(s("Invoice.Delete")).size(), 0);  // the invoices do not know it
+    EXPECT_EQ(package.log->callsOf(s("CreditMemo.")),
+              (QStringList {s("CreditMemo.Reset"), s("CreditMemo.Get(%1)").arg(memoRef), s("CreditMemo.Delete")}));
+    EXPECT_EQ(queueCount(), 0);
+    EXPECT_THROW(ledger().creditMemo->Get(memoRef), AccountingError);
+    EXPECT_TRUE(messages.empty());
+}
+
 // A fault injected at each step of each run: the row shows the fault, nothing after it runs,
 // nothing is stored for it.
 TEST_P(QBSyncRunsTest, AFaultAtAnyStepIsWrittenIntoItsRowAndEndsTheRun)

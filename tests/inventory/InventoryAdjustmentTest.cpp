@@ -180,6 +180,29 @@ TEST_P(InventoryAdjustmentTest, ASaveAddsToTheQuantityStoredNowAndLogsEachAdjust
     testsupport::expectOneMessage(messages, s("Description is a required fields"), s("Required Fields"), shell::Icon::None);
 }
 
+// The user types straight into the cell (no F2) and clicks Save while the cell is still
+// being edited: the typed adjustment is the one saved. Typing on another column changes
+// nothing.
+TEST_P(InventoryAdjustmentTest, AnAdjustmentStillBeingTypedIsSavedByTheSaveClick)
+{
+    chooseLocation("North");
+    const int row = rowOf(bolt);
+    grid()->setFocus();
+    grid()->setRow(row);
+    grid()->setCol(1);
+    QTest::keyClicks(grid(), s("7"));
+    EXPECT_FALSE(grid()->viewport()->findChild<QLineEdit*>()) << "Qty On Hand takes no edit";
+    EXPECT_EQ(grid()->TextMatrix(row, 1), s("3"));
+    grid()->setCol(2);
+    QTest::keyClicks(grid(), s("4"));
+    ASSERT_TRUE(grid()->viewport()->findChild<QLineEdit*>()) << "typing opens the Adjustment cell";
+    describe(s("Recount"));
+    click(w, "btnSave");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_DOUBLE_EQ(onHand(bolt, north), 7);
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM Adjustments WHERE ItemID = ? AND AdjQty = 4"), {bolt}), 1);
+}
+
 TEST_P(InventoryAdjustmentTest, RefusalsAndAFailureWriteNothing)
 {
     chooseLocation("North");

@@ -128,6 +128,15 @@ TEST_P(ReceivePaymentTest, TheBalanceAndTheDiscountProposal)
     EXPECT_EQ(boxText("txtPaymentAmount"), s("0"));
     EXPECT_EQ(boxText("txtNewBalance"), s("-1,010.75"));
 
+    // A proposal of exactly half a cent goes up; the new balance takes it off.
+    const qint64 half = insertRow(s("Invoice"), {{"ShipmentID", shipment}, {"OrderID", order}, {"CustomerID", acme},
+                                                 {"InvoiceDate", QDate(2025, 4, 1)}, {"Total", 12.5},
+                                                 {"TermDiscountDays", 10}, {"TermDiscount", 1.0}});
+    at<shell::IdCombo>("cmbCustomer")->setListIndex(-1);
+    pick(acme, half, QDate(2025, 4, 2));
+    EXPECT_EQ(boxText("txtAdjustments"), s("0.13"));
+    EXPECT_EQ(boxText("txtNewBalance"), s("12.37"));
+
     // The functions themselves.
     EXPECT_DOUBLE_EQ(shipping::invoiceBalance(conn(), other), 59.5);
     EXPECT_DOUBLE_EQ(shipping::invoiceBalance(conn(), 9999), 0.0);

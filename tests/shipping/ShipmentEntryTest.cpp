@@ -64,6 +64,23 @@ TEST_P(ShipmentEntryTest, NewShipmentLoadsTheOrderWithBothListsDisabled)
     EXPECT_EQ(text("txtTotal"), s("0"));  // -10 + 10 + 0 tax
 }
 
+TEST_P(ShipmentEntryTest, TabGoesThroughTheMoneyBoxesThenShipAllSaveExitDelete)
+{
+    frmShipmentEntry* w = shell::openWindow<frmShipmentEntry>();
+    ASSERT_TRUE(w);
+    const QStringList expected = {"txtMemo",  "vsfgItems",   "txtOrderFreight", "txtPrevFreight", "txtFreight",
+                                  "txtOrderMisc", "txtPrevMisc", "txtMisc",      "txtSubtotal",    "txtTax",
+                                  "txtTotal", "btnShipAll",  "btnSave",         "btnExit",        "btnDelete"};
+    QStringList order;
+    QWidget* at = box("txtMemo");
+    do {
+        if ((at->focusPolicy() & Qt::TabFocus) && w->isAncestorOf(at) && !at->objectName().isEmpty() && at->isVisibleTo(w))
+            order << at->objectName();
+        at = at->nextInFocusChain();
+    } while (at != box("txtMemo") && order.size() < expected.size());
+    EXPECT_EQ(order, expected);
+}
+
 TEST_P(ShipmentEntryTest, CustomerAndOrderListsOfferOnlyOpenOrdersAndClearTheWindow)
 {
     const qint64 b = addOrder(acme, s("B-2"), {{1, "Bolt", 3, 1}}, {{"Status", s("Partially Shipped")}, {"Tax", 0.0}, {"Memo", s("")}});

@@ -178,6 +178,35 @@ TEST_P(ShipmentSaveTest, TheInvoiceRoundsToCentsWhileTheShipmentKeepsItsTotal)
     EXPECT_EQ(documents.calls.at(1).args.at(2), QVariant(0)) << "the copies are passed as they are";
 }
 
+TEST_P(ShipmentSaveTest, TheInvoiceTakesHalfCentsAwayFromZero)
+{
+    // Half a cent above and below zero: the invoice rounds away from zero, the shipment keeps
+    // its total as computed.
+    const struct {
+        const char* freight;
+        double shipmentTotal;
+        double invoiceTotal;
+    } cases[] = {{"0", 0.125, 0.13}, {"-0.25", -0.125, -0.13}};
+    for (const auto& c : cases) {
+        db::exec(conn(), s("DELETE FROM Invoice"));
+        db::exec(conn(), s("DELETE FROM ShipmentItems"));
+        db::exec(conn(), s("DELETE FROM Shipment"));
+        const qint64 order = addOrder(acme, s("H-%1").arg(QLatin1String(c.freight)), {{1, "Bolt", 1, 0.125}},
+                                      {{"Freight", 0.0}, {"Miscellaneous", 0.0}, {"Tax", 0.0}});
+        frmShipmentEntry::NewShipment(order);
+        click("btnShipAll");
+        box("txtFreight")->setText(s(c.freight));
+        click("btnSave");
+        EXPECT_TRUE(messages.empty());
+        const QVariantMap sh = row(s("SELECT * FROM Shipment"));
+        EXPECT_DOUBLE_EQ(db::toNumber(sh["subtotal"]), 0.13) << c.freight;
+        EXPECT_NEAR(db::toNumber(sh["total"]), c.shipmentTotal, 1e-9) << c.freight;
+        const QVariantMap inv = row(s("SELECT * FROM Invoice"));
+        EXPECT_DOUBLE_EQ(db::toNumber(inv["subtotal"]), 0.13) << c.freight;
+        EXPECT_DOUBLE_EQ(db::toNumber(inv["total"]), c.invoiceTotal) << c.freight;
+    }
+}
+
 TEST_P(ShipmentSaveTest, RefusedSavesWriteNothingAndKeepTheWindow)
 {
     const qint64 order = addOrder(acme, s("N-1"), {{1, "Bolt", 2, 1}});

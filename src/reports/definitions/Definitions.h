@@ -27,4 +27,23 @@ ReportDefinition crptInvoiceReport();
 ReportDefinition crptPurchaseOrderReport();
 ReportDefinition crptPurchaseOrderReceiptReport();
 
+// The order navigator's printouts.
+ReportDefinition crptSalesOrderNavReport();
+ReportDefinition crptSalesOrderNavShortReport();
+// The open sales-order lines of one item.
+ReportDefinition crptItemNavSOReport();
+
+// Stock.
+ReportDefinition crptItemHistoryReport();
+ReportDefinition crptReorderReport();
+ReportDefinition crptAvailableInventoryReport();
+
+// Receivables.
+ReportDefinition crptCustomerStatements();
+ReportDefinition crptOpenInvoices();
+
+// Chosen items.
+ReportDefinition crptItemListing();
+ReportDefinition crptInventoryTags();
+
 }  // namespace reports::definitions

@@ -31,6 +31,16 @@ const Entry kDefinitions[] = {
     {"crptInvoiceReport", &definitions::crptInvoiceReport},
     {"crptPurchaseOrderReport", &definitions::crptPurchaseOrderReport},
     {"crptPurchaseOrderReceiptReport", &definitions::crptPurchaseOrderReceiptReport},
+    {"crptSalesOrderNavReport", &definitions::crptSalesOrderNavReport},
+    {"crptSalesOrderNavShortReport", &definitions::crptSalesOrderNavShortReport},
+    {"crptItemNavSOReport", &definitions::crptItemNavSOReport},
+    {"crptItemHistoryReport", &definitions::crptItemHistoryReport},
+    {"crptReorderReport", &definitions::crptReorderReport},
+    {"crptAvailableInventoryReport", &definitions::crptAvailableInventoryReport},
+    {"crptCustomerStatements", &definitions::crptCustomerStatements},
+    {"crptOpenInvoices", &definitions::crptOpenInvoices},
+    {"crptItemListing", &definitions::crptItemListing},
+    {"crptInventoryTags", &definitions::crptInventoryTags},
 };
 
 }  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// "Customer Statements": asks for a customer (or all), a period and whether statements ending at
+// zero print, and previews the statements.
+#include "reports/ReportDialog.h"
+
+class QCheckBox;
+
+class frmCustomerStatementReport : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmCustomerStatementReport();
+
+protected:
+    void run() override;
+
+private:
+    shell::IdCombo* cmbCustomer = nullptr;
+    shell::DatePicker* dtStart = nullptr;
+    shell::DatePicker* dtEnd = nullptr;
+    QCheckBox* chkZeroBalance = nullptr;
+};

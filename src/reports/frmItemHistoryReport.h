@@ -1,0 +1,16 @@
+#pragma once
+// "Item History Report": asks for an item and a location and previews the item's stock log there.
+#include "reports/ReportDialog.h"
+
+class frmItemHistoryReport : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmItemHistoryReport();
+
+protected:
+    void run() override;
+
+private:
+    shell::IdCombo* cmbItem = nullptr;
+    shell::IdCombo* cmbLocation = nullptr;
+};

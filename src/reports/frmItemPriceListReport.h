@@ -1,0 +1,16 @@
+#pragma once
+// "Item Price List Report": asks for any number of items, inactive ones included, and previews
+// their price list.
+#include "reports/ReportDialog.h"
+
+class frmItemPriceListReport : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmItemPriceListReport();
+
+protected:
+    void run() override;
+
+private:
+    shell::CheckList* lstItem = nullptr;
+};

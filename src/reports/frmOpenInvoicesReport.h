@@ -1,0 +1,15 @@
+#pragma once
+// "Open Invoices Report": asks for a day and previews the invoices open as of that day.
+#include "reports/ReportDialog.h"
+
+class frmOpenInvoicesReport : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmOpenInvoicesReport();
+
+protected:
+    void run() override;
+
+private:
+    shell::DatePicker* dtStart = nullptr;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// "Inventory Reorder Report": asks for a location and previews every item's counters there.
+#include "reports/ReportDialog.h"
+
+class frmReorderReport : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmReorderReport();
+
+protected:
+    void run() override;
+
+private:
+    shell::IdCombo* cmbLocation = nullptr;
+};
