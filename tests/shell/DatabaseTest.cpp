@@ -167,6 +167,13 @@ TEST(DatabaseFailures, AReplacedOrDeletedFileIsRefusedAtTheNextSave)
                 EXPECT_EQ(e.kind(), db::FailureKind::Gone);
                 EXPECT_TRUE(e.message().startsWith(QLatin1String("The database file is gone"))) << e.what();
             }
+            // A single statement outside a transaction is refused just the same.
+            try {
+                db::exec(c, QStringLiteral("INSERT INTO t (x) VALUES (?)"), {3});
+                ADD_FAILURE() << "inserted";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.kind(), db::FailureKind::Gone);
+            }
             c.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("c"));

@@ -208,6 +208,21 @@ bool databaseFileReplaced(const QSqlDatabase& database)
     return now.st_dev != opened.device || now.st_ino != opened.inode;
 }
 
+namespace {
+
+// Refuses, writing nothing, when the SQLite file of the connection was deleted or replaced.
+void refuseReplacedFile(const QSqlDatabase& database)
+{
+    if (databaseFileReplaced(database))
+        fail(QStringLiteral("The database file is gone: it was deleted or replaced while the program was "
+                            "running, so nothing was saved. Close the program and ask the administrator to "
+                            "restore the file.\n\nDetails: %1 no longer names the file that was opened.")
+                 .arg(QDir::toNativeSeparators(database.databaseName())),
+             FailureKind::Gone);
+}
+
+}  // namespace
+
 bool databaseFileReadOnly(const QSqlDatabase& database)
 {
     if (engineOf(database) != Engine::SQLite)
@@ -355,6 +370,12 @@ QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantL
     QSqlQuery q(database);
     q.setForwardOnly(true);
     const bool sqlite = engineOf(database) == Engine::SQLite;
+    if (sqlite && txStates().value(database.connectionName()).depth == 0) {
+        // A write outside a transaction is a transaction of its own: the same check as there.
+        const QString verb = sql.trimmed().left(6).toUpper();
+        if (verb == u"INSERT" || verb == u"UPDATE" || verb == u"DELETE")
+            refuseReplacedFile(database);
+    }
     if (params.isEmpty()) {
         // Without values the text runs as it is: PostgreSQL cannot prepare SET, BEGIN or DDL.
         if (!q.exec(sql))
@@ -489,12 +510,8 @@ Transaction::Transaction(const QSqlDatabase& database, Lock lock) : m_db(databas
     if (st.depth == 0) {
         // A SQLite file deleted or replaced under the program would take every later save into
         // a file nobody can open again: refuse before writing anything.
-        if (sqlite && databaseFileReplaced(m_db))
-            fail(QStringLiteral("The database file is gone: it was deleted or replaced while the program was "
-                                "running, so nothing was saved. Close the program and ask the administrator to "
-                                "restore the file.\n\nDetails: %1 no longer names the file that was opened.")
-                     .arg(QDir::toNativeSeparators(m_db.databaseName())),
-                 FailureKind::Gone);
+        if (sqlite)
+            refuseReplacedFile(m_db);
         exec(m_db, sqlite && lock == Lock::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
         st.rollbackOnly = false;
         st.writerLock = false;
