@@ -4,60 +4,16 @@
 #include "inventory/frmItemEntry.h"
 #include "shell/MainMod.h"
 #include "shell/toolkit/EntryWindow.h"
-#include "shell/toolkit/FormattedEdit.h"
 #include "shell/toolkit/Hourglass.h"
 #include "shell/toolkit/MessageBox.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
-frmItemNameChange::frmItemNameChange()
+frmItemNameChange::frmItemNameChange() : NameChangeWindow(QStringLiteral("Change Item Name"))
 {
-    setWindowTitle(QStringLiteral("Change Item Name"));
-    txtOldName = new QLineEdit(this);
-    txtOldName->setObjectName(QStringLiteral("txtOldName"));
-    txtOldName->setEnabled(false);
-    txtNewName = new QLineEdit(this);
-    txtNewName->setObjectName(QStringLiteral("txtNewName"));
     txtID = new QLineEdit(this);
     txtID->setObjectName(QStringLiteral("txtID"));
     txtID->hide();
-    btnChange = new QPushButton(QStringLiteral("Change"), this);
-    btnChange->setObjectName(QStringLiteral("btnChange"));
-    btnChange->setAutoDefault(false);
-    btnExit = new QPushButton(QStringLiteral("Exit"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnExit->setAutoDefault(false);
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Old Name"), this), 0, 0);
-    grid->addWidget(txtOldName, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("New Name"), this), 1, 0);
-    grid->addWidget(txtNewName, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnChange);
-    buttons->addWidget(btnExit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    txtNewName->setMinimumWidth(shell::twipsToPixelsX(3600));
-
-    shell::setTabOrder({txtNewName, btnChange, btnExit});
-    shell::setSelectAllOnFocus(txtNewName);
-    connect(btnChange, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnChange_Click(); }); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
-}
-
-void frmItemNameChange::Form_Load()
-{
-    setFixedBorder();
-    moveToTopLeft();
 }
 
 void frmItemNameChange::Prepare(qint64 itemId, const QString& oldName)
@@ -104,10 +60,5 @@ void frmItemNameChange::btnChange_Click()
     }
     shell::MsgBox(QStringLiteral("The item's name has been changed"), QStringLiteral("Name Changed"));
     shell::openWindow<frmItemEntry>()->ClearForm();
-    Unload();
-}
-
-void frmItemNameChange::btnExit_Click()
-{
     Unload();
 }

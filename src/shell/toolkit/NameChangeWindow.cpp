@@ -1,4 +1,4 @@
-#include "parties/NameChangeWindow.h"
+#include "shell/toolkit/NameChangeWindow.h"
 
 #include "shell/toolkit/EntryWindow.h"
 #include "shell/toolkit/FormattedEdit.h"

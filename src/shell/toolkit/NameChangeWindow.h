@@ -1,7 +1,7 @@
 #pragma once
-// The form the customer and vendor rename windows share: the old name (disabled, filled by
-// whoever opens the window), the new name, Change and Exit. Nothing in the program opens
-// these windows; an opener loads one and calls setOldName.
+// The form the rename windows share (customers, vendors, items): the old name (disabled,
+// filled by whoever opens the window), the new name, Change and Exit. Nothing in the program
+// opens these windows; an opener loads one and calls setOldName.
 #include "shell/toolkit/ChildWindow.h"
 
 #include <QString>
