@@ -4,9 +4,13 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
+
+#include <memory>
+#include <unordered_map>
 
 namespace reports {
 
@@ -64,18 +68,81 @@ const QImage& pointDevice()
     return device;
 }
 
+// Texts are measured at ten times their size, in tenths of a point, for precision.
+constexpr double kFine = 10.0;
+
+quint64 styleKey(const TextStyle& style)
+{
+    return quint64(qRound64(style.size * 100.0)) << 2 | (style.bold ? 2u : 0u) | (style.italic ? 1u : 0u);
+}
+
+// The measures of one style of text: the metrics, made once, and the widths of the texts
+// measured lately (a listing writes the same states, terms and flags over and over).
+struct StyleMeasure {
+    QFontMetricsF metrics;
+    QHash<QString, double> widths;
+
+    explicit StyleMeasure(const QFont& font) : metrics(font, &pointDevice()) {}
+
+    double width(const QString& text)
+    {
+        const auto it = widths.constFind(text);
+        if (it != widths.cend())
+            return *it;
+        if (widths.size() > 20000)
+            widths.clear();
+        const double w = metrics.horizontalAdvance(text);
+        widths.insert(text, w);
+        return w;
+    }
+};
+
+// How texts are cut to their boxes: unhinted outlines.
+StyleMeasure& fitMeasure(const TextStyle& style)
+{
+    static std::unordered_map<quint64, std::unique_ptr<StyleMeasure>> measures;
+    auto& m = measures[styleKey(style)];
+    if (!m)
+        m = std::make_unique<StyleMeasure>(fontFor(style, kFine, &pointDevice()));
+    return *m;
+}
+
+// How texts are broken into lines: the report font as the layout has always measured it.
+StyleMeasure& wrapMeasure(const TextStyle& style)
+{
+    static std::unordered_map<quint64, std::unique_ptr<StyleMeasure>> measures;
+    auto& m = measures[styleKey(style)];
+    if (!m) {
+        QFont font(reportFontFamily());
+        font.setPointSizeF(qMax(1.0, style.size) * kFine);
+        font.setBold(style.bold);
+        font.setItalic(style.italic);
+        m = std::make_unique<StyleMeasure>(font);
+    }
+    return *m;
+}
+
+// The shown part of a text and its width in tenths of a point.
+QString fitted(const QString& text, const TextStyle& style, double widthPoints, double* shownWidth)
+{
+    StyleMeasure& m = fitMeasure(style);
+    const double width = widthPoints * kFine;
+    const double whole = m.width(text);
+    if (whole <= width + 0.5 * kFine) {
+        *shownWidth = whole;
+        return text;
+    }
+    const QString shown = m.metrics.elidedText(text, Qt::ElideRight, width);
+    *shownWidth = m.metrics.horizontalAdvance(shown);
+    return shown;
+}
+
 }  // namespace
 
 QString fittedText(const QString& text, const TextStyle& style, double widthPoints)
 {
-    // Measured at ten times the size, in tenths of a point, for precision.
-    constexpr double kFine = 10.0;
-    const QFont font = fontFor(style, kFine, &pointDevice());
-    const QFontMetricsF fm(font, &pointDevice());
-    const double width = widthPoints * kFine;
-    if (fm.horizontalAdvance(text) <= width + 0.5 * kFine)
-        return text;
-    return fm.elidedText(text, Qt::ElideRight, width);
+    double width = 0;
+    return fitted(text, style, widthPoints, &width);
 }
 
 QStringList wrapText(const QString& text, const TextStyle& style, double width)
@@ -83,14 +150,9 @@ QStringList wrapText(const QString& text, const TextStyle& style, double width)
     // Measured at ten times the size on a 72-dpi surface (one pixel a point), so the lines
     // come out the same whatever screen or printer the report is later painted on. A little
     // room is kept so that the painted line never needs cutting.
-    constexpr double kScale = 10.0;
-    const QImage& surface = pointDevice();
-    QFont font(reportFontFamily());
-    font.setPointSizeF(qMax(1.0, style.size) * kScale);
-    font.setBold(style.bold);
-    font.setItalic(style.italic);
-    const QFontMetricsF fm(font, &surface);
-    const double room = qMax(1.0, width * 0.96) * kScale;
+    StyleMeasure& m = wrapMeasure(style);
+    const QFontMetricsF& fm = m.metrics;
+    const double room = qMax(1.0, width * 0.96) * kFine;
 
     QStringList lines;
     const QStringList paragraphs = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
@@ -133,21 +195,31 @@ void paintPage(QPainter& painter, const Page& page, double scale)
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     QPen pen(Qt::black);
     pen.setWidthF(qMax(1.0, 0.75 * scale));
+    // The font is set only when the style changes; each text is measured once (its cut and
+    // its place from the same width) and written at its baseline, without laying it out again.
+    quint64 fontStyle = ~quint64(0);
+    double ascent = 0, height = 0;
     for (const DrawOp& op : page.ops) {
         const QRectF r = scaled(op.rect, scale);
         switch (op.kind) {
         case DrawOp::Text: {
             if (op.text.isEmpty())
                 break;
-            const QFont font = fontFor(op.style, scale, painter.device());
-            painter.setFont(font);
+            if (const quint64 key = styleKey(op.style); key != fontStyle) {
+                painter.setFont(fontFor(op.style, scale, painter.device()));
+                const QFontMetricsF& fm = fitMeasure(op.style).metrics;
+                ascent = fm.ascent() / kFine * scale;
+                height = (fm.ascent() + fm.descent()) / kFine * scale;
+                fontStyle = key;
+            }
             painter.setPen(Qt::black);
-            const QString shown = fittedText(op.text, op.style, op.rect.width());
-            Qt::Alignment align = Qt::AlignVCenter;
-            align |= op.style.align == Align::Right ? Qt::AlignRight
-                     : op.style.align == Align::Center ? Qt::AlignHCenter
-                                                        : Qt::AlignLeft;
-            painter.drawText(r, int(align) | Qt::TextSingleLine, shown);
+            double fineWidth = 0;
+            const QString shown = fitted(op.text, op.style, op.rect.width(), &fineWidth);
+            const double width = fineWidth / kFine * scale;
+            const double x = op.style.align == Align::Right    ? r.right() - width
+                             : op.style.align == Align::Center ? r.left() + (r.width() - width) / 2
+                                                               : r.left();
+            painter.drawText(QPointF(x, r.top() + (r.height() - height) / 2 + ascent), shown);
             break;
         }
         case DrawOp::Line:
@@ -193,25 +265,38 @@ QPageLayout pageLayout(const PageSetup& setup)
 
 void paintPages(QPagedPaintDevice& device, const Pages& pages, int fromPage, int toPage)
 {
-    if (toPage < 0 || toPage > pages.count())
-        toPage = pages.count();
+    paintPages(device, pages.count(), [&pages](int index) { return pages[index]; }, fromPage, toPage);
+}
+
+void paintPages(QPagedPaintDevice& device, int pageCount, const PageSource& pageAt, int fromPage, int toPage)
+{
+    if (toPage < 0 || toPage > pageCount)
+        toPage = pageCount;
     fromPage = qMax(1, fromPage);
     QPainter painter;
     if (!painter.begin(&device))
         throw ReportError(QStringLiteral("The output device could not be opened for painting."));
     const double scale = device.logicalDpiX() / 72.0;
-    for (int p = fromPage; p <= toPage; ++p) {
-        if (p > fromPage && !device.newPage()) {
-            painter.end();
-            throw ReportError(QStringLiteral("A new page could not be started."));
+    try {
+        for (int p = fromPage; p <= toPage; ++p) {
+            if (p > fromPage && !device.newPage())
+                throw ReportError(QStringLiteral("A new page could not be started."));
+            paintPage(painter, pageAt(p - 1), scale);
         }
-        paintPage(painter, pages[p - 1], scale);
+    } catch (...) {
+        painter.end();
+        throw;
     }
     if (!painter.end())
         throw ReportError(QStringLiteral("The output could not be finished."));
 }
 
 void exportPdf(const Pages& pages, const QString& path, const QString& title)
+{
+    exportPdf(pages.setup, pages.count(), [&pages](int index) { return pages[index]; }, path, title);
+}
+
+void exportPdf(const PageSetup& setup, int pageCount, const PageSource& pageAt, const QString& path, const QString& title)
 {
     {
         QFile probe(path);
@@ -222,8 +307,8 @@ void exportPdf(const Pages& pages, const QString& path, const QString& title)
     writer.setResolution(600);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Order Management"));
-    writer.setPageLayout(pageLayout(pages.setup));
-    paintPages(writer, pages);
+    writer.setPageLayout(pageLayout(setup));
+    paintPages(writer, pageCount, pageAt, 1, -1);
 }
 
 }  // namespace reports
