@@ -4,7 +4,6 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QHash>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
@@ -41,7 +40,9 @@ QFont fontFor(const TextStyle& style, double scale, const QPaintDevice* device)
     QFont font(reportFontFamily());
     // Outlines without hinting: widths grow in proportion to the size, whatever the zoom.
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::ForceOutline);
+    // No shaping for the scripts that need none: each text is then measured and written from
+    // the font's own advances, several times faster, the same on every device.
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::PreferNoShaping));
     // The point size is taken in the device's resolution; scale to the zoom asked for.
     const double deviceScale = device->logicalDpiY() / 72.0;
     font.setPointSizeF(qMax(1.0, style.size * scale / deviceScale));
@@ -76,24 +77,26 @@ quint64 styleKey(const TextStyle& style)
     return quint64(qRound64(style.size * 100.0)) << 2 | (style.bold ? 2u : 0u) | (style.italic ? 1u : 0u);
 }
 
-// The measures of one style of text: the metrics, made once, and the widths of the texts
-// measured lately (a listing writes the same states, terms and flags over and over).
+// The metrics of one style of text, made once, and the widest of its characters.
 struct StyleMeasure {
     QFontMetricsF metrics;
-    QHash<QString, double> widths;
+    double widest;
 
-    explicit StyleMeasure(const QFont& font) : metrics(font, &pointDevice()) {}
-
-    double width(const QString& text)
+    explicit StyleMeasure(const QFont& font)
+        : metrics(font, &pointDevice()),
+          widest(qMax(metrics.maxWidth(), metrics.horizontalAdvance(QStringLiteral("\u2014W@"))))
     {
-        const auto it = widths.constFind(text);
-        if (it != widths.cend())
-            return *it;
-        if (widths.size() > 20000)
-            widths.clear();
-        const double w = metrics.horizontalAdvance(text);
-        widths.insert(text, w);
-        return w;
+    }
+    double width(const QString& text) const { return metrics.horizontalAdvance(text); }
+    // A short text of Latin characters that fits even if each were the widest one.
+    bool surelyFits(const QString& text, double width) const
+    {
+        if (text.size() * widest > width)
+            return false;
+        for (const QChar c : text)
+            if (c.unicode() > 0xff)
+                return false;
+        return true;
     }
 };
 
@@ -122,18 +125,23 @@ StyleMeasure& wrapMeasure(const TextStyle& style)
     return *m;
 }
 
-// The shown part of a text and its width in tenths of a point.
+// The shown part of a text, and its width in tenths of a point where shownWidth asks for it
+// (a text that surely fits is then not measured at all).
 QString fitted(const QString& text, const TextStyle& style, double widthPoints, double* shownWidth)
 {
     StyleMeasure& m = fitMeasure(style);
     const double width = widthPoints * kFine;
+    if (!shownWidth && m.surelyFits(text, width))
+        return text;
     const double whole = m.width(text);
     if (whole <= width + 0.5 * kFine) {
-        *shownWidth = whole;
+        if (shownWidth)
+            *shownWidth = whole;
         return text;
     }
     const QString shown = m.metrics.elidedText(text, Qt::ElideRight, width);
-    *shownWidth = m.metrics.horizontalAdvance(shown);
+    if (shownWidth)
+        *shownWidth = m.metrics.horizontalAdvance(shown);
     return shown;
 }
 
@@ -141,8 +149,7 @@ QString fitted(const QString& text, const TextStyle& style, double widthPoints, 
 
 QString fittedText(const QString& text, const TextStyle& style, double widthPoints)
 {
-    double width = 0;
-    return fitted(text, style, widthPoints, &width);
+    return fitted(text, style, widthPoints, nullptr);
 }
 
 QStringList wrapText(const QString& text, const TextStyle& style, double width)
@@ -213,8 +220,10 @@ void paintPage(QPainter& painter, const Page& page, double scale)
                 fontStyle = key;
             }
             painter.setPen(Qt::black);
+            // A left-aligned text needs its width only to be cut.
             double fineWidth = 0;
-            const QString shown = fitted(op.text, op.style, op.rect.width(), &fineWidth);
+            const bool left = op.style.align == Align::Left;
+            const QString shown = fitted(op.text, op.style, op.rect.width(), left ? nullptr : &fineWidth);
             const double width = fineWidth / kFine * scale;
             const double x = op.style.align == Align::Right    ? r.right() - width
                              : op.style.align == Align::Center ? r.left() + (r.width() - width) / 2
