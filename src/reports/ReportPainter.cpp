@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace reports {
@@ -35,14 +36,17 @@ QString reportFontFamily()
 
 namespace {
 
-QFont fontFor(const TextStyle& style, double scale, const QPaintDevice* device)
+// Two ways of writing a text in the report font: shaped (the font's kerning applied), or
+// quick, from each character's own advance without shaping, several times faster.
+enum class Shaping { Exact, Quick };
+
+QFont fontFor(const TextStyle& style, double scale, const QPaintDevice* device, Shaping shaping = Shaping::Exact)
 {
     QFont font(reportFontFamily());
     // Outlines without hinting: widths grow in proportion to the size, whatever the zoom.
     font.setHintingPreference(QFont::PreferNoHinting);
-    // No shaping for the scripts that need none: each text is then measured and written from
-    // the font's own advances, several times faster, the same on every device.
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::ForceOutline | QFont::PreferNoShaping));
+    font.setStyleStrategy(shaping == Shaping::Quick ? QFont::StyleStrategy(QFont::ForceOutline | QFont::PreferNoShaping)
+                                                    : QFont::ForceOutline);
     // The point size is taken in the device's resolution; scale to the zoom asked for.
     const double deviceScale = device->logicalDpiY() / 72.0;
     font.setPointSizeF(qMax(1.0, style.size * scale / deviceScale));
@@ -77,17 +81,18 @@ quint64 styleKey(const TextStyle& style)
     return quint64(qRound64(style.size * 100.0)) << 2 | (style.bold ? 2u : 0u) | (style.italic ? 1u : 0u);
 }
 
-// The metrics of one style of text, made once, and the widest of its characters.
+// The metrics of one style of text, made once.
 struct StyleMeasure {
-    QFontMetricsF metrics;
-    double widest;
+    QFontMetricsF exact;
+    QFontMetricsF quick;
+    double widest;  // the widest character either way
 
-    explicit StyleMeasure(const QFont& font)
-        : metrics(font, &pointDevice()),
-          widest(qMax(metrics.maxWidth(), metrics.horizontalAdvance(QStringLiteral("\u2014W@"))))
+    StyleMeasure(const QFont& exactFont, const QFont& quickFont)
+        : exact(exactFont, &pointDevice()),
+          quick(quickFont, &pointDevice()),
+          widest(qMax(qMax(exact.maxWidth(), quick.maxWidth()), quick.horizontalAdvance(QStringLiteral("\u2014W@")) / 3))
     {
     }
-    double width(const QString& text) const { return metrics.horizontalAdvance(text); }
     // A short text of Latin characters that fits even if each were the widest one.
     bool surelyFits(const QString& text, double width) const
     {
@@ -106,50 +111,57 @@ StyleMeasure& fitMeasure(const TextStyle& style)
     static std::unordered_map<quint64, std::unique_ptr<StyleMeasure>> measures;
     auto& m = measures[styleKey(style)];
     if (!m)
-        m = std::make_unique<StyleMeasure>(fontFor(style, kFine, &pointDevice()));
+        m = std::make_unique<StyleMeasure>(fontFor(style, kFine, &pointDevice()),
+                                           fontFor(style, kFine, &pointDevice(), Shaping::Quick));
     return *m;
 }
 
 // How texts are broken into lines: the report font as the layout has always measured it.
-StyleMeasure& wrapMeasure(const TextStyle& style)
+const QFontMetricsF& wrapMetrics(const TextStyle& style)
 {
-    static std::unordered_map<quint64, std::unique_ptr<StyleMeasure>> measures;
-    auto& m = measures[styleKey(style)];
+    static std::unordered_map<quint64, std::unique_ptr<QFontMetricsF>> metrics;
+    auto& m = metrics[styleKey(style)];
     if (!m) {
         QFont font(reportFontFamily());
         font.setPointSizeF(qMax(1.0, style.size) * kFine);
         font.setBold(style.bold);
         font.setItalic(style.italic);
-        m = std::make_unique<StyleMeasure>(font);
+        m = std::make_unique<QFontMetricsF>(font, &pointDevice());
     }
     return *m;
 }
 
-// The shown part of a text, and its width in tenths of a point where shownWidth asks for it
-// (a text that surely fits is then not measured at all).
-QString fitted(const QString& text, const TextStyle& style, double widthPoints, double* shownWidth)
+// What of a text is written in its box, how, and how wide (tenths of a point).
+struct Fit {
+    QString shown;
+    Shaping shaping = Shaping::Quick;
+    double width = 0;  // not measured when the text surely fits and its width was not asked for
+};
+
+// A text is shown whole when its shaped width is within half a point of the box; else it is
+// cut, with "…". Most texts are decided from their quick width (or without measuring at all)
+// and written quick; only a text too wide for that is measured shaped, and written so.
+Fit fit(const QString& text, const TextStyle& style, double widthPoints, bool needWidth)
 {
     StyleMeasure& m = fitMeasure(style);
     const double width = widthPoints * kFine;
-    if (!shownWidth && m.surelyFits(text, width))
-        return text;
-    const double whole = m.width(text);
-    if (whole <= width + 0.5 * kFine) {
-        if (shownWidth)
-            *shownWidth = whole;
-        return text;
-    }
-    const QString shown = m.metrics.elidedText(text, Qt::ElideRight, width);
-    if (shownWidth)
-        *shownWidth = m.metrics.horizontalAdvance(shown);
-    return shown;
+    if (!needWidth && m.surelyFits(text, width))
+        return {text, Shaping::Quick, 0};
+    const double quick = m.quick.horizontalAdvance(text);
+    if (quick <= width)
+        return {text, Shaping::Quick, quick};
+    const double whole = m.exact.horizontalAdvance(text);
+    if (whole <= width + 0.5 * kFine)
+        return {text, Shaping::Exact, whole};
+    const QString shown = m.exact.elidedText(text, Qt::ElideRight, width);
+    return {shown, Shaping::Exact, m.exact.horizontalAdvance(shown)};
 }
 
 }  // namespace
 
 QString fittedText(const QString& text, const TextStyle& style, double widthPoints)
 {
-    return fitted(text, style, widthPoints, nullptr);
+    return fit(text, style, widthPoints, false).shown;
 }
 
 QStringList wrapText(const QString& text, const TextStyle& style, double width)
@@ -157,8 +169,7 @@ QStringList wrapText(const QString& text, const TextStyle& style, double width)
     // Measured at ten times the size on a 72-dpi surface (one pixel a point), so the lines
     // come out the same whatever screen or printer the report is later painted on. A little
     // room is kept so that the painted line never needs cutting.
-    StyleMeasure& m = wrapMeasure(style);
-    const QFontMetricsF& fm = m.metrics;
+    const QFontMetricsF& fm = wrapMetrics(style);
     const double room = qMax(1.0, width * 0.96) * kFine;
 
     QStringList lines;
@@ -202,10 +213,13 @@ void paintPage(QPainter& painter, const Page& page, double scale)
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     QPen pen(Qt::black);
     pen.setWidthF(qMax(1.0, 0.75 * scale));
-    // The font is set only when the style changes; each text is measured once (its cut and
-    // its place from the same width) and written at its baseline, without laying it out again.
+    // The fonts are made only when the style changes; each text is measured once at most (its
+    // cut and its place from the same width) and written at its baseline.
     quint64 fontStyle = ~quint64(0);
+    QFont exactFont, quickFont;
+    std::optional<Shaping> fontSet;
     double ascent = 0, height = 0;
+    bool textPen = false;
     for (const DrawOp& op : page.ops) {
         const QRectF r = scaled(op.rect, scale);
         switch (op.kind) {
@@ -213,30 +227,39 @@ void paintPage(QPainter& painter, const Page& page, double scale)
             if (op.text.isEmpty())
                 break;
             if (const quint64 key = styleKey(op.style); key != fontStyle) {
-                painter.setFont(fontFor(op.style, scale, painter.device()));
-                const QFontMetricsF& fm = fitMeasure(op.style).metrics;
+                exactFont = fontFor(op.style, scale, painter.device());
+                quickFont = fontFor(op.style, scale, painter.device(), Shaping::Quick);
+                fontSet.reset();
+                const QFontMetricsF& fm = fitMeasure(op.style).exact;
                 ascent = fm.ascent() / kFine * scale;
                 height = (fm.ascent() + fm.descent()) / kFine * scale;
                 fontStyle = key;
             }
-            painter.setPen(Qt::black);
             // A left-aligned text needs its width only to be cut.
-            double fineWidth = 0;
-            const bool left = op.style.align == Align::Left;
-            const QString shown = fitted(op.text, op.style, op.rect.width(), left ? nullptr : &fineWidth);
-            const double width = fineWidth / kFine * scale;
+            const Fit f = fit(op.text, op.style, op.rect.width(), op.style.align != Align::Left);
+            if (fontSet != f.shaping) {
+                painter.setFont(f.shaping == Shaping::Quick ? quickFont : exactFont);
+                fontSet = f.shaping;
+            }
+            if (!textPen) {
+                painter.setPen(Qt::black);
+                textPen = true;
+            }
+            const double width = f.width / kFine * scale;
             const double x = op.style.align == Align::Right    ? r.right() - width
                              : op.style.align == Align::Center ? r.left() + (r.width() - width) / 2
                                                                : r.left();
-            painter.drawText(QPointF(x, r.top() + (r.height() - height) / 2 + ascent), shown);
+            painter.drawText(QPointF(x, r.top() + (r.height() - height) / 2 + ascent), f.shown);
             break;
         }
         case DrawOp::Line:
             painter.setPen(pen);
+            textPen = false;
             painter.drawLine(r.topLeft(), r.bottomRight());
             break;
         case DrawOp::Box:
             painter.setPen(pen);
+            textPen = false;
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(r);
             break;
@@ -253,6 +276,7 @@ void paintPage(QPainter& painter, const Page& page, double scale)
             const double sx = r.width() / op.barcode->size.width();
             const double sy = r.height() / op.barcode->size.height();
             painter.setPen(Qt::NoPen);
+            textPen = false;
             painter.setBrush(Qt::black);
             for (const QRectF& bar : op.barcode->bars)
                 painter.drawRect(QRectF(r.x() + bar.x() * sx, r.y() + bar.y() * sy, bar.width() * sx, bar.height() * sy));
