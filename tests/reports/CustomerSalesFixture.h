@@ -62,7 +62,8 @@ protected:
                                                {"Adjustment", adjustment}, {"Method", "Check"}});
     }
 
-    // The shown report's values of one column, as texts (numbers without trailing zeros).
+    // The shown report's values of one column, as texts (numbers to four decimals, without
+    // trailing zeros).
     static QStringList column(int index)
     {
         QStringList out;
@@ -70,7 +71,7 @@ protected:
             const QVariant& v = row.at(index);
             out << (v.isNull() ? QStringLiteral("-")
                     : v.typeId() == QMetaType::QString ? v.toString()
-                                                        : QString::number(db::toNumber(v)));
+                                                        : QString::number(double(qRound64(db::toNumber(v) * 10000)) / 10000));
         }
         return out;
     }
