@@ -11,6 +11,7 @@ frmSalesByCustomerLocation::frmSalesByCustomerLocation() : ReportDialog(QStringL
     dtStart = addDate(QStringLiteral("Begin Date"), QStringLiteral("dtStart"));
     dtEnd = addDate(QStringLiteral("End Date"), QStringLiteral("dtEnd"));
     setPermission(QStringLiteral("Sales By Customer"));
+    setMinimumWidth(380);  // room for the whole caption
 }
 
 void frmSalesByCustomerLocation::run()

@@ -44,15 +44,14 @@ void addPeriodTexts(ReportDefinition& d, bool withNote)
 {
     const double width = pageWidth(d);
     d.pageHeader.objects << object(QStringLiteral("lblPeriod"), ObjectKind::Text, QStringLiteral("Period:"),
-                                   QRectF(width - 250, 22, 60, 12), Format::Auto, Align::Right, true)
-                         << object(QStringLiteral("PeriodStart"), ObjectKind::Text, QString(),
-                                   QRectF(width - 186, 22, 80, 12), Format::Auto, Align::Right)
+                                   QRectF(width - 200, 22, 46, 12), Format::Auto, Align::Right, true)
+                         << object(QStringLiteral("PeriodStart"), ObjectKind::Text, QString(), QRectF(width - 150, 22, 48, 12))
                          << object(QStringLiteral("lblPeriodTo"), ObjectKind::Text, QStringLiteral("to"),
-                                   QRectF(width - 102, 22, 18, 12), Format::Auto, Align::Center)
-                         << object(QStringLiteral("PeriodEnd"), ObjectKind::Text, QString(), QRectF(width - 80, 22, 80, 12));
+                                   QRectF(width - 100, 22, 18, 12), Format::Auto, Align::Center)
+                         << object(QStringLiteral("PeriodEnd"), ObjectKind::Text, QString(), QRectF(width - 78, 22, 78, 12));
     if (withNote)
         d.pageHeader.objects << object(QStringLiteral("PeriodNote"), ObjectKind::Text, QStringLiteral("Invoice dates"),
-                                       QRectF(width - 250, 36, 250, 12), Format::Auto, Align::Right);
+                                       QRectF(width - 200, 36, 200, 12), Format::Auto, Align::Right);
 }
 
 // The rect of a detail field, for the objects lined up under its column.
@@ -213,7 +212,7 @@ ReportDefinition crptSalesByCustomerLocation()
                                      QStringLiteral("Location Total:"), totals, 12);
     location.header.objects.prepend(object(QStringLiteral("lblLocation"), ObjectKind::Text, QStringLiteral("Shipped from:"),
                                            QRectF(12, 3, 70, 12)));
-    location.header.objects[1].rect.moveLeft(84);
+    location.header.objects[1].rect.moveLeft(74);
     location.header.objects[1].style.bold = false;
     d.groups << customer << location;
     addReportTotals(d, totals);
