@@ -12,10 +12,15 @@ namespace {
 
 using reports::DayPeriod;
 
-// The customer and invoice columns the three customer analyses begin with.
-const QString kInvoiceColumns = QStringLiteral(
-    "Customer.Name AS CustomerName, Invoice.ID, Invoice.InvoiceDate, Invoice.Subtotal, Invoice.Freight, "
-    "Invoice.Miscellaneous, Invoice.Tax, Invoice.Total, Invoice.OrderID AS \"Order\", Invoice.ShipmentID");
+// The customer and invoice columns the three customer analyses begin with; the invoice's ID
+// under the name its field has.
+QString invoiceColumns(const QString& idField)
+{
+    return QStringLiteral("Customer.Name AS CustomerName, Invoice.ID AS %1, Invoice.InvoiceDate, Invoice.Subtotal, "
+                          "Invoice.Freight, Invoice.Miscellaneous, Invoice.Tax, Invoice.Total, "
+                          "Invoice.OrderID AS \"Order\", Invoice.ShipmentID")
+        .arg(idField);
+}
 
 // Invoices without a customer row first, as they sort on the shared server, then by name.
 QString byName(const QString& column)
@@ -62,7 +67,7 @@ void ShowSalesByCustomer(const QString& customerId, const QString& startDate, co
     if (!period)
         return;
     QVariantList params;
-    QString sql = QStringLiteral("SELECT ") + kInvoiceColumns +
+    QString sql = QStringLiteral("SELECT ") + invoiceColumns(QStringLiteral("InvoiceID")) +
                   QStringLiteral(" FROM Invoice LEFT JOIN Customer ON Invoice.CustomerID = Customer.ID");
     sql += customerConditions(customerId, *period, params);
     sql += QStringLiteral(" ORDER BY ") + byName(QStringLiteral("Customer.Name")) +
@@ -78,7 +83,7 @@ void ShowSalesByCustomerDetail(const QString& customerId, const QString& startDa
     QVariantList params;
     // Each order line of the invoiced order with its row in the invoice's own shipment (a
     // quantity of 0 included); the line's extension is what was shipped at the line's price.
-    QString sql = QStringLiteral("SELECT ") + kInvoiceColumns +
+    QString sql = QStringLiteral("SELECT ") + invoiceColumns(QStringLiteral("ID")) +
                   QStringLiteral(", OrderItems.Row, OrderItems.ItemName, OrderItems.ItemDescription, ShipmentItems.Qty, "
                                  "OrderItems.PriceEach, ShipmentItems.Qty * OrderItems.PriceEach AS PriceExt, "
                                  "OrderItems.PONumber, OrderItems.JobNumber "
@@ -100,7 +105,7 @@ void ShowSalesByCustomerLocation(const QString& customerId, const QString& start
     QVariantList params;
     // The location's name through the shipment's location ID; the payments counted are those
     // entered within the same days as the invoices listed.
-    QString sql = QStringLiteral("SELECT ") + kInvoiceColumns +
+    QString sql = QStringLiteral("SELECT ") + invoiceColumns(QStringLiteral("ID")) +
                   QStringLiteral(", Location.Name AS LocationName, Invoice.TotalCost, COALESCE(InPeriod.Paid, 0) AS Paid "
                                  "FROM Invoice LEFT JOIN Shipment ON Invoice.ShipmentID = Shipment.ID "
                                  "LEFT JOIN Customer ON Invoice.CustomerID = Customer.ID "

@@ -136,7 +136,10 @@ TEST_P(SalesByCustomerTest, TheLocationAnalysisAddsTheLocationTheCostAndWhatWasP
     const qint64 north = insertRow(QStringLiteral("Location"), {{"Name", "North"}});
     const qint64 o = order(acme);
     const qint64 fromNorth = invoice(acme, QDate(2026, 3, 3), 500, o, shipment(o, north), 321.5);
-    const qint64 fromMain = invoice(acme, QDate(2026, 3, 9), 300, o, shipment(o, main), 120);
+    const qint64 mainShipment = shipment(o, main);
+    // The older name column, as another program may have left it, is not what is read.
+    db::exec(conn(), QStringLiteral("UPDATE Shipment SET Location = ? WHERE ID = ?"), {QStringLiteral("Old Yard"), mainShipment});
+    const qint64 fromMain = invoice(acme, QDate(2026, 3, 9), 300, o, mainShipment, 120);
     const qint64 nowhere = invoice(acme, QDate(2026, 3, 4), 200, o, shipment(o));  // no location, no cost
     payment(fromNorth, QDate(2026, 2, 27), 50);         // before the period
     payment(fromNorth, QDate(2026, 3, 31), 100);        // on its last day, adjustment empty
