@@ -41,6 +41,13 @@ QString customerConditions(const QString& customerId, const DayPeriod& period, Q
     return where;
 }
 
+// The period texts: the start and end exactly as received.
+void setPeriodTexts(reports::ReportInstance& r, const QString& startDate, const QString& endDate)
+{
+    r.setText(QStringLiteral("PeriodStart"), startDate);
+    r.setText(QStringLiteral("PeriodEnd"), endDate);
+}
+
 // Runs one customer analysis: listing header, the two period texts as received and, where
 // the layout has it, the third period text emptied.
 void runCustomerAnalysis(const QString& definition, const QString& sql, const QVariantList& params,
@@ -51,8 +58,7 @@ void runCustomerAnalysis(const QString& definition, const QString& sql, const QV
     job.sql = sql;
     job.params = params;
     job.options = [startDate, endDate, emptyThirdText](reports::ReportInstance& r) {
-        r.setText(QStringLiteral("PeriodStart"), startDate);
-        r.setText(QStringLiteral("PeriodEnd"), endDate);
+        setPeriodTexts(r, startDate, endDate);
         if (emptyThirdText)
             r.setText(QStringLiteral("PeriodNote"), QString());
     };
@@ -156,8 +162,7 @@ void ShowSalesByRep(const QString& salesRepId, const QString& startDate, const Q
     job.sql = sql;
     job.params = params;
     job.options = [startDate, endDate, hideCost](reports::ReportInstance& r) {
-        r.setText(QStringLiteral("PeriodStart"), startDate);
-        r.setText(QStringLiteral("PeriodEnd"), endDate);
+        setPeriodTexts(r, startDate, endDate);
         if (hideCost) {
             // The cost heading and the cost of each invoice, of each rep and of the report.
             for (const char* name : {"hdrTotalCost", "fldTotalCost", "grpTotalCost", "totTotalCost"})

@@ -108,6 +108,7 @@ void addReportTotals(ReportDefinition& d, const QStringList& totals)
 
 const QStringList kInvoiceAmounts {QStringLiteral("Subtotal"), QStringLiteral("Freight"), QStringLiteral("Miscellaneous"),
                                    QStringLiteral("Tax"), QStringLiteral("Total")};
+const QStringList kCostAndPaid {QStringLiteral("TotalCost"), QStringLiteral("Paid")};
 
 }  // namespace
 
@@ -203,9 +204,7 @@ ReportDefinition crptSalesByCustomerLocation()
          money("Paid", "Paid", 74)},
         QPageLayout::Landscape);
     addPeriodTexts(d, false);
-    const QStringList totals {QStringLiteral("Subtotal"), QStringLiteral("Freight"), QStringLiteral("Miscellaneous"),
-                              QStringLiteral("Tax"), QStringLiteral("Total"), QStringLiteral("TotalCost"),
-                              QStringLiteral("Paid")};
+    const QStringList totals = kInvoiceAmounts + kCostAndPaid;
     Group customer = groupWithTotals(d, QStringLiteral("CustomerName"), QStringLiteral("CustomerName"), QStringLiteral("grp"),
                                      QStringLiteral("Customer Total:"), totals);
     Group location = groupWithTotals(d, QStringLiteral("LocationName"), QStringLiteral("LocationName"), QStringLiteral("loc"),
@@ -238,9 +237,7 @@ ReportDefinition crptSalesByRep()
          money("Paid", "Paid", 70)},
         QPageLayout::Landscape);
     addPeriodTexts(d, false);
-    const QStringList totals {QStringLiteral("Subtotal"), QStringLiteral("Freight"), QStringLiteral("Miscellaneous"),
-                              QStringLiteral("Tax"), QStringLiteral("Total"), QStringLiteral("TotalCost"),
-                              QStringLiteral("Paid")};
+    const QStringList totals = kInvoiceAmounts + kCostAndPaid;
     Group rep = groupWithTotals(d, QStringLiteral("Name"), QStringLiteral("Name"), QStringLiteral("grp"),
                                 QStringLiteral("Sales Rep Total:"), totals);
     d.groups << rep;
