@@ -357,7 +357,8 @@ private:
             const int last = after != m_numberingStarts.cend() ? *after - 1 : m_pagesStarted - 1;
             return QStringLiteral("Page %1 of %2").arg(index - first + 1).arg(last - first + 1);
         }
-        return QStringLiteral("Page %1 of %2+").arg(index - first + 1).arg(m_pagesStarted - first);
+        // So far: the pages laid out to the end, as the viewer counts them.
+        return QStringLiteral("Page %1 of %2+").arg(index - first + 1).arg(qMax(index + 1, finishedPages()) - first);
     }
 
     QVariant valueAt(int field) const { return m_rows.value(m_row, field); }

@@ -362,8 +362,7 @@ TEST_P(StreamingViewerTest, TheFirstPageShowsAtOnceAndTheCountIsMarkedUntilKnown
     EXPECT_GE(soFar, 1);
     EXPECT_LT(soFar, pages);
     EXPECT_EQ(label(), QStringLiteral("Page 1 of %1+").arg(soFar));
-    EXPECT_TRUE(shownPageNumber().startsWith(QLatin1String("Page 1 of "))) << shownPageNumber().toStdString();
-    EXPECT_TRUE(shownPageNumber().endsWith(QLatin1Char('+'))) << shownPageNumber().toStdString();
+    EXPECT_EQ(shownPageNumber(), label()) << "the page counts as the viewer does";
     EXPECT_EQ(view()->page()->textsOf(QStringLiteral("fldName")).first(), QStringLiteral("Cust 000"));
     EXPECT_TRUE(button("btnLastPage")->isEnabled()) << "the last page is somewhere ahead";
 
