@@ -7,7 +7,7 @@
 // within 5 s, peak memory within 150 MiB. The 20,000-customer figures show the growth is
 // linear. Each case prints its ratio to the bare read ("x_bare_read").
 //
-//   report_stream [--customers=N[,N...]] [benchmark options]
+//   report_stream [benchmark options]  (--benchmark_filter=/100000 for the large file alone)
 #include "reports/ReportOutput.h"
 #include "reports/ReportView.h"
 #include "reports/Reports.h"
@@ -264,26 +264,6 @@ void BM_ListingPeakMemory(benchmark::State& state)
     state.counters["pdf_MiB"] = pdf / kMiB;
 }
 
-// "--customers=N[,N...]": the customer counts (default 20,000 and 100,000).
-std::vector<int> takeCustomersOption(int* argc, char** argv)
-{
-    const QString prefix = QStringLiteral("--customers=");
-    std::vector<int> counts;
-    int out = 1;
-    for (int i = 1; i < *argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (!arg.startsWith(prefix)) {
-            argv[out++] = argv[i];
-            continue;
-        }
-        for (const QString& part : arg.mid(prefix.size()).split(u',', Qt::SkipEmptyParts))
-            if (const int n = part.toInt(); n > 0)
-                counts.push_back(n);
-    }
-    *argc = out;
-    return counts.empty() ? std::vector<int> {20000, 100000} : counts;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -293,7 +273,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (QByteArray(argv[i]).startsWith("--memory-case="))
             return runMemoryCase(QString::fromLocal8Bit(argv[i]).section(QLatin1Char('='), 1));
-    for (int n : takeCustomersOption(&argc, argv)) {
+    for (int n : {20000, 100000}) {
         benchmark::RegisterBenchmark("BM_BareListingRead", BM_BareListingRead)->Arg(n)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_ListingFirstPageOnView", BM_ListingFirstPageOnView)->Arg(n)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_ListingPdfOfAllPages", BM_ListingPdfOfAllPages)

@@ -260,27 +260,25 @@ void ReportView::reportChanged()
 
 void ReportView::layOutSlice()
 {
-    if (!m_report || m_layoutFailed)
-        return;
-    try {
-        m_report->layOut(pace().slicePages, QDeadlineTimer(pace().sliceMilliseconds));
-    } catch (const ReportError& e) {
-        m_layoutFailed = true;
-        refresh();
-        showFailure(m_report->definition().title, QStringLiteral("laid out"), e.message());
-        return;
-    }
-    refresh();
+    layOutFurther(pace().slicePages, QDeadlineTimer(pace().sliceMilliseconds));
 }
 
 void ReportView::finishLayout()
 {
-    if (!m_report || m_report->layoutComplete() || m_layoutFailed)
+    if (m_report && !m_report->layoutComplete()) {
+        shell::Hourglass hourglass;
+        layOutFurther(0, QDeadlineTimer(QDeadlineTimer::Forever));
+    }
+}
+
+void ReportView::layOutFurther(int pages, const QDeadlineTimer& deadline)
+{
+    if (!m_report || m_layoutFailed)
         return;
     try {
-        shell::Hourglass hourglass;
-        m_report->layOut(0);
+        m_report->layOut(pages, deadline);
     } catch (const ReportError& e) {
+        // A failure further on (a formula on a later row) is told once; the pages laid out stay.
         m_layoutFailed = true;
         refresh();
         showFailure(m_report->definition().title, QStringLiteral("laid out"), e.message());

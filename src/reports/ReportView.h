@@ -8,6 +8,7 @@
 // the viewer with a page count that is not final.
 #include "reports/ReportInstance.h"
 
+#include <QDeadlineTimer>
 #include <QWidget>
 
 #include <memory>
@@ -66,6 +67,7 @@ private:
     void refresh();
     void layOutSlice();
     void finishLayout();
+    void layOutFurther(int pages, const QDeadlineTimer& deadline);
     void reportChanged();
 
     std::shared_ptr<ReportInstance> m_report;
