@@ -161,6 +161,7 @@ PageLayout& ReportInstance::layout() const
 {
     if (!m_layout || m_layoutRevision != m_revision) {
         m_layout.reset();
+        m_layoutError.clear();
         m_layout = std::make_unique<PageLayout>(m_definition, m_store);
         m_layoutRevision = m_revision;
     }
@@ -170,10 +171,13 @@ PageLayout& ReportInstance::layout() const
 bool ReportInstance::layOut(int pages, const QDeadlineTimer& deadline) const
 {
     PageLayout& l = layout();
+    // A layout that failed keeps the pages it finished and fails the same way again.
+    if (!m_layoutError.isEmpty())
+        throw ReportError(m_layoutError);
     try {
         return l.complete() || l.advance(pages, deadline);
-    } catch (...) {
-        m_layout.reset();  // a layout that failed starts again (and fails the same way)
+    } catch (const ReportError& e) {
+        m_layoutError = e.message();
         throw;
     }
 }

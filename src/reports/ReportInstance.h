@@ -67,7 +67,8 @@ public:
     // Answers whether the layout is complete.
     bool layOut(int pages, const QDeadlineTimer& deadline = QDeadlineTimer(QDeadlineTimer::Forever)) const;
     bool layoutComplete() const;
-    // The pages laid out so far; every page once the layout is complete.
+    // The pages laid out so far; every page once the layout is complete. A layout that failed
+    // keeps what it finished, and every further call fails again with the same error.
     int pagesLaidOut() const;
     // The number of pages, the layout finished first.
     int pageCount() const;
@@ -93,6 +94,7 @@ private:
     mutable std::optional<QList<Row>> m_rowList;
     mutable std::unique_ptr<PageLayout> m_layout;
     mutable int m_layoutRevision = -1;
+    mutable QString m_layoutError;  // why the layout stopped, when it failed
     mutable std::optional<Pages> m_pages;
     mutable int m_pagesRevision = -1;
 };

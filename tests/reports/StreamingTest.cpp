@@ -453,6 +453,52 @@ TEST_P(StreamingViewerTest, ClosingOrReplacingTheReportMidLayoutIsSafe)
     EXPECT_TRUE(messages.empty());
 }
 
+// A row further on that the layout cannot take (a formula dividing by zero) fails while the
+// first pages are on view: told once, the pages laid out stay, and nothing tries it again.
+TEST_P(StreamingViewerTest, AFailureFurtherOnIsToldOnceAndThePagesShownStay)
+{
+    ReportDefinition d = listingDefinition(QStringLiteral("crptTestLate"), QStringLiteral("Late Failure"), "Name:S51 Qty:N8",
+                                           {{QStringLiteral("Name"), QStringLiteral("Name"), 120},
+                                            {QStringLiteral("Qty"), QStringLiteral("Qty"), 60}});
+    d.formulas << FormulaDef {QStringLiteral("Share"), QStringLiteral("100 / ({Qty} - 150)")};
+    ReportObject share;
+    share.name = QStringLiteral("fShare");
+    share.kind = ObjectKind::Formula;
+    share.source = QStringLiteral("Share");
+    share.rect = QRectF(200, 0, 60, 12);
+    d.detail.objects << share;
+    const auto report = std::make_shared<ReportInstance>(d);
+    QList<Row> rows;
+    for (int i = 0; i < kCustomers; ++i)
+        rows << Row {QStringLiteral("Row %1").arg(i), double(i)};
+    report->setRows(rows);
+
+    preview(report);
+    ASSERT_TRUE(viewer());
+    EXPECT_TRUE(messages.empty());
+    runUntilLaidOut();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains(QLatin1String("could not be laid out"))) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains(QLatin1String("divides by zero")));
+    const int shown = view()->pageCount();
+    const double body = d.page.sizePoints().height() - 2 * d.page.margin - listing::kHeaderHeight - listing::kFooterHeight;
+    EXPECT_GE(shown, 1);
+    EXPECT_EQ(shown, int(150 / std::floor(body / listing::kRowHeight))) << "the pages before the failing row's";
+    EXPECT_EQ(label(), QStringLiteral("Page 1 of %1+").arg(shown));
+    EXPECT_EQ(view()->page()->textsOf(QStringLiteral("fldName")).first(), QStringLiteral("Row 0"));
+
+    PrintRecorder printer;
+    const SaveFileChooser previous = setSaveFileChooser([](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
+    for (const char* name : {"btnLastPage", "btnPrint", "btnExport"})
+        if (button(name)->isEnabled())
+            button(name)->click();
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
+    setSaveFileChooser(previous);
+    EXPECT_EQ(messages.count(), 1) << "told once";
+    EXPECT_TRUE(printer.jobs().isEmpty()) << "nothing printed with pages missing";
+}
+
 INSTANTIATE_DB_TEST(StreamingViewerTest);
 
 }  // namespace
