@@ -110,6 +110,44 @@ void BM_PriceListOfEveryItemOnView(benchmark::State& state)
                 listedSeconds / n * 1000, ratio);
 }
 
+// The ID list's own cost, without the report: reading the list, its work-table step and the
+// statement with it, against the statement without it (the first figure of the ratio above
+// that the ID list decides), with the fill alone beside it.
+void BM_IdListAgainstNone(benchmark::State& state)
+{
+    database();
+    const QString bare = Reports::chosenItemsStatement(QString());
+    double bareSeconds = 0;
+    double listedSeconds = 0;
+    double fillSeconds = 0;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer listed;
+        listed.start();
+        const std::optional<reports::ReportJob> job = Reports::itemPriceListJob(g_ids);
+        if (!job) {
+            state.SkipWithError("the ID list was refused");
+            return;
+        }
+        QElapsedTimer fill;
+        fill.start();
+        job->workTables();
+        fillSeconds += fill.nsecsElapsed() / 1e9;
+        readAll(job->sql, job->params, &rows);
+        const double seconds = listed.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        listedSeconds += seconds;
+        bareSeconds += readAll(bare, {}, &rows);
+    }
+    const double n = double(state.iterations());
+    const double ratio = listedSeconds / bareSeconds;
+    state.counters["bare_ms"] = bareSeconds / n * 1000;
+    state.counters["fill_ms"] = fillSeconds / n * 1000;
+    state.counters["ratio"] = ratio;
+    std::printf("ID list of %lld items: with it %.0f ms (its fill %.0f ms), without it %.0f ms; ratio %.2f\n",
+                static_cast<long long>(rows), listedSeconds / n * 1000, fillSeconds / n * 1000, bareSeconds / n * 1000, ratio);
+}
+
 // Reads "--items=N" and removes it.
 qint64 takeItemsOption(int* argc, char** argv, qint64 fallback)
 {
@@ -142,6 +180,10 @@ int main(int argc, char** argv)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
+    benchmark::RegisterBenchmark("BM_IdListAgainstNone", BM_IdListAgainstNone)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
     const int result = runBenchmarks(argc, argv);
     // The connection goes before the application does.
     shell::closeAllWindows();
