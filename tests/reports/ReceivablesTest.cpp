@@ -200,6 +200,8 @@ TEST_P(ReceivablesTest, OpenInvoicesAsOfTheDayBeforeAndOfAPayment)
         << "Bell's invoice is settled within a thousandth";
     EXPECT_TRUE(page.textsOf(QStringLiteral("fldID")).contains(QString::number(bellInvoice + 1)));
     EXPECT_EQ(page.textsOf(QStringLiteral("ReportOpen")), QStringList {"$175.01"}) << "135 + 0.0004 + 0.01 + 40";
+    EXPECT_EQ(page.textsOf(QStringLiteral("grpCustomer")), (QStringList {"Acme", "Cole", "Dave"}))
+        << "a customer with nothing open has no heading and no total of its own";
 }
 
 TEST_P(ReceivablesTest, TheDialogsPassTheirTextsAfterTheirPermissions)
