@@ -14,11 +14,10 @@
 #include "shell/toolkit/Numbers.h"
 #include "support/BenchMain.h"
 #include "support/DataGenerator.h"
+#include "support/ReadRows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
 
@@ -54,19 +53,13 @@ std::pair<QString, QString> period(int months)
     return {shell::shortDate(to.addMonths(-months).addDays(1)), shell::shortDate(to)};
 }
 
+// The work-table step, then the statement of the lines with every row read.
 double bareStatements(const reports::ReportJob& job, qint64* rows)
 {
     QElapsedTimer timer;
     timer.start();
     job.workTables();
-    QSqlQuery q = db::exec(MainMod::g_Connection, job.sql, job.params);
-    const int columns = q.record().count();
-    *rows = 0;
-    while (q.next()) {
-        for (int i = 0; i < columns; ++i)
-            benchmark::DoNotOptimize(q.value(i));
-        ++*rows;
-    }
+    readAllRows(MainMod::g_Connection, job.sql, job.params, rows);
     return timer.nsecsElapsed() / 1e9;
 }
 

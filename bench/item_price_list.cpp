@@ -13,11 +13,10 @@
 #include "support/BenchMain.h"
 #include "support/Catalogue.h"
 #include "support/DataGenerator.h"
+#include "support/ReadRows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
 
@@ -50,17 +49,7 @@ void database()
 
 double readAll(const QString& sql, const QVariantList& params, qint64* rows)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QSqlQuery q = db::exec(MainMod::g_Connection, sql, params);
-    const int columns = q.record().count();
-    *rows = 0;
-    while (q.next()) {
-        for (int i = 0; i < columns; ++i)
-            benchmark::DoNotOptimize(q.value(i));
-        ++*rows;
-    }
-    return timer.nsecsElapsed() / 1e9;
+    return readAllRows(MainMod::g_Connection, sql, params, rows);
 }
 
 void BM_PriceListOfEveryItemOnView(benchmark::State& state)
