@@ -5,6 +5,8 @@
 #include "reports/ReportFrame.h"
 #include "shell/db/Database.h"
 
+#include <QSignalBlocker>
+
 namespace Reports {
 
 namespace {
@@ -43,7 +45,15 @@ std::optional<reports::ReportJob> itemPriceListJob(const QString& itemIds)
 {
     reports::ReportJob job;
     job.header = reports::Header::None;
-    job.afterPreview = [](reports::ReportInstance& r) { reports::setCompanyHeader(r, reports::Header::Document); };
+    job.afterPreview = [](reports::ReportInstance& r) {
+        // The viewer lays the report out afresh on every change it hears of: the header's
+        // texts reach it as one change, not one per text.
+        {
+            const QSignalBlocker quiet(&r);
+            reports::setCompanyHeader(r, reports::Header::Document);
+        }
+        emit r.changed();
+    };
     return chosenItems(itemIds, QStringLiteral("crptItemListing"), job);
 }
 
