@@ -145,7 +145,7 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent)
     connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
     connect(m_last, &QPushButton::clicked, this, [this] {
         finishLayout();
-        showPage(pageCount());
+        showPage(pagesLaidOut());
     });
     connect(m_zoomBox, &QComboBox::activated, this, [this](int i) {
         const int choice = m_zoomBox->itemData(i).toInt();
@@ -197,7 +197,7 @@ void ReportView::ViewReport()
             // Shown as an empty view; the frame lays the first page out before it comes here.
         }
     }
-    m_page = pageCount() > 0 ? 1 : 0;
+    m_page = pagesLaidOut() > 0 ? 1 : 0;
     refresh();
     m_scroll->ensureVisible(0, 0);
 }
@@ -210,6 +210,22 @@ void ReportView::Zoom(int percent)
 
 int ReportView::pageCount() const
 {
+    if (!m_report)
+        return 0;
+    const bool wasComplete = m_report->layoutComplete();
+    int count = 0;
+    try {
+        count = m_report->pageCount();
+    } catch (const ReportError&) {
+        return m_report->pagesLaidOut();
+    }
+    if (!wasComplete)
+        const_cast<ReportView*>(this)->refresh();  // the label now gives the whole count
+    return count;
+}
+
+int ReportView::pagesLaidOut() const
+{
     return m_report ? m_report->pagesLaidOut() : 0;
 }
 
@@ -220,7 +236,7 @@ bool ReportView::layoutComplete() const
 
 void ReportView::showPage(int page)
 {
-    const int count = pageCount();
+    const int count = pagesLaidOut();
     if (count == 0)
         return;
     m_page = qBound(1, page, count);
@@ -229,7 +245,7 @@ void ReportView::showPage(int page)
 
 const Page* ReportView::page() const
 {
-    if (!m_report || m_page < 1 || m_page > pageCount())
+    if (!m_report || m_page < 1 || m_page > pagesLaidOut())
         return nullptr;
     const int laidOut = m_report->layoutComplete() ? -1 : m_report->pagesLaidOut();
     if (!m_shown || m_shown->report != m_report.get() || m_shown->revision != m_report->revision() ||
@@ -289,7 +305,7 @@ void ReportView::layOutFurther(int pages, const QDeadlineTimer& deadline)
 
 void ReportView::refresh()
 {
-    const int count = pageCount();
+    const int count = pagesLaidOut();
     const bool complete = layoutComplete();
     if (m_page > count)
         m_page = count;

@@ -50,8 +50,10 @@ public:
     void Zoom(int percent);
     int zoom() const { return m_zoom; }
 
-    // The pages laid out so far (all of them once layoutComplete()).
+    // The number of pages of the report on view; lays the rest out first when it is not yet.
     int pageCount() const;
+    // The pages laid out so far (all of them once layoutComplete()).
+    int pagesLaidOut() const;
     bool layoutComplete() const;
     int currentPage() const { return m_page; }  // 1-based; 0 when nothing is shown
     void showPage(int page);

@@ -358,7 +358,7 @@ TEST_P(StreamingViewerTest, TheFirstPageShowsAtOnceAndTheCountIsMarkedUntilKnown
     Reports::ShowCustomerListing(true, QString());
     ASSERT_TRUE(viewer());
     ASSERT_FALSE(view()->layoutComplete());
-    const int soFar = view()->pageCount();
+    const int soFar = view()->pagesLaidOut();
     EXPECT_GE(soFar, 1);
     EXPECT_LT(soFar, pages);
     EXPECT_EQ(label(), QStringLiteral("Page 1 of %1+").arg(soFar));
@@ -376,8 +376,8 @@ TEST_P(StreamingViewerTest, TheFirstPageShowsAtOnceAndTheCountIsMarkedUntilKnown
     EXPECT_EQ(view()->page()->textsOf(QStringLiteral("fldName")).last(), QStringLiteral("Cust %1").arg(kCustomers - 1));
 }
 
-// Last page, Print and Export finish the layout first: what leaves the viewer has its final
-// page count on every page.
+// Last page, Print, Export and a caller asking for the page count finish the layout first:
+// what leaves the viewer has its final page count on every page.
 TEST_P(StreamingViewerTest, LastPagePrintAndExportFinishTheLayoutFirst)
 {
     const int pages = expectedPages();
@@ -396,6 +396,7 @@ TEST_P(StreamingViewerTest, LastPagePrintAndExportFinishTheLayoutFirst)
         std::function<void()> check;
     };
     std::optional<PrintRecorder> printer;
+    int asked = 0;
     const Case cases[] = {
         {"last page", [] { button("btnLastPage")->click(); }, [&] { EXPECT_EQ(view()->currentPage(), pages); }},
         {"print",
@@ -409,6 +410,7 @@ TEST_P(StreamingViewerTest, LastPagePrintAndExportFinishTheLayoutFirst)
              printer.reset();
          }},
         {"export", [] { button("btnExport")->click(); }, [&] { EXPECT_TRUE(QFile::exists(pdf)); }},
+        {"the page count asked for", [&] { asked = view()->pageCount(); }, [&] { EXPECT_EQ(asked, pages); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -480,7 +482,7 @@ TEST_P(StreamingViewerTest, AFailureFurtherOnIsToldOnceAndThePagesShownStay)
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.contains(QLatin1String("could not be laid out"))) << messages.last().text.toStdString();
     EXPECT_TRUE(messages.last().text.contains(QLatin1String("divides by zero")));
-    const int shown = view()->pageCount();
+    const int shown = view()->pagesLaidOut();
     const double body = d.page.sizePoints().height() - 2 * d.page.margin - listing::kHeaderHeight - listing::kFooterHeight;
     EXPECT_GE(shown, 1);
     EXPECT_EQ(shown, int(150 / std::floor(body / listing::kRowHeight))) << "the pages before the failing row's";
