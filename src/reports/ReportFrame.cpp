@@ -5,6 +5,7 @@
 #include "shell/toolkit/Hourglass.h"
 #include "shell/MainMod.h"
 #include "shell/toolkit/MessageBox.h"
+#include "shell/toolkit/Numbers.h"
 #include "shell/Viewer.h"
 
 #include <optional>
@@ -169,6 +170,25 @@ std::optional<QList<qint64>> readIdList(const QString& text, QString* problem)
         ids << id;
     }
     return ids;
+}
+
+std::optional<DayPeriod> readPeriod(const QString& start, const QString& end)
+{
+    const auto day = [](const QString& text) -> std::optional<QDate> {
+        const std::optional<QDateTime> read = shell::readDateTime(text);
+        if (!read || !read->date().isValid()) {
+            refuseInput(QStringLiteral("\"%1\" is not a date.").arg(text.left(50)));
+            return std::nullopt;
+        }
+        return read->date();
+    };
+    const std::optional<QDate> first = day(start);
+    if (!first)
+        return std::nullopt;
+    const std::optional<QDate> last = day(end);
+    if (!last)
+        return std::nullopt;
+    return DayPeriod {*first, *last};
 }
 
 IdFilter::IdFilter(QList<qint64> ids) : m_ids(std::move(ids)) {}

@@ -128,6 +128,20 @@ private:
     QList<qint64> m_ids;
 };
 
+// ---- Periods of the analyses ----
+
+// A period of whole days: every moment from the start of the first day to the end of the last.
+struct DayPeriod {
+    QDate first;
+    QDate last;
+    // The day after the last: a date column lies in the period when first <= value < end().
+    QDate end() const { return last.addDays(1); }
+};
+
+// Reads the period of a report request from its two short date texts. A text that is no
+// date is refused (refuseInput: "\"text\" is not a date.") and nothing is returned.
+std::optional<DayPeriod> readPeriod(const QString& start, const QString& end);
+
 // Shows an instance in the viewer window, replacing what it showed. Throws ReportError when
 // the report cannot be laid out (the viewer then keeps what it showed).
 void preview(const std::shared_ptr<ReportInstance>& report);

@@ -46,6 +46,13 @@ ReportDefinition crptOpenInvoices();
 ReportDefinition crptItemListing();
 ReportDefinition crptInventoryTags();
 
+// Sales by item, order summaries and the item-by-month table.
+ReportDefinition crptSalesByItem();
+ReportDefinition crptSalesByItemOnly();
+ReportDefinition crptSalesOrderSummaryReport();
+ReportDefinition crptSalesOrderSummaryReportDetail();
+ReportDefinition crptSalesByItemMonthReport();
+
 // Barcode labels and tags.
 ReportDefinition crptItemBoxLabelRptShip();
 ReportDefinition crptItemBoxLabelRptPO();
