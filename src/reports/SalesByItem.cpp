@@ -2,8 +2,8 @@
 // the sales orders of a period with or without their lines, and the quantities of chosen items
 // shipped from one location month by month, side by side.
 #include "reports/Reports.h"
+#include "reports/SalesByItem.h"
 
-#include "reports/ReportFrame.h"
 #include "schema/Schema.h"
 #include "shell/MainMod.h"
 #include "shell/db/Database.h"
@@ -33,45 +33,15 @@ void setPeriodTexts(ReportJob& job, const QString& start, const QString& end)
     };
 }
 
-// The invoiced shipment lines of the invoices dated within the period: of all lines of the
-// invoice's order, those of the invoice's own shipment (a line shipped with quantity 0
-// included). The customer stays optional: an invoice whose customer is gone keeps its lines.
-QString salesByItemStatement(const QString& columns, const QString& itemId, const QString& locationId,
-                             const DayPeriod& period, QVariantList& params)
-{
-    QString sql = QStringLiteral("SELECT ") + columns +
-                  QStringLiteral(" FROM Invoice JOIN Orders ON Invoice.OrderID = Orders.ID "
-                                 "JOIN OrderItems ON Orders.ID = OrderItems.OrderID "
-                                 "JOIN ShipmentItems ON OrderItems.OrderID = ShipmentItems.OrderID "
-                                 "AND OrderItems.Row = ShipmentItems.Row AND Invoice.ShipmentID = ShipmentItems.ShipmentID "
-                                 "LEFT JOIN Customer ON Invoice.CustomerID = Customer.ID");
-    if (!locationId.isEmpty())
-        sql += QStringLiteral(" JOIN Shipment ON ShipmentItems.ShipmentID = Shipment.ID");
-    sql += QStringLiteral(" WHERE Invoice.InvoiceDate >= ? AND Invoice.InvoiceDate < ?");
-    params << period.first << period.end();
-    if (!itemId.isEmpty()) {
-        sql += QStringLiteral(" AND ShipmentItems.ItemID = ?");
-        params << reports::recordId(itemId);
-    }
-    if (!locationId.isEmpty()) {
-        sql += QStringLiteral(" AND Shipment.LocationID = ?");
-        params << reports::recordId(locationId);
-    }
-    // Lines without an item name first on both engines; one name's lines stay together.
-    return sql + QStringLiteral(" ORDER BY CASE WHEN ShipmentItems.ItemName IS NULL THEN 0 ELSE 1 END, ") +
-           db::nameOrder(QStringLiteral("ShipmentItems.ItemName")) +
-           QStringLiteral(", ShipmentItems.ItemName, Invoice.InvoiceDate, Invoice.ID");
-}
-
-void runSalesByItem(const QString& definition, const QString& columns, const QString& itemId, const QString& locationId,
-                    const QString& startDate, const QString& endDate)
+void runSalesByItem(bool withCost, const QString& itemId, const QString& locationId, const QString& startDate,
+                    const QString& endDate)
 {
     const std::optional<DayPeriod> period = reports::readPeriod(startDate, endDate);
     if (!period)
         return;
     ReportJob job;
-    job.definition = definition;
-    job.sql = salesByItemStatement(columns, itemId, locationId, *period, job.params);
+    job.definition = withCost ? QStringLiteral("crptSalesByItem") : QStringLiteral("crptSalesByItemOnly");
+    job.sql = reports::salesByItemStatement(withCost, itemId, locationId, *period, job.params);
     setPeriodTexts(job, startDate, endDate);
     reports::runReport(job);
 }
@@ -130,75 +100,16 @@ int monthsTouched(const QDate& start, const QDate& end)
     return (end.year() * 12 + end.month()) - (start.year() * 12 + start.month()) + 1;
 }
 
-// The quantities per item and day shipped from the location, summed month by month in C++:
-// no month label and no ID from data ever enters the statement's text.
-struct MonthTable {
-    QStringList months;  // "YYYY-MM", ascending
-    QList<reports::Row> rows;  // ID, Name, one quantity per month
-};
-
-MonthTable readMonthTable(const reports::IdFilter& items, const QString& locationName, const QDate& start,
-                          const QDate& end)
-{
-    QVariantList params {locationName, start, end.addDays(1)};
-    const QString sql = QStringLiteral("SELECT Item.ID, Item.Name, Shipment.ShipDate, SUM(ShipmentItems.Qty) FROM Shipment "
-                                       "JOIN Location ON Shipment.LocationID = Location.ID "
-                                       "JOIN ShipmentItems ON ShipmentItems.ShipmentID = Shipment.ID "
-                                       "JOIN Item ON ShipmentItems.ItemID = Item.ID WHERE ") +
-                        db::nameEquals(QStringLiteral("Location.Name")) +
-                        QStringLiteral(" AND Shipment.ShipDate >= ? AND Shipment.ShipDate < ? AND ") +
-                        items.condition(QStringLiteral("Item.ID"), params) +
-                        QStringLiteral(" GROUP BY Item.ID, Item.Name, Shipment.ShipDate");
-    struct ItemMonths {
-        QString name;
-        QMap<QString, double> quantities;
-    };
-    QMap<qint64, ItemMonths> byItem;
-    QMap<QString, bool> months;
-    QSqlQuery q = db::exec(MainMod::g_Connection, sql, params);
-    while (q.next()) {
-        const QString month = db::toDate(q.value(2)).toString(QStringLiteral("yyyy-MM"));
-        ItemMonths& item = byItem[db::toId(q.value(0))];
-        item.name = db::toText(q.value(1));
-        item.quantities[month] += db::toNumber(q.value(3));
-        months.insert(month, true);
-    }
-
-    MonthTable table;
-    table.months = months.keys();  // the map keeps its keys in ascending order
-    QList<qint64> ids = byItem.keys();
-    std::stable_sort(ids.begin(), ids.end(), [&byItem](qint64 a, qint64 b) {
-        return byItem[a].name.compare(byItem[b].name, Qt::CaseInsensitive) < 0;
-    });
-    for (qint64 id : std::as_const(ids)) {
-        const ItemMonths& item = byItem[id];
-        reports::Row row {id, item.name};
-        for (const QString& month : std::as_const(table.months))
-            row << item.quantities.value(month, 0.0);
-        table.rows << row;
-    }
-    return table;
-}
-
 }  // namespace
 
 void ShowSalesByItem(const QString& itemId, const QString& locationId, const QString& startDate, const QString& endDate)
 {
-    runSalesByItem(QStringLiteral("crptSalesByItem"),
-                   QStringLiteral("Customer.Name AS CustomerName, ShipmentItems.ItemID, ShipmentItems.ItemName, "
-                                  "OrderItems.ItemDescription, ShipmentItems.Qty AS QtyShipped, OrderItems.CostEach, "
-                                  "OrderItems.CostExt, OrderItems.PriceEach, OrderItems.PriceExt, Invoice.ID, "
-                                  "Invoice.InvoiceDate, Invoice.OrderID AS \"Order\", Invoice.ShipmentID"),
-                   itemId, locationId, startDate, endDate);
+    runSalesByItem(true, itemId, locationId, startDate, endDate);
 }
 
 void ShowSalesByItemOnly(const QString& itemId, const QString& startDate, const QString& endDate)
 {
-    runSalesByItem(QStringLiteral("crptSalesByItemOnly"),
-                   QStringLiteral("Customer.Name AS CustomerName, ShipmentItems.ItemName, OrderItems.ItemDescription, "
-                                  "ShipmentItems.Qty AS QtyShipped, OrderItems.PriceEach, OrderItems.PriceExt, Invoice.ID, "
-                                  "Invoice.InvoiceDate, Invoice.OrderID AS \"Order\", Invoice.ShipmentID"),
-                   itemId, QString(), startDate, endDate);
+    runSalesByItem(false, itemId, QString(), startDate, endDate);
 }
 
 void ShowSalesOrderSummary(bool openOnly, const QString& startDate, const QString& endDate)
@@ -236,7 +147,7 @@ void ShowSalesByItemMonth(const QString& itemIds, const QString& locationName, c
     job.header = reports::Header::Listing;
     job.workTables = [filter] { filter->fill(); };
     job.rows = [=] {
-        MonthTable table = readMonthTable(*filter, locationName, startDate, endDate);
+        reports::MonthTable table = reports::readMonthTable(*filter, locationName, {startDate, endDate});
         *labels = table.months;
         // Bound by position: the month columns fill the slots from the first, whatever their labels.
         QStringList columns {QStringLiteral("ID"), QStringLiteral("Name")};
@@ -258,3 +169,101 @@ void ShowSalesByItemMonth(const QString& itemIds, const QString& locationName, c
 }
 
 }  // namespace Reports
+
+namespace reports {
+
+namespace {
+
+const QString kWithCost = QStringLiteral(
+    "Customer.Name AS CustomerName, ShipmentItems.ItemID, ShipmentItems.ItemName, OrderItems.ItemDescription, "
+    "ShipmentItems.Qty AS QtyShipped, OrderItems.CostEach, OrderItems.CostExt, OrderItems.PriceEach, OrderItems.PriceExt, "
+    "Invoice.ID, Invoice.InvoiceDate, Invoice.OrderID AS \"Order\", Invoice.ShipmentID");
+// The same without the item's ID and the cost columns.
+const QString kPricesOnly = QStringLiteral(
+    "Customer.Name AS CustomerName, ShipmentItems.ItemName, OrderItems.ItemDescription, ShipmentItems.Qty AS QtyShipped, "
+    "OrderItems.PriceEach, OrderItems.PriceExt, Invoice.ID, Invoice.InvoiceDate, Invoice.OrderID AS \"Order\", "
+    "Invoice.ShipmentID");
+
+}  // namespace
+
+// The invoiced shipment lines of the invoices dated within the period: of all lines of the
+// invoice's order, those of the invoice's own shipment (a line shipped with quantity 0
+// included). The customer stays optional: an invoice whose customer is gone keeps its lines.
+QString salesByItemStatement(bool withCost, const QString& itemId, const QString& locationId, const DayPeriod& period,
+                             QVariantList& params)
+{
+    QString sql = QStringLiteral("SELECT ") + (withCost ? kWithCost : kPricesOnly) +
+                  QStringLiteral(" FROM Invoice JOIN Orders ON Invoice.OrderID = Orders.ID "
+                                 "JOIN OrderItems ON Orders.ID = OrderItems.OrderID "
+                                 "JOIN ShipmentItems ON OrderItems.OrderID = ShipmentItems.OrderID "
+                                 "AND OrderItems.Row = ShipmentItems.Row AND Invoice.ShipmentID = ShipmentItems.ShipmentID "
+                                 "LEFT JOIN Customer ON Invoice.CustomerID = Customer.ID");
+    if (!locationId.isEmpty())
+        sql += QStringLiteral(" JOIN Shipment ON ShipmentItems.ShipmentID = Shipment.ID");
+    sql += QStringLiteral(" WHERE Invoice.InvoiceDate >= ? AND Invoice.InvoiceDate < ?");
+    params << period.first << period.end();
+    if (!itemId.isEmpty()) {
+        sql += QStringLiteral(" AND ShipmentItems.ItemID = ?");
+        params << reports::recordId(itemId);
+    }
+    if (!locationId.isEmpty()) {
+        sql += QStringLiteral(" AND Shipment.LocationID = ?");
+        params << reports::recordId(locationId);
+    }
+    // Lines without an item name first on both engines; one name's lines stay together.
+    return sql + QStringLiteral(" ORDER BY CASE WHEN ShipmentItems.ItemName IS NULL THEN 0 ELSE 1 END, ") +
+           db::nameOrder(QStringLiteral("ShipmentItems.ItemName")) +
+           QStringLiteral(", ShipmentItems.ItemName, Invoice.InvoiceDate, Invoice.ID");
+}
+
+// Read per item and day and summed month by month in C++: no month label and no ID from data
+// ever enters the statement's text.
+QString monthQuantitiesStatement(const IdFilter& items, const QString& locationName, const DayPeriod& period,
+                                 QVariantList& params)
+{
+    params << locationName << period.first << period.end();
+    return QStringLiteral("SELECT Item.ID, Item.Name, Shipment.ShipDate, SUM(ShipmentItems.Qty) FROM Shipment "
+                          "JOIN Location ON Shipment.LocationID = Location.ID "
+                          "JOIN ShipmentItems ON ShipmentItems.ShipmentID = Shipment.ID "
+                          "JOIN Item ON ShipmentItems.ItemID = Item.ID WHERE ") +
+           db::nameEquals(QStringLiteral("Location.Name")) +
+           QStringLiteral(" AND Shipment.ShipDate >= ? AND Shipment.ShipDate < ? AND ") +
+           items.condition(QStringLiteral("Item.ID"), params) + QStringLiteral(" GROUP BY Item.ID, Item.Name, Shipment.ShipDate");
+}
+
+MonthTable readMonthTable(const IdFilter& items, const QString& locationName, const DayPeriod& period)
+{
+    QVariantList params;
+    const QString sql = monthQuantitiesStatement(items, locationName, period, params);
+    struct ItemMonths {
+        QString name;
+        QMap<QString, double> quantities;
+    };
+    QMap<qint64, ItemMonths> byItem;
+    QMap<QString, bool> months;
+    QSqlQuery q = db::exec(MainMod::g_Connection, sql, params);
+    while (q.next()) {
+        const QString month = db::toDate(q.value(2)).toString(QStringLiteral("yyyy-MM"));
+        ItemMonths& item = byItem[db::toId(q.value(0))];
+        item.name = db::toText(q.value(1));
+        item.quantities[month] += db::toNumber(q.value(3));
+        months.insert(month, true);
+    }
+
+    MonthTable table;
+    table.months = months.keys();  // the map keeps its keys in ascending order
+    QList<qint64> ids = byItem.keys();
+    std::stable_sort(ids.begin(), ids.end(), [&byItem](qint64 a, qint64 b) {
+        return byItem[a].name.compare(byItem[b].name, Qt::CaseInsensitive) < 0;
+    });
+    for (qint64 id : std::as_const(ids)) {
+        const ItemMonths& item = byItem[id];
+        Row row {id, item.name};
+        for (const QString& month : std::as_const(table.months))
+            row << item.quantities.value(month, 0.0);
+        table.rows << row;
+    }
+    return table;
+}
+
+}  // namespace reports
