@@ -140,14 +140,13 @@ void ShowSalesByItemMonth(const QString& itemIds, const QString& locationName, c
                                  .arg(touched));
         return;
     }
-    const auto filter = std::make_shared<reports::IdFilter>(*ids);
+    const QSet<qint64> items(ids->cbegin(), ids->cend());
     const auto labels = std::make_shared<QStringList>();
     ReportJob job;
     job.definition = QStringLiteral("crptSalesByItemMonthReport");
     job.header = reports::Header::Listing;
-    job.workTables = [filter] { filter->fill(); };
     job.rows = [=] {
-        reports::MonthTable table = reports::readMonthTable(*filter, locationName, {startDate, endDate});
+        reports::MonthTable table = reports::readMonthTable(items, locationName, {startDate, endDate});
         *labels = table.months;
         // Bound by position: the month columns fill the slots from the first, whatever their labels.
         QStringList columns {QStringLiteral("ID"), QStringLiteral("Name")};
@@ -216,10 +215,11 @@ QString salesByItemStatement(bool withCost, const QString& itemId, const QString
            QStringLiteral(", ShipmentItems.ItemName, Invoice.InvoiceDate, Invoice.ID");
 }
 
-// Read per item and day and summed month by month in C++: no month label and no ID from data
-// ever enters the statement's text.
-QString monthQuantitiesStatement(const IdFilter& items, const QString& locationName, const DayPeriod& period,
-                                 QVariantList& params)
+// Read per item and day for every item shipped from the location within the period, then
+// narrowed to the chosen items and summed month by month in C++: no month label and no ID
+// from data ever enters the statement's text, and the period's dates lead the read whatever
+// the number of items chosen.
+QString monthQuantitiesStatement(const QString& locationName, const DayPeriod& period, QVariantList& params)
 {
     params << locationName << period.first << period.end();
     return QStringLiteral("SELECT Item.ID, Item.Name, Shipment.ShipDate, SUM(ShipmentItems.Qty) FROM Shipment "
@@ -227,14 +227,13 @@ QString monthQuantitiesStatement(const IdFilter& items, const QString& locationN
                           "JOIN ShipmentItems ON ShipmentItems.ShipmentID = Shipment.ID "
                           "JOIN Item ON ShipmentItems.ItemID = Item.ID WHERE ") +
            db::nameEquals(QStringLiteral("Location.Name")) +
-           QStringLiteral(" AND Shipment.ShipDate >= ? AND Shipment.ShipDate < ? AND ") +
-           items.condition(QStringLiteral("Item.ID"), params) + QStringLiteral(" GROUP BY Item.ID, Item.Name, Shipment.ShipDate");
+           QStringLiteral(" AND Shipment.ShipDate >= ? AND Shipment.ShipDate < ? GROUP BY Item.ID, Item.Name, Shipment.ShipDate");
 }
 
-MonthTable readMonthTable(const IdFilter& items, const QString& locationName, const DayPeriod& period)
+MonthTable readMonthTable(const QSet<qint64>& items, const QString& locationName, const DayPeriod& period)
 {
     QVariantList params;
-    const QString sql = monthQuantitiesStatement(items, locationName, period, params);
+    const QString sql = monthQuantitiesStatement(locationName, period, params);
     struct ItemMonths {
         QString name;
         QMap<QString, double> quantities;
@@ -243,8 +242,11 @@ MonthTable readMonthTable(const IdFilter& items, const QString& locationName, co
     QMap<QString, bool> months;
     QSqlQuery q = db::exec(MainMod::g_Connection, sql, params);
     while (q.next()) {
+        const qint64 id = db::toId(q.value(0));
+        if (!items.contains(id))
+            continue;
         const QString month = db::toDate(q.value(2)).toString(QStringLiteral("yyyy-MM"));
-        ItemMonths& item = byItem[db::toId(q.value(0))];
+        ItemMonths& item = byItem[id];
         item.name = db::toText(q.value(1));
         item.quantities[month] += db::toNumber(q.value(3));
         months.insert(month, true);

@@ -4,6 +4,7 @@
 #include "reports/ReportFrame.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -16,19 +17,18 @@ namespace reports {
 QString salesByItemStatement(bool withCost, const QString& itemId, const QString& locationId, const DayPeriod& period,
                              QVariantList& params);
 
-// The quantities of the chosen items shipped from the named location per item and day within
-// the period (item ID, item name, ship date, quantity); the values are appended to params.
-// The items' filter must have been filled when it uses its table.
-QString monthQuantitiesStatement(const IdFilter& items, const QString& locationName, const DayPeriod& period,
-                                 QVariantList& params);
+// The quantities of every item shipped from the named location per item and day within the
+// period (item ID, item name, ship date, quantity); the values are appended to params.
+QString monthQuantitiesStatement(const QString& locationName, const DayPeriod& period, QVariantList& params);
 
-// That read made into the cross-table: one column per calendar month with shipments, labelled
+// That read, narrowed to the chosen items, made into the cross-table: one column per calendar
+// month with shipments of them, labelled
 // "YYYY-MM" in ascending order; one row per item with shipments (ID, name, then a quantity per
 // month, 0 where it has none), by name.
 struct MonthTable {
     QStringList months;
     QList<Row> rows;
 };
-MonthTable readMonthTable(const IdFilter& items, const QString& locationName, const DayPeriod& period);
+MonthTable readMonthTable(const QSet<qint64>& items, const QString& locationName, const DayPeriod& period);
 
 }  // namespace reports
