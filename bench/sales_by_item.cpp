@@ -4,8 +4,8 @@
 //     page laid out, the viewer showing it) against its bare statement with its rows read;
 //     target: within 1.5 times;
 //   - the month table of every item over twelve months from the main location on view (the
-//     read, the cross-table, every page) against the bare grouped read;
-//     target: within 2 times.
+//     read, the cross-table, every page) against the bare grouped read; target: within 2 times.
+// Each also runs bound without any page laid out, to tell the read and binding from the layout.
 //
 //   bench/sales_by_item [--lines=1000000] [benchmark options]
 #include "reports/ReportInstance.h"
@@ -144,6 +144,21 @@ void BM_MonthTableBare(benchmark::State& state)
     state.counters["rows"] = double(rows);
 }
 
+// The read made into the cross-table and bound, no page laid out.
+void BM_MonthTableBound(benchmark::State& state)
+{
+    BenchDatabase& db = database();
+    QSet<qint64> items;
+    for (qint64 id : everyItem(db.connection))
+        items.insert(id);
+    for (auto _ : state) {
+        const reports::MonthTable table = reports::readMonthTable(items, kLocation, kYear);
+        const auto report = reports::ReportInstance::create(QStringLiteral("crptSalesByItemMonthReport"));
+        report->setRows(table.rows);
+        benchmark::DoNotOptimize(report->rows().size());
+    }
+}
+
 void BM_MonthTableOnView(benchmark::State& state)
 {
     BenchDatabase& db = database();
@@ -175,6 +190,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_SalesByItemYearBound", BM_SalesByItemYearBound)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("BM_SalesByItemYearOnView", BM_SalesByItemYearOnView)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("BM_MonthTableBare", BM_MonthTableBare)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("BM_MonthTableBound", BM_MonthTableBound)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("BM_MonthTableOnView", BM_MonthTableOnView)->Unit(benchmark::kMillisecond)->Iterations(3);
     const int result = runBenchmarks(argc, argv);
     // The connection goes before the application does.

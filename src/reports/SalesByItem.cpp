@@ -9,9 +9,12 @@
 #include "shell/db/Database.h"
 #include "shell/toolkit/Numbers.h"
 
-#include <QMap>
+#include <QHash>
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
 
 namespace Reports {
 
@@ -234,35 +237,48 @@ MonthTable readMonthTable(const QSet<qint64>& items, const QString& locationName
 {
     QVariantList params;
     const QString sql = monthQuantitiesStatement(locationName, period, params);
+    // Months as year * 12 + month - 1 while reading; their labels once at the end.
     struct ItemMonths {
+        qint64 id = 0;
         QString name;
-        QMap<QString, double> quantities;
+        std::map<int, double> quantities;
     };
-    QMap<qint64, ItemMonths> byItem;
-    QMap<QString, bool> months;
+    std::vector<ItemMonths> byItem;
+    QHash<qint64, size_t> position;
+    std::set<int> months;
     QSqlQuery q = db::exec(MainMod::g_Connection, sql, params);
     while (q.next()) {
         const qint64 id = db::toId(q.value(0));
         if (!items.contains(id))
             continue;
-        const QString month = db::toDate(q.value(2)).toString(QStringLiteral("yyyy-MM"));
-        ItemMonths& item = byItem[id];
-        item.name = db::toText(q.value(1));
-        item.quantities[month] += db::toNumber(q.value(3));
-        months.insert(month, true);
+        const QDate day = db::toDate(q.value(2));
+        const int month = day.year() * 12 + day.month() - 1;
+        auto at = position.constFind(id);
+        if (at == position.constEnd()) {
+            at = position.insert(id, byItem.size());
+            byItem.push_back({id, db::toText(q.value(1)), {}});
+        }
+        byItem[*at].quantities[month] += db::toNumber(q.value(3));
+        months.insert(month);
     }
 
-    MonthTable table;
-    table.months = months.keys();  // the map keeps its keys in ascending order
-    QList<qint64> ids = byItem.keys();
-    std::stable_sort(ids.begin(), ids.end(), [&byItem](qint64 a, qint64 b) {
-        return byItem[a].name.compare(byItem[b].name, Qt::CaseInsensitive) < 0;
+    // Items by name (then ID, so that equal names keep one order on both engines).
+    std::sort(byItem.begin(), byItem.end(), [](const ItemMonths& a, const ItemMonths& b) {
+        const int byName = a.name.compare(b.name, Qt::CaseInsensitive);
+        return byName != 0 ? byName < 0 : a.id < b.id;
     });
-    for (qint64 id : std::as_const(ids)) {
-        const ItemMonths& item = byItem[id];
-        Row row {id, item.name};
-        for (const QString& month : std::as_const(table.months))
-            row << item.quantities.value(month, 0.0);
+    MonthTable table;
+    for (const int month : months)
+        table.months << QStringLiteral("%1-%2").arg(month / 12, 4, 10, QLatin1Char('0')).arg(month % 12 + 1, 2, 10, QLatin1Char('0'));
+    table.rows.reserve(qsizetype(byItem.size()));
+    for (const ItemMonths& item : byItem) {
+        Row row;
+        row.reserve(qsizetype(2 + months.size()));
+        row << item.id << item.name;
+        for (const int month : months) {
+            const auto found = item.quantities.find(month);
+            row << (found == item.quantities.end() ? 0.0 : found->second);
+        }
         table.rows << row;
     }
     return table;
