@@ -12,7 +12,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <vector>
 
@@ -233,15 +232,54 @@ QString monthQuantitiesStatement(const QString& locationName, const DayPeriod& p
            QStringLiteral(" AND Shipment.ShipDate >= ? AND Shipment.ShipDate < ? GROUP BY Item.ID, Item.Name, Shipment.ShipDate");
 }
 
+namespace {
+
+// The month of a ship date as year * 12 + month - 1. The ISO text SQLite gives back is read
+// in place; other values go through the date reader.
+int monthOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (text.size() >= 7 && text.at(4) == QLatin1Char('-')) {
+            bool yearOk = false, monthOk = false;
+            const int year = QStringView(text).left(4).toInt(&yearOk);
+            const int month = QStringView(text).mid(5, 2).toInt(&monthOk);
+            if (yearOk && monthOk && month >= 1 && month <= 12)
+                return year * 12 + month - 1;
+        }
+    }
+    const QDate day = db::toDate(value);
+    return day.year() * 12 + day.month() - 1;
+}
+
+}  // namespace
+
 MonthTable readMonthTable(const QSet<qint64>& items, const QString& locationName, const DayPeriod& period)
 {
     QVariantList params;
     const QString sql = monthQuantitiesStatement(locationName, period, params);
-    // Months as year * 12 + month - 1 while reading; their labels once at the end.
+    // Months as year * 12 + month - 1 while reading (a few per item, kept in a short list);
+    // their labels once at the end.
     struct ItemMonths {
         qint64 id = 0;
         QString name;
-        std::map<int, double> quantities;
+        std::vector<std::pair<int, double>> quantities;
+        void add(int month, double quantity)
+        {
+            for (auto& [m, q] : quantities)
+                if (m == month) {
+                    q += quantity;
+                    return;
+                }
+            quantities.emplace_back(month, quantity);
+        }
+        double at(int month) const
+        {
+            for (const auto& [m, q] : quantities)
+                if (m == month)
+                    return q;
+            return 0.0;
+        }
     };
     std::vector<ItemMonths> byItem;
     QHash<qint64, size_t> position;
@@ -251,14 +289,13 @@ MonthTable readMonthTable(const QSet<qint64>& items, const QString& locationName
         const qint64 id = db::toId(q.value(0));
         if (!items.contains(id))
             continue;
-        const QDate day = db::toDate(q.value(2));
-        const int month = day.year() * 12 + day.month() - 1;
+        const int month = monthOf(q.value(2));
         auto at = position.constFind(id);
         if (at == position.constEnd()) {
             at = position.insert(id, byItem.size());
             byItem.push_back({id, db::toText(q.value(1)), {}});
         }
-        byItem[*at].quantities[month] += db::toNumber(q.value(3));
+        byItem[*at].add(month, db::toNumber(q.value(3)));
         months.insert(month);
     }
 
@@ -275,10 +312,8 @@ MonthTable readMonthTable(const QSet<qint64>& items, const QString& locationName
         Row row;
         row.reserve(qsizetype(2 + months.size()));
         row << item.id << item.name;
-        for (const int month : months) {
-            const auto found = item.quantities.find(month);
-            row << (found == item.quantities.end() ? 0.0 : found->second);
-        }
+        for (const int month : months)
+            row << item.at(month);
         table.rows << row;
     }
     return table;
