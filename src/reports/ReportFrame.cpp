@@ -191,6 +191,21 @@ std::optional<DayPeriod> readPeriod(const QString& start, const QString& end)
     return DayPeriod {*first, *last};
 }
 
+QString paidInPeriodTable(const QString& alias, const DayPeriod& period, QVariantList& params)
+{
+    params << period.first << period.end();
+    return QStringLiteral("(SELECT Payments.InvoiceID, COALESCE(SUM(Payments.Amount), 0) + "
+                          "COALESCE(SUM(Payments.Adjustment), 0) AS Paid FROM Payments "
+                          "WHERE Payments.EnteredDate >= ? AND Payments.EnteredDate < ? GROUP BY Payments.InvoiceID) ") +
+           alias;
+}
+
+QString paidIsNotZero(const QString& paidExpression)
+{
+    // Stored amounts have four decimals: anything nearer 0 than half of the fourth is 0.
+    return QStringLiteral("ABS(%1) >= 0.00005").arg(paidExpression);
+}
+
 IdFilter::IdFilter(QList<qint64> ids) : m_ids(std::move(ids)) {}
 
 QString IdFilter::condition(const QString& column, QVariantList& params) const

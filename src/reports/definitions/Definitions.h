@@ -46,6 +46,12 @@ ReportDefinition crptOpenInvoices();
 ReportDefinition crptItemListing();
 ReportDefinition crptInventoryTags();
 
+// Sales by customer and by sales rep.
+ReportDefinition crptSalesByCustomer();
+ReportDefinition crptSalesByCustomerDetail();
+ReportDefinition crptSalesByCustomerLocation();
+ReportDefinition crptSalesByRep();
+
 // Sales by item, order summaries and the item-by-month table.
 ReportDefinition crptSalesByItem();
 ReportDefinition crptSalesByItemOnly();

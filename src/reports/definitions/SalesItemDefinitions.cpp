@@ -35,16 +35,16 @@ double pageWidth(const ReportDefinition& d)
     return d.page.sizePoints().width() - 2 * d.page.margin;
 }
 
-// "PeriodStart to PeriodEnd" under the title.
+// "Period: <start> to <end>" under the title, placed as in the other sales analyses.
 void addPeriod(ReportDefinition& d)
 {
     const double w = pageWidth(d);
-    d.pageHeader.objects << object(QStringLiteral("PeriodStart"), ObjectKind::Text, QString(), QRectF(w - 230, 22, 100, 13),
-                                   Format::Auto, Align::Right, true)
-                         << label(QStringLiteral("lblPeriodTo"), QStringLiteral("to"), QRectF(w - 126, 22, 22, 13),
+    d.pageHeader.objects << label(QStringLiteral("lblPeriod"), QStringLiteral("Period:"), QRectF(w - 200, 22, 46, 12),
+                                  Align::Right)
+                         << object(QStringLiteral("PeriodStart"), ObjectKind::Text, QString(), QRectF(w - 150, 22, 48, 12))
+                         << label(QStringLiteral("lblPeriodTo"), QStringLiteral("to"), QRectF(w - 100, 22, 18, 12),
                                   Align::Center, false)
-                         << object(QStringLiteral("PeriodEnd"), ObjectKind::Text, QString(), QRectF(w - 100, 22, 100, 13),
-                                   Format::Auto, Align::Left, true);
+                         << object(QStringLiteral("PeriodEnd"), ObjectKind::Text, QString(), QRectF(w - 78, 22, 78, 12));
 }
 
 ListingColumn column(const char* field, const char* heading, double width, Format format = Format::Auto,
