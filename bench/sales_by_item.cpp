@@ -17,11 +17,11 @@
 #include "shell/toolkit/ChildWindow.h"
 #include "support/BenchMain.h"
 #include "support/DataGenerator.h"
+#include "support/ReadRows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
 
@@ -49,20 +49,6 @@ BenchDatabase& database()
         MainMod::g_UserType = QStringLiteral("Admin");
     }
     return *g_database;
-}
-
-// Every row and column of a statement read, as the report's binding reads them.
-qint64 readAll(const QSqlDatabase& conn, const QString& sql, const QVariantList& params)
-{
-    QSqlQuery q = db::exec(conn, sql, params);
-    const int columns = q.record().count();
-    qint64 rows = 0;
-    while (q.next()) {
-        for (int i = 0; i < columns; ++i)
-            benchmark::DoNotOptimize(q.value(i));
-        ++rows;
-    }
-    return rows;
 }
 
 // The pages of the report on view, or -1 when nothing is shown.
@@ -98,7 +84,7 @@ void BM_SalesByItemYearBare(benchmark::State& state)
     qint64 rows = 0;
     printPlan(db.connection, "the year of sales by item", sql, params);
     for (auto _ : state)
-        rows = readAll(db.connection, sql, params);
+        readAllRows(db.connection, sql, params, &rows);
     state.counters["rows"] = double(rows);
 }
 
@@ -140,7 +126,7 @@ void BM_MonthTableBare(benchmark::State& state)
     printPlan(db.connection, "the month table's grouped read", sql, params);
     qint64 rows = 0;
     for (auto _ : state)
-        rows = readAll(db.connection, sql, params);
+        readAllRows(db.connection, sql, params, &rows);
     state.counters["rows"] = double(rows);
 }
 
