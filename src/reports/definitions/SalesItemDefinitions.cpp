@@ -10,41 +10,22 @@ namespace reports::definitions {
 
 namespace {
 
-ReportObject object(const QString& name, ObjectKind kind, const QString& source, const QRectF& rect,
-                    Format format = Format::Auto, Align align = Align::Left, bool bold = false)
-{
-    ReportObject o;
-    o.name = name;
-    o.kind = kind;
-    o.source = source;
-    o.rect = rect;
-    o.format = format;
-    o.style.align = align;
-    o.style.bold = bold;
-    return o;
-}
-
 ReportObject label(const QString& name, const QString& text, const QRectF& rect, Align align = Align::Left,
                    bool bold = true)
 {
-    return object(name, ObjectKind::Text, text, rect, Format::Auto, align, bold);
-}
-
-double pageWidth(const ReportDefinition& d)
-{
-    return d.page.sizePoints().width() - 2 * d.page.margin;
+    return layoutObject(name, ObjectKind::Text, text, rect, Format::Auto, align, bold);
 }
 
 // "Period: <start> to <end>" under the title, placed as in the other sales analyses.
 void addPeriod(ReportDefinition& d)
 {
-    const double w = pageWidth(d);
+    const double w = printableWidth(d);
     d.pageHeader.objects << label(QStringLiteral("lblPeriod"), QStringLiteral("Period:"), QRectF(w - 200, 22, 46, 12),
                                   Align::Right)
-                         << object(QStringLiteral("PeriodStart"), ObjectKind::Text, QString(), QRectF(w - 150, 22, 48, 12))
+                         << layoutObject(QStringLiteral("PeriodStart"), ObjectKind::Text, QString(), QRectF(w - 150, 22, 48, 12))
                          << label(QStringLiteral("lblPeriodTo"), QStringLiteral("to"), QRectF(w - 100, 22, 18, 12),
                                   Align::Center, false)
-                         << object(QStringLiteral("PeriodEnd"), ObjectKind::Text, QString(), QRectF(w - 78, 22, 78, 12));
+                         << layoutObject(QStringLiteral("PeriodEnd"), ObjectKind::Text, QString(), QRectF(w - 78, 22, 78, 12));
 }
 
 ListingColumn column(const char* field, const char* heading, double width, Format format = Format::Auto,
@@ -57,14 +38,14 @@ ListingColumn column(const char* field, const char* heading, double width, Forma
 void addFormulaColumn(ReportDefinition& d, const QString& name, const QString& heading, double x, double width)
 {
     d.pageHeader.objects << label(QStringLiteral("hdr") + name, heading, QRectF(x, 60, width - 6, 12), Align::Right);
-    d.detail.objects << object(QStringLiteral("fld") + name, ObjectKind::Formula, name, QRectF(x, 0, width - 6, 12),
+    d.detail.objects << layoutObject(QStringLiteral("fld") + name, ObjectKind::Formula, name, QRectF(x, 0, width - 6, 12),
                                Format::Money, Align::Right);
 }
 
 // A total under a column: in a group footer (per key) or the report footer (no key).
 ReportObject total(const QString& name, const QString& formula, double x, double width, double y, Format format)
 {
-    return object(name, ObjectKind::Formula, formula, QRectF(x, y, width - 6, 12), format, Align::Right, true);
+    return layoutObject(name, ObjectKind::Formula, formula, QRectF(x, y, width - 6, 12), format, Align::Right, true);
 }
 
 // The by-item lists: lines grouped by the item's name, with the quantity and the amounts
@@ -105,7 +86,7 @@ ReportDefinition salesByItem(const QString& name, const QString& title, const ch
     Group g;
     g.keyField = QStringLiteral("ItemName");
     g.header.height = 16;
-    g.header.objects << object(QStringLiteral("grpItemName"), ObjectKind::Field, QStringLiteral("ItemName"),
+    g.header.objects << layoutObject(QStringLiteral("grpItemName"), ObjectKind::Field, QStringLiteral("ItemName"),
                                QRectF(0, 3, 400, 12), Format::Auto, Align::Left, true);
     g.footer.height = 20;
     g.footer.objects << label(QStringLiteral("lblItemTotal"), QStringLiteral("Item Total:"), QRectF(qtyX - 130, 3, 124, 12),
@@ -116,9 +97,9 @@ ReportDefinition salesByItem(const QString& name, const QString& title, const ch
         g.footer.objects << total(QStringLiteral("grpItemCost"), QStringLiteral("ItemCost"), costX, 70, 3, Format::Money);
     d.groups << g;
 
-    const double width = pageWidth(d);
+    const double width = printableWidth(d);
     d.reportFooter.height = 24;
-    d.reportFooter.objects << object(QStringLiteral("TotalRule"), ObjectKind::Line, QString(), QRectF(0, 3, width, 0))
+    d.reportFooter.objects << layoutObject(QStringLiteral("TotalRule"), ObjectKind::Line, QString(), QRectF(0, 3, width, 0))
                            << label(QStringLiteral("lblReportTotal"), QStringLiteral("Report Total:"),
                                     QRectF(qtyX - 130, 7, 124, 12), Align::Right)
                            << total(QStringLiteral("ReportQuantity"), QStringLiteral("ReportQuantity"), qtyX, 50, 7,
@@ -150,13 +131,13 @@ ReportDefinition orderSummary(const QString& name, const QString& title, const Q
     const QByteArray fieldText = fields.toLatin1();
     ReportDefinition d = listingDefinition(name, title, fieldText.constData(), columns, QPageLayout::Landscape);
     addPeriod(d);
-    const double width = pageWidth(d);
+    const double width = printableWidth(d);
     const double totalX = width - 70 - 4;
 
     Group customer;
     customer.keyField = QStringLiteral("Name");
     customer.header.height = 16;
-    customer.header.objects << object(QStringLiteral("grpCustomer"), ObjectKind::Field, QStringLiteral("Name"),
+    customer.header.objects << layoutObject(QStringLiteral("grpCustomer"), ObjectKind::Field, QStringLiteral("Name"),
                                       QRectF(0, 3, 400, 12), Format::Auto, Align::Left, true);
     if (lines) {
         // Each order's columns once, in its own group, with its lines below it. The lines
@@ -177,7 +158,7 @@ ReportDefinition orderSummary(const QString& name, const QString& title, const Q
             column("PriceExt", "Extended", 70, Format::Money, Align::Right)};
         double x = 50;
         for (const ListingColumn& c : lineColumns) {
-            ReportObject o = object(QStringLiteral("fld") + c.field, ObjectKind::Field, c.field, QRectF(x, 0, c.width - 6, 12),
+            ReportObject o = layoutObject(QStringLiteral("fld") + c.field, ObjectKind::Field, c.field, QRectF(x, 0, c.width - 6, 12),
                                     c.format, c.align);
             o.style.italic = true;
             d.detail.objects << o;
@@ -203,7 +184,7 @@ ReportDefinition orderSummary(const QString& name, const QString& title, const Q
                << FormulaDef {QStringLiteral("ReportTotal"), QStringLiteral("Sum({Total})")};
     d.groups << customer;
     d.reportFooter.height = 24;
-    d.reportFooter.objects << object(QStringLiteral("TotalRule"), ObjectKind::Line, QString(), QRectF(0, 3, width, 0))
+    d.reportFooter.objects << layoutObject(QStringLiteral("TotalRule"), ObjectKind::Line, QString(), QRectF(0, 3, width, 0))
                            << label(QStringLiteral("lblReportTotal"), QStringLiteral("Report Total:"),
                                     QRectF(totalX - 160, 7, 154, 12), Align::Right)
                            << total(QStringLiteral("ReportTotal"), QStringLiteral("ReportTotal"), totalX, 70, 7,
@@ -258,9 +239,9 @@ ReportDefinition crptSalesByItemMonthReport()
                                            fieldText.constData(), {column("Name", "Item", 144)}, QPageLayout::Landscape);
     d.minimumColumns = 2;
     addPeriod(d);
-    const double width = pageWidth(d);
+    const double width = printableWidth(d);
     d.reportFooter.height = 24;
-    d.reportFooter.objects << object(QStringLiteral("TotalRule"), ObjectKind::Line, QString(), QRectF(0, 3, width, 0))
+    d.reportFooter.objects << layoutObject(QStringLiteral("TotalRule"), ObjectKind::Line, QString(), QRectF(0, 3, width, 0))
                            << label(QStringLiteral("lblTotal"), QStringLiteral("Total"), QRectF(0, 7, 138, 12));
     constexpr double kSlotWidth = 48;
     for (int k = 1; k <= 12; ++k) {
@@ -268,7 +249,7 @@ ReportDefinition crptSalesByItemMonthReport()
         const int position = k + 1;  // the slot's field: after ID and Name
         d.pageHeader.objects << label(QStringLiteral("hdrMonth%1").arg(k), QString(), QRectF(x, 60, kSlotWidth - 4, 12),
                                       Align::Right);
-        ReportObject value = object(QStringLiteral("fldMonth%1").arg(k), ObjectKind::Field, d.fields.at(position).name,
+        ReportObject value = layoutObject(QStringLiteral("fldMonth%1").arg(k), ObjectKind::Field, d.fields.at(position).name,
                                     QRectF(x, 0, kSlotWidth - 4, 12), Format::Decimal2, Align::Right);
         value.fieldPosition = position;
         d.detail.objects << value;
