@@ -36,11 +36,20 @@ void prepareWorkTables(const QSqlDatabase& database)
     db::exec(database, QStringLiteral("DELETE FROM tmpRebuildOpen"));
 }
 
+// PostgreSQL plans a temporary table without statistics as if it held a thousand rows and
+// then reads every order line to join a few hundred changed ones: the table is measured first.
+void measureWorkTable(const QSqlDatabase& database, const QString& table)
+{
+    if (db::engineOf(database) == db::Engine::PostgreSQL)
+        db::exec(database, QStringLiteral("ANALYZE %1").arg(table));
+}
+
 // Sets one counter of every ItemLocation row to the open quantities gathered in
 // tmpRebuildOpen, 0 for a pair that has none there. Only rows whose counter changes (an empty
 // one included) are written; pairs without a row get none.
 void setCounter(const QSqlDatabase& database, const QString& column)
 {
+    measureWorkTable(database, QStringLiteral("tmpRebuildOpen"));
     db::exec(database,
              QStringLiteral("UPDATE ItemLocation SET %1 = a.Qty FROM tmpRebuildOpen a "
                             "WHERE a.LocationID = ItemLocation.LocationID AND a.ItemID = ItemLocation.ItemID "
@@ -83,6 +92,7 @@ void RebuildInventoryNumbers(const QSqlDatabase& database)
                                 "HAVING oi.Shipped <> COALESCE(SUM(si.Qty), 0)")
                      .arg(orderDate),
                  {cutOff});
+        measureWorkTable(database, QStringLiteral("tmpRebuildShipped"));
         db::exec(database, QStringLiteral("UPDATE OrderItems SET Shipped = t.Shipped FROM tmpRebuildShipped t "
                                           "WHERE OrderItems.OrderID = t.OrderID AND OrderItems.Row = t.Row"));
 
