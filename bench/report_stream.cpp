@@ -84,7 +84,7 @@ Customers& customers(int count)
         return c;
     c.database = benchsupport::createSQLiteDatabase(QStringLiteral("stream%1").arg(count));
     benchsupport::addCustomers(c.database->connection, count);
-    db::exec(c.database->connection, QStringLiteral("PRAGMA optimize"));
+    benchsupport::updateStatistics(c.database->connection);
     MainMod::g_Connection = c.database->connection;
     MainMod::g_UserType = QStringLiteral("Admin");
     c.statement = listingStatement();
