@@ -130,6 +130,26 @@ TEST_P(SalesByCustomerTest, TheDetailListsEachLineWithTheQuantityOfTheInvoicesOw
     EXPECT_EQ(column(1), (QStringList {b, b, b}));
 }
 
+TEST_P(SalesByCustomerTest, TheDetailShowsLongItemNamesAndOrderNumbersWhole)
+{
+    const qint64 o = order(acme);
+    insertKeyless(QStringLiteral("OrderItems"),
+                  {{"OrderID", o}, {"Row", 1}, {"ItemName", "Reclaimed Barnwood Farmhouse Extension Table Walnut"},
+                   {"ItemDescription", "Table"}, {"Quantity", 1}, {"PriceEach", 900.0}, {"PriceExt", 900.0},
+                   {"PONumber", "Purchase order of the spring showroom refit"},
+                   {"JobNumber", "Job for the lakeside cottage renovation"}});
+    const qint64 s = shipment(o);
+    shipped(s, o, 1, 1);
+    invoice(acme, QDate(2026, 3, 12), 906, o, s);
+
+    Reports::ShowSalesByCustomerDetail(QString::number(acme), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
+    ASSERT_TRUE(shownReport());
+    ASSERT_EQ(shownReport()->rows().size(), 1);
+    const QString text = pdfText(shownReport()->pages());
+    for (const char* word : {"Reclaimed", "Extension", "Walnut", "showroom", "refit", "lakeside", "renovation"})
+        EXPECT_TRUE(text.contains(QLatin1String(word))) << word << " in " << text.toStdString();
+}
+
 TEST_P(SalesByCustomerTest, TheLocationAnalysisAddsTheLocationTheCostAndWhatWasPaidInThePeriod)
 {
     const qint64 main = insertRow(QStringLiteral("Location"), {{"Name", "Main"}});

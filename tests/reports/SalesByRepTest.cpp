@@ -121,6 +121,18 @@ TEST_P(SalesByRepTest, HidingTheCostTakesItOffThePage)
     EXPECT_TRUE(text.contains(QStringLiteral("$500.00")));
 }
 
+TEST_P(SalesByRepTest, ACustomersWholeNameStandsOnThePage)
+{
+    // A name of the full fifty characters, longer than its column is wide.
+    const qint64 longName = customer("Northwestern Hospitality Supply Cooperative Ltd.");
+    invoice(longName, QDate(2026, 3, 18), 40, order(longName, rita));
+    Reports::ShowSalesByRep(QString::number(rita), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), false, false);
+    ASSERT_TRUE(shownReport());
+    const QString text = pdfText(shownReport()->pages());
+    for (const char* word : {"Northwestern", "Hospitality", "Cooperative", "Ltd."})
+        EXPECT_TRUE(text.contains(QLatin1String(word))) << word << " in " << text.toStdString();
+}
+
 TEST_P(SalesByRepTest, TheDialogPassesRepPeriodBasisAndHideCostAfterItsPermission)
 {
     const auto ok = [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton); };

@@ -153,8 +153,12 @@ ReportDefinition crptSalesByCustomerDetail()
          {QStringLiteral("JobNumber"), QStringLiteral("Job #"), 74}},
         QPageLayout::Landscape);
     addPeriodTexts(d, true);
+    // The texts wrap within their columns rather than lose their ends.
     for (ReportObject& o : d.detail.objects)
-        if (o.source == QLatin1String("ItemDescription"))
+        if (o.kind == ObjectKind::Field &&
+            QStringList {QStringLiteral("ItemName"), QStringLiteral("ItemDescription"), QStringLiteral("PONumber"),
+                         QStringLiteral("JobNumber")}
+                .contains(o.source))
             o.canGrow = true;
 
     const QStringList lineAmount {QStringLiteral("PriceExt")};
@@ -237,6 +241,10 @@ ReportDefinition crptSalesByRep()
          money("Paid", "Paid", 70)},
         QPageLayout::Landscape);
     addPeriodTexts(d, false);
+    // A long customer name wraps within its column.
+    for (ReportObject& o : d.detail.objects)
+        if (o.kind == ObjectKind::Field && o.source == QLatin1String("CustomerName"))
+            o.canGrow = true;
     const QStringList totals = kInvoiceAmounts + kCostAndPaid;
     Group rep = groupWithTotals(d, QStringLiteral("Name"), QStringLiteral("Name"), QStringLiteral("grp"),
                                 QStringLiteral("Sales Rep Total:"), totals);
