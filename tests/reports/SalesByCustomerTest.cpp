@@ -238,6 +238,8 @@ TEST_P(SalesByCustomerTest, TheDialogsPassTheCustomerAndThePeriodAfterTheirPermi
     dialog->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"))->selectText(QStringLiteral("bell"));
     dialog->findChild<QCheckBox*>(QStringLiteral("chkDetail"))->setChecked(true);
     setPeriod(dialog, QDate(2026, 1, 2), QDate(2026, 1, 3));
+    byLocation->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"))->selectText(QStringLiteral("Cole"));
+    setPeriod(byLocation, QDate(2026, 2, 3), QDate(2026, 2, 4));
     const auto shown = shownReport();
     ok(dialog);
     ok(byLocation);
@@ -246,7 +248,9 @@ TEST_P(SalesByCustomerTest, TheDialogsPassTheCustomerAndThePeriodAfterTheirPermi
     EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Permission"));
     EXPECT_EQ(shownReport(), shown) << "nothing ran";
     ASSERT_EQ(shell::findWindow<frmSalesByCustomer>(), dialog);
-    EXPECT_TRUE(shell::findWindow<frmSalesByCustomerLocation>());
+    ASSERT_EQ(shell::findWindow<frmSalesByCustomerLocation>(), byLocation);
+    EXPECT_EQ(byLocation->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"))->Text(), QStringLiteral("Cole"));
+    EXPECT_EQ(byLocation->findChild<shell::DatePicker*>(QStringLiteral("dtEnd"))->Value(), QDate(2026, 2, 4));
     EXPECT_EQ(dialog->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"))->Text(), QStringLiteral("bell"));
     EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("chkDetail"))->isChecked());
     EXPECT_EQ(dialog->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->Value(), QDate(2026, 1, 2));
