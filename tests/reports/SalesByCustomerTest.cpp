@@ -162,7 +162,7 @@ TEST_P(SalesByCustomerTest, TheLocationAnalysisAddsTheLocationTheCostAndWhatWasP
     const qint64 fromMain = invoice(acme, QDate(2026, 3, 9), 300, o, mainShipment, 120);
     const qint64 nowhere = invoice(acme, QDate(2026, 3, 4), 200, o, shipment(o));  // no location, no cost
     payment(fromNorth, QDate(2026, 2, 27), 50);         // before the period
-    payment(fromNorth, QDate(2026, 3, 31), 100);        // on its last day, adjustment empty
+    payment(fromNorth, QDateTime(QDate(2026, 3, 31), QTime(16, 5)), 100);  // late on its last day, adjustment empty
     payment(fromNorth, QDate(2026, 4, 1), 25);          // after it
     payment(fromMain, QDate(2026, 3, 10), 0, 12.5);     // an adjustment alone
     payment(fromMain, QDate(2026, 3, 11), 40, 2);

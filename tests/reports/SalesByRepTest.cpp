@@ -35,7 +35,7 @@ protected:
 
         inPeriod = invoice(acme, QDate(2026, 3, 10), 500, ritaOrder, 0, 432.1);
         payment(inPeriod, QDate(2026, 3, 15), 100);
-        payment(inPeriod, QDate(2026, 3, 31), 20, 5);
+        payment(inPeriod, QDateTime(QDate(2026, 3, 31), QTime(17, 45)), 20, 5);  // late on the last day
         payment(inPeriod, QDate(2026, 4, 1), 70);  // after the end
         before = invoice(acme, QDate(2026, 2, 20), 50, ritaOrder);
         payment(before, QDate(2026, 3, 5), 0, 50);  // an adjustment alone, within the period
