@@ -29,8 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <string>
 
 using namespace benchsupport;
 
@@ -66,6 +65,15 @@ T* control(QWidget* window, const char* name)
 double seconds(const QElapsedTimer& timer)
 {
     return timer.nsecsElapsed() / 1e9;
+}
+
+// The customer window opened and shown: its customer list.
+shell::IdCombo* openedCustomerList()
+{
+    database();
+    frmCustomerEntry* window = shell::openWindow<frmCustomerEntry>();
+    QCoreApplication::processEvents();
+    return control<shell::IdCombo>(window, "cmbCustomer");
 }
 
 // The customer list's statement alone, run and read to its end: what every refill costs at least.
@@ -136,10 +144,7 @@ void BM_SaveWithRefill(benchmark::State& state)
 // The customer list's drop-down opened until it is shown; closing it is not timed.
 void BM_OpenDropDown(benchmark::State& state)
 {
-    database();
-    frmCustomerEntry* window = shell::openWindow<frmCustomerEntry>();
-    QCoreApplication::processEvents();
-    auto* customers = control<shell::IdCombo>(window, "cmbCustomer");
+    shell::IdCombo* customers = openedCustomerList();
     customers->setListIndex(customers->ListCount() / 2);
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -160,10 +165,7 @@ void BM_OpenDropDown(benchmark::State& state)
 // entry, which is picked and loaded). The time is the slowest key; the mean key is a counter.
 void BM_TypeAheadSlowestKey(benchmark::State& state)
 {
-    database();
-    frmCustomerEntry* window = shell::openWindow<frmCustomerEntry>();
-    QCoreApplication::processEvents();
-    auto* customers = control<shell::IdCombo>(window, "cmbCustomer");
+    shell::IdCombo* customers = openedCustomerList();
     customers->setFocus();
     const QString last = customers->List(customers->ListCount() - 1);
     double now = 36000.0;
@@ -190,8 +192,11 @@ void BM_TypeAheadSlowestKey(benchmark::State& state)
         now += 10;
         for (const QChar key : last)
             type(key);
-        if (customers->ListIndex() != customers->ListCount() - 1)
-            state.SkipWithError("the type-ahead did not find the last entry");
+        if (customers->Text() != last) {
+            static std::string error;
+            error = QStringLiteral("the type-ahead chose \"%1\", not the last entry \"%2\"").arg(customers->Text(), last).toStdString();
+            state.SkipWithError(error.c_str());
+        }
         state.SetIterationTime(iterationSlowest);
         slowest = std::max(slowest, iterationSlowest);
     }
@@ -207,15 +212,7 @@ int main(int argc, char** argv)
 {
     useOffscreenPlatformUnlessSet();
     g_backgroundLines = takeLinesOption(&argc, argv, {20000}).constFirst();
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--customers=", 12) == 0) {
-            g_customers = std::atoll(argv[i] + 12);
-            for (int j = i; j < argc - 1; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            break;
-        }
-    }
+    g_customers = takeCountOption(&argc, argv, "--customers=", g_customers);
     QApplication app(argc, argv);
     shell::mdiArea()->resize(1400, 1000);
     shell::mdiArea()->show();
