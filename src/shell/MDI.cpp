@@ -61,6 +61,10 @@
 #include "reports/frmPurchaseOrderReport.h"
 #include "reports/frmSalesOrderBORpt.h"
 #include "reports/frmSalesOrderRpt.h"
+#include "reports/frmSalesByItem.h"
+#include "reports/frmSalesByItemMonthReport.h"
+#include "reports/frmSalesByItemOnly.h"
+#include "reports/frmSalesOrderSummaryReport.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -615,6 +619,7 @@ void MDI::SalesByCustomer_Click()
 
 void MDI::SalesByItemOnly_Click()
 {
+    shell::openWindow<frmSalesByItemOnly>();
 }
 
 void MDI::SalesByRep_Click()
@@ -721,10 +726,12 @@ void MDI::SalesByCustomerLocation_Click()
 
 void MDI::SalesByItemMonth_Click()
 {
+    shell::openWindow<frmSalesByItemMonthReport>();
 }
 
 void MDI::SalesOrderSummary_Click()
 {
+    shell::openWindow<frmSalesOrderSummaryReport>();
 }
 
 void MDI::SalesTypeListing_Click()
@@ -739,6 +746,7 @@ void MDI::InventoryAdjustment_Click()
 
 void MDI::SalesByItem_Click()
 {
+    shell::openWindow<frmSalesByItem>();
 }
 
 void MDI::TermsListing_Click()
