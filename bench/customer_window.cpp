@@ -43,15 +43,12 @@ std::unique_ptr<BenchDatabase> g_database;
 BenchDatabase& database()
 {
     if (!g_database) {
-        g_database = createSQLiteDatabase(QStringLiteral("customer_window"));
+        generatedDatabase(g_database, QStringLiteral("customer_window"), g_backgroundLines, true);
         QElapsedTimer timer;
         timer.start();
-        g_database->counts = generate(g_database->connection, g_backgroundLines);
         g_database->counts.customers += addCustomers(g_database->connection, g_customers);
-        std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(g_database->counts)));
-        MainMod::g_Connection = g_database->connection;
-        MainMod::g_UserType = QStringLiteral("Admin");
-        MainMod::g_UserName = QStringLiteral("bench");
+        updateStatistics(g_database->connection);
+        std::fprintf(stderr, "Added %lld customers in %.1f s\n", g_customers, timer.elapsed() / 1000.0);
     }
     return *g_database;
 }
