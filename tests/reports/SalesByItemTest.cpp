@@ -505,6 +505,29 @@ TEST_P(MonthTableTest, OneColumnPerMonthWithShipmentsAndOneRowPerItemWithLines)
     EXPECT_EQ(texts(QStringLiteral("totMonth1")), QStringList {"9.00"});
 }
 
+TEST_P(MonthTableTest, TwelveMonthsOfLargeQuantitiesAreReadableOnThePage)
+{
+    // Every month of a year, two items each shipping six-figure quantities: every slot is
+    // used, and no quantity, total or label may be cut short on the printed page.
+    const qint64 o = order(acme, QDate(2024, 1, 2), QStringLiteral("Fully Shipped"));
+    line(o, 1, table, "Oak Table", 1, 1, 1);
+    line(o, 2, chair, "Ash Chair", 1, 1, 1);
+    for (int month = 1; month <= 12; ++month)
+        shipment(o, north, QDate(2024, month, 28), {{1, table, "Oak Table", 123456.0 + month}, {2, chair, "Ash Chair", 456789.0}});
+    Reports::ShowSalesByItemMonth(chosen, QStringLiteral("North"), QDate(2024, 1, 1), QDate(2024, 12, 31));
+    ASSERT_TRUE(shownReport());
+    const QString text = pdfText(shownReport()->pages());
+    QStringList missing;
+    for (int month = 1; month <= 12; ++month)
+        for (const QString& shown : {QStringLiteral("2024-%1").arg(month, 2, 10, QLatin1Char('0')),
+                                     shell::formatNumber(123456.0 + month, QStringLiteral("#,##0.00")),
+                                     shell::formatNumber(580245.0 + month, QStringLiteral("#,##0.00"))})
+            if (!text.contains(shown))
+                missing << shown;
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("456,789.00")));
+}
+
 TEST_P(MonthTableTest, ALongPeriodOrAnIdListOfOtherThingsIsRefused)
 {
     Reports::ShowSalesByItemMonth(chosen, QStringLiteral("North"), QDate(2025, 1, 31), QDate(2026, 1, 1));

@@ -228,34 +228,42 @@ ReportDefinition crptSalesOrderSummaryReportDetail()
 // Twelve month slots side by side after the item's name, each with its heading, the item's
 // quantity and the slot's total at the foot of the report. The fields bind by position: the
 // month columns fill the slots from the first, whatever their months; the operation labels
-// the slots it uses and hides the others.
+// the slots it uses and hides the others. The slots share the width after the name in a
+// smaller type, so that a year of six-figure quantities and their totals print whole.
 ReportDefinition crptSalesByItemMonthReport()
 {
+    constexpr double kNameWidth = 114;
     QString fields = QStringLiteral("ID:I4 Name:S51");
     for (int k = 1; k <= 12; ++k)
         fields += QStringLiteral(" 2005-%1:N8").arg(k, 2, 10, QLatin1Char('0'));
     const QByteArray fieldText = fields.toLatin1();
     ReportDefinition d = listingDefinition(QStringLiteral("crptSalesByItemMonthReport"), QStringLiteral("Sales By Item and Month"),
-                                           fieldText.constData(), {column("Name", "Item", 144)}, QPageLayout::Landscape);
+                                           fieldText.constData(), {column("Name", "Item", kNameWidth)}, QPageLayout::Landscape);
     d.minimumColumns = 2;
     addPeriod(d);
     const double width = printableWidth(d);
     d.reportFooter.height = 24;
     d.reportFooter.objects << layoutObject(QStringLiteral("TotalRule"), ObjectKind::Line, QString(), QRectF(0, 3, width, 0))
-                           << label(QStringLiteral("lblTotal"), QStringLiteral("Total"), QRectF(0, 7, 138, 12));
-    constexpr double kSlotWidth = 48;
+                           << label(QStringLiteral("lblTotal"), QStringLiteral("Total"), QRectF(0, 7, kNameWidth - 6, 12));
+    const double slotWidth = (width - kNameWidth) / 12;
+    constexpr double kSlotType = 7;
     for (int k = 1; k <= 12; ++k) {
-        const double x = 144 + (k - 1) * kSlotWidth;
+        const double x = kNameWidth + (k - 1) * slotWidth;
         const int position = k + 1;  // the slot's field: after ID and Name
-        d.pageHeader.objects << label(QStringLiteral("hdrMonth%1").arg(k), QString(), QRectF(x, 60, kSlotWidth - 4, 12),
-                                      Align::Right);
+        ReportObject heading = label(QStringLiteral("hdrMonth%1").arg(k), QString(), QRectF(x, 60, slotWidth - 3, 12),
+                                     Align::Right);
+        heading.style.size = kSlotType;
+        d.pageHeader.objects << heading;
         ReportObject value = layoutObject(QStringLiteral("fldMonth%1").arg(k), ObjectKind::Field, d.fields.at(position).name,
-                                    QRectF(x, 0, kSlotWidth - 4, 12), Format::Decimal2, Align::Right);
+                                    QRectF(x, 0, slotWidth - 3, 12), Format::Decimal2, Align::Right);
         value.fieldPosition = position;
+        value.style.size = kSlotType;
         d.detail.objects << value;
         const QString totalName = QStringLiteral("MonthTotal%1").arg(k);
         d.formulas << FormulaDef {totalName, QStringLiteral("Sum({%1})").arg(d.fields.at(position).name)};
-        d.reportFooter.objects << total(QStringLiteral("totMonth%1").arg(k), totalName, x, kSlotWidth + 2, 7, Format::Decimal2);
+        ReportObject sum = total(QStringLiteral("totMonth%1").arg(k), totalName, x, slotWidth + 3, 7, Format::Decimal2);
+        sum.style.size = kSlotType;
+        d.reportFooter.objects << sum;
     }
     return d;
 }
