@@ -48,6 +48,16 @@ ReportObject total(const QString& name, const QString& formula, double x, double
     return layoutObject(name, ObjectKind::Formula, formula, QRectF(x, y, width - 6, 12), format, Align::Right, true);
 }
 
+// Room a footer total takes from the empty column to its left, so that a total grown a few
+// digits past the column's lines still prints whole; the total's label ends before it.
+constexpr double kTotalReach = 24;
+
+// A footer total under a column, right-aligned with it and reaching into the column before.
+ReportObject wideTotal(const QString& name, const QString& formula, double x, double width, double y, Format format)
+{
+    return total(name, formula, x - kTotalReach, width + kTotalReach, y, format);
+}
+
 // The by-item lists: lines grouped by the item's name, with the quantity and the amounts
 // totalled per item and for the report; the cost columns only withCost.
 ReportDefinition salesByItem(const QString& name, const QString& title, const char* fields, double descriptionWidth,
@@ -89,25 +99,27 @@ ReportDefinition salesByItem(const QString& name, const QString& title, const ch
     g.header.objects << layoutObject(QStringLiteral("grpItemName"), ObjectKind::Field, QStringLiteral("ItemName"),
                                QRectF(0, 3, 400, 12), Format::Auto, Align::Left, true);
     g.footer.height = 20;
-    g.footer.objects << label(QStringLiteral("lblItemTotal"), QStringLiteral("Item Total:"), QRectF(qtyX - 130, 3, 124, 12),
-                              Align::Right)
-                     << total(QStringLiteral("grpItemQuantity"), QStringLiteral("ItemQuantity"), qtyX, 50, 3, Format::Decimal2)
-                     << total(QStringLiteral("grpItemAmount"), QStringLiteral("ItemAmount"), amountX, 70, 3, Format::Money);
+    g.footer.objects << label(QStringLiteral("lblItemTotal"), QStringLiteral("Item Total:"),
+                              QRectF(qtyX - kTotalReach - 130, 3, 124, 12), Align::Right)
+                     << wideTotal(QStringLiteral("grpItemQuantity"), QStringLiteral("ItemQuantity"), qtyX, 50, 3,
+                                  Format::Decimal2)
+                     << wideTotal(QStringLiteral("grpItemAmount"), QStringLiteral("ItemAmount"), amountX, 70, 3, Format::Money);
     if (withCost)
-        g.footer.objects << total(QStringLiteral("grpItemCost"), QStringLiteral("ItemCost"), costX, 70, 3, Format::Money);
+        g.footer.objects << wideTotal(QStringLiteral("grpItemCost"), QStringLiteral("ItemCost"), costX, 70, 3, Format::Money);
     d.groups << g;
 
     const double width = printableWidth(d);
     d.reportFooter.height = 24;
     d.reportFooter.objects << layoutObject(QStringLiteral("TotalRule"), ObjectKind::Line, QString(), QRectF(0, 3, width, 0))
                            << label(QStringLiteral("lblReportTotal"), QStringLiteral("Report Total:"),
-                                    QRectF(qtyX - 130, 7, 124, 12), Align::Right)
-                           << total(QStringLiteral("ReportQuantity"), QStringLiteral("ReportQuantity"), qtyX, 50, 7,
-                                    Format::Decimal2)
-                           << total(QStringLiteral("ReportAmount"), QStringLiteral("ReportAmount"), amountX, 70, 7,
-                                    Format::Money);
+                                    QRectF(qtyX - kTotalReach - 130, 7, 124, 12), Align::Right)
+                           << wideTotal(QStringLiteral("ReportQuantity"), QStringLiteral("ReportQuantity"), qtyX, 50, 7,
+                                        Format::Decimal2)
+                           << wideTotal(QStringLiteral("ReportAmount"), QStringLiteral("ReportAmount"), amountX, 70, 7,
+                                        Format::Money);
     if (withCost)
-        d.reportFooter.objects << total(QStringLiteral("ReportCost"), QStringLiteral("ReportCost"), costX, 70, 7, Format::Money);
+        d.reportFooter.objects << wideTotal(QStringLiteral("ReportCost"), QStringLiteral("ReportCost"), costX, 70, 7,
+                                            Format::Money);
     return d;
 }
 
@@ -177,18 +189,18 @@ ReportDefinition orderSummary(const QString& name, const QString& title, const Q
     }
     customer.footer.height = 18;
     customer.footer.objects << label(QStringLiteral("lblCustomerTotal"), QStringLiteral("Customer Total:"),
-                                     QRectF(totalX - 160, 2, 154, 12), Align::Right)
-                            << total(QStringLiteral("grpCustomerTotal"), QStringLiteral("CustomerTotal"), totalX, 70, 2,
-                                     Format::Money);
+                                     QRectF(totalX - kTotalReach - 160, 2, 154, 12), Align::Right)
+                            << wideTotal(QStringLiteral("grpCustomerTotal"), QStringLiteral("CustomerTotal"), totalX, 70, 2,
+                                         Format::Money);
     d.formulas << FormulaDef {QStringLiteral("CustomerTotal"), QStringLiteral("Sum({Total}, {Name})")}
                << FormulaDef {QStringLiteral("ReportTotal"), QStringLiteral("Sum({Total})")};
     d.groups << customer;
     d.reportFooter.height = 24;
     d.reportFooter.objects << layoutObject(QStringLiteral("TotalRule"), ObjectKind::Line, QString(), QRectF(0, 3, width, 0))
                            << label(QStringLiteral("lblReportTotal"), QStringLiteral("Report Total:"),
-                                    QRectF(totalX - 160, 7, 154, 12), Align::Right)
-                           << total(QStringLiteral("ReportTotal"), QStringLiteral("ReportTotal"), totalX, 70, 7,
-                                    Format::Money);
+                                    QRectF(totalX - kTotalReach - 160, 7, 154, 12), Align::Right)
+                           << wideTotal(QStringLiteral("ReportTotal"), QStringLiteral("ReportTotal"), totalX, 70, 7,
+                                        Format::Money);
     return d;
 }
 
