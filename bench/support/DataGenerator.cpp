@@ -1,10 +1,12 @@
 #include "support/DataGenerator.h"
 
 #include "schema/Schema.h"
+#include "shell/MainMod.h"
 #include "shell/db/Database.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -557,6 +559,24 @@ QString describe(const GeneratedCounts& c)
         .arg(c.itemLocations)
         .arg(c.customers)
         .arg(c.vendors);
+}
+
+BenchDatabase& generatedDatabase(std::unique_ptr<BenchDatabase>& slot, const QString& connectionName, qint64 lines,
+                                 bool signIn)
+{
+    if (!slot) {
+        slot = createSQLiteDatabase(connectionName);
+        QElapsedTimer timer;
+        timer.start();
+        slot->counts = generate(slot->connection, lines);
+        std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(slot->counts)));
+        if (signIn) {
+            MainMod::g_Connection = slot->connection;
+            MainMod::g_UserType = QStringLiteral("Admin");
+            MainMod::g_UserName = QStringLiteral("bench");
+        }
+    }
+    return *slot;
 }
 
 }  // namespace benchsupport

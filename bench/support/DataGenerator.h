@@ -65,6 +65,12 @@ std::unique_ptr<BenchDatabase> createSQLiteDatabase(const QString& connectionNam
 // ORDERMGMT_TEST_PG) names; nullptr when neither is set.
 std::unique_ptr<BenchDatabase> createPostgreSQLDatabase(const QString& connectionName);
 
+// The benchmark's SQLite database of `lines` generated order lines, made into `slot` on first
+// use (saying on stderr how long that took). `signIn` also makes it the program's connection
+// with an administrator signed in, as the windows and reports under test expect.
+BenchDatabase& generatedDatabase(std::unique_ptr<BenchDatabase>& slot, const QString& connectionName, qint64 lines,
+                                 bool signIn = false);
+
 // Gathers the planner's statistics of every table, as a database in use has them (SQLite's
 // ANALYZE, which PRAGMA optimize runs on tables used without statistics; PostgreSQL's
 // ANALYZE, which its autovacuum runs after bulk changes).
