@@ -32,6 +32,8 @@
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
 #include "shell/MainMod.h"
+#include "shell/UploadDB.h"
+#include "shell/frmAbout.h"
 #include "shell/toolkit/MessageBox.h"
 #include "shell/frmCommandFinder.h"
 #include "shell/frmCompanyInfo.h"
@@ -635,6 +637,7 @@ void MDI::SalesRepListing_Click()
 }
 void MDI::About_Click()
 {
+    shell::openWindow<frmAbout>();
 }
 
 
@@ -659,6 +662,8 @@ void MDI::DBMaint_Click()
 
 void MDI::ItemHistory_Click()
 {
+    // The item history request window without the menu entry's check: its "Ok" asks.
+    shell::openWindow<frmItemHistoryReport>();
 }
 
 void MDI::ItemNavigator_Click()
@@ -746,6 +751,7 @@ void MDI::TerritoryEntry_Click()
 
 void MDI::UploadDatabase_Click()
 {
+    UploadDB::UploadDatabase();
 }
 
 void MDI::UserPrivilegeListing_Click()
