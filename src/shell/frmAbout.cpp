@@ -84,6 +84,8 @@ void frmAbout::Form_Load()
     setWindowTitle(QStringLiteral("About Screen"));
     lblVersion->setText(QStringLiteral("Version 1.0 5/24/11"));
     lblTitle->setText(ProgramTitle());
+    // The window takes the size its texts and picture need.
+    adjustSize();
     setFixedBorder();
     cmdOK->setFocus();
 }

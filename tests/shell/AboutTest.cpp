@@ -75,6 +75,9 @@ TEST_F(AboutTest, ShowsItsTextsAndOpensOnceFromTheHelpMenu)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(about->findChild<QLabel*>(s("Label%1").arg(i + 1))->text(), expected[i]);
     EXPECT_FALSE(about->Image1->pixmap().isNull());
+    // Nothing is cut: the window is as large as its title, lines and picture need.
+    for (QLabel* label : {about->lblTitle, about->Label4, about->Image1})
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
     EXPECT_EQ(about->cmdSysInfo->text(), s("&System Info..."));
     EXPECT_EQ(about->subWindow()->pos(), QPoint(0, 0));
     EXPECT_FALSE(about->subWindow()->windowFlags() & Qt::WindowMinimizeButtonHint);
