@@ -5,6 +5,7 @@
 #include "shell/toolkit/Hourglass.h"
 #include "shell/MainMod.h"
 #include "shell/toolkit/MessageBox.h"
+#include "shell/toolkit/Numbers.h"
 #include "shell/Viewer.h"
 
 #include <optional>
@@ -169,6 +170,40 @@ std::optional<QList<qint64>> readIdList(const QString& text, QString* problem)
         ids << id;
     }
     return ids;
+}
+
+std::optional<DayPeriod> readPeriod(const QString& start, const QString& end)
+{
+    const auto day = [](const QString& text) -> std::optional<QDate> {
+        const std::optional<QDateTime> read = shell::readDateTime(text);
+        if (!read || !read->date().isValid()) {
+            refuseInput(QStringLiteral("\"%1\" is not a date.").arg(text.left(50)));
+            return std::nullopt;
+        }
+        return read->date();
+    };
+    const std::optional<QDate> first = day(start);
+    if (!first)
+        return std::nullopt;
+    const std::optional<QDate> last = day(end);
+    if (!last)
+        return std::nullopt;
+    return DayPeriod {*first, *last};
+}
+
+QString paidInPeriodTable(const QString& alias, const DayPeriod& period, QVariantList& params)
+{
+    params << period.first << period.end();
+    return QStringLiteral("(SELECT Payments.InvoiceID, COALESCE(SUM(Payments.Amount), 0) + "
+                          "COALESCE(SUM(Payments.Adjustment), 0) AS Paid FROM Payments "
+                          "WHERE Payments.EnteredDate >= ? AND Payments.EnteredDate < ? GROUP BY Payments.InvoiceID) ") +
+           alias;
+}
+
+QString paidIsNotZero(const QString& paidExpression)
+{
+    // Stored amounts have four decimals: anything nearer 0 than half of the fourth is 0.
+    return QStringLiteral("ABS(%1) >= 0.00005").arg(paidExpression);
 }
 
 IdFilter::IdFilter(QList<qint64> ids) : m_ids(std::move(ids)) {}

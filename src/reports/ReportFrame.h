@@ -128,6 +128,31 @@ private:
     QList<qint64> m_ids;
 };
 
+// ---- Periods of the analyses ----
+
+// A period of whole days: every moment from the start of the first day to the end of the last.
+struct DayPeriod {
+    QDate first;
+    QDate last;
+    // The day after the last: a date column lies in the period when first <= value < end().
+    QDate end() const { return last.addDays(1); }
+};
+
+// Reads the period of a report request from its two short date texts. A text that is no
+// date is refused (refuseInput: "\"text\" is not a date.") and nothing is returned.
+std::optional<DayPeriod> readPeriod(const QString& start, const QString& end);
+
+// What was paid on each invoice within the period, for a LEFT JOIN: a derived table named
+// alias with the columns InvoiceID and Paid, the sum of Amount plus the sum of Adjustment of
+// the Payments rows entered within the period, each sum counting its empty values as 0 (one
+// empty adjustment does not hide a payment). Its two dates are appended to params. An
+// invoice without such rows has no row: read the sum as COALESCE(alias.Paid, 0).
+QString paidInPeriodTable(const QString& alias, const DayPeriod& period, QVariantList& params);
+
+// A condition that a paid sum is not 0 when rounded to a hundredth of a cent, so that the
+// approximate sums of one engine and the exact sums of the other keep the same invoices.
+QString paidIsNotZero(const QString& paidExpression);
+
 // Shows an instance in the viewer window, replacing what it showed. Throws ReportError when
 // the report cannot be laid out (the viewer then keeps what it showed).
 void preview(const std::shared_ptr<ReportInstance>& report);

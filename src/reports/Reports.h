@@ -65,4 +65,20 @@ void ShowItemPriceList(const QString& itemIds);
 // Showroom tags of the items, by name, each with its ID as a barcode, on tag stock.
 void PrintShowroomTags(const QString& itemIds);
 
+// ---- Sales by customer and by sales rep (a customer or rep ID, empty for all; the period as
+// short date texts, both days included; preview, listing header) ----
+
+// The invoices of the period, one line each, by customer name, date and number.
+void ShowSalesByCustomer(const QString& customerId, const QString& startDate, const QString& endDate);
+// The same invoices with each order line and the quantity shipped on the invoice's own shipment.
+void ShowSalesByCustomerDetail(const QString& customerId, const QString& startDate, const QString& endDate);
+// The invoices of the period by customer and the location shipped from, with their cost and
+// what was paid on them within the period.
+void ShowSalesByCustomerLocation(const QString& customerId, const QString& startDate, const QString& endDate);
+// The invoices by the sales rep of their order: on the accrual basis those dated within the
+// period, on the cash basis those with payments within it (whatever their date); each with
+// what was paid within the period. hideCost leaves the cost out of the report.
+void ShowSalesByRep(const QString& salesRepId, const QString& startDate, const QString& endDate, bool cashBasis,
+                    bool hideCost);
+
 }  // namespace Reports

@@ -43,6 +43,9 @@
 #include "reports/frmAvailableInventoryReport.h"
 #include "reports/frmBOLRpt.h"
 #include "reports/frmCustomerStatementReport.h"
+#include "reports/frmSalesByCustomer.h"
+#include "reports/frmSalesByCustomerLocation.h"
+#include "reports/frmSalesByRep.h"
 #include "reports/frmOpenInvoicesReport.h"
 #include "reports/frmItemHistoryReport.h"
 #include "reports/frmItemPriceListReport.h"
@@ -609,6 +612,7 @@ void MDI::BoxLabel_Click()
 
 void MDI::SalesByCustomer_Click()
 {
+    shell::openWindow<frmSalesByCustomer>();
 }
 
 void MDI::SalesByItemOnly_Click()
@@ -617,6 +621,7 @@ void MDI::SalesByItemOnly_Click()
 
 void MDI::SalesByRep_Click()
 {
+    shell::openWindow<frmSalesByRep>();
 }
 
 void MDI::CustomerListing_Click()
@@ -716,6 +721,7 @@ void MDI::ReceivePayment_Click()
 
 void MDI::SalesByCustomerLocation_Click()
 {
+    shell::openWindow<frmSalesByCustomerLocation>();
 }
 
 void MDI::SalesByItemMonth_Click()

@@ -46,6 +46,12 @@ ReportDefinition crptOpenInvoices();
 ReportDefinition crptItemListing();
 ReportDefinition crptInventoryTags();
 
+// Sales by customer and by sales rep.
+ReportDefinition crptSalesByCustomer();
+ReportDefinition crptSalesByCustomerDetail();
+ReportDefinition crptSalesByCustomerLocation();
+ReportDefinition crptSalesByRep();
+
 // Barcode labels and tags.
 ReportDefinition crptItemBoxLabelRptShip();
 ReportDefinition crptItemBoxLabelRptPO();

@@ -1,0 +1,21 @@
+#pragma once
+// "Sales By Customer Report": asks for a customer (or all), a period and whether the invoiced
+// lines are wanted, and previews the analysis.
+#include "reports/ReportDialog.h"
+
+class QCheckBox;
+
+class frmSalesByCustomer : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmSalesByCustomer();
+
+protected:
+    void run() override;
+
+private:
+    shell::IdCombo* cmbCustomer = nullptr;
+    shell::DatePicker* dtStart = nullptr;
+    shell::DatePicker* dtEnd = nullptr;
+    QCheckBox* chkDetail = nullptr;
+};

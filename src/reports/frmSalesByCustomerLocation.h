@@ -1,0 +1,18 @@
+#pragma once
+// "Sales By Customer and Location Report": asks for a customer (or all) and a period, and
+// previews the analysis by customer and shipping location.
+#include "reports/ReportDialog.h"
+
+class frmSalesByCustomerLocation : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmSalesByCustomerLocation();
+
+protected:
+    void run() override;
+
+private:
+    shell::IdCombo* cmbCustomer = nullptr;
+    shell::DatePicker* dtStart = nullptr;
+    shell::DatePicker* dtEnd = nullptr;
+};
