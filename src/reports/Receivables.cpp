@@ -1,6 +1,7 @@
 // The receivables reports: customer statements, built in work tables of the connection, and
 // the open invoices as of a day.
 #include "reports/Reports.h"
+#include "reports/Receivables.h"
 
 #include "reports/ReportFrame.h"
 #include "schema/Schema.h"
@@ -83,15 +84,15 @@ void fillStatementTables(const QDate& from, const QDate& to)
 
 }  // namespace
 
-void ShowCustomerStatements(const QString& customerName, const QString& fromDate, const QString& toDate,
-                            bool includeZeroBalance)
+std::optional<reports::ReportJob> customerStatementsJob(const QString& customerName, const QString& fromDate,
+                                                        const QString& toDate, bool includeZeroBalance)
 {
     const std::optional<QDate> from = readDay(fromDate);
     if (!from)
-        return;
+        return std::nullopt;
     const std::optional<QDate> to = readDay(toDate);
     if (!to)
-        return;
+        return std::nullopt;
     reports::ReportJob job;
     job.definition = QStringLiteral("crptCustomerStatements");
     job.workTables = [from, to] { fillStatementTables(*from, *to); };
@@ -110,7 +111,14 @@ void ShowCustomerStatements(const QString& customerName, const QString& fromDate
         if (!includeZeroBalance)
             r.setFormulaText(5, QStringLiteral("if ({@EndingBalance} >= -0.001) and ({@EndingBalance} <= 0.001) then true"));
     };
-    reports::runReport(job);
+    return job;
+}
+
+void ShowCustomerStatements(const QString& customerName, const QString& fromDate, const QString& toDate,
+                            bool includeZeroBalance)
+{
+    if (const std::optional<reports::ReportJob> job = customerStatementsJob(customerName, fromDate, toDate, includeZeroBalance))
+        reports::runReport(*job);
 }
 
 void ShowOpenInvoices(const QString& asOfDate)

@@ -2,6 +2,7 @@
 
 #include "reports/Reports.h"
 #include "shell/toolkit/DatePicker.h"
+#include "shell/toolkit/TypeAhead.h"
 #include "shell/toolkit/IdCombo.h"
 
 #include <QCheckBox>
@@ -9,7 +10,13 @@
 frmCustomerStatementReport::frmCustomerStatementReport() : ReportDialog(QStringLiteral("Customer Statements"))
 {
     cmbCustomer = addNameOnlyList(QStringLiteral("Customer"), QStringLiteral("cmbCustomer"),
-                                  QStringLiteral("SELECT Name FROM Customer ORDER BY Name"), QStringLiteral("**All Customers**"));
+                                  QStringLiteral("SELECT Name FROM Customer ORDER BY Name"), QStringLiteral("**All Customers**"),
+                                  false);
+    // The box also takes a text of its own (letters still choose a name through the type-ahead);
+    // what it shows is passed as it stands.
+    cmbCustomer->setEditable(true);
+    cmbCustomer->setInsertPolicy(QComboBox::NoInsert);
+    MainMod::attachTypeAhead(cmbCustomer);
     dtStart = addDate(QStringLiteral("Begin Date"), QStringLiteral("dtStart"));
     dtEnd = addDate(QStringLiteral("End Date"), QStringLiteral("dtEnd"));
     chkZeroBalance = addCheck(QStringLiteral("chkZeroBalance"), QStringLiteral("Print Zero Balance Statements"));
@@ -18,5 +25,5 @@ frmCustomerStatementReport::frmCustomerStatementReport() : ReportDialog(QStringL
 
 void frmCustomerStatementReport::run()
 {
-    Reports::ShowCustomerStatements(cmbCustomer->Text(), dtStart->Text(), dtEnd->Text(), chkZeroBalance->isChecked());
+    Reports::ShowCustomerStatements(cmbCustomer->currentText(), dtStart->Text(), dtEnd->Text(), chkZeroBalance->isChecked());
 }

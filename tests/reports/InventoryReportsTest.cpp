@@ -100,6 +100,20 @@ TEST_P(InventoryReportsTest, TheItemHistoryListsTheLogByDateThenEntryUnderItsTit
     EXPECT_EQ(shownReport()->rows().size(), 0);
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("Title")), QStringList {"bench - South"});
     EXPECT_TRUE(messages.empty());
+
+    // Names as long as their columns hold: the whole title is printed, above the headings.
+    const QString item = QStringLiteral("Solid Walnut Extension Dining Table With Two Leaves");
+    const QString location = QStringLiteral("Riverside Distribution Center Building 4 North Dock");
+    Reports::ShowItemHistory(n(desk), item, n(north), location);
+    ASSERT_TRUE(shownReport());
+    EXPECT_TRUE(pdfText(shownReport()->pages()).contains(item + QStringLiteral(" - ") + location));
+    double headings = 0;
+    for (const reports::DrawOp& op : shownReport()->pages()[0].ops)
+        if (op.object == QStringLiteral("hdrNotes"))
+            headings = op.rect.top();
+    for (const reports::DrawOp& op : shownReport()->pages()[0].ops)
+        if (op.object == QStringLiteral("Title"))
+            EXPECT_LE(op.rect.bottom(), headings) << op.text.toStdString();
 }
 
 TEST_P(InventoryReportsTest, TheReorderReportListsEveryItemWithZeroWhereNothingIsCounted)

@@ -13,6 +13,7 @@
 #include "support/DocumentRecorder.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -199,6 +200,8 @@ TEST_P(ReceivablesTest, OpenInvoicesAsOfTheDayBeforeAndOfAPayment)
         << "Bell's invoice is settled within a thousandth";
     EXPECT_TRUE(page.textsOf(QStringLiteral("fldID")).contains(QString::number(bellInvoice + 1)));
     EXPECT_EQ(page.textsOf(QStringLiteral("ReportOpen")), QStringList {"$175.01"}) << "135 + 0.0004 + 0.01 + 40";
+    EXPECT_EQ(page.textsOf(QStringLiteral("grpCustomer")), (QStringList {"Acme", "Cole", "Dave"}))
+        << "a customer with nothing open has no heading and no total of its own";
 }
 
 TEST_P(ReceivablesTest, TheDialogsPassTheirTextsAfterTheirPermissions)
@@ -224,6 +227,30 @@ TEST_P(ReceivablesTest, TheDialogsPassTheirTextsAfterTheirPermissions)
     statements->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
     ok(statements);
     EXPECT_EQ(pageTexts(QStringLiteral("grpCustomer")), (QStringList {"Bell"}));
+
+    // The customer box takes a text of its own, passed as it stands: emptied, it names no
+    // customer (not every customer); letters still choose the name that begins with them.
+    statements = shell::openWindow<frmCustomerStatementReport>();
+    customers = statements->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"));
+    ASSERT_TRUE(customers->lineEdit()) << "the customer box takes typed text";
+    statements->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
+    statements->findChild<shell::DatePicker*>(QStringLiteral("dtEnd"))->setValue(QDate(2026, 3, 31));
+    statements->findChild<QCheckBox*>(QStringLiteral("chkZeroBalance"))->setChecked(true);
+    customers->lineEdit()->selectAll();
+    QTest::keyClick(customers->lineEdit(), Qt::Key_Delete);
+    EXPECT_EQ(customers->lineEdit()->text(), QString());
+    ok(statements);
+    ASSERT_TRUE(shownReport());
+    EXPECT_EQ(shownReport()->rows().size(), 0) << "an empty customer text is no customer";
+    statements = shell::openWindow<frmCustomerStatementReport>();
+    customers = statements->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"));
+    statements->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
+    statements->findChild<shell::DatePicker*>(QStringLiteral("dtEnd"))->setValue(QDate(2026, 3, 31));
+    statements->findChild<QCheckBox*>(QStringLiteral("chkZeroBalance"))->setChecked(true);
+    QTest::keyClicks(customers->lineEdit(), QStringLiteral("co"));
+    EXPECT_EQ(customers->lineEdit()->text(), QStringLiteral("Cole"));
+    ok(statements);
+    EXPECT_EQ(pageTexts(QStringLiteral("grpCustomer")), (QStringList {"Cole"}));
 
     auto* open = shell::openWindow<frmOpenInvoicesReport>();
     open->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 11));

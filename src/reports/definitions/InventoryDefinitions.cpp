@@ -59,7 +59,7 @@ ReportObject heading(const QString& name, const QString& text, double x, double 
 
 ReportDefinition crptItemHistoryReport()
 {
-    return listingDefinition(QStringLiteral("crptItemHistoryReport"), QStringLiteral("Item History"),
+    ReportDefinition d = listingDefinition(QStringLiteral("crptItemHistoryReport"), QStringLiteral("Item History"),
                              "ID:N8 ItemID:N8 LocationID:N8 AdjQty:N8 AdjAcFor:N8 AdjOrder:N8 Notes:S251 EnteredBy:S51 "
                              "EnteredDate:T8",
                              {{QStringLiteral("EnteredDate"), QStringLiteral("Date"), 70, Format::Date},
@@ -67,6 +67,15 @@ ReportDefinition crptItemHistoryReport()
                               number("AdjOrder", "On Order Change", 90),
                               {QStringLiteral("Notes"), QStringLiteral("Notes"), 210},
                               {QStringLiteral("EnteredBy"), QStringLiteral("Entered By"), 80}});
+    // The title names the item and the location, each up to its column's width: it wraps within
+    // its half of the page, above the column headings, rather than being cut off.
+    for (ReportObject& o : d.pageHeader.objects)
+        if (o.name == QLatin1String("Title")) {
+            o.style.size = 11;
+            o.rect.setHeight(14);
+            o.canGrow = true;
+        }
+    return d;
 }
 
 ReportDefinition crptReorderReport()

@@ -124,15 +124,19 @@ ReportDefinition crptOpenInvoices()
     d.formulas = {{QStringLiteral("Open"), QStringLiteral("{Total} - {Paid}")},
                   {QStringLiteral("Settled"), QStringLiteral("({Total} - {Paid} >= -0.001) and ({Total} - {Paid} <= 0.001)")},
                   {QStringLiteral("CustomerOpen"), QStringLiteral("Sum({@Open}, {CustomerID})")},
-                  {QStringLiteral("ReportOpen"), QStringLiteral("Sum({@Open})")}};
+                  {QStringLiteral("ReportOpen"), QStringLiteral("Sum({@Open})")},
+                  {QStringLiteral("NothingOpen"), QStringLiteral("(Sum({@Open}, {CustomerID}) >= -0.001) and "
+                                                                 "(Sum({@Open}, {CustomerID}) <= 0.001)")}};
     d.detail.suppressFormula = QStringLiteral("Settled");
     d.detail.objects << item(QStringLiteral("fldOpen"), ObjectKind::Formula, QStringLiteral("Open"), QRectF(468, 0, 70, 12),
                              Format::Money, Align::Right);
     d.pageHeader.objects << text(QStringLiteral("hdrOpen"), QStringLiteral("Open"), QRectF(468, 60, 70, 12), Align::Right)
                          << text(QStringLiteral("lblAsOf"), QStringLiteral("As Of:"), QRectF(300, 22, 130, 14), Align::Right)
                          << text(QStringLiteral("AsOf"), QString(), QRectF(434, 22, 106, 14), Align::Right, true, 11);
+    // A customer whose invoices are all settled has no heading and no total.
     Group g;
     g.keyField = QStringLiteral("CustomerID");
+    g.suppressFormula = QStringLiteral("NothingOpen");
     g.header.height = 16;
     g.header.objects << item(QStringLiteral("grpCustomer"), ObjectKind::Field, QStringLiteral("CustomerName"),
                              QRectF(0, 3, 300, 12), Format::Auto, Align::Left, true);

@@ -1,0 +1,124 @@
+// Statements for all customers put on view, against their bare statements run alone (the
+// work-table step and the statement of the lines, every row read, no report), on a SQLite
+// database filled by the data generator (1,000,000 order lines at the default scale), for a
+// period of one month and of one year. Target: the report within twice the bare statements;
+// each run prints the ratio.
+//
+//   bench/customer_statements [--lines=1000000] [benchmark options]
+#include "reports/Receivables.h"
+#include "reports/Reports.h"
+#include "shell/MainMod.h"
+#include "shell/Viewer.h"
+#include "shell/db/Database.h"
+#include "shell/toolkit/ChildWindow.h"
+#include "shell/toolkit/Numbers.h"
+#include "support/BenchMain.h"
+#include "support/DataGenerator.h"
+#include "support/ReadRows.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace benchsupport;
+
+namespace {
+
+qint64 g_lines = 1000000;
+std::unique_ptr<BenchDatabase> g_database;
+
+BenchDatabase& database()
+{
+    if (!g_database) {
+        g_database = createSQLiteDatabase(QStringLiteral("customer_statements"));
+        QElapsedTimer timer;
+        timer.start();
+        g_database->counts = generate(g_database->connection, g_lines);
+        std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(g_database->counts)));
+        MainMod::g_Connection = g_database->connection;
+        MainMod::g_UserType = QStringLiteral("Admin");
+    }
+    return *g_database;
+}
+
+const QString kAll = QStringLiteral("**All Customers**");
+
+// The last month or the last year of the generated dates.
+std::pair<QString, QString> period(int months)
+{
+    const QDate to(2024, 12, 31);
+    return {shell::shortDate(to.addMonths(-months).addDays(1)), shell::shortDate(to)};
+}
+
+// The work-table step, then the statement of the lines with every row read.
+double bareStatements(const reports::ReportJob& job, qint64* rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    job.workTables();
+    readAllRows(MainMod::g_Connection, job.sql, job.params, rows);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+void BM_StatementsOfAllCustomersOnView(benchmark::State& state)
+{
+    database();
+    const auto [from, to] = period(int(state.range(0)));
+    const std::optional<reports::ReportJob> job = Reports::customerStatementsJob(kAll, from, to, false);
+    if (!job) {
+        state.SkipWithError("the period was refused");
+        return;
+    }
+    double reportSeconds = 0;
+    double bareSeconds = 0;
+    qint64 rows = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        Reports::ShowCustomerStatements(kAll, from, to, false);
+        shell::Viewer* viewer = shell::findWindow<shell::Viewer>();
+        if (!viewer || !viewer->CRViewer()->page()) {
+            state.SkipWithError("the statements were not shown");
+            return;
+        }
+        pages = viewer->CRViewer()->pageCount();
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        reportSeconds += seconds;
+        bareSeconds += bareStatements(*job, &rows);
+    }
+    const double ratio = reportSeconds / bareSeconds;
+    state.counters["lines"] = double(rows);
+    state.counters["pages"] = pages;
+    state.counters["bare_ms"] = bareSeconds / double(state.iterations()) * 1000;
+    state.counters["ratio"] = ratio;
+    std::printf("statements of %lld months, %lld lines, %d pages: on view %.0f ms, bare %.0f ms, ratio %.2f (target 2)\n",
+                static_cast<long long>(state.range(0)), static_cast<long long>(rows), pages,
+                reportSeconds / double(state.iterations()) * 1000, bareSeconds / double(state.iterations()) * 1000, ratio);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    g_lines = takeLinesOption(&argc, argv, {1000000}).constFirst();
+    useOffscreenPlatformUnlessSet();
+    QApplication app(argc, argv);
+    benchmark::RegisterBenchmark("BM_StatementsOfAllCustomersOnView", BM_StatementsOfAllCustomersOnView)
+        ->ArgName("months")
+        ->Arg(1)
+        ->Arg(12)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    const int result = runBenchmarks(argc, argv);
+    // The connection goes before the application does.
+    shell::closeAllWindows();
+    MainMod::g_Connection = QSqlDatabase();
+    g_database.reset();
+    return result;
+}
