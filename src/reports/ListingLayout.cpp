@@ -28,6 +28,25 @@ QList<FieldDef> fieldList(const char* list)
     return out;
 }
 
+ReportObject layoutObject(const QString& name, ObjectKind kind, const QString& source, const QRectF& rect, Format format,
+                          Align align, bool bold)
+{
+    ReportObject o;
+    o.name = name;
+    o.kind = kind;
+    o.source = source;
+    o.rect = rect;
+    o.format = format;
+    o.style.align = align;
+    o.style.bold = bold;
+    return o;
+}
+
+double printableWidth(const ReportDefinition& d)
+{
+    return d.page.sizePoints().width() - 2 * d.page.margin;
+}
+
 namespace {
 
 ReportObject textObject(const QString& name, const QRectF& rect, const QString& text, TextStyle style = {})

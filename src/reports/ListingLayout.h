@@ -24,6 +24,13 @@ ReportDefinition listingDefinition(const QString& name, const QString& title, co
                                    const QList<ListingColumn>& columns,
                                    QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
+// One object of a layout: its name, kind, source (text, field or formula name), place in its
+// section, format, alignment and weight.
+ReportObject layoutObject(const QString& name, ObjectKind kind, const QString& source, const QRectF& rect,
+                          Format format = Format::Auto, Align align = Align::Left, bool bold = false);
+// The width between the margins of a definition's page.
+double printableWidth(const ReportDefinition& d);
+
 // The layout's measures, in points.
 namespace listing {
 constexpr double kHeaderHeight = 78.0;

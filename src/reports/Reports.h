@@ -2,6 +2,7 @@
 // The report module: one operation per document, listing and analysis. Each runs the report
 // frame (ReportFrame.h): its permission check where it has one, its statement, its report
 // definition, the company header, and preview in the report viewer window or printing.
+#include <QDate>
 #include <QString>
 
 namespace Reports {
@@ -80,5 +81,25 @@ void ShowSalesByCustomerLocation(const QString& customerId, const QString& start
 // what was paid within the period. hideCost leaves the cost out of the report.
 void ShowSalesByRep(const QString& salesRepId, const QString& startDate, const QString& endDate, bool cashBasis,
                     bool hideCost);
+
+// ---- Sales by item, order summaries and the item-by-month table ----
+// Periods are whole days: a date text (the system's short date) names its whole day; a text
+// that is no date is refused. The period texts are shown as received.
+
+// Every invoiced shipment line of the invoices dated within the period, with cost and price,
+// by item name, invoice date and invoice number. An empty item or location ID means all.
+void ShowSalesByItem(const QString& itemId, const QString& locationId, const QString& startDate,
+                     const QString& endDate);
+// The same lines with prices only, for one item or all.
+void ShowSalesByItemOnly(const QString& itemId, const QString& startDate, const QString& endDate);
+// The sales orders dated within the period (only the open and partly shipped ones when
+// openOnly), by customer name, then order; the detail repeats each order on each of its lines.
+void ShowSalesOrderSummary(bool openOnly, const QString& startDate, const QString& endDate);
+void ShowSalesOrderSummaryDetail(bool openOnly, const QString& startDate, const QString& endDate);
+// The quantities of the chosen items (IDs separated by commas) shipped from the named location,
+// one row per item with shipments, one column per calendar month with shipments, at most
+// twelve; a period that touches more calendar months is refused.
+void ShowSalesByItemMonth(const QString& itemIds, const QString& locationName, const QDate& startDate,
+                          const QDate& endDate);
 
 }  // namespace Reports

@@ -63,6 +63,10 @@
 #include "reports/frmPurchaseOrderReport.h"
 #include "reports/frmSalesOrderBORpt.h"
 #include "reports/frmSalesOrderRpt.h"
+#include "reports/frmSalesByItem.h"
+#include "reports/frmSalesByItemMonthReport.h"
+#include "reports/frmSalesByItemOnly.h"
+#include "reports/frmSalesOrderSummaryReport.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -617,6 +621,7 @@ void MDI::SalesByCustomer_Click()
 
 void MDI::SalesByItemOnly_Click()
 {
+    shell::openWindow<frmSalesByItemOnly>();
 }
 
 void MDI::SalesByRep_Click()
@@ -726,10 +731,12 @@ void MDI::SalesByCustomerLocation_Click()
 
 void MDI::SalesByItemMonth_Click()
 {
+    shell::openWindow<frmSalesByItemMonthReport>();
 }
 
 void MDI::SalesOrderSummary_Click()
 {
+    shell::openWindow<frmSalesOrderSummaryReport>();
 }
 
 void MDI::SalesTypeListing_Click()
@@ -744,6 +751,7 @@ void MDI::InventoryAdjustment_Click()
 
 void MDI::SalesByItem_Click()
 {
+    shell::openWindow<frmSalesByItem>();
 }
 
 void MDI::TermsListing_Click()

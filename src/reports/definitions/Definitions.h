@@ -52,6 +52,13 @@ ReportDefinition crptSalesByCustomerDetail();
 ReportDefinition crptSalesByCustomerLocation();
 ReportDefinition crptSalesByRep();
 
+// Sales by item, order summaries and the item-by-month table.
+ReportDefinition crptSalesByItem();
+ReportDefinition crptSalesByItemOnly();
+ReportDefinition crptSalesOrderSummaryReport();
+ReportDefinition crptSalesOrderSummaryReportDetail();
+ReportDefinition crptSalesByItemMonthReport();
+
 // Barcode labels and tags.
 ReportDefinition crptItemBoxLabelRptShip();
 ReportDefinition crptItemBoxLabelRptPO();

@@ -1,0 +1,187 @@
+// The sales analyses by item on a SQLite database filled by the data generator (1,000,000
+// order lines at the default scale, over 2006 to 2024):
+//   - a year of sales by item, every item and location, on view (statement, binding, every
+//     page laid out, the viewer showing it) against its bare statement with its rows read;
+//     target: within 1.5 times;
+//   - the month table of every item over twelve months from the main location on view (the
+//     read, the cross-table, every page) against the bare grouped read; target: within 2 times.
+// Each also runs bound without any page laid out, to tell the read and binding from the layout.
+//
+//   bench/sales_by_item [--lines=1000000] [benchmark options]
+#include "reports/ReportInstance.h"
+#include "reports/Reports.h"
+#include "reports/SalesByItem.h"
+#include "shell/MainMod.h"
+#include "shell/Viewer.h"
+#include "shell/db/Database.h"
+#include "shell/toolkit/ChildWindow.h"
+#include "support/BenchMain.h"
+#include "support/DataGenerator.h"
+#include "support/ReadRows.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace benchsupport;
+
+namespace {
+
+qint64 g_lines = 1000000;
+std::unique_ptr<BenchDatabase> g_database;
+
+const reports::DayPeriod kYear {QDate(2015, 1, 1), QDate(2015, 12, 31)};
+const QString kLocation = QStringLiteral("Location 1");
+
+BenchDatabase& database()
+{
+    if (!g_database) {
+        g_database = createSQLiteDatabase(QStringLiteral("sales_by_item"));
+        QElapsedTimer timer;
+        timer.start();
+        g_database->counts = generate(g_database->connection, g_lines);
+        std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(g_database->counts)));
+        MainMod::g_Connection = g_database->connection;
+        MainMod::g_UserType = QStringLiteral("Admin");
+    }
+    return *g_database;
+}
+
+// The pages of the report on view, or -1 when nothing is shown.
+int pagesOnView()
+{
+    shell::Viewer* viewer = shell::findWindow<shell::Viewer>();
+    return viewer && viewer->CRViewer()->reportSource() ? viewer->CRViewer()->pageCount() : -1;
+}
+
+// How SQLite means to run a statement, for the output.
+void printPlan(const QSqlDatabase& conn, const char* what, const QString& sql, const QVariantList& params)
+{
+    std::fprintf(stderr, "Plan of %s:\n", what);
+    QSqlQuery q = db::exec(conn, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+    while (q.next())
+        std::fprintf(stderr, "  %s\n", qPrintable(q.value(3).toString()));
+}
+
+QList<qint64> everyItem(const QSqlDatabase& conn)
+{
+    QList<qint64> ids;
+    QSqlQuery q = db::exec(conn, QStringLiteral("SELECT ID FROM Item ORDER BY Name"));
+    while (q.next())
+        ids << db::toId(q.value(0));
+    return ids;
+}
+
+void BM_SalesByItemYearBare(benchmark::State& state)
+{
+    BenchDatabase& db = database();
+    QVariantList params;
+    const QString sql = reports::salesByItemStatement(true, QString(), QString(), kYear, params);
+    qint64 rows = 0;
+    printPlan(db.connection, "the year of sales by item", sql, params);
+    for (auto _ : state)
+        readAllRows(db.connection, sql, params, &rows);
+    state.counters["rows"] = double(rows);
+}
+
+// The statement bound to the definition, no page laid out: what the on-view run adds beyond
+// this is the layout and the viewer.
+void BM_SalesByItemYearBound(benchmark::State& state)
+{
+    BenchDatabase& db = database();
+    QVariantList params;
+    const QString sql = reports::salesByItemStatement(true, QString(), QString(), kYear, params);
+    for (auto _ : state) {
+        const auto report = reports::ReportInstance::create(QStringLiteral("crptSalesByItem"));
+        QSqlQuery q = db::exec(db.connection, sql, params);
+        report->setDataSource(q);
+        benchmark::DoNotOptimize(report->rows().size());
+    }
+}
+
+void BM_SalesByItemYearOnView(benchmark::State& state)
+{
+    database();
+    int pages = 0;
+    for (auto _ : state) {
+        Reports::ShowSalesByItem(QString(), QString(), QStringLiteral("1/1/2015"), QStringLiteral("12/31/2015"));
+        pages = pagesOnView();
+        if (pages < 1) {
+            state.SkipWithError("the report was not shown");
+            break;
+        }
+    }
+    state.counters["pages"] = pages;
+}
+
+void BM_MonthTableBare(benchmark::State& state)
+{
+    BenchDatabase& db = database();
+    QVariantList params;
+    const QString sql = reports::monthQuantitiesStatement(kLocation, kYear, params);
+    printPlan(db.connection, "the month table's grouped read", sql, params);
+    qint64 rows = 0;
+    for (auto _ : state)
+        readAllRows(db.connection, sql, params, &rows);
+    state.counters["rows"] = double(rows);
+}
+
+// The read made into the cross-table and bound, no page laid out.
+void BM_MonthTableBound(benchmark::State& state)
+{
+    BenchDatabase& db = database();
+    QSet<qint64> items;
+    for (qint64 id : everyItem(db.connection))
+        items.insert(id);
+    for (auto _ : state) {
+        const reports::MonthTable table = reports::readMonthTable(items, kLocation, kYear);
+        const auto report = reports::ReportInstance::create(QStringLiteral("crptSalesByItemMonthReport"));
+        report->setRows(table.rows);
+        benchmark::DoNotOptimize(report->rows().size());
+    }
+}
+
+void BM_MonthTableOnView(benchmark::State& state)
+{
+    BenchDatabase& db = database();
+    QStringList ids;
+    for (qint64 id : everyItem(db.connection))
+        ids << QString::number(id);
+    const QString list = ids.join(QLatin1Char(','));
+    int pages = 0;
+    for (auto _ : state) {
+        Reports::ShowSalesByItemMonth(list, kLocation, kYear.first, kYear.last);
+        pages = pagesOnView();
+        if (pages < 1) {
+            state.SkipWithError("the report was not shown");
+            break;
+        }
+    }
+    state.counters["pages"] = pages;
+    state.counters["items"] = double(ids.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    g_lines = takeLinesOption(&argc, argv, {1000000}).constFirst();
+    useOffscreenPlatformUnlessSet();
+    QApplication app(argc, argv);
+    benchmark::RegisterBenchmark("BM_SalesByItemYearBare", BM_SalesByItemYearBare)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("BM_SalesByItemYearBound", BM_SalesByItemYearBound)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("BM_SalesByItemYearOnView", BM_SalesByItemYearOnView)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("BM_MonthTableBare", BM_MonthTableBare)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("BM_MonthTableBound", BM_MonthTableBound)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("BM_MonthTableOnView", BM_MonthTableOnView)->Unit(benchmark::kMillisecond)->Iterations(3);
+    const int result = runBenchmarks(argc, argv);
+    // The connection goes before the application does.
+    shell::closeAllWindows();
+    MainMod::g_Connection = QSqlDatabase();
+    g_database.reset();
+    return result;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// "Sales By Item Report": asks for an item and a location (or all of each) and a period, and
+// previews the invoiced shipment lines with cost and price.
+#include "reports/ReportDialog.h"
+
+class frmSalesByItem : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmSalesByItem();
+
+protected:
+    void run() override;
+
+private:
+    shell::IdCombo* cmbItem = nullptr;
+    shell::IdCombo* cmbLocation = nullptr;
+    shell::DatePicker* dtStart = nullptr;
+    shell::DatePicker* dtEnd = nullptr;
+};

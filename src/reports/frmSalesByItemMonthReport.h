@@ -1,0 +1,19 @@
+#pragma once
+// "Sales By Item and Month Report": asks for a location, any number of items and a period of at
+// most twelve calendar months, and previews the items' shipped quantities month by month.
+#include "reports/ReportDialog.h"
+
+class frmSalesByItemMonthReport : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmSalesByItemMonthReport();
+
+protected:
+    void run() override;
+
+private:
+    shell::IdCombo* cmbLocation = nullptr;
+    shell::CheckList* lstItem = nullptr;
+    shell::DatePicker* dtBegin = nullptr;
+    shell::DatePicker* dtEnd = nullptr;
+};

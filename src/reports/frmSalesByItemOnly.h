@@ -1,0 +1,18 @@
+#pragma once
+// "Sales By Item Only Report": asks for an item (or all) and a period, and previews the
+// invoiced shipment lines with their prices, without cost.
+#include "reports/ReportDialog.h"
+
+class frmSalesByItemOnly : public reports::ReportDialog {
+    Q_OBJECT
+public:
+    frmSalesByItemOnly();
+
+protected:
+    void run() override;
+
+private:
+    shell::IdCombo* cmbItem = nullptr;
+    shell::DatePicker* dtStart = nullptr;
+    shell::DatePicker* dtEnd = nullptr;
+};
