@@ -137,44 +137,6 @@ namespace {
 
 using testsupport::s;
 
-// The sales analysis request windows are built on other branches: each one's row is checked
-// once its window is part of the program (its header is there), and left out until then.
-#if __has_include("reports/frmSalesByCustomer.h")
-#define SALES_BY_CUSTOMER_PRESENT true
-#else
-#define SALES_BY_CUSTOMER_PRESENT false
-#endif
-#if __has_include("reports/frmSalesByItemOnly.h")
-#define SALES_BY_ITEM_ONLY_PRESENT true
-#else
-#define SALES_BY_ITEM_ONLY_PRESENT false
-#endif
-#if __has_include("reports/frmSalesByRep.h")
-#define SALES_BY_REP_PRESENT true
-#else
-#define SALES_BY_REP_PRESENT false
-#endif
-#if __has_include("reports/frmSalesByCustomerLocation.h")
-#define SALES_BY_CUSTOMER_LOCATION_PRESENT true
-#else
-#define SALES_BY_CUSTOMER_LOCATION_PRESENT false
-#endif
-#if __has_include("reports/frmSalesByItemMonthReport.h")
-#define SALES_BY_ITEM_MONTH_PRESENT true
-#else
-#define SALES_BY_ITEM_MONTH_PRESENT false
-#endif
-#if __has_include("reports/frmSalesOrderSummaryReport.h")
-#define SALES_ORDER_SUMMARY_PRESENT true
-#else
-#define SALES_ORDER_SUMMARY_PRESENT false
-#endif
-#if __has_include("reports/frmSalesByItem.h")
-#define SALES_BY_ITEM_PRESENT true
-#else
-#define SALES_BY_ITEM_PRESENT false
-#endif
-
 const QString kScreen = s("You do not have permission to view this screen.");
 const QString kViewReport = s("You do not have permission to view this report.");
 
@@ -193,7 +155,6 @@ struct CommandCase {
     Then then;
     const char* target;             // the caption of the window, or the report definition
     const char* listingPermission;  // what a listing asks
-    bool present = true;            // false: the window is not part of the program yet
 };
 
 const CommandCase kCommands[] = {
@@ -248,12 +209,9 @@ const CommandCase kCommands[] = {
     {"POBCLabels", &MDI::POBCLabels_Click, nullptr, nullptr, Then::Window, "PO Barcode Labels", nullptr},
     {"ShipmentBCLabels", &MDI::ShipmentBCLabels_Click, nullptr, nullptr, Then::Window, "Shipment Barcode Labels", nullptr},
     {"BoxLabel", &MDI::BoxLabel_Click, nullptr, nullptr, Then::Window, "Item Inventory Tag Report", nullptr},
-    {"SalesByCustomer", &MDI::SalesByCustomer_Click, nullptr, nullptr, Then::Window, "Sales By Customer Report", nullptr,
-     SALES_BY_CUSTOMER_PRESENT},
-    {"SalesByItemOnly", &MDI::SalesByItemOnly_Click, nullptr, nullptr, Then::Window, "Sales By Item Only Report", nullptr,
-     SALES_BY_ITEM_ONLY_PRESENT},
-    {"SalesByRep", &MDI::SalesByRep_Click, nullptr, nullptr, Then::Window, "Sales By Rep Report", nullptr,
-     SALES_BY_REP_PRESENT},
+    {"SalesByCustomer", &MDI::SalesByCustomer_Click, nullptr, nullptr, Then::Window, "Sales By Customer Report", nullptr},
+    {"SalesByItemOnly", &MDI::SalesByItemOnly_Click, nullptr, nullptr, Then::Window, "Sales By Item Only Report", nullptr},
+    {"SalesByRep", &MDI::SalesByRep_Click, nullptr, nullptr, Then::Window, "Sales By Rep Report", nullptr},
     {"CustomerListing", &MDI::CustomerListing_Click, nullptr, nullptr, Then::Listing, "crptCustomerListing",
      "Customer Listing Report"},
     {"CustomerListingActive", &MDI::CustomerListingActive_Click, nullptr, nullptr, Then::Listing, "crptCustomerListing",
@@ -285,17 +243,14 @@ const CommandCase kCommands[] = {
      "Purchase Order Navigator", nullptr},
     {nullptr, &MDI::ReceivePayment_Click, "Receive Payment", &kScreen, Then::Window, "Receive Payment", nullptr},
     {nullptr, &MDI::SalesByCustomerLocation_Click, nullptr, nullptr, Then::Window, "Sales By Customer and Location Report",
-     nullptr, SALES_BY_CUSTOMER_LOCATION_PRESENT},
-    {nullptr, &MDI::SalesByItemMonth_Click, nullptr, nullptr, Then::Window, "Sales By Item and Month Report", nullptr,
-     SALES_BY_ITEM_MONTH_PRESENT},
-    {nullptr, &MDI::SalesOrderSummary_Click, nullptr, nullptr, Then::Window, "Sales Order Summary Report", nullptr,
-     SALES_ORDER_SUMMARY_PRESENT},
+     nullptr},
+    {nullptr, &MDI::SalesByItemMonth_Click, nullptr, nullptr, Then::Window, "Sales By Item and Month Report", nullptr},
+    {nullptr, &MDI::SalesOrderSummary_Click, nullptr, nullptr, Then::Window, "Sales Order Summary Report", nullptr},
     {nullptr, &MDI::SalesTypeListing_Click, nullptr, nullptr, Then::Listing, "crptSalesTypeListing",
      "Sales Type Listing Report"},
     {nullptr, &MDI::InventoryAdjustment_Click, "Inventory Adjustment", &kScreen, Then::Window, "Inventory Adjustment",
      nullptr},
-    {nullptr, &MDI::SalesByItem_Click, nullptr, nullptr, Then::Window, "Sales By Item Report", nullptr,
-     SALES_BY_ITEM_PRESENT},
+    {nullptr, &MDI::SalesByItem_Click, nullptr, nullptr, Then::Window, "Sales By Item Report", nullptr},
     {nullptr, &MDI::TermsListing_Click, nullptr, nullptr, Then::Listing, "crptTermsListing", "Terms Listing Report"},
     {nullptr, &MDI::TerritoryEntry_Click, nullptr, nullptr, Then::Window, "Territory  Entry", nullptr},
     {nullptr, &MDI::UploadDatabase_Click, nullptr, nullptr, Then::Special, nullptr, nullptr},
@@ -364,14 +319,9 @@ TEST_P(MdiCommandsTest, EveryCommandRefusesOrOpensAsTabled)
     db::exec(conn(), s("INSERT INTO Customer (Name, Inactive) VALUES (?, 0)"), {s("Active Customer")});
     db::exec(conn(), s("INSERT INTO Customer (Name, Inactive) VALUES (?, 1)"), {s("Former Customer")});
 
-    QStringList leftOut;
     for (const CommandCase& c : kCommands) {
         if (c.then == Then::Special)
             continue;
-        if (!c.present) {
-            leftOut << QString::fromStdString(label(c));
-            continue;
-        }
         SCOPED_TRACE(label(c));
         reporttest::closeWindows();
         db::exec(conn(), s("DELETE FROM UserPermission"));
@@ -416,10 +366,6 @@ TEST_P(MdiCommandsTest, EveryCommandRefusesOrOpensAsTabled)
         }
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
-    if (!leftOut.isEmpty())
-        GTEST_SKIP() << "left out, their request windows not being part of the program yet (sales analyses, "
-                        "built on other branches): "
-                     << leftOut.join(QStringLiteral(", ")).toStdString() << "; every other row was checked";
 }
 
 // Log Off closes the open windows and goes back to the logged-out state with the login window;
