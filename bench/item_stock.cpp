@@ -32,16 +32,7 @@ std::unique_ptr<BenchDatabase> database;  // released before the program's end
 
 const QSqlDatabase& connection()
 {
-    if (!database) {
-        database = createSQLiteDatabase(QStringLiteral("item_stock"));
-        QElapsedTimer timer;
-        timer.start();
-        database->counts = generate(database->connection, g_lines);
-        std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(database->counts)));
-        MainMod::g_Connection = database->connection;
-        MainMod::g_UserType = QStringLiteral("Admin");
-        MainMod::g_UserName = QStringLiteral("bench");
-    }
+    generatedDatabase(database, QStringLiteral("item_stock"), g_lines, true);
     return database->connection;
 }
 

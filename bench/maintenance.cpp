@@ -29,13 +29,7 @@ std::map<qint64, std::unique_ptr<BenchDatabase>> g_databases;
 BenchDatabase& databaseFor(qint64 lines)
 {
     std::unique_ptr<BenchDatabase>& slot = g_databases[lines];
-    if (!slot) {
-        slot = createSQLiteDatabase(QStringLiteral("maintenance_%1").arg(lines));
-        QElapsedTimer timer;
-        timer.start();
-        slot->counts = generate(slot->connection, lines);
-        std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(slot->counts)));
-    }
+    generatedDatabase(slot, QStringLiteral("maintenance_%1").arg(lines), lines);
     return *slot;
 }
 

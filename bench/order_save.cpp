@@ -22,13 +22,7 @@ qint64 g_backgroundLines = 100000;
 BenchDatabase& database()
 {
     static std::unique_ptr<BenchDatabase> db;
-    if (!db) {
-        db = createSQLiteDatabase(QStringLiteral("order_save"));
-        QElapsedTimer timer;
-        timer.start();
-        db->counts = generate(db->connection, g_backgroundLines);
-        std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(db->counts)));
-    }
+    generatedDatabase(db, QStringLiteral("order_save"), g_backgroundLines);
     return *db;
 }
 

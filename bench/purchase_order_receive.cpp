@@ -26,13 +26,7 @@ qint64 g_backgroundLines = 100000;
 void BM_ReceivePurchaseOrder(benchmark::State& state)
 {
     static std::unique_ptr<BenchDatabase> database;
-    if (!database) {
-        database = createSQLiteDatabase(QStringLiteral("purchase_order_receive"));
-        QElapsedTimer timer;
-        timer.start();
-        database->counts = generate(database->connection, g_backgroundLines);
-        std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(database->counts)));
-    }
+    generatedDatabase(database, QStringLiteral("purchase_order_receive"), g_backgroundLines);
     const QSqlDatabase& c = database->connection;
     const int lineCount = int(state.range(0));
     const qint64 vendor = db::toId(db::scalar(c, QStringLiteral("SELECT MIN(ID) FROM Vendor")));

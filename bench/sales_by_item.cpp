@@ -39,15 +39,7 @@ const QString kLocation = QStringLiteral("Location 1");
 
 BenchDatabase& database()
 {
-    if (!g_database) {
-        g_database = createSQLiteDatabase(QStringLiteral("sales_by_item"));
-        QElapsedTimer timer;
-        timer.start();
-        g_database->counts = generate(g_database->connection, g_lines);
-        std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(g_database->counts)));
-        MainMod::g_Connection = g_database->connection;
-        MainMod::g_UserType = QStringLiteral("Admin");
-    }
+    generatedDatabase(g_database, QStringLiteral("sales_by_item"), g_lines, true);
     return *g_database;
 }
 

@@ -1,9 +1,13 @@
 #include "support/DataGenerator.h"
 
 #include "schema/Schema.h"
+#include "shell/MainMod.h"
 #include "shell/db/Database.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -86,13 +90,55 @@ QVariant maybeNull(Random& rnd, double pNull, const QVariant& value)
 
 enum class Progress { Void, NoStatus, Open, Partial, Full };
 
+// How far an order has come, by its age in days: orders of past years are shipped (a few
+// void, a handful left open or partly shipped and forgotten); the last quarter's are mostly
+// open or partly shipped.
+Progress progressByAge(Random& rnd, int ageDays)
+{
+    struct Shares {
+        double voided, noStatus, open, partial;  // the rest is fully shipped
+    };
+    const Shares s = ageDays > 365 ? Shares{0.02, 0.005, 0.01, 0.02}
+                     : ageDays > 90 ? Shares{0.03, 0.01, 0.10, 0.20}
+                                    : Shares{0.03, 0.01, 0.50, 0.25};
+    const double p = rnd.fraction();
+    double edge = s.voided;
+    if (p < edge)
+        return Progress::Void;
+    if (p < (edge += s.noStatus))
+        return Progress::NoStatus;
+    if (p < (edge += s.open))
+        return Progress::Open;
+    if (p < (edge += s.partial))
+        return Progress::Partial;
+    return Progress::Full;
+}
+
+// Item popularity is skewed: the lowest IDs sell most (a twentieth of the items is on about
+// half the lines, a fifth on about three quarters).
+qint64 pickPopularItem(Random& rnd, qint64 items)
+{
+    const double u = rnd.fraction();
+    return std::min<qint64>(items, 1 + qint64(double(items) * u * u * u * u * u));
+}
+
+// The main warehouse ships two orders in five; the other locations share the rest, the
+// lower numbers (the older branches) more than the newer ones.
+qint64 pickLocation(Random& rnd, qint64 locations)
+{
+    if (locations == 1 || rnd.chance(0.4))
+        return 1;
+    const double u = rnd.fraction();
+    return 2 + std::min<qint64>(locations - 2, qint64(double(locations - 1) * u * u));
+}
+
 }  // namespace
 
 GeneratedCounts generate(const QSqlDatabase& database, qint64 orderLines, quint32 seed)
 {
     Random rnd(seed);
     GeneratedCounts n;
-    n.locations = 4;
+    n.locations = 12;
     n.items = std::max<qint64>(50, orderLines / 200);
     n.customers = std::max<qint64>(20, orderLines / 500);
     n.vendors = std::max<qint64>(5, orderLines / 20000);
@@ -195,14 +241,8 @@ GeneratedCounts generate(const QSqlDatabase& database, qint64 orderLines, quint3
         written += count;
         const QDate date = kFirstDay.addDays(rnd.between(0, dayRange));
         const qint64 customerID = rnd.between(qint64(1), n.customers);
-        const QVariant locationID = rnd.chance(0.01) ? db::nullInt()
-                                                     : QVariant(rnd.chance(0.55) ? qint64(1) : rnd.between(qint64(2), n.locations));
-        const double p = rnd.fraction();
-        const Progress progress = p < 0.03   ? Progress::Void
-                                  : p < 0.04 ? Progress::NoStatus
-                                  : p < 0.20 ? Progress::Open
-                                  : p < 0.35 ? Progress::Partial
-                                             : Progress::Full;
+        const QVariant locationID = rnd.chance(0.01) ? db::nullInt() : QVariant(pickLocation(rnd, n.locations));
+        const Progress progress = progressByAge(rnd, int(date.daysTo(kLastDay)));
         const int shipments = progress == Progress::Full ? (rnd.chance(0.3) ? 2 : 1)
                               : progress == Progress::Partial || progress == Progress::NoStatus ? 1
                                                                                               : 0;
@@ -210,7 +250,7 @@ GeneratedCounts generate(const QSqlDatabase& database, qint64 orderLines, quint3
         lines.clear();
         double subtotal = 0;
         for (int r = 0; r < count; ++r) {
-            const qint64 itemID = rnd.between(qint64(1), n.items);
+            const qint64 itemID = pickPopularItem(rnd, n.items);
             const double quantity = rnd.chance(0.1) ? rnd.between(1, 40) / 2.0 : double(rnd.between(1, 20));
             const double price = double(rnd.between(40, 2000));
             lines.append({rnd.chance(0.005) ? db::nullInt() : QVariant(itemID), itemName(itemID), quantity, price});
@@ -289,19 +329,23 @@ GeneratedCounts generate(const QSqlDatabase& database, qint64 orderLines, quint3
         const qint64 poID = ++n.purchaseOrders;
         const int count = int(std::min<qint64>(rnd.between(1, 20), purchaseLines - written));
         written += count;
+        // Purchase orders of past months are received and closed; the recent ones open.
+        const QDate poDate = kFirstDay.addDays(rnd.between(0, dayRange));
         const double p = rnd.fraction();
-        const QString status = p < 0.05 ? QStringLiteral("Void") : p < 0.30 ? QStringLiteral("Open") : QStringLiteral("Closed");
+        const double openShare = poDate.daysTo(kLastDay) > 180 ? 0.02 : 0.5;
+        const QString status = p < 0.04              ? QStringLiteral("Void")
+                               : p < 0.04 + openShare ? QStringLiteral("Open")
+                                                      : QStringLiteral("Closed");
         double subtotal = 0;
         for (int r = 1; r <= count; ++r) {
-            const qint64 itemID = rnd.between(qint64(1), n.items);
+            const qint64 itemID = pickPopularItem(rnd, n.items);
             const double quantity = rnd.between(5, 100);
             const double received = status == u"Closed" ? quantity : rnd.chance(0.5) ? 0.0 : double(rnd.between(0, int(quantity)));
             const double cost = rnd.between(20, 900);
             subtotal += quantity * cost;
             purchaseLine({poID, r, itemID, itemName(itemID), quantity, received, cost, quantity * cost});
         }
-        purchaseOrder({poID, rnd.between(qint64(1), n.vendors), status, kFirstDay.addDays(rnd.between(0, dayRange)),
-                       rnd.between(qint64(1), n.locations), subtotal, subtotal, QStringLiteral("clerk")});
+        purchaseOrder({poID, rnd.between(qint64(1), n.vendors), status, poDate, pickLocation(rnd, n.locations), subtotal, subtotal, QStringLiteral("clerk")});
     }
     n.purchaseLines = purchaseLine.rows();
 
@@ -314,7 +358,13 @@ GeneratedCounts generate(const QSqlDatabase& database, qint64 orderLines, quint3
                                    .arg(QString::fromLatin1(table).toLower(), QString::fromLatin1(table)));
     }
     tx.commit();
+    updateStatistics(database);
     return n;
+}
+
+void updateStatistics(const QSqlDatabase& database)
+{
+    db::exec(database, QStringLiteral("ANALYZE"));
 }
 
 qint64 addCustomers(const QSqlDatabase& database, qint64 count, quint32 seed)
@@ -373,12 +423,62 @@ qint64 addShippedOrder(const QSqlDatabase& database, int lines, int shipments)
     return orderID;
 }
 
-BenchDatabase::~BenchDatabase()
+namespace {
+
+// The databases whose connections are still open. Qt's SQL drivers must not outlive the
+// application object, while a benchmark may keep its database in a static variable that is
+// destroyed after main returns: the connections are closed when the application object goes.
+QList<BenchDatabase*>& openDatabases()
 {
+    static QList<BenchDatabase*> list;
+    return list;
+}
+
+void releaseOpenDatabases()
+{
+    const QList<BenchDatabase*> open = openDatabases();
+    for (BenchDatabase* database : open)
+        database->release();
+}
+
+void track(BenchDatabase* database)
+{
+    static const bool routineAdded = [] {
+        qAddPostRoutine(releaseOpenDatabases);
+        return true;
+    }();
+    Q_UNUSED(routineAdded);
+    openDatabases().append(database);
+}
+
+QString postgresServer()
+{
+    const QString server = qEnvironmentVariable("ORDERMGMT_BENCH_PG");
+    return server.isEmpty() ? qEnvironmentVariable("ORDERMGMT_TEST_PG") : server;
+}
+
+}  // namespace
+
+void BenchDatabase::release()
+{
+    if (!openDatabases().removeOne(this))
+        return;
     const QString name = connection.connectionName();
+    if (!pgSchema.isEmpty()) {
+        try {
+            db::exec(connection, QStringLiteral("DROP SCHEMA %1 CASCADE").arg(pgSchema));
+        } catch (const db::DbError& e) {
+            std::fprintf(stderr, "The benchmark schema %s was not dropped: %s\n", qPrintable(pgSchema), e.what());
+        }
+    }
     connection.close();
     connection = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
+}
+
+BenchDatabase::~BenchDatabase()
+{
+    release();
 }
 
 std::unique_ptr<BenchDatabase> createSQLiteDatabase(const QString& connectionName)
@@ -389,6 +489,28 @@ std::unique_ptr<BenchDatabase> createSQLiteDatabase(const QString& connectionNam
     settings.engine = db::Engine::SQLite;
     settings.database = result->folder->filePath(QStringLiteral("bench.db"));
     result->connection = db::openConnection(settings, connectionName, db::OpenMode::CreateIfMissing);
+    track(result.get());
+    db::exec(result->connection, QStringLiteral("PRAGMA journal_mode = WAL"));
+    schema::createSchema(result->connection);
+    db::exec(result->connection, QStringLiteral("PRAGMA optimize"));
+    return result;
+}
+
+std::unique_ptr<BenchDatabase> createPostgreSQLDatabase(const QString& connectionName)
+{
+    const QString server = postgresServer();
+    if (server.isEmpty())
+        return nullptr;
+    auto result = std::make_unique<BenchDatabase>();
+    result->connection = db::openConnection(db::parseConnectionString(server), connectionName);
+    track(result.get());
+    const QString schemaName =
+        QStringLiteral("bench_%1_%2")
+            .arg(QCoreApplication::applicationPid())
+            .arg(connectionName.toLower().replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_")));
+    db::exec(result->connection, QStringLiteral("CREATE SCHEMA %1").arg(schemaName));
+    result->pgSchema = schemaName;
+    db::exec(result->connection, QStringLiteral("SET search_path TO %1").arg(schemaName));
     schema::createSchema(result->connection);
     return result;
 }
@@ -437,6 +559,24 @@ QString describe(const GeneratedCounts& c)
         .arg(c.itemLocations)
         .arg(c.customers)
         .arg(c.vendors);
+}
+
+BenchDatabase& generatedDatabase(std::unique_ptr<BenchDatabase>& slot, const QString& connectionName, qint64 lines,
+                                 bool signIn)
+{
+    if (!slot) {
+        slot = createSQLiteDatabase(connectionName);
+        QElapsedTimer timer;
+        timer.start();
+        slot->counts = generate(slot->connection, lines);
+        std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(slot->counts)));
+        if (signIn) {
+            MainMod::g_Connection = slot->connection;
+            MainMod::g_UserType = QStringLiteral("Admin");
+            MainMod::g_UserName = QStringLiteral("bench");
+        }
+    }
+    return *slot;
 }
 
 }  // namespace benchsupport

@@ -33,7 +33,8 @@ struct GeneratedCounts {
 };
 
 // Fills a database that holds the schema and no business rows. All inserts run in one
-// transaction through statements prepared once. Throws db::DbError.
+// transaction through statements prepared once; then the planner's statistics are gathered,
+// as a database in use has them. Throws db::DbError.
 GeneratedCounts generate(const QSqlDatabase& database, qint64 orderLines, quint32 seed = 20100101);
 
 // Adds one open order of the given number of lines (item and quantity varying line by line),
@@ -46,14 +47,34 @@ qint64 addShippedOrder(const QSqlDatabase& database, int lines, int shipments);
 // Returns how many were added.
 qint64 addCustomers(const QSqlDatabase& database, qint64 count, quint32 seed = 20100102);
 
-// A fresh SQLite database file with the schema, in its own temporary folder (removed with it).
+// A fresh database with the schema. Its connection is closed when the application object
+// goes (so a database kept in a static or global variable is no trouble at exit), or when it
+// is destroyed, whichever comes first.
 struct BenchDatabase {
-    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<QTemporaryDir> folder;  // SQLite: the file's folder, removed with it
+    QString pgSchema;                       // PostgreSQL: the schema, dropped with it
     QSqlDatabase connection;
     GeneratedCounts counts;
+    void release();
     ~BenchDatabase();
 };
+// A SQLite file in its own temporary folder, made as ordermgmt-setup makes it (write-ahead
+// log, the schema with its indexes).
 std::unique_ptr<BenchDatabase> createSQLiteDatabase(const QString& connectionName);
+// A schema of its own on the PostgreSQL server that ORDERMGMT_BENCH_PG (or else
+// ORDERMGMT_TEST_PG) names; nullptr when neither is set.
+std::unique_ptr<BenchDatabase> createPostgreSQLDatabase(const QString& connectionName);
+
+// The benchmark's SQLite database of `lines` generated order lines, made into `slot` on first
+// use (saying on stderr how long that took). `signIn` also makes it the program's connection
+// with an administrator signed in, as the windows and reports under test expect.
+BenchDatabase& generatedDatabase(std::unique_ptr<BenchDatabase>& slot, const QString& connectionName, qint64 lines,
+                                 bool signIn = false);
+
+// Gathers the planner's statistics of every table, as a database in use has them (SQLite's
+// ANALYZE, which PRAGMA optimize runs on tables used without statistics; PostgreSQL's
+// ANALYZE, which its autovacuum runs after bulk changes).
+void updateStatistics(const QSqlDatabase& database);
 
 // Reads the scale from "--lines=N[,N...]" and removes that argument, so that the rest of the
 // command line goes to the benchmark library. Returns the defaults when it is absent; exits

@@ -151,6 +151,8 @@ void createDatabase(const QString& connectionString, const QString& adminUserNam
                      {admin, QStringLiteral("Admin"), admin, password::hash(adminPassword.trimmed()), 0, 0,
                       QDateTime::currentDateTime(), admin});
             tx.commit();
+            if (settings.engine == db::Engine::SQLite)
+                db::exec(database, QStringLiteral("PRAGMA optimize"));
         } catch (...) {
             database.close();
             database = QSqlDatabase();
