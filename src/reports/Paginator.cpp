@@ -2,6 +2,7 @@
 
 #include "reports/Formula.h"
 #include "reports/ReportPainter.h"
+#include "reports/RowStore.h"
 #include "inventory/Items.h"
 #include "shell/MainMod.h"
 
@@ -10,6 +11,10 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <unordered_map>
 
 #include <vector>
 
@@ -102,12 +107,12 @@ QString formatValue(const QVariant& value, Format format, FieldType type)
     return value.toString();
 }
 
-namespace {
-
 // Lays out one report: the formula context for the current row, the groups, and the bands.
+// The layout goes step by step (the report's start, each row, the report's end); a page is
+// made again by going back to the state before the step that began it.
 class Layouter : public FormulaContext {
 public:
-    Layouter(const ReportDefinition& d, const QList<QVariantList>& rows) : m_def(d), m_rows(rows)
+    Layouter(const ReportDefinition& d, const RowStore& rows) : m_def(d), m_rows(rows)
     {
         for (int i = 0; i < d.fields.size(); ++i)
             m_fieldByName.insert(d.fields.at(i).name.toLower(), i);
@@ -116,85 +121,61 @@ public:
             m_formulas.push_back(Formula::parse(d.formulas.at(i).text));
         }
         buildGroups();
+        for (const Section* s : d.sections())
+            for (const ReportObject& obj : s->objects)
+                m_objectField.emplace(&obj, objectFieldByName(obj));
         const QSizeF paper = d.page.sizePoints();
-        m_out.setup = d.page;
-        m_paperHeight = paper.height();
         m_top = d.page.margin;
         m_footerTop = paper.height() - d.page.margin - d.pageFooter.height;
+        const int levels = int(d.groups.size());
+        m_s.hidden.resize(levels);
+        m_s.groupsShown.resize(levels);
+        std::fill(m_s.hidden.begin(), m_s.hidden.end(), char(0));
+        std::fill(m_s.groupsShown.begin(), m_s.groupsShown.end(), 0);
     }
 
-    Pages run()
+    const PageSetup& setup() const { return m_def.page; }
+    bool complete() const { return m_complete; }
+    int finishedPages() const { return m_complete ? m_pagesStarted : qMax(0, m_pagesStarted - 1); }
+
+    bool advance(int pages, const QDeadlineTimer& deadline)
     {
-        if (m_def.labels.isSet())
-            return runLabels();
-        const int n = int(m_rows.size());
-        const int levels = int(m_def.groups.size());
-        std::vector<char> hidden(size_t(levels), 0);
-        newPage(n > 0 ? 0 : -1, /*first*/ true);
-        place(m_def.reportHeader, n > 0 ? 0 : -1);
-        placePageHeader(n > 0 ? 0 : -1);
-        for (int r = 0; r < n; ++r) {
-            int changed = levels;  // the outermost level whose group starts at this row
-            for (int k = 0; k < levels; ++k) {
-                if (r == 0 || m_groupId[size_t(k)][size_t(r)] != m_groupId[size_t(k)][size_t(r - 1)]) {
-                    changed = k;
-                    break;
-                }
-            }
-            if (r > 0)
-                closeGroups(changed, r - 1, hidden);
-            for (int k = changed; k < levels; ++k) {
-                const Group& g = m_def.groups.at(k);
-                const bool outerHidden = k > 0 && hidden[size_t(k - 1)];
-                hidden[size_t(k)] = outerHidden || (!g.suppressFormula.isEmpty() && isTrue(evalAt(g.suppressFormula, r)));
-                if (hidden[size_t(k)])
-                    continue;
-                if (g.newPageBefore && m_groupsShown[size_t(k)] > 0)
-                    newPage(r);
-                ++m_groupsShown[size_t(k)];
-                if (g.ownPageNumbers)
-                    m_startNumbering = true;
-                place(g.header, r);
-            }
-            if (levels == 0 || !hidden[size_t(levels - 1)])
-                place(m_def.detail, r);
-        }
-        if (n > 0)
-            closeGroups(0, n - 1, hidden);
-        place(m_def.reportFooter, n > 0 ? n - 1 : -1);
-        finishPage();
-        // Pages are counted from the start of their numbering (the report, or a group that
-        // numbers its own pages) to the page before the next start.
-        const int total = m_out.count();
-        std::vector<int> firstOf(size_t(total), 0), lastOf(size_t(total), total - 1);
-        for (int p = 0; p < total; ++p)
-            firstOf[size_t(p)] = m_pageStart.value(p, p > 0 ? firstOf[size_t(p - 1)] : 0);
-        for (int p = total - 2; p >= 0; --p)
-            lastOf[size_t(p)] = firstOf[size_t(p + 1)] == firstOf[size_t(p)] ? lastOf[size_t(p + 1)] : p;
-        for (const auto& [page, op] : m_pageNumberOps)
-            m_out.list[page].ops[op].text = QStringLiteral("Page %1 of %2")
-                                                .arg(page - firstOf[size_t(page)] + 1)
-                                                .arg(lastOf[size_t(page)] - firstOf[size_t(page)] + 1);
-        return std::move(m_out);
+        const int until = finishedPages() + pages;
+        do {
+            step();
+        } while (!m_complete && (pages <= 0 || finishedPages() < until) && !deadline.hasExpired());
+        return m_complete;
     }
 
-    // Labels: the detail of each row in the next cell of the grid, across then down.
-    Pages runLabels()
+    Page page(int index)
     {
-        const LabelGrid& grid = m_def.labels;
-        const int perSheet = grid.across * grid.down;
-        m_out.list.append(Page());
-        for (int r = 0; r < m_rows.size(); ++r) {
-            const int slot = r % perSheet;
-            if (r > 0 && slot == 0)
-                m_out.list.append(Page());
-            if (!m_def.detail.suppressFormula.isEmpty() && isTrue(evalAt(m_def.detail.suppressFormula, r)))
-                continue;
-            const double x = m_def.page.margin + (slot % grid.across) * (grid.cell.width() + grid.columnGap);
-            const double y = m_def.page.margin + (slot / grid.across) * (grid.cell.height() + grid.rowGap);
-            emitSection(m_def.detail, y, r, x);
+        if (index < 0 || index >= finishedPages())
+            throw ReportError(QStringLiteral("The report %1 has no page %2 laid out.").arg(m_def.name).arg(index + 1));
+        const State saved = m_s;
+        const State savedStart = m_stepStart;
+        m_counting = false;
+        m_target = index;
+        m_current = Page();
+        m_pageNumberOps.clear();
+        m_s = m_checkpoints[size_t(index)];
+        const auto restore = [&] {
+            m_s = saved;
+            m_stepStart = savedStart;
+            m_counting = true;
+        };
+        try {
+            while (m_s.page <= index && m_s.next <= m_rows.rowCount())
+                step();
+        } catch (...) {
+            restore();
+            throw;
         }
-        return std::move(m_out);
+        restore();
+        Page out = std::move(m_current);
+        m_current = Page();
+        for (int op : m_pageNumberOps)
+            out.ops[op].text = pageNumberText(index);
+        return out;
     }
 
     // ---- FormulaContext ----
@@ -229,7 +210,7 @@ public:
         if (f < 0)
             throw ReportError(QStringLiteral("The report %1 has no field {%2}.").arg(m_def.name, fieldName));
         int level = -1;
-        int first = 0, last = int(m_rows.size()) - 1;
+        int first = 0, last = m_rows.rowCount() - 1;
         if (!groupField.isEmpty()) {
             const int g = fieldIndex(groupField);
             for (int k = 0; k < m_def.groups.size(); ++k)
@@ -250,18 +231,20 @@ public:
         double result = 0.0;
         const int savedRow = m_row;
         const int savedDepth = m_depth;
+        const bool count = function == QLatin1String("count");
         for (int r = first; r <= last; ++r) {
-            QVariant v;
             if (ofFormula) {
                 m_row = r;
-                v = formula(fieldName.mid(1));
+                const QVariant v = formula(fieldName.mid(1));
+                if (count)
+                    result += v.isNull() ? 0 : 1;
+                else
+                    result += v.isNull() ? 0.0 : v.toDouble();
+            } else if (count) {
+                result += m_rows.isNull(r, f) ? 0 : 1;
             } else {
-                v = m_rows.at(r).value(f);
+                result += m_rows.number(r, f);
             }
-            if (function == QLatin1String("count"))
-                result += v.isNull() ? 0 : 1;
-            else
-                result += v.isNull() ? 0.0 : v.toDouble();
         }
         m_row = savedRow;
         m_depth = savedDepth;
@@ -270,13 +253,115 @@ public:
     }
 
 private:
-    QVariant valueAt(int field) const
+    // Where the layout stands between two steps.
+    struct State {
+        int next = -1;  // the next step: -1 the report's start, a row, or the row count for the end
+        int page = -1;  // the page being filled
+        double y = 0;
+        bool bodyPlaced = false;
+        int lastRow = -1;
+        bool startNumbering = false;  // the next band placed starts a group's own page count
+        QVarLengthArray<char, 8> hidden;       // per group level: the current group is hidden
+        QVarLengthArray<int, 8> groupsShown;   // per group level: groups shown so far
+    };
+
+    bool emitting() const { return !m_counting && m_s.page == m_target; }
+
+    void step()
     {
-        if (m_row < 0 || m_row >= m_rows.size())
-            return {};
-        const QVariantList& row = m_rows.at(m_row);
-        return field < row.size() ? row.at(field) : QVariant();
+        const int n = m_rows.rowCount();
+        m_stepStart = m_s;
+        if (m_s.next < 0) {
+            m_def.labels.isSet() ? startLabels() : start();
+        } else if (m_s.next < n) {
+            m_def.labels.isSet() ? labelRow(m_s.next) : row(m_s.next);
+        } else {
+            if (!m_def.labels.isSet())
+                finish();
+            if (m_counting)
+                m_complete = true;
+        }
+        ++m_s.next;
     }
+
+    void start()
+    {
+        const int first = m_rows.rowCount() > 0 ? 0 : -1;
+        newPage(first, /*first*/ true);
+        place(m_def.reportHeader, first);
+        placePageHeader(first);
+    }
+
+    void row(int r)
+    {
+        const int levels = int(m_def.groups.size());
+        int changed = levels;  // the outermost level whose group starts at this row
+        for (int k = 0; k < levels; ++k) {
+            if (r == 0 || m_groupId[size_t(k)][size_t(r)] != m_groupId[size_t(k)][size_t(r - 1)]) {
+                changed = k;
+                break;
+            }
+        }
+        if (r > 0)
+            closeGroups(changed, r - 1);
+        for (int k = changed; k < levels; ++k) {
+            const Group& g = m_def.groups.at(k);
+            const bool outerHidden = k > 0 && m_s.hidden[k - 1];
+            m_s.hidden[k] = outerHidden || (!g.suppressFormula.isEmpty() && isTrue(evalAt(g.suppressFormula, r)));
+            if (m_s.hidden[k])
+                continue;
+            if (g.newPageBefore && m_s.groupsShown[k] > 0)
+                newPage(r);
+            ++m_s.groupsShown[k];
+            if (g.ownPageNumbers)
+                m_s.startNumbering = true;
+            place(g.header, r);
+        }
+        if (levels == 0 || !m_s.hidden[levels - 1])
+            place(m_def.detail, r);
+    }
+
+    void finish()
+    {
+        const int n = m_rows.rowCount();
+        if (n > 0)
+            closeGroups(0, n - 1);
+        place(m_def.reportFooter, n > 0 ? n - 1 : -1);
+        finishPage();
+    }
+
+    // Labels: the detail of each row in the next cell of the grid, across then down.
+    void startLabels() { beginPage(); }
+
+    void labelRow(int r)
+    {
+        const LabelGrid& grid = m_def.labels;
+        const int perSheet = grid.across * grid.down;
+        const int slot = r % perSheet;
+        if (r > 0 && slot == 0)
+            beginPage();
+        if (!m_def.detail.suppressFormula.isEmpty() && isTrue(evalAt(m_def.detail.suppressFormula, r)))
+            return;
+        const double x = m_def.page.margin + (slot % grid.across) * (grid.cell.width() + grid.columnGap);
+        const double y = m_def.page.margin + (slot / grid.across) * (grid.cell.height() + grid.rowGap);
+        emitSection(m_def.detail, y, r, x);
+    }
+
+    // "Page N of M" of a page: counted from the start of its numbering (the report, or a group
+    // that numbers its own pages) to the page before the next start.
+    QString pageNumberText(int index) const
+    {
+        const auto after = std::upper_bound(m_numberingStarts.cbegin(), m_numberingStarts.cend(), index);
+        const int first = after == m_numberingStarts.cbegin() ? 0 : *(after - 1);
+        if (after != m_numberingStarts.cend() || m_complete) {
+            const int last = after != m_numberingStarts.cend() ? *after - 1 : m_pagesStarted - 1;
+            return QStringLiteral("Page %1 of %2").arg(index - first + 1).arg(last - first + 1);
+        }
+        // So far: the pages laid out to the end, as the viewer counts them.
+        return QStringLiteral("Page %1 of %2+").arg(index - first + 1).arg(qMax(index + 1, finishedPages()) - first);
+    }
+
+    QVariant valueAt(int field) const { return m_rows.value(m_row, field); }
 
     int fieldIndex(const QString& name) const
     {
@@ -295,7 +380,7 @@ private:
 
     void buildGroups()
     {
-        const int n = int(m_rows.size());
+        const int n = m_rows.rowCount();
         for (const Group& g : m_def.groups) {
             const int key = fieldIndex(g.keyField);
             if (key < 0)
@@ -306,7 +391,7 @@ private:
             std::vector<std::pair<int, int>> ranges;
             for (int r = 0; r < n; ++r) {
                 // A group starts where its key changes, or where an outer group starts.
-                bool starts = r == 0 || m_rows.at(r).value(key) != m_rows.at(r - 1).value(key);
+                bool starts = r == 0 || !m_rows.same(key, r, r - 1);
                 if (!starts && level > 0)
                     starts = m_groupId[level - 1][size_t(r)] != m_groupId[level - 1][size_t(r - 1)];
                 if (starts)
@@ -326,37 +411,48 @@ private:
         return formula(formulaName);
     }
 
-    void closeGroups(int outermost, int lastRow, const std::vector<char>& hidden)
+    void closeGroups(int outermost, int lastRow)
     {
         for (int k = int(m_def.groups.size()) - 1; k >= outermost; --k)
-            if (!hidden[size_t(k)])
+            if (!m_s.hidden[k])
                 place(m_def.groups.at(k).footer, lastRow);
+    }
+
+    // A new page becomes the one filled. While counting, the page remembers the state before
+    // the step that began it; a page asked for is made again from there.
+    void beginPage()
+    {
+        ++m_s.page;
+        if (m_counting) {
+            m_checkpoints.push_back(m_stepStart);
+            m_pagesStarted = m_s.page + 1;
+        } else if (emitting()) {
+            m_current = Page();
+            m_pageNumberOps.clear();
+        }
     }
 
     void newPage(int row, bool first = false)
     {
-        if (!first) {
+        if (!first)
             finishPage();
-            m_out.list.append(Page());
-            m_y = m_top;
+        beginPage();
+        m_s.y = m_top;
+        if (!first)
             placePageHeader(row);
-        } else {
-            m_out.list.append(Page());
-            m_y = m_top;
-        }
-        m_bodyPlaced = false;
+        m_s.bodyPlaced = false;
     }
 
     void finishPage()
     {
         if (m_def.pageFooter.height > 0 || !m_def.pageFooter.objects.isEmpty())
-            emitSection(m_def.pageFooter, m_footerTop, m_lastRow);
+            emitSection(m_def.pageFooter, m_footerTop, m_s.lastRow);
     }
 
     void placePageHeader(int row)
     {
-        emitSection(m_def.pageHeader, m_y, row);
-        m_y += m_def.pageHeader.height;
+        emitSection(m_def.pageHeader, m_s.y, row);
+        m_s.y += m_def.pageHeader.height;
     }
 
     void place(const Section& s, int row)
@@ -366,25 +462,32 @@ private:
         if (!s.suppressFormula.isEmpty() && isTrue(evalAt(s.suppressFormula, row)))
             return;
         const double height = sectionHeight(s, row);
-        if (m_bodyPlaced && m_y + height > m_footerTop + 0.001)
+        if (m_s.bodyPlaced && m_s.y + height > m_footerTop + 0.001)
             newPage(row);
-        if (m_startNumbering) {
-            m_pageStart.insert(m_out.count() - 1, m_out.count() - 1);
-            m_startNumbering = false;
+        if (m_s.startNumbering) {
+            if (m_counting && (m_numberingStarts.empty() || m_numberingStarts.back() != m_s.page))
+                m_numberingStarts.push_back(m_s.page);
+            m_s.startNumbering = false;
         }
-        emitSection(s, m_y, row);
-        m_y += height;
-        m_bodyPlaced = true;
+        emitSection(s, m_s.y, row);
+        m_s.y += height;
+        m_s.bodyPlaced = true;
         if (row >= 0)
-            m_lastRow = row;
+            m_s.lastRow = row;
+    }
+
+    int objectFieldByName(const ReportObject& obj) const
+    {
+        if (obj.fieldPosition >= 0)
+            return obj.fieldPosition < m_def.fields.size() ? obj.fieldPosition : -1;
+        return fieldIndex(obj.source);
     }
 
     // The field an object shows: by its position when it has one, else by name.
     int objectField(const ReportObject& obj) const
     {
-        if (obj.fieldPosition >= 0)
-            return obj.fieldPosition < m_def.fields.size() ? obj.fieldPosition : -1;
-        return fieldIndex(obj.source);
+        const auto it = m_objectField.find(&obj);
+        return it != m_objectField.end() ? it->second : objectFieldByName(obj);
     }
 
     QString fieldText(const ReportObject& obj) const
@@ -418,10 +521,49 @@ private:
         return height;
     }
 
-    void emitSection(const Section& s, double top, int row, double left = -1)
+    // While counting nothing is written down, but what could fail on a page fails here.
+    void checkSection(const Section& s, int row)
     {
         m_row = row;
-        Page& page = m_out.list.last();
+        for (const ReportObject& obj : s.objects) {
+            if (obj.suppressed)
+                continue;
+            switch (obj.kind) {
+            case ObjectKind::Field:
+                if (objectField(obj) < 0)
+                    fieldText(obj);  // throws
+                break;
+            case ObjectKind::Formula:
+                m_depth = 0;
+                formula(obj.source);
+                break;
+            case ObjectKind::Barcode:
+                barcodeText(obj);
+                break;
+            default: break;
+            }
+        }
+    }
+
+    QString barcodeText(const ReportObject& obj)
+    {
+        m_depth = 0;
+        const int f = obj.source.startsWith(QLatin1Char('@')) ? -1 : objectField(obj);
+        if (f < 0 && !obj.source.startsWith(QLatin1Char('@')))
+            throw ReportError(QStringLiteral("The report %1 has no field {%2}.").arg(m_def.name, obj.source));
+        const QVariant v = f < 0 ? formula(obj.source.mid(1)) : valueAt(f);
+        return formatValue(v, obj.format);
+    }
+
+    void emitSection(const Section& s, double top, int row, double left = -1)
+    {
+        if (!emitting()) {
+            if (m_counting)
+                checkSection(s, row);
+            return;
+        }
+        m_row = row;
+        Page& page = m_current;
         if (left < 0)
             left = m_def.page.margin;
         for (const ReportObject& obj : s.objects) {
@@ -450,7 +592,7 @@ private:
                 op.text = formatValue(formula(obj.source), obj.format);
                 break;
             case ObjectKind::PageNumber:
-                m_pageNumberOps.emplace_back(int(m_out.list.size()) - 1, int(page.ops.size()));
+                m_pageNumberOps.push_back(int(page.ops.size()));
                 break;
             case ObjectKind::PrintDate:
                 op.text = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
@@ -479,12 +621,7 @@ private:
             }
             case ObjectKind::Barcode: {
                 op.kind = DrawOp::Barcode;
-                m_depth = 0;
-                const int f = obj.source.startsWith(QLatin1Char('@')) ? -1 : objectField(obj);
-                if (f < 0 && !obj.source.startsWith(QLatin1Char('@')))
-                    throw ReportError(QStringLiteral("The report %1 has no field {%2}.").arg(m_def.name, obj.source));
-                const QVariant v = f < 0 ? formula(obj.source.mid(1)) : valueAt(f);
-                op.text = formatValue(v, obj.format);
+                op.text = barcodeText(obj);
                 if (op.text.isEmpty())
                     continue;
                 op.barcode = encodeBarcode(op.text, obj.symbology);
@@ -513,31 +650,80 @@ private:
     }
 
     const ReportDefinition& m_def;
-    const QList<QVariantList>& m_rows;
+    const RowStore& m_rows;
     QHash<QString, int> m_fieldByName;
     QHash<QString, int> m_formulaByName;
     std::vector<Formula> m_formulas;
+    std::unordered_map<const ReportObject*, int> m_objectField;
     std::vector<std::vector<int>> m_groupId;                      // [level][row]
     std::vector<std::vector<std::pair<int, int>>> m_groupRange;   // [level][group] = rows
     mutable QHash<QString, QVariant> m_summaryCache;
     mutable int m_depth = 0;
     mutable int m_row = -1;
-    int m_lastRow = -1;
-    Pages m_out;
-    double m_paperHeight = 0, m_top = 0, m_footerTop = 0, m_y = 0;
-    bool m_bodyPlaced = false;
-    std::vector<std::pair<int, int>> m_pageNumberOps;
-    std::vector<int> m_groupsShown = std::vector<int>(size_t(m_def.groups.size()), 0);
-    QHash<int, int> m_pageStart;  // page -> the first page of its numbering, where one starts
-    bool m_startNumbering = false;  // the next band placed starts a group's own page count
+    double m_top = 0, m_footerTop = 0;
+
+    State m_s;                          // where the layout stands
+    State m_stepStart;                  // where it stood before the step under way
+    bool m_counting = true;             // running ahead (false: making page m_target again)
+    bool m_complete = false;
+    int m_pagesStarted = 0;
+    std::vector<State> m_checkpoints;   // per page: the state before the step that began it
+    std::vector<int> m_numberingStarts; // pages where a group's own page count starts, ascending
+    int m_target = -1;
+    Page m_current;                     // the page being made again
+    std::vector<int> m_pageNumberOps;   // its "Page N of M" operations
     QHash<QString, QImage> m_files;
 };
 
-}  // namespace
+PageLayout::PageLayout(const ReportDefinition& definition, const RowStore& rows)
+    : m_layouter(std::make_unique<Layouter>(definition, rows))
+{
+}
+
+PageLayout::~PageLayout() = default;
+
+bool PageLayout::advance(int pages, const QDeadlineTimer& deadline)
+{
+    return m_layouter->advance(pages, deadline);
+}
+
+bool PageLayout::complete() const
+{
+    return m_layouter->complete();
+}
+
+int PageLayout::finishedPages() const
+{
+    return m_layouter->finishedPages();
+}
+
+Page PageLayout::page(int index)
+{
+    return m_layouter->page(index);
+}
+
+const PageSetup& PageLayout::setup() const
+{
+    return m_layouter->setup();
+}
 
 Pages paginate(const ReportDefinition& definition, const QList<QVariantList>& rows)
 {
-    return Layouter(definition, rows).run();
+    RowStore store(definition.fields);
+    store.reserve(int(rows.size()));
+    for (const QVariantList& row : rows) {
+        store.beginRow();
+        for (int i = 0; i < row.size() && i < definition.fields.size(); ++i)
+            store.set(i, row.at(i), definition.name);
+        store.endRow();
+    }
+    PageLayout layout(definition, store);
+    layout.advance(0);
+    Pages out;
+    out.setup = definition.page;
+    for (int p = 0; p < layout.finishedPages(); ++p)
+        out.list.append(layout.page(p));
+    return out;
 }
 
 }  // namespace reports

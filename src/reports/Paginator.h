@@ -5,6 +5,7 @@
 #include "reports/Barcode.h"
 #include "reports/ReportDefinition.h"
 
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -42,8 +43,41 @@ struct Pages {
     const Page& operator[](int i) const { return list.at(i); }
 };
 
-// Lays the rows out. Throws ReportError for a formula that cannot be read or evaluated, a
-// group or field that the definition does not have, or a barcode that cannot be made.
+class RowStore;
+class Layouter;
+
+// Lays a report out a page at a time. The layout runs ahead counting pages (placing every band
+// and checking what can fail, but writing nothing down), and keeps for each page where its
+// layout began; a page's drawing operations are made again from there when the page is asked
+// for. So a long report costs memory for its rows and a few numbers a page, and a page's
+// "Page N of M" is exact as soon as the pages it counts are all laid out.
+//
+// The definition and the rows must outlive the layout. Everything throws ReportError for a
+// formula that cannot be read or evaluated, a group or field that the definition does not
+// have, or a barcode that cannot be made.
+class PageLayout {
+public:
+    PageLayout(const ReportDefinition& definition, const RowStore& rows);
+    ~PageLayout();
+    PageLayout(const PageLayout&) = delete;
+    PageLayout& operator=(const PageLayout&) = delete;
+
+    // Lays out further until `pages` more pages are finished (0: no limit), the layout ends,
+    // or the deadline passes; at least one band is placed. Answers whether the layout ended.
+    bool advance(int pages, const QDeadlineTimer& deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    bool complete() const;
+    // Pages whose contents are final (every page once the layout ended).
+    int finishedPages() const;
+    // Page index (from 0) of the finished ones, with its "Page N of M" filled in: while the
+    // pages it counts are not all laid out yet, M is the number so far followed by "+".
+    Page page(int index);
+    const PageSetup& setup() const;
+
+private:
+    std::unique_ptr<Layouter> m_layouter;
+};
+
+// Lays the rows out whole.
 Pages paginate(const ReportDefinition& definition, const QList<QVariantList>& rows);
 
 // The text a value is written as in the given format (the field's type decides Auto).

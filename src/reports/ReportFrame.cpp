@@ -50,7 +50,7 @@ void setCompanyHeader(ReportInstance& report, Header variant, const QString& per
 
 void preview(const std::shared_ptr<ReportInstance>& report)
 {
-    report->pages();  // lay it out first: a report that cannot be laid out replaces nothing
+    report->layOut(1);  // its first page first: a report that cannot be laid out replaces nothing
     shell::Viewer* viewer = shell::openWindow<shell::Viewer>();
     viewer->CRViewer()->setReportSource(report);
     viewer->CRViewer()->ViewReport();
@@ -122,7 +122,7 @@ RunResult runReport(const ReportJob& job)
                 job.afterPreview(*report);
         } else if (job.copies > 0) {
             failure = QStringLiteral("printed");
-            report->pages();
+            report->pageCount();  // the whole layout: a printed page carries its final page count
             print(PrintJob {report, job.copies, false, nullptr});
         }
         return finish(RunResult::Done);

@@ -6,42 +6,10 @@
 
 namespace reports {
 
-namespace {
-
-// A whole number that must fit the field's declared size (2 bytes, else 4): one that does not
-// is an error, never a wrapped value.
-int toWhole(const QVariant& v, const FieldDef& field, const QString& report)
+ReportInstance::ReportInstance(ReportDefinition definition)
+    : m_definition(std::move(definition)), m_store(m_definition.fields)
 {
-    const double value = db::toNumber(v);
-    const double limit = field.size == 2 ? 32767.0 : 2147483647.0;
-    if (value > limit || value < -limit - 1.0)
-        throw ReportError(QStringLiteral("The report %1 cannot show %2 in its field %3: the number does not fit a "
-                                         "whole number of %4 bytes.")
-                              .arg(report, v.toString(), field.name)
-                              .arg(field.size == 2 ? 2 : 4));
-    return int(db::toId(v));
 }
-
-// A database value as the field's type holds it (NULL stays NULL).
-QVariant toFieldValue(const QVariant& v, const FieldDef& field, const QString& report)
-{
-    if (v.isNull())
-        return {};
-    switch (field.type) {
-    case FieldType::Number: return db::toNumber(v);
-    case FieldType::Int32: return toWhole(v, field, report);
-    case FieldType::Boolean: return db::toNumber(v) != 0.0;
-    case FieldType::Date: return db::toDate(v);
-    case FieldType::DateTime: return db::toDateTime(v);
-    case FieldType::String: return db::toText(v);
-    case FieldType::Blob: return v.toByteArray();
-    }
-    return v;
-}
-
-}  // namespace
-
-ReportInstance::ReportInstance(ReportDefinition definition) : m_definition(std::move(definition)) {}
 
 std::shared_ptr<ReportInstance> ReportInstance::create(const QString& definitionName)
 {
@@ -52,18 +20,15 @@ void ReportInstance::setDataSource(QSqlQuery& query)
 {
     const int columns = query.record().count();
     checkColumnCount(columns, QStringLiteral("its statement returned"));
-    const int fields = int(m_definition.fields.size());
-    QList<Row> rows;
+    RowStore store(m_definition.fields);
     while (query.next()) {
-        Row row;
-        row.reserve(fields);
+        store.beginRow();
         for (int i = 0; i < columns; ++i)
-            row.append(toFieldValue(query.value(i), m_definition.fields.at(i), m_definition.name));
-        while (row.size() < fields)
-            row.append(QVariant());
-        rows.append(std::move(row));
+            store.set(i, query.value(i), m_definition.name);
+        store.endRow();
     }
-    m_rows = std::move(rows);
+    m_store = std::move(store);
+    m_rowList.reset();
     touch();
 }
 
@@ -84,20 +49,35 @@ void ReportInstance::setRows(const QList<Row>& rows)
 {
     for (const Row& row : rows)
         checkColumnCount(int(row.size()), QStringLiteral("a row holds"));
-    const int fields = int(m_definition.fields.size());
-    QList<Row> converted;
-    converted.reserve(rows.size());
+    RowStore store(m_definition.fields);
+    store.reserve(int(rows.size()));
     for (const Row& row : rows) {
-        Row r;
-        r.reserve(fields);
+        store.beginRow();
         for (int i = 0; i < row.size(); ++i)
-            r.append(toFieldValue(row.at(i), m_definition.fields.at(i), m_definition.name));
-        while (r.size() < fields)
-            r.append(QVariant());
-        converted.append(std::move(r));
+            store.set(i, row.at(i), m_definition.name);
+        store.endRow();
     }
-    m_rows = std::move(converted);
+    m_store = std::move(store);
+    m_rowList.reset();
     touch();
+}
+
+const QList<Row>& ReportInstance::rows() const
+{
+    if (!m_rowList) {
+        QList<Row> rows;
+        rows.reserve(m_store.rowCount());
+        const int fields = m_store.fieldCount();
+        for (int r = 0; r < m_store.rowCount(); ++r) {
+            Row row;
+            row.reserve(fields);
+            for (int f = 0; f < fields; ++f)
+                row.append(m_store.value(r, f));
+            rows.append(std::move(row));
+        }
+        m_rowList = std::move(rows);
+    }
+    return *m_rowList;
 }
 
 void ReportInstance::setRows(const QStringList& columns, const QList<Row>& rows)
@@ -177,11 +157,66 @@ QString ReportInstance::formulaText(int n) const
     return m_definition.formulas.at(n - 1).text;
 }
 
+PageLayout& ReportInstance::layout() const
+{
+    if (!m_layout || m_layoutRevision != m_revision) {
+        m_layout.reset();
+        m_layoutError.clear();
+        m_layout = std::make_unique<PageLayout>(m_definition, m_store);
+        m_layoutRevision = m_revision;
+    }
+    return *m_layout;
+}
+
+bool ReportInstance::layOut(int pages, const QDeadlineTimer& deadline) const
+{
+    PageLayout& l = layout();
+    // A layout that failed keeps the pages it finished and fails the same way again.
+    if (!m_layoutError.isEmpty())
+        throw ReportError(m_layoutError);
+    try {
+        return l.complete() || l.advance(pages, deadline);
+    } catch (const ReportError& e) {
+        m_layoutError = e.message();
+        throw;
+    }
+}
+
+bool ReportInstance::layoutComplete() const
+{
+    return m_layout && m_layoutRevision == m_revision && m_layout->complete();
+}
+
+int ReportInstance::pagesLaidOut() const
+{
+    return m_layout && m_layoutRevision == m_revision ? m_layout->finishedPages() : 0;
+}
+
+int ReportInstance::pageCount() const
+{
+    layOut(0);
+    return m_layout->finishedPages();
+}
+
+Page ReportInstance::page(int index) const
+{
+    PageLayout& l = layout();
+    if (!l.complete() && l.finishedPages() <= index)
+        layOut(index + 1 - l.finishedPages());
+    return m_layout->page(index);
+}
+
 const Pages& ReportInstance::pages() const
 {
     if (!m_pages || m_pagesRevision != m_revision) {
         m_pages.reset();
-        m_pages = paginate(m_definition, m_rows);
+        const int count = pageCount();
+        Pages pages;
+        pages.setup = m_definition.page;
+        pages.list.reserve(count);
+        for (int p = 0; p < count; ++p)
+            pages.list.append(m_layout->page(p));
+        m_pages = std::move(pages);
         m_pagesRevision = m_revision;
     }
     return *m_pages;

@@ -25,7 +25,9 @@ SaveFileChooser& fileChooser()
 
 void printOnSystem(const PrintJob& job)
 {
-    const Pages& pages = job.report->pages();
+    // The layout ends first: a printed page never carries a page count that is not known yet.
+    const ReportInstance& report = *job.report;
+    const int count = report.pageCount();
     if (!job.askUser && QPrinterInfo::defaultPrinter().isNull())
         throw ReportError(QStringLiteral("No default printer is set up on this computer."));
     QPrinter printer(QPrinter::HighResolution);
@@ -34,12 +36,12 @@ void printOnSystem(const PrintJob& job)
     // start at the paper's corner, or its own margins would shift every page and refuse the
     // zero-margin layout.
     printer.setFullPage(true);
-    printer.setPageLayout(pageLayout(pages.setup));
+    printer.setPageLayout(pageLayout(report.pageSetup()));
     printer.setCopyCount(job.copies);
-    int from = 1, to = pages.count();
+    int from = 1, to = count;
     if (job.askUser) {
         QPrintDialog dialog(&printer, job.parent);
-        dialog.setMinMax(1, pages.count());
+        dialog.setMinMax(1, count);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
         if (dialog.exec() != QDialog::Accepted)
             return;
@@ -48,7 +50,7 @@ void printOnSystem(const PrintJob& job)
             to = printer.toPage();
         }
     }
-    paintPages(printer, pages, from, to);
+    paintPages(printer, count, [&report](int index) { return report.page(index); }, from, to);
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
 
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
 namespace reports {
 
 QString reportFontFamily()
@@ -32,12 +36,17 @@ QString reportFontFamily()
 
 namespace {
 
-QFont fontFor(const TextStyle& style, double scale, const QPaintDevice* device)
+// Two ways of writing a text in the report font: shaped (the font's kerning applied), or
+// quick, from each character's own advance without shaping, several times faster.
+enum class Shaping { Exact, Quick };
+
+QFont fontFor(const TextStyle& style, double scale, const QPaintDevice* device, Shaping shaping = Shaping::Exact)
 {
     QFont font(reportFontFamily());
     // Outlines without hinting: widths grow in proportion to the size, whatever the zoom.
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::ForceOutline);
+    font.setStyleStrategy(shaping == Shaping::Quick ? QFont::StyleStrategy(QFont::ForceOutline | QFont::PreferNoShaping)
+                                                    : QFont::ForceOutline);
     // The point size is taken in the device's resolution; scale to the zoom asked for.
     const double deviceScale = device->logicalDpiY() / 72.0;
     font.setPointSizeF(qMax(1.0, style.size * scale / deviceScale));
@@ -64,18 +73,95 @@ const QImage& pointDevice()
     return device;
 }
 
+// Texts are measured at ten times their size, in tenths of a point, for precision.
+constexpr double kFine = 10.0;
+
+quint64 styleKey(const TextStyle& style)
+{
+    return quint64(qRound64(style.size * 100.0)) << 2 | (style.bold ? 2u : 0u) | (style.italic ? 1u : 0u);
+}
+
+// The metrics of one style of text, made once.
+struct StyleMeasure {
+    QFontMetricsF exact;
+    QFontMetricsF quick;
+    double widest;  // the widest character either way
+
+    StyleMeasure(const QFont& exactFont, const QFont& quickFont)
+        : exact(exactFont, &pointDevice()),
+          quick(quickFont, &pointDevice()),
+          widest(qMax(qMax(exact.maxWidth(), quick.maxWidth()), quick.horizontalAdvance(QStringLiteral("\u2014W@")) / 3))
+    {
+    }
+    // A short text of Latin characters that fits even if each were the widest one.
+    bool surelyFits(const QString& text, double width) const
+    {
+        if (text.size() * widest > width)
+            return false;
+        for (const QChar c : text)
+            if (c.unicode() > 0xff)
+                return false;
+        return true;
+    }
+};
+
+// How texts are cut to their boxes: unhinted outlines.
+StyleMeasure& fitMeasure(const TextStyle& style)
+{
+    static std::unordered_map<quint64, std::unique_ptr<StyleMeasure>> measures;
+    auto& m = measures[styleKey(style)];
+    if (!m)
+        m = std::make_unique<StyleMeasure>(fontFor(style, kFine, &pointDevice()),
+                                           fontFor(style, kFine, &pointDevice(), Shaping::Quick));
+    return *m;
+}
+
+// How texts are broken into lines: the report font as the layout has always measured it.
+const QFontMetricsF& wrapMetrics(const TextStyle& style)
+{
+    static std::unordered_map<quint64, std::unique_ptr<QFontMetricsF>> metrics;
+    auto& m = metrics[styleKey(style)];
+    if (!m) {
+        QFont font(reportFontFamily());
+        font.setPointSizeF(qMax(1.0, style.size) * kFine);
+        font.setBold(style.bold);
+        font.setItalic(style.italic);
+        m = std::make_unique<QFontMetricsF>(font, &pointDevice());
+    }
+    return *m;
+}
+
+// What of a text is written in its box, how, and how wide (tenths of a point).
+struct Fit {
+    QString shown;
+    Shaping shaping = Shaping::Quick;
+    double width = 0;  // not measured when the text surely fits and its width was not asked for
+};
+
+// A text is shown whole when its shaped width is within half a point of the box; else it is
+// cut, with "…". Most texts are decided from their quick width (or without measuring at all)
+// and written quick; only a text too wide for that is measured shaped, and written so.
+Fit fit(const QString& text, const TextStyle& style, double widthPoints, bool needWidth)
+{
+    StyleMeasure& m = fitMeasure(style);
+    const double width = widthPoints * kFine;
+    if (!needWidth && m.surelyFits(text, width))
+        return {text, Shaping::Quick, 0};
+    const double quick = m.quick.horizontalAdvance(text);
+    if (quick <= width)
+        return {text, Shaping::Quick, quick};
+    const double whole = m.exact.horizontalAdvance(text);
+    if (whole <= width + 0.5 * kFine)
+        return {text, Shaping::Exact, whole};
+    const QString shown = m.exact.elidedText(text, Qt::ElideRight, width);
+    return {shown, Shaping::Exact, m.exact.horizontalAdvance(shown)};
+}
+
 }  // namespace
 
 QString fittedText(const QString& text, const TextStyle& style, double widthPoints)
 {
-    // Measured at ten times the size, in tenths of a point, for precision.
-    constexpr double kFine = 10.0;
-    const QFont font = fontFor(style, kFine, &pointDevice());
-    const QFontMetricsF fm(font, &pointDevice());
-    const double width = widthPoints * kFine;
-    if (fm.horizontalAdvance(text) <= width + 0.5 * kFine)
-        return text;
-    return fm.elidedText(text, Qt::ElideRight, width);
+    return fit(text, style, widthPoints, false).shown;
 }
 
 QStringList wrapText(const QString& text, const TextStyle& style, double width)
@@ -83,14 +169,8 @@ QStringList wrapText(const QString& text, const TextStyle& style, double width)
     // Measured at ten times the size on a 72-dpi surface (one pixel a point), so the lines
     // come out the same whatever screen or printer the report is later painted on. A little
     // room is kept so that the painted line never needs cutting.
-    constexpr double kScale = 10.0;
-    const QImage& surface = pointDevice();
-    QFont font(reportFontFamily());
-    font.setPointSizeF(qMax(1.0, style.size) * kScale);
-    font.setBold(style.bold);
-    font.setItalic(style.italic);
-    const QFontMetricsF fm(font, &surface);
-    const double room = qMax(1.0, width * 0.96) * kScale;
+    const QFontMetricsF& fm = wrapMetrics(style);
+    const double room = qMax(1.0, width * 0.96) * kFine;
 
     QStringList lines;
     const QStringList paragraphs = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
@@ -133,29 +213,53 @@ void paintPage(QPainter& painter, const Page& page, double scale)
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     QPen pen(Qt::black);
     pen.setWidthF(qMax(1.0, 0.75 * scale));
+    // The fonts are made only when the style changes; each text is measured once at most (its
+    // cut and its place from the same width) and written at its baseline.
+    quint64 fontStyle = ~quint64(0);
+    QFont exactFont, quickFont;
+    std::optional<Shaping> fontSet;
+    double ascent = 0, height = 0;
+    bool textPen = false;
     for (const DrawOp& op : page.ops) {
         const QRectF r = scaled(op.rect, scale);
         switch (op.kind) {
         case DrawOp::Text: {
             if (op.text.isEmpty())
                 break;
-            const QFont font = fontFor(op.style, scale, painter.device());
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            const QString shown = fittedText(op.text, op.style, op.rect.width());
-            Qt::Alignment align = Qt::AlignVCenter;
-            align |= op.style.align == Align::Right ? Qt::AlignRight
-                     : op.style.align == Align::Center ? Qt::AlignHCenter
-                                                        : Qt::AlignLeft;
-            painter.drawText(r, int(align) | Qt::TextSingleLine, shown);
+            if (const quint64 key = styleKey(op.style); key != fontStyle) {
+                exactFont = fontFor(op.style, scale, painter.device());
+                quickFont = fontFor(op.style, scale, painter.device(), Shaping::Quick);
+                fontSet.reset();
+                const QFontMetricsF& fm = fitMeasure(op.style).exact;
+                ascent = fm.ascent() / kFine * scale;
+                height = (fm.ascent() + fm.descent()) / kFine * scale;
+                fontStyle = key;
+            }
+            // A left-aligned text needs its width only to be cut.
+            const Fit f = fit(op.text, op.style, op.rect.width(), op.style.align != Align::Left);
+            if (fontSet != f.shaping) {
+                painter.setFont(f.shaping == Shaping::Quick ? quickFont : exactFont);
+                fontSet = f.shaping;
+            }
+            if (!textPen) {
+                painter.setPen(Qt::black);
+                textPen = true;
+            }
+            const double width = f.width / kFine * scale;
+            const double x = op.style.align == Align::Right    ? r.right() - width
+                             : op.style.align == Align::Center ? r.left() + (r.width() - width) / 2
+                                                               : r.left();
+            painter.drawText(QPointF(x, r.top() + (r.height() - height) / 2 + ascent), f.shown);
             break;
         }
         case DrawOp::Line:
             painter.setPen(pen);
+            textPen = false;
             painter.drawLine(r.topLeft(), r.bottomRight());
             break;
         case DrawOp::Box:
             painter.setPen(pen);
+            textPen = false;
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(r);
             break;
@@ -172,6 +276,7 @@ void paintPage(QPainter& painter, const Page& page, double scale)
             const double sx = r.width() / op.barcode->size.width();
             const double sy = r.height() / op.barcode->size.height();
             painter.setPen(Qt::NoPen);
+            textPen = false;
             painter.setBrush(Qt::black);
             for (const QRectF& bar : op.barcode->bars)
                 painter.drawRect(QRectF(r.x() + bar.x() * sx, r.y() + bar.y() * sy, bar.width() * sx, bar.height() * sy));
@@ -193,25 +298,38 @@ QPageLayout pageLayout(const PageSetup& setup)
 
 void paintPages(QPagedPaintDevice& device, const Pages& pages, int fromPage, int toPage)
 {
-    if (toPage < 0 || toPage > pages.count())
-        toPage = pages.count();
+    paintPages(device, pages.count(), [&pages](int index) { return pages[index]; }, fromPage, toPage);
+}
+
+void paintPages(QPagedPaintDevice& device, int pageCount, const PageSource& pageAt, int fromPage, int toPage)
+{
+    if (toPage < 0 || toPage > pageCount)
+        toPage = pageCount;
     fromPage = qMax(1, fromPage);
     QPainter painter;
     if (!painter.begin(&device))
         throw ReportError(QStringLiteral("The output device could not be opened for painting."));
     const double scale = device.logicalDpiX() / 72.0;
-    for (int p = fromPage; p <= toPage; ++p) {
-        if (p > fromPage && !device.newPage()) {
-            painter.end();
-            throw ReportError(QStringLiteral("A new page could not be started."));
+    try {
+        for (int p = fromPage; p <= toPage; ++p) {
+            if (p > fromPage && !device.newPage())
+                throw ReportError(QStringLiteral("A new page could not be started."));
+            paintPage(painter, pageAt(p - 1), scale);
         }
-        paintPage(painter, pages[p - 1], scale);
+    } catch (...) {
+        painter.end();
+        throw;
     }
     if (!painter.end())
         throw ReportError(QStringLiteral("The output could not be finished."));
 }
 
 void exportPdf(const Pages& pages, const QString& path, const QString& title)
+{
+    exportPdf(pages.setup, pages.count(), [&pages](int index) { return pages[index]; }, path, title);
+}
+
+void exportPdf(const PageSetup& setup, int pageCount, const PageSource& pageAt, const QString& path, const QString& title)
 {
     {
         QFile probe(path);
@@ -222,8 +340,8 @@ void exportPdf(const Pages& pages, const QString& path, const QString& title)
     writer.setResolution(600);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Order Management"));
-    writer.setPageLayout(pageLayout(pages.setup));
-    paintPages(writer, pages);
+    writer.setPageLayout(pageLayout(setup));
+    paintPages(writer, pageCount, pageAt, 1, -1);
 }
 
 }  // namespace reports

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QString>
 
+#include <functional>
+
 class QPagedPaintDevice;
 
 namespace reports {
@@ -16,7 +18,8 @@ QString reportFontFamily();
 
 // The part of a text that a box of the given width (in points) shows: the whole text, or its
 // beginning with "…" when it is wider. Measured once in points with unhinted metrics, so the
-// same text is cut the same way at every zoom, on the printer and in the PDF.
+// same text is cut the same way at every zoom, on the printer and in the PDF. The metrics of
+// each style are made once, and widths of texts measured lately are kept.
 QString fittedText(const QString& text, const TextStyle& style, double widthPoints);
 
 // Paints one page with its top-left corner at the painter's origin; scale is device pixels
@@ -27,6 +30,10 @@ void paintPage(QPainter& painter, const Page& page, double scale);
 // for the report's paper; each page after the first starts a new sheet. Throws ReportError
 // when the device cannot be painted on.
 void paintPages(QPagedPaintDevice& device, const Pages& pages, int fromPage = 1, int toPage = -1);
+// The same for pages handed over one at a time (index from 0), so that no more than one is
+// held at once.
+using PageSource = std::function<Page(int index)>;
+void paintPages(QPagedPaintDevice& device, int pageCount, const PageSource& pageAt, int fromPage = 1, int toPage = -1);
 
 // The paper of the report as a page layout without margins (the pages place their own).
 QPageLayout pageLayout(const PageSetup& setup);
@@ -37,5 +44,7 @@ QStringList wrapText(const QString& text, const TextStyle& style, double width);
 
 // Writes the pages into a PDF file. Throws ReportError when the file cannot be written.
 void exportPdf(const Pages& pages, const QString& path, const QString& title = QString());
+void exportPdf(const PageSetup& setup, int pageCount, const PageSource& pageAt, const QString& path,
+               const QString& title = QString());
 
 }  // namespace reports

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -71,14 +72,31 @@ QPushButton* pageButton(QWidget* parent, const char* name, QStyle::StandardPixma
 }
 
 const int kZoomSteps[] = {25, 50, 75, 100, 125, 150, 200, 300};
+
+LayoutPace& pace()
+{
+    static LayoutPace p;
+    return p;
+}
 // The zoom list's two entries that follow the window: the page as wide as the view, or whole.
 constexpr int kFitWidth = -1;
 constexpr int kWholePage = -2;
 
 }  // namespace
 
+LayoutPace setLayoutPace(const LayoutPace& newPace)
+{
+    const LayoutPace old = pace();
+    pace() = newPace;
+    return old;
+}
+
 ReportView::ReportView(QWidget* parent) : QWidget(parent)
 {
+    m_layoutTimer = new QTimer(this);
+    m_layoutTimer->setSingleShot(true);
+    m_layoutTimer->setInterval(0);
+    connect(m_layoutTimer, &QTimer::timeout, this, &ReportView::layOutSlice);
     setObjectName(QStringLiteral("CRViewer"));
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 4, 4, 4);
@@ -87,7 +105,7 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent)
     m_pageLabel = new QLabel(this);
     m_pageLabel->setObjectName(QStringLiteral("lblPage"));
     m_pageLabel->setAlignment(Qt::AlignCenter);
-    m_pageLabel->setMinimumWidth(m_pageLabel->fontMetrics().horizontalAdvance(tr("Page %1 of %2").arg(9999).arg(9999)) + 16);
+    m_pageLabel->setMinimumWidth(m_pageLabel->fontMetrics().horizontalAdvance(tr("Page %1 of %2+").arg(9999).arg(9999)) + 16);
     m_next = pageButton(this, "btnNextPage", QStyle::SP_MediaSeekForward, tr("Next page"));
     m_last = pageButton(this, "btnLastPage", QStyle::SP_MediaSkipForward, tr("Last page"));
     m_zoomBox = new QComboBox(this);
@@ -125,7 +143,10 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent)
     connect(m_first, &QPushButton::clicked, this, [this] { showPage(1); });
     connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
     connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
-    connect(m_last, &QPushButton::clicked, this, [this] { showPage(pageCount()); });
+    connect(m_last, &QPushButton::clicked, this, [this] {
+        finishLayout();
+        showPage(pagesLaidOut());
+    });
     connect(m_zoomBox, &QComboBox::activated, this, [this](int i) {
         const int choice = m_zoomBox->itemData(i).toInt();
         Zoom(choice > 0 ? choice : fittingZoom(choice == kWholePage));
@@ -141,10 +162,13 @@ void ReportView::setReportSource(std::shared_ptr<ReportInstance> report)
 {
     if (m_report)
         disconnect(m_report.get(), nullptr, this, nullptr);
+    m_layoutTimer->stop();
+    m_layoutFailed = false;
+    m_shown.reset();
     m_report = std::move(report);
     m_page = 0;
     if (m_report)
-        connect(m_report.get(), &ReportInstance::changed, this, &ReportView::refresh);
+        connect(m_report.get(), &ReportInstance::changed, this, &ReportView::reportChanged);
     refresh();
 }
 
@@ -164,7 +188,16 @@ void ReportView::ViewReport()
 {
     // A new preview starts at the page's printed size, whatever the previous one was zoomed to.
     m_zoom = 100;
-    m_page = pageCount() > 0 ? 1 : 0;
+    if (m_report) {
+        // The first page, and more while the first slice lasts; the rest in the event loop.
+        try {
+            if (m_report->layOut(1) == false)
+                m_report->layOut(pace().slicePages, QDeadlineTimer(pace().firstMilliseconds));
+        } catch (const ReportError&) {
+            // Shown as an empty view; the frame lays the first page out before it comes here.
+        }
+    }
+    m_page = pagesLaidOut() > 0 ? 1 : 0;
     refresh();
     m_scroll->ensureVisible(0, 0);
 }
@@ -179,16 +212,31 @@ int ReportView::pageCount() const
 {
     if (!m_report)
         return 0;
+    const bool wasComplete = m_report->layoutComplete();
+    int count = 0;
     try {
-        return m_report->pages().count();
+        count = m_report->pageCount();
     } catch (const ReportError&) {
-        return 0;
+        return m_report->pagesLaidOut();
     }
+    if (!wasComplete)
+        const_cast<ReportView*>(this)->refresh();  // the label now gives the whole count
+    return count;
+}
+
+int ReportView::pagesLaidOut() const
+{
+    return m_report ? m_report->pagesLaidOut() : 0;
+}
+
+bool ReportView::layoutComplete() const
+{
+    return !m_report || m_report->layoutComplete();
 }
 
 void ReportView::showPage(int page)
 {
-    const int count = pageCount();
+    const int count = pagesLaidOut();
     if (count == 0)
         return;
     m_page = qBound(1, page, count);
@@ -197,28 +245,79 @@ void ReportView::showPage(int page)
 
 const Page* ReportView::page() const
 {
-    if (!m_report || m_page < 1)
+    if (!m_report || m_page < 1 || m_page > pagesLaidOut())
         return nullptr;
-    try {
-        const Pages& pages = m_report->pages();
-        return m_page <= pages.count() ? &pages[m_page - 1] : nullptr;
-    } catch (const ReportError&) {
-        return nullptr;
+    const int laidOut = m_report->layoutComplete() ? -1 : m_report->pagesLaidOut();
+    if (!m_shown || m_shown->report != m_report.get() || m_shown->revision != m_report->revision() ||
+        m_shown->index != m_page || m_shown->laidOut != laidOut) {
+        m_shown.reset();
+        try {
+            m_shown = ShownPage {m_report.get(), m_report->revision(), m_page, laidOut, m_report->page(m_page - 1)};
+        } catch (const ReportError&) {
+            return nullptr;
+        }
     }
+    return &m_shown->page;
+}
+
+void ReportView::reportChanged()
+{
+    // A text or option set after the view: the layout starts again from the page on view.
+    m_layoutFailed = false;
+    m_shown.reset();
+    if (m_report) {
+        try {
+            m_report->layOut(qMax(1, m_page));
+        } catch (const ReportError&) {
+        }
+    }
+    refresh();
+}
+
+void ReportView::layOutSlice()
+{
+    layOutFurther(pace().slicePages, QDeadlineTimer(pace().sliceMilliseconds));
+}
+
+void ReportView::finishLayout()
+{
+    if (m_report && !m_report->layoutComplete()) {
+        shell::Hourglass hourglass;
+        layOutFurther(0, QDeadlineTimer(QDeadlineTimer::Forever));
+    }
+}
+
+void ReportView::layOutFurther(int pages, const QDeadlineTimer& deadline)
+{
+    if (!m_report || m_layoutFailed)
+        return;
+    try {
+        m_report->layOut(pages, deadline);
+    } catch (const ReportError& e) {
+        // A failure further on (a formula on a later row) is told once; the pages laid out stay.
+        m_layoutFailed = true;
+        refresh();
+        showFailure(m_report->definition().title, QStringLiteral("laid out"), e.message());
+        return;
+    }
+    refresh();
 }
 
 void ReportView::refresh()
 {
-    const int count = pageCount();
+    const int count = pagesLaidOut();
+    const bool complete = layoutComplete();
     if (m_page > count)
         m_page = count;
     if (m_page == 0 && count > 0 && m_report)
         m_page = 1;
-    m_pageLabel->setText(count > 0 ? tr("Page %1 of %2").arg(m_page).arg(count) : QString());
+    m_pageLabel->setText(count == 0 ? QString()
+                         : complete ? tr("Page %1 of %2").arg(m_page).arg(count)
+                                    : tr("Page %1 of %2+").arg(m_page).arg(count));
     m_first->setEnabled(m_page > 1);
     m_previous->setEnabled(m_page > 1);
     m_next->setEnabled(m_page < count);
-    m_last->setEnabled(m_page < count);
+    m_last->setEnabled(m_page < count || (!complete && !m_layoutFailed));
     m_print->setEnabled(count > 0);
     m_export->setEnabled(count > 0);
     const int zi = m_zoomBox->findData(m_zoom);
@@ -228,11 +327,18 @@ void ReportView::refresh()
         m_zoomBox->setEditText(QStringLiteral("%1 %").arg(m_zoom));
     m_canvas->updateSize();
     m_canvas->update();
+    if (!complete && count > 0 && !m_layoutFailed)
+        m_layoutTimer->start();
+    else
+        m_layoutTimer->stop();
 }
 
 void ReportView::printReport()
 {
     if (!m_report)
+        return;
+    finishLayout();
+    if (!m_report->layoutComplete())
         return;
     try {
         print(PrintJob {m_report, 1, true, this});
@@ -244,6 +350,9 @@ void ReportView::printReport()
 void ReportView::exportReport()
 {
     if (!m_report)
+        return;
+    finishLayout();
+    if (!m_report->layoutComplete())
         return;
     const QString title = m_report->definition().title;
     // A title may hold characters that file names cannot ("User/Privilege Listing").
@@ -257,7 +366,9 @@ void ReportView::exportReport()
         path += QStringLiteral(".pdf");
     try {
         shell::Hourglass hourglass;
-        exportPdf(m_report->pages(), path, title);
+        const ReportInstance& report = *m_report;
+        exportPdf(report.pageSetup(), report.pageCount(), [&report](int index) { return report.page(index); }, path,
+                  title);
     } catch (const ReportError& e) {
         showFailure(title, QStringLiteral("exported"), e.message());
     }

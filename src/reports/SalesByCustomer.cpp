@@ -22,7 +22,8 @@ QString invoiceColumns(const QString& idField)
         .arg(idField);
 }
 
-// Invoices without a customer row first, as they sort on the shared server, then by name.
+// Rows without a name first on both engines (PostgreSQL alone would put them last), then by
+// name without regard to case.
 QString byName(const QString& column)
 {
     return QStringLiteral("CASE WHEN %1 IS NULL THEN 0 ELSE 1 END, ").arg(column) + db::nameOrder(column);

@@ -56,7 +56,8 @@ protected:
                           {"Total", total}, {"TotalCost", cost}});
     }
 
-    void payment(qint64 invoice, const QDate& date, double amount, const QVariant& adjustment = QVariant())
+    // A payment entered on a date (or a date and time, as other programs may store it).
+    void payment(qint64 invoice, const QVariant& date, double amount, const QVariant& adjustment = QVariant())
     {
         insertRow(QStringLiteral("Payments"), {{"InvoiceID", invoice}, {"EnteredDate", date}, {"Amount", amount},
                                                {"Adjustment", adjustment}, {"Method", "Check"}});

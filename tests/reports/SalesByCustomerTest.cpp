@@ -130,6 +130,26 @@ TEST_P(SalesByCustomerTest, TheDetailListsEachLineWithTheQuantityOfTheInvoicesOw
     EXPECT_EQ(column(1), (QStringList {b, b, b}));
 }
 
+TEST_P(SalesByCustomerTest, TheDetailShowsLongItemNamesAndOrderNumbersWhole)
+{
+    const qint64 o = order(acme);
+    insertKeyless(QStringLiteral("OrderItems"),
+                  {{"OrderID", o}, {"Row", 1}, {"ItemName", "Reclaimed Barnwood Farmhouse Extension Table Walnut"},
+                   {"ItemDescription", "Table"}, {"Quantity", 1}, {"PriceEach", 900.0}, {"PriceExt", 900.0},
+                   {"PONumber", "Purchase order of the spring showroom refit"},
+                   {"JobNumber", "Job for the lakeside cottage renovation"}});
+    const qint64 s = shipment(o);
+    shipped(s, o, 1, 1);
+    invoice(acme, QDate(2026, 3, 12), 906, o, s);
+
+    Reports::ShowSalesByCustomerDetail(QString::number(acme), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
+    ASSERT_TRUE(shownReport());
+    ASSERT_EQ(shownReport()->rows().size(), 1);
+    const QString text = pdfText(shownReport()->pages());
+    for (const char* word : {"Reclaimed", "Extension", "Walnut", "showroom", "refit", "lakeside", "renovation"})
+        EXPECT_TRUE(text.contains(QLatin1String(word))) << word << " in " << text.toStdString();
+}
+
 TEST_P(SalesByCustomerTest, TheLocationAnalysisAddsTheLocationTheCostAndWhatWasPaidInThePeriod)
 {
     const qint64 main = insertRow(QStringLiteral("Location"), {{"Name", "Main"}});
@@ -142,7 +162,7 @@ TEST_P(SalesByCustomerTest, TheLocationAnalysisAddsTheLocationTheCostAndWhatWasP
     const qint64 fromMain = invoice(acme, QDate(2026, 3, 9), 300, o, mainShipment, 120);
     const qint64 nowhere = invoice(acme, QDate(2026, 3, 4), 200, o, shipment(o));  // no location, no cost
     payment(fromNorth, QDate(2026, 2, 27), 50);         // before the period
-    payment(fromNorth, QDate(2026, 3, 31), 100);        // on its last day, adjustment empty
+    payment(fromNorth, QDateTime(QDate(2026, 3, 31), QTime(16, 5)), 100);  // late on its last day, adjustment empty
     payment(fromNorth, QDate(2026, 4, 1), 25);          // after it
     payment(fromMain, QDate(2026, 3, 10), 0, 12.5);     // an adjustment alone
     payment(fromMain, QDate(2026, 3, 11), 40, 2);
@@ -218,6 +238,8 @@ TEST_P(SalesByCustomerTest, TheDialogsPassTheCustomerAndThePeriodAfterTheirPermi
     dialog->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"))->selectText(QStringLiteral("bell"));
     dialog->findChild<QCheckBox*>(QStringLiteral("chkDetail"))->setChecked(true);
     setPeriod(dialog, QDate(2026, 1, 2), QDate(2026, 1, 3));
+    byLocation->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"))->selectText(QStringLiteral("Cole"));
+    setPeriod(byLocation, QDate(2026, 2, 3), QDate(2026, 2, 4));
     const auto shown = shownReport();
     ok(dialog);
     ok(byLocation);
@@ -226,7 +248,9 @@ TEST_P(SalesByCustomerTest, TheDialogsPassTheCustomerAndThePeriodAfterTheirPermi
     EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Permission"));
     EXPECT_EQ(shownReport(), shown) << "nothing ran";
     ASSERT_EQ(shell::findWindow<frmSalesByCustomer>(), dialog);
-    EXPECT_TRUE(shell::findWindow<frmSalesByCustomerLocation>());
+    ASSERT_EQ(shell::findWindow<frmSalesByCustomerLocation>(), byLocation);
+    EXPECT_EQ(byLocation->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"))->Text(), QStringLiteral("Cole"));
+    EXPECT_EQ(byLocation->findChild<shell::DatePicker*>(QStringLiteral("dtEnd"))->Value(), QDate(2026, 2, 4));
     EXPECT_EQ(dialog->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"))->Text(), QStringLiteral("bell"));
     EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("chkDetail"))->isChecked());
     EXPECT_EQ(dialog->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->Value(), QDate(2026, 1, 2));

@@ -35,7 +35,7 @@ protected:
 
         inPeriod = invoice(acme, QDate(2026, 3, 10), 500, ritaOrder, 0, 432.1);
         payment(inPeriod, QDate(2026, 3, 15), 100);
-        payment(inPeriod, QDate(2026, 3, 31), 20, 5);
+        payment(inPeriod, QDateTime(QDate(2026, 3, 31), QTime(17, 45)), 20, 5);  // late on the last day
         payment(inPeriod, QDate(2026, 4, 1), 70);  // after the end
         before = invoice(acme, QDate(2026, 2, 20), 50, ritaOrder);
         payment(before, QDate(2026, 3, 5), 0, 50);  // an adjustment alone, within the period
@@ -119,6 +119,18 @@ TEST_P(SalesByRepTest, HidingTheCostTakesItOffThePage)
     EXPECT_FALSE(text.contains(QStringLiteral("432"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("$125.00"))) << "what was paid stays";
     EXPECT_TRUE(text.contains(QStringLiteral("$500.00")));
+}
+
+TEST_P(SalesByRepTest, ACustomersWholeNameStandsOnThePage)
+{
+    // A name of the full fifty characters, longer than its column is wide.
+    const qint64 longName = customer("Northwestern Hospitality Supply Cooperative Ltd.");
+    invoice(longName, QDate(2026, 3, 18), 40, order(longName, rita));
+    Reports::ShowSalesByRep(QString::number(rita), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), false, false);
+    ASSERT_TRUE(shownReport());
+    const QString text = pdfText(shownReport()->pages());
+    for (const char* word : {"Northwestern", "Hospitality", "Cooperative", "Ltd."})
+        EXPECT_TRUE(text.contains(QLatin1String(word))) << word << " in " << text.toStdString();
 }
 
 TEST_P(SalesByRepTest, TheDialogPassesRepPeriodBasisAndHideCostAfterItsPermission)

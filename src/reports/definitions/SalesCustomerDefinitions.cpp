@@ -9,20 +9,6 @@ namespace reports::definitions {
 
 namespace {
 
-ReportObject object(const QString& name, ObjectKind kind, const QString& source, const QRectF& rect,
-                    Format format = Format::Auto, Align align = Align::Left, bool bold = false)
-{
-    ReportObject o;
-    o.name = name;
-    o.kind = kind;
-    o.source = source;
-    o.rect = rect;
-    o.format = format;
-    o.style.align = align;
-    o.style.bold = bold;
-    return o;
-}
-
 ListingColumn money(const char* field, const char* heading, double width = 64)
 {
     return {QString::fromLatin1(field), QString::fromLatin1(heading), width, Format::Money, Align::Right};
@@ -33,25 +19,20 @@ ListingColumn whole(const char* field, const char* heading, double width = 48)
     return {QString::fromLatin1(field), QString::fromLatin1(heading), width, Format::Integer, Align::Right};
 }
 
-double pageWidth(const ReportDefinition& d)
-{
-    return d.page.sizePoints().width() - 2 * d.page.margin;
-}
-
 // "Period: <start> to <end>" under the title; with a note, a third period text below it,
 // which the layout stores with a text of its own.
 void addPeriodTexts(ReportDefinition& d, bool withNote)
 {
-    const double width = pageWidth(d);
-    d.pageHeader.objects << object(QStringLiteral("lblPeriod"), ObjectKind::Text, QStringLiteral("Period:"),
-                                   QRectF(width - 200, 22, 46, 12), Format::Auto, Align::Right, true)
-                         << object(QStringLiteral("PeriodStart"), ObjectKind::Text, QString(), QRectF(width - 150, 22, 48, 12))
-                         << object(QStringLiteral("lblPeriodTo"), ObjectKind::Text, QStringLiteral("to"),
-                                   QRectF(width - 100, 22, 18, 12), Format::Auto, Align::Center)
-                         << object(QStringLiteral("PeriodEnd"), ObjectKind::Text, QString(), QRectF(width - 78, 22, 78, 12));
+    const double width = printableWidth(d);
+    d.pageHeader.objects << layoutObject(QStringLiteral("lblPeriod"), ObjectKind::Text, QStringLiteral("Period:"),
+                                         QRectF(width - 200, 22, 46, 12), Format::Auto, Align::Right, true)
+                         << layoutObject(QStringLiteral("PeriodStart"), ObjectKind::Text, QString(), QRectF(width - 150, 22, 48, 12))
+                         << layoutObject(QStringLiteral("lblPeriodTo"), ObjectKind::Text, QStringLiteral("to"),
+                                         QRectF(width - 100, 22, 18, 12), Format::Auto, Align::Center)
+                         << layoutObject(QStringLiteral("PeriodEnd"), ObjectKind::Text, QString(), QRectF(width - 78, 22, 78, 12));
     if (withNote)
-        d.pageHeader.objects << object(QStringLiteral("PeriodNote"), ObjectKind::Text, QStringLiteral("Invoice dates"),
-                                       QRectF(width - 200, 36, 200, 12), Format::Auto, Align::Right);
+        d.pageHeader.objects << layoutObject(QStringLiteral("PeriodNote"), ObjectKind::Text, QStringLiteral("Invoice dates"),
+                                             QRectF(width - 200, 36, 200, 12), Format::Auto, Align::Right);
 }
 
 // The rect of a detail field, for the objects lined up under its column.
@@ -72,18 +53,18 @@ Group groupWithTotals(ReportDefinition& d, const QString& keyField, const QStrin
     Group g;
     g.keyField = keyField;
     g.header.height = 16;
-    g.header.objects << object(prefix + QStringLiteral("Caption"), ObjectKind::Field, captionField,
-                               QRectF(indent, 3, 320, 12), Format::Auto, Align::Left, true);
+    g.header.objects << layoutObject(prefix + QStringLiteral("Caption"), ObjectKind::Field, captionField,
+                                     QRectF(indent, 3, 320, 12), Format::Auto, Align::Left, true);
     g.footer.height = 18;
     const QRectF first = columnOf(d, totals.first());
-    g.footer.objects << object(prefix + QStringLiteral("TotalCaption"), ObjectKind::Text, footerCaption,
-                               QRectF(first.left() - 190, 2, 184, 12), Format::Auto, Align::Right, true);
+    g.footer.objects << layoutObject(prefix + QStringLiteral("TotalCaption"), ObjectKind::Text, footerCaption,
+                                     QRectF(first.left() - 190, 2, 184, 12), Format::Auto, Align::Right, true);
     for (const QString& field : totals) {
         const QString formula = prefix + field;
         d.formulas << FormulaDef {formula, QStringLiteral("Sum({%1}, {%2})").arg(field, keyField)};
         const QRectF column = columnOf(d, field);
-        g.footer.objects << object(prefix + field, ObjectKind::Formula, formula, QRectF(column.left(), 2, column.width(), 12),
-                                   Format::Money, Align::Right, true);
+        g.footer.objects << layoutObject(prefix + field, ObjectKind::Formula, formula, QRectF(column.left(), 2, column.width(), 12),
+                                         Format::Money, Align::Right, true);
     }
     return g;
 }
@@ -93,16 +74,16 @@ void addReportTotals(ReportDefinition& d, const QStringList& totals)
 {
     d.reportFooter.height = 24;
     const QRectF first = columnOf(d, totals.first());
-    d.reportFooter.objects << object(QStringLiteral("TotalRule"), ObjectKind::Line, QString(),
-                                     QRectF(first.left(), 3, pageWidth(d) - first.left(), 0))
-                           << object(QStringLiteral("lblReportTotal"), ObjectKind::Text, QStringLiteral("Report Total:"),
-                                     QRectF(first.left() - 190, 7, 184, 12), Format::Auto, Align::Right, true);
+    d.reportFooter.objects << layoutObject(QStringLiteral("TotalRule"), ObjectKind::Line, QString(),
+                                           QRectF(first.left(), 3, printableWidth(d) - first.left(), 0))
+                           << layoutObject(QStringLiteral("lblReportTotal"), ObjectKind::Text, QStringLiteral("Report Total:"),
+                                           QRectF(first.left() - 190, 7, 184, 12), Format::Auto, Align::Right, true);
     for (const QString& field : totals) {
         const QString formula = QStringLiteral("tot") + field;
         d.formulas << FormulaDef {formula, QStringLiteral("Sum({%1})").arg(field)};
         const QRectF column = columnOf(d, field);
-        d.reportFooter.objects << object(formula, ObjectKind::Formula, formula, QRectF(column.left(), 7, column.width(), 12),
-                                         Format::Money, Align::Right, true);
+        d.reportFooter.objects << layoutObject(formula, ObjectKind::Formula, formula, QRectF(column.left(), 7, column.width(), 12),
+                                               Format::Money, Align::Right, true);
     }
 }
 
@@ -153,8 +134,12 @@ ReportDefinition crptSalesByCustomerDetail()
          {QStringLiteral("JobNumber"), QStringLiteral("Job #"), 74}},
         QPageLayout::Landscape);
     addPeriodTexts(d, true);
+    // The texts wrap within their columns rather than lose their ends.
     for (ReportObject& o : d.detail.objects)
-        if (o.source == QLatin1String("ItemDescription"))
+        if (o.kind == ObjectKind::Field &&
+            QStringList {QStringLiteral("ItemName"), QStringLiteral("ItemDescription"), QStringLiteral("PONumber"),
+                         QStringLiteral("JobNumber")}
+                .contains(o.source))
             o.canGrow = true;
 
     const QStringList lineAmount {QStringLiteral("PriceExt")};
@@ -174,10 +159,10 @@ ReportDefinition crptSalesByCustomerDetail()
         {"Total", "Total", Format::Money, 80}};
     for (const auto& [field, caption, format, width] : heading) {
         const Align align = format == Format::Money ? Align::Right : Align::Left;
-        invoice.header.objects << object(QStringLiteral("lblInv") + QLatin1String(field), ObjectKind::Text,
-                                         QLatin1String(caption), QRectF(x, 2, width - 6, 11), Format::Auto, align, true)
-                               << object(QStringLiteral("inv") + QLatin1String(field), ObjectKind::Field,
-                                         QLatin1String(field), QRectF(x, 14, width - 6, 12), format, align);
+        invoice.header.objects << layoutObject(QStringLiteral("lblInv") + QLatin1String(field), ObjectKind::Text,
+                                               QLatin1String(caption), QRectF(x, 2, width - 6, 11), Format::Auto, align, true)
+                               << layoutObject(QStringLiteral("inv") + QLatin1String(field), ObjectKind::Field,
+                                               QLatin1String(field), QRectF(x, 14, width - 6, 12), format, align);
         x += width;
     }
     d.groups << customer << invoice;
@@ -209,8 +194,8 @@ ReportDefinition crptSalesByCustomerLocation()
                                      QStringLiteral("Customer Total:"), totals);
     Group location = groupWithTotals(d, QStringLiteral("LocationName"), QStringLiteral("LocationName"), QStringLiteral("loc"),
                                      QStringLiteral("Location Total:"), totals, 12);
-    location.header.objects.prepend(object(QStringLiteral("lblLocation"), ObjectKind::Text, QStringLiteral("Shipped from:"),
-                                           QRectF(12, 3, 70, 12)));
+    location.header.objects.prepend(layoutObject(QStringLiteral("lblLocation"), ObjectKind::Text, QStringLiteral("Shipped from:"),
+                                                 QRectF(12, 3, 70, 12)));
     location.header.objects[1].rect.moveLeft(74);
     location.header.objects[1].style.bold = false;
     d.groups << customer << location;
@@ -237,6 +222,10 @@ ReportDefinition crptSalesByRep()
          money("Paid", "Paid", 70)},
         QPageLayout::Landscape);
     addPeriodTexts(d, false);
+    // A long customer name wraps within its column.
+    for (ReportObject& o : d.detail.objects)
+        if (o.kind == ObjectKind::Field && o.source == QLatin1String("CustomerName"))
+            o.canGrow = true;
     const QStringList totals = kInvoiceAmounts + kCostAndPaid;
     Group rep = groupWithTotals(d, QStringLiteral("Name"), QStringLiteral("Name"), QStringLiteral("grp"),
                                 QStringLiteral("Sales Rep Total:"), totals);
