@@ -37,16 +37,40 @@ int digits(const QChar* s, int n)
     return v;
 }
 
-// "yyyy-MM-dd hh:mm:ss" with optional ".zzz", as SQLite hands stored times back, read
-// directly; any other text goes the database layer's general way.
+// "yyyy-MM-dd" at the start of a text, as SQLite hands stored days and times back: the day, or
+// an invalid date when the text does not start so.
+QDate leadingDay(const QString& s)
+{
+    const QChar* p = s.constData();
+    if (s.size() < 10 || p[4] != u'-' || p[7] != u'-')
+        return {};
+    const int y = digits(p, 4), mo = digits(p + 5, 2), d = digits(p + 8, 2);
+    return y >= 0 && mo >= 0 && d >= 0 ? QDate(y, mo, d) : QDate();
+}
+
+// A day read directly from "yyyy-MM-dd" and anything after it; any other text goes the database
+// layer's general way.
+QDate toDate(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QDate day = leadingDay(v.toString());
+        if (day.isValid())
+            return day;
+    }
+    return db::toDate(v);
+}
+
+// "yyyy-MM-dd hh:mm:ss" or "yyyy-MM-ddThh:mm:ss" (the form the program's own writes take) with
+// optional ".zzz", as SQLite hands stored times back, read directly; any other text goes the
+// database layer's general way.
 QDateTime toDateTime(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString();
         const int n = int(s.size());
         const QChar* p = s.constData();
-        if ((n == 19 || (n == 23 && p[19] == u'.')) && p[4] == u'-' && p[7] == u'-' && p[10] == u' ' &&
-            p[13] == u':' && p[16] == u':') {
+        if ((n == 19 || (n == 23 && p[19] == u'.')) && p[4] == u'-' && p[7] == u'-' &&
+            (p[10] == u' ' || p[10] == u'T') && p[13] == u':' && p[16] == u':') {
             const int y = digits(p, 4), mo = digits(p + 5, 2), d = digits(p + 8, 2);
             const int h = digits(p + 11, 2), mi = digits(p + 14, 2), sec = digits(p + 17, 2);
             const int ms = n == 23 ? digits(p + 20, 3) : 0;
@@ -144,7 +168,7 @@ void RowStore::set(int field, const QVariant& v, const QString& report)
     case FieldType::Number: c.numbers.push_back(db::toNumber(v)); break;
     case FieldType::Int32: c.wholes.push_back(toWhole(v, c.size, c.name, report)); break;
     case FieldType::Boolean: c.flags.push_back(db::toNumber(v) != 0.0 ? 1 : 0); break;
-    case FieldType::Date: c.days.push_back(db::toDate(v).toJulianDay()); break;
+    case FieldType::Date: c.days.push_back(toDate(v).toJulianDay()); break;
     case FieldType::DateTime: c.times.push_back(toDateTime(v)); break;
     case FieldType::String: appendText(c, v.toString()); break;
     case FieldType::Blob: c.blobs.push_back(v.toByteArray()); break;
