@@ -61,14 +61,19 @@ QDate toDate(const QVariant& v)
 }
 
 // "yyyy-MM-dd hh:mm:ss" or "yyyy-MM-ddThh:mm:ss" (the form the program's own writes take) with
-// optional ".zzz", as SQLite hands stored times back, read directly; any other text goes the
-// database layer's general way.
+// optional ".zzz", or a day alone ("yyyy-MM-dd", its midnight), as SQLite hands stored times
+// back, read directly; any other text goes the database layer's general way.
 QDateTime toDateTime(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString();
         const int n = int(s.size());
         const QChar* p = s.constData();
+        if (n == 10) {
+            const QDate day = leadingDay(s);
+            if (day.isValid())
+                return QDateTime(day, QTime(0, 0));
+        }
         if ((n == 19 || (n == 23 && p[19] == u'.')) && p[4] == u'-' && p[7] == u'-' &&
             (p[10] == u' ' || p[10] == u'T') && p[13] == u':' && p[16] == u':') {
             const int y = digits(p, 4), mo = digits(p + 5, 2), d = digits(p + 8, 2);

@@ -259,6 +259,7 @@ TEST(CompactRows, GiveBackWhatWasBoundTypedAsTheirFields)
         {5, QStringLiteral("2024-02-30T08:30:00"), QDateTime()},
         {5, QStringLiteral("2024-03-05T25:30:00"), QDateTime()},
         {5, QStringLiteral("2024-03-05"), QDateTime(QDate(2024, 3, 5), QTime(0, 0))},
+        {5, QStringLiteral("2024-13-05"), QDateTime()},
         {5, morning, morning},
         {6, QStringLiteral("Zürich Möbel"), QStringLiteral("Zürich Möbel")},
         {6, QStringLiteral("Łódź \U0001F600 Ltd"), QStringLiteral("Łódź \U0001F600 Ltd")},
@@ -286,9 +287,9 @@ TEST(CompactRows, GiveBackWhatWasBoundTypedAsTheirFields)
     }
     // An empty text is a text, not an empty value; two empty values are the same.
     EXPECT_TRUE(store.same(6, 0, 1)) << "both empty";
-    EXPECT_FALSE(store.same(6, 26, 0)) << "an empty text and no text";
-    EXPECT_TRUE(store.same(6, 24, 24));
-    EXPECT_FALSE(store.same(6, 24, 25)) << "narrow and wide texts";
+    EXPECT_FALSE(store.same(6, 27, 0)) << "an empty text and no text";
+    EXPECT_TRUE(store.same(6, 25, 25));
+    EXPECT_FALSE(store.same(6, 25, 26)) << "narrow and wide texts";
 
     // A whole number too big for its field is an error naming the field, never a wrapped value.
     for (const auto& [field, value] : {std::pair {1, QVariant(2147483648.0)}, std::pair {2, QVariant(32768)}}) {
