@@ -290,6 +290,12 @@ TEST(CompactRows, GiveBackWhatWasBoundTypedAsTheirFields)
     EXPECT_FALSE(store.same(6, 27, 0)) << "an empty text and no text";
     EXPECT_TRUE(store.same(6, 25, 25));
     EXPECT_FALSE(store.same(6, 25, 26)) << "narrow and wide texts";
+    // Times read from text and times given as times compare as the moments they are.
+    EXPECT_TRUE(store.same(5, 16, 18)) << "space and T forms";
+    EXPECT_TRUE(store.same(5, 16, 24)) << "a text and a time";
+    EXPECT_TRUE(store.same(5, 24, 16)) << "a time and a text";
+    EXPECT_FALSE(store.same(5, 16, 17)) << "a quarter second apart";
+    EXPECT_FALSE(store.same(5, 22, 16)) << "midnight and morning";
 
     // A whole number too big for its field is an error naming the field, never a wrapped value.
     for (const auto& [field, value] : {std::pair {1, QVariant(2147483648.0)}, std::pair {2, QVariant(32768)}}) {
