@@ -22,7 +22,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 
 using namespace benchsupport;
 
@@ -97,15 +96,7 @@ int main(int argc, char** argv)
 {
     useOffscreenPlatformUnlessSet();
     g_backgroundLines = takeLinesOption(&argc, argv, {20000}).constFirst();
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--customers=", 12) == 0) {
-            g_customers = std::atoll(argv[i] + 12);
-            for (int j = i; j < argc - 1; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            break;
-        }
-    }
+    g_customers = takeCountOption(&argc, argv, "--customers=", g_customers);
     QApplication app(argc, argv);
     shell::mdiArea()->show();
     benchmark::RegisterBenchmark("BM_BareStatement/few", BM_BareStatement, kFew)->Unit(benchmark::kMillisecond);

@@ -451,11 +451,20 @@ void frmOrderEntry::btnExit_Click()
 
 void frmOrderEntry::BindCustomers()
 {
-    cmbCustomer->Clear();
-    if (MainMod::HasPermission(QStringLiteral("Customer Entry")))
-        cmbCustomer->AddItem(kAddNewCustomer, kNew);
-    for (const shell::ListEntry& entry : sales::activeCustomers(MainMod::g_Connection))
-        cmbCustomer->AddItem(entry.text, entry.id);
+    const QList<shell::ListEntry> customers = sales::activeCustomers(MainMod::g_Connection);
+    QStringList texts;
+    QVariantList ids;
+    texts.reserve(customers.size() + 1);
+    ids.reserve(customers.size() + 1);
+    if (MainMod::HasPermission(QStringLiteral("Customer Entry"))) {
+        texts.append(kAddNewCustomer);
+        ids.append(kNew);
+    }
+    for (const shell::ListEntry& entry : customers) {
+        texts.append(entry.text);
+        ids.append(entry.id);
+    }
+    cmbCustomer->setEntries(texts, ids);
 }
 
 void frmOrderEntry::BindItems()

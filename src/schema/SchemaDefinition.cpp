@@ -164,6 +164,7 @@ table Customer
   RetainItemPrice flag
   index Name
   index SalesRepID
+  index LOWER(Name) ID Name
 
 table Vendor
   ID id

@@ -238,6 +238,37 @@ TEST_P(SalesByItemTest, ThePricesOnlyReportShowsNoCost)
         EXPECT_FALSE(pricesOnly.contains(QLatin1String(cost))) << cost;
 }
 
+TEST_P(SalesByItemTest, LargeQuantitiesAndAmountsPrintWhole)
+{
+    // A busy item: two shipments of tens of thousands each, at a price and cost that make
+    // seven-figure amounts; its totals and the report's must be readable on the page.
+    const qint64 o = order(acme, QDate(2026, 1, 5), QStringLiteral("Fully Shipped"));
+    line(o, 1, table, "Oak Table", 120000, 48.75, 31.25);
+    invoice(shipment(o, north, QDate(2026, 3, 2), {{1, table, "Oak Table", 60000}}), o, acme, QDate(2026, 3, 2));
+    invoice(shipment(o, north, QDate(2026, 3, 3), {{1, table, "Oak Table", 55000}}), o, acme, QDate(2026, 3, 3));
+    for (const bool withCost : {true, false}) {
+        if (withCost)
+            Reports::ShowSalesByItem(QString(), QString(), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
+        else
+            Reports::ShowSalesByItemOnly(QString(), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
+        ASSERT_TRUE(shownReport());
+        const QString text = pdfText(shownReport()->pages());
+        QStringList shown {"60,000.00", "115,000.00", "$2,925,000.00", "$5,606,250.00"};
+        if (withCost)
+            shown << "$1,875,000.00" << "$3,593,750.00";
+        for (const QString& s : shown)
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << (withCost ? " with cost: " : " prices only: ")
+                                          << text.toStdString();
+    }
+    // The order summary of the same months: its customer and report totals.
+    db::exec(conn(), QStringLiteral("UPDATE Orders SET Total = ? WHERE ID = ?"), {5606250.0, o});
+    order(acme, QDate(2026, 1, 6), QStringLiteral("Open"));
+    Reports::ShowSalesOrderSummary(false, QStringLiteral("1/1/2026"), QStringLiteral("1/31/2026"));
+    ASSERT_TRUE(shownReport());
+    const QString summary = pdfText(shownReport()->pages());
+    EXPECT_EQ(summary.count(QStringLiteral("$5,606,350.00")), 2) << "customer and report total: " << summary.toStdString();
+}
+
 TEST_P(SalesByItemTest, TheByItemDialogsPassTheirChoicesAfterThePermission)
 {
     addSales();
@@ -503,6 +534,29 @@ TEST_P(MonthTableTest, OneColumnPerMonthWithShipmentsAndOneRowPerItemWithLines)
     EXPECT_EQ(cells(), QStringList {"Oak Table: 9"});
     EXPECT_EQ(texts(QStringLiteral("hdrMonth1")), QStringList {"2025-03"});
     EXPECT_EQ(texts(QStringLiteral("totMonth1")), QStringList {"9.00"});
+}
+
+TEST_P(MonthTableTest, TwelveMonthsOfLargeQuantitiesAreReadableOnThePage)
+{
+    // Every month of a year, two items each shipping six-figure quantities: every slot is
+    // used, and no quantity, total or label may be cut short on the printed page.
+    const qint64 o = order(acme, QDate(2024, 1, 2), QStringLiteral("Fully Shipped"));
+    line(o, 1, table, "Oak Table", 1, 1, 1);
+    line(o, 2, chair, "Ash Chair", 1, 1, 1);
+    for (int month = 1; month <= 12; ++month)
+        shipment(o, north, QDate(2024, month, 28), {{1, table, "Oak Table", 123456.0 + month}, {2, chair, "Ash Chair", 456789.0}});
+    Reports::ShowSalesByItemMonth(chosen, QStringLiteral("North"), QDate(2024, 1, 1), QDate(2024, 12, 31));
+    ASSERT_TRUE(shownReport());
+    const QString text = pdfText(shownReport()->pages());
+    QStringList missing;
+    for (int month = 1; month <= 12; ++month)
+        for (const QString& shown : {QStringLiteral("2024-%1").arg(month, 2, 10, QLatin1Char('0')),
+                                     shell::formatNumber(123456.0 + month, QStringLiteral("#,##0.00")),
+                                     shell::formatNumber(580245.0 + month, QStringLiteral("#,##0.00"))})
+            if (!text.contains(shown))
+                missing << shown;
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("456,789.00")));
 }
 
 TEST_P(MonthTableTest, ALongPeriodOrAnIdListOfOtherThingsIsRefused)

@@ -1,9 +1,12 @@
 // The pick-only list with its hidden ID twin: fills, picks from code and by the user, the
-// pick handler raised exactly once per pick, and the key hook of the type-ahead.
+// pick handler raised exactly once per pick, the key hook of the type-ahead, refills that keep
+// what did not change, and lists of many entries.
 #include "shell/toolkit/IdCombo.h"
 #include "support/QtText.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -161,4 +164,208 @@ TEST_F(IdComboTest, TypedKeysGoThroughTheKeyHookFirst)
     QTest::keyClick(combo.get(), Qt::Key_Return);
     QTest::keyClick(combo.get(), Qt::Key_Escape);
     EXPECT_EQ(keys.size(), 3) << "Enter and Escape are left to the window";
+}
+
+// ---- Refills and long lists ----
+
+namespace {
+
+struct Entries {
+    QStringList texts;
+    QVariantList ids;
+};
+
+Entries listed(const IdCombo& combo)
+{
+    Entries e;
+    for (int i = 0; i < combo.ListCount(); ++i) {
+        e.texts << combo.List(i);
+        e.ids << combo.itemData(i);
+    }
+    return e;
+}
+
+// A list of many entries: names in order, with twins (the same name, two IDs) here and there.
+Entries manyEntries(int count)
+{
+    Entries e;
+    for (int i = 0; i < count; ++i) {
+        e.texts << QStringLiteral("Client %1").arg(i / 2 * 2, 6, 10, QLatin1Char('0'));
+        e.ids << QVariant::fromValue<qint64>(100000 + i);
+    }
+    return e;
+}
+
+}  // namespace
+
+TEST(IdComboRefill, ARefillHoldsExactlyTheNewEntriesWhateverChanged)
+{
+    const auto entries = [](std::initializer_list<std::pair<const char*, qint64>> list) {
+        Entries e;
+        for (const auto& [text, id] : list) {
+            e.texts << s(text);
+            e.ids << QVariant::fromValue<qint64>(id);
+        }
+        return e;
+    };
+    const Entries base = entries({{"Acme", 1}, {"Acme", 2}, {"Bolt", 3}, {"Cable", 4}, {"Drum", 5}});
+    const struct {
+        const char* change;
+        Entries after;
+    } cases[] = {
+        {"nothing", base},
+        {"one added first", entries({{"Aaron", 9}, {"Acme", 1}, {"Acme", 2}, {"Bolt", 3}, {"Cable", 4}, {"Drum", 5}})},
+        {"one added between", entries({{"Acme", 1}, {"Acme", 2}, {"Bolt", 3}, {"Brass", 9}, {"Cable", 4}, {"Drum", 5}})},
+        {"one added last", entries({{"Acme", 1}, {"Acme", 2}, {"Bolt", 3}, {"Cable", 4}, {"Drum", 5}, {"Zinc", 9}})},
+        {"one deleted", entries({{"Acme", 1}, {"Acme", 2}, {"Cable", 4}, {"Drum", 5}})},
+        {"the first twin deleted", entries({{"Acme", 2}, {"Bolt", 3}, {"Cable", 4}, {"Drum", 5}})},
+        {"renamed, moving down", entries({{"Acme", 2}, {"Bolt", 3}, {"Cable", 4}, {"Crate", 1}, {"Drum", 5}})},
+        {"renamed, moving up", entries({{"Aaron", 5}, {"Acme", 1}, {"Acme", 2}, {"Bolt", 3}, {"Cable", 4}})},
+        {"renamed in place", entries({{"Acme", 1}, {"Acme", 2}, {"Bolts", 3}, {"Cable", 4}, {"Drum", 5}})},
+        {"twins in the other order", entries({{"Acme", 2}, {"Acme", 1}, {"Bolt", 3}, {"Cable", 4}, {"Drum", 5}})},
+        {"all different", entries({{"Xylo", 7}, {"Yarn", 8}})},
+        {"emptied", Entries{}},
+    };
+    for (const auto& c : cases) {
+        IdCombo combo;
+        QList<int> picks;
+        QObject::connect(&combo, &IdCombo::Click, [&] { picks << combo.ListIndex(); });
+        combo.setEntries(base.texts, base.ids);
+        combo.setListIndex(2);
+        picks.clear();
+        combo.setEntries(c.after.texts, c.after.ids);
+        const Entries now = listed(combo);
+        EXPECT_EQ(now.texts, c.after.texts) << c.change;
+        EXPECT_EQ(now.ids, c.after.ids) << c.change;
+        EXPECT_EQ(combo.ListIndex(), -1) << c.change << ": nothing is chosen after a refill";
+        EXPECT_TRUE(picks.isEmpty()) << c.change << ": a refill is no pick";
+    }
+
+    // Texts without IDs, and a list refilled from empty.
+    IdCombo states;
+    states.setEntries({s("CA"), s("NY")});
+    EXPECT_EQ(states.ListCount(), 2);
+    EXPECT_EQ(states.IdTextAt(1), QString());
+    states.setEntries({s("CA"), s("NV"), s("NY")});
+    EXPECT_EQ(listed(states).texts, (QStringList{s("CA"), s("NV"), s("NY")}));
+}
+
+TEST(IdComboRefill, ARefillAfterOneChangeKeepsTheOtherEntriesInPlace)
+{
+    IdCombo combo;
+    Entries e = manyEntries(5000);
+    combo.setEntries(e.texts, e.ids);
+    const QPersistentModelIndex before(combo.model()->index(10, 0));
+    const QPersistentModelIndex after(combo.model()->index(4000, 0));
+    QSignalSpy resets(combo.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy removed(combo.model(), &QAbstractItemModel::rowsRemoved);
+
+    // Entry 2000 renamed so that it moves to the end.
+    e.texts.removeAt(2000);
+    const QVariant moved = e.ids.takeAt(2000);
+    e.texts << s("Zephyr");
+    e.ids << moved;
+    combo.setEntries(e.texts, e.ids);
+
+    EXPECT_EQ(listed(combo).texts, e.texts);
+    EXPECT_EQ(listed(combo).ids, e.ids);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removed.count(), 0) << "the run of changed entries is rewritten, not removed and added";
+    EXPECT_EQ(before.row(), 10) << "an entry before the change stays where it was";
+    EXPECT_EQ(after.row(), 4000);
+}
+
+TEST(IdComboLongList, SearchesFindWhatAnOrdinaryListFinds)
+{
+    // The same entries in an ordinary list are the reference.
+    const QStringList texts = {s("Bolts"), s("bolts"), s("Brackets"), s("BOLTS co"), s("Cable"), s("bolts")};
+    IdCombo combo;
+    combo.setEntries(texts);
+    QComboBox reference;
+    reference.addItems(texts);
+    const struct {
+        const char* text;
+        Qt::MatchFlags flags;
+    } searches[] = {
+        {"bolts", Qt::MatchExactly},
+        {"bolts", Qt::MatchExactly | Qt::MatchCaseSensitive},
+        {"BOLTS", Qt::MatchFixedString},
+        {"BOLTS", Qt::MatchFixedString | Qt::MatchCaseSensitive},
+        {"bolts c", Qt::MatchStartsWith},
+        {"Bolts", Qt::MatchStartsWith | Qt::MatchCaseSensitive},
+        {"br", Qt::MatchStartsWith},
+        {"x", Qt::MatchStartsWith},
+        {"", Qt::MatchStartsWith},
+        {"able", Qt::MatchContains},
+        {"s", Qt::MatchEndsWith},
+    };
+    for (const auto& search : searches)
+        EXPECT_EQ(combo.findText(s(search.text), search.flags), reference.findText(s(search.text), search.flags))
+            << search.text << " " << int(search.flags);
+    // Searches from a later entry, with and without wrapping round.
+    for (const Qt::MatchFlags flags : {Qt::MatchFlags(Qt::MatchStartsWith), Qt::MatchStartsWith | Qt::MatchWrap}) {
+        const QModelIndexList found = combo.model()->match(combo.model()->index(3, 0), Qt::DisplayRole, s("bolts"), -1, flags);
+        const QModelIndexList expected =
+            reference.model()->match(reference.model()->index(3, 0), Qt::DisplayRole, s("bolts"), -1, flags);
+        ASSERT_EQ(found.size(), expected.size());
+        for (int i = 0; i < found.size(); ++i)
+            EXPECT_EQ(found.at(i).row(), expected.at(i).row());
+    }
+}
+
+TEST(IdComboLongList, ALongListIsAsWideAsItsWidestTextAndDropsDownAtTheChoice)
+{
+    IdCombo combo;
+    Entries e = manyEntries(20000);
+    // The widest text is not the one with the most characters.
+    e.texts[7000] = s("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    e.texts[9000] = s("iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii");
+    combo.setEntries(e.texts, e.ids);
+    QList<int> picks;
+    QObject::connect(&combo, &IdCombo::Click, [&] { picks << combo.ListIndex(); });
+    combo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+    const int wide = combo.fontMetrics().boundingRect(e.texts[7000]).width();
+    EXPECT_GT(combo.sizeHint().width(), wide);
+    EXPECT_EQ(combo.minimumSizeHint(), combo.sizeHint());
+
+    combo.setListIndex(15000);
+    picks.clear();
+    combo.showPopup();
+    QAbstractItemView* view = combo.view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    EXPECT_EQ(view->currentIndex().row(), 15000);
+    EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(view->currentIndex())))
+        << "the chosen entry is in sight";
+    EXPECT_LE(view->window()->height(), combo.screen()->availableGeometry().height());
+
+    // A click on the first row in sight picks it.
+    const QModelIndex shown = view->indexAt(QPoint(2, 2));
+    ASSERT_TRUE(shown.isValid());
+    ASSERT_NE(shown.row(), 15000);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(shown).center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }, 2000));
+    EXPECT_EQ(picks, QList<int>{shown.row()});
+    EXPECT_EQ(combo.CurrentId(), e.ids[shown.row()].toLongLong());
+
+    // Emptied and filled short again, it is an ordinary list.
+    combo.setEntries({s("Acme"), s("Bolt")});
+    EXPECT_EQ(combo.style(), QApplication::style());
+}
+
+TEST(IdComboLongList, IdsAreFoundByNumberAndByText)
+{
+    IdCombo combo;
+    Entries e = manyEntries(3000);
+    e.texts << s("(Add New Customer)") << s("Int ID") << s("Missing");
+    e.ids << s("NEW") << QVariant(int(77)) << QVariant(QMetaType::fromType<qint64>());
+    combo.setEntries(e.texts, e.ids);
+    EXPECT_EQ(combo.IndexOfId(100000), 0);
+    EXPECT_EQ(combo.IndexOfId(102999), 2999);
+    EXPECT_EQ(combo.IndexOfId(77), 3001);
+    EXPECT_EQ(combo.IndexOfId(0), -1) << "no ID is not the ID 0";
+    EXPECT_EQ(combo.IndexOfIdText(s("NEW")), 3000);
+    EXPECT_EQ(combo.IndexOfIdText(s("102999")), 2999);
+    EXPECT_TRUE(combo.selectId(101500));
+    EXPECT_EQ(combo.Text(), e.texts[1500]);
 }

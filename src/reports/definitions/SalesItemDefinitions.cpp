@@ -48,6 +48,16 @@ ReportObject total(const QString& name, const QString& formula, double x, double
     return layoutObject(name, ObjectKind::Formula, formula, QRectF(x, y, width - 6, 12), format, Align::Right, true);
 }
 
+// Room a footer total takes from the empty column to its left, so that a total grown a few
+// digits past the column's lines still prints whole; the total's label ends before it.
+constexpr double kTotalReach = 24;
+
+// A footer total under a column, right-aligned with it and reaching into the column before.
+ReportObject wideTotal(const QString& name, const QString& formula, double x, double width, double y, Format format)
+{
+    return total(name, formula, x - kTotalReach, width + kTotalReach, y, format);
+}
+
 // The by-item lists: lines grouped by the item's name, with the quantity and the amounts
 // totalled per item and for the report; the cost columns only withCost.
 ReportDefinition salesByItem(const QString& name, const QString& title, const char* fields, double descriptionWidth,
@@ -89,25 +99,27 @@ ReportDefinition salesByItem(const QString& name, const QString& title, const ch
     g.header.objects << layoutObject(QStringLiteral("grpItemName"), ObjectKind::Field, QStringLiteral("ItemName"),
                                QRectF(0, 3, 400, 12), Format::Auto, Align::Left, true);
     g.footer.height = 20;
-    g.footer.objects << label(QStringLiteral("lblItemTotal"), QStringLiteral("Item Total:"), QRectF(qtyX - 130, 3, 124, 12),
-                              Align::Right)
-                     << total(QStringLiteral("grpItemQuantity"), QStringLiteral("ItemQuantity"), qtyX, 50, 3, Format::Decimal2)
-                     << total(QStringLiteral("grpItemAmount"), QStringLiteral("ItemAmount"), amountX, 70, 3, Format::Money);
+    g.footer.objects << label(QStringLiteral("lblItemTotal"), QStringLiteral("Item Total:"),
+                              QRectF(qtyX - kTotalReach - 130, 3, 124, 12), Align::Right)
+                     << wideTotal(QStringLiteral("grpItemQuantity"), QStringLiteral("ItemQuantity"), qtyX, 50, 3,
+                                  Format::Decimal2)
+                     << wideTotal(QStringLiteral("grpItemAmount"), QStringLiteral("ItemAmount"), amountX, 70, 3, Format::Money);
     if (withCost)
-        g.footer.objects << total(QStringLiteral("grpItemCost"), QStringLiteral("ItemCost"), costX, 70, 3, Format::Money);
+        g.footer.objects << wideTotal(QStringLiteral("grpItemCost"), QStringLiteral("ItemCost"), costX, 70, 3, Format::Money);
     d.groups << g;
 
     const double width = printableWidth(d);
     d.reportFooter.height = 24;
     d.reportFooter.objects << layoutObject(QStringLiteral("TotalRule"), ObjectKind::Line, QString(), QRectF(0, 3, width, 0))
                            << label(QStringLiteral("lblReportTotal"), QStringLiteral("Report Total:"),
-                                    QRectF(qtyX - 130, 7, 124, 12), Align::Right)
-                           << total(QStringLiteral("ReportQuantity"), QStringLiteral("ReportQuantity"), qtyX, 50, 7,
-                                    Format::Decimal2)
-                           << total(QStringLiteral("ReportAmount"), QStringLiteral("ReportAmount"), amountX, 70, 7,
-                                    Format::Money);
+                                    QRectF(qtyX - kTotalReach - 130, 7, 124, 12), Align::Right)
+                           << wideTotal(QStringLiteral("ReportQuantity"), QStringLiteral("ReportQuantity"), qtyX, 50, 7,
+                                        Format::Decimal2)
+                           << wideTotal(QStringLiteral("ReportAmount"), QStringLiteral("ReportAmount"), amountX, 70, 7,
+                                        Format::Money);
     if (withCost)
-        d.reportFooter.objects << total(QStringLiteral("ReportCost"), QStringLiteral("ReportCost"), costX, 70, 7, Format::Money);
+        d.reportFooter.objects << wideTotal(QStringLiteral("ReportCost"), QStringLiteral("ReportCost"), costX, 70, 7,
+                                            Format::Money);
     return d;
 }
 
@@ -177,18 +189,18 @@ ReportDefinition orderSummary(const QString& name, const QString& title, const Q
     }
     customer.footer.height = 18;
     customer.footer.objects << label(QStringLiteral("lblCustomerTotal"), QStringLiteral("Customer Total:"),
-                                     QRectF(totalX - 160, 2, 154, 12), Align::Right)
-                            << total(QStringLiteral("grpCustomerTotal"), QStringLiteral("CustomerTotal"), totalX, 70, 2,
-                                     Format::Money);
+                                     QRectF(totalX - kTotalReach - 160, 2, 154, 12), Align::Right)
+                            << wideTotal(QStringLiteral("grpCustomerTotal"), QStringLiteral("CustomerTotal"), totalX, 70, 2,
+                                         Format::Money);
     d.formulas << FormulaDef {QStringLiteral("CustomerTotal"), QStringLiteral("Sum({Total}, {Name})")}
                << FormulaDef {QStringLiteral("ReportTotal"), QStringLiteral("Sum({Total})")};
     d.groups << customer;
     d.reportFooter.height = 24;
     d.reportFooter.objects << layoutObject(QStringLiteral("TotalRule"), ObjectKind::Line, QString(), QRectF(0, 3, width, 0))
                            << label(QStringLiteral("lblReportTotal"), QStringLiteral("Report Total:"),
-                                    QRectF(totalX - 160, 7, 154, 12), Align::Right)
-                           << total(QStringLiteral("ReportTotal"), QStringLiteral("ReportTotal"), totalX, 70, 7,
-                                    Format::Money);
+                                    QRectF(totalX - kTotalReach - 160, 7, 154, 12), Align::Right)
+                           << wideTotal(QStringLiteral("ReportTotal"), QStringLiteral("ReportTotal"), totalX, 70, 7,
+                                        Format::Money);
     return d;
 }
 
@@ -228,34 +240,42 @@ ReportDefinition crptSalesOrderSummaryReportDetail()
 // Twelve month slots side by side after the item's name, each with its heading, the item's
 // quantity and the slot's total at the foot of the report. The fields bind by position: the
 // month columns fill the slots from the first, whatever their months; the operation labels
-// the slots it uses and hides the others.
+// the slots it uses and hides the others. The slots share the width after the name in a
+// smaller type, so that a year of six-figure quantities and their totals print whole.
 ReportDefinition crptSalesByItemMonthReport()
 {
+    constexpr double kNameWidth = 114;
     QString fields = QStringLiteral("ID:I4 Name:S51");
     for (int k = 1; k <= 12; ++k)
         fields += QStringLiteral(" 2005-%1:N8").arg(k, 2, 10, QLatin1Char('0'));
     const QByteArray fieldText = fields.toLatin1();
     ReportDefinition d = listingDefinition(QStringLiteral("crptSalesByItemMonthReport"), QStringLiteral("Sales By Item and Month"),
-                                           fieldText.constData(), {column("Name", "Item", 144)}, QPageLayout::Landscape);
+                                           fieldText.constData(), {column("Name", "Item", kNameWidth)}, QPageLayout::Landscape);
     d.minimumColumns = 2;
     addPeriod(d);
     const double width = printableWidth(d);
     d.reportFooter.height = 24;
     d.reportFooter.objects << layoutObject(QStringLiteral("TotalRule"), ObjectKind::Line, QString(), QRectF(0, 3, width, 0))
-                           << label(QStringLiteral("lblTotal"), QStringLiteral("Total"), QRectF(0, 7, 138, 12));
-    constexpr double kSlotWidth = 48;
+                           << label(QStringLiteral("lblTotal"), QStringLiteral("Total"), QRectF(0, 7, kNameWidth - 6, 12));
+    const double slotWidth = (width - kNameWidth) / 12;
+    constexpr double kSlotType = 7;
     for (int k = 1; k <= 12; ++k) {
-        const double x = 144 + (k - 1) * kSlotWidth;
+        const double x = kNameWidth + (k - 1) * slotWidth;
         const int position = k + 1;  // the slot's field: after ID and Name
-        d.pageHeader.objects << label(QStringLiteral("hdrMonth%1").arg(k), QString(), QRectF(x, 60, kSlotWidth - 4, 12),
-                                      Align::Right);
+        ReportObject heading = label(QStringLiteral("hdrMonth%1").arg(k), QString(), QRectF(x, 60, slotWidth - 3, 12),
+                                     Align::Right);
+        heading.style.size = kSlotType;
+        d.pageHeader.objects << heading;
         ReportObject value = layoutObject(QStringLiteral("fldMonth%1").arg(k), ObjectKind::Field, d.fields.at(position).name,
-                                    QRectF(x, 0, kSlotWidth - 4, 12), Format::Decimal2, Align::Right);
+                                    QRectF(x, 0, slotWidth - 3, 12), Format::Decimal2, Align::Right);
         value.fieldPosition = position;
+        value.style.size = kSlotType;
         d.detail.objects << value;
         const QString totalName = QStringLiteral("MonthTotal%1").arg(k);
         d.formulas << FormulaDef {totalName, QStringLiteral("Sum({%1})").arg(d.fields.at(position).name)};
-        d.reportFooter.objects << total(QStringLiteral("totMonth%1").arg(k), totalName, x, kSlotWidth + 2, 7, Format::Decimal2);
+        ReportObject sum = total(QStringLiteral("totMonth%1").arg(k), totalName, x, slotWidth + 3, 7, Format::Decimal2);
+        sum.style.size = kSlotType;
+        d.reportFooter.objects << sum;
     }
     return d;
 }

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace db {
@@ -389,6 +390,113 @@ QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantL
     if (!q.exec())
         failWith(QStringLiteral("The database could not run a statement."), q.lastError(), sqlite);
     return q;
+}
+
+namespace {
+
+// The connection's SQLite handle, or null for another engine or another SQLite library.
+sqlite3* sqliteHandle(const QSqlDatabase& database)
+{
+    if (engineOf(database) != Engine::SQLite || !database.driver())
+        return nullptr;
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// Binds the values as Qt's SQLite driver binds them; false for a kind it converts first
+// (dates and the like), which then go through the driver.
+bool bindNative(sqlite3_stmt* statement, const QVariantList& params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(statement, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+                rc = sqlite3_bind_int64(statement, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(statement, i + 1, v.toDouble());
+                break;
+            case QMetaType::QString: {
+                const QString text = v.toString();
+                rc = sqlite3_bind_text16(statement, i + 1, text.utf16(), int(text.size() * sizeof(QChar)),
+                                         SQLITE_TRANSIENT);
+                break;
+            }
+            default: return false;
+            }
+        }
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+[[noreturn]] void failNative(sqlite3* handle, int rc, const QString& otherwise)
+{
+    const QString text = QString::fromUtf8(sqlite3_errmsg(handle));
+    failWith(otherwise, QSqlError(text, text, QSqlError::StatementError, QString::number(rc)), true);
+}
+
+}  // namespace
+
+QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+{
+    QList<KeyedText> rows;
+    sqlite3* handle = database.isOpen() ? sqliteHandle(database) : nullptr;
+    sqlite3_stmt* statement = nullptr;
+    if (handle) {
+        if (statementHook())
+            statementHook()(sql);
+        const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, nullptr);
+        if (rc != SQLITE_OK)
+            failNative(handle, rc, QStringLiteral("The database refused a statement."));
+        if (!bindNative(statement, params)) {
+            sqlite3_finalize(statement);
+            statement = nullptr;
+        }
+    }
+    if (!statement) {
+        QSqlQuery q = exec(database, sql, params);
+        while (q.next())
+            rows.append({toId(q.value(0)), toText(q.value(1))});
+        return rows;
+    }
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        KeyedText row;
+        switch (sqlite3_column_type(statement, 0)) {
+        case SQLITE_INTEGER: row.key = sqlite3_column_int64(statement, 0); break;
+        case SQLITE_NULL: break;
+        case SQLITE_FLOAT: row.key = static_cast<qint64>(sqlite3_column_double(statement, 0)); break;
+        default:
+            row.key = toId(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                                             sqlite3_column_bytes(statement, 0)));
+            break;
+        }
+        switch (sqlite3_column_type(statement, 1)) {
+        case SQLITE_NULL: break;
+        case SQLITE_INTEGER: row.text = QString::number(sqlite3_column_int64(statement, 1)); break;
+        case SQLITE_FLOAT: row.text = QVariant(sqlite3_column_double(statement, 1)).toString(); break;
+        default:
+            row.text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)),
+                                         sqlite3_column_bytes(statement, 1));
+            break;
+        }
+        rows.append(std::move(row));
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE)
+        failNative(handle, rc, QStringLiteral("The database could not run a statement."));
+    return rows;
 }
 
 QVariant scalar(const QSqlDatabase& database, const QString& sql, const QVariantList& params)

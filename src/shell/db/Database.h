@@ -70,6 +70,17 @@ Engine engineOf(const QSqlDatabase& database);
 // Runs one statement with its values bound in order ('?' placeholders). Throws DbError.
 QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
 
+// One row of a list: a record's key and its text.
+struct KeyedText {
+    qint64 key = 0;
+    QString text;
+};
+// Runs a statement whose first column is a key and whose second is a text, and reads every row
+// in its order; the values read as toId and toText read them (NULL: 0 and ""). On SQLite the
+// rows come through the engine's own interface, without a variant per value, as lists of every
+// customer or item need. Throws DbError.
+QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
+
 // First column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
 

@@ -109,9 +109,10 @@ void setTabOrder(std::initializer_list<QWidget*> controls)
 QList<ListEntry> readList(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
 {
     QList<ListEntry> entries;
-    QSqlQuery rows = db::exec(database, sql, params);
-    while (rows.next())
-        entries.append({db::toText(rows.value(1)), db::toId(rows.value(0))});
+    const QList<db::KeyedText> rows = db::readKeyedTexts(database, sql, params);
+    entries.reserve(rows.size());
+    for (const db::KeyedText& row : rows)
+        entries.append({row.text, row.key});
     return entries;
 }
 
@@ -126,16 +127,20 @@ QStringList readTexts(const QSqlDatabase& database, const QString& sql, const QV
 
 void fillList(IdCombo* list, const QList<ListEntry>& entries)
 {
-    list->Clear();
-    for (const ListEntry& entry : entries)
-        list->AddItem(entry.text, entry.id);
+    QStringList texts;
+    QVariantList ids;
+    texts.reserve(entries.size());
+    ids.reserve(entries.size());
+    for (const ListEntry& entry : entries) {
+        texts.append(entry.text);
+        ids.append(entry.id);
+    }
+    list->setEntries(texts, ids);
 }
 
 void fillList(IdCombo* list, const QStringList& texts)
 {
-    list->Clear();
-    for (const QString& text : texts)
-        list->AddItem(text);
+    list->setEntries(texts);
 }
 
 bool CheckWidths(const QString& table, const QList<schema::FieldValue>& values, const QHash<QString, QString>& labels)

@@ -58,7 +58,8 @@ QList<ListEntry> readList(const QSqlDatabase& database, const QString& sql, cons
 // The first column of every row of a statement, as text, in its order.
 QStringList readTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
 
-// Empties the list and fills it, texts and IDs in one pass. Nothing is chosen afterwards.
+// Makes the list hold these entries, texts and IDs in one pass (entries it holds already are
+// kept, so a refill after one change is cheap). Nothing is chosen afterwards.
 void fillList(IdCombo* list, const QList<ListEntry>& entries);
 // The same for a list of texts without IDs.
 void fillList(IdCombo* list, const QStringList& texts);

@@ -647,11 +647,15 @@ void FlexGrid::AutoSize(int firstCol, int lastCol)
     const int sortRoom = m_headerSort ? 16 : 0;
     for (int col = firstCol; col <= lastCol; ++col) {
         const Column& c = m_columns[static_cast<size_t>(col)];
+        // A formatted column's texts repeat (dates, amounts): each distinct one is formatted
+        // and measured once.
+        QHash<QString, int> formattedWidths;
         int widest = 0;
         for (int row = 0; row < Rows(); ++row) {
             const GridRow& r = m_data[static_cast<size_t>(row)];
+            const QString& raw = r.cells[static_cast<size_t>(col)];
             if (row < m_fixedRows) {
-                widest = std::max(widest, header.width(r.cells[static_cast<size_t>(col)]) + sortRoom);
+                widest = std::max(widest, header.width(raw) + sortRoom);
                 continue;
             }
             if (c.checkBox) {
@@ -659,7 +663,17 @@ void FlexGrid::AutoSize(int firstCol, int lastCol)
                 continue;
             }
             const bool isBold = !r.styles.empty() && r.styles[static_cast<size_t>(col)].bold;
-            int w = (isBold ? bold : plain).width(DisplayText(row, col));
+            int w;
+            if (isBold) {
+                w = bold.width(DisplayText(row, col));
+            } else if (c.format.isEmpty()) {
+                w = plain.width(raw);
+            } else {
+                auto known = formattedWidths.constFind(raw);
+                if (known == formattedWidths.cend())
+                    known = formattedWidths.insert(raw, plain.width(formatText(raw, c.format)));
+                w = *known;
+            }
             if (r.totalOf >= 0 && col == outlineCol())
                 w += markWidth;
             widest = std::max(widest, w);

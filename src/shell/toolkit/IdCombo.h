@@ -12,10 +12,20 @@
 // KeyPress is raised for every typed character (Backspace included) before the list sees it;
 // a handler that sets the character code to 0 swallows the key (the type-ahead does). Enter
 // and Escape are never raised and go on to the window (default and cancel buttons).
+//
+// Lists of many entries (every customer, every item) stay quick: the entries live in a compact
+// model of their own, a refill changes only the entries that differ from what the list holds,
+// a long list sizes itself by its longest texts instead of measuring every entry, and its
+// drop-down opens below the box with rows of one height, so that opening it lays out and
+// measures only the rows it shows.
 #include <QComboBox>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 
 namespace shell {
+
+class IdComboModel;
 
 class IdCombo : public QComboBox {
     Q_OBJECT
@@ -30,6 +40,11 @@ public:
     void Clear();
     // Removes one entry; when it was the chosen one, nothing is chosen afterwards.
     void RemoveItem(int index);
+    // Makes the list hold exactly these entries, in this order, each text with the ID at the
+    // same index (ids empty: no IDs). Entries the list holds already stay where they are and
+    // only the ones that differ are replaced, so a refill after one change costs little.
+    // Nothing is chosen afterwards, and nothing is raised.
+    void setEntries(const QStringList& texts, const QVariantList& ids = {});
 
     int ListCount() const { return count(); }
     QString List(int index) const { return itemText(index); }
@@ -58,16 +73,29 @@ public:
     // Chooses the first entry whose ID equals and raises Click; otherwise empties the choice.
     bool selectId(qint64 id);
 
+    // A long list measures its longest texts only; a short one measures every entry.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void Click();
     void KeyPress(int& keyAscii);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void onIndexChanged(int index);
     void onActivated(int index);
+    void onCountChanged();
+    QSize longListHint() const;
+
+    IdComboModel* m_model;
+    bool m_long = false;              // beyond the count of a short list
+    bool m_shownOnce = false;
+    mutable QSize m_longHint;         // the long list's size, kept from its first showing
 
     int m_quiet = 0;                  // inside our own changes: raise nothing
     bool m_clickRaised = false;       // the current user action has raised Click already
