@@ -66,39 +66,26 @@ void BM_StatementsOfAllCustomersOnView(benchmark::State& state)
         state.SkipWithError("the period was refused");
         return;
     }
-    double reportSeconds = 0;
+    OnViewTotals onView;
     double bareSeconds = 0;
-    double layoutSeconds = 0;
     qint64 rows = 0;
-    int pages = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        Reports::ShowCustomerStatements(kAll, from, to, false);
-        reports::ReportView* view = paintPageOnView();
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        if (!view) {
-            state.SkipWithError("the statements were not shown");
+        if (!timeOnView(state, onView, "the statements were not shown",
+                        [&from, &to] { Reports::ShowCustomerStatements(kAll, from, to, false); }))
             return;
-        }
-        state.SetIterationTime(seconds);
-        reportSeconds += seconds;
-        const FullLayout full = layOutTheRest(view);
-        pages = full.pages;
-        layoutSeconds += full.seconds;
         bareSeconds += bareStatements(*job, &rows);
     }
-    const double ratio = reportSeconds / bareSeconds;
+    const double ratio = onView.seconds / bareSeconds;
     state.counters["lines"] = double(rows);
-    state.counters["pages"] = pages;
+    state.counters["pages"] = onView.pages;
     state.counters["bare_ms"] = bareSeconds / double(state.iterations()) * 1000;
-    state.counters["rest_laid_out_ms"] = layoutSeconds / double(state.iterations()) * 1000;
+    state.counters["rest_laid_out_ms"] = onView.restSeconds / double(state.iterations()) * 1000;
     state.counters["ratio"] = ratio;
     std::printf("statements of %lld months, %lld lines, %d pages: first page on view %.0f ms, bare %.0f ms, ratio %.2f "
                 "(target 2); the rest laid out in %.0f ms\n",
-                static_cast<long long>(state.range(0)), static_cast<long long>(rows), pages,
-                reportSeconds / double(state.iterations()) * 1000, bareSeconds / double(state.iterations()) * 1000, ratio,
-                layoutSeconds / double(state.iterations()) * 1000);
+                static_cast<long long>(state.range(0)), static_cast<long long>(rows), onView.pages,
+                onView.seconds / double(state.iterations()) * 1000, bareSeconds / double(state.iterations()) * 1000, ratio,
+                onView.restSeconds / double(state.iterations()) * 1000);
 }
 
 }  // namespace

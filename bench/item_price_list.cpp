@@ -64,27 +64,13 @@ void BM_PriceListOfEveryItemOnView(benchmark::State& state)
         return;
     }
     const QString bare = Reports::chosenItemsStatement(QString());
-    double reportSeconds = 0;
+    OnViewTotals onView;
     double bareSeconds = 0;
     double listedSeconds = 0;
-    double layoutSeconds = 0;
     qint64 rows = 0;
-    int pages = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        Reports::ShowItemPriceList(g_ids);
-        reports::ReportView* view = paintPageOnView();
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        if (!view) {
-            state.SkipWithError("the price list was not shown");
+        if (!timeOnView(state, onView, "the price list was not shown", [] { Reports::ShowItemPriceList(g_ids); }))
             return;
-        }
-        state.SetIterationTime(seconds);
-        reportSeconds += seconds;
-        const FullLayout full = layOutTheRest(view);
-        pages = full.pages;
-        layoutSeconds += full.seconds;
         bareSeconds += readAll(bare, {}, &rows);
         QElapsedTimer listed;
         listed.start();
@@ -93,17 +79,17 @@ void BM_PriceListOfEveryItemOnView(benchmark::State& state)
         listedSeconds += listed.nsecsElapsed() / 1e9;
     }
     const double n = double(state.iterations());
-    const double ratio = reportSeconds / bareSeconds;
+    const double ratio = onView.seconds / bareSeconds;
     state.counters["rows"] = double(rows);
-    state.counters["pages"] = pages;
+    state.counters["pages"] = onView.pages;
     state.counters["bare_ms"] = bareSeconds / n * 1000;
     state.counters["with_list_ms"] = listedSeconds / n * 1000;
-    state.counters["rest_laid_out_ms"] = layoutSeconds / n * 1000;
+    state.counters["rest_laid_out_ms"] = onView.restSeconds / n * 1000;
     state.counters["ratio"] = ratio;
     std::printf("price list of %lld items, %d pages: first page on view %.0f ms, statement without the ID list %.0f ms, "
                 "with it %.0f ms; ratio %.2f (target 1.5); the rest laid out in %.0f ms\n",
-                static_cast<long long>(rows), pages, reportSeconds / n * 1000, bareSeconds / n * 1000,
-                listedSeconds / n * 1000, ratio, layoutSeconds / n * 1000);
+                static_cast<long long>(rows), onView.pages, onView.seconds / n * 1000, bareSeconds / n * 1000,
+                listedSeconds / n * 1000, ratio, onView.restSeconds / n * 1000);
 }
 
 // The ID list's own cost, without the report: reading the list, its work-table step and the

@@ -56,37 +56,25 @@ void onViewAgainstBare(benchmark::State& state, const char* what, double target,
                        const QVariantList& params)
 {
     BenchDatabase& db = database();
-    double reportSeconds = 0, bareSeconds = 0, layoutSeconds = 0;
+    OnViewTotals onView;
+    double bareSeconds = 0;
     qint64 rows = 0;
-    int pages = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        show();
-        reports::ReportView* view = paintPageOnView();
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        if (!view) {
-            state.SkipWithError("the report was not shown");
+        if (!timeOnView(state, onView, "the report was not shown", show))
             return;
-        }
-        state.SetIterationTime(seconds);
-        reportSeconds += seconds;
-        const FullLayout full = layOutTheRest(view);
-        pages = full.pages;
-        layoutSeconds += full.seconds;
         bareSeconds += readAllRows(db.connection, bare, params, &rows);
     }
     const double n = double(state.iterations());
-    const double ratio = reportSeconds / bareSeconds;
+    const double ratio = onView.seconds / bareSeconds;
     state.counters["rows"] = double(rows);
-    state.counters["pages"] = pages;
+    state.counters["pages"] = onView.pages;
     state.counters["bare_ms"] = bareSeconds / n * 1000;
-    state.counters["rest_laid_out_ms"] = layoutSeconds / n * 1000;
+    state.counters["rest_laid_out_ms"] = onView.restSeconds / n * 1000;
     state.counters["ratio"] = ratio;
     std::printf("%s, %lld rows, %d pages: first page on view %.0f ms, bare %.0f ms, ratio %.2f (target %.1f); "
                 "the rest laid out in %.0f ms\n",
-                what, static_cast<long long>(rows), pages, reportSeconds / n * 1000, bareSeconds / n * 1000, ratio,
-                target, layoutSeconds / n * 1000);
+                what, static_cast<long long>(rows), onView.pages, onView.seconds / n * 1000, bareSeconds / n * 1000, ratio,
+                target, onView.restSeconds / n * 1000);
 }
 
 // How SQLite means to run a statement, for the output.

@@ -49,4 +49,33 @@ inline FullLayout layOutTheRest(reports::ReportView* view)
     return full;
 }
 
+// What the iterations of an on-view benchmark add up.
+struct OnViewTotals {
+    double seconds = 0;        // until the first page was painted
+    double restSeconds = 0;    // the rest of the layout, untimed
+    int pages = 0;             // the last run's full page count
+};
+
+// One timed iteration (manual time): show() puts the report on view, its first page is painted;
+// then, untimed, the rest is laid out. False, with the benchmark skipped, when nothing was shown.
+template <typename Show>
+bool timeOnView(benchmark::State& state, OnViewTotals& totals, const char* notShown, Show show)
+{
+    QElapsedTimer timer;
+    timer.start();
+    show();
+    reports::ReportView* view = paintPageOnView();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (!view) {
+        state.SkipWithError(notShown);
+        return false;
+    }
+    state.SetIterationTime(seconds);
+    totals.seconds += seconds;
+    const FullLayout full = layOutTheRest(view);
+    totals.pages = full.pages;
+    totals.restSeconds += full.seconds;
+    return true;
+}
+
 }  // namespace benchsupport
