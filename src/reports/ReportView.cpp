@@ -318,8 +318,9 @@ void ReportView::refresh()
     m_previous->setEnabled(m_page > 1);
     m_next->setEnabled(m_page < count);
     m_last->setEnabled(m_page < count || (!complete && !m_layoutFailed));
-    m_print->setEnabled(count > 0);
-    m_export->setEnabled(count > 0);
+    // A layout that failed further on cannot give the whole report: nothing to print or export.
+    m_print->setEnabled(count > 0 && !m_layoutFailed);
+    m_export->setEnabled(count > 0 && !m_layoutFailed);
     const int zi = m_zoomBox->findData(m_zoom);
     if (zi >= 0)
         m_zoomBox->setCurrentIndex(zi);

@@ -5,7 +5,8 @@
 // A long report shows its first page as soon as that page is laid out; the rest is laid out
 // in short slices while the event loop runs, and the page label reads "Page 1 of 36+" until
 // the count is known. Last page, Print and Export finish the layout first, so nothing leaves
-// the viewer with a page count that is not final.
+// the viewer with a page count that is not final; after a layout that failed further on,
+// Print and Export are not offered.
 #include "reports/ReportInstance.h"
 
 #include <QDeadlineTimer>

@@ -168,12 +168,17 @@ QString BackupFileName(const QString& target, const QDateTime& when)
     return name;
 }
 
+void CopySQLiteDatabase(const QSqlDatabase& database, const QString& file)
+{
+    // The engine writes a consistent copy of the whole database into a new file.
+    db::exec(database, QStringLiteral("VACUUM INTO ?"), {file});
+}
+
 namespace {
 
 void backupSQLite(const QSqlDatabase& database, const QString& file)
 {
-    // The engine writes a consistent copy of the whole database into a new file.
-    db::exec(database, QStringLiteral("VACUUM INTO ?"), {file});
+    CopySQLiteDatabase(database, file);
 }
 
 void backupPostgreSQL(const QSqlDatabase& database, const QString& file)

@@ -65,6 +65,11 @@ QString BackupTarget();
 // and a number after them when that file exists already. Earlier backups stay.
 QString BackupFileName(const QString& target, const QDateTime& when);
 
+// A consistent copy of a SQLite database, written by the engine into file, which must not
+// exist or be empty: rows of transactions still open at other connections are not in it.
+// The backup and the upload both copy this way. Throws db::DbError.
+void CopySQLiteDatabase(const QSqlDatabase& database, const QString& file);
+
 // Backs up the whole database into a new file named after the target (BackupFileName) and
 // returns its path. SQLite: a copy of the database file made by the engine. PostgreSQL: a
 // pg_dump archive (custom format) of the connection's schema, run without a shell; the

@@ -32,6 +32,8 @@
 #include "shell/Installation.h"
 #include "shell/InventoryRebuild.h"
 #include "shell/MainMod.h"
+#include "shell/UploadDB.h"
+#include "shell/frmAbout.h"
 #include "shell/toolkit/MessageBox.h"
 #include "shell/frmCommandFinder.h"
 #include "shell/frmCompanyInfo.h"
@@ -645,6 +647,7 @@ void MDI::SalesRepListing_Click()
 }
 void MDI::About_Click()
 {
+    shell::openWindow<frmAbout>();
 }
 
 
@@ -669,6 +672,8 @@ void MDI::DBMaint_Click()
 
 void MDI::ItemHistory_Click()
 {
+    // The item history request window without the menu entry's check: its "Ok" asks.
+    shell::openWindow<frmItemHistoryReport>();
 }
 
 void MDI::ItemNavigator_Click()
@@ -760,6 +765,7 @@ void MDI::TerritoryEntry_Click()
 
 void MDI::UploadDatabase_Click()
 {
+    UploadDB::UploadDatabase();
 }
 
 void MDI::UserPrivilegeListing_Click()

@@ -96,12 +96,13 @@ TEST(Layout, TheSameTextIsCutTheSameWayAtEveryZoomAndOnEveryDevice)
 }
 
 // What the listings show whole: a phone number with its area code, a term's name, a name of
-// 30 characters.
+// 30 characters, the six-digit ID of a business with a hundred thousand customers.
 TEST(Layout, ListingColumnsHoldWhatTheyList)
 {
     const QString phone = QStringLiteral("(312) 555-0123");
     const QString term = QStringLiteral("2% 10 Net 30");
     const QString name = QStringLiteral("Northwestern Furniture Outlets");
+    const QString id = formatValue(100000.0, Format::Integer);
     struct Case {
         const char* definition;
         const char* field;
@@ -117,6 +118,7 @@ TEST(Layout, ListingColumnsHoldWhatTheyList)
         {"crptSalesRepListing", "Phone", phone},        {"crptSalesRepListing", "Name", name},
         {"crptTermsListing", "Name", term},             {"crptLocationListing", "Name", name},
         {"crptUserPrivilegeList", "User.Name", name},   {"crptCategoryListing", "Name", name},
+        {"crptCustomerListing", "ID", id},              {"crptVendorListing", "ID", id},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.definition) + " " + c.field);

@@ -488,6 +488,10 @@ TEST_P(StreamingViewerTest, AFailureFurtherOnIsToldOnceAndThePagesShownStay)
     EXPECT_EQ(shown, int(150 / std::floor(body / listing::kRowHeight))) << "the pages before the failing row's";
     EXPECT_EQ(label(), QStringLiteral("Page 1 of %1+").arg(shown));
     EXPECT_EQ(view()->page()->textsOf(QStringLiteral("fldName")).first(), QStringLiteral("Row 0"));
+    // Print and Export cannot give the whole report: they are not offered, rather than doing
+    // nothing when pressed.
+    EXPECT_FALSE(button("btnPrint")->isEnabled());
+    EXPECT_FALSE(button("btnExport")->isEnabled());
 
     PrintRecorder printer;
     const SaveFileChooser previous = setSaveFileChooser([](QWidget*, const QString&, const QString&, const QString&) { return QString(); });

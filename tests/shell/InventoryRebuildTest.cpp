@@ -223,6 +223,64 @@ TEST_P(InventoryRebuildTest, AFailureLeavesEveryFigureAsItWas)
     EXPECT_TRUE(snapshot() == before);
 }
 
+// Whichever statement fails, the rebuild changes nothing and the next run starts clean; only
+// the planner's statistics, refreshed after the rebuild is done, may fail without harm.
+TEST_P(InventoryRebuildTest, AFailureAtAnyStatementChangesNothing)
+{
+    const Snapshot before = snapshot();
+    const auto counted = [](const QString& sql) {
+        return !sql.startsWith(QLatin1String("BEGIN")) && !sql.startsWith(QLatin1String("COMMIT")) &&
+               !sql.startsWith(QLatin1String("ROLLBACK")) && !sql.startsWith(QLatin1String("SELECT pg_advisory"));
+    };
+    QStringList statements;
+    db::setStatementHook([&](const QString& sql) {
+        if (counted(sql))
+            statements << sql;
+    });
+    MainMod::RebuildInventoryNumbers(conn());
+    db::setStatementHook({});
+    ASSERT_GE(statements.size(), 8);
+    const Snapshot rebuilt = snapshot();
+    ASSERT_FALSE(rebuilt == before);
+
+    for (int failAt = 1; failAt <= statements.size(); ++failAt) {
+        SCOPED_TRACE(statements.at(failAt - 1).left(60).toStdString());
+        {
+            // Back to the figures before the rebuild.
+            db::Transaction undo(conn());
+            for (const auto& [key, shipped] : before.shipped)
+                db::exec(conn(), QStringLiteral("UPDATE OrderItems SET Shipped = ? WHERE OrderID = ? AND Row = ?"),
+                         {shipped ? QVariant(*shipped) : db::nullNumber(), key.first, key.second});
+            for (const auto& [pair, counters] : before.counters) {
+                const auto& [quantity, spokenFor, onOrder] = counters;
+                db::exec(conn(),
+                         QStringLiteral("UPDATE ItemLocation SET Quantity = ?, SpokenFor = ?, OnOrder = ? "
+                                        "WHERE ItemID = ? AND LocationID = ?"),
+                         {quantity ? QVariant(*quantity) : db::nullNumber(),
+                          spokenFor ? QVariant(*spokenFor) : db::nullNumber(),
+                          onOrder ? QVariant(*onOrder) : db::nullNumber(), pair.first, pair.second});
+            }
+            undo.commit();
+        }
+        ASSERT_TRUE(snapshot() == before);
+
+        int seen = 0;
+        db::setStatementHook([&](const QString& sql) {
+            if (counted(sql) && ++seen == failAt)
+                throw db::DbError("injected failure");
+        });
+        const bool statistics = statements.at(failAt - 1).startsWith(QLatin1String("PRAGMA optimize"));
+        if (statistics)
+            EXPECT_NO_THROW(MainMod::RebuildInventoryNumbers(conn()));
+        else
+            EXPECT_THROW(MainMod::RebuildInventoryNumbers(conn()), db::DbError);
+        db::setStatementHook({});
+        EXPECT_TRUE(snapshot() == (statistics ? rebuilt : before)) << "failure at statement " << failAt;
+    }
+    MainMod::RebuildInventoryNumbers(conn());
+    EXPECT_TRUE(snapshot() == rebuilt);
+}
+
 TEST_P(InventoryRebuildTest, TheCommandAsksThePermissionFirst)
 {
     grant(QString());

@@ -26,11 +26,12 @@ ListingColumn yesNo(const QString& field, const QString& heading = QStringLitera
 }
 
 // ID, name, first address line, city, state and zip: how customers and vendors are listed.
+// The ID column holds six digits (a business of a hundred thousand customers).
 QList<ListingColumn> partyColumns(const QList<ListingColumn>& more)
 {
-    QList<ListingColumn> columns {idColumn(),
+    QList<ListingColumn> columns {idColumn(40),
                                   {QStringLiteral("Name"), QStringLiteral("Name"), 130},
-                                  {QStringLiteral("Address1"), QStringLiteral("Address"), 98},
+                                  {QStringLiteral("Address1"), QStringLiteral("Address"), 92},
                                   {QStringLiteral("City"), QStringLiteral("City"), 70},
                                   {QStringLiteral("State"), QStringLiteral("State"), 32},
                                   {QStringLiteral("Zip"), QStringLiteral("Zip"), 44}};
