@@ -12,14 +12,7 @@ namespace {
 ReportObject item(const QString& name, ObjectKind kind, const QString& source, const QRectF& rect, Format format = Format::Auto,
                   Align align = Align::Left, bool bold = false, double size = 8)
 {
-    ReportObject o;
-    o.name = name;
-    o.kind = kind;
-    o.source = source;
-    o.rect = rect;
-    o.format = format;
-    o.style.align = align;
-    o.style.bold = bold;
+    ReportObject o = layoutObject(name, kind, source, rect, format, align, bold);
     o.style.size = size;
     return o;
 }
