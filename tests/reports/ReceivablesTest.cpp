@@ -3,6 +3,7 @@
 // work tables of each connection; open invoices as of a day; the two dialogs.
 #include "DocumentFixture.h"
 
+#include "reports/Receivables.h"
 #include "reports/ReportFrame.h"
 #include "reports/Reports.h"
 #include "reports/frmCustomerStatementReport.h"
@@ -13,6 +14,8 @@
 #include "support/DocumentRecorder.h"
 
 #include <QCheckBox>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -173,6 +176,63 @@ TEST_P(ReceivablesTest, EachRunReplacesTheRowsOfItsOwnConnectionOnly)
                                     QStringLiteral("3/31/2026"), true);
     testsupport::expectOneMessage(messages, QStringLiteral("\"31/31/2026\" is not a date."), QStringLiteral("Invalid Entry"),
                                   shell::Icon::Exclamation);
+}
+
+// The work tables are filled all or nothing: whichever statement of a run fails, the
+// tables keep the previous run's rows.
+TEST_P(ReceivablesTest, AFailedFillLeavesThePreviousRunsRows)
+{
+    const auto tables = [&] {
+        QStringList out;
+        for (const char* sql : {"SELECT Customer, Invoiced FROM tmpCustomerInvoices ORDER BY Customer",
+                                "SELECT Customer, Payments FROM tmpCustomerPayments ORDER BY Customer",
+                                "SELECT Customer, Date, Total, Memo FROM tmpCustomerStatement ORDER BY Customer, Date, Total"}) {
+            QSqlQuery q = db::exec(conn(), QString::fromLatin1(sql));
+            while (q.next()) {
+                QStringList row;
+                for (int i = 0; i < q.record().count(); ++i)
+                    row << q.value(i).toString();
+                out << row.join(QLatin1Char('|'));
+            }
+            out << QStringLiteral("--");
+        }
+        return out;
+    };
+    const auto counted = [](const QString& sql) {
+        return !sql.startsWith(QLatin1String("BEGIN")) && !sql.startsWith(QLatin1String("COMMIT")) &&
+               !sql.startsWith(QLatin1String("ROLLBACK")) && !sql.startsWith(QLatin1String("SELECT pg_advisory"));
+    };
+    const auto first = Reports::customerStatementsJob(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
+                                                      QStringLiteral("3/31/2026"), true);
+    const auto second = Reports::customerStatementsJob(QStringLiteral("**All Customers**"), QStringLiteral("3/9/2026"),
+                                                       QStringLiteral("3/31/2026"), true);
+    ASSERT_TRUE(first && second && first->workTables && second->workTables);
+    first->workTables();
+    const QStringList firstRows = tables();
+
+    QStringList statements;
+    db::setStatementHook([&](const QString& sql) {
+        if (counted(sql))
+            statements << sql;
+    });
+    second->workTables();
+    db::setStatementHook({});
+    ASSERT_GE(statements.size(), 7);
+    ASSERT_NE(tables(), firstRows) << "the second period fills other rows";
+
+    first->workTables();
+    ASSERT_EQ(tables(), firstRows);
+    for (int failAt = 1; failAt <= statements.size(); ++failAt) {
+        SCOPED_TRACE(statements.at(failAt - 1).left(70).toStdString());
+        int seen = 0;
+        db::setStatementHook([&](const QString& sql) {
+            if (counted(sql) && ++seen == failAt)
+                throw db::DbError("injected failure");
+        });
+        EXPECT_THROW(second->workTables(), db::DbError);
+        db::setStatementHook({});
+        EXPECT_EQ(tables(), firstRows) << "failure at statement " << failAt;
+    }
 }
 
 TEST_P(ReceivablesTest, OpenInvoicesAsOfTheDayBeforeAndOfAPayment)
