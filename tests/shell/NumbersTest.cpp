@@ -194,6 +194,14 @@ TEST(Numbers, DateTexts)
     const QDate jan5(2024, 1, 5);
     checkAll({
         {"short date", shortDate(jan5), s("1/5/2024")},
+        {"two-digit month and day", shortDate(QDate(2024, 12, 31)), s("12/31/2024")},
+        {"year ending in a single digit", shortDate(QDate(2009, 10, 1)), s("10/1/2009")},
+        {"year ending in zeros", shortDate(QDate(2000, 2, 29)), s("2/29/2000")},
+        {"first four-digit year", shortDate(QDate(1000, 1, 1)), s("1/1/1000")},
+        {"last four-digit year", shortDate(QDate(9999, 12, 31)), s("12/31/9999")},
+        {"three-digit year padded", shortDate(QDate(999, 7, 4)), s("7/4/0999")},
+        {"five-digit year", shortDate(QDate(10000, 1, 5)), s("1/5/10000")},
+        {"no date", shortDate(QDate()), QString()},
         {"date value without time", dateTimeText(QDateTime(jan5, QTime(0, 0))), s("1/5/2024")},
         {"afternoon", dateTimeText(QDateTime(jan5, QTime(15, 4, 5))), s("1/5/2024 3:04:05 PM")},
         {"after midnight", dateTimeText(QDateTime(jan5, QTime(0, 30))), s("1/5/2024 12:30:00 AM")},

@@ -807,8 +807,30 @@ QString shortDate(const QDate& date)
 {
     if (!date.isValid())
         return {};
-    const int year = date.year();
-    QString text = QString::number(date.month()) + u'/' + QString::number(date.day()) + u'/';
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (year >= 1000 && year <= 9999) {
+        // The usual four-digit year, written in one go: whole date columns come through here.
+        char16_t text[10];
+        int n = 0;
+        const auto put = [&](int value) {
+            if (value >= 10)
+                text[n++] = static_cast<char16_t>(u'0' + value / 10);
+            text[n++] = static_cast<char16_t>(u'0' + value % 10);
+        };
+        put(month);
+        text[n++] = u'/';
+        put(day);
+        text[n++] = u'/';
+        put(year / 100);
+        if (year % 100 < 10)
+            text[n++] = u'0';
+        put(year % 100);
+        return QString(reinterpret_cast<const QChar*>(text), n);
+    }
+    QString text = QString::number(month) + u'/' + QString::number(day) + u'/';
     if (year >= 0 && year < 1000)
         text += QString::number(year).rightJustified(4, u'0');
     else
