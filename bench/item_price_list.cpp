@@ -1,7 +1,9 @@
 // The price list of every item of a 100,000-item catalogue (a tenth of them with a picture)
-// put on view through the ID list the item dialog passes, against the same statement without
-// the ID list (every row read, no report). Target: within 1.5 times; each run prints the
-// ratio, and the ID list's own cost (the statement with it, bare) beside it.
+// put on view through the ID list the item dialog passes (until its first page is shown and
+// painted in the viewer), against the same statement without the ID list (every row read, no
+// report). Target: within 1.5 times; each run prints the ratio, the ID list's own cost (the
+// statement with it, bare) beside it, and the time the viewer takes to lay out the rest
+// (untimed: the viewer does it in the background).
 //
 //   bench/item_price_list [--items=100000] [benchmark options]
 #include "reports/ItemLists.h"
@@ -13,6 +15,7 @@
 #include "support/BenchMain.h"
 #include "support/Catalogue.h"
 #include "support/DataGenerator.h"
+#include "support/OnView.h"
 #include "support/ReadRows.h"
 
 #include <QApplication>
@@ -61,24 +64,13 @@ void BM_PriceListOfEveryItemOnView(benchmark::State& state)
         return;
     }
     const QString bare = Reports::chosenItemsStatement(QString());
-    double reportSeconds = 0;
+    OnViewTotals onView;
     double bareSeconds = 0;
     double listedSeconds = 0;
     qint64 rows = 0;
-    int pages = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        Reports::ShowItemPriceList(g_ids);
-        shell::Viewer* viewer = shell::findWindow<shell::Viewer>();
-        if (!viewer || !viewer->CRViewer()->page()) {
-            state.SkipWithError("the price list was not shown");
+        if (!timeOnView(state, onView, "the price list was not shown", [] { Reports::ShowItemPriceList(g_ids); }))
             return;
-        }
-        pages = viewer->CRViewer()->pageCount();
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        reportSeconds += seconds;
         bareSeconds += readAll(bare, {}, &rows);
         QElapsedTimer listed;
         listed.start();
@@ -87,16 +79,17 @@ void BM_PriceListOfEveryItemOnView(benchmark::State& state)
         listedSeconds += listed.nsecsElapsed() / 1e9;
     }
     const double n = double(state.iterations());
-    const double ratio = reportSeconds / bareSeconds;
+    const double ratio = onView.seconds / bareSeconds;
     state.counters["rows"] = double(rows);
-    state.counters["pages"] = pages;
+    state.counters["pages"] = onView.pages;
     state.counters["bare_ms"] = bareSeconds / n * 1000;
     state.counters["with_list_ms"] = listedSeconds / n * 1000;
+    state.counters["rest_laid_out_ms"] = onView.restSeconds / n * 1000;
     state.counters["ratio"] = ratio;
-    std::printf("price list of %lld items, %d pages: on view %.0f ms, statement without the ID list %.0f ms, "
-                "with it %.0f ms; ratio %.2f (target 1.5)\n",
-                static_cast<long long>(rows), pages, reportSeconds / n * 1000, bareSeconds / n * 1000,
-                listedSeconds / n * 1000, ratio);
+    std::printf("price list of %lld items, %d pages: first page on view %.0f ms, statement without the ID list %.0f ms, "
+                "with it %.0f ms; ratio %.2f (target 1.5); the rest laid out in %.0f ms\n",
+                static_cast<long long>(rows), onView.pages, onView.seconds / n * 1000, bareSeconds / n * 1000,
+                listedSeconds / n * 1000, ratio, onView.restSeconds / n * 1000);
 }
 
 // The ID list's own cost, without the report: reading the list, its work-table step and the

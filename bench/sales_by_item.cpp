@@ -1,11 +1,15 @@
 // The sales analyses by item on a SQLite database filled by the data generator (1,000,000
 // order lines at the default scale, over 2006 to 2024):
-//   - a year of sales by item, every item and location, on view (statement, binding, every
-//     page laid out, the viewer showing it) against its bare statement with its rows read;
-//     target: within 1.5 times;
+//   - a year of sales by item, every item and location, on view (the statement, the binding,
+//     the first page shown and painted in the viewer) against its bare statement with its rows
+//     read; target: within 1.5 times;
 //   - the month table of every item over twelve months from the main location on view (the
-//     read, the cross-table, every page) against the bare grouped read; target: within 2 times.
-// Each also runs bound without any page laid out, to tell the read and binding from the layout.
+//     read, the cross-table, the first page shown and painted) against the bare grouped read;
+//     target: within 2 times.
+// The on-view runs read the bare statement in the same iterations and print the ratio; the
+// time the viewer takes to lay out the rest (in the background, untimed) and the full page
+// count come beside it. Each also runs bound without any page laid out, to tell the read and
+// binding from the layout.
 //
 //   bench/sales_by_item [--lines=1000000] [benchmark options]
 #include "reports/ReportInstance.h"
@@ -17,6 +21,7 @@
 #include "shell/toolkit/ChildWindow.h"
 #include "support/BenchMain.h"
 #include "support/DataGenerator.h"
+#include "support/OnView.h"
 #include "support/ReadRows.h"
 
 #include <QApplication>
@@ -43,11 +48,33 @@ BenchDatabase& database()
     return *g_database;
 }
 
-// The pages of the report on view, or -1 when nothing is shown.
-int pagesOnView()
+// Times the report put on view by show (until its first page is painted) against the bare
+// statement read to its end, iteration by iteration, and reports both, the ratio and the rest
+// of the layout.
+template <typename Show>
+void onViewAgainstBare(benchmark::State& state, const char* what, double target, Show show, const QString& bare,
+                       const QVariantList& params)
 {
-    shell::Viewer* viewer = shell::findWindow<shell::Viewer>();
-    return viewer && viewer->CRViewer()->reportSource() ? viewer->CRViewer()->pageCount() : -1;
+    BenchDatabase& db = database();
+    OnViewTotals onView;
+    double bareSeconds = 0;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        if (!timeOnView(state, onView, "the report was not shown", show))
+            return;
+        bareSeconds += readAllRows(db.connection, bare, params, &rows);
+    }
+    const double n = double(state.iterations());
+    const double ratio = onView.seconds / bareSeconds;
+    state.counters["rows"] = double(rows);
+    state.counters["pages"] = onView.pages;
+    state.counters["bare_ms"] = bareSeconds / n * 1000;
+    state.counters["rest_laid_out_ms"] = onView.restSeconds / n * 1000;
+    state.counters["ratio"] = ratio;
+    std::printf("%s, %lld rows, %d pages: first page on view %.0f ms, bare %.0f ms, ratio %.2f (target %.1f); "
+                "the rest laid out in %.0f ms\n",
+                what, static_cast<long long>(rows), onView.pages, onView.seconds / n * 1000, bareSeconds / n * 1000, ratio,
+                target, onView.restSeconds / n * 1000);
 }
 
 // How SQLite means to run a statement, for the output.
@@ -98,16 +125,12 @@ void BM_SalesByItemYearBound(benchmark::State& state)
 void BM_SalesByItemYearOnView(benchmark::State& state)
 {
     database();
-    int pages = 0;
-    for (auto _ : state) {
-        Reports::ShowSalesByItem(QString(), QString(), QStringLiteral("1/1/2015"), QStringLiteral("12/31/2015"));
-        pages = pagesOnView();
-        if (pages < 1) {
-            state.SkipWithError("the report was not shown");
-            break;
-        }
-    }
-    state.counters["pages"] = pages;
+    QVariantList params;
+    const QString sql = reports::salesByItemStatement(true, QString(), QString(), kYear, params);
+    onViewAgainstBare(
+        state, "a year of sales by item", 1.5,
+        [] { Reports::ShowSalesByItem(QString(), QString(), QStringLiteral("1/1/2015"), QStringLiteral("12/31/2015")); },
+        sql, params);
 }
 
 void BM_MonthTableBare(benchmark::State& state)
@@ -144,16 +167,11 @@ void BM_MonthTableOnView(benchmark::State& state)
     for (qint64 id : everyItem(db.connection))
         ids << QString::number(id);
     const QString list = ids.join(QLatin1Char(','));
-    int pages = 0;
-    for (auto _ : state) {
-        Reports::ShowSalesByItemMonth(list, kLocation, kYear.first, kYear.last);
-        pages = pagesOnView();
-        if (pages < 1) {
-            state.SkipWithError("the report was not shown");
-            break;
-        }
-    }
-    state.counters["pages"] = pages;
+    QVariantList params;
+    const QString sql = reports::monthQuantitiesStatement(kLocation, kYear, params);
+    onViewAgainstBare(
+        state, "the month table of every item", 2.0,
+        [&list] { Reports::ShowSalesByItemMonth(list, kLocation, kYear.first, kYear.last); }, sql, params);
     state.counters["items"] = double(ids.size());
 }
 
@@ -166,10 +184,16 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::RegisterBenchmark("BM_SalesByItemYearBare", BM_SalesByItemYearBare)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("BM_SalesByItemYearBound", BM_SalesByItemYearBound)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("BM_SalesByItemYearOnView", BM_SalesByItemYearOnView)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("BM_SalesByItemYearOnView", BM_SalesByItemYearOnView)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     benchmark::RegisterBenchmark("BM_MonthTableBare", BM_MonthTableBare)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("BM_MonthTableBound", BM_MonthTableBound)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("BM_MonthTableOnView", BM_MonthTableOnView)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("BM_MonthTableOnView", BM_MonthTableOnView)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     const int result = runBenchmarks(argc, argv);
     // The connection goes before the application does.
     shell::closeAllWindows();

@@ -231,17 +231,24 @@ void IdFilter::fill() const
     db::exec(conn, QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS tmpReportIds (ID BIGINT)"));
     db::Transaction tx(conn);
     db::exec(conn, QStringLiteral("DELETE FROM tmpReportIds"));
-    constexpr int kBatch = 200;
-    for (int at = 0; at < m_ids.size(); at += kBatch) {
-        const int n = qMin(kBatch, int(m_ids.size()) - at);
-        QStringList marks;
-        QVariantList values;
-        for (int i = 0; i < n; ++i) {
-            marks << QStringLiteral("(?)");
-            values << m_ids.at(at + i);
-        }
-        db::exec(conn, QStringLiteral("INSERT INTO tmpReportIds (ID) VALUES ") + marks.join(QStringLiteral(", ")), values);
+    // The whole list goes as one bound value, a JSON array of whole numbers that the database
+    // takes apart itself: one statement, where a row or a batch of rows at a time costs a
+    // statement each.
+    QString list;
+    list.reserve(m_ids.size() * 8 + 2);
+    list += QLatin1Char('[');
+    for (int i = 0; i < m_ids.size(); ++i) {
+        if (i > 0)
+            list += QLatin1Char(',');
+        list += QString::number(m_ids.at(i));
     }
+    list += QLatin1Char(']');
+    db::exec(conn,
+             db::engineOf(conn) == db::Engine::SQLite
+                 ? QStringLiteral("INSERT INTO tmpReportIds (ID) SELECT value FROM json_each(?)")
+                 : QStringLiteral("INSERT INTO tmpReportIds (ID) SELECT CAST(value AS BIGINT) FROM "
+                                  "json_array_elements_text(CAST(? AS json))"),
+             {list});
     tx.commit();
 }
 

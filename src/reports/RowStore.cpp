@@ -3,6 +3,7 @@
 #include "shell/db/Database.h"
 
 #include <cstring>
+#include <limits>
 
 namespace reports {
 
@@ -37,28 +38,65 @@ int digits(const QChar* s, int n)
     return v;
 }
 
-// "yyyy-MM-dd hh:mm:ss" with optional ".zzz", as SQLite hands stored times back, read
-// directly; any other text goes the database layer's general way.
-QDateTime toDateTime(const QVariant& v)
+// "yyyy-MM-dd" at the start of a text, as SQLite hands stored days and times back: the day, or
+// an invalid date when the text does not start so.
+QDate leadingDay(const QString& s)
+{
+    const QChar* p = s.constData();
+    if (s.size() < 10 || p[4] != u'-' || p[7] != u'-')
+        return {};
+    const int y = digits(p, 4), mo = digits(p + 5, 2), d = digits(p + 8, 2);
+    return y >= 0 && mo >= 0 && d >= 0 ? QDate(y, mo, d) : QDate();
+}
+
+// A day read directly from "yyyy-MM-dd" and anything after it; any other text goes the database
+// layer's general way.
+QDate toDate(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString();
-        const int n = int(s.size());
-        const QChar* p = s.constData();
-        if ((n == 19 || (n == 23 && p[19] == u'.')) && p[4] == u'-' && p[7] == u'-' && p[10] == u' ' &&
-            p[13] == u':' && p[16] == u':') {
-            const int y = digits(p, 4), mo = digits(p + 5, 2), d = digits(p + 8, 2);
-            const int h = digits(p + 11, 2), mi = digits(p + 14, 2), sec = digits(p + 17, 2);
-            const int ms = n == 23 ? digits(p + 20, 3) : 0;
-            if (y >= 0 && mo >= 0 && d >= 0 && h >= 0 && mi >= 0 && sec >= 0 && ms >= 0) {
-                const QDate date(y, mo, d);
-                const QTime time(h, mi, sec, ms);
-                if (date.isValid() && time.isValid())
-                    return QDateTime(date, time);
-            }
+        const QDate day = leadingDay(v.toString());
+        if (day.isValid())
+            return day;
+    }
+    return db::toDate(v);
+}
+
+// A day and time read from text, kept as the day's number and the milliseconds into it; the
+// QDateTime is made only when the value is asked for (making a local time costs more than
+// reading it).
+constexpr qint64 kDayMilliseconds = 86400000;
+constexpr qint64 kNoWallTime = std::numeric_limits<qint64>::min();
+
+// "yyyy-MM-dd hh:mm:ss" or "yyyy-MM-ddThh:mm:ss" (the form the program's own writes take) with
+// optional ".zzz", or a day alone ("yyyy-MM-dd", its midnight), as SQLite hands stored times
+// back, read directly; kNoWallTime for any other text, which goes the database layer's
+// general way.
+qint64 wallTime(const QString& s)
+{
+    const int n = int(s.size());
+    const QChar* p = s.constData();
+    if (n == 10) {
+        const QDate day = leadingDay(s);
+        return day.isValid() ? day.toJulianDay() * kDayMilliseconds : kNoWallTime;
+    }
+    if ((n == 19 || (n == 23 && p[19] == u'.')) && p[4] == u'-' && p[7] == u'-' &&
+        (p[10] == u' ' || p[10] == u'T') && p[13] == u':' && p[16] == u':') {
+        const int y = digits(p, 4), mo = digits(p + 5, 2), d = digits(p + 8, 2);
+        const int h = digits(p + 11, 2), mi = digits(p + 14, 2), sec = digits(p + 17, 2);
+        const int ms = n == 23 ? digits(p + 20, 3) : 0;
+        if (y >= 0 && mo >= 0 && d >= 0 && h >= 0 && mi >= 0 && sec >= 0 && ms >= 0) {
+            const QDate date(y, mo, d);
+            const QTime time(h, mi, sec, ms);
+            if (date.isValid() && time.isValid())
+                return date.toJulianDay() * kDayMilliseconds + time.msecsSinceStartOfDay();
         }
     }
-    return db::toDateTime(v);
+    return kNoWallTime;
+}
+
+QDateTime fromWallTime(qint64 wall)
+{
+    return QDateTime(QDate::fromJulianDay(wall / kDayMilliseconds), QTime::fromMSecsSinceStartOfDay(int(wall % kDayMilliseconds)));
 }
 
 }  // namespace
@@ -82,7 +120,10 @@ void RowStore::reserve(int rows)
         case FieldType::Int32: c.wholes.reserve(size_t(rows)); break;
         case FieldType::Boolean: c.flags.reserve(size_t(rows)); break;
         case FieldType::Date: c.days.reserve(size_t(rows)); break;
-        case FieldType::DateTime: c.times.reserve(size_t(rows)); break;
+        case FieldType::DateTime:
+            c.times.reserve(size_t(rows));
+            c.wallTimes.reserve(size_t(rows));
+            break;
         case FieldType::String: c.texts.reserve(size_t(rows)); break;
         case FieldType::Blob: c.blobs.reserve(size_t(rows)); break;
         }
@@ -102,7 +143,10 @@ void RowStore::appendEmpty(Column& c)
     case FieldType::Int32: c.wholes.push_back(0); break;
     case FieldType::Boolean: c.flags.push_back(0); break;
     case FieldType::Date: c.days.push_back(0); break;
-    case FieldType::DateTime: c.times.emplace_back(); break;
+    case FieldType::DateTime:
+        c.times.emplace_back();
+        c.wallTimes.push_back(kNoWallTime);
+        break;
     case FieldType::String: c.texts.push_back(0); break;
     case FieldType::Blob: c.blobs.emplace_back(); break;
     }
@@ -144,8 +188,13 @@ void RowStore::set(int field, const QVariant& v, const QString& report)
     case FieldType::Number: c.numbers.push_back(db::toNumber(v)); break;
     case FieldType::Int32: c.wholes.push_back(toWhole(v, c.size, c.name, report)); break;
     case FieldType::Boolean: c.flags.push_back(db::toNumber(v) != 0.0 ? 1 : 0); break;
-    case FieldType::Date: c.days.push_back(db::toDate(v).toJulianDay()); break;
-    case FieldType::DateTime: c.times.push_back(toDateTime(v)); break;
+    case FieldType::Date: c.days.push_back(toDate(v).toJulianDay()); break;
+    case FieldType::DateTime: {
+        const qint64 wall = v.typeId() == QMetaType::QString ? wallTime(v.toString()) : kNoWallTime;
+        c.wallTimes.push_back(wall);
+        c.times.push_back(wall == kNoWallTime ? db::toDateTime(v) : QDateTime());
+        break;
+    }
     case FieldType::String: appendText(c, v.toString()); break;
     case FieldType::Blob: c.blobs.push_back(v.toByteArray()); break;
     }
@@ -175,6 +224,12 @@ QString RowStore::text(const Column& c, int row) const
     return QString::fromLatin1(p, n);
 }
 
+QDateTime RowStore::dateTime(const Column& c, int row) const
+{
+    const qint64 wall = c.wallTimes[size_t(row)];
+    return wall == kNoWallTime ? c.times[size_t(row)] : fromWallTime(wall);
+}
+
 QVariant RowStore::value(int row, int field) const
 {
     if (isNull(row, field))
@@ -186,7 +241,7 @@ QVariant RowStore::value(int row, int field) const
     case FieldType::Int32: return int(c.wholes[r]);
     case FieldType::Boolean: return c.flags[r] != 0;
     case FieldType::Date: return QDate::fromJulianDay(c.days[r]);
-    case FieldType::DateTime: return c.times[r];
+    case FieldType::DateTime: return dateTime(c, row);
     case FieldType::String: return text(c, row);
     case FieldType::Blob: return c.blobs[r];
     }
@@ -217,7 +272,10 @@ bool RowStore::same(int field, int a, int b) const
     case FieldType::Int32: return c.wholes[size_t(a)] == c.wholes[size_t(b)];
     case FieldType::Boolean: return c.flags[size_t(a)] == c.flags[size_t(b)];
     case FieldType::Date: return c.days[size_t(a)] == c.days[size_t(b)];
-    case FieldType::DateTime: return c.times[size_t(a)] == c.times[size_t(b)];
+    case FieldType::DateTime: {
+        const qint64 wall = c.wallTimes[size_t(a)];
+        return (wall != kNoWallTime && wall == c.wallTimes[size_t(b)]) || dateTime(c, a) == dateTime(c, b);
+    }
     case FieldType::Blob: return c.blobs[size_t(a)] == c.blobs[size_t(b)];
     case FieldType::String: {
         const quint64 x = c.texts[size_t(a)], y = c.texts[size_t(b)];

@@ -50,7 +50,8 @@ private:
         std::vector<std::int32_t> wholes;  // Int32
         std::vector<std::uint8_t> flags;   // Boolean
         std::vector<qint64> days;          // Date (Julian day; invalid dates as QDate's own)
-        std::vector<QDateTime> times;      // DateTime
+        std::vector<QDateTime> times;      // DateTime, where wallTimes holds none
+        std::vector<qint64> wallTimes;     // DateTime read from text: day number and milliseconds
         std::vector<quint64> texts;        // String: offset << 24 | length << 1 | wide
         std::vector<QByteArray> blobs;     // Blob
     };
@@ -58,6 +59,7 @@ private:
     void appendEmpty(Column& c);
     void appendText(Column& c, const QString& text);
     QString text(const Column& c, int row) const;
+    QDateTime dateTime(const Column& c, int row) const;
 
     std::vector<Column> m_columns;
     std::vector<char> m_chars;  // every text, one after the other

@@ -372,11 +372,12 @@ int upgradeSchema(const QSqlDatabase& database)
         for (const Table& t : tables())
             if (!t.key.isEmpty())
                 addPrimaryKey(database, t);
-        // The item-key indexes of the line tables came after the first databases were made.
-        for (const Table& t : tables())
-            for (const QString& sql : createIndexStatements(t, true))
-                db::exec(database, sql);
     }
+    // Indexes that came after the database was made: the item keys of the line tables (2) and
+    // the customer list's order (3).
+    for (const Table& t : tables())
+        for (const QString& sql : createIndexStatements(t, true))
+            db::exec(database, sql);
     db::exec(database, QStringLiteral("UPDATE SchemaVersion SET Version = ?"), {kVersion});
     tx.commit();
     return found;

@@ -11,8 +11,8 @@
 namespace schema {
 
 // 1: the first schema. 2: the primary keys of the line, counter and link tables, and of
-// Permission and SalesType.
-constexpr int kVersion = 2;
+// Permission and SalesType. 3: the index of the customer list's order.
+constexpr int kVersion = 3;
 
 enum class Kind {
     Identity,  // whole number the database assigns, never reused

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace reports;
 using namespace reporttest;
 
@@ -320,6 +322,17 @@ TEST_P(FrameFeaturesTest, AnIdFilterBindsEachIdAndALongListGoesThroughTheConnect
             EXPECT_EQ(db::toId(shownReport()->rows().last().first()), ids[7 + n - 1]);
         }
     }
+    // Every ID reaches the table exactly, however large: an ID past a double's whole numbers is
+    // neither rounded to its neighbour nor lost.
+    QList<qint64> large = ids.mid(0, IdFilter::kMostBound);
+    const qint64 far = (qint64(1) << 53) + 1;
+    large << far << std::numeric_limits<qint64>::max();
+    IdFilter(large).fill();
+    for (const auto& [id, count] : {std::pair {far, 1}, std::pair {far - 1, 0}, std::pair {far + 1, 0},
+                                    std::pair {std::numeric_limits<qint64>::max(), 1}, std::pair {ids[0], 1}})
+        EXPECT_EQ(db::toId(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM tmpReportIds WHERE ID = ?"), {id})), count)
+            << id;
+    EXPECT_EQ(db::toId(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM tmpReportIds"))), large.size());
     // The table is the connection's own: another connection sees none of it.
     QSqlDatabase other = database().openSecond(QStringLiteral("other"));
     EXPECT_THROW(db::scalar(other, QStringLiteral("SELECT COUNT(*) FROM tmpReportIds")), db::DbError);

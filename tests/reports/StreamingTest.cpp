@@ -248,10 +248,18 @@ TEST(CompactRows, GiveBackWhatWasBoundTypedAsTheirFields)
         {4, QStringLiteral("2024-03-05"), QDate(2024, 3, 5)},
         {4, morning, QDate(2024, 3, 5)},
         {4, QStringLiteral("not a date"), QDate()},
+        {4, QStringLiteral("2024-03-05T08:30:00.000"), QDate(2024, 3, 5)},
+        {4, QStringLiteral(" 2024-03-05 "), QDate(2024, 3, 5)},
+        {4, QStringLiteral("2024-02-30"), QDate()},
+        {4, QStringLiteral("2024-3-5"), QDate()},
         {5, QStringLiteral("2024-03-05 08:30:00"), morning},
         {5, QStringLiteral("2024-03-05 08:30:00.250"), morning.addMSecs(250)},
         {5, QStringLiteral("2024-03-05T08:30:00"), morning},
+        {5, QStringLiteral("2024-03-05T08:30:00.250"), morning.addMSecs(250)},
+        {5, QStringLiteral("2024-02-30T08:30:00"), QDateTime()},
+        {5, QStringLiteral("2024-03-05T25:30:00"), QDateTime()},
         {5, QStringLiteral("2024-03-05"), QDateTime(QDate(2024, 3, 5), QTime(0, 0))},
+        {5, QStringLiteral("2024-13-05"), QDateTime()},
         {5, morning, morning},
         {6, QStringLiteral("Zürich Möbel"), QStringLiteral("Zürich Möbel")},
         {6, QStringLiteral("Łódź \U0001F600 Ltd"), QStringLiteral("Łódź \U0001F600 Ltd")},
@@ -279,9 +287,15 @@ TEST(CompactRows, GiveBackWhatWasBoundTypedAsTheirFields)
     }
     // An empty text is a text, not an empty value; two empty values are the same.
     EXPECT_TRUE(store.same(6, 0, 1)) << "both empty";
-    EXPECT_FALSE(store.same(6, 19, 0)) << "an empty text and no text";
-    EXPECT_TRUE(store.same(6, 17, 17));
-    EXPECT_FALSE(store.same(6, 17, 18)) << "narrow and wide texts";
+    EXPECT_FALSE(store.same(6, 27, 0)) << "an empty text and no text";
+    EXPECT_TRUE(store.same(6, 25, 25));
+    EXPECT_FALSE(store.same(6, 25, 26)) << "narrow and wide texts";
+    // Times read from text and times given as times compare as the moments they are.
+    EXPECT_TRUE(store.same(5, 16, 18)) << "space and T forms";
+    EXPECT_TRUE(store.same(5, 16, 24)) << "a text and a time";
+    EXPECT_TRUE(store.same(5, 24, 16)) << "a time and a text";
+    EXPECT_FALSE(store.same(5, 16, 17)) << "a quarter second apart";
+    EXPECT_FALSE(store.same(5, 22, 16)) << "midnight and morning";
 
     // A whole number too big for its field is an error naming the field, never a wrapped value.
     for (const auto& [field, value] : {std::pair {1, QVariant(2147483648.0)}, std::pair {2, QVariant(32768)}}) {

@@ -139,6 +139,22 @@ TEST_P(UpgradeTest, AnOlderDatabaseGetsItsKeysAndKeepsItsRows)
     EXPECT_EQ(schema::upgradeSchema(conn()), schema::kVersion);
 }
 
+TEST_P(UpgradeTest, ADatabaseOfTheKeyedSchemaGetsTheCustomerOrderIndex)
+{
+    schema::createSchema(conn());
+    const qint64 indexesMade = indexCount();
+    db::exec(conn(), QStringLiteral("INSERT INTO Customer (Name) VALUES (?)"), {QStringLiteral("Acme")});
+    // As a database of the keyed schema is: without the index of the customer list's order.
+    db::exec(conn(), QStringLiteral("DROP INDEX IX_Customer_3"));
+    db::exec(conn(), QStringLiteral("UPDATE SchemaVersion SET Version = ?"), {2});
+
+    EXPECT_EQ(schema::upgradeSchema(conn()), 2);
+    EXPECT_EQ(schema::storedVersion(conn()), schema::kVersion);
+    EXPECT_EQ(indexCount(), indexesMade);
+    EXPECT_EQ(count(conn(), QStringLiteral("Customer")), 1);
+    EXPECT_EQ(schema::upgradeSchema(conn()), schema::kVersion);
+}
+
 TEST_P(UpgradeTest, DuplicatesAreRefusedNamingTheTableAndNothingChanges)
 {
     createFirstSchema();

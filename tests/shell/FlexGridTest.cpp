@@ -495,4 +495,50 @@ TEST_P(FlexGridDbTest, FillsFromAQueryWithEveryValueAsText)
     EXPECT_EQ(grid.ColAlignment(3), Qt::AlignCenter);
 }
 
+// A refill from a query replaces what the grid held and ends as a fill from the same texts
+// would: the same cells, shown texts and fitted widths; record columns beyond the headers are
+// left out.
+TEST_P(FlexGridDbTest, RefillFromAQueryMatchesAFillFromTheSameTexts)
+{
+    const QList<QVariantList> invoices = {{QDate(2024, 1, 5), 1234567.5, s("Net 30")},
+                                          {QDate(2024, 12, 31), -0.125, db::nullText()},
+                                          {QDate(2024, 12, 31), 0.0, s("Due on receipt")}};
+    for (const QVariantList& values : invoices)
+        db::exec(conn(), s("INSERT INTO Invoice (InvoiceDate, Total, TermsName) VALUES (?, ?, ?)"), values);
+    const QStringList headers = {s("Invoice"), s("Date"), s("Total"), s("Terms")};
+    const QHash<int, QString> shownAs = {{1, formats::Date}, {2, formats::GridMoney}};
+
+    FlexGrid fromQuery;
+    fromQuery.FillList({s("Old"), s("Columns")}, {{s("a"), s("b")}, {s("c"), s("d")}, {s("e"), s("f")}, {s("g"), s("h")}});
+    fromQuery.setRow(3);
+    QSqlQuery q = db::exec(conn(), s("SELECT ID, InvoiceDate, Total, TermsName, QBID FROM Invoice ORDER BY ID"));
+    fromQuery.FillList(headers, q, shownAs);
+
+    ASSERT_EQ(fromQuery.Rows(), 4);
+    ASSERT_EQ(fromQuery.Cols(), 4);
+    EXPECT_LT(fromQuery.Row(), 1) << "no row of the earlier fill stays chosen";
+    QList<QStringList> texts;
+    for (int r = 1; r < fromQuery.Rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < fromQuery.Cols(); ++c)
+            row << fromQuery.TextMatrix(r, c);
+        texts << row;
+    }
+    EXPECT_EQ(texts.at(0).mid(1), (QStringList{s("1/5/2024"), s("1234567.5"), s("Net 30")}));
+    EXPECT_EQ(texts.at(1).mid(1), (QStringList{s("12/31/2024"), s("-0.125"), QString()}));
+    EXPECT_EQ(fromQuery.DisplayText(1, 2), s("$1,234,567.5"));
+    EXPECT_EQ(fromQuery.DisplayText(2, 2), s("-$.13"));
+    EXPECT_EQ(fromQuery.DisplayText(2, 1), s("12/31/2024"));
+
+    FlexGrid fromTexts;
+    fromTexts.FillList(headers, texts, shownAs);
+    for (int c = 0; c < fromQuery.Cols(); ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(fromQuery.TextMatrix(0, c), headers.at(c));
+        EXPECT_EQ(fromQuery.ColWidth(c), fromTexts.ColWidth(c));
+        for (int r = 1; r < fromQuery.Rows(); ++r)
+            EXPECT_EQ(fromQuery.DisplayText(r, c), fromTexts.DisplayText(r, c));
+    }
+}
+
 INSTANTIATE_DB_TEST(FlexGridDbTest);

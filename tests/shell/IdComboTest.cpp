@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -351,6 +352,27 @@ TEST(IdComboLongList, ALongListIsAsWideAsItsWidestTextAndDropsDownAtTheChoice)
     // Emptied and filled short again, it is an ordinary list.
     combo.setEntries({s("Acme"), s("Bolt")});
     EXPECT_EQ(combo.style(), QApplication::style());
+}
+
+TEST(IdComboLongList, ALongDropDownHasAScrollBarToReachEveryEntry)
+{
+    // Windows hook the list's view (the type-ahead does) before they fill it, or fill it first.
+    for (const bool viewFirst : {true, false}) {
+        SCOPED_TRACE(viewFirst ? "view set up before the fill" : "filled first");
+        IdCombo combo;
+        if (viewFirst)
+            combo.view()->installEventFilter(&combo);
+        const Entries e = manyEntries(5000);
+        combo.setEntries(e.texts, e.ids);
+        combo.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+        combo.showPopup();
+        QAbstractItemView* view = combo.view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+        EXPECT_EQ(view->verticalScrollBar()->maximum() > 0, true);
+        combo.hidePopup();
+    }
 }
 
 TEST(IdComboLongList, IdsAreFoundByNumberAndByText)

@@ -148,6 +148,47 @@ TEST(Numbers, EdgeCasesOfFormats)
     });
 }
 
+// A number column's raw texts shown through every numeric format give exactly what reading
+// the text as a number and formatting that number gives: the short way for plain decimal
+// texts must not change a single character (rounding, grouping, signs, zero, long numbers).
+TEST(Numbers, NumberTextsShowAsTheirValues)
+{
+    const QStringList raws = {
+        "0", "-0", "0.00", "-0.00", "000", "0.004", "-0.004", "0.005", "-0.005", "0.0049999", "0.125", "-0.125",
+        "0.135", "1.005", "2.675", "-2.675", "1.115", "3.345", "0.5", "-0.5", "0.05", "7", "-7", "12.5", "-12.5",
+        "1234", "1234.5", "-1234.5", "1234.567", "999.995", "-999.995", "999999.995", "1000000", "-1000000.01",
+        "00012.50", "12.3400", "100000000000000000000", "123456789012345", "-123456789012345",
+        "12345678901234.5", "1234567890123.455", "1234567890123456", "12345678901234567890", "0.1234567890123456",
+        "0.000000000000001", "0.0000000000000015", "99999999999999.99", "9999999999999.995", "4503599627370497",
+        "12.", ".5", "-.5", "+5", " 5", "5 ", "1,234.50", "$5", "(5.00)", "5-", "1e3", "1E-2", "-", ".", "-.",
+        "12.3.4", "1-2", "abc", "12abc", "--5", "0x10", "\u0661", "",
+        "1234567890123456789012345678901", "0.00000000000000000000000000001",
+    };
+    const QStringList numberFormats = {formats::GridMoney, formats::Money, formats::Currency, formats::Amount,
+                                       formats::Decimal2, formats::Whole, formats::Rate, formats::Percent,
+                                       QStringLiteral("0.000"), QStringLiteral("#,##0;(#,##0);\"zero\"")};
+    for (const QString& format : numberFormats)
+        for (const QString& raw : raws) {
+            SCOPED_TRACE((format + QStringLiteral(" of ") + raw).toStdString());
+            const auto value = readRegionalNumber(raw);
+            EXPECT_EQ(formatText(raw, format), value ? formatNumber(*value, format) : raw);
+        }
+
+    checkAll({
+        {"a half cent rounds away from zero", formatText(s("0.005"), formats::Amount), s("0.01")},
+        {"a negative half cent", formatText(s("-0.005"), formats::Money), s("($0.01)")},
+        {"just under a half cent", formatText(s("-0.0049999"), formats::Money), s("$0.00")},
+        {"rounding carries into a new group", formatText(s("999999.995"), formats::GridMoney), s("$1,000,000.")},
+        {"negative zero", formatText(s("-0"), formats::Currency), s("$0.00")},
+        {"fifteen digits are kept", formatText(s("-123456789012345"), formats::Amount),
+         s("-123,456,789,012,345.00")},
+        {"sixteen digits are read as a double", formatText(s("1234567890123456"), formats::Whole),
+         s("1234567890123460")},
+        {"leading zeros", formatText(s("00012.50"), formats::GridMoney), s("$12.5")},
+        {"a trailing point", formatText(s("12."), formats::Currency), s("$12.00")},
+    });
+}
+
 TEST(Numbers, DateTexts)
 {
     const QDate jan5(2024, 1, 5);

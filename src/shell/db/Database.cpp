@@ -440,10 +440,11 @@ bool bindNative(sqlite3_stmt* statement, const QVariantList& params)
     return true;
 }
 
-[[noreturn]] void failNative(sqlite3* handle, int rc, const QString& otherwise)
+// The failure as Qt's driver reports it for the same step: the engine's message, then the
+// driver's own words, and the engine's code.
+[[noreturn]] void failNative(const QString& engineText, int rc, const QString& driverText, const QString& otherwise)
 {
-    const QString text = QString::fromUtf8(sqlite3_errmsg(handle));
-    failWith(otherwise, QSqlError(text, text, QSqlError::StatementError, QString::number(rc)), true);
+    failWith(otherwise, QSqlError(driverText, engineText, QSqlError::StatementError, QString::number(rc)), true);
 }
 
 }  // namespace
@@ -457,8 +458,12 @@ QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql
         if (statementHook())
             statementHook()(sql);
         const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, nullptr);
-        if (rc != SQLITE_OK)
-            failNative(handle, rc, QStringLiteral("The database refused a statement."));
+        if (rc != SQLITE_OK) {
+            const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
+            sqlite3_finalize(statement);
+            failNative(why, rc, QStringLiteral("Unable to execute statement"),
+                       QStringLiteral("The database refused a statement."));
+        }
         if (!bindNative(statement, params)) {
             sqlite3_finalize(statement);
             statement = nullptr;
@@ -476,7 +481,7 @@ QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql
         switch (sqlite3_column_type(statement, 0)) {
         case SQLITE_INTEGER: row.key = sqlite3_column_int64(statement, 0); break;
         case SQLITE_NULL: break;
-        case SQLITE_FLOAT: row.key = static_cast<qint64>(sqlite3_column_double(statement, 0)); break;
+        case SQLITE_FLOAT: row.key = toId(sqlite3_column_double(statement, 0)); break;
         default:
             row.key = toId(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
                                              sqlite3_column_bytes(statement, 0)));
@@ -493,9 +498,10 @@ QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql
         }
         rows.append(std::move(row));
     }
+    const QString why = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(handle));
     sqlite3_finalize(statement);
     if (rc != SQLITE_DONE)
-        failNative(handle, rc, QStringLiteral("The database could not run a statement."));
+        failNative(why, rc, QStringLiteral("Unable to fetch row"), QStringLiteral("The database could not run a statement."));
     return rows;
 }
 

@@ -495,14 +495,44 @@ void FlexGrid::RemoveItem(int row)
 
 void FlexGrid::FillList(const QStringList& headers, const QList<QStringList>& rows, const QHash<int, QString>& formats)
 {
+    startFill(headers);
+    m_data.reserve(static_cast<size_t>(rows.size()) + 1);
+    for (const QStringList& r : rows)
+        AddItem(r);
+    finishFill(formats);
+}
+
+void FlexGrid::FillList(const QStringList& headers, QSqlQuery& query, const QHash<int, QString>& formats)
+{
+    const QSqlRecord record = query.record();
+    std::vector<QMetaType> types;
+    for (int i = 0; i < record.count(); ++i)
+        types.push_back(record.field(i).metaType());
+    startFill(headers);
+    // The records go straight into the rows, with no list of texts in between.
+    const int texts = std::min(static_cast<int>(record.count()), Cols());
+    while (query.next()) {
+        GridRow r;
+        r.cells.resize(static_cast<size_t>(Cols()));
+        for (int i = 0; i < texts; ++i)
+            r.cells[static_cast<size_t>(i)] = valueText(query.value(i), types[static_cast<size_t>(i)]);
+        m_data.push_back(std::move(r));
+    }
+    rowsChanged();
+    finishFill(formats);
+}
+
+void FlexGrid::startFill(const QStringList& headers)
+{
     setRedraw(false);
     setRows(0);
     setFixedCols(0);
     setCols(static_cast<int>(headers.size()));
     AddItem(headers);
-    m_data.reserve(static_cast<size_t>(rows.size()) + 1);
-    for (const QStringList& r : rows)
-        AddItem(r);
+}
+
+void FlexGrid::finishFill(const QHash<int, QString>& formats)
+{
     CentreAll();
     for (auto it = formats.begin(); it != formats.end(); ++it)
         setColFormat(it.key(), it.value());
@@ -513,23 +543,6 @@ void FlexGrid::FillList(const QStringList& headers, const QList<QStringList>& ro
     if (m_headerSort)
         horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     setRedraw(true);
-}
-
-void FlexGrid::FillList(const QStringList& headers, QSqlQuery& query, const QHash<int, QString>& formats)
-{
-    const QSqlRecord record = query.record();
-    std::vector<QMetaType> types;
-    for (int i = 0; i < record.count(); ++i)
-        types.push_back(record.field(i).metaType());
-    QList<QStringList> rows;
-    while (query.next()) {
-        QStringList texts;
-        texts.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            texts << valueText(query.value(i), types[static_cast<size_t>(i)]);
-        rows << texts;
-    }
-    FillList(headers, rows, formats);
 }
 
 // ---- Columns ----
@@ -647,8 +660,9 @@ void FlexGrid::AutoSize(int firstCol, int lastCol)
     const int sortRoom = m_headerSort ? 16 : 0;
     for (int col = firstCol; col <= lastCol; ++col) {
         const Column& c = m_columns[static_cast<size_t>(col)];
-        // A formatted column's texts repeat (dates, amounts): each distinct one is formatted
-        // and measured once.
+        // A date column's texts repeat: each distinct one is formatted and measured once.
+        // Numbers are formatted as they come, which is cheaper than looking them up.
+        const TextFormat format(c.format);
         QHash<QString, int> formattedWidths;
         int widest = 0;
         for (int row = 0; row < Rows(); ++row) {
@@ -668,10 +682,12 @@ void FlexGrid::AutoSize(int firstCol, int lastCol)
                 w = bold.width(DisplayText(row, col));
             } else if (c.format.isEmpty()) {
                 w = plain.width(raw);
+            } else if (!format.isDate()) {
+                w = plain.width(format(raw));
             } else {
                 auto known = formattedWidths.constFind(raw);
                 if (known == formattedWidths.cend())
-                    known = formattedWidths.insert(raw, plain.width(formatText(raw, c.format)));
+                    known = formattedWidths.insert(raw, plain.width(format(raw)));
                 w = *known;
             }
             if (r.totalOf >= 0 && col == outlineCol())

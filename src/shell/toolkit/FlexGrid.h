@@ -190,6 +190,10 @@ private:
     QModelIndex indexOf(int row, int col) const;
     void setCurrent(int row, int col);
 
+    // The two halves of FillList around the adding of the rows.
+    void startFill(const QStringList& headers);
+    void finishFill(const QHash<int, QString>& formats);
+
     // The view is told of a change of rows: at once, or at setRedraw(true).
     void rowsChanged();
     void rebuildRowMap();

@@ -279,8 +279,18 @@ void IdCombo::onCountChanged()
     setStyle(isLong ? longListStyle() : nullptr);
     // Every entry is one line of text: a long drop-down lays out rows of one height instead of
     // measuring each entry.
-    if (auto* list = qobject_cast<QListView*>(view()))
+    if (auto* list = qobject_cast<QListView*>(view())) {
         list->setUniformItemSizes(isLong);
+        // A drop-down set up under the application's style may have had its scroll bar turned
+        // off for that style's scroll arrows, which a drop-down below the box does not show:
+        // the long list scrolls by its bar.
+        if (isLong) {
+            m_shortScrollBar = list->verticalScrollBarPolicy();
+            list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        } else {
+            list->setVerticalScrollBarPolicy(m_shortScrollBar);
+        }
+    }
 }
 
 QSize IdCombo::sizeHint() const

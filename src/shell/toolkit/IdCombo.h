@@ -96,6 +96,7 @@ private:
     bool m_long = false;              // beyond the count of a short list
     bool m_shownOnce = false;
     mutable QSize m_longHint;         // the long list's size, kept from its first showing
+    Qt::ScrollBarPolicy m_shortScrollBar = Qt::ScrollBarAsNeeded;  // the drop-down's, as a short list
 
     int m_quiet = 0;                  // inside our own changes: raise nothing
     bool m_clickRaised = false;       // the current user action has raised Click already

@@ -729,10 +729,46 @@ std::optional<qint16> toWhole16(double value)
     return static_cast<qint16>(whole);
 }
 
-QString formatNumber(double value, const QString& format)
+namespace {
+
+// A plain decimal text ("-1234.5", "0.125", "42") of at most 15 significant digits, read straight
+// into its digits: the same digits as reading it into a double and writing that back at 15
+// significant digits, without the detour. False for any other text (grouping, currency sign,
+// blanks, an exponent, more digits), which is read the long way.
+bool readPlainDecimal(const QString& text, Decimal& d)
 {
-    const QList<Section>& sections = parsedFormat(format);
-    const Decimal d = toDecimal(value);
+    const qsizetype n = text.size();
+    if (n == 0 || n > 32)  // short enough that the value is far from the ends of a double's range
+        return false;
+    const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype i = 0;
+    d = Decimal();
+    d.negative = c[0] == u'-';
+    if (d.negative)
+        ++i;
+    for (; i < n && c[i] >= u'0' && c[i] <= u'9'; ++i)
+        d.whole += static_cast<char>(c[i]);
+    if (d.whole.empty())
+        return false;
+    if (i < n) {
+        if (c[i] != u'.' || i + 1 == n)
+            return false;
+        for (++i; i < n && c[i] >= u'0' && c[i] <= u'9'; ++i)
+            d.frac += static_cast<char>(c[i]);
+        if (i != n)
+            return false;
+    }
+    normalise(d);
+    size_t significant = d.whole.size() + d.frac.size();
+    if (d.whole.empty())
+        significant = d.frac.size() - d.frac.find_first_not_of('0');
+    else if (d.frac.empty())
+        significant = d.whole.find_last_not_of('0') + 1;
+    return significant <= 15;
+}
+
+QString formatDecimal(const Decimal& d, const QList<Section>& sections)
+{
     auto show = [&](int index) {
         Decimal magnitude = d;
         magnitude.negative = false;
@@ -756,6 +792,13 @@ QString formatNumber(double value, const QString& format)
     }
     const QString text = applySection(sections.at(index), shown);
     return minus ? u'-' + text : text;
+}
+
+}  // namespace
+
+QString formatNumber(double value, const QString& format)
+{
+    return formatDecimal(toDecimal(value), parsedFormat(format));
 }
 
 // ---- Dates ----
@@ -842,28 +885,46 @@ std::optional<QDateTime> readDateTime(const QString& text)
 
 // ---- Display ----
 
+struct TextFormat::Parsed {
+    QList<Section> sections;
+};
+
+TextFormat::TextFormat(const QString& format)
+    : m_format(format), m_date(isDateFormat(format)), m_maskPlaces(maskPlaces(format))
+{
+    if (!format.isEmpty() && !m_date && !m_maskPlaces)
+        m_parsed = std::make_shared<const Parsed>(Parsed{parsedFormat(format)});
+}
+
+QString TextFormat::operator()(const QString& raw) const
+{
+    if (m_format.isEmpty() || raw.isEmpty())
+        return raw;
+    if (m_date) {
+        QDate date;
+        QTime time;
+        return readDate(raw, date, time) ? formatDate(date, time, m_format) : raw;
+    }
+    if (m_maskPlaces)
+        return raw.size() == m_maskPlaces && allDigits(raw) ? applyMask(raw, m_format) : raw;
+    const QList<Section>& sections = m_parsed->sections;
+    Decimal plain;
+    if (readPlainDecimal(raw, plain))  // the usual raw text of a number column
+        return formatDecimal(plain, sections);
+    const auto value = readRegionalNumber(raw);
+    return value ? formatDecimal(toDecimal(*value), sections) : raw;
+}
+
 QString formatText(const QString& raw, const QString& format)
 {
     if (format.isEmpty() || raw.isEmpty())
         return raw;
-    // What kind of format it is, worked out once per format text.
-    struct Kind {
-        bool date = false;
-        int maskPlaces = 0;
-    };
-    thread_local QHash<QString, Kind> kinds;
-    auto it = kinds.constFind(format);
-    if (it == kinds.constEnd())
-        it = kinds.insert(format, Kind{isDateFormat(format), maskPlaces(format)});
-    if (it->date) {
-        QDate date;
-        QTime time;
-        return readDate(raw, date, time) ? formatDate(date, time, format) : raw;
-    }
-    if (const int places = it->maskPlaces)
-        return raw.size() == places && allDigits(raw) ? applyMask(raw, format) : raw;
-    const auto value = readRegionalNumber(raw);
-    return value ? formatNumber(*value, format) : raw;
+    // Formats prepared once per format text.
+    thread_local QHash<QString, TextFormat> prepared;
+    auto it = prepared.constFind(format);
+    if (it == prepared.constEnd())
+        it = prepared.insert(format, TextFormat(format));
+    return (*it)(raw);
 }
 
 QString valueText(const QVariant& value, QMetaType columnType)

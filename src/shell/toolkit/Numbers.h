@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 class QSqlQuery;
@@ -100,6 +101,22 @@ bool readDate(const QString& text, QDate& date, QTime& time);
 // placeholders and characters between them ("(###) ###-####") shows a text of exactly that
 // many digits and leaves any other text unchanged. An empty format shows the text as it is.
 QString formatText(const QString& raw, const QString& format);
+
+// A display format made ready for many texts (the cells of a grid column): the same as
+// formatText with that format, without looking the format up for every text.
+class TextFormat {
+public:
+    explicit TextFormat(const QString& format = {});
+    QString operator()(const QString& raw) const;
+    bool isDate() const { return m_date; }
+
+private:
+    QString m_format;
+    bool m_date = false;
+    int m_maskPlaces = 0;
+    struct Parsed;
+    std::shared_ptr<const Parsed> m_parsed;  // the sections of a numeric format
+};
 
 // A database value as the text a box or grid cell holds: NULL is empty, numbers are plain
 // number text, dates are dateTimeText, flags and texts as they are. columnType is the type of
