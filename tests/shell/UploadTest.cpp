@@ -224,15 +224,18 @@ TEST_P(UploadTest, EachFailureNamesItsStepAndSendsNothing)
         GTEST_SKIP() << kFilesOnly;
     FtpTestServer plain(FtpTestServer::Mode::Plain, kUser, kPassword);
     FtpTestServer tls(FtpTestServer::Mode::Tls, kUser, kPassword);
+    FtpTestServer elsewhere(FtpTestServer::Mode::TlsForAnotherHost, kUser, kPassword);
     ASSERT_EQ(plain.error(), QString());
     ASSERT_EQ(tls.error(), QString());
+    ASSERT_EQ(elsewhere.error(), QString());
     makeIncoming(plain);
     makeIncoming(tls);
+    makeIncoming(elsewhere);
     const QString trusted = s("CAFile=\"%1\"\n").arg(tls.certificate());
     const QString wrongPassword = s("Wrong-Pass word");
     const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-    enum class Server { Plain, Tls, None };
+    enum class Server { Plain, Tls, Elsewhere, None };
     struct Case {
         const char* label;
         Server server;
@@ -247,6 +250,9 @@ TEST_P(UploadTest, EachFailureNamesItsStepAndSendsNothing)
         {"untrusted certificate", Server::Tls, {}, kPassword, owner, UploadDB::Step::SecureConnection},
         {"untrusted certificate with plain allowed", Server::Tls, s("AllowPlainFTP=true\n"), kPassword, owner,
          UploadDB::Step::SecureConnection},
+        // A trusted certificate issued to another host name is no proof of this server.
+        {"trusted certificate for another host", Server::Elsewhere,
+         s("CAFile=\"%1\"\n").arg(elsewhere.certificate()), kPassword, owner, UploadDB::Step::SecureConnection},
         {"wrong password", Server::Tls, trusted, wrongPassword, owner, UploadDB::Step::SignIn},
         {"credentials readable by others", Server::Tls, trusted, kPassword, owner | QFileDevice::ReadOther,
          UploadDB::Step::Credentials},
@@ -268,7 +274,10 @@ TEST_P(UploadTest, EachFailureNamesItsStepAndSendsNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const FtpTestServer* server = c.server == Server::Plain ? &plain : c.server == Server::Tls ? &tls : nullptr;
+        const FtpTestServer* server = c.server == Server::Plain       ? &plain
+                                      : c.server == Server::Tls       ? &tls
+                                      : c.server == Server::Elsewhere ? &elsewhere
+                                                                      : nullptr;
         const int plainBefore = plain.connections();
         const int tlsBefore = tls.connections();
         if (c.settings.startsWith(u'['))
@@ -288,7 +297,7 @@ TEST_P(UploadTest, EachFailureNamesItsStepAndSendsNothing)
         EXPECT_EQ(plain.received(), QStringList());
         EXPECT_EQ(QDir(plain.root()).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name).size(), 0);
         EXPECT_TRUE(QDir(plain.root()).entryList({s("*.zip")}, QDir::Files).isEmpty());
-        for (const FtpTestServer* s : {&plain, &tls})
+        for (const FtpTestServer* s : {&plain, &tls, &elsewhere})
             EXPECT_TRUE(QDir(QDir(s->root()).filePath(QStringLiteral("incoming"))).isEmpty(QDir::Files));
         if (c.step == UploadDB::Step::Credentials || c.step == UploadDB::Step::Settings) {
             EXPECT_EQ(plain.connections(), plainBefore);

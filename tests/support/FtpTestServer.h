@@ -1,7 +1,7 @@
 #pragma once
 // An FTP server on a free loopback port, serving a temporary folder, for the tests of the
 // upload: plain FTP, or explicit TLS with a self-signed certificate for 127.0.0.1 that a test
-// may trust as its CA file. It runs from the test's start to the object's end, and also ends
+// may trust as its CA file (or, for the host check, one that names another host only). It runs from the test's start to the object's end, and also ends
 // when the test program ends however it ends. Needs python3-pyftpdlib (and python3-openssl for
 // TLS), from the system's Python.
 #include <QDir>
@@ -20,7 +20,7 @@ namespace testsupport {
 
 class FtpTestServer {
 public:
-    enum class Mode { Plain, Tls };
+    enum class Mode { Plain, Tls, TlsForAnotherHost };
 
     FtpTestServer(Mode mode, const QString& user, const QString& password)
     {
@@ -33,10 +33,12 @@ public:
                                root(),
                                path(QStringLiteral("port")),
                                path(QStringLiteral("connections.log")),
-                               mode == Mode::Tls ? QStringLiteral("tls") : QStringLiteral("plain"),
+                               mode == Mode::Tls                 ? QStringLiteral("tls")
+                               : mode == Mode::TlsForAnotherHost ? QStringLiteral("tls-elsewhere")
+                                                                 : QStringLiteral("plain"),
                                user,
                                password};
-        if (mode == Mode::Tls)
+        if (mode != Mode::Plain)
             arguments << certificate();
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(python, arguments);

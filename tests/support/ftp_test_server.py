@@ -3,8 +3,9 @@
 
 Usage: ftp_test_server.py ROOT PORTFILE LOGFILE MODE USER PASSWORD [CERTFILE]
 
-MODE is "plain" (FTP only) or "tls" (explicit TLS required on the control and data
-connections; a self-signed certificate for 127.0.0.1 is written to CERTFILE). The chosen port
+MODE is "plain" (FTP only), "tls" (explicit TLS required on the control and data
+connections; a self-signed certificate for 127.0.0.1 is written to CERTFILE) or "tls-elsewhere"
+(the same, with a certificate that names another host only). The chosen port
 is written to PORTFILE once the server listens; every connection adds a line to LOGFILE.
 The server ends when the process that started it ends.
 """
@@ -32,13 +33,13 @@ class HandshakingDataHandler(TLS_DTPHandler):
         return super().readable()
 
 
-def make_certificate(path):
+def make_certificate(path, name, alt_names):
     from OpenSSL import crypto
     key = crypto.PKey()
     key.generate_key(crypto.TYPE_RSA, 2048)
     cert = crypto.X509()
     cert.set_version(2)
-    cert.get_subject().CN = "127.0.0.1"
+    cert.get_subject().CN = name
     cert.set_serial_number(int.from_bytes(os.urandom(8), "big"))
     cert.gmtime_adj_notBefore(-3600)
     cert.gmtime_adj_notAfter(86400)
@@ -46,7 +47,7 @@ def make_certificate(path):
     cert.set_pubkey(key)
     cert.add_extensions([
         crypto.X509Extension(b"basicConstraints", True, b"CA:TRUE"),
-        crypto.X509Extension(b"subjectAltName", False, b"IP:127.0.0.1, DNS:localhost"),
+        crypto.X509Extension(b"subjectAltName", False, alt_names),
     ])
     cert.sign(key, "sha256")
     with open(path, "wb") as out:
@@ -59,9 +60,12 @@ def main():
     root, port_file, log_file, mode, user, password = sys.argv[1:7]
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elradfmwMT")
-    if mode == "tls":
+    if mode in ("tls", "tls-elsewhere"):
         cert_file = sys.argv[7]
-        make_certificate(cert_file)
+        if mode == "tls":
+            make_certificate(cert_file, "127.0.0.1", b"IP:127.0.0.1, DNS:localhost")
+        else:
+            make_certificate(cert_file, "elsewhere.example", b"DNS:elsewhere.example")
         handler = TLS_FTPHandler
         handler.certfile = cert_file
         handler.dtp_handler = HandshakingDataHandler
