@@ -103,9 +103,6 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
     const int result = runBenchmarks(argc, argv);
-    // The connection goes before the application does.
-    shell::closeAllWindows();
-    MainMod::g_Connection = QSqlDatabase();
-    g_database.reset();
+    releaseProgramDatabase(g_database);
     return result;
 }

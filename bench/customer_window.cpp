@@ -227,8 +227,6 @@ int main(int argc, char** argv)
     for (const auto& [name, run] : runs)
         benchmark::RegisterBenchmark(name, run)->UseManualTime()->Unit(benchmark::kMillisecond);
     const int result = runBenchmarks(argc, argv);
-    shell::closeAllWindows();
-    MainMod::g_Connection = QSqlDatabase();
-    g_database.reset();
+    releaseProgramDatabase(g_database);
     return result;
 }

@@ -91,9 +91,6 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_AdjustmentChooseLocation", BM_AdjustmentChooseLocation)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_AdjustmentSave1000", BM_AdjustmentSave1000)->Unit(benchmark::kMillisecond);
     const int result = runBenchmarks(argc, argv);
-    shell::closeAllWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    MainMod::g_Connection = QSqlDatabase();
-    database.reset();
+    releaseProgramDatabase(database);
     return result;
 }

@@ -172,8 +172,6 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_PaymentsBareStatement", BM_PaymentsBareStatement)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_PaymentsFill", BM_PaymentsFill)->Unit(benchmark::kMicrosecond);
     const int result = runBenchmarks(argc, argv);
-    shell::closeAllWindows();
-    MainMod::g_Connection = QSqlDatabase();
-    g_database.reset();
+    releaseProgramDatabase(g_database);
     return result;
 }

@@ -107,9 +107,6 @@ int main(int argc, char** argv)
         b->ArgName("criteria")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
     }
     const int result = runBenchmarks(argc, argv);
-    // The connection goes before the application does.
-    shell::closeAllWindows();
-    MainMod::g_Connection = QSqlDatabase();
-    g_database.reset();
+    releaseProgramDatabase(g_database);
     return result;
 }

@@ -3,6 +3,7 @@
 #include "schema/Schema.h"
 #include "shell/MainMod.h"
 #include "shell/db/Database.h"
+#include "shell/toolkit/ChildWindow.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -577,6 +578,14 @@ BenchDatabase& generatedDatabase(std::unique_ptr<BenchDatabase>& slot, const QSt
         }
     }
     return *slot;
+}
+
+void releaseProgramDatabase(std::unique_ptr<BenchDatabase>& slot)
+{
+    shell::closeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MainMod::g_Connection = QSqlDatabase();
+    slot.reset();
 }
 
 }  // namespace benchsupport

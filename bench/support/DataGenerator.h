@@ -71,6 +71,10 @@ std::unique_ptr<BenchDatabase> createPostgreSQLDatabase(const QString& connectio
 BenchDatabase& generatedDatabase(std::unique_ptr<BenchDatabase>& slot, const QString& connectionName, qint64 lines,
                                  bool signIn = false);
 
+// Ends a benchmark program that used its database as the program's connection: closes the
+// windows, lets go of the connection and the database, before the application object goes.
+void releaseProgramDatabase(std::unique_ptr<BenchDatabase>& slot);
+
 // Gathers the planner's statistics of every table, as a database in use has them (SQLite's
 // ANALYZE, which PRAGMA optimize runs on tables used without statistics; PostgreSQL's
 // ANALYZE, which its autovacuum runs after bulk changes).
