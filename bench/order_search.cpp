@@ -56,13 +56,14 @@ void BM_BareQuery(benchmark::State& state)
     const sales::OrderCriteria c = criteriaOf(int(state.range(0)));
     qint64 rows = 0;
     for (auto _ : state) {
-        QVariantList params;
-        QSqlQuery q = db::exec(db.connection, sales::searchStatement(c, params), params);
         rows = 0;
-        while (q.next()) {
-            for (int i = 0; i < 11; ++i)
-                benchmark::DoNotOptimize(q.value(i));
-            ++rows;
+        for (const db::KeyedPart& part : sales::searchParts(db.connection, c)) {
+            QSqlQuery q = db::exec(db.connection, db::KeyedPages::wholeStatement(part), part.params);
+            while (q.next()) {
+                for (int i = 0; i < 11; ++i)
+                    benchmark::DoNotOptimize(q.value(i));
+                ++rows;
+            }
         }
     }
     state.counters["rows"] = double(rows);

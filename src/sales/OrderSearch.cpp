@@ -2,6 +2,7 @@
 
 #include "sales/Orders.h"
 #include "shell/db/Database.h"
+#include "shell/toolkit/GridSources.h"
 #include "shell/toolkit/Numbers.h"
 
 #include <QSqlQuery>
@@ -28,7 +29,10 @@ const QStringList& lineGridHeaders()
     return headers;
 }
 
-QString searchStatement(const OrderCriteria& c, QVariantList& params)
+namespace {
+
+// The conditions of the criteria, on the order's own columns.
+QStringList criteriaConditions(const OrderCriteria& c, QVariantList& params)
 {
     QStringList where;
     if (c.customerId != 0) {
@@ -52,27 +56,42 @@ QString searchStatement(const OrderCriteria& c, QVariantList& params)
         where << QStringLiteral("o.SalesRepID = ?");
         params << c.salesRepId;
     }
-    // A missing customer and an empty PO number come first on both engines.
-    return QStringLiteral("SELECT o.ID, o.OrderNumber, c.Name, o.OrderDate, o.RequestedShipDate, o.Status, o.Total, "
-                          "o.EnteredBy, o.EnteredDate, o.EditedBy, o.EditedDate "
-                          "FROM Orders o LEFT JOIN Customer c ON c.ID = o.CustomerID%1 "
-                          "ORDER BY CASE WHEN c.ID IS NULL THEN 0 ELSE 1 END, %2, "
-                          "CASE WHEN o.OrderNumber IS NULL THEN 0 ELSE 1 END, o.OrderNumber, o.ID")
-        .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
-             db::nameOrder(QStringLiteral("c.Name")));
+    return where;
 }
 
-QList<QStringList> searchOrders(const QSqlDatabase& database, const OrderCriteria& criteria)
+QString columnsWithName(const QString& name)
 {
-    QVariantList params;
-    QSqlQuery rows = db::exec(database, searchStatement(criteria, params), params);
-    const QSqlRecord record = rows.record();
-    std::vector<QMetaType> types;
-    for (int i = 0; i < record.count(); ++i)
-        types.push_back(record.field(i).metaType());
-    // Dates repeat from order to order: each distinct one is converted once.
-    std::vector<QHash<QString, QString>> dateTexts(types.size());
-    const auto text = [&rows, &types, &dateTexts](int i) {
+    return QStringLiteral("o.ID, o.OrderNumber, %1, o.OrderDate, o.RequestedShipDate, o.Status, o.Total, o.EnteredBy, "
+                          "o.EnteredDate, o.EditedBy, o.EditedDate")
+        .arg(name);
+}
+
+// The nine texts of an orders grid row from a row of the search. Dates repeat from order to
+// order: each distinct one is converted once.
+class OrderTexts {
+public:
+    void operator()(const QSqlQuery& rows, std::vector<QString>& texts)
+    {
+        if (m_types.empty()) {
+            const QSqlRecord record = rows.record();
+            for (int i = 0; i < record.count(); ++i)
+                m_types.push_back(record.field(i).metaType());
+            m_dates.resize(m_types.size());
+        }
+        texts[0] = text(rows, 0);
+        texts[1] = text(rows, 1);
+        texts[2] = text(rows, 2);
+        texts[3] = text(rows, 3);
+        texts[4] = text(rows, 4);
+        texts[5] = text(rows, 5);
+        texts[6] = text(rows, 6);
+        texts[7] = text(rows, 7) + QStringLiteral(" - ") + text(rows, 8);
+        texts[8] = text(rows, 9) + QStringLiteral(" - ") + text(rows, 10);
+    }
+
+private:
+    QString text(const QSqlQuery& rows, int i)
+    {
         const QVariant value = rows.value(i);
         if (value.isNull())
             return QString();
@@ -90,9 +109,10 @@ QList<QStringList> searchOrders(const QSqlDatabase& database, const OrderCriteri
         case 8:
         case 10: {
             const QString raw = value.toString();
-            auto found = dateTexts[size_t(i)].constFind(raw);
-            if (found == dateTexts[size_t(i)].cend())
-                found = dateTexts[size_t(i)].insert(raw, shell::valueText(value, types[size_t(i)]));
+            QHash<QString, QString>& seen = m_dates[size_t(i)];
+            auto found = seen.constFind(raw);
+            if (found == seen.cend())
+                found = seen.insert(raw, shell::valueText(value, m_types[size_t(i)]));
             return *found;
         }
         case 6:
@@ -102,15 +122,61 @@ QList<QStringList> searchOrders(const QSqlDatabase& database, const OrderCriteri
                 if (amount == 0 || (qAbs(amount) >= 1e-4 && qAbs(amount) < 1e15))
                     return QString::number(amount, 'g', 15);
             }
-            return shell::valueText(value, types[size_t(i)]);
+            return shell::valueText(value, m_types[size_t(i)]);
         default:
-            return shell::valueText(value, types[size_t(i)]);
+            return shell::valueText(value, m_types[size_t(i)]);
         }
-    };
+    }
+
+    std::vector<QMetaType> m_types;
+    std::vector<QHash<QString, QString>> m_dates;
+};
+
+}  // namespace
+
+QList<db::KeyedPart> searchParts(const QSqlDatabase& database, const OrderCriteria& criteria)
+{
+    QVariantList params;
+    const QStringList where = criteriaConditions(criteria, params);
+    // Within a customer: orders without a PO number first, then by PO number and ID.
+    const QStringList poKey = {QStringLiteral("CASE WHEN o.OrderNumber IS NULL THEN 0 ELSE 1 END"),
+                               QStringLiteral("COALESCE(o.OrderNumber, '')"), QStringLiteral("o.ID")};
+    // Orders whose customer row is missing come first.
+    const db::KeyedPart orphans {
+        columnsWithName(QStringLiteral("NULL")), QStringLiteral("Orders o"),
+        where + QStringList {QStringLiteral("(o.CustomerID IS NULL OR o.CustomerID NOT IN (SELECT ID FROM Customer))")},
+        params, poKey};
+    // Then the customers' orders by customer name, read through the customers' name index and
+    // the orders' customer index, so that the first rows come without sorting every order.
+    // A customer without a name sorts as the engine sorts a missing name: first on SQLite,
+    // last on PostgreSQL.
+    const QString customersOrders = QStringLiteral("Customer c JOIN Orders o ON o.CustomerID = c.ID");
+    const db::KeyedPart unnamed {columnsWithName(QStringLiteral("c.Name")), customersOrders,
+                                 where + QStringList {QStringLiteral("c.Name IS NULL")}, params, poKey};
+    const db::KeyedPart named {columnsWithName(QStringLiteral("c.Name")), customersOrders,
+                               where + QStringList {QStringLiteral("c.Name IS NOT NULL")}, params,
+                               QStringList {db::nameOrder(QStringLiteral("c.Name"))} + poKey};
+    if (db::engineOf(database) == db::Engine::SQLite)
+        return {orphans, unnamed, named};
+    return {orphans, named, unnamed};
+}
+
+std::unique_ptr<shell::GridRowSource> searchRows(const QSqlDatabase& database, const OrderCriteria& criteria)
+{
+    return std::make_unique<shell::PagedRows>(db::KeyedPages(database, searchParts(database, criteria)),
+                                              int(orderGridHeaders().size()), OrderTexts());
+}
+
+QList<QStringList> searchOrders(const QSqlDatabase& database, const OrderCriteria& criteria)
+{
+    db::KeyedPages pages(database, searchParts(database, criteria));
+    OrderTexts texts;
+    std::vector<QString> row(size_t(orderGridHeaders().size()));
     QList<QStringList> result;
-    while (rows.next()) {
-        result << QStringList {text(0), text(1), text(2), text(3), text(4), text(5), text(6),
-                               text(7) + QStringLiteral(" - ") + text(8), text(9) + QStringLiteral(" - ") + text(10)};
+    while (pages.next(0, [&](const QSqlQuery& q) {
+        texts(q, row);
+        result << QStringList(row.begin(), row.end());
+    })) {
     }
     return result;
 }
