@@ -6,8 +6,9 @@
 #include "shell/toolkit/Numbers.h"
 
 #include <QSqlQuery>
-#include <QSqlField>
-#include <QSqlRecord>
+
+#include <array>
+#include <charconv>
 
 namespace sales {
 
@@ -59,6 +60,40 @@ QStringList criteriaConditions(const OrderCriteria& c, QVariantList& params)
     return where;
 }
 
+// The orders whose customer row is missing: without a customer ID, or with one below the
+// lowest customer ID, above the highest or in a gap that deleted customers left, each range
+// found through the orders' customer index without a look at the other orders. With very many
+// gaps, the orders' distinct customer IDs are stepped through instead, one seek each.
+QString orphanCondition(const QSqlDatabase& database, QVariantList& params)
+{
+    const QSqlQuery bounds = [&database] {
+        QSqlQuery q = db::exec(database, QStringLiteral("SELECT MIN(ID), MAX(ID) FROM Customer"));
+        q.next();
+        return q;
+    }();
+    if (bounds.value(0).isNull())
+        return QStringLiteral("1 = 1");
+    QVariantList gaps;
+    db::readRows(database,
+                 QStringLiteral("SELECT g.previous, g.id FROM (SELECT ID AS id, LAG(ID) OVER (ORDER BY ID) AS previous "
+                                "FROM Customer) g WHERE g.id > g.previous + 1"),
+                 {}, [&gaps](const db::RowView& gap) { gaps << gap.value(0) << gap.value(1); });
+    constexpr qsizetype kMostGaps = 200;
+    QStringList any = {QStringLiteral("o.CustomerID IS NULL"), QStringLiteral("o.CustomerID < ?"),
+                       QStringLiteral("o.CustomerID > ?")};
+    params << bounds.value(0) << bounds.value(1);
+    if (gaps.size() / 2 > kMostGaps) {
+        any << QStringLiteral("o.CustomerID IN (WITH RECURSIVE used(id) AS (SELECT MIN(CustomerID) FROM Orders UNION ALL "
+                              "SELECT (SELECT MIN(CustomerID) FROM Orders WHERE CustomerID > used.id) FROM used "
+                              "WHERE used.id IS NOT NULL) SELECT id FROM used WHERE id NOT IN (SELECT ID FROM Customer))");
+    } else {
+        for (qsizetype i = 0; i < gaps.size(); i += 2)
+            any << QStringLiteral("(o.CustomerID > ? AND o.CustomerID < ?)");
+        params << gaps;
+    }
+    return QStringLiteral("(%1)").arg(any.join(QStringLiteral(" OR ")));
+}
+
 QString columnsWithName(const QString& name)
 {
     return QStringLiteral("o.ID, o.OrderNumber, %1, o.OrderDate, o.RequestedShipDate, o.Status, o.Total, o.EnteredBy, "
@@ -66,70 +101,73 @@ QString columnsWithName(const QString& name)
         .arg(name);
 }
 
-// The nine texts of an orders grid row from a row of the search. Dates repeat from order to
-// order: each distinct one is converted once.
+// The nine texts of an orders grid row from a row of the search: texts as stored, dates in
+// the short form (each distinct one converted once), the total as a plain number, "Entered" and
+// "Edited" as the user, " - " and the time.
 class OrderTexts {
 public:
-    void operator()(const QSqlQuery& rows, std::vector<QString>& texts)
+    void operator()(const db::RowView& row, shell::RowCells& cells)
     {
-        if (m_types.empty()) {
-            const QSqlRecord record = rows.record();
-            for (int i = 0; i < record.count(); ++i)
-                m_types.push_back(record.field(i).metaType());
-            m_dates.resize(m_types.size());
-        }
-        texts[0] = text(rows, 0);
-        texts[1] = text(rows, 1);
-        texts[2] = text(rows, 2);
-        texts[3] = text(rows, 3);
-        texts[4] = text(rows, 4);
-        texts[5] = text(rows, 5);
-        texts[6] = text(rows, 6);
-        texts[7] = text(rows, 7) + QStringLiteral(" - ") + text(rows, 8);
-        texts[8] = text(rows, 9) + QStringLiteral(" - ") + text(rows, 10);
+        cells.view(0, m_texts.text(row, 0));
+        cells.view(1, stored(row, 1));
+        cells.view(2, stored(row, 2));
+        cells.view(3, m_texts.text(row, 3));
+        cells.view(4, m_texts.text(row, 4));
+        cells.view(5, stored(row, 5));
+        if (row.type(6) == db::RowView::Type::Real)
+            amount(row.real(6), cells);
+        else
+            cells.view(6, m_texts.text(row, 6));
+        const QLatin1StringView dash(" - ");
+        cells.join(7, {stored(row, 7), dash, m_texts.text(row, 8)});
+        cells.join(8, {stored(row, 9), dash, m_texts.text(row, 10)});
     }
 
 private:
-    QString text(const QSqlQuery& rows, int i)
+    // A text column as stored, without a reading as a date or number.
+    QAnyStringView stored(const db::RowView& row, int i)
     {
-        const QVariant value = rows.value(i);
-        if (value.isNull())
-            return QString();
-        switch (i) {
-        case 0:
-            return QString::number(value.toLongLong());
-        case 1:
-        case 2:
-        case 5:
-        case 7:
-        case 9:
-            return value.toString();
-        case 3:
-        case 4:
-        case 8:
-        case 10: {
-            const QString raw = value.toString();
-            QHash<QString, QString>& seen = m_dates[size_t(i)];
-            auto found = seen.constFind(raw);
-            if (found == seen.cend())
-                found = seen.insert(raw, shell::valueText(value, m_types[size_t(i)]));
-            return *found;
-        }
-        case 6:
-            // An amount read as a floating number: its plain text, without going through text.
-            if (value.typeId() == QMetaType::Double) {
-                const double amount = value.toDouble();
-                if (amount == 0 || (qAbs(amount) >= 1e-4 && qAbs(amount) < 1e15))
-                    return QString::number(amount, 'g', 15);
-            }
-            return shell::valueText(value, m_types[size_t(i)]);
+        switch (row.type(i)) {
+        case db::RowView::Type::Null: return {};
+        case db::RowView::Type::Text: return row.text(i);
         default:
-            return shell::valueText(value, m_types[size_t(i)]);
+            m_stored[size_t(i)] = row.value(i).toString();
+            return m_stored[size_t(i)];
         }
     }
 
-    std::vector<QMetaType> m_types;
-    std::vector<QHash<QString, QString>> m_dates;
+    // The total's text as QString::number(amount, 'g', 15) writes it: between 1e-4 and 1e15 the
+    // shortest text that reads back, when it has fifteen significant digits or fewer.
+    void amount(double value, shell::RowCells& cells)
+    {
+        if (value == 0) {
+            cells.view(6, QLatin1StringView("0"));
+            return;
+        }
+        if (qAbs(value) >= 1e-4 && qAbs(value) < 1e15) {
+            const auto written = std::to_chars(m_amount.data(), m_amount.data() + m_amount.size(), value,
+                                               std::chars_format::fixed);
+            int significant = 0;
+            bool leading = true;
+            for (const char* c = m_amount.data(); c < written.ptr; ++c) {
+                if (*c >= '1' && *c <= '9')
+                    leading = false;
+                if (!leading && *c >= '0' && *c <= '9')
+                    ++significant;
+            }
+            if (written.ec == std::errc() && significant <= 15) {
+                cells.view(6, QLatin1StringView(m_amount.data(), written.ptr - m_amount.data()));
+                return;
+            }
+            cells.make(6, QString::number(value, 'g', 15));
+            return;
+        }
+        cells.make(6, shell::plainNumber(value));
+    }
+
+    shell::CellTexts m_texts;
+    std::array<QString, 11> m_stored;
+    std::array<char, 400> m_amount {};
 };
 
 }  // namespace
@@ -139,13 +177,11 @@ QList<db::KeyedPart> searchParts(const QSqlDatabase& database, const OrderCriter
     QVariantList params;
     const QStringList where = criteriaConditions(criteria, params);
     // Within a customer: orders without a PO number first, then by PO number and ID.
-    const QStringList poKey = {QStringLiteral("CASE WHEN o.OrderNumber IS NULL THEN 0 ELSE 1 END"),
-                               QStringLiteral("COALESCE(o.OrderNumber, '')"), QStringLiteral("o.ID")};
+    const QStringList poKey = {QStringLiteral("o.OrderNumber NULLS FIRST"), QStringLiteral("o.ID")};
     // Orders whose customer row is missing come first.
-    const db::KeyedPart orphans {
-        columnsWithName(QStringLiteral("NULL")), QStringLiteral("Orders o"),
-        where + QStringList {QStringLiteral("(o.CustomerID IS NULL OR o.CustomerID NOT IN (SELECT ID FROM Customer))")},
-        params, poKey};
+    QVariantList orphanParams = params;
+    const db::KeyedPart orphans {columnsWithName(QStringLiteral("NULL")), QStringLiteral("Orders o"),
+                                 where + QStringList {orphanCondition(database, orphanParams)}, orphanParams, poKey};
     // Then the customers' orders by customer name, read through the customers' name index and
     // the orders' customer index, so that the first rows come without sorting every order.
     // A customer without a name sorts as the engine sorts a missing name: first on SQLite,
@@ -153,9 +189,15 @@ QList<db::KeyedPart> searchParts(const QSqlDatabase& database, const OrderCriter
     const QString customersOrders = QStringLiteral("Customer c JOIN Orders o ON o.CustomerID = c.ID");
     const db::KeyedPart unnamed {columnsWithName(QStringLiteral("c.Name")), customersOrders,
                                  where + QStringList {QStringLiteral("c.Name IS NULL")}, params, poKey};
+    // While no two customers share a name, each customer's orders come together in the order
+    // of the orders' customer index; customers of one name have their orders merged.
+    const QString byName = db::nameOrder(QStringLiteral("c.Name"));
+    const bool sharedNames = db::exists(database, QStringLiteral("SELECT 1 FROM Customer WHERE Name IS NOT NULL "
+                                                                 "GROUP BY %1 HAVING COUNT(*) > 1")
+                                                      .arg(db::nameOrder(QStringLiteral("Name"))));
     const db::KeyedPart named {columnsWithName(QStringLiteral("c.Name")), customersOrders,
                                where + QStringList {QStringLiteral("c.Name IS NOT NULL")}, params,
-                               QStringList {db::nameOrder(QStringLiteral("c.Name"))} + poKey};
+                               (sharedNames ? QStringList {byName} : QStringList {byName, QStringLiteral("c.ID")}) + poKey};
     if (db::engineOf(database) == db::Engine::SQLite)
         return {orphans, unnamed, named};
     return {orphans, named, unnamed};
@@ -171,11 +213,14 @@ QList<QStringList> searchOrders(const QSqlDatabase& database, const OrderCriteri
 {
     db::KeyedPages pages(database, searchParts(database, criteria));
     OrderTexts texts;
-    std::vector<QString> row(size_t(orderGridHeaders().size()));
+    shell::RowCells cells(int(orderGridHeaders().size()));
     QList<QStringList> result;
-    while (pages.next(0, [&](const QSqlQuery& q) {
-        texts(q, row);
-        result << QStringList(row.begin(), row.end());
+    while (pages.next(0, [&](const db::RowView& row) {
+        texts(row, cells);
+        QStringList list;
+        for (int i = 0; i < cells.size(); ++i)
+            list << cells.data()[i].toString();
+        result << list;
     })) {
     }
     return result;

@@ -339,6 +339,7 @@ table Orders
   index SalesRepID
   index Status
   index OrderDate
+  index CustomerID OrderNumber ID OrderDate RequestedShipDate Status Total EnteredBy EnteredDate EditedBy EditedDate SalesRepID
 
 table OrderItems
   key OrderID Row

@@ -9,7 +9,7 @@ namespace testsupport {
 
 class SlowFill {
 public:
-    explicit SlowFill(int firstRows = 2) : m_old(shell::setFillPace({firstRows, 0, 0, 1})) {}
+    explicit SlowFill(int firstRows = 2) : m_old(shell::setFillPace({firstRows, 0, 0, 1, 0})) {}
     ~SlowFill() { shell::setFillPace(m_old); }
     SlowFill(const SlowFill&) = delete;
     SlowFill& operator=(const SlowFill&) = delete;

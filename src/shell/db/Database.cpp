@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 
 #include <sqlite3.h>
@@ -362,14 +363,18 @@ Engine engineOf(const QSqlDatabase& database)
     return database.driverName() == u"QPSQL" ? Engine::PostgreSQL : Engine::SQLite;
 }
 
-QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+namespace {
+
+// A statement run with its values. Forward only, the rows come as they are read (PostgreSQL
+// streams them one by one); otherwise the whole result is fetched at once.
+QSqlQuery run(const QSqlDatabase& database, const QString& sql, const QVariantList& params, bool forwardOnly)
 {
     if (!database.isOpen())
         fail(QStringLiteral("The database connection is not open."));
     if (statementHook())
         statementHook()(sql);
     QSqlQuery q(database);
-    q.setForwardOnly(true);
+    q.setForwardOnly(forwardOnly);
     const bool sqlite = engineOf(database) == Engine::SQLite;
     if (sqlite && txStates().value(database.connectionName()).depth == 0) {
         // A write outside a transaction is a transaction of its own: the same check as there.
@@ -390,6 +395,13 @@ QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantL
     if (!q.exec())
         failWith(QStringLiteral("The database could not run a statement."), q.lastError(), sqlite);
     return q;
+}
+
+}  // namespace
+
+QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+{
+    return run(database, sql, params, true);
 }
 
 namespace {
@@ -449,59 +461,168 @@ bool bindNative(sqlite3_stmt* statement, const QVariantList& params)
 
 }  // namespace
 
-QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+namespace {
+
+// The column types SQLite declares, read as Qt's driver reads them.
+QMetaType declaredType(sqlite3_stmt* statement, int i)
 {
-    QList<KeyedText> rows;
+    const QString declared = QString::fromUtf8(sqlite3_column_decltype(statement, i)).toLower();
+    if (declared.startsWith(u"int"))
+        return QMetaType::fromType<qlonglong>();
+    if (declared == u"double" || declared == u"float" || declared == u"real" || declared.startsWith(u"numeric"))
+        return QMetaType::fromType<double>();
+    if (declared == u"blob")
+        return QMetaType::fromType<QByteArray>();
+    if (declared == u"boolean" || declared == u"bool")
+        return QMetaType::fromType<bool>();
+    return QMetaType::fromType<QString>();
+}
+
+struct Finalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+
+}  // namespace
+
+RowView::Type RowView::type(int i) const
+{
+    if (m_statement) {
+        switch (sqlite3_column_type(m_statement, i)) {
+        case SQLITE_NULL: return Type::Null;
+        case SQLITE_INTEGER: return Type::Integer;
+        case SQLITE_FLOAT: return Type::Real;
+        case SQLITE_TEXT: return Type::Text;
+        default: return Type::Other;
+        }
+    }
+    const QVariant& v = fetched(i);
+    if (v.isNull())
+        return Type::Null;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return Type::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Type::Real;
+    case QMetaType::QString:
+        return Type::Text;
+    default:
+        return Type::Other;
+    }
+}
+
+qint64 RowView::integer(int i) const
+{
+    return m_statement ? sqlite3_column_int64(m_statement, i) : fetched(i).toLongLong();
+}
+
+double RowView::real(int i) const
+{
+    return m_statement ? sqlite3_column_double(m_statement, i) : fetched(i).toDouble();
+}
+
+QAnyStringView RowView::text(int i) const
+{
+    if (m_statement) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, i));
+        return QUtf8StringView(text, sqlite3_column_bytes(m_statement, i));
+    }
+    const QVariant& v = fetched(i);
+    return v.typeId() == QMetaType::QString ? QAnyStringView(*static_cast<const QString*>(v.constData())) : QAnyStringView();
+}
+
+const QVariant& RowView::fetched(int i) const
+{
+    if (!m_fetched[size_t(i)]) {
+        m_values[size_t(i)] = m_query->value(i);
+        m_fetched[size_t(i)] = 1;
+    }
+    return m_values[size_t(i)];
+}
+
+QVariant RowView::value(int i) const
+{
+    if (!m_statement)
+        return fetched(i);
+    switch (sqlite3_column_type(m_statement, i)) {
+    case SQLITE_NULL: return QVariant(m_types[size_t(i)]);
+    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(m_statement, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(m_statement, i);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_statement, i)), sqlite3_column_bytes(m_statement, i));
+    default: return text(i).toString();
+    }
+}
+
+void readRows(const QSqlDatabase& database, const QString& sql, const QVariantList& params,
+              const std::function<void(const RowView&)>& row)
+{
     sqlite3* handle = database.isOpen() ? sqliteHandle(database) : nullptr;
-    sqlite3_stmt* statement = nullptr;
+    std::unique_ptr<sqlite3_stmt, Finalizer> statement;
     if (handle) {
         if (statementHook())
             statementHook()(sql);
-        const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, nullptr);
-        if (rc != SQLITE_OK) {
-            const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
-            sqlite3_finalize(statement);
-            failNative(why, rc, QStringLiteral("Unable to execute statement"),
+        sqlite3_stmt* prepared = nullptr;
+        const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &prepared, nullptr);
+        statement.reset(prepared);
+        if (rc != SQLITE_OK)
+            failNative(QString::fromUtf8(sqlite3_errmsg(handle)), rc, QStringLiteral("Unable to execute statement"),
                        QStringLiteral("The database refused a statement."));
-        }
-        if (!bindNative(statement, params)) {
-            sqlite3_finalize(statement);
-            statement = nullptr;
-        }
+        if (!bindNative(statement.get(), params))
+            statement.reset();
     }
+    RowView view;
     if (!statement) {
-        QSqlQuery q = exec(database, sql, params);
-        while (q.next())
-            rows.append({toId(q.value(0)), toText(q.value(1))});
-        return rows;
-    }
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        KeyedText row;
-        switch (sqlite3_column_type(statement, 0)) {
-        case SQLITE_INTEGER: row.key = sqlite3_column_int64(statement, 0); break;
-        case SQLITE_NULL: break;
-        case SQLITE_FLOAT: row.key = toId(sqlite3_column_double(statement, 0)); break;
-        default:
-            row.key = toId(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
-                                             sqlite3_column_bytes(statement, 0)));
-            break;
+        // Another engine, or values the driver converts first: the rows come through the driver,
+        // fetched at once (one by one, PostgreSQL would make a result of each row).
+        QSqlQuery q = run(database, sql, params, false);
+        const QSqlRecord record = q.record();
+        for (int i = 0; i < record.count(); ++i)
+            view.m_types.push_back(record.field(i).metaType());
+        view.m_values.resize(view.m_types.size());
+        view.m_fetched.resize(view.m_types.size());
+        view.m_query = &q;
+        while (q.next()) {
+            std::fill(view.m_fetched.begin(), view.m_fetched.end(), 0);
+            row(view);
         }
-        switch (sqlite3_column_type(statement, 1)) {
-        case SQLITE_NULL: break;
-        case SQLITE_INTEGER: row.text = QString::number(sqlite3_column_int64(statement, 1)); break;
-        case SQLITE_FLOAT: row.text = QVariant(sqlite3_column_double(statement, 1)).toString(); break;
-        default:
-            row.text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)),
-                                         sqlite3_column_bytes(statement, 1));
-            break;
+        return;
+    }
+    view.m_statement = statement.get();
+    const int columns = sqlite3_column_count(view.m_statement);
+    for (int i = 0; i < columns; ++i)
+        view.m_types.push_back(declaredType(view.m_statement, i));
+    int rc;
+    while ((rc = sqlite3_step(view.m_statement)) == SQLITE_ROW)
+        row(view);
+    if (rc != SQLITE_DONE)
+        failNative(QString::fromUtf8(sqlite3_errmsg(handle)), rc, QStringLiteral("Unable to fetch row"),
+                   QStringLiteral("The database could not run a statement."));
+}
+
+QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+{
+    QList<KeyedText> rows;
+    readRows(database, sql, params, [&rows](const RowView& r) {
+        KeyedText row;
+        switch (r.type(0)) {
+        case RowView::Type::Null: break;
+        case RowView::Type::Integer: row.key = r.integer(0); break;
+        case RowView::Type::Real: row.key = toId(r.real(0)); break;
+        default: row.key = toId(r.value(0)); break;
+        }
+        switch (r.type(1)) {
+        case RowView::Type::Null: break;
+        case RowView::Type::Integer: row.text = QString::number(r.integer(1)); break;
+        case RowView::Type::Real: row.text = QVariant(r.real(1)).toString(); break;
+        case RowView::Type::Text: row.text = r.text(1).toString(); break;
+        default: row.text = toText(r.value(1)); break;
         }
         rows.append(std::move(row));
-    }
-    const QString why = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(handle));
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE)
-        failNative(why, rc, QStringLiteral("Unable to fetch row"), QStringLiteral("The database could not run a statement."));
+    });
     return rows;
 }
 

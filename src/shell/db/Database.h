@@ -2,6 +2,7 @@
 // The database layer: one place for the connection string, the dialect rules of the two
 // engines, bound statements and the transaction guard. Every statement of the system goes
 // through here.
+#include <QAnyStringView>
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -12,6 +13,8 @@
 #include <functional>
 #include <stdexcept>
 #include <vector>
+
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -80,6 +83,39 @@ struct KeyedText {
 // rows come through the engine's own interface, without a variant per value, as lists of every
 // customer or item need. Throws DbError.
 QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
+
+// One row of a result where it lies, for reading many rows without a variant per value: on
+// SQLite straight from the engine, on PostgreSQL from the driver's row.
+class RowView {
+public:
+    enum class Type { Null, Integer, Real, Text, Other };
+    int columns() const { return int(m_types.size()); }
+    Type type(int i) const;
+    qint64 integer(int i) const;  // an Integer value (a Real one truncated)
+    double real(int i) const;     // a Real or Integer value
+    // The text of a Text value: the engine's UTF-8 on SQLite, the driver's text on PostgreSQL.
+    // Valid until the next row.
+    QAnyStringView text(int i) const;
+    // The value as the driver gives it (dates as dates on PostgreSQL, as ISO text on SQLite).
+    QVariant value(int i) const;
+    // The type of the result's column, as the driver reports it (PostgreSQL NUMERIC: Double).
+    QMetaType columnType(int i) const { return m_types[size_t(i)]; }
+
+private:
+    friend void readRows(const QSqlDatabase&, const QString&, const QVariantList&,
+                         const std::function<void(const RowView&)>&);
+    const QVariant& fetched(int i) const;
+
+    ::sqlite3_stmt* m_statement = nullptr;     // SQLite
+    const QSqlQuery* m_query = nullptr;       // PostgreSQL: the driver's row
+    mutable std::vector<QVariant> m_values;   // its values, each fetched when first asked for
+    mutable std::vector<char> m_fetched;
+    std::vector<QMetaType> m_types;
+};
+
+// Runs a statement and hands each row to `row`, in order, as a RowView. Throws DbError.
+void readRows(const QSqlDatabase& database, const QString& sql, const QVariantList& params,
+              const std::function<void(const RowView&)>& row);
 
 // First column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});

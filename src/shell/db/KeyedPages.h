@@ -6,11 +6,13 @@
 // changes before its page is read shows as saved.
 //
 // The result may be made of parts read one after another (rows of one kind first, then the
-// rest), each with its own key. A key is a list of expressions, ascending, none ever NULL, the
-// last one unique within its part; the database plans each page for itself, so a key that an
+// rest), each with its own key. A key is a list of expressions, ascending, the last one unique
+// within its part; an expression that may be NULL is written with " NULLS FIRST" after it (its
+// NULLs come first on both engines). The database plans each page for itself, so a key that an
 // index gives in its order keeps every page quick however far the reading has come.
+#include "shell/db/Database.h"
+
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -31,10 +33,10 @@ class KeyedPages {
 public:
     KeyedPages(const QSqlDatabase& database, QList<KeyedPart> parts);
 
-    // Runs the next page of at most `limit` rows (0: every row left) and calls `row` with the
-    // query on each; the query's first columns are those of the part. Throws DbError. False
-    // once every row has been read.
-    bool next(int limit, const std::function<void(const QSqlQuery&)>& row);
+    // Runs the next page of at most `limit` rows (0: every row left) and calls `row` with each;
+    // its first columns are those of the part, then come the key's. Throws DbError. False once
+    // every row has been read.
+    bool next(int limit, const std::function<void(const RowView&)>& row);
     bool atEnd() const { return m_part >= m_parts.size(); }
 
     // The statement of a whole part, with its values (for measuring the bare statement).

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -119,7 +120,7 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(m_grid->m_shown.size());
+        return parent.isValid() ? 0 : m_grid->shownRows();
     }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_columns; }
 
@@ -419,7 +420,7 @@ struct FlexGrid::Fill : GridRowSink {
     {
     }
 
-    void addRow(const QString* texts, int count) override
+    void addRow(const QAnyStringView* texts, int count) override
     {
         GridRow row;
         row.cells = RowTexts(texts, std::min(count, grid.Cols()), grid.Cols());
@@ -462,6 +463,8 @@ struct FlexGrid::Fill : GridRowSink {
     std::vector<int> fitted;        // the widest text of each column so far
     std::unique_ptr<WidthFitter> fitter;
     qint64 handed = 0;              // rows handed by the source in this slice
+    int untold = 0;                 // the first row the view has not been told of
+    QElapsedTimer told;             // since the view was last told of new rows
 };
 
 // ---- The grid ----
@@ -635,15 +638,20 @@ void FlexGrid::AddItem(const QStringList& texts, int at)
     if (row == Rows() && m_redraw && !m_rowsDirty) {
         // Appending while the view is up to date: tell it of the one row.
         if (row >= m_fixedRows) {
-            const int modelRow = static_cast<int>(m_shown.size());
+            const int modelRow = shownRows();
             m_model->beginAppend(modelRow, modelRow);
             m_data.push_back(std::move(r));
-            m_shown.push_back(row);
-            m_modelRowOf.push_back(modelRow);
+            if (m_identityRows) {
+                ++m_shownCount;
+            } else {
+                m_shown.push_back(row);
+                m_modelRowOf.push_back(modelRow);
+            }
             m_model->endAppend();
         } else {
             m_data.push_back(std::move(r));
-            m_modelRowOf.push_back(-1);
+            if (!m_identityRows)
+                m_modelRowOf.push_back(-1);
             if (Cols() > m_fixedCols)
                 m_model->headerChanged(Qt::Horizontal, 0, Cols() - m_fixedCols - 1);
             applyHeaderVisibility();
@@ -741,6 +749,8 @@ void FlexGrid::StreamList(const QStringList& headers, std::unique_ptr<GridRowSou
     if (m_headerSort)
         horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     setRedraw(true);
+    m_fill->untold = Rows();
+    m_fill->told.start();
     if (done)
         endFill();
     else
@@ -756,7 +766,6 @@ bool FlexGrid::readSlice(const QDeadlineTimer& deadline, int minRows, int maxRow
     const bool done = fill.source->read(fill, deadline, minRows, maxRows);
     if (done)
         fill.closeGroup();
-    m_data.reserve(m_data.size() + fill.incoming.size());
     for (GridRow& row : fill.incoming)
         m_data.push_back(std::move(row));
     fill.incoming.clear();
@@ -768,16 +777,21 @@ void FlexGrid::fillSlice()
     if (!m_fill)
         return;
     const FillPace pace = fillPace();
-    const int firstNew = Rows();
     bool done = false;
     const bool read = RunGuarded([&] { done = readSlice(QDeadlineTimer(pace.sliceMilliseconds), 1, pace.sliceRows); });
     if (!read) {
         // The rows read stay; nothing more is read.
+        const int untold = m_fill->untold;
         m_fill.reset();
-        appendRowsToView(firstNew);
+        appendRowsToView(untold);
         return;
     }
-    appendRowsToView(firstNew);
+    // The view is told of new rows now and then, not after every slice: each telling repaints.
+    if (done || m_fill->told.hasExpired(pace.showMilliseconds)) {
+        appendRowsToView(m_fill->untold);
+        m_fill->untold = Rows();
+        m_fill->told.restart();
+    }
     if (done)
         endFill();
     else
@@ -803,20 +817,35 @@ void FlexGrid::appendRowsToView(int firstRow)
         rowsChanged();
         return;
     }
-    m_modelRowOf.resize(m_data.size(), -1);
-    const int firstModelRow = static_cast<int>(m_shown.size());
+    const int firstModelRow = shownRows();
     int shown = 0;
     for (int r = firstRow; r < Rows(); ++r)
         if (rowShown(r))
             ++shown;
+    if (m_identityRows && shown < Rows() - firstRow) {
+        // Some of the new rows are not shown (folded): the rows get a map of their own.
+        m_shown.resize(static_cast<size_t>(m_shownCount));
+        m_modelRowOf.assign(static_cast<size_t>(firstRow), -1);
+        for (int i = 0; i < m_shownCount; ++i) {
+            m_shown[static_cast<size_t>(i)] = i + m_fixedRows;
+            m_modelRowOf[static_cast<size_t>(i + m_fixedRows)] = i;
+        }
+        m_identityRows = false;
+    }
+    if (!m_identityRows)
+        m_modelRowOf.resize(m_data.size(), -1);
     if (shown == 0)
         return;
     m_model->beginAppend(firstModelRow, firstModelRow + shown - 1);
-    for (int r = firstRow; r < Rows(); ++r) {
-        if (!rowShown(r))
-            continue;
-        m_modelRowOf[static_cast<size_t>(r)] = static_cast<int>(m_shown.size());
-        m_shown.push_back(r);
+    if (m_identityRows) {
+        m_shownCount += shown;
+    } else {
+        for (int r = firstRow; r < Rows(); ++r) {
+            if (!rowShown(r))
+                continue;
+            m_modelRowOf[static_cast<size_t>(r)] = static_cast<int>(m_shown.size());
+            m_shown.push_back(r);
+        }
     }
     m_model->endAppend();
 }
@@ -841,16 +870,16 @@ void FlexGrid::FinishFill()
         return;
     Hourglass hourglass;
     m_fillTimer->stop();
-    const int firstNew = Rows();
+    const int untold = m_fill->untold;
     try {
         while (!readSlice(QDeadlineTimer(QDeadlineTimer::Forever), 1, 0)) {
         }
     } catch (...) {
         m_fill.reset();
-        appendRowsToView(firstNew);
+        appendRowsToView(untold);
         throw;
     }
-    appendRowsToView(firstNew);
+    appendRowsToView(untold);
     endFill();
 }
 
@@ -1677,12 +1706,21 @@ bool FlexGrid::rowShown(int row) const
 
 int FlexGrid::modelRowOf(int row) const
 {
+    if (m_identityRows)
+        return row >= m_fixedRows && row - m_fixedRows < m_shownCount ? row - m_fixedRows : -1;
     return row >= 0 && row < static_cast<int>(m_modelRowOf.size()) ? m_modelRowOf[static_cast<size_t>(row)] : -1;
 }
 
 int FlexGrid::gridRowOf(int modelRow) const
 {
+    if (m_identityRows)
+        return modelRow >= 0 && modelRow < m_shownCount ? modelRow + m_fixedRows : -1;
     return modelRow >= 0 && modelRow < static_cast<int>(m_shown.size()) ? m_shown[static_cast<size_t>(modelRow)] : -1;
+}
+
+int FlexGrid::shownRows() const
+{
+    return m_identityRows ? m_shownCount : static_cast<int>(m_shown.size());
 }
 
 QModelIndex FlexGrid::indexOf(int row, int col) const
@@ -1726,7 +1764,16 @@ void FlexGrid::rowsChanged()
 
 void FlexGrid::rebuildRowMap()
 {
-    m_shown.clear();
+    // While every data row is shown, grid and view rows differ by the fixed rows alone: no map.
+    bool allShown = true;
+    for (int r = m_fixedRows; r < Rows() && allShown; ++r)
+        allShown = rowShown(r);
+    std::vector<int>().swap(m_shown);
+    std::vector<int>().swap(m_modelRowOf);
+    m_identityRows = allShown;
+    m_shownCount = allShown ? std::max(0, Rows() - m_fixedRows) : 0;
+    if (allShown)
+        return;
     m_shown.reserve(m_data.size());
     m_modelRowOf.assign(m_data.size(), -1);
     for (int r = m_fixedRows; r < Rows(); ++r) {

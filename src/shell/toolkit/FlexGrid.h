@@ -42,8 +42,8 @@ class FlexGridModel;
 // Where a row source puts its rows.
 class GridRowSink {
 public:
-    // One row of texts, the first `count` columns (the rest empty).
-    virtual void addRow(const QString* texts, int count) = 0;
+    // One row of texts, the first `count` columns (the rest empty). The texts are copied.
+    virtual void addRow(const QAnyStringView* texts, int count) = 0;
 
 protected:
     ~GridRowSink() = default;
@@ -66,6 +66,7 @@ struct FillPace {
     int firstMilliseconds = 50;   // more rows read while this lasts before the grid first shows
     int sliceMilliseconds = 25;   // each later slice, between two turns of the event loop
     int sliceRows = 0;            // at most this many rows a slice (and beyond firstRows); 0: no limit
+    int showMilliseconds = 100;   // the rows read are shown at most this often (each showing repaints)
 };
 // Replaces the pace of every grid's fills (tests). Returns the old one.
 FillPace setFillPace(const FillPace& pace);
@@ -291,6 +292,7 @@ private:
     bool rowShown(int row) const;
     int modelRowOf(int row) const;   // -1 when the row is not a shown data row
     int gridRowOf(int modelRow) const;
+    int shownRows() const;  // rows the view has been told of
     int modelColOf(int col) const { return col - m_fixedCols; }
     QModelIndex indexOf(int row, int col) const;
     void setCurrent(int row, int col);
@@ -327,6 +329,10 @@ private:
 
     std::vector<GridRow> m_data;
     std::vector<Column> m_columns;
+    // The rows the view shows: while every data row is (m_identityRows), the first
+    // m_shownCount data rows in order; otherwise the maps.
+    bool m_identityRows = true;
+    int m_shownCount = 0;
     std::vector<int> m_shown;       // model row -> grid row
     std::vector<int> m_modelRowOf;  // grid row -> model row, -1 when not shown
     int m_fixedRows = 1;

@@ -2,11 +2,12 @@
 
 #include "shell/toolkit/Numbers.h"
 
+#include <QDate>
 #include <QElapsedTimer>
-#include <QSqlField>
-#include <QSqlRecord>
 
 #include <algorithm>
+#include <charconv>
+#include <type_traits>
 
 namespace shell {
 
@@ -16,48 +17,148 @@ namespace {
 // database sorts the whole result): the rest is read in one page, not in many costly ones.
 constexpr double kCostlyStartMilliseconds = 150;
 // The smallest page read while the slice has time left.
-constexpr int kSmallestPage = 64;
+constexpr int kSmallestPage = 256;
 // Distinct texts remembered per column.
 constexpr int kRemembered = 4096;
 
+// A character of a text; for UTF-8, the byte.
+char16_t charAt(QLatin1StringView text, qsizetype i)
+{
+    return static_cast<unsigned char>(text.data()[i]);
+}
+char16_t charAt(QUtf8StringView text, qsizetype i)
+{
+    return static_cast<unsigned char>(text.data()[i]);
+}
+char16_t charAt(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+
+// True for a text that may be an ISO date ("2024-01-05", with or without a time).
+bool mayBeDate(QAnyStringView text)
+{
+    return text.visit([](auto view) { return view.size() >= 10 && charAt(view, 4) == u'-' && charAt(view, 7) == u'-'; });
+}
+
+// An ISO date alone ("2024-01-05", as SQLite gives a date column back) in the short form
+// valueText gives it ("1/5/2024"), written into `out`; 0 for any other text (valueText then
+// decides, for a time of day, an invalid date or a year before 1000).
+int writeShortDate(QAnyStringView text, char* out)
+{
+    return text.visit([out](auto view) {
+        if (view.size() != 10 || charAt(view, 4) != u'-' || charAt(view, 7) != u'-')
+            return 0;
+        int parts[3] = {0, 0, 0};
+        const int starts[3] = {0, 5, 8};
+        const int lengths[3] = {4, 2, 2};
+        for (int p = 0; p < 3; ++p)
+            for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+                const char16_t c = charAt(view, i);
+                if (c < u'0' || c > u'9')
+                    return 0;
+                parts[p] = parts[p] * 10 + (c - u'0');
+            }
+        const int year = parts[0];
+        if (year < 1000 || !QDate::isValid(year, parts[1], parts[2]))
+            return 0;
+        int n = 0;
+        const auto put = [&](int value) {
+            if (value >= 10)
+                out[n++] = char('0' + value / 10);
+            out[n++] = char('0' + value % 10);
+        };
+        put(parts[1]);
+        out[n++] = '/';
+        put(parts[2]);
+        out[n++] = '/';
+        for (int i = 0; i < 4; ++i)
+            out[n++] = char(charAt(view, i));
+        return n;
+    });
+}
+
 }  // namespace
 
-QString CellTexts::text(const QSqlQuery& query, int i)
+QAnyStringView CellTexts::text(const db::RowView& row, int i)
 {
-    if (m_types.empty()) {
-        const QSqlRecord record = query.record();
-        for (int c = 0; c < record.count(); ++c)
-            m_types.push_back(record.field(c).metaType());
-        m_seen.resize(m_types.size());
+    if (m_columns.size() < size_t(row.columns()))
+        m_columns.resize(size_t(row.columns()));
+    Column& column = m_columns[size_t(i)];
+    switch (row.type(i)) {
+    case db::RowView::Type::Null:
+        return {};
+    case db::RowView::Type::Integer: {
+        const auto written = std::to_chars(column.digits.data(), column.digits.data() + column.digits.size(), row.integer(i));
+        return QLatin1StringView(column.digits.data(), written.ptr - column.digits.data());
     }
-    const QVariant value = query.value(i);
-    if (value.typeId() != QMetaType::QString || static_cast<size_t>(i) >= m_types.size())
-        return valueText(value, static_cast<size_t>(i) < m_types.size() ? m_types[static_cast<size_t>(i)] : QMetaType());
-    // Texts that may be dates repeat: each is converted once.
-    const QString raw = value.toString();
-    if (raw.size() < 10 || raw.at(4) != u'-')
-        return valueText(value, m_types[static_cast<size_t>(i)]);
-    QHash<QString, QString>& seen = m_seen[static_cast<size_t>(i)];
-    auto found = seen.constFind(raw);
-    if (found != seen.cend())
-        return *found;
-    QString shown = valueText(value, m_types[static_cast<size_t>(i)]);
-    if (seen.size() < kRemembered)
-        seen.insert(raw, shown);
-    return shown;
+    case db::RowView::Type::Text: {
+        const QMetaType type = row.columnType(i);
+        const QAnyStringView text = row.text(i);
+        const bool number = type.id() == QMetaType::Double || type.id() == QMetaType::Float;
+        if (!number && !mayBeDate(text))
+            return text;
+        if (!number)
+            if (const int n = writeShortDate(text, column.digits.data()))
+                return QLatin1StringView(column.digits.data(), n);
+        // A number kept as text, or a date: converted as valueText does, each distinct date once.
+        const QString raw = text.toString();
+        if (auto found = column.seen.constFind(raw); found != column.seen.cend())
+            return *found;
+        column.made = valueText(raw, type);
+        if (column.seen.size() < kRemembered)
+            column.seen.insert(raw, column.made);
+        return column.made;
+    }
+    default:
+        column.made = valueText(row.value(i), row.columnType(i));
+        return column.made;
+    }
+}
+
+void RowCells::join(int col, std::initializer_list<QAnyStringView> parts)
+{
+    // One byte a character while every part allows it (ASCII or Latin-1), else a text made.
+    QByteArray& joined = m_joined[size_t(col)];
+    joined.clear();
+    for (const QAnyStringView& part : parts) {
+        const bool latin1 = part.visit([&joined](auto view) {
+            using View = decltype(view);
+            if constexpr (std::is_same_v<View, QStringView>) {
+                for (const QChar c : view)
+                    if (c.unicode() > 0x7F)
+                        return false;
+                for (const QChar c : view)
+                    joined.append(char(c.unicode()));
+            } else {
+                for (const char c : view)
+                    if (static_cast<unsigned char>(c) > 0x7F)
+                        return false;
+                joined.append(view.data(), view.size());
+            }
+            return true;
+        });
+        if (!latin1) {
+            QString text;
+            for (const QAnyStringView& p : parts)
+                text += p.toString();
+            make(col, std::move(text));
+            return;
+        }
+    }
+    m_views[size_t(col)] = QLatin1StringView(joined.constData(), joined.size());
 }
 
 PagedRows::PagedRows(db::KeyedPages pages, int columns, Texts texts)
-    : m_pages(std::move(pages)), m_texts(static_cast<size_t>(columns)), m_textsOf(std::move(texts))
+    : m_pages(std::move(pages)), m_cells(columns), m_textsOf(std::move(texts))
 {
 }
 
-PagedRows::PagedRows(db::KeyedPages pages, int columns)
-    : m_pages(std::move(pages)), m_texts(static_cast<size_t>(columns))
+PagedRows::PagedRows(db::KeyedPages pages, int columns) : m_pages(std::move(pages)), m_cells(columns)
 {
-    m_textsOf = [this](const QSqlQuery& row, std::vector<QString>& texts) {
-        for (size_t i = 0; i < texts.size(); ++i)
-            texts[i] = m_cells.text(row, static_cast<int>(i));
+    m_textsOf = [this](const db::RowView& row, RowCells& cells) {
+        for (int i = 0; i < cells.size(); ++i)
+            cells.view(i, m_texts.text(row, i));
     };
 }
 
@@ -65,13 +166,15 @@ bool PagedRows::read(GridRowSink& sink, const QDeadlineTimer& deadline, int minR
 {
     int handed = 0;
     while (!m_pages.atEnd()) {
+        // As many rows as the time left allows at the pace of the pages so far (no fewer than
+        // asked for, none beyond the first page's when none has been read yet).
         int limit = 0;  // every row left
-        if (handed < minRows) {
-            limit = minRows - handed;
+        if (!m_started) {
+            limit = std::max(minRows - handed, 1);
         } else if (!m_costlyStart) {
             const double left = static_cast<double>(std::max<qint64>(deadline.remainingTime(), 1));
             limit = m_msPerRow > 0 ? static_cast<int>(std::min(left / m_msPerRow, 1e6)) : kSmallestPage;
-            limit = std::max(limit, kSmallestPage);
+            limit = std::max({limit, kSmallestPage, minRows - handed});
         }
         if (maxRows > 0) {
             if (handed >= maxRows)
@@ -81,14 +184,15 @@ bool PagedRows::read(GridRowSink& sink, const QDeadlineTimer& deadline, int minR
         QElapsedTimer timer;
         timer.start();
         int rows = 0;
-        const bool more = m_pages.next(limit, [&](const QSqlQuery& q) {
-            m_textsOf(q, m_texts);
-            sink.addRow(m_texts.data(), static_cast<int>(m_texts.size()));
+        const bool more = m_pages.next(limit, [&](const db::RowView& row) {
+            m_textsOf(row, m_cells);
+            sink.addRow(m_cells.data(), m_cells.size());
             ++rows;
         });
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        if (rows > 0)
-            m_msPerRow = ms / rows;
+        // The pace of a page worth measuring (a short one is mostly the statement's start).
+        if (rows >= kSmallestPage || m_msPerRow == 0)
+            m_msPerRow = ms / std::max(rows, 1);
         if (!m_started) {
             m_started = true;
             m_costlyStart = ms > kCostlyStartMilliseconds;

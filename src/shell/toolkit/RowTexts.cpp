@@ -2,6 +2,8 @@
 
 #include <QVarLengthArray>
 
+#include <type_traits>
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -9,14 +11,6 @@
 namespace shell {
 
 namespace {
-
-bool latin1(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.unicode() > 0xFF)
-            return false;
-    return true;
-}
 
 QString asString(QLatin1StringView text)
 {
@@ -28,6 +22,13 @@ QString asString(QStringView text)
     return text.toString();
 }
 
+// A text as the block takes it: one byte a character (Latin-1) or two (UTF-16).
+struct Piece {
+    const void* data = nullptr;
+    qsizetype size = 0;
+    bool wide = false;
+};
+
 }  // namespace
 
 RowTexts::RowTexts(int count)
@@ -35,9 +36,17 @@ RowTexts::RowTexts(int count)
     build(nullptr, 0, count);
 }
 
-RowTexts::RowTexts(const QString* texts, int given, int count)
+RowTexts::RowTexts(const QAnyStringView* texts, int given, int count)
 {
     build(texts, given, count);
+}
+
+RowTexts::RowTexts(const QString* texts, int given, int count)
+{
+    QVarLengthArray<QAnyStringView, 16> views(given);
+    for (int c = 0; c < given; ++c)
+        views[c] = texts[c];
+    build(views.constData(), given, count);
 }
 
 RowTexts::RowTexts(const RowTexts& other)
@@ -77,19 +86,25 @@ RowTexts::~RowTexts()
 int RowTexts::end(int i) const
 {
     const unsigned char* ends = m_block + sizeof(Header);
-    if (header().longEnds) {
+    switch (header().endBytes) {
+    case 1:
+        return ends[i];
+    case 2: {
+        quint16 e;
+        std::memcpy(&e, ends + 2 * std::size_t(i), 2);
+        return e;
+    }
+    default: {
         quint32 e;
         std::memcpy(&e, ends + 4 * std::size_t(i), 4);
         return int(e);
     }
-    quint16 e;
-    std::memcpy(&e, ends + 2 * std::size_t(i), 2);
-    return e;
+    }
 }
 
 const unsigned char* RowTexts::characters() const
 {
-    return m_block + sizeof(Header) + std::size_t(header().count) * (header().longEnds ? 4 : 2);
+    return m_block + sizeof(Header) + std::size_t(header().count) * header().endBytes;
 }
 
 std::size_t RowTexts::bytes() const
@@ -119,9 +134,12 @@ void RowTexts::set(int i, const QString& text)
         return;
     const int count = size();
     QVarLengthArray<QString, 16> texts(count);
-    for (int c = 0; c < count; ++c)
+    QVarLengthArray<QAnyStringView, 16> views(count);
+    for (int c = 0; c < count; ++c) {
         texts[c] = c == i ? text : at(c);
-    build(texts.constData(), count, count);
+        views[c] = texts[c];
+    }
+    build(views.constData(), count, count);
 }
 
 void RowTexts::resize(int count)
@@ -130,12 +148,15 @@ void RowTexts::resize(int count)
         return;
     const int keep = qMin(count, size());
     QVarLengthArray<QString, 16> texts(keep);
-    for (int c = 0; c < keep; ++c)
+    QVarLengthArray<QAnyStringView, 16> views(keep);
+    for (int c = 0; c < keep; ++c) {
         texts[c] = at(c);
-    build(texts.constData(), keep, count);
+        views[c] = texts[c];
+    }
+    build(views.constData(), keep, count);
 }
 
-void RowTexts::build(const QString* texts, int given, int count)
+void RowTexts::build(const QAnyStringView* texts, int given, int count)
 {
     unsigned char* old = m_block;
     m_block = nullptr;
@@ -143,46 +164,83 @@ void RowTexts::build(const QString* texts, int given, int count)
         std::free(old);
         return;
     }
+    // Each text as Latin-1 or UTF-16; UTF-8 with other than ASCII is decoded first.
+    QVarLengthArray<Piece, 16> pieces(given);
+    QVarLengthArray<QString, 4> decoded;
     qsizetype total = 0;
     bool wide = false;
     for (int c = 0; c < given; ++c) {
-        total += texts[c].size();
-        if (!wide && !latin1(texts[c]))
-            wide = true;
+        Piece& p = pieces[c];
+        texts[c].visit([&](auto view) {
+            using View = decltype(view);
+            if constexpr (std::is_same_v<View, QLatin1StringView>) {
+                p = Piece {view.data(), view.size(), false};
+            } else if constexpr (std::is_same_v<View, QUtf8StringView>) {
+                bool ascii = true;
+                for (const char ch : view)
+                    if (static_cast<unsigned char>(ch) >= 0x80) {
+                        ascii = false;
+                        break;
+                    }
+                if (ascii) {
+                    p = Piece {view.data(), view.size(), false};
+                } else {
+                    decoded.append(view.toString());
+                    const QString& text = decoded[decoded.size() - 1];
+                    p = Piece {text.utf16(), text.size(), true};
+                }
+            } else {
+                p = Piece {view.utf16(), view.size(), true};
+            }
+        });
+        total += p.size;
+        if (p.wide && !wide) {
+            const auto* chars = static_cast<const char16_t*>(p.data);
+            for (qsizetype k = 0; k < p.size && !wide; ++k)
+                wide = chars[k] > 0xFF;
+        }
     }
-    const bool longEnds = total > 0xFFFF;
-    const std::size_t endBytes = std::size_t(count) * (longEnds ? 4 : 2);
+    const quint8 endSize = total <= 0xFF ? 1 : total <= 0xFFFF ? 2 : 4;
+    const std::size_t endBytes = std::size_t(count) * endSize;
     const std::size_t size = sizeof(Header) + endBytes + std::size_t(total) * (wide ? 2 : 1);
     auto* block = static_cast<unsigned char*>(std::malloc(size));
     if (!block) {
         m_block = old;
         throw std::bad_alloc();
     }
-    const Header h {quint16(count), quint8(wide), quint8(longEnds)};
+    const Header h {quint16(count), quint8(wide), endSize};
     std::memcpy(block, &h, sizeof h);
     unsigned char* ends = block + sizeof(Header);
     unsigned char* out = ends + endBytes;
     quint32 at = 0;
     for (int c = 0; c < count; ++c) {
         if (c < given) {
-            const QString& text = texts[c];
-            const qsizetype n = text.size();
-            if (wide) {
-                std::memcpy(out + 2 * std::size_t(at), text.utf16(), std::size_t(n) * 2);
+            const Piece& p = pieces[c];
+            if (!p.wide && !wide) {
+                std::memcpy(out + at, p.data, std::size_t(p.size));
+            } else if (p.wide && wide) {
+                std::memcpy(out + 2 * std::size_t(at), p.data, std::size_t(p.size) * 2);
+            } else if (wide) {
+                const auto* from = static_cast<const unsigned char*>(p.data);
+                auto* to = reinterpret_cast<char16_t*>(out + 2 * std::size_t(at));
+                for (qsizetype k = 0; k < p.size; ++k)
+                    to[k] = from[k];
             } else {
-                const QChar* from = text.constData();
+                const auto* from = static_cast<const char16_t*>(p.data);
                 unsigned char* to = out + at;
-                for (qsizetype k = 0; k < n; ++k)
-                    to[k] = static_cast<unsigned char>(from[k].unicode());
+                for (qsizetype k = 0; k < p.size; ++k)
+                    to[k] = static_cast<unsigned char>(from[k]);
             }
-            at += quint32(n);
+            at += quint32(p.size);
         }
-        if (longEnds) {
-            const quint32 e = at;
-            std::memcpy(ends + 4 * std::size_t(c), &e, 4);
-        } else {
+        if (endSize == 1) {
+            ends[c] = static_cast<unsigned char>(at);
+        } else if (endSize == 2) {
             const quint16 e = quint16(at);
             std::memcpy(ends + 2 * std::size_t(c), &e, 2);
+        } else {
+            const quint32 e = at;
+            std::memcpy(ends + 4 * std::size_t(c), &e, 4);
         }
     }
     m_block = block;

@@ -1,7 +1,9 @@
 #pragma once
 // The texts of one grid row, kept together in one block of memory: a small header, where each
-// text ends, and the characters, one byte each when every character of the row is Latin-1,
-// two otherwise. A grid of a million rows then costs little more than its characters.
+// text ends (in one byte while the row holds no more than 255 characters), and the characters,
+// one byte each when every character of the row is Latin-1, two otherwise. A grid of a million
+// rows then costs little more than its characters.
+#include <QAnyStringView>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
@@ -15,6 +17,7 @@ public:
     RowTexts() noexcept = default;
     explicit RowTexts(int count);                   // `count` empty texts
     RowTexts(const QString* texts, int given, int count);  // the first `given` of `count` filled
+    RowTexts(const QAnyStringView* texts, int given, int count);
     RowTexts(const RowTexts& other);
     RowTexts(RowTexts&& other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
     RowTexts& operator=(const RowTexts& other);
@@ -45,13 +48,13 @@ private:
     struct Header {
         quint16 count;
         quint8 wide;     // two bytes a character
-        quint8 longEnds; // ends as 32-bit numbers (over 65,535 characters)
+        quint8 endBytes; // the size of each end: 1 byte up to 255 characters, 2 up to 65,535, else 4
     };
     const Header& header() const { return *reinterpret_cast<const Header*>(m_block); }
     int end(int i) const;
     int start(int i) const { return i == 0 ? 0 : end(i - 1); }
     const unsigned char* characters() const;
-    void build(const QString* texts, int given, int count);
+    void build(const QAnyStringView* texts, int given, int count);
 
     unsigned char* m_block = nullptr;
 };
