@@ -12,11 +12,6 @@ namespace inventory {
 
 namespace {
 
-QString text(const QSqlQuery& q, int i)
-{
-    return shell::valueText(q.value(i), q.record().field(i).metaType());
-}
-
 QList<shell::ListEntry> entries(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
 {
     QList<shell::ListEntry> list;
@@ -74,7 +69,7 @@ std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 
         return std::nullopt;
     ItemDetails d;
     d.id = db::toId(q.value(0));
-    d.name = text(q, 1);
+    d.name = shell::columnText(q, 1);
     if (!q.value(2).isNull())
         d.categoryId = db::toId(q.value(2));
     QString* texts[] = {&d.description, &d.landedCost, &d.landedCostPrev, &d.distributorPrice, &d.wholesalePrice, &d.retailPrice,
@@ -82,7 +77,7 @@ std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 
                         &d.depth};
     int i = 3;
     for (QString* t : texts)
-        *t = text(q, i++);
+        *t = shell::columnText(q, i++);
     d.inactive = db::toId(q.value(16)) != 0;
     d.hasImageBlob = db::toId(q.value(17)) != 0;
     d.image = db::toText(q.value(18));
@@ -132,8 +127,8 @@ QList<QStringList> vendorRows(const QSqlDatabase& database, qint64 itemId)
                                .arg(db::nameOrder(QStringLiteral("COALESCE(Vendor.Name, '')"))),
                            {itemId});
     while (q.next())
-        rows << QStringList {db::toText(q.value(0)), db::toText(q.value(1)), text(q, 2),
-                             db::toId(q.value(3)) != 0 ? QStringLiteral("True") : QStringLiteral("False"), text(q, 4)};
+        rows << QStringList {db::toText(q.value(0)), db::toText(q.value(1)), shell::columnText(q, 2),
+                             db::toId(q.value(3)) != 0 ? QStringLiteral("True") : QStringLiteral("False"), shell::columnText(q, 4)};
     return rows;
 }
 

@@ -184,9 +184,14 @@ void frmItemEntry::btnSave_Click()
     }
     inventory::ItemRecord item;
     if (!txtPrice->text().trimmed().isEmpty()) {
-        const std::optional<double> price = shell::readRegionalNumber(txtPrice->text());
+        const std::optional<double> price = shell::readNumber(txtPrice->text());
         if (!price) {
             shell::MsgBox(QStringLiteral("You must enter a numeric value."), QStringLiteral("Invalid Entry"));
+            txtPrice->setFocus();
+            return;
+        }
+        if (!shell::CheckNumbers(QStringLiteral("Item"), {{QStringLiteral("Price"), *price}},
+                                 {{QStringLiteral("Price"), QStringLiteral("Default Price")}})) {
             txtPrice->setFocus();
             return;
         }

@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <cmath>
+#include <limits>
+
 namespace schema {
 
 namespace detail {
@@ -389,6 +392,34 @@ void ensureWorkTable(const QSqlDatabase& database, const QString& name)
     if (!t || !t->work)
         throw db::DbError(QStringLiteral("Unknown work table %1").arg(name).toStdString());
     db::exec(database, createWorkTableStatement(*t, db::engineOf(database)));
+}
+
+bool holdsNumber(Kind kind, double value)
+{
+    switch (kind) {
+    case Kind::Money:
+    case Kind::Quantity:
+        return std::fabs(value) < 1e15;
+    case Kind::Integer:
+        return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+    case Kind::Number:
+        return std::isfinite(value);
+    default:
+        return false;
+    }
+}
+
+const NumberValue* firstOutOfRange(const QString& tableName, const QList<NumberValue>& values)
+{
+    const Table* t = findTable(tableName);
+    if (!t)
+        return nullptr;
+    for (const NumberValue& v : values) {
+        const Column* c = t->column(v.column);
+        if (c && !holdsNumber(c->kind, v.value))
+            return &v;
+    }
+    return nullptr;
 }
 
 const FieldValue* firstTooLong(const QString& tableName, const QList<FieldValue>& values)
