@@ -38,9 +38,15 @@ VendorEditor::VendorEditor(QWidget* parent) : QWidget(parent)
     txtItemVendorRow->hide();
 
     auto* editor = new QGridLayout;
-    shell::addLabelledRow(editor, QStringLiteral("Vendor"), cmbVendor);
-    shell::addLabelledRow(editor, QStringLiteral("Vendor Part No."), txtVendorPart);
-    shell::addLabelledRow(editor, QStringLiteral("Factory Cost"), txtVendorCost);
+    const QList<QPair<QString, QWidget*>> rows = {
+        {QStringLiteral("Vendor"), cmbVendor},
+        {QStringLiteral("Vendor Part No."), txtVendorPart},
+        {QStringLiteral("Factory Cost"), txtVendorCost},
+    };
+    for (int row = 0; row < rows.size(); ++row) {
+        editor->addWidget(new QLabel(rows[row].first, this), row, 0);
+        editor->addWidget(rows[row].second, row, 1);
+    }
     editor->addWidget(chkPreferredVendor, 3, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnAddVendor);

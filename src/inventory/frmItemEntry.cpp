@@ -229,7 +229,9 @@ QWidget* frmItemEntry::buildDetailsPage()
     picture->addWidget(btnSelectImage);
     grid->addWidget(new QLabel(QStringLiteral("Picture"), page), 6, 2);
     grid->addLayout(picture, 6, 3);
-    grid->addWidget(picItem, 7, 3, 2, 1, Qt::AlignLeft | Qt::AlignTop);
+    // The preview reaches below the last price, into a row of its own that takes the rest.
+    grid->addWidget(picItem, 7, 3, 3, 1, Qt::AlignLeft | Qt::AlignTop);
+    grid->setRowStretch(9, 1);
     grid->setColumnStretch(3, 1);
     return page;
 }
