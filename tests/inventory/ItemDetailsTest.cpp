@@ -75,11 +75,11 @@ protected:
         }
         return rows;
     }
-    void clickCell(shell::FlexGrid* g, int row, int col) const
+    // A click on a cell of a grid of one of the pages, the page shown first.
+    void clickOnPage(shell::FlexGrid* g, int row, int col) const
     {
         control<QTabWidget>(w, "tabItem")->setCurrentWidget(g->parentWidget());
-        const QRect cell = g->visualRect(g->model()->index(row - 1, col));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+        clickCell(g, row, col);
     }
     // Fills the vendor editor and presses Update.
     void updateVendor(const QString& vendor, const QString& part, const QString& cost, bool preferred) const
@@ -297,7 +297,7 @@ TEST_P(ItemDetailsTest, VendorRowsChangeAddAndRemoveAndASecondRowOfOneVendorIsRe
 
     // A clicked row loads the editor; Update changes that row.
     messages.clear();
-    clickCell(vendors, 2, 1);
+    clickOnPage(vendors, 2, 1);
     EXPECT_EQ(list("cmbVendor")->Text(), s("Best"));
     EXPECT_EQ(box("txtVendorPart")->text(), s("B-1"));
     updateVendor(s("Best"), s("B-1a"), s("3.25"), true);
@@ -305,7 +305,7 @@ TEST_P(ItemDetailsTest, VendorRowsChangeAddAndRemoveAndASecondRowOfOneVendorIsRe
     EXPECT_EQ(gridRows("vsfgVendors", {0, 1, 2, 3}), (QStringList {"Zeta|Z-1|4.5|True", "Best|B-1a|3.25|True"}));
 
     // Changing a row to a vendor that another row names is refused too.
-    clickCell(vendors, 2, 0);
+    clickOnPage(vendors, 2, 0);
     updateVendor(s("Zeta"), s("Z-2"), s("1"), false);
     testsupport::expectOneMessage(messages, s("This vendor is already in the list, you cannot add a vendor twice."), s("Vendor In List"),
                                   shell::Icon::None);
@@ -313,7 +313,7 @@ TEST_P(ItemDetailsTest, VendorRowsChangeAddAndRemoveAndASecondRowOfOneVendorIsRe
 
     // Remove takes the clicked row away and empties the editor; a new vendor is added.
     messages.clear();
-    clickCell(vendors, 1, 0);
+    clickOnPage(vendors, 1, 0);
     click(w, "btnRemoveVendor");
     EXPECT_EQ(box("txtItemVendorRow")->text(), QString());
     click(w, "btnRemoveVendor");
@@ -341,7 +341,7 @@ TEST_P(ItemDetailsTest, CrossSaleItemsMoveBetweenTheListAndTheGridAndAreSaved)
     messages.clear();
     addCrossSale(s("Gadget -- Shiny"));
     EXPECT_EQ(entries(list("cmbCrossSaleItem")), QStringList()) << "an item is offered once";
-    clickCell(grid("vsfgCrossSale"), 2, 0);  // Sprocket
+    clickOnPage(grid("vsfgCrossSale"), 2, 0);  // Sprocket
     click(w, "btnRemoveCrossSale");
     EXPECT_EQ(gridRows("vsfgCrossSale", {0}), (QStringList {"Oldie -- Retired", "Gadget -- Shiny"}));
     EXPECT_EQ(entries(list("cmbCrossSaleItem")), QStringList {s("Sprocket -- Toothed")});
