@@ -83,10 +83,10 @@ std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 
     d.inactive = db::toId(q.value(16)) != 0;
     d.hasImageBlob = db::toId(q.value(17)) != 0;
     d.image = db::toText(q.value(18));
-    d.factoryCost = text(q, 19);
-    d.warehousePrice = text(q, 20);
-    d.fobPrice = text(q, 21);
-    d.vendorPartNumber = text(q, 22);
+    d.factoryCost = shell::columnText(q, 19);
+    d.warehousePrice = shell::columnText(q, 20);
+    d.fobPrice = shell::columnText(q, 21);
+    d.vendorPartNumber = shell::columnText(q, 22);
     return d;
 }
 
