@@ -409,30 +409,35 @@ bool holdsNumber(Kind kind, double value)
     }
 }
 
-const NumberValue* firstOutOfRange(const QString& tableName, const QList<NumberValue>& values)
+namespace {
+
+// The first value its column of the table does not take, or nullptr.
+template <class Value, class Takes>
+const Value* firstRefused(const QString& tableName, const QList<Value>& values, Takes takes)
 {
     const Table* t = findTable(tableName);
     if (!t)
         return nullptr;
-    for (const NumberValue& v : values) {
+    for (const Value& v : values) {
         const Column* c = t->column(v.column);
-        if (c && !holdsNumber(c->kind, v.value))
+        if (c && !takes(*c, v.value))
             return &v;
     }
     return nullptr;
 }
 
+}  // namespace
+
+const NumberValue* firstOutOfRange(const QString& tableName, const QList<NumberValue>& values)
+{
+    return firstRefused(tableName, values, [](const Column& c, double value) { return holdsNumber(c.kind, value); });
+}
+
 const FieldValue* firstTooLong(const QString& tableName, const QList<FieldValue>& values)
 {
-    const Table* t = findTable(tableName);
-    if (!t)
-        return nullptr;
-    for (const FieldValue& v : values) {
-        const Column* c = t->column(v.column);
-        if (c && c->kind == Kind::Text && c->width > 0 && v.value.size() > c->width)
-            return &v;
-    }
-    return nullptr;
+    return firstRefused(tableName, values, [](const Column& c, const QString& value) {
+        return c.kind != Kind::Text || c.width <= 0 || value.size() <= c.width;
+    });
 }
 
 }  // namespace schema

@@ -23,6 +23,15 @@ protected:
         QApplication::processEvents();
     }
     double stored(const QVariant& value) const { return db::toNumber(value); }
+    // Loads the first line into the editor, changes its quantity and price and writes it back.
+    void changeFirstLine(const QString& qty, const QString& price) const
+    {
+        selectLine(0);
+        selectLine(1);
+        box("txtQty")->setText(qty);
+        box("txtPriceEach")->setText(price);
+        click("btnInsert");
+    }
 };
 
 // Each text goes in once as the price of two units and once as the quantity at a price of two:
@@ -117,22 +126,14 @@ TEST_P(OrderValuesTest, NumbersTheColumnsCannotHoldAreRefusedByName)
 
     // Each part in range, their product not.
     messages.clear();
-    selectLine(0);
-    selectLine(1);
-    box("txtQty")->setText(s("200,000"));
-    box("txtPriceEach")->setText(s("9,000,000,000"));
-    click("btnInsert");
+    changeFirstLine(s("200,000"), s("9,000,000,000"));
     click("btnSave");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.startsWith(s("Line 1: Price Ext. is out of range"))) << messages.last().text.toStdString();
 
     // A charge: the header's box is named.
     messages.clear();
-    selectLine(0);
-    selectLine(1);
-    box("txtQty")->setText(s("1"));
-    box("txtPriceEach")->setText(s("1"));
-    click("btnInsert");
+    changeFirstLine(s("1"), s("1"));
     typeAndLeave("txtFreight", s("-1,000,000,000,000,000"));
     click("btnSave");
     ASSERT_EQ(messages.count(), 1);
