@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,7 @@ namespace {
 
 const int kDescriptionLimit = 500;
 const int kPreviewSide = 96;  // the longer side of the picture's preview, in pixels
+const qint64 kLargestPicture = qint64(16) * 1024 * 1024;  // bytes of a picture kept in the item's row
 
 // Every number the window reads from a box goes through here.
 std::optional<double> readNumber(const QString& text)
@@ -150,9 +152,16 @@ frmItemEntry::frmItemEntry()
     onClick(vendorEditor->btnRemoveVendor, &frmItemEntry::btnRemoveVendor_Click);
     onClick(btnAddCrossSale, &frmItemEntry::btnAddCrossSale_Click);
     onClick(btnRemoveCrossSale, &frmItemEntry::btnRemoveCrossSale_Click);
+    // Quote marks are refused as they are typed; a measure stored with one is shown and kept.
+    const auto typedMeasure = [this](QLineEdit* box, const QString& what) {
+        connect(box, &QLineEdit::textEdited, this, [box, what] {
+            while (box->text().contains(QLatin1Char('\'')) || box->text().contains(QLatin1Char('"')))
+                inventory::refuseQuoteMarks(box, what);
+        });
+    };
     for (QLineEdit* box : {txtWidth, txtHeight, txtDepth})
-        connect(box, &QLineEdit::textChanged, this, [box] { inventory::refuseQuoteMarks(box, QStringLiteral("dimensions")); });
-    connect(txtCubes, &QLineEdit::textChanged, this, [this] { inventory::refuseQuoteMarks(txtCubes, QStringLiteral("cubes")); });
+        typedMeasure(box, QStringLiteral("dimensions"));
+    typedMeasure(txtCubes, QStringLiteral("cubes"));
     connect(txtImage, &QLineEdit::textChanged, this, [this] { showPicture(); });
     MainMod::attachTypeAhead(cmbCategory);
     for (QWidget* box : std::initializer_list<QWidget*> {txtFactoryCost, txtLandedCost, txtDistributorPrice, txtWholesalePrice,
@@ -430,6 +439,7 @@ void frmItemEntry::btnAddCrossSale_Click()
         return;
     }
     vsfgCrossSale->AddItem({cmbCrossSaleItem->List(index), cmbCrossSaleItem->IdTextAt(index)});
+    vsfgCrossSale->AutoSize();
     cmbCrossSaleItem->RemoveItem(index);
     cmbCrossSaleItem->setListIndex(-1);
 }
@@ -443,6 +453,7 @@ void frmItemEntry::btnRemoveCrossSale_Click()
     }
     cmbCrossSaleItem->AddItem(vsfgCrossSale->TextMatrix(row, 0), vsfgCrossSale->TextMatrix(row, 1).toLongLong());
     vsfgCrossSale->RemoveItem(row);
+    vsfgCrossSale->AutoSize();
 }
 
 // New always empties the window, also when no entry is chosen: right after a new item was
@@ -551,13 +562,15 @@ bool frmItemEntry::readDetails(inventory::ItemExtras& extras)
         }
         extras.reorderPoint = qint64(*reorder);
     }
-    extras.landedCostChanged = txtLandedCost->text() != m_shownLandedCost;
+    // A new row takes everything shown (also an item deleted elsewhere and saved again).
+    const bool inserting = lblID->text().isEmpty();
+    extras.landedCostChanged = inserting || txtLandedCost->text() != m_shownLandedCost;
     extras.vendorPartNumber = txtVendorPartNumber->text();
     extras.width = txtWidth->text();
     extras.height = txtHeight->text();
     extras.depth = txtDepth->text();
     extras.binLocation = txtBinLocation->text();
-    extras.imageChanged = txtImage->text() != m_shownImage;
+    extras.imageChanged = inserting || txtImage->text() != m_shownImage;
     extras.image = txtImage->text();
 
     const shell::FlexGrid& vendors = *vendorEditor->vsfgVendors;
@@ -572,19 +585,27 @@ bool frmItemEntry::readDetails(inventory::ItemExtras& extras)
 }
 
 // A changed picture: its file is read now, to be stored with the name. A name that names no
-// picture of the items folder is refused.
+// picture of the items folder, or one too large to keep in the item's row, is refused.
 bool frmItemEntry::readPicture(inventory::ItemExtras& extras)
 {
     if (!extras.imageChanged || extras.image.isEmpty())
         return true;
-    QFile file(inventory::itemPicturePath(MainMod::g_DataPath.toString(), extras.image));
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    const auto refuse = [this](const QString& message) {
         tabItem->setCurrentIndex(0);
-        shell::MsgBox(QStringLiteral("There is no picture \"%1\" in the items folder of the data folder.").arg(extras.image),
-                      QStringLiteral("Invalid Picture"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        shell::MsgBox(message, QStringLiteral("Invalid Picture"), shell::Buttons::Ok, shell::Icon::Exclamation);
         txtImage->setFocus();
         return false;
-    }
+    };
+    QFile file(inventory::itemPicturePath(MainMod::g_DataPath.toString(), extras.image));
+    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("There is no picture \"%1\" in the items folder of the data folder.").arg(extras.image));
+    if (file.size() > kLargestPicture)
+        return refuse(QStringLiteral("The picture \"%1\" is larger than %2 MB, too large to keep with the item.")
+                          .arg(extras.image)
+                          .arg(kLargestPicture / (1024 * 1024)));
+    if (!QImageReader(&file).canRead())
+        return refuse(QStringLiteral("The file \"%1\" in the items folder is not a picture this program can read.").arg(extras.image));
+    file.seek(0);
     extras.imageBlob = file.readAll();
     return true;
 }

@@ -407,6 +407,67 @@ TEST_P(ItemDetailsTest, QuoteMarksAreRefusedInDimensionsAndCubes)
     }
 }
 
+// Measures stored with inch and foot marks (as the set-up or an administrator left them) are
+// shown as stored and kept by a save that did not touch them; only typing is refused.
+TEST_P(ItemDetailsTest, StoredMeasuresWithQuoteMarksAreShownAndKeptWithoutAMessage)
+{
+    const qint64 crate = insert(s("Item"), {{"Name", "Crate"}, {"Inactive", 0}, {"Width", "10\""}, {"Height", "5'"}, {"Depth", "7\"x"}});
+    messages.clear();
+    w->setItemId(crate);
+    w->FillForm();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(box("txtWidth")->text(), s("10\""));
+    EXPECT_EQ(box("txtHeight")->text(), s("5'"));
+    EXPECT_EQ(box("txtDepth")->text(), s("7\"x"));
+    box("txtRetailPrice")->setText(s("3"));
+    click(w, "btnSave");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(db::toText(stored(crate, "Width")), s("10\""));
+    EXPECT_EQ(db::toText(stored(crate, "Height")), s("5'"));
+    EXPECT_EQ(db::toText(stored(crate, "Depth")), s("7\"x"));
+
+    // A mark typed into such a box is refused as everywhere: cut from the end until gone.
+    box("txtDepth")->setFocus();
+    box("txtDepth")->end(false);
+    QTest::keyClicks(box("txtDepth"), s("1"));
+    EXPECT_EQ(messages.count(), 3) << "one message for each character cut: 1, x and the mark";
+    for (const auto& m : messages.messages())
+        EXPECT_EQ(m.text, s("You cannot use quotations in dimensions"));
+    EXPECT_EQ(box("txtDepth")->text(), s("7"));
+}
+
+TEST_P(ItemDetailsTest, AnAddedCrossSaleItemIsShownWhole)
+{
+    shell::FlexGrid* g = grid("vsfgCrossSale");
+    for (const char* entry : {"Sprocket -- Toothed", "Gadget -- Shiny"}) {
+        SCOPED_TRACE(entry);
+        click(w, "btnNew");  // the grid holds its header only
+        addCrossSale(s(entry));
+        ASSERT_EQ(g->TextMatrix(1, 0), s(entry));
+        EXPECT_GE(g->ColWidth(0), g->fontMetrics().horizontalAdvance(s(entry)));
+    }
+}
+
+// An item deleted at another workstation and saved again as a new item keeps everything the
+// window shows, the landed cost and the picture's name included.
+TEST_P(ItemDetailsTest, AnItemSavedAgainAfterItWasDeletedElsewhereKeepsTheLandedCost)
+{
+    choose(s("Widget"));
+    db::exec(conn(), s("DELETE FROM Item WHERE ID = ?"), {widget});
+    click(w, "btnSave");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, s("Item Not Found"));
+    messages.clear();
+    click(w, "btnSave");
+    EXPECT_TRUE(messages.empty());
+    const qint64 again = db::toId(db::scalar(conn(), s("SELECT MAX(ID) FROM Item")));
+    ASSERT_GT(again, widget);
+    EXPECT_EQ(db::toText(stored(again, "Name")), s("Widget"));
+    EXPECT_DOUBLE_EQ(db::toNumber(stored(again, "LandedCost")), 4.25);
+    EXPECT_DOUBLE_EQ(db::toNumber(stored(again, "RetailPrice")), 9.99);
+    EXPECT_EQ(vendorRows(again).size(), 2);
+}
+
 TEST_P(ItemDetailsTest, TheLandedCostTypedMovesTheOldOneToPreviousAndAnUntouchedOneIsLeftAlone)
 {
     choose(s("Widget"));
@@ -562,6 +623,39 @@ TEST_P(ItemPictureTest, AChosenPictureOfTheItemsFolderIsStoredWithItsFileAndTheB
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(db::toText(stored(widget, "Image")), QString());
     EXPECT_TRUE(stored(widget, "ImageBlob").isNull());
+}
+
+// A name of the items folder whose file is no picture, or one too large to keep in the item's
+// row, is refused before anything is read into the row.
+TEST_P(ItemPictureTest, AFileThatIsNoPictureOrIsTooLargeIsRefused)
+{
+    {
+        QFile notes(QDir(items).filePath(s("notes.png")));
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("just some words, no picture");
+        QFile huge(QDir(items).filePath(s("huge.png")));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(qint64(17) * 1024 * 1024));  // sparse: no disk is used
+    }
+    choose(s("Widget"));
+    const QString before = snapshot(widget);
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"notes.png", "The file \"notes.png\" in the items folder is not a picture this program can read."},
+        {"huge.png", "The picture \"huge.png\" is larger than 16 MB, too large to keep with the item."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        box("txtImage")->setText(s(c.name));
+        click(w, "btnSave");
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, s(c.message));
+        EXPECT_EQ(messages.last().title, s("Invalid Picture"));
+        EXPECT_EQ(snapshot(widget), before);
+    }
 }
 
 INSTANTIATE_DB_TEST(ItemDetailsTest);
