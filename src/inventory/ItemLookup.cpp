@@ -68,7 +68,7 @@ std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 
                            QStringLiteral("SELECT ID, Name, CategoryID, Description, LandedCost, LandedCostPrev, DistributorPrice, "
                                           "WholesalePrice, RetailPrice, Weight, Cubes, ReorderPoint, BinLocation, Width, Height, "
                                           "Depth, Inactive, CASE WHEN ImageBlob IS NULL THEN 0 ELSE 1 END, Image, FactoryCost, "
-                                          "WarehousePrice, FOBPrice, VendorPartNumber "
+                                          "WarehousePrice, FOBPrice, VendorPartNumber, Vendor "
                                           "FROM Item WHERE ID = ?"),
                            {id});
     if (!q.next())
@@ -91,6 +91,7 @@ std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 
     d.warehousePrice = text(q, 20);
     d.fobPrice = text(q, 21);
     d.vendorPartNumber = text(q, 22);
+    d.vendor = text(q, 23);
     return d;
 }
 

@@ -48,6 +48,7 @@ struct ItemDetails {
     QString warehousePrice;
     QString fobPrice;
     QString vendorPartNumber;
+    QString vendor;
     QString image;
 };
 std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 id);

@@ -130,7 +130,7 @@ frmItemEntry::frmItemEntry()
 
     shell::setTabOrder({btnNew, btnSave, btnDelete, btnExit, cmbItem, txtDescription, txtItem, chkInactive, txtPrice, tabItem,
                         cmbCategory, txtFactoryCost, txtLandedCost, txtDistributorPrice, txtWholesalePrice, txtRetailPrice,
-                        txtWarehousePrice, txtFOBPrice, txtVendorPartNumber, txtWeight, txtCubes, txtWidth, txtHeight, txtDepth,
+                        txtWarehousePrice, txtFOBPrice, cmbItemVendor, txtVendorPartNumber, txtWeight, txtCubes, txtWidth, txtHeight, txtDepth,
                         txtReorderPoint, txtBinLocation, txtImage, btnSelectImage, vendorEditor->cmbVendor,
                         vendorEditor->txtVendorPart, vendorEditor->txtVendorCost, vendorEditor->chkPreferredVendor,
                         vendorEditor->btnAddVendor, vendorEditor->btnRemoveVendor, vendorEditor->vsfgVendors, cmbCrossSaleItem,
@@ -164,6 +164,7 @@ frmItemEntry::frmItemEntry()
     typedMeasure(txtCubes, QStringLiteral("cubes"));
     connect(txtImage, &QLineEdit::textChanged, this, [this] { showPicture(); });
     MainMod::attachTypeAhead(cmbCategory);
+    MainMod::attachTypeAhead(cmbItemVendor);
     for (QWidget* box : std::initializer_list<QWidget*> {txtFactoryCost, txtLandedCost, txtDistributorPrice, txtWholesalePrice,
                                                          txtRetailPrice, txtWarehousePrice, txtFOBPrice, txtVendorPartNumber, txtWeight,
                                                          txtCubes, txtWidth, txtHeight, txtDepth, txtReorderPoint, txtBinLocation, txtImage})
@@ -185,6 +186,7 @@ QWidget* frmItemEntry::buildDetailsPage()
         return box;
     };
     cmbCategory = shell::namedControl<shell::IdCombo>(page, "cmbCategory");
+    cmbItemVendor = shell::namedControl<shell::IdCombo>(page, "cmbItemVendor");
     txtFactoryCost = money("txtFactoryCost");
     txtLandedCost = money("txtLandedCost");
     txtPrevLandedCost = money("txtPrevLandedCost");
@@ -223,24 +225,25 @@ QWidget* frmItemEntry::buildDetailsPage()
     row(6, 0, QStringLiteral("Retail Price"), txtRetailPrice);
     row(7, 0, QStringLiteral("FOB Price"), txtWarehousePrice);
     row(8, 0, QStringLiteral("Fact. Price"), txtFOBPrice);
-    row(0, 2, QStringLiteral("Vendor Part No."), txtVendorPartNumber);
-    row(1, 2, QStringLiteral("Weight"), txtWeight);
-    row(2, 2, QStringLiteral("Cubes"), txtCubes);
+    row(0, 2, QStringLiteral("Vendor"), cmbItemVendor);
+    row(1, 2, QStringLiteral("Vendor Part No."), txtVendorPartNumber);
+    row(2, 2, QStringLiteral("Weight"), txtWeight);
+    row(3, 2, QStringLiteral("Cubes"), txtCubes);
     auto* dims = new QHBoxLayout;
     for (QLineEdit* box : {txtWidth, txtHeight, txtDepth})
         dims->addWidget(box);
-    grid->addWidget(new QLabel(QStringLiteral("W x H x D"), page), 3, 2);
-    grid->addLayout(dims, 3, 3);
-    row(4, 2, QStringLiteral("Reorder Point"), txtReorderPoint);
-    row(5, 2, QStringLiteral("Bin Location"), txtBinLocation);
+    grid->addWidget(new QLabel(QStringLiteral("W x H x D"), page), 4, 2);
+    grid->addLayout(dims, 4, 3);
+    row(5, 2, QStringLiteral("Reorder Point"), txtReorderPoint);
+    row(6, 2, QStringLiteral("Bin Location"), txtBinLocation);
     auto* picture = new QHBoxLayout;
     picture->addWidget(txtImage, 1);
     picture->addWidget(btnSelectImage);
-    grid->addWidget(new QLabel(QStringLiteral("Picture"), page), 6, 2);
-    grid->addLayout(picture, 6, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Picture"), page), 7, 2);
+    grid->addLayout(picture, 7, 3);
     // The preview reaches below the last price, into a row of its own that takes the rest.
-    grid->addWidget(picItem, 7, 3, 3, 1, Qt::AlignLeft | Qt::AlignTop);
-    grid->setRowStretch(9, 1);
+    grid->addWidget(picItem, 8, 3, 3, 1, Qt::AlignLeft | Qt::AlignTop);
+    grid->setRowStretch(10, 1);
     grid->setColumnStretch(3, 1);
     return page;
 }
@@ -333,12 +336,16 @@ void frmItemEntry::fillDetails(qint64 id)
 {
     // The lists first: a category or vendor added meanwhile is offered.
     shell::fillList(cmbCategory, inventory::names(MainMod::g_Connection, inventory::NameList::Category));
-    shell::fillList(vendorEditor->cmbVendor, parties::vendorList(MainMod::g_Connection));
+    const QList<shell::ListEntry> vendors = parties::vendorList(MainMod::g_Connection);
+    shell::fillList(vendorEditor->cmbVendor, vendors);
+    shell::fillList(cmbItemVendor, vendors);
     std::optional<inventory::ItemDetails> item;
     if (id > 0)
         item = inventory::loadItemDetails(MainMod::g_Connection, id);
     const inventory::ItemDetails shown = item.value_or(inventory::ItemDetails {});
     cmbCategory->setListIndex(shown.categoryId ? cmbCategory->IndexOfId(*shown.categoryId) : -1);
+    cmbItemVendor->setListIndex(shown.vendor.isEmpty() ? -1 : cmbItemVendor->findText(shown.vendor, Qt::MatchFixedString));
+    m_shownVendor = cmbItemVendor->ListIndex();
     const QList<QPair<QLineEdit*, QString>> boxes = {
         {txtFactoryCost, shown.factoryCost},       {txtLandedCost, shown.landedCost},     {txtPrevLandedCost, shown.landedCostPrev},
         {txtDistributorPrice, shown.distributorPrice}, {txtWholesalePrice, shown.wholesalePrice}, {txtRetailPrice, shown.retailPrice},
@@ -524,6 +531,7 @@ void frmItemEntry::btnSave_Click()
             txtPrevLandedCost->setText(stored->landedCostPrev);
     m_shownLandedCost = txtLandedCost->text();
     m_shownImage = txtImage->text();
+    m_shownVendor = cmbItemVendor->ListIndex();
 }
 
 bool frmItemEntry::readNumberBox(QLineEdit* box, std::optional<double>& value)
@@ -565,6 +573,8 @@ bool frmItemEntry::readDetails(inventory::ItemExtras& extras)
     // A new row takes everything shown (also an item deleted elsewhere and saved again).
     const bool inserting = lblID->text().isEmpty();
     extras.landedCostChanged = inserting || txtLandedCost->text() != m_shownLandedCost;
+    extras.vendorChanged = (inserting || cmbItemVendor->ListIndex() != m_shownVendor) && cmbItemVendor->ListIndex() >= 0;
+    extras.vendor = cmbItemVendor->Text();
     extras.vendorPartNumber = txtVendorPartNumber->text();
     extras.width = txtWidth->text();
     extras.height = txtHeight->text();

@@ -97,6 +97,7 @@ private:
     shell::FormattedEdit* txtRetailPrice;
     shell::FormattedEdit* txtWarehousePrice;
     shell::FormattedEdit* txtFOBPrice;
+    shell::IdCombo* cmbItemVendor;
     QLineEdit* txtVendorPartNumber;
     QLineEdit* txtWidth;
     QLineEdit* txtHeight;
@@ -119,4 +120,5 @@ private:
     // picture only when their boxes changed.
     QString m_shownLandedCost;
     QString m_shownImage;
+    int m_shownVendor = -1;
 };

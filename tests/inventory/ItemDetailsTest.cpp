@@ -468,6 +468,33 @@ TEST_P(ItemDetailsTest, AnItemSavedAgainAfterItWasDeletedElsewhereKeepsTheLanded
     EXPECT_EQ(vendorRows(again).size(), 2);
 }
 
+// The item's own vendor (the one its kits are bought from): a vendor of the list, stored as
+// the vendor's name; a name the list does not hold stays as it is until another is chosen.
+TEST_P(ItemDetailsTest, TheItemsVendorIsChosenFromTheVendorsAndStoredAsTheName)
+{
+    EXPECT_EQ(entries(list("cmbItemVendor")), (QStringList {"Acme", "Best", "Zeta"}));
+    choose(s("Widget"));
+    EXPECT_EQ(list("cmbItemVendor")->ListIndex(), -1);
+    ASSERT_TRUE(list("cmbItemVendor")->selectText(s("Best")));
+    click(w, "btnSave");
+    EXPECT_EQ(db::toText(stored(widget, "Vendor")), s("Best"));
+    choose(s("Gadget"));
+    EXPECT_EQ(list("cmbItemVendor")->ListIndex(), -1);
+    choose(s("Widget"));
+    EXPECT_EQ(list("cmbItemVendor")->Text(), s("Best"));
+
+    db::exec(conn(), s("UPDATE Item SET Vendor = 'Gone Ltd' WHERE ID = ?"), {widget});
+    choose(s("Widget"));
+    EXPECT_EQ(list("cmbItemVendor")->ListIndex(), -1);
+    click(w, "btnSave");
+    EXPECT_EQ(db::toText(stored(widget, "Vendor")), s("Gone Ltd"));
+    ASSERT_TRUE(list("cmbItemVendor")->selectText(s("Acme")));
+    click(w, "btnSave");
+    EXPECT_EQ(db::toText(stored(widget, "Vendor")), s("Acme"));
+    click(w, "btnNew");
+    EXPECT_EQ(list("cmbItemVendor")->ListIndex(), -1);
+}
+
 TEST_P(ItemDetailsTest, TheLandedCostTypedMovesTheOldOneToPreviousAndAnUntouchedOneIsLeftAlone)
 {
     choose(s("Widget"));

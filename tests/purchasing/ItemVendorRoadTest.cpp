@@ -52,4 +52,30 @@ TEST_P(ItemVendorRoadTest, AnItemSavedWithItsVendorIsOfferedByThePurchaseOrderWi
     EXPECT_DOUBLE_EQ(db::toNumber(db::scalar(conn(), s("SELECT LandedCost FROM Item WHERE ID = ?"), {crate})), 7.5);
 }
 
+// A kit on a purchase order brings the members whose own vendor is the order's vendor: the
+// item window is where that vendor is chosen.
+TEST_P(ItemVendorRoadTest, AKitBringsAnItemWhoseVendorTheItemWindowChose)
+{
+    auto* items = shell::openWindow<frmItemEntry>();
+    ASSERT_TRUE(items);
+    items->findChild<QLineEdit*>(QStringLiteral("txtItem"))->setText(s("Fresh Crate"));
+    ASSERT_TRUE(items->findChild<shell::IdCombo*>(QStringLiteral("cmbItemVendor"))->selectText(s("Bolt Co")));
+    ASSERT_TRUE(items->findChild<shell::IdCombo*>(QStringLiteral("cmbVendor"))->selectText(s("Bolt Co")));
+    items->findChild<QLineEdit*>(QStringLiteral("txtVendorPart"))->setText(s("FC-1"));
+    items->findChild<QLineEdit*>(QStringLiteral("txtVendorCost"))->setText(s("7.5"));
+    QTest::mouseClick(items->findChild<QPushButton*>(QStringLiteral("btnAddVendor")), Qt::LeftButton);
+    QTest::mouseClick(items->findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    EXPECT_TRUE(messages.empty());
+    const qint64 crate = db::toId(db::scalar(conn(), s("SELECT ID FROM Item WHERE Name = 'Fresh Crate'")));
+    ASSERT_GT(crate, 0);
+    items->Unload();
+    db::exec(conn(), s("INSERT INTO KitItems (KitName, ItemID) VALUES (?, ?)"), {s("Starter Kit"), crate});
+
+    pickVendor(s("Bolt Co"));
+    ASSERT_TRUE(list("cmbKit")->selectText(s("Starter Kit")));
+    box("txtQty")->setText(s("3"));
+    click("btnInsert");
+    EXPECT_TRUE(rows("vsfgItems", {1, 2, 3, 5}).contains(s("Fresh Crate FC-1 3 7.5")));
+}
+
 INSTANTIATE_DB_TEST(ItemVendorRoadTest);
