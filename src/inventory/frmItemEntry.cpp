@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -163,6 +164,7 @@ frmItemEntry::frmItemEntry()
         typedMeasure(box, QStringLiteral("dimensions"));
     typedMeasure(txtCubes, QStringLiteral("cubes"));
     connect(txtImage, &QLineEdit::textChanged, this, [this] { showPicture(); });
+    connect(tabItem, &QTabWidget::currentChanged, this, [this] { shell::RunGuarded([this] { fillCrossSaleChooser(); }); });
     MainMod::attachTypeAhead(cmbCategory);
     MainMod::attachTypeAhead(cmbItemVendor);
     for (QWidget* box : std::initializer_list<QWidget*> {txtFactoryCost, txtLandedCost, txtDistributorPrice, txtWholesalePrice,
@@ -371,7 +373,39 @@ void frmItemEntry::fillDetails(qint64 id)
                             }());
     vsfgCrossSale->setColHidden(1, true);
     vsfgCrossSale->setColAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
-    shell::fillList(cmbCrossSaleItem, inventory::crossSaleCandidates(MainMod::g_Connection, item ? id : 0));
+    m_chooserFor = -1;
+    fillCrossSaleChooser();
+}
+
+void frmItemEntry::fillCrossSaleChooser()
+{
+    const qint64 shownId = lblID->text().toLongLong();
+    if (tabItem->currentWidget() != vsfgCrossSale->parentWidget() || m_chooserFor == shownId)
+        return;
+    shell::Hourglass hourglass;
+    if (!m_offeredItems)
+        m_offeredItems = inventory::offeredItems(MainMod::g_Connection);
+    QSet<qint64> left {shownId};
+    for (int r = 1; r < vsfgCrossSale->Rows(); ++r)
+        left.insert(vsfgCrossSale->TextMatrix(r, 1).toLongLong());
+    QList<shell::ListEntry> offered;
+    offered.reserve(m_offeredItems->size());
+    for (const inventory::OfferedItem& item : *m_offeredItems)
+        if (!left.contains(item.entry.id))
+            offered.append(item.entry);
+    shell::fillList(cmbCrossSaleItem, offered);
+    m_chooserFor = shownId;
+}
+
+void frmItemEntry::offerItem(const inventory::ItemRecord* saved, qint64 id)
+{
+    if (!m_offeredItems)
+        return;  // read from the database when first shown
+    m_offeredItems->removeIf([id](const inventory::OfferedItem& item) { return item.entry.id == id; });
+    if (!saved || saved->inactive)
+        return;
+    const inventory::OfferedItem item = inventory::offeredItem(saved->name.trimmed(), saved->description, id);
+    m_offeredItems->insert(inventory::offeredItemPlace(*m_offeredItems, item), item);
 }
 
 void frmItemEntry::showPicture()
@@ -526,6 +560,7 @@ void frmItemEntry::btnSave_Click()
         return;
     }
     lblID->setText(QString::number(item.id));
+    offerItem(&item, item.id);
     if (extras.landedCostChanged)
         if (const auto stored = inventory::loadItemDetails(MainMod::g_Connection, item.id))
             txtPrevLandedCost->setText(stored->landedCostPrev);
@@ -629,6 +664,7 @@ void frmItemEntry::btnDelete_Click()
         != shell::Answer::Yes)
         return;
     inventory::deleteItem(MainMod::g_Connection, lblID->text().toLongLong());
+    offerItem(nullptr, lblID->text().toLongLong());
     BindItems();
     ClearForm();
 }

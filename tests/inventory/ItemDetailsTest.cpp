@@ -62,6 +62,7 @@ protected:
     shell::IdCombo* list(const char* name) const { return control<shell::IdCombo>(w, name); }
     shell::FlexGrid* grid(const char* name) const { return control<shell::FlexGrid>(w, name); }
     QCheckBox* tick(const char* name) const { return control<QCheckBox>(w, name); }
+    QPlainTextEdit* txtDescription() const { return control<QPlainTextEdit>(w, "txtDescription"); }
     void choose(const QString& item) const { ASSERT_TRUE(list("cmbItem")->selectText(item)); }
     QStringList gridRows(const char* name, QList<int> cols) const
     {
@@ -93,8 +94,15 @@ protected:
         tick("chkPreferredVendor")->setChecked(preferred);
         click(w, "btnAddVendor");
     }
+    // The cross-sale chooser's entries, its page shown (the chooser is filled then).
+    QStringList offered() const
+    {
+        control<QTabWidget>(w, "tabItem")->setCurrentWidget(grid("vsfgCrossSale")->parentWidget());
+        return entries(list("cmbCrossSaleItem"));
+    }
     void addCrossSale(const QString& entry) const
     {
+        control<QTabWidget>(w, "tabItem")->setCurrentWidget(grid("vsfgCrossSale")->parentWidget());
         ASSERT_TRUE(list("cmbCrossSaleItem")->selectText(entry));
         click(w, "btnAddCrossSale");
     }
@@ -181,7 +189,7 @@ TEST_P(ItemDetailsTest, ChoosingAnItemShowsItsColumnsVendorsAndCrossSalesAndNewE
         << "preferred first";
     EXPECT_EQ(gridRows("vsfgCrossSale", {0, 1}),
               (QStringList {s("Oldie -- Retired|%1").arg(oldie), s("Sprocket -- Toothed|%1").arg(sprocket)}));
-    EXPECT_EQ(entries(list("cmbCrossSaleItem")), QStringList {s("Gadget -- Shiny")})
+    EXPECT_EQ(offered(), QStringList {s("Gadget -- Shiny")})
         << "active items not related yet, never the item itself";
 
     choose(s("Gadget"));
@@ -197,7 +205,7 @@ TEST_P(ItemDetailsTest, ChoosingAnItemShowsItsColumnsVendorsAndCrossSalesAndNewE
     EXPECT_EQ(box("txtLandedCost")->text(), QString());
     EXPECT_EQ(grid("vsfgVendors")->Rows(), 1);
     EXPECT_EQ(grid("vsfgCrossSale")->Rows(), 1);
-    EXPECT_EQ(entries(list("cmbCrossSaleItem")), (QStringList {"Gadget -- Shiny", "Sprocket -- Toothed", "Widget -- Round"}));
+    EXPECT_EQ(offered(), (QStringList {"Gadget -- Shiny", "Sprocket -- Toothed", "Widget -- Round"}));
 }
 
 TEST_P(ItemDetailsTest, ANewItemStoresEveryColumnVendorsAndCrossSalesAndShowsThemAgain)
@@ -340,11 +348,11 @@ TEST_P(ItemDetailsTest, CrossSaleItemsMoveBetweenTheListAndTheGridAndAreSaved)
 
     messages.clear();
     addCrossSale(s("Gadget -- Shiny"));
-    EXPECT_EQ(entries(list("cmbCrossSaleItem")), QStringList()) << "an item is offered once";
+    EXPECT_EQ(offered(), QStringList()) << "an item is offered once";
     clickOnPage(grid("vsfgCrossSale"), 2, 0);  // Sprocket
     click(w, "btnRemoveCrossSale");
     EXPECT_EQ(gridRows("vsfgCrossSale", {0}), (QStringList {"Oldie -- Retired", "Gadget -- Shiny"}));
-    EXPECT_EQ(entries(list("cmbCrossSaleItem")), QStringList {s("Sprocket -- Toothed")});
+    EXPECT_EQ(offered(), QStringList {s("Sprocket -- Toothed")});
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(crossSales(widget), (QList<qint64> {sprocket, oldie})) << "nothing stored before Save";
 
@@ -434,6 +442,38 @@ TEST_P(ItemDetailsTest, StoredMeasuresWithQuoteMarksAreShownAndKeptWithoutAMessa
     for (const auto& m : messages.messages())
         EXPECT_EQ(m.text, s("You cannot use quotations in dimensions"));
     EXPECT_EQ(box("txtDepth")->text(), s("7"));
+}
+
+// The cross-sale chooser offers what is stored now: an item this window saved, made inactive
+// or deleted is offered, or no longer offered, at once.
+TEST_P(ItemDetailsTest, TheCrossSaleChooserFollowsTheItemsThisWindowSavesAndDeletes)
+{
+    click(w, "btnNew");
+    box("txtItem")->setText(s("Gizmo"));
+    txtDescription()->setPlainText(s("Small"));
+    click(w, "btnSave");
+    click(w, "btnNew");
+    EXPECT_EQ(offered(),
+              (QStringList {"Gadget -- Shiny", "Gizmo -- Small", "Sprocket -- Toothed", "Widget -- Round"}));
+
+    choose(s("Sprocket"));
+    tick("chkInactive")->setChecked(true);
+    box("txtItem")->setText(s("Sprocket II"));
+    click(w, "btnSave");
+    choose(s("Gadget"));
+    EXPECT_EQ(offered(), (QStringList {"Gizmo -- Small", "Widget -- Round"}));
+
+    messages.answerNext(shell::Answer::Yes);
+    click(w, "btnDelete");
+    EXPECT_EQ(offered(), (QStringList {"Gizmo -- Small", "Widget -- Round"}));
+    choose(s("Widget"));
+    EXPECT_EQ(offered(), QStringList {s("Gizmo -- Small")});
+    EXPECT_EQ(gridRows("vsfgCrossSale", {0}), (QStringList {"Oldie -- Retired", "Sprocket II -- Toothed"}))
+        << "a related item shows whatever its state";
+
+    // With the page shown, choosing another item fills the chooser for it at once.
+    choose(s("Gizmo"));
+    EXPECT_EQ(entries(list("cmbCrossSaleItem")), QStringList {s("Widget -- Round")});
 }
 
 TEST_P(ItemDetailsTest, AnAddedCrossSaleItemIsShownWhole)
