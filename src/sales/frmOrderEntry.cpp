@@ -632,6 +632,7 @@ void frmOrderEntry::vsfgItems_AfterRowColChange(int newRow)
         cmbItem->setListIndex(own);
     else
         cmbItem->selectText(item);
+    m_loadedItemEntry = cmbItem->ListIndex();
     txtDescription->setText(cell(colDescription));
     txtQty->setText(cell(colQty));
     txtShipped->setText(cell(colShipped));
@@ -682,9 +683,9 @@ void frmOrderEntry::btnInsert_Click()
     const qint64 chosenItemId = cmbItem->CurrentId();
     const int loaded = lblItem->text().isEmpty() ? 0 : lblItem->text().toInt();
     if (loaded >= 1 && loaded < vsfgItems->Rows()) {
-        const bool itemChanged =
-            cmbItem->Text() != vsfgItems->TextMatrix(loaded, colItem) ||
-            (chosenItemId > 0 && QString::number(chosenItemId) != vsfgItems->TextMatrix(loaded, colItemID));
+        // Another item is one the user chose in place of the entry the line was loaded with
+        // (which may not be the line's own item when the list cannot offer that one).
+        const bool itemChanged = cmbItem->ListIndex() != m_loadedItemEntry;
         const bool quantityChanged = storedNumber(txtQty->text()) != storedNumber(vsfgItems->TextMatrix(loaded, colQty));
         lblStatus->setText(kOpen);
         const QList<QPair<int, QString>> cells = {
@@ -704,6 +705,9 @@ void frmOrderEntry::btnInsert_Click()
             vsfgItems->setTextMatrix(loaded, colCostEach, amountText(unit.cost));
             vsfgItems->setTextMatrix(loaded, colWeightEach, amountText(unit.weight));
             vsfgItems->setTextMatrix(loaded, colCubesEach, amountText(unit.cubes));
+        } else if (chosenItemId > 0 && vsfgItems->TextMatrix(loaded, colItemID).isEmpty()) {
+            // A line known by its name only gets the ID of the item of that name.
+            vsfgItems->setTextMatrix(loaded, colItemID, QString::number(chosenItemId));
         }
         if (itemChanged || quantityChanged)
             extendMeasures(loaded);

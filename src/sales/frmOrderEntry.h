@@ -105,6 +105,7 @@ protected:
     Variant m_variant = Variant::Order;
     bool m_recalculating = false;  // the recalculation flag
     bool m_loading = false;
+    int m_loadedItemEntry = -1;  // the item list's entry chosen when the editor's line was loaded
 
     QTabWidget* tbsInfo;
     shell::IdCombo* cmbCustomer;
