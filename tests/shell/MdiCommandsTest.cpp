@@ -428,6 +428,25 @@ TEST_P(MdiCommandsTest, ExitEndsAtOnceThroughTheExitFunction)
     MainMod::g_Connection = conn();
 }
 
+// A command whose window is open behind another brings it forward; no second one opens.
+TEST_P(MdiCommandsTest, ACommandBringsItsOpenWindowForward)
+{
+    m_main->show();
+    QApplication::setActiveWindow(m_main);
+    m_main->VendorEntry_Click();
+    QMdiSubWindow* vendors = m_main->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(vendors);
+    m_main->LocationEntry_Click();
+    ASSERT_NE(m_main->mdiArea()->activeSubWindow(), vendors);
+
+    MessageRecorder messages;
+    m_main->VendorEntry_Click();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(m_main->mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(m_main->mdiArea()->activeSubWindow(), vendors);
+    EXPECT_EQ(m_main->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), vendors);
+}
+
 INSTANTIATE_DB_TEST(MdiCommandsTest);
 
 namespace {
@@ -483,6 +502,55 @@ TEST_P(CommandFinderTest, TypingFiltersAndEnterRunsTheCommandWithItsPermissionCh
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("permission"), Qt::CaseInsensitive))
         << messages.last().text.toStdString();
+}
+
+// Commands whose own caption holds every typed word come first, in menu order; those that hold
+// a word only in their menu path follow. Enter runs the first.
+TEST_P(CommandFinderTest, CommandsNamedByTheirOwnCaptionComeBeforeThoseMatchedByTheirPath)
+{
+    struct Case {
+        const char* typed;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"purchase order ent", "Purchase Order Entry"},
+        {"order entry", "Orders > Order Entry"},
+        {"inventory", "Reports > Inventory > Available Inventory"},
+        {"labels", "Reports > Inventory > Purchase Order BC Labels"},
+        {"reports sales", "Reports > Orders > Sales Order Back Order"},  // only through the path: menu order
+        {"ITEM nav", "Item Navigator"},
+    };
+    m_main->setLoggedIn(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_main->commandFinderAction()->trigger();
+        shell::frmCommandFinder* w = finder();
+        ASSERT_NE(w, nullptr);
+        auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+        auto* list = w->findChild<QListWidget*>(QStringLiteral("lstCommands"));
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QString firstShown;
+        for (int i = 0; i < list->count() && firstShown.isEmpty(); ++i)
+            if (!list->item(i)->isHidden())
+                firstShown = list->item(i)->text();
+        EXPECT_EQ(firstShown, QString::fromLatin1(c.first));
+        ASSERT_TRUE(list->currentItem());
+        EXPECT_EQ(list->currentItem()->text(), QString::fromLatin1(c.first)) << "Enter runs the first";
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Enter on "purchase order ent" asks the purchase order entry's permission (the labels'
+    // window would open without one).
+    m_main->commandFinderAction()->trigger();
+    auto* box = finder()->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    QTest::keyClicks(box, QStringLiteral("purchase order ent"));
+    MessageRecorder messages;
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to view this screen."));
+    EXPECT_EQ(m_main->mdiArea()->subWindowList().size(), 0);
 }
 
 INSTANTIATE_DB_TEST(CommandFinderTest);
