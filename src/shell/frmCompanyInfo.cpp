@@ -73,7 +73,7 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : ChildWindow(parent)
     txtTaxRate = formattedBox("txtTaxRate", formats::Rate);
     txtTaxRate->setProperty("caption", QStringLiteral("Tax Rate"));
 
-    // Carried and saved, never shown: the footers, the markups and the default location.
+    // Carried and saved, never shown: the footers, which no document prints.
     txtSalesOrderFooter = textBox("txtSalesOrderFooter", 250);
     txtInvoiceFooter = textBox("txtInvoiceFooter", 250);
     txtPackingSlipFooter = textBox("txtPackingSlipFooter", 250);
@@ -87,8 +87,7 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : ChildWindow(parent)
     cmbLocation = new IdCombo(this);
     cmbLocation->setObjectName(QStringLiteral("cmbLocation"));
     for (QWidget* hidden : std::initializer_list<QWidget*> {txtSalesOrderFooter, txtInvoiceFooter, txtPackingSlipFooter,
-                                                            txtAcknowledgementFooter, txtDistributorMarkup,
-                                                            txtWholesaleMarkup, txtRetailMarkup, cmbLocation})
+                                                            txtAcknowledgementFooter})
         hidden->hide();
 
     btnSave = new QPushButton(QStringLiteral("Save And Close"), this);
@@ -134,6 +133,16 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : ChildWindow(parent)
     grid->addWidget(label("(Seconds)"), 5, 5);
     grid->addWidget(label("Tax Rate"), 8, 3);
     grid->addWidget(txtTaxRate, 8, 4);
+    // The stock location new orders take, and the markups of the item browser's price
+    // calculator.
+    grid->addWidget(label("Default Location"), 9, 0);
+    grid->addWidget(cmbLocation, 9, 1, 1, 2);
+    grid->addWidget(label("Distributor Markup"), 9, 3);
+    grid->addWidget(txtDistributorMarkup, 9, 4);
+    grid->addWidget(label("Wholesale Markup"), 10, 3);
+    grid->addWidget(txtWholesaleMarkup, 10, 4);
+    grid->addWidget(label("Retail Markup"), 11, 3);
+    grid->addWidget(txtRetailMarkup, 11, 4);
     txtCompany->setMinimumWidth(twipsToPixelsX(2880));
     txtPhone->setMinimumWidth(twipsToPixelsX(2880));
 
@@ -165,6 +174,10 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : ChildWindow(parent)
                                    txtPackingSlipPrintQty,
                                    txtPickTicketPrintQty,
                                    txtTaxRate,
+                                   cmbLocation,
+                                   txtDistributorMarkup,
+                                   txtWholesaleMarkup,
+                                   txtRetailMarkup,
                                    btnSave,
                                    btnExit};
     for (int i = 1; i < order.size(); ++i)
