@@ -11,6 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -445,6 +448,44 @@ TEST_P(MdiCommandsTest, ACommandBringsItsOpenWindowForward)
     EXPECT_EQ(m_main->mdiArea()->subWindowList().size(), 2);
     EXPECT_EQ(m_main->mdiArea()->activeSubWindow(), vendors);
     EXPECT_EQ(m_main->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), vendors);
+}
+
+// Every date picker of the navigators shows its whole date, the widest one included, also in
+// a desktop font larger than the toolkit's own.
+TEST_P(MdiCommandsTest, TheNavigatorsDatePickersShowTheWholeDate)
+{
+    MainMod::g_UserType = QStringLiteral("Admin");
+    QFont large = m_main->font();
+    large.setPointSizeF(large.pointSizeF() * 1.4);
+    m_main->setFont(large);
+    m_main->show();
+    const QList<void (MDI::*)()> navigators = {&MDI::OrderNavigator_Click, &MDI::mnuProductionNavigator_Click,
+                                               &MDI::ShipmentNavigator_Click, &MDI::InvoiceNavigator_Click,
+                                               &MDI::PurchaseOrderNavigator_Click};
+    int pickers = 0;
+    for (auto command : navigators) {
+        (m_main->*command)();
+        ASSERT_FALSE(m_main->mdiArea()->subWindowList().isEmpty());
+        QMdiSubWindow* sub = m_main->mdiArea()->subWindowList().last();
+        for (QDateEdit* picker : sub->widget()->findChildren<QDateEdit*>()) {
+            SCOPED_TRACE((sub->windowTitle() + QLatin1Char(' ') + picker->objectName()).toStdString());
+            ++pickers;
+            picker->setDate(QDate(2024, 12, 28));
+            auto* edit = picker->findChild<QLineEdit*>();
+            ASSERT_TRUE(edit);
+            EXPECT_EQ(edit->text(), QStringLiteral("12/28/2024"));
+            // The line edit keeps two pixels at each side of its text and one for the cursor.
+            EXPECT_GE(edit->contentsRect().width() - 5, edit->fontMetrics().horizontalAdvance(edit->text()))
+                << "the picker is " << picker->width() << " pixels wide";
+            // Grown, it covers no other control and stays inside its frame.
+            QWidget* frame = picker->parentWidget();
+            EXPECT_TRUE(frame->rect().contains(picker->geometry()));
+            for (QWidget* other : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (other != picker && !other->isHidden() && !qobject_cast<QGroupBox*>(other))
+                    EXPECT_FALSE(other->geometry().intersects(picker->geometry())) << other->objectName().toStdString() << " " << other->metaObject()->className() << " " << other->geometry().x() << "," << other->geometry().y() << " " << other->width() << "x" << other->height() << " picker " << picker->x() << "," << picker->y() << " " << picker->width() << "x" << picker->height() << " " << (qobject_cast<QLabel*>(other) ? qobject_cast<QLabel*>(other)->text().toStdString() : "");
+        }
+    }
+    EXPECT_EQ(pickers, 10);
 }
 
 INSTANTIATE_DB_TEST(MdiCommandsTest);
