@@ -38,14 +38,16 @@ TEST_P(ShipmentDocumentsTest, ASavePrintsTheInvoiceAndThePackingSlipInTheirQuant
 TEST_P(ShipmentDocumentsTest, WithoutAPrinterTheSaveSaysSoOnceNamingBothDocuments)
 {
     const qint64 order = addOrder(acme, s("S-8"), {{1, "Bolt", 10, 2.5}});
-    const Reports::DocumentInterceptor recorder = Reports::setDocumentInterceptor({});
-    {
+    // Ships a quantity of the order's line on a computer without a printer, the documents run.
+    const auto shipWithoutPrinter = [&](const char* qty) {
+        const Reports::DocumentInterceptor recorder = Reports::setDocumentInterceptor({});
         reporttest::NoPrinter noPrinter;
         frmShipmentEntry::NewShipment(order);
-        typeQty(1, s("4"));
+        typeQty(1, s(qty));
         click("btnSave");
-    }
-    Reports::setDocumentInterceptor(recorder);
+        Reports::setDocumentInterceptor(recorder);
+    };
+    shipWithoutPrinter("4");
 
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, s("No Printer"));
@@ -61,14 +63,7 @@ TEST_P(ShipmentDocumentsTest, WithoutAPrinterTheSaveSaysSoOnceNamingBothDocument
     // A packing slip quantity of 0 leaves only the invoice to name.
     messages.clear();
     MainMod::g_PackingSlipPrintQty = 0;
-    const Reports::DocumentInterceptor again = Reports::setDocumentInterceptor({});
-    {
-        reporttest::NoPrinter noPrinter;
-        frmShipmentEntry::NewShipment(order);
-        typeQty(1, s("1"));
-        click("btnSave");
-    }
-    Reports::setDocumentInterceptor(again);
+    shipWithoutPrinter("1");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.split(QLatin1Char('\n')).contains(s("Invoice")));
     EXPECT_FALSE(messages.last().text.contains(s("Packing Slip")));
