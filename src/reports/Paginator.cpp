@@ -624,6 +624,7 @@ private:
             case ObjectKind::PrintDate:
                 op.text = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
                 break;
+            case ObjectKind::CompanyName: op.text = MainMod::g_CompanyName; break;
             case ObjectKind::Line: op.kind = DrawOp::Line; break;
             case ObjectKind::Box: op.kind = DrawOp::Box; break;
             case ObjectKind::Picture: {
