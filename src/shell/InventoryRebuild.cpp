@@ -85,22 +85,24 @@ void emptyWorkTable(const QSqlDatabase& database, const QString& table)
              (onSQLite(database) ? QStringLiteral("DELETE FROM %1") : QStringLiteral("DROP TABLE %1")).arg(table));
 }
 
-// PostgreSQL's planner would rather sum the shipments of every recent line in a hash table (a
-// NUMERIC sum per line: hundreds of megabytes at a million lines, spilled to disk within its
-// working memory) or share the lines out among workers that look up each line's shipments by
-// the index; both take about twice as long as one process reading both line tables in key
-// order, as their indexes give them, and summing as it goes. While `on`, statements are
-// planned without hash aggregation and without parallel workers, which leaves that plan.
+// The sum of every recent line's shipments is cheapest read in key order: both line tables
+// through their (OrderID, Row) indexes, merged and summed as they come, in little memory.
+// PostgreSQL's planner would rather gather a NUMERIC sum per line in a hash table (hundreds of
+// megabytes at a million lines, spilled to disk within its working memory) or look up each
+// line's shipments by the index one by one; both take about twice as long. While `on`,
+// statements are planned without hash aggregation and with random reads costed as the cached
+// pages they are (random_page_cost 1.1, the usual figure for data in memory or on solid-state
+// disks), which leaves the plan in key order.
 void planInKeyOrder(const QSqlDatabase& database, bool on)
 {
     if (onSQLite(database))
         return;
     if (on) {
         db::exec(database, QStringLiteral("SET LOCAL enable_hashagg = off"));
-        db::exec(database, QStringLiteral("SET LOCAL max_parallel_workers_per_gather = 0"));
+        db::exec(database, QStringLiteral("SET LOCAL random_page_cost = 1.1"));
     } else {
         db::exec(database, QStringLiteral("SET LOCAL enable_hashagg TO DEFAULT"));
-        db::exec(database, QStringLiteral("SET LOCAL max_parallel_workers_per_gather TO DEFAULT"));
+        db::exec(database, QStringLiteral("SET LOCAL random_page_cost TO DEFAULT"));
     }
 }
 
