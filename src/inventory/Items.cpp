@@ -20,7 +20,7 @@ std::optional<ItemRecord> loadItem(const QSqlDatabase& database, qint64 id)
     item.id = db::toId(row.value(0));
     item.name = db::toText(row.value(1));
     item.description = db::toText(row.value(2));
-    item.priceText = shell::valueText(row.value(3), row.record().field(3).metaType());
+    item.priceText = shell::columnText(row, 3);
     item.price = db::toNumber(row.value(3));
     item.inactive = db::toId(row.value(4)) != 0;
     return item;
@@ -66,6 +66,8 @@ void writeExtras(const QSqlDatabase& database, qint64 id, const ItemExtras& extr
               numberOrNull(extras.cubes), extras.reorderPoint ? QVariant(*extras.reorderPoint) : db::nullInt(),
               text(extras.vendorPartNumber), text(extras.width), text(extras.height), text(extras.depth),
               text(extras.binLocation), id});
+    if (extras.vendorChanged)
+        db::exec(database, QStringLiteral("UPDATE Item SET Vendor = ? WHERE ID = ?"), {text(extras.vendor), id});
     if (extras.landedCostChanged)
         db::exec(database, QStringLiteral("UPDATE Item SET LandedCostPrev = LandedCost, LandedCost = ? WHERE ID = ?"),
                  {numberOrNull(extras.landedCost), id});
