@@ -66,10 +66,12 @@ public:
     Ledger(const Ledger&) = delete;
     Ledger& operator=(const Ledger&) = delete;
 
+    bool exists() const { return QFileInfo::exists(m_path); }
+
     // The connection to the file. Only an add may create the file.
     QSqlDatabase connection(bool mayCreate)
     {
-        if (!QFileInfo::exists(m_path) && !mayCreate)
+        if (!exists() && !mayCreate)
             throw AccountingError(errors::LedgerMissing,
                                   QStringLiteral("The ledger file %1 does not exist.").arg(QDir::toNativeSeparators(m_path)));
         if (m_open && !QFileInfo::exists(m_path)) {
@@ -92,6 +94,8 @@ public:
                          "CREATE UNIQUE INDEX IF NOT EXISTS CustomersByName ON Customers (Name COLLATE NOCASE)",
                          "CREATE TABLE IF NOT EXISTS Documents (Reference TEXT PRIMARY KEY, Kind TEXT NOT NULL, "
                          "RefNumber TEXT, Customer TEXT, TxnDate TEXT, DueDate TEXT, Terms TEXT, PONumber TEXT, Flag INTEGER)",
+                         // The look-up by document number, once for every document sent.
+                         "CREATE INDEX IF NOT EXISTS DocumentsByNumber ON Documents (RefNumber, Kind)",
                          "CREATE TABLE IF NOT EXISTS DocumentLines (Reference TEXT NOT NULL, Line INTEGER NOT NULL, "
                          "Item TEXT, Description TEXT, Quantity INTEGER, Rate INTEGER, TaxCode TEXT, "
                          "PRIMARY KEY (Reference, Line))",
@@ -210,6 +214,23 @@ public:
             return 0;
         });
         m_reference = reference;
+    }
+
+    QStringList FindByRefNumber(const QString& number, const QString& customer) override
+    {
+        if (!m_ledger->exists())
+            return {};  // only an add creates the file: it holds nothing yet
+        const QSqlDatabase c = m_ledger->connection(false);
+        return Ledger::guarded([&] {
+            QSqlQuery q = db::exec(c,
+                                   QStringLiteral("SELECT Reference FROM Documents WHERE Kind = ? AND RefNumber = ? "
+                                                  "AND Customer = ? COLLATE NOCASE ORDER BY rowid"),
+                                   {m_kind, number, customer});
+            QStringList references;
+            while (q.next())
+                references << q.value(0).toString();
+            return references;
+        });
     }
 
     void setRefNumber(const QString& v) override { m_state.refNumber = v; }

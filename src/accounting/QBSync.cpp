@@ -36,15 +36,12 @@ QList<QStringList> invoiceRows(const QSqlDatabase& database, const QString& cond
                                QStringLiteral(" ORDER BY %1 NULLS FIRST, Invoice.ID").arg(db::nameOrder(QStringLiteral("Customer.Name"))),
                            params);
     QList<QStringList> rows;
-    const QSqlRecord record = q.record();
-    std::vector<QMetaType> types;
-    for (int i = 0; i < record.count(); ++i)
-        types.push_back(record.field(i).metaType());
+    const std::vector<QMetaType> types = db::columnTypes(q);
     while (q.next()) {
         QStringList row;
         row.reserve(17);
         row << QStringLiteral("False");
-        for (int i = 0; i < record.count(); ++i) {
+        for (int i = 0; i < static_cast<int>(types.size()); ++i) {
             if (i + 1 == col::Result)
                 row << QString();
             row << shell::valueText(q.value(i), types[static_cast<size_t>(i)]);
@@ -77,9 +74,20 @@ public:
     QVariant key(int c) const
     {
         const double n = number(c);
-        if (std::floor(n) == n && std::fabs(n) < 9e15)
+        if (isWhole(n))
             return static_cast<qint64>(n);
         return n;
+    }
+    // A cell that must name one record: a whole number, or the row fails.
+    qint64 id(int c) const
+    {
+        const double n = number(c);
+        if (!isWhole(n))
+            throw AccountingError(errors::TypeMismatch, QStringLiteral("The \"%1\" cell of row %2 does not read as a whole number: \"%3\".")
+                                                            .arg(m_headers.value(c))
+                                                            .arg(m_row)
+                                                            .arg(text(c)));
+        return static_cast<qint64>(n);
     }
     bool ticked(int c) const
     {
@@ -93,6 +101,8 @@ public:
     }
 
 private:
+    static bool isWhole(double n) { return std::floor(n) == n && std::fabs(n) < 9e15; }
+
     shell::FlexGrid& m_grid;
     int m_row;
     const QStringList& m_headers;
@@ -232,13 +242,116 @@ void setLines(DocumentControl& doc, bool creditMemo, const QList<ShipmentLine>& 
     }
 }
 
-// Writes the document's reference into the row and stores it on the invoice.
-void storeReference(const DocumentControl& doc, const Row& row, const QSqlDatabase& database)
+// Deletes the document of the reference in the package: an invoice, else a credit memo (the
+// deletion queue records no kind). Fails with NotFound when neither holds it.
+void deleteFromPackage(AccountingControls& controls, const QString& reference)
+{
+    const auto remove = [&](DocumentControl& document) {
+        document.Reset();
+        document.Get(reference);
+        document.Delete();
+    };
+    try {
+        remove(*controls.invoice);
+    } catch (const AccountingError& e) {
+        // A reference the invoices do not know may be a credit memo's, which would otherwise
+        // stay in the package with its queue row gone.
+        if (e.number() != errors::NotFound)
+            throw;
+        remove(*controls.creditMemo);
+    }
+}
+
+void dequeue(const QSqlDatabase& database, const QVariant& invoice, const QString& reference)
+{
+    db::exec(database, QStringLiteral("DELETE FROM QBInvoicesToBeDeleted WHERE InvoiceID = ? AND QBID = ?"),
+             {invoice, reference});
+}
+
+bool queued(const QSqlDatabase& database, const QString& reference)
+{
+    return db::exists(database, QStringLiteral("SELECT 1 FROM QBInvoicesToBeDeleted WHERE QBID = ?"), {reference});
+}
+
+DocumentControl& documentControl(AccountingControls& controls, bool creditMemo)
+{
+    return creditMemo ? static_cast<DocumentControl&>(*controls.creditMemo) : static_cast<DocumentControl&>(*controls.invoice);
+}
+
+// A document the package holds for the row's invoice.
+struct HeldDocument {
+    bool creditMemo;
+    QString reference;
+};
+
+// What the package holds under the row's invoice number for its customer, invoices first,
+// leaving out what waits in the deletion queue already. Only an interrupted run leaves more
+// than the one document that the invoice names.
+QList<HeldDocument> heldDocuments(AccountingControls& controls, const QSqlDatabase& database, const Row& row)
+{
+    QList<HeldDocument> held;
+    for (const bool creditMemo : {false, true})
+        for (const QString& reference :
+             documentControl(controls, creditMemo).FindByRefNumber(row.text(col::Invoice), row.text(col::Customer)))
+            if (!queued(database, reference))
+                held.append({creditMemo, reference});
+    return held;
+}
+
+// Writes the document's reference into the row and stores it on the invoice; in the same
+// transaction the references that the stored one replaces join the deletion queue, so that
+// whatever happens next, the invoice names a document the package holds and nothing it
+// replaced is forgotten. What the invoice names when the transaction starts is replaced too
+// (another workstation may have stored a document of its own since the row was read). An
+// invoice deleted meanwhile gets nothing stored: the new document joins the queue, as the
+// documents of every deleted invoice do, and the answer is false.
+bool storeReference(const DocumentControl& doc, const Row& row, qint64 invoice, const QSqlDatabase& database,
+                    QStringList replaced)
 {
     row.setText(col::QBRef, doc.Reference());
-    const QVariant invoice = row.key(col::Invoice);
-    MainMod::SetInvoiceQBID(invoice.toLongLong(), row.text(col::QBRef), database);
-    row.setText(col::Result, kSuccessful);
+    const QString stored = row.text(col::QBRef);
+    db::Transaction transaction(database, db::Transaction::Lock::Immediate);
+    QSqlQuery current = db::exec(database, QStringLiteral("SELECT QBID FROM Invoice WHERE ID = ?"), {invoice});
+    const bool exists = current.next();
+    if (exists) {
+        replaced << db::toText(current.value(0));
+        current.finish();
+        replaced.removeAll(stored);
+        MainMod::SetInvoiceQBID(invoice, stored, database);
+    } else {
+        replaced << stored;
+    }
+    replaced.removeAll(QString());
+    replaced.removeDuplicates();
+    for (const QString& reference : std::as_const(replaced))
+        if (!db::exists(database, QStringLiteral("SELECT 1 FROM QBInvoicesToBeDeleted WHERE InvoiceID = ? AND QBID = ?"),
+                        {invoice, reference}))
+            db::exec(database, QStringLiteral("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) VALUES (?, ?)"),
+                     {invoice, reference});
+    transaction.commit();
+    return exists;
+}
+
+// Takes the invoice's queued references out of the package and the queue, all but the one it
+// names. A reference the package no longer holds leaves the queue all the same; any other
+// failure leaves it queued for the next run of this invoice or the removal run.
+void removeReplaced(AccountingControls& controls, const QSqlDatabase& database, qint64 invoice, const QString& named)
+{
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT QBID FROM QBInvoicesToBeDeleted WHERE InvoiceID = ?"), {invoice});
+    QStringList waiting;
+    while (q.next())
+        waiting << db::toText(q.value(0));
+    for (const QString& reference : std::as_const(waiting)) {
+        if (reference == named)
+            continue;
+        try {
+            deleteFromPackage(controls, reference);
+        } catch (const AccountingError& e) {
+            if (e.number() != errors::NotFound)
+                throw;
+        }
+        dequeue(database, invoice, reference);
+    }
 }
 
 QString escaped(QString text)
@@ -274,21 +387,39 @@ void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& control
 {
     EnsureAccountingCustomer(*controls.customer, database, row.text(col::Customer));
     const bool creditMemo = row.number(col::Total) < 0;
-    DocumentControl& doc = creditMemo ? static_cast<DocumentControl&>(*controls.creditMemo)
-                                      : static_cast<DocumentControl&>(*controls.invoice);
+    DocumentControl& doc = documentControl(controls, creditMemo);
     InvoiceControl* invoice = creditMemo ? nullptr : controls.invoice.get();
+    const qint64 invoiceId = row.id(col::Invoice);
 
+    // Looked up before anything is written, so that a run repeated after a failure finds what
+    // the failed one left in the package instead of adding a second document.
+    const QList<HeldDocument> held = heldDocuments(controls, database, row);
+    QString over;         // the invoice saved over; empty: a new document is added
+    QStringList replaced; // what goes once the row's document is stored
     Charges charges;
     if (kind == RunKind::Send) {
+        // An invoice that an earlier send added but could not store is the one to write.
+        if (!creditMemo)
+            for (const HeldDocument& h : held)
+                if (!h.creditMemo) {
+                    over = h.reference;
+                    break;
+                }
         doc.Reset();
+        if (!over.isEmpty())
+            doc.Get(over);
         setHeader(doc, invoice, row, true);
         charges = readCharges(row);
     } else {
         charges = readCharges(row);
         doc.Reset();
         doc.Get(row.text(col::QBRef));
-        if (!creditMemo)
+        if (creditMemo)
+            replaced << row.text(col::QBRef);
+        else {
+            over = row.text(col::QBRef);
             setHeader(doc, invoice, row, false);  // the package keeps the number and customer
+        }
     }
     const QList<ShipmentLine> lines = shipmentLines(database, row);
     if (lines.isEmpty()) {
@@ -296,17 +427,23 @@ void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& control
         return;
     }
     if (kind == RunKind::Update && creditMemo) {
-        // A credit memo is replaced: the old one goes only once the new one has lines.
-        doc.Delete();
+        // A credit memo is replaced: a new one is added, and the old one goes only once the
+        // new one is stored.
         doc.Reset();
         setHeader(doc, nullptr, row, true);
     }
     setLines(doc, creditMemo, lines, charges, row);
-    if (kind == RunKind::Update && !creditMemo)
-        controls.invoice->Save();
-    else
+    if (over.isEmpty())
         doc.Add();
-    storeReference(doc, row, database);
+    else
+        controls.invoice->Save();
+    for (const HeldDocument& h : held)
+        if (h.reference != over && !replaced.contains(h.reference))
+            replaced << h.reference;
+    // For an invoice deleted meanwhile, everything queued waits for the removal run.
+    if (storeReference(doc, row, invoiceId, database, replaced))
+        removeReplaced(controls, database, invoiceId, row.text(col::QBRef));
+    row.setText(col::Result, kSuccessful);
 }
 
 void runInvoiceGrid(RunKind kind, shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
@@ -327,8 +464,7 @@ void runInvoiceGrid(RunKind kind, shell::FlexGrid& grid, AccountingControls& con
 
 void dequeue(const QSqlDatabase& database, const Row& row)
 {
-    db::exec(database, QStringLiteral("DELETE FROM QBInvoicesToBeDeleted WHERE InvoiceID = ? AND QBID = ?"),
-             {row.key(delcol::Invoice), row.text(delcol::QBRef)});
+    dequeue(database, row.key(delcol::Invoice), row.text(delcol::QBRef));
 }
 
 }  // namespace
@@ -435,21 +571,7 @@ void RemoveOldInvoices(shell::FlexGrid& grid, AccountingControls& controls, cons
         try {
             if (!takesPart(row, delcol::Transfer, delcol::Result))
                 continue;
-            const QString reference = row.text(delcol::QBRef);
-            const auto remove = [&](DocumentControl& document) {
-                document.Reset();
-                document.Get(reference);
-                document.Delete();
-            };
-            try {
-                remove(*controls.invoice);
-            } catch (const AccountingError& e) {
-                // The queue records no kind: a reference the invoices do not know may be a
-                // credit memo's, which would otherwise stay in the package with its queue row gone.
-                if (e.number() != errors::NotFound)
-                    throw;
-                remove(*controls.creditMemo);
-            }
+            deleteFromPackage(controls, row.text(delcol::QBRef));
             row.setText(delcol::Result, kSuccessful);
             result = capture([&] { dequeue(database, row); });
         } catch (const AccountingError& e) {

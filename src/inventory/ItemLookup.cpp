@@ -8,14 +8,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <utility>
+
 namespace inventory {
 
 namespace {
-
-QString text(const QSqlQuery& q, int i)
-{
-    return shell::valueText(q.value(i), q.record().field(i).metaType());
-}
 
 QList<shell::ListEntry> entries(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
 {
@@ -47,7 +45,8 @@ QList<QStringList> searchItems(const QSqlDatabase& database, const QString& text
                       "Item.LandedCostPrev, Item.DistributorPrice, Item.WholesalePrice, Item.RetailPrice, Item.Weight, "
                       "Item.Cubes, Item.ReorderPoint FROM Item LEFT JOIN ItemCategory ON Item.CategoryID = ItemCategory.ID "
                       "WHERE Item.Inactive <> 1 AND (%1 OR %2)")
-                      .arg(db::likeInsensitive(QStringLiteral("Item.Name")), db::likeInsensitive(QStringLiteral("Item.Description")));
+                      .arg(db::likeInsensitive(database, QStringLiteral("Item.Name")),
+                           db::likeInsensitive(database, QStringLiteral("Item.Description")));
     const QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
     QVariantList params = {pattern, pattern};
     if (categoryId) {
@@ -67,14 +66,15 @@ std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 
     QSqlQuery q = db::exec(database,
                            QStringLiteral("SELECT ID, Name, CategoryID, Description, LandedCost, LandedCostPrev, DistributorPrice, "
                                           "WholesalePrice, RetailPrice, Weight, Cubes, ReorderPoint, BinLocation, Width, Height, "
-                                          "Depth, Inactive, CASE WHEN ImageBlob IS NULL THEN 0 ELSE 1 END, Image "
+                                          "Depth, Inactive, CASE WHEN ImageBlob IS NULL THEN 0 ELSE 1 END, Image, FactoryCost, "
+                                          "WarehousePrice, FOBPrice, VendorPartNumber, Vendor "
                                           "FROM Item WHERE ID = ?"),
                            {id});
     if (!q.next())
         return std::nullopt;
     ItemDetails d;
     d.id = db::toId(q.value(0));
-    d.name = text(q, 1);
+    d.name = shell::columnText(q, 1);
     if (!q.value(2).isNull())
         d.categoryId = db::toId(q.value(2));
     QString* texts[] = {&d.description, &d.landedCost, &d.landedCostPrev, &d.distributorPrice, &d.wholesalePrice, &d.retailPrice,
@@ -82,10 +82,15 @@ std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 
                         &d.depth};
     int i = 3;
     for (QString* t : texts)
-        *t = text(q, i++);
+        *t = shell::columnText(q, i++);
     d.inactive = db::toId(q.value(16)) != 0;
     d.hasImageBlob = db::toId(q.value(17)) != 0;
     d.image = db::toText(q.value(18));
+    d.factoryCost = shell::columnText(q, 19);
+    d.warehousePrice = shell::columnText(q, 20);
+    d.fobPrice = shell::columnText(q, 21);
+    d.vendorPartNumber = shell::columnText(q, 22);
+    d.vendor = shell::columnText(q, 23);
     return d;
 }
 
@@ -132,8 +137,8 @@ QList<QStringList> vendorRows(const QSqlDatabase& database, qint64 itemId)
                                .arg(db::nameOrder(QStringLiteral("COALESCE(Vendor.Name, '')"))),
                            {itemId});
     while (q.next())
-        rows << QStringList {db::toText(q.value(0)), db::toText(q.value(1)), text(q, 2),
-                             db::toId(q.value(3)) != 0 ? QStringLiteral("True") : QStringLiteral("False"), text(q, 4)};
+        rows << QStringList {db::toText(q.value(0)), db::toText(q.value(1)), shell::columnText(q, 2),
+                             db::toId(q.value(3)) != 0 ? QStringLiteral("True") : QStringLiteral("False"), shell::columnText(q, 4)};
     return rows;
 }
 
@@ -154,6 +159,31 @@ QList<shell::ListEntry> crossSaleItems(const QSqlDatabase& database, qint64 item
                                   "(SELECT CrossSaleItemID FROM ItemCrossSale WHERE ItemID = ?) ORDER BY %1, ID")
                        .arg(db::nameOrder(QStringLiteral("Name"))),
                    {itemId, itemId});
+}
+
+QList<OfferedItem> offeredItems(const QSqlDatabase& database)
+{
+    QList<OfferedItem> items;
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT ID, Name, Description FROM Item WHERE Inactive = 0 ORDER BY %1, ID")
+                                         .arg(db::nameOrder(QStringLiteral("Name"))));
+    while (q.next())
+        items.append(offeredItem(db::toText(q.value(1)), db::toText(q.value(2)), db::toId(q.value(0))));
+    return items;
+}
+
+OfferedItem offeredItem(const QString& name, const QString& description, qint64 id)
+{
+    return {name, {kitEntryText(name, description), id}};
+}
+
+qsizetype offeredItemPlace(const QList<OfferedItem>& items, const OfferedItem& item)
+{
+    const QString key = item.name.toLower();
+    const auto before = [](const OfferedItem& listed, const std::pair<QString, qint64>& placed) {
+        const int byName = QString::compare(listed.name.toLower(), placed.first, Qt::CaseSensitive);
+        return byName < 0 || (byName == 0 && listed.entry.id < placed.second);
+    };
+    return std::lower_bound(items.begin(), items.end(), std::pair {key, item.entry.id}, before) - items.begin();
 }
 
 double markedUpPrice(double landedCost, double markup)

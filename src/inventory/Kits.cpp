@@ -1,5 +1,6 @@
 #include "inventory/Kits.h"
 
+#include "inventory/ItemLookup.h"
 #include "shell/db/Database.h"
 
 #include <QSqlQuery>
@@ -14,10 +15,8 @@ QString kitEntryText(const QString& name, const QString& description)
 QList<shell::ListEntry> activeItemEntries(const QSqlDatabase& database)
 {
     QList<shell::ListEntry> entries;
-    QSqlQuery q = db::exec(database, QStringLiteral("SELECT ID, Name, Description FROM Item WHERE Inactive = 0 ORDER BY %1, ID")
-                                         .arg(db::nameOrder(QStringLiteral("Name"))));
-    while (q.next())
-        entries.append({kitEntryText(db::toText(q.value(1)), db::toText(q.value(2))), db::toId(q.value(0))});
+    for (const OfferedItem& item : offeredItems(database))
+        entries.append(item.entry);
     return entries;
 }
 
@@ -48,12 +47,17 @@ void saveKit(const QSqlDatabase& database, const QString& kitName, const QList<q
              const QDateTime& now)
 {
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
-    if (!db::exists(database, QStringLiteral("SELECT 1 FROM Kit WHERE %1").arg(db::nameEquals(QStringLiteral("KitName"))), {kitName}))
+    // The name typed finds the kit the database's way; its members go under the name as stored.
+    const QVariant stored = db::scalar(
+        database, QStringLiteral("SELECT KitName FROM Kit WHERE %1 ORDER BY KitID").arg(db::nameEquals(QStringLiteral("KitName"))),
+        {kitName});
+    const QString name = stored.isValid() ? db::toText(stored) : kitName;
+    if (!stored.isValid())
         db::exec(database, QStringLiteral("INSERT INTO Kit (KitName, EnteredDate, EnteredBy) VALUES (?, ?, ?)"),
                  {kitName, now, enteredBy.isNull() ? QStringLiteral("") : enteredBy});
     db::exec(database, QStringLiteral("DELETE FROM KitItems WHERE %1").arg(db::nameEquals(QStringLiteral("KitName"))), {kitName});
     for (const qint64 id : memberIds)
-        db::exec(database, QStringLiteral("INSERT INTO KitItems (KitName, ItemID) VALUES (?, ?)"), {kitName, id});
+        db::exec(database, QStringLiteral("INSERT INTO KitItems (KitName, ItemID) VALUES (?, ?)"), {name, id});
     transaction.commit();
 }
 

@@ -60,6 +60,7 @@ enum class ObjectKind {
     Formula,     // the value of a formula field
     PageNumber,  // "Page N of M"
     PrintDate,   // today's date
+    CompanyName, // the company's name from the settings in force
     Line,        // a straight line from the rect's top-left to its bottom-right
     Box,         // a rectangle outline
     Picture,     // a picture: the bytes of a Blob field, or a fixed image file
@@ -109,6 +110,9 @@ struct Group {
     QString suppressFormula;  // a formula name: the whole group is hidden where it is true
     bool newPageBefore = false;     // every shown group after the first starts a new page
     bool ownPageNumbers = false;    // "Page N of M" counts the pages of the group alone
+    // Placed below the page header on every page the group goes on to after the page its
+    // header is on (after a page break inside the group), so that each page names its group.
+    Section continuedHeader {SectionKind::GroupHeader};
 };
 
 struct FormulaDef {

@@ -33,7 +33,7 @@ const QStringList& lineGridHeaders()
 namespace {
 
 // The conditions of the criteria, on the order's own columns.
-QStringList criteriaConditions(const OrderCriteria& c, QVariantList& params)
+QStringList criteriaConditions(const QSqlDatabase& database, const OrderCriteria& c, QVariantList& params)
 {
     QStringList where;
     if (c.customerId != 0) {
@@ -50,7 +50,7 @@ QStringList criteriaConditions(const OrderCriteria& c, QVariantList& params)
         params << c.from << c.to.addDays(1);
     }
     if (!c.orderNumber.isEmpty()) {
-        where << db::likeInsensitive(QStringLiteral("o.OrderNumber"));
+        where << db::likeInsensitive(database, QStringLiteral("o.OrderNumber"));
         params << QStringLiteral("%") + c.orderNumber + QStringLiteral("%");
     }
     if (c.salesRepId != 0) {
@@ -175,7 +175,7 @@ private:
 QList<db::KeyedPart> searchParts(const QSqlDatabase& database, const OrderCriteria& criteria)
 {
     QVariantList params;
-    const QStringList where = criteriaConditions(criteria, params);
+    const QStringList where = criteriaConditions(database, criteria, params);
     // Within a customer: orders without a PO number first, then by PO number and ID.
     const QStringList poKey = {QStringLiteral("o.OrderNumber NULLS FIRST"), QStringLiteral("o.ID")};
     // Orders whose customer row is missing come first.

@@ -83,6 +83,10 @@ struct OrderLine {
 // The text columns of a save with their values, for the width check (schema::firstTooLong).
 QList<schema::FieldValue> headerTextValues(const OrderHeader& header);
 QList<schema::FieldValue> lineTextValues(const OrderLine& line);
+// The amounts and quantities of a save with their values, for the range check
+// (schema::firstOutOfRange); a line's empty cells are left out.
+QList<schema::NumberValue> headerNumberValues(const OrderHeader& header);
+QList<schema::NumberValue> lineNumberValues(const OrderLine& line);
 
 enum class SaveResult {
     Inserted,
@@ -114,6 +118,17 @@ std::optional<StoredOrder> loadOrder(const QSqlDatabase& database, qint64 id);
 // "Job Number") and the hidden ItemID, CostEach, CostExt, WeightEach, WeightExt, CubesEach,
 // CubesExt. NULL is empty text.
 QList<QStringList> orderLineTexts(const QSqlDatabase& database, qint64 orderId);
+
+// What one unit of an item brings to an order line: the item's Weight and Cubes, and its cost
+// as the maintenance window fills order lines (FactoryCost on an order of the sales type
+// "Container", LandedCost on a "Regular" one, none on other orders and on an order not stored
+// yet). NULL where the item has no value, and all three for an item that does not exist.
+struct UnitMeasures {
+    QVariant cost;
+    QVariant weight;
+    QVariant cubes;
+};
+UnitMeasures unitMeasures(const QSqlDatabase& database, qint64 itemId, qint64 orderId);
 
 // Does any stored line of the order have a shipped quantity other than 0 (NULL counts as 0)?
 bool anyLineShipped(const QSqlDatabase& database, qint64 orderId);

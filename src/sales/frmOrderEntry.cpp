@@ -44,7 +44,8 @@ const QStringList kGridHeaders = {QStringLiteral("#"),          QStringLiteral("
                                   QStringLiteral("CostExt"),    QStringLiteral("WeightEach"), QStringLiteral("WeightExt"),
                                   QStringLiteral("CubesEach"),  QStringLiteral("CubesExt")};
 enum GridColumn { colRow, colItem, colDescription, colQty, colShipped, colPriceEach, colPriceExt, colStatus,
-                  colPONumber, colJobNumber, colItemID, colCostEach };
+                  colPONumber, colJobNumber, colItemID, colCostEach, colCostExt, colWeightEach, colWeightExt,
+                  colCubesEach, colCubesExt };
 
 frmOrderEntry::NavigatorRefresh& navigatorRefresh()
 {
@@ -55,7 +56,13 @@ frmOrderEntry::NavigatorRefresh& navigatorRefresh()
 // A cell or box read as a number to store: nothing for an empty or unreadable text.
 std::optional<double> storedNumber(const QString& text)
 {
-    return shell::readRegionalNumber(text);
+    return shell::readNumber(text);
+}
+
+// A cell or box read as a number for the totals: 0 for an empty or unreadable text.
+double number(const QString& text)
+{
+    return shell::numberOrZero(text);
 }
 
 // A hidden grid value as stored: NULL for an empty cell.
@@ -69,7 +76,7 @@ QVariant hiddenValue(const QString& text, bool whole)
     return number ? QVariant(*number) : QVariant();
 }
 
-// A stored amount as a money box holds it: empty for NULL.
+// A stored amount as a money box or a hidden cell holds it: empty for NULL.
 QString amountText(const QVariant& value)
 {
     return value.isNull() ? QString() : shell::plainNumber(db::toNumber(value));
@@ -173,6 +180,7 @@ void frmOrderEntry::build()
     lblItem->setAlignment(Qt::AlignCenter);
     lblItem->setMinimumWidth(shell::twipsToPixelsX(500));
     cmbItem = list("cmbItem");
+    shell::showCharacters(cmbItem, 50);  // an item name whole
     txtDescription = textBox("txtDescription", 250);
     txtPOLineItem = textBox("txtPOLineItem", 250);
     txtJobNumber = textBox("txtJobNumber", 250);
@@ -277,24 +285,28 @@ void frmOrderEntry::build()
 
     fraOrderItems = new QGroupBox(QStringLiteral("Order Items"), this);
     named(fraOrderItems, "fraOrderItems");
-    auto* editor = new QGridLayout;
-    const QList<QPair<QString, QWidget*>> editorControls = {
-        {QStringLiteral("Item"), lblItem},          {QStringLiteral("Item Name"), cmbItem},
-        {QStringLiteral("Description"), txtDescription}, {QStringLiteral("PO Number"), txtPOLineItem},
-        {QStringLiteral("Job Number"), txtJobNumber}, {QStringLiteral("Ordered"), txtQty},
-        {QStringLiteral("Shipped"), txtShipped},    {QStringLiteral("Status"), cmbStatusLineItem},
-        {QStringLiteral("Price Each"), txtPriceEach}, {QStringLiteral("Price Ext"), lblPriceExt},
+    // The line editor in two rows, each caption above its box: the item with its whole name and
+    // the description, then the line's other values.
+    auto* editor = new QVBoxLayout;
+    const auto editorRow = [&](const QList<QPair<QString, QWidget*>>& controls, const QList<int>& stretches) {
+        auto* row = new QGridLayout;
+        for (int column = 0; column < controls.size(); ++column) {
+            QLabel* label = caption(controls[column].first);
+            m_captions.insert(controls[column].second, label);
+            row->addWidget(label, 0, column);
+            row->addWidget(controls[column].second, 1, column);
+            row->setColumnStretch(column, stretches.value(column));
+        }
+        editor->addLayout(row);
     };
-    int column = 0;
-    for (const auto& [text, control] : editorControls) {
-        QLabel* label = caption(text);
-        m_captions.insert(control, label);
-        editor->addWidget(label, 0, column);
-        editor->addWidget(control, 1, column);
-        ++column;
-    }
-    editor->setColumnStretch(1, 2);
-    editor->setColumnStretch(2, 3);
+    editorRow({{QStringLiteral("Item"), lblItem}, {QStringLiteral("Item Name"), cmbItem},
+               {QStringLiteral("Description"), txtDescription}},
+              {0, 2, 3});
+    editorRow({{QStringLiteral("PO Number"), txtPOLineItem}, {QStringLiteral("Job Number"), txtJobNumber},
+               {QStringLiteral("Ordered"), txtQty}, {QStringLiteral("Shipped"), txtShipped},
+               {QStringLiteral("Status"), cmbStatusLineItem}, {QStringLiteral("Price Each"), txtPriceEach},
+               {QStringLiteral("Price Ext"), lblPriceExt}},
+              {2, 2, 1, 1, 1, 1, 1});
     for (QWidget* narrow : std::initializer_list<QWidget*> {txtQty, txtShipped})
         narrow->setMaximumWidth(shell::twipsToPixelsX(1000));
     auto* lineButtons = new QHBoxLayout;
@@ -354,10 +366,15 @@ void frmOrderEntry::build()
         layout->addLayout(stamps);
     layout->addLayout(buttons);
 
-    // The boxes named by column, for the width check of a save.
+    // The boxes named by column, for the width and range checks of a save.
     m_labels.insert(QStringLiteral("OrderNumber"), QStringLiteral("PO Number"));
     m_labels.insert(QStringLiteral("Memo"), QStringLiteral("Memo"));
     m_labels.insert(QStringLiteral("ShipMethod"), QStringLiteral("Ship Method"));
+    m_labels.insert(QStringLiteral("Freight"), QStringLiteral("Freight"));
+    m_labels.insert(QStringLiteral("Miscellaneous"), QStringLiteral("Miscellaneous"));
+    m_labels.insert(QStringLiteral("Tax"), QStringLiteral("Tax"));
+    m_labels.insert(QStringLiteral("SubTotal"), QStringLiteral("Subtotal"));
+    m_labels.insert(QStringLiteral("Total"), QStringLiteral("Order Total"));
     const char* const suffixes[] = {"",      "Address1", "Address2", "City", "State", "Zip",
                                     "Contact", "Phone1",  "Phone2",   "Cell", "Fax",   "Email"};
     const char* const captions[] = {"",          "Address 1", "Address 2", "City", "State", "Zip",
@@ -614,7 +631,13 @@ void frmOrderEntry::vsfgItems_AfterRowColChange(int newRow)
     if (cmbItem->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
         cmbItem->AddItem(item, qint64(0));
     lblItem->setText(cell(colRow));
-    cmbItem->selectText(item);
+    // Of two items of one name, the line's own.
+    const int own = cmbItem->IndexOfId(cell(colItemID).toLongLong());
+    if (own >= 0 && cmbItem->List(own) == item)
+        cmbItem->setListIndex(own);
+    else
+        cmbItem->selectText(item);
+    m_loadedItemEntry = cmbItem->ListIndex();
     txtDescription->setText(cell(colDescription));
     txtQty->setText(cell(colQty));
     txtShipped->setText(cell(colShipped));
@@ -665,6 +688,10 @@ void frmOrderEntry::btnInsert_Click()
     const qint64 chosenItemId = cmbItem->CurrentId();
     const int loaded = lblItem->text().isEmpty() ? 0 : lblItem->text().toInt();
     if (loaded >= 1 && loaded < vsfgItems->Rows()) {
+        // Another item is one the user chose in place of the entry the line was loaded with
+        // (which may not be the line's own item when the list cannot offer that one).
+        const bool itemChanged = cmbItem->ListIndex() != m_loadedItemEntry;
+        const bool quantityChanged = storedNumber(txtQty->text()) != storedNumber(vsfgItems->TextMatrix(loaded, colQty));
         lblStatus->setText(kOpen);
         const QList<QPair<int, QString>> cells = {
             {colRow, lblItem->text()},       {colItem, cmbItem->Text()},         {colDescription, txtDescription->text()},
@@ -673,9 +700,22 @@ void frmOrderEntry::btnInsert_Click()
             {colJobNumber, txtJobNumber->text()}};
         for (const auto& [col, text] : cells)
             vsfgItems->setTextMatrix(loaded, col, text);
-        // An item chosen from the list names its ID; a name taken from the line keeps the line's.
-        if (chosenItemId > 0)
+        if (itemChanged) {
+            // Another item: its ID (none for a name the list holds without one) and what one
+            // unit of it costs, weighs and takes up.
+            vsfgItems->setTextMatrix(loaded, colItemID, chosenItemId > 0 ? QString::number(chosenItemId) : QString());
+            const sales::UnitMeasures unit =
+                chosenItemId > 0 ? sales::unitMeasures(MainMod::g_Connection, chosenItemId, lblID->text().toLongLong())
+                                 : sales::UnitMeasures {};
+            vsfgItems->setTextMatrix(loaded, colCostEach, amountText(unit.cost));
+            vsfgItems->setTextMatrix(loaded, colWeightEach, amountText(unit.weight));
+            vsfgItems->setTextMatrix(loaded, colCubesEach, amountText(unit.cubes));
+        } else if (chosenItemId > 0 && vsfgItems->TextMatrix(loaded, colItemID).isEmpty()) {
+            // A line known by its name only gets the ID of the item of that name.
             vsfgItems->setTextMatrix(loaded, colItemID, QString::number(chosenItemId));
+        }
+        if (itemChanged || quantityChanged)
+            extendMeasures(loaded);
     } else {
         QStringList texts = {QString::number(vsfgItems->Rows()), cmbItem->Text(), txtDescription->text(),
                              txtQty->text(), QStringLiteral("0"), txtPriceEach->text(), lblPriceExt->text(),
@@ -689,6 +729,16 @@ void frmOrderEntry::btnInsert_Click()
     if (m_variant == Variant::Order)
         cmbItem->setFocus();
     UpdateTotals();
+}
+
+void frmOrderEntry::extendMeasures(int row)
+{
+    const std::optional<double> quantity = storedNumber(vsfgItems->TextMatrix(row, colQty));
+    for (const auto& [each, ext] : {std::pair {colCostEach, colCostExt}, std::pair {colWeightEach, colWeightExt},
+                                    std::pair {colCubesEach, colCubesExt}}) {
+        const std::optional<double> unit = storedNumber(vsfgItems->TextMatrix(row, each));
+        vsfgItems->setTextMatrix(row, ext, unit && quantity ? shell::plainNumber(*unit * *quantity) : QString());
+    }
 }
 
 void frmOrderEntry::btnRemove_Click()
@@ -720,21 +770,18 @@ void frmOrderEntry::UpdateTotals()
     if (m_recalculating)
         return;
     m_recalculating = true;
-    lblPriceExt->setText(shell::plainNumber(shell::readLeadingNumber(txtPriceEach->text()) *
-                                            shell::readLeadingNumber(txtQty->text())));
+    lblPriceExt->setText(shell::plainNumber(number(txtPriceEach->text()) * number(txtQty->text())));
     double subTotal = 0;
     lblSubTotal->setText(QStringLiteral("0"));
     for (int r = 1; r < vsfgItems->Rows(); ++r) {
-        subTotal = shell::readLeadingNumber(lblSubTotal->text()) + shell::readLeadingNumber(vsfgItems->TextMatrix(r, colPriceExt));
+        subTotal = number(lblSubTotal->text()) + number(vsfgItems->TextMatrix(r, colPriceExt));
         lblSubTotal->setText(shell::plainNumber(subTotal));
     }
     if (chkTaxable->isChecked())
-        txtTax->setText(shell::plainNumber(
-            shell::roundHalfEven(subTotal * shell::readLeadingNumber(txtTaxPercent->text()), 2)));
+        txtTax->setText(shell::plainNumber(shell::roundHalfEven(subTotal * number(txtTaxPercent->text()), 2)));
     else
         txtTax->setText(QStringLiteral("0"));
-    const double total = shell::readLeadingNumber(txtTax->text()) + shell::readLeadingNumber(txtFreight->text()) +
-                         shell::readLeadingNumber(txtMisc->text()) + subTotal;
+    const double total = number(txtTax->text()) + number(txtFreight->text()) + number(txtMisc->text()) + subTotal;
     lblSubTotal->setText(shell::plainNumber(shell::roundHalfEven(subTotal, 2)));
     lblTotal->setText(shell::plainNumber(shell::roundHalfEven(total, 2)));
     m_recalculating = false;
@@ -819,6 +866,18 @@ void frmOrderEntry::SaveOrder()
         if (!shell::CheckWidths(QStringLiteral("OrderItems"), sales::lineTextValues(line), lineLabels))
             return;
     }
+    // The lines first: a line's price or quantity is what makes the totals too large.
+    for (const sales::OrderLine& line : lines) {
+        const QString prefix = QStringLiteral("Line %1: ").arg(line.row);
+        const QHash<QString, QString> lineLabels = {{QStringLiteral("Quantity"), prefix + QStringLiteral("Qty")},
+                                                    {QStringLiteral("Shipped"), prefix + QStringLiteral("Shipped")},
+                                                    {QStringLiteral("PriceEach"), prefix + QStringLiteral("Price Each")},
+                                                    {QStringLiteral("PriceExt"), prefix + QStringLiteral("Price Ext.")}};
+        if (!shell::CheckNumbers(QStringLiteral("OrderItems"), sales::lineNumberValues(line), lineLabels))
+            return;
+    }
+    if (!shell::CheckNumbers(QStringLiteral("Orders"), sales::headerNumberValues(h), m_labels))
+        return;
 
     shell::Hourglass hourglass;
     const sales::SaveResult result =

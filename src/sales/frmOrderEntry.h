@@ -60,7 +60,9 @@ public:
     static NavigatorRefresh setNavigatorRefresh(NavigatorRefresh refresh);
 
     // The number of hidden values each grid row carries after its ten shown columns: the
-    // line's ItemID, CostEach, CostExt, WeightEach, WeightExt, CubesEach and CubesExt.
+    // line's ItemID, CostEach, CostExt, WeightEach, WeightExt, CubesEach and CubesExt. A line
+    // written back keeps them as loaded, except that a line given another item takes that
+    // item's ID and unit values, and the extensions follow a changed item or quantity.
     static constexpr int kShownColumns = 10;
     static constexpr int kHiddenColumns = 7;
 
@@ -87,6 +89,9 @@ protected:
 
     void ClearHeader();
     void ClearLineItem();
+    // The line's CostExt, WeightExt and CubesExt: each value times its quantity (empty where
+    // either is).
+    void extendMeasures(int row);
     void SaveOrder();
     void ReopenOrder();
     // OpenOrder's pick of the stored customer; the production window has none.
@@ -100,6 +105,7 @@ protected:
     Variant m_variant = Variant::Order;
     bool m_recalculating = false;  // the recalculation flag
     bool m_loading = false;
+    int m_loadedItemEntry = -1;  // the item list's entry chosen when the editor's line was loaded
 
     QTabWidget* tbsInfo;
     shell::IdCombo* cmbCustomer;

@@ -87,12 +87,6 @@ protected:
             t << list->item(i)->text();
         return t;
     }
-    void clickCell(shell::FlexGrid* g, int row, int col) const
-    {
-        const QRect cell = g->visualRect(g->model()->index(row - 1, col));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
-    }
-
     frmItemLookup* w = nullptr;
     qint64 tools = 0, parts = 0, acme = 0, zeta = 0, best = 0, cheap = 0;
     qint64 widget = 0, gadget = 0, oldie = 0, nullie = 0;
@@ -145,6 +139,31 @@ TEST_P(ItemLookupTest, OpensWithEveryActiveItemAndSearchesOnlyOnRefresh)
     w->LoadItem(s("blue"));
     EXPECT_EQ(box("txtSearch")->text(), s("blue"));
     EXPECT_EQ(gridColumn(grid(), 1), QStringList {s("Blue Widget")});
+}
+
+// A backslash typed into the search means itself on both engines, as "%" and "_" keep their
+// pattern meaning.
+TEST_P(ItemLookupTest, ABackslashInTheSearchIsFoundAsTyped)
+{
+    insert(s("Item"), {{"Name", "Pipe 1\\2 inch"}, {"Inactive", 0}});
+    insert(s("Item"), {{"Name", "Pipe 12 inch"}, {"Description", "C:\\Parts"}, {"Inactive", 0}});
+    const struct {
+        const char* text;
+        QStringList found;
+    } cases[] = {
+        {"1\\2", {"Pipe 1\\2 inch"}},
+        {"\\P", {"Pipe 12 inch"}},
+        {"e 1_2", {"Pipe 1\\2 inch"}},
+        {"\\", {"Pipe 12 inch", "Pipe 1\\2 inch"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        search(QString::fromUtf8(c.text));
+        QStringList found = gridColumn(grid(), 1);
+        found.sort();
+        EXPECT_EQ(found, c.found);
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_P(ItemLookupTest, ARowShowsItsItemAndNullColumnsLeaveBoxesEmpty)
@@ -457,7 +476,7 @@ TEST_P(ItemLookupTest, TheCalculatorAddsEachMarkupToTheLandedCost)
         {"10", "11", "12", "13", "$13.00"},
         {"10.005", "11.0055", "12.006", "13.0065", "$13.01"},
         {"-10", "-11", "-12", "-13", "($13.00)"},
-        {"$1,000.00", "1100", "1200", "1300", "$1,300.00"},
+        {"1,000.00", "1100", "1200", "1300", "$1,300.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cost);
@@ -469,10 +488,14 @@ TEST_P(ItemLookupTest, TheCalculatorAddsEachMarkupToTheLandedCost)
         EXPECT_EQ(control<shell::FormattedEdit>(w, "txtRetailPrice")->shownText(), QString::fromUtf8(c.retailShown));
     }
     EXPECT_TRUE(messages.empty());
-    box("txtLandedCost")->setText(s("abc"));
-    click(w, "btnCalculatePrice");
-    testsupport::expectOneMessage(messages, s("You must enter a numeric value."), s("Invalid Entry"), shell::Icon::None);
-    EXPECT_EQ(box("txtRetailPrice")->text(), s("1300")) << "prices unchanged";
+    for (const char* typed : {"abc", "$1,000.00", "2,5", "(10)"}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        box("txtLandedCost")->setText(s(typed));
+        click(w, "btnCalculatePrice");
+        testsupport::expectOneMessage(messages, s("You must enter a numeric value."), s("Invalid Entry"), shell::Icon::None);
+        EXPECT_EQ(box("txtRetailPrice")->text(), s("1300")) << "prices unchanged";
+    }
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Item WHERE RetailPrice = 30")), 1) << "nothing stored";
 }
 

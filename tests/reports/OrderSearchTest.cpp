@@ -173,6 +173,42 @@ TEST_P(OrderSearchTest, ThePrintoutsListTheOrdersOfTheNavigatorsSearch)
     }
 }
 
+// The short printout writes the requested ship date as every other date of the reports.
+TEST_P(OrderSearchTest, TheShortPrintoutWritesTheRequestedDateAsADate)
+{
+    db::exec(conn(), QStringLiteral("UPDATE Orders SET RequestedShipDate = ? WHERE ID = ?"), {QDate(2026, 3, 20), a});
+    shortRows(QString::number(acme), QString(), QString(), 0, none, none, QString());
+    const QStringList texts = shownReport()->pages()[0].texts();
+    EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(QStringLiteral("03/20/2026"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(texts.join(QLatin1Char('|')).contains(QStringLiteral("2026-03-20")));
+}
+
+// The short printout's rows carry two IDs, the order's first and the shipment's last; the
+// orders are grouped by the order's: one heading per order, however many shipments it has (a
+// has three) and whether it has any (the others have none).
+TEST_P(OrderSearchTest, TheShortPrintoutHeadsEachOrderOnce)
+{
+    shortRows(QString(), QString(), QString(), 0, none, none, QString());
+    QStringList headings;
+    for (const reports::Page& page : shownReport()->pages().list)
+        headings << page.textsOf(QStringLiteral("grpOrderNumber"));
+    EXPECT_EQ(headings.join(QLatin1Char('|')).toStdString(), "Z%9|PO-11|PO-11|L1|X_1");
+}
+
+// An order number searched with a backslash finds the number holding it, on both engines.
+TEST_P(OrderSearchTest, ABackslashInTheOrderNumberMeansItself)
+{
+    const qint64 slashed = order(acme, "A\\7", QDateTime(QDate(2026, 3, 2), QTime(9, 0)), "Open", rep1);
+    order(acme, "A7", QDateTime(QDate(2026, 3, 2), QTime(9, 0)), "Open", rep1);
+    sales::OrderCriteria byNumber;
+    byNumber.orderNumber = QStringLiteral("A\\7");
+    QList<qint64> grid;
+    for (const QStringList& row : sales::searchOrders(conn(), byNumber))
+        grid << row.value(0).toLongLong();
+    EXPECT_EQ(grid, QList<qint64> {slashed});
+    EXPECT_EQ(shortRows(QString(), byNumber.orderNumber, QString(), 0, none, none, QString()), QList<qint64> {slashed});
+}
+
 INSTANTIATE_DB_TEST(OrderSearchTest);
 
 namespace {

@@ -7,6 +7,7 @@
 #include "support/MessageRecorder.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -222,7 +223,9 @@ TEST_P(CompanyInfoTest, LeavingADelayOrQuantityBoxChecksItsNumber)
         {"txtKeyPressDelay", "", delayMessage},
         {"txtKeyPressDelay", "-3", delayMessage},
         {"txtSalesOrderPrintQty", "abc", quantityMessage},
-        {"txtSalesOrderPrintQty", "3 copies", nullptr},
+        {"txtSalesOrderPrintQty", "3 copies", quantityMessage},  // the whole text is read, as in every number box
+        {"txtSalesOrderPrintQty", "1,000", nullptr},
+        {"txtInvoicePrintQty", "2,5", quantityMessage},
         {"txtInvoicePrintQty", "0", quantityMessage},
         {"txtPackingSlipPrintQty", "  2", nullptr},
         {"txtPickTicketPrintQty", "x2", quantityMessage},
@@ -348,7 +351,7 @@ TEST_P(CompanyInfoTest, TheTaxRateShowsAsAPercentUntilItHasTheFocus)
     EXPECT_EQ(stored(QStringLiteral("Phone")).toString(), QStringLiteral("2175550100"));
 }
 
-TEST_P(CompanyInfoTest, ValuesTheWindowDoesNotShowSurviveEverySave)
+TEST_P(CompanyInfoTest, TheFootersAndUnchangedValuesSurviveEverySave)
 {
     insertCompany();
     for (int round = 0; round < 2; ++round) {
@@ -369,6 +372,80 @@ TEST_P(CompanyInfoTest, ValuesTheWindowDoesNotShowSurviveEverySave)
     EXPECT_EQ(list("cmbLocation")->ListIndex(), -1);
     save();
     EXPECT_EQ(stored(QStringLiteral("DefaultLocationID")).toLongLong(), 999);
+}
+
+// The default location new orders take and the markups of the price calculator are shown
+// beside their captions, changed by the user and saved; the footers stay out of sight.
+TEST_P(CompanyInfoTest, TheDefaultLocationAndTheMarkupsAreShownChangedAndSaved)
+{
+    insertCompany();
+    open();
+    const auto caption = [this](const QString& text) {
+        for (QLabel* label : window()->findChildren<QLabel*>())
+            if (label->text() == text)
+                return label->isVisible();
+        return false;
+    };
+    for (const char* name : {"txtDistributorMarkup", "txtWholesaleMarkup", "txtRetailMarkup"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(box(name)->isVisible());
+        EXPECT_TRUE(box(name)->isEnabled());
+    }
+    EXPECT_TRUE(list("cmbLocation")->isVisible());
+    for (const char* text : {"Distributor Markup", "Wholesale Markup", "Retail Markup", "Default Location"})
+        EXPECT_TRUE(caption(QLatin1String(text))) << text;
+    for (const char* name : {"txtSalesOrderFooter", "txtInvoiceFooter", "txtPackingSlipFooter", "txtAcknowledgementFooter"})
+        EXPECT_FALSE(box(name)->isVisible()) << name;
+
+    EXPECT_EQ(list("cmbLocation")->Text(), QStringLiteral("Showroom"));
+    auto* distributor = qobject_cast<shell::FormattedEdit*>(box("txtDistributorMarkup"));
+    ASSERT_NE(distributor, nullptr);
+    EXPECT_EQ(distributor->shownText(), QStringLiteral("25.0%"));
+
+    // Keyboard order: after the tax rate come the location and the markups, then the buttons.
+    const QStringList expectedOrder = {QStringLiteral("txtTaxRate"), QStringLiteral("cmbLocation"),
+                                       QStringLiteral("txtDistributorMarkup"), QStringLiteral("txtWholesaleMarkup"),
+                                       QStringLiteral("txtRetailMarkup"), QStringLiteral("btnSave")};
+    QStringList order;
+    QWidget* w = box("txtTaxRate");
+    for (int i = 0; i < expectedOrder.size(); ++i, w = w->nextInFocusChain()) {
+        while (w->focusPolicy() == Qt::NoFocus || !w->isVisible())
+            w = w->nextInFocusChain();
+        order << w->objectName();
+    }
+    EXPECT_EQ(order, expectedOrder);
+
+    list("cmbLocation")->selectText(QStringLiteral("Warehouse"));
+    const auto type = [this](const char* name, const QString& text) {
+        QLineEdit* b = box(name);
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClicks(b, text);
+    };
+    type("txtDistributorMarkup", QStringLiteral("0.3"));
+    type("txtWholesaleMarkup", QStringLiteral("12.5%"));
+    type("txtRetailMarkup", QStringLiteral("1"));
+    save();
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.last().text.toStdString());
+    EXPECT_EQ(stored(QStringLiteral("DefaultLocationID")).toLongLong(), warehouse);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("DistributorMarkup")).toDouble(), 0.3);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("WholesaleMarkup")).toDouble(), 0.125);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("RetailMarkup")).toDouble(), 1.0);
+    EXPECT_EQ(MainMod::g_DefaultLocationID, warehouse) << "in force at once";
+    EXPECT_DOUBLE_EQ(MainMod::g_WholesaleMarkup, 0.125);
+
+    open();
+    EXPECT_EQ(list("cmbLocation")->Text(), QStringLiteral("Warehouse"));
+    EXPECT_EQ(box("txtDistributorMarkup")->text(), QStringLiteral("0.3"));
+    EXPECT_EQ(box("txtWholesaleMarkup")->text(), QStringLiteral("0.125"));
+    EXPECT_EQ(box("txtRetailMarkup")->text(), QStringLiteral("1"));
+
+    // A markup that is no number is refused, naming it; nothing is written.
+    type("txtRetailMarkup", QStringLiteral("lots"));
+    save();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Retail Markup must be a number."));
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("RetailMarkup")).toDouble(), 1.0);
 }
 
 TEST_P(CompanyInfoTest, ANameIsRequired)
@@ -424,7 +501,9 @@ TEST_P(CompanyInfoTest, TextThatIsNoNumberNeverReachesANumberColumn)
         {"txtKeyPressDelay", "", "Quantity must be greater than 0."},
         {"txtSalesOrderPrintQty", "2x", "Print quantity must be greater than 0."},
         {"txtPickTicketPrintQty", "", "Print quantity must be greater than 0."},
-        {"txtInvoicePrintQty", "99999", "Print quantity must be greater than 0."},
+        {"txtInvoicePrintQty", "99999", "Invoice Print Qty is out of range: it must lie between -32,768 and 32,767."},
+        {"txtTaxRate", "(5)", "Tax Rate must be a number."},
+        {"txtKeyPressDelay", "$2", "Quantity must be greater than 0."},
         {"txtTaxRate", "8,25", "Tax Rate must be a number."},
         {"txtTaxRate", "8.25 percent", "Tax Rate must be a number."},
         {"txtTaxRate", "", "Tax Rate must be a number."},
@@ -444,17 +523,21 @@ TEST_P(CompanyInfoTest, TextThatIsNoNumberNeverReachesANumberColumn)
         EXPECT_EQ(stored(QStringLiteral("City")).toString(), QStringLiteral("Springfield"));
         window()->Unload();
     }
+    messages.clear();
+
     // A number with blanks around it, or a whole number written with decimals, is a number.
     open();
     box("txtKeyPressDelay")->setText(QStringLiteral(" 2 "));
     box("txtSalesOrderPrintQty")->setText(QStringLiteral("3.0"));
+    box("txtInvoicePrintQty")->setText(QStringLiteral("1,000"));
     // A rate typed as the box shows it, as a percentage.
     box("txtTaxRate")->setText(QStringLiteral("8.25%"));
     box("txtWholesaleMarkup")->setText(QStringLiteral("0.4"));
     save();
-    EXPECT_TRUE(messages.count() == 1);
+    EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
     EXPECT_DOUBLE_EQ(stored(QStringLiteral("KeyPressDelay")).toDouble(), 2.0);
     EXPECT_EQ(stored(QStringLiteral("SalesOrderPrintQty")).toInt(), 3);
+    EXPECT_EQ(stored(QStringLiteral("InvoicePrintQty")).toInt(), 1000);
     EXPECT_NEAR(stored(QStringLiteral("TaxRate")).toDouble(), 0.0825, 1e-9);
     EXPECT_NEAR(stored(QStringLiteral("WholesaleMarkup")).toDouble(), 0.4, 1e-9);
 }

@@ -1,6 +1,7 @@
 // The receivables layouts: one statement per customer, each on its own pages with its own
 // page count, hidden by formula 5 where it is true; the open invoices by customer with the
 // balance still owed.
+#include "reports/DocumentLayout.h"
 #include "reports/ListingLayout.h"
 #include "reports/ReportFrame.h"
 #include "reports/definitions/Definitions.h"
@@ -36,28 +37,36 @@ ReportDefinition crptCustomerStatements()
     d.formulas = {{QStringLiteral("BalanceForward"), QStringLiteral("{BeginInvoiced} - {BeginPaid}")},
                   {QStringLiteral("EndingBalance"), QStringLiteral("{@BalanceForward} + Sum({Total}, {Customer})")},
                   {QStringLiteral("PeriodTotal"), QStringLiteral("Sum({Total}, {Customer})")},
-                  {QStringLiteral("CityLine"), QStringLiteral("{City} & \", \" & {State} & \"  \" & {Zip}")},
+                  // "City, ST  Zip", each separator only between parts that are there.
+                  {QStringLiteral("CityLine"), QStringLiteral("{City} & (if {City} <> \"\" and {State} <> \"\" then \", \") & "
+                                                              "{State} & (if {City} & {State} <> \"\" and {Zip} <> \"\" "
+                                                              "then \"  \") & {Zip}")},
                   {QStringLiteral("HideStatement"), QStringLiteral("false")}};
     const double width = d.page.sizePoints().width() - 2 * d.page.margin;
 
     Section& ph = d.pageHeader;
-    ph.height = 92;
     ph.objects << text(QStringLiteral("Heading"), QStringLiteral("STATEMENT"), QRectF(width - 260, 0, 260, 20), Align::Right,
                        true, 16)
                << text(text::Period, QString(), QRectF(width - 260, 22, 260, 12), Align::Right);
+    // The company's logo and name, then the lines of the statement header.
     double y = 0;
+    ph.objects << document::companyIdentity(260, y);
     for (const QString& name : {text::CompanyAddress1, text::CompanyCityLine, text::CompanyPhoneFax, text::CompanyWebsite,
                                 text::CompanyEmail}) {
         ph.objects << text(name, QString(), QRectF(0, y, 260, 11), Align::Left, false);
         y += 11;
     }
+    // The column headings under the company block.
+    const double headings = qMax(76.0, y + 10);
+    ph.height = headings + 16;
     const QList<std::tuple<const char*, const char*, double, Align>> columns {
         {"Date", "Date", 64, Align::Left},   {"ID", "Invoice", 56, Align::Left}, {"OrderNumber", "PO #", 70, Align::Left},
         {"Due", "Due", 64, Align::Left},     {"Term", "Terms", 80, Align::Left}, {"Memo", "Memo", 130, Align::Left},
         {"Total", "Amount", 76, Align::Right}};
     double x = 0;
     for (const auto& [field, heading, w, align] : columns) {
-        ph.objects << text(QStringLiteral("hdr") + QLatin1String(field), QLatin1String(heading), QRectF(x, 76, w - 6, 12), align);
+        ph.objects << text(QStringLiteral("hdr") + QLatin1String(field), QLatin1String(heading), QRectF(x, headings, w - 6, 12),
+                           align);
         const Format format = QLatin1String(field) == QLatin1String("Total") ? Format::Money
                               : QLatin1String(field) == QLatin1String("Date") || QLatin1String(field) == QLatin1String("Due")
                                   ? Format::Date
@@ -66,7 +75,7 @@ ReportDefinition crptCustomerStatements()
                                  QRectF(x, 0, w - 6, 12), format, align);
         x += w;
     }
-    ph.objects << item(QStringLiteral("HeaderRule"), ObjectKind::Line, QString(), QRectF(0, 89, width, 0));
+    ph.objects << item(QStringLiteral("HeaderRule"), ObjectKind::Line, QString(), QRectF(0, headings + 13, width, 0));
     d.detail.height = 12;
 
     Group g;
@@ -85,6 +94,12 @@ ReportDefinition crptCustomerStatements()
                              QRectF(width - 230, 62, 140, 12), Align::Right)
                      << item(QStringLiteral("grpBalanceForward"), ObjectKind::Formula, QStringLiteral("BalanceForward"),
                              QRectF(width - 86, 62, 86, 12), Format::Money, Align::Right, true);
+    // The pages after a statement's first name its customer too.
+    g.continuedHeader.height = 18;
+    g.continuedHeader.objects << item(QStringLiteral("grpCustomerContinued"), ObjectKind::Field, QStringLiteral("Customer"),
+                                      QRectF(0, 2, 300, 13), Format::Auto, Align::Left, true, 10)
+                              << text(QStringLiteral("lblContinued"), QStringLiteral("(continued)"), QRectF(304, 3, 100, 12),
+                                      Align::Left, false);
     g.footer.height = 24;
     g.footer.objects << item(QStringLiteral("FooterRule"), ObjectKind::Line, QString(), QRectF(0, 3, width, 0))
                      << text(QStringLiteral("lblEndingBalance"), QStringLiteral("Ending Balance:"),
@@ -118,15 +133,16 @@ ReportDefinition crptOpenInvoices()
                   {QStringLiteral("Settled"), QStringLiteral("({Total} - {Paid} >= -0.001) and ({Total} - {Paid} <= 0.001)")},
                   {QStringLiteral("CustomerOpen"), QStringLiteral("Sum({@Open}, {CustomerID})")},
                   {QStringLiteral("ReportOpen"), QStringLiteral("Sum({@Open})")},
-                  {QStringLiteral("NothingOpen"), QStringLiteral("(Sum({@Open}, {CustomerID}) >= -0.001) and "
-                                                                 "(Sum({@Open}, {CustomerID}) <= 0.001)")}};
+                  {QStringLiteral("Unsettled"), QStringLiteral("if {@Settled} then 0 else 1")},
+                  {QStringLiteral("NothingOpen"), QStringLiteral("Sum({@Unsettled}, {CustomerID}) = 0")}};
     d.detail.suppressFormula = QStringLiteral("Settled");
     d.detail.objects << item(QStringLiteral("fldOpen"), ObjectKind::Formula, QStringLiteral("Open"), QRectF(468, 0, 70, 12),
                              Format::Money, Align::Right);
     d.pageHeader.objects << text(QStringLiteral("hdrOpen"), QStringLiteral("Open"), QRectF(468, 60, 70, 12), Align::Right)
                          << text(QStringLiteral("lblAsOf"), QStringLiteral("As Of:"), QRectF(300, 22, 130, 14), Align::Right)
                          << text(QStringLiteral("AsOf"), QString(), QRectF(434, 22, 106, 14), Align::Right, true, 11);
-    // A customer whose invoices are all settled has no heading and no total.
+    // A customer whose invoices are all settled has no heading and no total (one whose open
+    // amounts only cancel out keeps them).
     Group g;
     g.keyField = QStringLiteral("CustomerID");
     g.suppressFormula = QStringLiteral("NothingOpen");

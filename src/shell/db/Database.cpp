@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -363,6 +364,15 @@ Engine engineOf(const QSqlDatabase& database)
     return database.driverName() == u"QPSQL" ? Engine::PostgreSQL : Engine::SQLite;
 }
 
+void checkValues(const QVariantList& params)
+{
+    for (const QVariant& value : params) {
+        if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0)))
+            fail(QStringLiteral("A text holds an invisible NUL character (code 0), which the database cannot take. "
+                                "Type the text again without it."));
+    }
+}
+
 namespace {
 
 // A statement run with its values. Forward only, the rows come as they are read (PostgreSQL
@@ -371,6 +381,7 @@ QSqlQuery run(const QSqlDatabase& database, const QString& sql, const QVariantLi
 {
     if (!database.isOpen())
         fail(QStringLiteral("The database connection is not open."));
+    checkValues(params);
     if (statementHook())
         statementHook()(sql);
     QSqlQuery q(database);
@@ -563,6 +574,7 @@ void readRows(const QSqlDatabase& database, const QString& sql, const QVariantLi
     sqlite3* handle = database.isOpen() ? sqliteHandle(database) : nullptr;
     std::unique_ptr<sqlite3_stmt, Finalizer> statement;
     if (handle) {
+        checkValues(params);
         if (statementHook())
             statementHook()(sql);
         sqlite3_stmt* prepared = nullptr;
@@ -659,9 +671,41 @@ QString nameOrder(const QString& column)
     return QStringLiteral("LOWER(%1)").arg(column);
 }
 
-QString likeInsensitive(const QString& column)
+QString likeInsensitive(const QSqlDatabase& database, const QString& column)
 {
+    // PostgreSQL reads a backslash in a pattern as an escape unless it is told there is none;
+    // SQLite has none unless told, and refuses an empty one.
+    if (engineOf(database) == Engine::PostgreSQL)
+        return QStringLiteral("LOWER(%1) LIKE LOWER(?) ESCAPE ''").arg(column);
     return QStringLiteral("LOWER(%1) LIKE LOWER(?)").arg(column);
+}
+
+std::vector<QMetaType> columnTypes(const QSqlQuery& query)
+{
+    const QSqlRecord record = query.record();
+    std::vector<QMetaType> types;
+    types.reserve(static_cast<size_t>(record.count()));
+    for (int i = 0; i < record.count(); ++i)
+        types.push_back(record.field(i).metaType());
+    // SQLite keeps dates as text: the declared type of the table column behind each result
+    // column tells a date from a text that merely looks like one.
+    const QSqlResult* result = query.result();
+    const QVariant handle = result ? result->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return types;
+    sqlite3_stmt* statement = *static_cast<sqlite3_stmt* const*>(handle.constData());
+    if (!statement)
+        return types;
+    for (int i = 0; i < record.count() && i < sqlite3_column_count(statement); ++i) {
+        const char* declared = sqlite3_column_decltype(statement, i);
+        if (!declared)
+            continue;
+        if (qstricmp(declared, "DATE") == 0)
+            types[static_cast<size_t>(i)] = QMetaType::fromType<QDate>();
+        else if (qstricmp(declared, "DATETIME") == 0)
+            types[static_cast<size_t>(i)] = QMetaType::fromType<QDateTime>();
+    }
+    return types;
 }
 
 QDate toDate(const QVariant& value)

@@ -70,6 +70,11 @@ QSqlDatabase openConnection(const ConnectionSettings& settings,
 
 Engine engineOf(const QSqlDatabase& database);
 
+// Refuses values that no statement may carry: a text holding a NUL character, which the
+// PostgreSQL driver would cut short. Every statement of this layer checks its values so before
+// it runs, on both engines alike; code that binds values itself calls it first. Throws DbError.
+void checkValues(const QVariantList& params);
+
 // Runs one statement with its values bound in order ('?' placeholders). Throws DbError.
 QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
 
@@ -133,8 +138,15 @@ qint64 insertReturningId(const QSqlDatabase& database, const QString& insertSql,
 QString nameEquals(const QString& column);
 // Orders by a name without regard to case.
 QString nameOrder(const QString& column);
-// Case-insensitive LIKE: "col LIKE ?".
-QString likeInsensitive(const QString& column);
+// The LIKE of every search: "col LIKE ?" without regard to case, "%" and "_" as wildcards and
+// no escape character, so a backslash means itself on both engines.
+QString likeInsensitive(const QSqlDatabase& database, const QString& column);
+
+// The kind of each result column of a statement: the driver's type, except that a column of a
+// table declared DATE or DATETIME is QDate or QDateTime also on SQLite, which gives such
+// values back as text. An expression's result (no table column behind it) keeps the
+// driver's type, which on SQLite is text for anything that is not a number.
+std::vector<QMetaType> columnTypes(const QSqlQuery& query);
 
 // Values read back from either engine.
 QDate toDate(const QVariant& value);

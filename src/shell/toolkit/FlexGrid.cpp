@@ -4,6 +4,8 @@
 #include "shell/toolkit/MessageBox.h"
 #include "shell/toolkit/Numbers.h"
 
+#include "shell/db/Database.h"
+
 #include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -691,13 +693,10 @@ void FlexGrid::FillList(const QStringList& headers, const QList<QStringList>& ro
 
 void FlexGrid::FillList(const QStringList& headers, QSqlQuery& query, const QHash<int, QString>& formats)
 {
-    const QSqlRecord record = query.record();
-    std::vector<QMetaType> types;
-    for (int i = 0; i < record.count(); ++i)
-        types.push_back(record.field(i).metaType());
+    const std::vector<QMetaType> types = db::columnTypes(query);
     startFill(headers);
     // The records go straight into the rows, with no list of texts in between.
-    const int texts = std::min(static_cast<int>(record.count()), Cols());
+    const int texts = std::min(static_cast<int>(types.size()), Cols());
     std::vector<QString> values(static_cast<size_t>(texts));
     while (query.next()) {
         for (int i = 0; i < texts; ++i)
