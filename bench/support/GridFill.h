@@ -14,6 +14,8 @@
 
 #include <functional>
 
+#include <malloc.h>
+
 namespace benchsupport {
 
 // The process's resident size, or its peak since the last resetPeakResident(), in bytes.
@@ -37,6 +39,19 @@ inline void resetPeakResident()
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     if (refs.open(QIODevice::WriteOnly))
         refs.write("5");
+}
+
+// Empties the grid and hands freed memory back to the system, so that the next fill's growth
+// of the peak resident size is its own; answers the resident size then and starts the peak
+// from it.
+inline qint64 emptyAndMeasure(shell::FlexGrid& grid)
+{
+    grid.setRows(0);
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+    const qint64 resident = residentBytes();
+    resetPeakResident();
+    return resident;
 }
 
 // The characters of every cell of the grid, header included.

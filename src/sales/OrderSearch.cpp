@@ -60,40 +60,6 @@ QStringList criteriaConditions(const QSqlDatabase& database, const OrderCriteria
     return where;
 }
 
-// The orders whose customer row is missing: without a customer ID, or with one below the
-// lowest customer ID, above the highest or in a gap that deleted customers left, each range
-// found through the orders' customer index without a look at the other orders. With very many
-// gaps, the orders' distinct customer IDs are stepped through instead, one seek each.
-QString orphanCondition(const QSqlDatabase& database, QVariantList& params)
-{
-    const QSqlQuery bounds = [&database] {
-        QSqlQuery q = db::exec(database, QStringLiteral("SELECT MIN(ID), MAX(ID) FROM Customer"));
-        q.next();
-        return q;
-    }();
-    if (bounds.value(0).isNull())
-        return QStringLiteral("1 = 1");
-    QVariantList gaps;
-    db::readRows(database,
-                 QStringLiteral("SELECT g.previous, g.id FROM (SELECT ID AS id, LAG(ID) OVER (ORDER BY ID) AS previous "
-                                "FROM Customer) g WHERE g.id > g.previous + 1"),
-                 {}, [&gaps](const db::RowView& gap) { gaps << gap.value(0) << gap.value(1); });
-    constexpr qsizetype kMostGaps = 200;
-    QStringList any = {QStringLiteral("o.CustomerID IS NULL"), QStringLiteral("o.CustomerID < ?"),
-                       QStringLiteral("o.CustomerID > ?")};
-    params << bounds.value(0) << bounds.value(1);
-    if (gaps.size() / 2 > kMostGaps) {
-        any << QStringLiteral("o.CustomerID IN (WITH RECURSIVE used(id) AS (SELECT MIN(CustomerID) FROM Orders UNION ALL "
-                              "SELECT (SELECT MIN(CustomerID) FROM Orders WHERE CustomerID > used.id) FROM used "
-                              "WHERE used.id IS NOT NULL) SELECT id FROM used WHERE id NOT IN (SELECT ID FROM Customer))");
-    } else {
-        for (qsizetype i = 0; i < gaps.size(); i += 2)
-            any << QStringLiteral("(o.CustomerID > ? AND o.CustomerID < ?)");
-        params << gaps;
-    }
-    return QStringLiteral("(%1)").arg(any.join(QStringLiteral(" OR ")));
-}
-
 QString columnsWithName(const QString& name)
 {
     return QStringLiteral("o.ID, o.OrderNumber, %1, o.OrderDate, o.RequestedShipDate, o.Status, o.Total, o.EnteredBy, "
@@ -180,8 +146,10 @@ QList<db::KeyedPart> searchParts(const QSqlDatabase& database, const OrderCriter
     const QStringList poKey = {QStringLiteral("o.OrderNumber NULLS FIRST"), QStringLiteral("o.ID")};
     // Orders whose customer row is missing come first.
     QVariantList orphanParams = params;
+    const QString missing = db::missingReference(database, QStringLiteral("Orders"), QStringLiteral("o"),
+                                                 QStringLiteral("CustomerID"), QStringLiteral("Customer"), orphanParams);
     const db::KeyedPart orphans {columnsWithName(QStringLiteral("NULL")), QStringLiteral("Orders o"),
-                                 where + QStringList {orphanCondition(database, orphanParams)}, orphanParams, poKey};
+                                 where + QStringList {missing}, orphanParams, poKey};
     // Then the customers' orders by customer name, read through the customers' name index and
     // the orders' customer index, so that the first rows come without sorting every order.
     // A customer without a name sorts as the engine sorts a missing name: first on SQLite,
@@ -189,15 +157,9 @@ QList<db::KeyedPart> searchParts(const QSqlDatabase& database, const OrderCriter
     const QString customersOrders = QStringLiteral("Customer c JOIN Orders o ON o.CustomerID = c.ID");
     const db::KeyedPart unnamed {columnsWithName(QStringLiteral("c.Name")), customersOrders,
                                  where + QStringList {QStringLiteral("c.Name IS NULL")}, params, poKey};
-    // While no two customers share a name, each customer's orders come together in the order
-    // of the orders' customer index; customers of one name have their orders merged.
-    const QString byName = db::nameOrder(QStringLiteral("c.Name"));
-    const bool sharedNames = db::exists(database, QStringLiteral("SELECT 1 FROM Customer WHERE Name IS NOT NULL "
-                                                                 "GROUP BY %1 HAVING COUNT(*) > 1")
-                                                      .arg(db::nameOrder(QStringLiteral("Name"))));
     const db::KeyedPart named {columnsWithName(QStringLiteral("c.Name")), customersOrders,
                                where + QStringList {QStringLiteral("c.Name IS NOT NULL")}, params,
-                               (sharedNames ? QStringList {byName} : QStringList {byName, QStringLiteral("c.ID")}) + poKey};
+                               db::partyNameKey(database, QStringLiteral("Customer"), QStringLiteral("c")) + poKey};
     if (db::engineOf(database) == db::Engine::SQLite)
         return {orphans, unnamed, named};
     return {orphans, named, unnamed};
@@ -211,19 +173,7 @@ std::unique_ptr<shell::GridRowSource> searchRows(const QSqlDatabase& database, c
 
 QList<QStringList> searchOrders(const QSqlDatabase& database, const OrderCriteria& criteria)
 {
-    db::KeyedPages pages(database, searchParts(database, criteria));
-    OrderTexts texts;
-    shell::RowCells cells(int(orderGridHeaders().size()));
-    QList<QStringList> result;
-    while (pages.next(0, [&](const db::RowView& row) {
-        texts(row, cells);
-        QStringList list;
-        for (int i = 0; i < cells.size(); ++i)
-            list << cells.data()[i].toString();
-        result << list;
-    })) {
-    }
-    return result;
+    return shell::readAll(*searchRows(database, criteria));
 }
 
 QList<QStringList> navigatorLineTexts(const QSqlDatabase& database, qint64 orderId)

@@ -377,8 +377,7 @@ int upgradeSchema(const QSqlDatabase& database)
                 addPrimaryKey(database, t);
     }
     // Indexes that came after the database was made: the item keys of the line tables (2),
-    // the customer list's order (3) and the orders of each customer with the navigator's
-    // columns (4).
+    // the customer list's order (3) and the navigators' orders (4).
     for (const Table& t : tables())
         for (const QString& sql : createIndexStatements(t, true))
             db::exec(database, sql);

@@ -188,6 +188,7 @@ table Vendor
   EnteredDate datetime
   EnteredBy text(50)
   index Name
+  index LOWER(Name) ID
 
 table CustomerPriceHistory
   Customer text(50)
@@ -227,6 +228,7 @@ table Item
   Vendor text(50)
   index Name
   index CategoryID
+  index LOWER(Name) ID
 
 table ItemLocation
   key ItemID LocationID

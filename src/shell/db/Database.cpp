@@ -474,12 +474,28 @@ bool bindNative(sqlite3_stmt* statement, const QVariantList& params)
 
 namespace {
 
-// The column types SQLite declares, read as Qt's driver reads them.
+// The type of a result column as columnTypes gives it: the declared type of the table column
+// behind it read as Qt's driver reads it (DATE and DATETIME as dates); for a column that is no
+// table column, the kind of value of the first row, as the driver takes it.
 QMetaType declaredType(sqlite3_stmt* statement, int i)
 {
-    const QString declared = QString::fromUtf8(sqlite3_column_decltype(statement, i)).toLower();
-    if (declared.startsWith(u"int"))
-        return QMetaType::fromType<qlonglong>();
+    const char* text = sqlite3_column_decltype(statement, i);
+    if (!text || !*text) {
+        switch (sqlite3_column_type(statement, i)) {
+        case SQLITE_INTEGER: return QMetaType::fromType<int>();
+        case SQLITE_FLOAT: return QMetaType::fromType<double>();
+        case SQLITE_BLOB: return QMetaType::fromType<QByteArray>();
+        case SQLITE_TEXT: return QMetaType::fromType<QString>();
+        default: return QMetaType();
+        }
+    }
+    const QString declared = QString::fromUtf8(text).toLower();
+    if (declared == u"date")
+        return QMetaType::fromType<QDate>();
+    if (declared == u"datetime")
+        return QMetaType::fromType<QDateTime>();
+    if (declared == u"integer" || declared == u"int")
+        return QMetaType::fromType<int>();
     if (declared == u"double" || declared == u"float" || declared == u"real" || declared.startsWith(u"numeric"))
         return QMetaType::fromType<double>();
     if (declared == u"blob")
@@ -605,11 +621,14 @@ void readRows(const QSqlDatabase& database, const QString& sql, const QVariantLi
     }
     view.m_statement = statement.get();
     const int columns = sqlite3_column_count(view.m_statement);
-    for (int i = 0; i < columns; ++i)
-        view.m_types.push_back(declaredType(view.m_statement, i));
     int rc;
-    while ((rc = sqlite3_step(view.m_statement)) == SQLITE_ROW)
+    while ((rc = sqlite3_step(view.m_statement)) == SQLITE_ROW) {
+        // The types once the first row is there (a column of no table takes its value's).
+        if (view.m_types.empty())
+            for (int i = 0; i < columns; ++i)
+                view.m_types.push_back(declaredType(view.m_statement, i));
         row(view);
+    }
     if (rc != SQLITE_DONE)
         failNative(QString::fromUtf8(sqlite3_errmsg(handle)), rc, QStringLiteral("Unable to fetch row"),
                    QStringLiteral("The database could not run a statement."));

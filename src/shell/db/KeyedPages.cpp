@@ -2,6 +2,7 @@
 
 #include "shell/db/Database.h"
 
+#include <QSqlQuery>
 
 namespace db {
 
@@ -104,6 +105,63 @@ bool KeyedPages::next(int limit, const std::function<void(const RowView&)>& row)
             return !atEnd();
     }
     return false;
+}
+
+QString missingReference(const QSqlDatabase& database, const QString& table, const QString& alias,
+                         const QString& reference, const QString& party, QVariantList& params, const QString& partyCondition)
+{
+    // Many gaps or picked parties are looked up by a statement of their own instead of listed.
+    constexpr qsizetype kMostListed = 200;
+    QStringList any = {reference + QStringLiteral(" IS NULL")};
+    QSqlQuery bounds = exec(database, QStringLiteral("SELECT MIN(ID), MAX(ID) FROM %1").arg(party));
+    bounds.next();
+    if (bounds.value(0).isNull()) {
+        any = {QStringLiteral("1 = 1")};
+    } else {
+        any << reference + QStringLiteral(" < ?") << reference + QStringLiteral(" > ?");
+        params << bounds.value(0) << bounds.value(1);
+        QVariantList gaps;
+        readRows(database,
+                 QStringLiteral("SELECT g.previous, g.id FROM (SELECT ID AS id, LAG(ID) OVER (ORDER BY ID) AS previous "
+                                "FROM %1) g WHERE g.id > g.previous + 1")
+                     .arg(party),
+                 {}, [&gaps](const RowView& gap) { gaps << gap.value(0) << gap.value(1); });
+        if (gaps.size() / 2 > kMostListed) {
+            any << QStringLiteral("%1 IN (WITH RECURSIVE used(id) AS (SELECT MIN(%1) FROM %2 UNION ALL "
+                                  "SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > used.id) FROM used WHERE used.id IS NOT NULL) "
+                                  "SELECT id FROM used WHERE id NOT IN (SELECT ID FROM %3))")
+                       .arg(reference, table, party);
+        } else {
+            for (qsizetype i = 0; i < gaps.size(); i += 2)
+                any << QStringLiteral("(%1 > ? AND %1 < ?)").arg(reference);
+            params << gaps;
+        }
+    }
+    if (!partyCondition.isEmpty()) {
+        const QString picked = QStringLiteral("SELECT ID FROM %1 WHERE %2").arg(party, partyCondition);
+        QVariantList ids;
+        readRows(database, picked + QStringLiteral(" ORDER BY ID LIMIT %1").arg(kMostListed + 1), {},
+                 [&ids](const RowView& row) { ids << row.value(0); });
+        if (ids.size() > kMostListed) {
+            any << QStringLiteral("%1 IN (%2)").arg(reference, picked);
+        } else if (!ids.isEmpty()) {
+            any << QStringLiteral("%1 IN (%2)").arg(reference, QStringList(ids.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+            params << ids;
+        }
+    }
+    // The rows found first, through the reference's index, then read by their ID: a condition
+    // of this kind among the statement's own would let the planners misjudge it.
+    return QStringLiteral("%1.ID IN (SELECT ID FROM %2 WHERE %3)").arg(alias, table, any.join(QStringLiteral(" OR ")));
+}
+
+QStringList partyNameKey(const QSqlDatabase& database, const QString& party, const QString& alias)
+{
+    const QString name = nameOrder(alias + QStringLiteral(".Name"));
+    const bool shared = exists(database, QStringLiteral("SELECT 1 FROM %1 WHERE Name IS NOT NULL GROUP BY %2 HAVING COUNT(*) > 1")
+                                             .arg(party, nameOrder(QStringLiteral("Name"))));
+    if (shared)
+        return {name};
+    return {name, alias + QStringLiteral(".ID")};
 }
 
 }  // namespace db

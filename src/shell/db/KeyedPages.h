@@ -49,4 +49,20 @@ private:
     QVariantList m_last;  // the key of the last row read in the current part; empty at its start
 };
 
+// The rows of `table` (written `alias` in the statement, keyed by its ID) whose `reference`
+// column names no row of `party` by its ID, or a row of it that `partyCondition` (on the
+// party's columns; empty: none) picks: an empty reference, one below the party's lowest ID,
+// above its highest or in a gap that deleted rows left, and the IDs picked, each found through
+// an index of the reference without a look at the other rows. Very many gaps are stepped
+// through instead, one seek each. Adds its values to `params`.
+QString missingReference(const QSqlDatabase& database, const QString& table, const QString& alias,
+                         const QString& reference, const QString& party, QVariantList& params,
+                         const QString& partyCondition = {});
+
+// The key of rows joined to their party (written `alias`) in the order of the party's name as
+// nameOrder gives it: the name, then the party's ID while no two parties share a name, so that
+// an index of the name and ID gives the order and each party's rows come together; rows of
+// parties sharing a name are ordered together by the rest of the key.
+QStringList partyNameKey(const QSqlDatabase& database, const QString& party, const QString& alias);
+
 }  // namespace db

@@ -786,7 +786,7 @@ void FlexGrid::fillSlice()
         return;
     }
     // The view is told of new rows now and then, not after every slice: each telling repaints.
-    if (done || m_fill->told.hasExpired(pace.showMilliseconds)) {
+    if (done || pace.showMilliseconds <= 0 || m_fill->told.hasExpired(pace.showMilliseconds)) {
         appendRowsToView(m_fill->untold);
         m_fill->untold = Rows();
         m_fill->told.restart();
@@ -805,8 +805,11 @@ void FlexGrid::appendRowsToView(int firstRow)
             int& fitted = m_fill->fitted[static_cast<size_t>(col)];
             const int widest = m_fill->fitter->widest(col, m_data, firstRow, Rows(), 0);
             if (widest > fitted) {
+                // A width the user set meanwhile stays.
+                const bool asFitted = ColWidth(col) == fitted + kCellPadding;
                 fitted = widest;
-                setColWidth(col, fitted + kCellPadding);
+                if (asFitted)
+                    setColWidth(col, fitted + kCellPadding);
             }
         }
     }

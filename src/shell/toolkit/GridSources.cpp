@@ -35,12 +35,6 @@ char16_t charAt(QStringView text, qsizetype i)
     return text[i].unicode();
 }
 
-// True for a text that may be an ISO date ("2024-01-05", with or without a time).
-bool mayBeDate(QAnyStringView text)
-{
-    return text.visit([](auto view) { return view.size() >= 10 && charAt(view, 4) == u'-' && charAt(view, 7) == u'-'; });
-}
-
 // An ISO date alone ("2024-01-05", as SQLite gives a date column back) in the short form
 // valueText gives it ("1/5/2024"), written into `out`; 0 for any other text (valueText then
 // decides, for a time of day, an invalid date or a year before 1000).
@@ -93,19 +87,21 @@ QAnyStringView CellTexts::text(const db::RowView& row, int i)
         return QLatin1StringView(column.digits.data(), written.ptr - column.digits.data());
     }
     case db::RowView::Type::Text: {
-        const QMetaType type = row.columnType(i);
+        // Texts as stored, but for numbers kept as text and the dates of a date column, which
+        // are converted as valueText does (each distinct one once).
+        const int type = row.columnType(i).id();
+        const bool number = type == QMetaType::Double || type == QMetaType::Float;
+        const bool date = type == QMetaType::QDate || type == QMetaType::QDateTime;
         const QAnyStringView text = row.text(i);
-        const bool number = type.id() == QMetaType::Double || type.id() == QMetaType::Float;
-        if (!number && !mayBeDate(text))
+        if (!number && !date)
             return text;
-        if (!number)
+        if (date)
             if (const int n = writeShortDate(text, column.digits.data()))
                 return QLatin1StringView(column.digits.data(), n);
-        // A number kept as text, or a date: converted as valueText does, each distinct date once.
         const QString raw = text.toString();
         if (auto found = column.seen.constFind(raw); found != column.seen.cend())
             return *found;
-        column.made = valueText(raw, type);
+        column.made = valueText(raw, row.columnType(i));
         if (column.seen.size() < kRemembered)
             column.seen.insert(raw, column.made);
         return column.made;
@@ -169,7 +165,9 @@ bool PagedRows::read(GridRowSink& sink, const QDeadlineTimer& deadline, int minR
         // As many rows as the time left allows at the pace of the pages so far (no fewer than
         // asked for, none beyond the first page's when none has been read yet).
         int limit = 0;  // every row left
-        if (!m_started) {
+        if (deadline.isForever() && maxRows == 0) {
+            // No hurry: the rest in one statement.
+        } else if (!m_started) {
             limit = std::max(minRows - handed, 1);
         } else if (!m_costlyStart) {
             const double left = static_cast<double>(std::max<qint64>(deadline.remainingTime(), 1));
@@ -204,6 +202,24 @@ bool PagedRows::read(GridRowSink& sink, const QDeadlineTimer& deadline, int minR
             return false;
     }
     return true;
+}
+
+QList<QStringList> readAll(GridRowSource& source)
+{
+    struct Texts : GridRowSink {
+        void addRow(const QAnyStringView* texts, int count) override
+        {
+            QStringList row;
+            row.reserve(count);
+            for (int i = 0; i < count; ++i)
+                row << texts[i].toString();
+            rows << row;
+        }
+        QList<QStringList> rows;
+    } sink;
+    while (!source.read(sink, QDeadlineTimer(QDeadlineTimer::Forever), 0, 0)) {
+    }
+    return sink.rows;
 }
 
 }  // namespace shell

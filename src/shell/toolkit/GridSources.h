@@ -74,4 +74,8 @@ private:
     bool m_costlyStart = false;  // each page costs much before its first row: read the rest at once
 };
 
+// Every row of a source, as the lists of texts a grid would show (for what lists the rows
+// otherwise). Throws db::DbError.
+QList<QStringList> readAll(GridRowSource& source);
+
 }  // namespace shell
