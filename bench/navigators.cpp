@@ -244,9 +244,11 @@ void wholeFill(benchmark::State& state, const Navigator& n)
         state.SetIterationTime(timeWholeFill(*grid, [find] { find->click(); }));
         state.PauseTiming();
         const qint64 peak = peakResidentBytes() - before;
+        const qint64 held = residentBytes() - before;
         const qint64 characters = gridCharacters(*grid);
         state.counters["rows"] = grid->Rows() - 1;
         state.counters["peakMiB"] = double(peak) / (1 << 20);
+        state.counters["heldMiB"] = double(held) / (1 << 20);
         state.counters["textMiB"] = double(characters) / (1 << 20);
         state.counters["peakPerText"] = characters ? double(peak) / double(characters) : 0;
         state.ResumeTiming();

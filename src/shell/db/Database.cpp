@@ -12,7 +12,10 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
+
+#include <charconv>
 #include <sys/stat.h>
 
 namespace db {
@@ -511,6 +514,25 @@ struct Finalizer {
 
 }  // namespace
 
+namespace {
+
+// PostgreSQL's types of the values read in their text form (the catalogue's fixed numbers).
+enum PgType : Oid {
+    PgInt8 = 20,
+    PgInt2 = 21,
+    PgInt4 = 23,
+    PgText = 25,
+    PgOid = 26,
+    PgFloat4 = 700,
+    PgFloat8 = 701,
+    PgBpchar = 1042,
+    PgVarchar = 1043,
+    PgDate = 1082,
+    PgNumeric = 1700,
+};
+
+}  // namespace
+
 RowView::Type RowView::type(int i) const
 {
     if (m_statement) {
@@ -520,6 +542,28 @@ RowView::Type RowView::type(int i) const
         case SQLITE_FLOAT: return Type::Real;
         case SQLITE_TEXT: return Type::Text;
         default: return Type::Other;
+        }
+    }
+    if (m_result) {
+        if (PQgetisnull(m_result, m_row, i))
+            return Type::Null;
+        switch (PQftype(m_result, i)) {
+        case PgInt2:
+        case PgInt4:
+        case PgInt8:
+        case PgOid:
+            return Type::Integer;
+        case PgFloat4:
+        case PgFloat8:
+        case PgNumeric:
+            return Type::Real;
+        case PgText:
+        case PgBpchar:
+        case PgVarchar:
+        case PgDate:  // ISO text ("2024-01-05"), its column typed as a date
+            return Type::Text;
+        default:
+            return Type::Other;
         }
     }
     const QVariant& v = fetched(i);
@@ -543,12 +587,31 @@ RowView::Type RowView::type(int i) const
 
 qint64 RowView::integer(int i) const
 {
-    return m_statement ? sqlite3_column_int64(m_statement, i) : fetched(i).toLongLong();
+    if (m_statement)
+        return sqlite3_column_int64(m_statement, i);
+    if (!m_result)
+        return fetched(i).toLongLong();
+    const Oid type = PQftype(m_result, i);
+    if (type == PgFloat4 || type == PgFloat8 || type == PgNumeric)
+        return qint64(real(i));
+    const char* text = PQgetvalue(m_result, m_row, i);
+    qint64 n = 0;
+    std::from_chars(text, text + PQgetlength(m_result, m_row, i), n);
+    return n;
 }
 
 double RowView::real(int i) const
 {
-    return m_statement ? sqlite3_column_double(m_statement, i) : fetched(i).toDouble();
+    if (m_statement)
+        return sqlite3_column_double(m_statement, i);
+    if (m_result) {
+        // The server writes numbers in one form whatever the locale; NaN and Infinity by name.
+        const char* text = PQgetvalue(m_result, m_row, i);
+        double x = 0;
+        std::from_chars(text, text + PQgetlength(m_result, m_row, i), x);
+        return x;
+    }
+    return fetched(i).toDouble();
 }
 
 QAnyStringView RowView::text(int i) const
@@ -557,6 +620,8 @@ QAnyStringView RowView::text(int i) const
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, i));
         return QUtf8StringView(text, sqlite3_column_bytes(m_statement, i));
     }
+    if (m_result)
+        return QUtf8StringView(PQgetvalue(m_result, m_row, i), PQgetlength(m_result, m_row, i));
     const QVariant& v = fetched(i);
     return v.typeId() == QMetaType::QString ? QAnyStringView(*static_cast<const QString*>(v.constData())) : QAnyStringView();
 }
@@ -613,8 +678,14 @@ void readRows(const QSqlDatabase& database, const QString& sql, const QVariantLi
         view.m_values.resize(view.m_types.size());
         view.m_fetched.resize(view.m_types.size());
         view.m_query = &q;
+        // On PostgreSQL the fetched result is read where it lies, without a value made for each
+        // column (values of other types still come through the driver).
+        const QVariant result = q.result() ? q.result()->handle() : QVariant();
+        if (result.isValid() && qstrcmp(result.typeName(), "pg_result*") == 0)
+            view.m_result = *static_cast<PGresult* const*>(result.constData());
         while (q.next()) {
             std::fill(view.m_fetched.begin(), view.m_fetched.end(), 0);
+            view.m_row = q.at();
             row(view);
         }
         return;

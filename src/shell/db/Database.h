@@ -15,6 +15,7 @@
 #include <vector>
 
 struct sqlite3_stmt;
+struct pg_result;
 
 namespace db {
 
@@ -98,8 +99,8 @@ public:
     Type type(int i) const;
     qint64 integer(int i) const;  // an Integer value (a Real one truncated)
     double real(int i) const;     // a Real or Integer value
-    // The text of a Text value: the engine's UTF-8 on SQLite, the driver's text on PostgreSQL.
-    // Valid until the next row.
+    // The text of a Text value, as the engine gives it (UTF-8; on PostgreSQL a date as its ISO
+    // text). Valid until the next row.
     QAnyStringView text(int i) const;
     // The value as the driver gives it (dates as dates on PostgreSQL, as ISO text on SQLite).
     QVariant value(int i) const;
@@ -113,6 +114,8 @@ private:
 
     ::sqlite3_stmt* m_statement = nullptr;     // SQLite
     const QSqlQuery* m_query = nullptr;       // PostgreSQL: the driver's row
+    ::pg_result* m_result = nullptr;          // and its result, read where it lies
+    int m_row = -1;
     mutable std::vector<QVariant> m_values;   // its values, each fetched when first asked for
     mutable std::vector<char> m_fetched;
     std::vector<QMetaType> m_types;

@@ -357,8 +357,14 @@ public:
         const TextFormat& format = *m_formats[static_cast<size_t>(col)];
         QHash<QString, int>& dateWidths = m_dateWidths[static_cast<size_t>(col)];
         int widest = 0;
+        const GridRow* before = nullptr;  // the ordinary row before, when it is measured
         for (int i = from; i < to; ++i) {
             const GridRow& r = rows[static_cast<size_t>(i)];
+            // A text as in the ordinary row before (a long list repeats its names) measures the same.
+            const bool ordinary = r.totalOf == kNoTotal && r.styles.empty();
+            if (ordinary && before && r.cells.equals(col, before->cells, col))
+                continue;
+            before = ordinary && firstRow + i >= m_grid.m_fixedRows ? &r : nullptr;
             if (firstRow + i < m_grid.m_fixedRows) {
                 widest = std::max(widest, r.cells.visit(col, [this](auto text) { return m_header.width(text); }) + m_sortRoom);
                 continue;

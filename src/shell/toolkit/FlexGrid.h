@@ -66,7 +66,7 @@ struct FillPace {
     int firstMilliseconds = 50;   // more rows read while this lasts before the grid first shows
     int sliceMilliseconds = 25;   // each later slice, between two turns of the event loop
     int sliceRows = 0;            // at most this many rows a slice (and beyond firstRows); 0: no limit
-    int showMilliseconds = 100;   // the rows read are shown at most this often (each showing repaints)
+    int showMilliseconds = 250;   // the rows read are shown at most this often (each showing repaints)
 };
 // Replaces the pace of every grid's fills (tests). Returns the old one.
 FillPace setFillPace(const FillPace& pace);

@@ -18,6 +18,8 @@ namespace {
 constexpr double kCostlyStartMilliseconds = 150;
 // The smallest page read while the slice has time left.
 constexpr int kSmallestPage = 256;
+// A page lasts at least this many times a statement's start.
+constexpr double kStartsPerPage = 9;
 // Distinct texts remembered per column.
 constexpr int kRemembered = 4096;
 
@@ -86,6 +88,9 @@ QAnyStringView CellTexts::text(const db::RowView& row, int i)
         const auto written = std::to_chars(column.digits.data(), column.digits.data() + column.digits.size(), row.integer(i));
         return QLatin1StringView(column.digits.data(), written.ptr - column.digits.data());
     }
+    case db::RowView::Type::Real:
+        column.made = plainNumber(row.real(i));
+        return column.made;
     case db::RowView::Type::Text: {
         // Texts as stored, but for numbers kept as text and the dates of a date column, which
         // are converted as valueText does (each distinct one once).
@@ -163,7 +168,8 @@ bool PagedRows::read(GridRowSink& sink, const QDeadlineTimer& deadline, int minR
     int handed = 0;
     while (!m_pages.atEnd()) {
         // As many rows as the time left allows at the pace of the pages so far (no fewer than
-        // asked for, none beyond the first page's when none has been read yet).
+        // asked for, none beyond the first page's when none has been read yet), and enough that
+        // a statement's start (its planning, its trips to the server) is a small part of its page.
         int limit = 0;  // every row left
         if (deadline.isForever() && maxRows == 0) {
             // No hurry: the rest in one statement.
@@ -171,7 +177,8 @@ bool PagedRows::read(GridRowSink& sink, const QDeadlineTimer& deadline, int minR
             limit = std::max(minRows - handed, 1);
         } else if (!m_costlyStart) {
             const double left = static_cast<double>(std::max<qint64>(deadline.remainingTime(), 1));
-            limit = m_msPerRow > 0 ? static_cast<int>(std::min(left / m_msPerRow, 1e6)) : kSmallestPage;
+            const double pageMs = std::max(left, kStartsPerPage * m_startMs);
+            limit = m_msPerRow > 0 ? static_cast<int>(std::min(pageMs / m_msPerRow, 1e6)) : kSmallestPage;
             limit = std::max({limit, kSmallestPage, minRows - handed});
         }
         if (maxRows > 0) {
@@ -188,12 +195,15 @@ bool PagedRows::read(GridRowSink& sink, const QDeadlineTimer& deadline, int minR
             ++rows;
         });
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        // The pace of a page worth measuring (a short one is mostly the statement's start).
-        if (rows >= kSmallestPage || m_msPerRow == 0)
-            m_msPerRow = ms / std::max(rows, 1);
         if (!m_started) {
+            // The first page is short: its time is mostly the statement's start.
             m_started = true;
+            m_startMs = ms;
             m_costlyStart = ms > kCostlyStartMilliseconds;
+            m_msPerRow = ms / std::max(rows, 1);
+        } else if (rows >= kSmallestPage) {
+            // The pace of a page worth measuring, without its start.
+            m_msPerRow = std::max(ms - m_startMs, ms / 2) / rows;
         }
         handed += rows;
         if (!more)

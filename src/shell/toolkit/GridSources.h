@@ -70,6 +70,7 @@ private:
     Texts m_textsOf;
     CellTexts m_texts;
     double m_msPerRow = 0;
+    double m_startMs = 0;  // the time of a statement before its rows
     bool m_started = false;
     bool m_costlyStart = false;  // each page costs much before its first row: read the rest at once
 };
