@@ -32,15 +32,15 @@ QString statementOf(const KeyedPart& part, const QStringList& extraConditions, i
     return sql;
 }
 
-// The rows after the one whose key is `last`, in the key's order: the first term bounds the
-// range on its own (so that an index on it finds the start), then the terms one by one, each
-// deciding when those before it are equal. A NULL sorts before every value of its term.
-QString afterLast(const QStringList& key, const QVariantList& last, QVariantList& params)
+// The rows after the one whose key is `last`, in the key's order, among those whose first
+// `from` terms equal it: the terms one by one, each deciding when those before it are equal.
+// A NULL sorts before every value of its term.
+QString afterLast(const QStringList& key, const QVariantList& last, qsizetype from, QVariantList& params)
 {
     QVariantList values;
     QString condition;
     // Built from the last term outwards: (t1 > v1 OR (t1 = v1 AND (t2 > v2 OR ...))).
-    for (qsizetype i = key.size() - 1; i >= 0; --i) {
+    for (qsizetype i = key.size() - 1; i >= from; --i) {
         const QString term = expressionOf(key.at(i));
         const bool isNull = last.at(i).isNull();
         const QString gt = isNull ? term + QStringLiteral(" IS NOT NULL") : term + QStringLiteral(" > ?");
@@ -57,13 +57,18 @@ QString afterLast(const QStringList& key, const QVariantList& last, QVariantList
             values.prepend(last.at(i));
         }
     }
-    const QString& first = key.constFirst();
-    if (first.endsWith(kNullsFirst) || last.constFirst().isNull()) {
-        params << values;
-        return condition;
-    }
-    params << last.constFirst() << values;
-    return first + QStringLiteral(" >= ? AND ") + condition;
+    params << values;
+    return condition;
+}
+
+// The first term equal to its value in `last`.
+QString sameFirst(const QStringList& key, const QVariantList& last, QVariantList& params)
+{
+    const QString term = expressionOf(key.constFirst());
+    if (last.constFirst().isNull())
+        return term + QStringLiteral(" IS NULL");
+    params << last.constFirst();
+    return term + QStringLiteral(" = ?");
 }
 
 }  // namespace
@@ -82,22 +87,42 @@ bool KeyedPages::next(int limit, const std::function<void(const RowView&)>& row)
 {
     while (!atEnd()) {
         const KeyedPart& part = m_parts.at(m_part);
-        QStringList after;
-        QVariantList params = part.params;
-        if (!m_last.isEmpty())
-            after << afterLast(part.key, m_last, params);
         int rows = 0;
-        readRows(m_database, statementOf(part, after, limit), params, [&](const RowView& r) {
-            row(r);
-            if (++rows == limit) {
-                // The last row of a full page: the next page starts after its key.
-                m_last.clear();
-                for (int i = r.columns() - int(part.key.size()); i < r.columns(); ++i)
-                    m_last << r.value(i);
+        QVariantList lastOfPage;
+        // Reads the rows of one statement into the page, at most what the page has room for.
+        const auto read = [&](const QStringList& after, const QVariantList& afterParams) {
+            QVariantList params = part.params;
+            params << afterParams;
+            readRows(m_database, statementOf(part, after, limit > 0 ? limit - rows : 0), params, [&](const RowView& r) {
+                row(r);
+                if (++rows == limit) {
+                    // The last row of a full page: the next page starts after its key.
+                    for (int i = r.columns() - int(part.key.size()); i < r.columns(); ++i)
+                        lastOfPage << r.value(i);
+                }
+            });
+        };
+        if (m_last.isEmpty()) {
+            read({}, {});
+        } else {
+            // After the last row read: first the rest of the rows sharing its first key term (a
+            // customer's further orders), then those with a later first term, each with a
+            // condition the database can plan and estimate well (a range of an index).
+            if (part.key.size() > 1) {
+                QVariantList params;
+                const QString same = sameFirst(part.key, m_last, params);
+                const QString rest = afterLast(part.key, m_last, 1, params);
+                read({same, rest}, params);
             }
-        });
-        if (limit > 0 && rows == limit)
+            if (limit == 0 || rows < limit) {
+                QVariantList params;
+                read({afterLast(part.key.mid(0, 1), m_last.mid(0, 1), 0, params)}, params);
+            }
+        }
+        if (limit > 0 && rows == limit) {
+            m_last = lastOfPage;
             return true;
+        }
         // The part is read to its end: the next one starts from its beginning.
         ++m_part;
         m_last.clear();

@@ -9,7 +9,9 @@
 // rest), each with its own key. A key is a list of expressions, ascending, the last one unique
 // within its part; an expression that may be NULL is written with " NULLS FIRST" after it (its
 // NULLs come first on both engines). The database plans each page for itself, so a key that an
-// index gives in its order keeps every page quick however far the reading has come.
+// index gives in its order keeps every page quick however far the reading has come. A page
+// after the first reads the rest of the rows that share the last row's first key term, then
+// those with a later first term: two statements whose conditions the planners estimate well.
 #include "shell/db/Database.h"
 
 #include <QSqlDatabase>
