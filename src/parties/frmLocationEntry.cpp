@@ -1,7 +1,7 @@
 #include "parties/frmLocationEntry.h"
 
 #include "parties/Customers.h"
-#include "parties/EntryMessages.h"
+#include "shell/toolkit/RecordWindow.h"
 #include "parties/Locations.h"
 #include "schema/Schema.h"
 #include "shell/MainMod.h"
@@ -190,7 +190,7 @@ void frmLocationEntry::btnSave_Click()
     if (parties::saveLocation(MainMod::g_Connection, l) == parties::SaveResult::Missing) {
         lblID->clear();
         BindLocations();
-        parties::ShowDeletedElsewhere(QStringLiteral("location"));
+        shell::ShowDeletedElsewhere(QStringLiteral("location"));
         return;
     }
     ClearForm();

@@ -1,7 +1,7 @@
 #include "parties/frmTermsEntry.h"
 
 #include "parties/Customers.h"
-#include "parties/EntryMessages.h"
+#include "shell/toolkit/RecordWindow.h"
 #include "parties/Terms.h"
 #include "shell/MainMod.h"
 #include "shell/toolkit/EntryWindow.h"
@@ -279,7 +279,7 @@ void frmTermsEntry::btnSave_Click()
     if (parties::saveTerm(MainMod::g_Connection, t) == parties::SaveResult::Missing) {
         lblID->clear();
         BindTerms();
-        parties::ShowDeletedElsewhere(QStringLiteral("term"));
+        shell::ShowDeletedElsewhere(QStringLiteral("term"));
         return;
     }
     ClearForm();
