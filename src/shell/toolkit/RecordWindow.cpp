@@ -109,14 +109,21 @@ void RecordWindow::btnNew_Click()
         m_firstField->setFocus();
 }
 
-void RecordWindow::btnSave_Click()
+bool RecordWindow::saveAllowed() const
 {
     if (!m_flow.permission.isEmpty() && !CheckPermission(m_flow.permission, Refusal::Save))
-        return;
+        return false;
     if (!requiredGiven()) {
         MsgBox(m_flow.required, QStringLiteral("Required Fields"));
-        return;
+        return false;
     }
+    return true;
+}
+
+void RecordWindow::btnSave_Click()
+{
+    if (!saveAllowed())
+        return;
     switch (saveRecord()) {
     case Saved::Refused:
         return;

@@ -99,6 +99,8 @@ protected:
 
     // The clearing of New and Delete: no choice in the list and empty fields.
     void ClearForm();
+    // The first checks of Save: the permission, then the required fields; each refusal told.
+    bool saveAllowed() const;
     // The focus back on the list (or the first field when there is no list).
     void focusList();
 
