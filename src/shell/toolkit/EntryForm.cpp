@@ -216,19 +216,19 @@ void EntryForm::placeInGrid(QGridLayout* grid, const Field& field)
     // Check boxes and buttons carry their caption themselves.
     const bool captioned = !field.m_caption.isEmpty() && field.m_kind != Field::Kind::Check &&
                            field.m_kind != Field::Kind::Button;
+    QWidget* owner = grid->parentWidget() ? grid->parentWidget() : m_window;
     if (captioned) {
-        QWidget* owner = grid->parentWidget() ? grid->parentWidget() : m_window;
         const GridCell at = field.m_captionPlaced ? field.m_captionCell : GridCell {row, cell.column - 1, 1, 1, field.m_captionAlignment};
         grid->addWidget(new QLabel(field.m_caption, owner), at.row, at.column, at.alignment);
     }
     if (field.m_kind == Field::Kind::Row) {
         auto* controls = new QHBoxLayout;
         for (const Field& part : field.m_row)
-            controls->addWidget(makeField(part, m_window), part.m_stretch);
+            controls->addWidget(makeField(part, owner), part.m_stretch);
         grid->addLayout(controls, row, cell.column, cell.rowSpan, cell.columnSpan, cell.alignment);
         return;
     }
-    grid->addWidget(makeField(field, m_window), row, cell.column, cell.rowSpan, cell.columnSpan, cell.alignment);
+    grid->addWidget(makeField(field, owner), row, cell.column, cell.rowSpan, cell.columnSpan, cell.alignment);
 }
 
 void EntryForm::addRows(QGridLayout* grid, std::initializer_list<Field> fields)
@@ -240,7 +240,7 @@ void EntryForm::addRows(QGridLayout* grid, std::initializer_list<Field> fields)
 void EntryForm::addRows(QFormLayout* form, std::initializer_list<Field> fields)
 {
     for (const Field& field : fields)
-        form->addRow(field.m_caption, makeField(field, m_window));
+        form->addRow(field.m_caption, makeField(field, form->parentWidget() ? form->parentWidget() : m_window));
 }
 
 void EntryForm::addRow(QBoxLayout* row, std::initializer_list<Field> fields)
