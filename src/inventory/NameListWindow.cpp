@@ -22,19 +22,11 @@ NameListWindow::NameListWindow(NameListSettings settings)
     setWindowTitle(m_settings.caption);
     m_form.setSelectAll(false);
 
-    auto* selector = new QHBoxLayout;
-    m_form.addRow(selector, {shell::listBox(m_settings.listLabel, m_list, m_settings.listName).kept().stretch(1).wide(3600)});
+    QHBoxLayout* selector = m_form.row({shell::listBox(m_settings.listLabel, m_list, m_settings.listName).kept().stretch(1).wide(3600)});
     auto* frame = new QGroupBox(m_settings.frameCaption, this);
     auto* grid = new QGridLayout(frame);
     m_form.addRows(grid, {shell::idLabel(lblID), shell::textBox("Name", txtName, "txtName").wide(3600)});
-    auto* buttons = new QHBoxLayout;
-    m_form.addRow(buttons, {newButton(), saveButton(), exitButton()});
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(selector);
-    layout->addWidget(frame);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    m_form.setTabOrder();
+    arrange({selector, frame, m_form.row({newButton(), saveButton(), exitButton()})});
     setDefaultButton(btnSave);
     setRecordControls(m_list, txtName);
 }

@@ -56,8 +56,7 @@ frmItemEntry::frmItemEntry()
     setWindowTitle(QStringLiteral("Item Entry/Edit"));
 
     // ---- The list, the frame with the fields, the pages, the buttons ----
-    auto* selector = new QHBoxLayout;
-    m_form.addRow(selector, {shell::listBox("Select Item:", cmbItem, "cmbItem").kept().withoutTypeAhead().stretch(1).wide(4800)});
+    QHBoxLayout* selector = m_form.row({shell::listBox("Select Item:", cmbItem, "cmbItem").kept().withoutTypeAhead().stretch(1).wide(4800)});
 
     auto* frame = new QGroupBox(QStringLiteral("Item Information"), this);
     auto* grid = new QGridLayout(frame);
@@ -75,8 +74,7 @@ frmItemEntry::frmItemEntry()
     });
     txtPrice->setFixedWidth(shell::twipsToPixelsX(1800));
 
-    auto* buttons = new QHBoxLayout;
-    m_form.addRow(buttons, {newButton(), saveButton(), deleteButton(), exitButton()});
+    QHBoxLayout* buttons = m_form.row({newButton(), saveButton(), deleteButton(), exitButton()});
 
     tabItem = shell::namedControl<QTabWidget>(this, "tabItem");
     tabItem->addTab(buildDetailsPage(), QStringLiteral("Details"));
@@ -84,12 +82,7 @@ frmItemEntry::frmItemEntry()
     tabItem->addTab(vendorEditor, QStringLiteral("Vendors"));
     tabItem->addTab(buildCrossSalePage(), QStringLiteral("Cross Sale"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(selector);
-    layout->addWidget(frame);
-    layout->addWidget(tabItem);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    arrange({selector, frame, tabItem, buttons});
 
     shell::setTabOrder({btnNew, btnSave, btnDelete, btnExit, cmbItem, txtDescription, txtItem, chkInactive, txtPrice, tabItem,
                         cmbCategory, txtFactoryCost, txtLandedCost, txtDistributorPrice, txtWholesalePrice, txtRetailPrice,

@@ -43,11 +43,7 @@ ReferenceListWindow::ReferenceListWindow(const parties::ReferenceList& list)
     auto* row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(m_box, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    m_form.setTabOrder();
+    arrange({row, buttons});
     setRecordControls(m_box, nullptr);
 
     if (&m_list == &parties::kStates)

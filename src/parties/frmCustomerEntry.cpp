@@ -4,6 +4,7 @@
 #include "reports/Reports.h"
 #include "shell/toolkit/EntryWindow.h"
 #include "shell/toolkit/FormattedEdit.h"
+#include "shell/toolkit/Hook.h"
 #include "shell/toolkit/IdCombo.h"
 #include "shell/MainMod.h"
 #include "shell/toolkit/MessageBox.h"
@@ -25,19 +26,13 @@ namespace {
 const QString kTable = QStringLiteral("Customer");
 const QString kApostrophe = QStringLiteral("'");
 
-frmCustomerEntry::OrderHandBack& orderHandBack()
-{
-    static frmCustomerEntry::OrderHandBack handBack;
-    return handBack;
-}
+shell::Hook<void(const QString&)> orderHandBack;
 
 }  // namespace
 
 frmCustomerEntry::OrderHandBack frmCustomerEntry::setOrderHandBack(OrderHandBack handBack)
 {
-    OrderHandBack previous = std::move(orderHandBack());
-    orderHandBack() = std::move(handBack);
-    return previous;
+    return orderHandBack.set(std::move(handBack));
 }
 
 frmCustomerEntry::frmCustomerEntry()
@@ -52,44 +47,45 @@ frmCustomerEntry::frmCustomerEntry()
     using shell::formats::Phone;
 
     // ---- The selector, the billing and shipping frames, the frame below, the buttons ----
-    auto* selector = new QHBoxLayout;
-    m_form.addRow(selector, {shell::listBox("Select Customer:", cmbCustomer, "cmbCustomer").kept().stretch(1).wide(3600)});
+    // Each box shows its column of the customer. The width check names the shipping boxes
+    // "Shipping ...".
+    using C = parties::Customer;
+    QHBoxLayout* selector = m_form.row({shell::listBox("Select Customer:", cmbCustomer, "cmbCustomer").kept().stretch(1).wide(3600)});
 
     auto* billing = new QGroupBox(QStringLiteral("Billing Information"), this);
     auto* billingGrid = new QGridLayout(billing);
     m_form.addRows(billingGrid, {
         shell::idLabel(lblID),
-        shell::textBox("Customer", txtName, "txtName").wide(3600),
-        shell::textBox("Address 1", txtAddress1, "txtAddress1", 50),
-        shell::textBox("Address 2", txtAddress2, "txtAddress2", 50),
-        shell::textBox("City", txtCity, "txtCity", 50),
-        shell::listBox("State", cmbState, "cmbState"),
-        shell::textBox("Zip", txtZip, "txtZip", 50),
-        shell::textBox("Contact", txtContact, "txtContact", 50),
-        shell::formattedBox("Phone 1", txtPhone1, "txtPhone1", Phone, 50),
-        shell::formattedBox("Phone 2", txtPhone2, "txtPhone2", Phone, 50),
-        shell::formattedBox("Cell", txtCell, "txtCell", Phone, 50),
-        shell::formattedBox("Fax", txtFax, "txtFax", Phone, 50),
-        shell::textBox("Email", txtEmail, "txtEmail", 100),
+        shell::textBox("Customer", txtName, "txtName").wide(3600).shows(&C::name),
+        shell::textBox("Address 1", txtAddress1, "txtAddress1", 50).shows(&C::address1),
+        shell::textBox("Address 2", txtAddress2, "txtAddress2", 50).shows(&C::address2),
+        shell::textBox("City", txtCity, "txtCity", 50).shows(&C::city),
+        shell::listBox("State", cmbState, "cmbState").shows(&C::state),
+        shell::textBox("Zip", txtZip, "txtZip", 50).shows(&C::zip),
+        shell::textBox("Contact", txtContact, "txtContact", 50).shows(&C::contact),
+        shell::formattedBox("Phone 1", txtPhone1, "txtPhone1", Phone, 50).shows(&C::phone1),
+        shell::formattedBox("Phone 2", txtPhone2, "txtPhone2", Phone, 50).shows(&C::phone2),
+        shell::formattedBox("Cell", txtCell, "txtCell", Phone, 50).shows(&C::cell),
+        shell::formattedBox("Fax", txtFax, "txtFax", Phone, 50).shows(&C::fax),
+        shell::textBox("Email", txtEmail, "txtEmail", 100).shows(&C::email),
     });
 
-    // The width check names the shipping boxes "Shipping ...".
     auto* shipping = new QGroupBox(QStringLiteral("Shipping Information"), this);
     auto* shippingGrid = new QGridLayout(shipping);
     m_form.addRows(shippingGrid, {
         shell::checkBox("Same as Billing", chkSameShip, "chkSameShip").kept().at(0, 1),
-        shell::textBox("Ship To", txtShipTo, "txtShipTo", 50).wide(3600),
-        shell::textBox("Address 1", txtShipAddress1, "txtShipAddress1", 50).checkedAs("Shipping Address 1"),
-        shell::textBox("Address 2", txtShipAddress2, "txtShipAddress2", 50).checkedAs("Shipping Address 2"),
-        shell::textBox("City", txtShipCity, "txtShipCity", 50).checkedAs("Shipping City"),
-        shell::listBox("State", cmbShipState, "cmbShipState").checkedAs("Shipping State"),
-        shell::textBox("Zip", txtShipZip, "txtShipZip", 50).checkedAs("Shipping Zip"),
-        shell::textBox("Contact", txtShipContact, "txtShipContact", 50).checkedAs("Shipping Contact"),
-        shell::formattedBox("Phone 1", txtShipPhone1, "txtShipPhone1", Phone, 50).checkedAs("Shipping Phone 1"),
-        shell::formattedBox("Phone 2", txtShipPhone2, "txtShipPhone2", Phone, 50).checkedAs("Shipping Phone 2"),
-        shell::formattedBox("Cell", txtShipCell, "txtShipCell", Phone, 50).checkedAs("Shipping Cell"),
-        shell::formattedBox("Fax", txtShipFax, "txtShipFax", Phone, 50).checkedAs("Shipping Fax"),
-        shell::textBox("Email", txtShipEmail, "txtShipEmail", 50).checkedAs("Shipping Email"),
+        shell::textBox("Ship To", txtShipTo, "txtShipTo", 50).wide(3600).shows(&C::shipTo),
+        shell::textBox("Address 1", txtShipAddress1, "txtShipAddress1", 50).checkedAs("Shipping Address 1").shows(&C::shipAddress1),
+        shell::textBox("Address 2", txtShipAddress2, "txtShipAddress2", 50).checkedAs("Shipping Address 2").shows(&C::shipAddress2),
+        shell::textBox("City", txtShipCity, "txtShipCity", 50).checkedAs("Shipping City").shows(&C::shipCity),
+        shell::listBox("State", cmbShipState, "cmbShipState").checkedAs("Shipping State").shows(&C::shipState),
+        shell::textBox("Zip", txtShipZip, "txtShipZip", 50).checkedAs("Shipping Zip").shows(&C::shipZip),
+        shell::textBox("Contact", txtShipContact, "txtShipContact", 50).checkedAs("Shipping Contact").shows(&C::shipContact),
+        shell::formattedBox("Phone 1", txtShipPhone1, "txtShipPhone1", Phone, 50).checkedAs("Shipping Phone 1").shows(&C::shipPhone1),
+        shell::formattedBox("Phone 2", txtShipPhone2, "txtShipPhone2", Phone, 50).checkedAs("Shipping Phone 2").shows(&C::shipPhone2),
+        shell::formattedBox("Cell", txtShipCell, "txtShipCell", Phone, 50).checkedAs("Shipping Cell").shows(&C::shipCell),
+        shell::formattedBox("Fax", txtShipFax, "txtShipFax", Phone, 50).checkedAs("Shipping Fax").shows(&C::shipFax),
+        shell::textBox("Email", txtShipEmail, "txtShipEmail", 50).checkedAs("Shipping Email").shows(&C::shipEmail),
     });
     for (QGridLayout* grid : {billingGrid, shippingGrid})
         grid->setRowStretch(grid->rowCount(), 1);
@@ -97,30 +93,20 @@ frmCustomerEntry::frmCustomerEntry()
     auto* other = new QGroupBox(this);
     auto* otherGrid = new QGridLayout(other);
     m_form.addRows(otherGrid, {
-        shell::textBox("Tax ID", txtTaxID, "txtTaxID", 50).at(0, 1),
-        shell::listBox("Terms", cmbTerms, "cmbTerms").at(1, 1),
-        shell::listBox("Sales Rep", cmbSalesRep, "cmbSalesRep").at(2, 1),
-        shell::checkBox("Taxable", chkTaxable, "chkTaxable").at(0, 2),
-        shell::checkBox("Inactive", chkInactive, "chkInactive").at(1, 2),
-        shell::notesBox("Notes", txtNotes, "txtNotes", 900).at(0, 4, 3, 1),
+        shell::textBox("Tax ID", txtTaxID, "txtTaxID", 50).at(0, 1).shows(&C::taxId),
+        shell::listBox("Terms", cmbTerms, "cmbTerms").at(1, 1).shows(&C::termsId),
+        shell::listBox("Sales Rep", cmbSalesRep, "cmbSalesRep").at(2, 1).shows(&C::salesRepId),
+        shell::checkBox("Taxable", chkTaxable, "chkTaxable").at(0, 2).shows(&C::taxable),
+        shell::checkBox("Inactive", chkInactive, "chkInactive").at(1, 2).shows(&C::inactive),
+        shell::notesBox("Notes", txtNotes, "txtNotes", 900).at(0, 4, 3, 1).shows(&C::notes),
     });
     otherGrid->setColumnStretch(4, 1);
 
     auto* frames = new QHBoxLayout;
     frames->addWidget(billing);
     frames->addWidget(shipping);
-
-    auto* buttons = new QHBoxLayout;
-    m_form.addRow(buttons, {deleteButton(), shell::button("Print", btnPrint, "btnPrint"), newButton(), saveButton(),
-                            exitButton()});
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(selector);
-    layout->addLayout(frames);
-    layout->addWidget(other);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    m_form.setTabOrder();
+    arrange({selector, frames, other,
+             m_form.row({deleteButton(), shell::button("Print", btnPrint, "btnPrint"), newButton(), saveButton(), exitButton()})});
     setRecordControls(cmbCustomer, txtName);
 
     // ---- Events ----
@@ -168,34 +154,12 @@ bool frmCustomerEntry::setCustomerText(const QString& name)
 
 void frmCustomerEntry::showRecord(qint64 id)
 {
-    const std::optional<parties::Customer> found = parties::loadCustomer(MainMod::g_Connection, id);
-    if (!found)
-        return;  // deleted at another workstation since the list was filled
-    const parties::Customer& c = *found;
-    lblID->setText(QString::number(c.id));
-    const QList<QPair<QLineEdit*, QString>> texts = {
-        {txtName, c.name},           {txtAddress1, c.address1},         {txtAddress2, c.address2},
-        {txtCity, c.city},           {txtZip, c.zip},                   {txtContact, c.contact},
-        {txtPhone1, c.phone1},       {txtPhone2, c.phone2},             {txtCell, c.cell},
-        {txtFax, c.fax},             {txtEmail, c.email},               {txtShipTo, c.shipTo},
-        {txtShipAddress1, c.shipAddress1}, {txtShipAddress2, c.shipAddress2}, {txtShipCity, c.shipCity},
-        {txtShipZip, c.shipZip},     {txtShipContact, c.shipContact},   {txtShipPhone1, c.shipPhone1},
-        {txtShipPhone2, c.shipPhone2}, {txtShipCell, c.shipCell},       {txtShipFax, c.shipFax},
-        {txtShipEmail, c.shipEmail}, {txtTaxID, c.taxId},
-    };
-    for (const auto& [box, text] : texts)
-        box->setText(text);
-    txtNotes->setPlainText(c.notes);
-    // A stored choice that its list does not hold shows no choice.
-    for (const auto& [combo, text] : {std::pair {cmbState, c.state}, std::pair {cmbShipState, c.shipState}})
-        if (text.isEmpty())
-            combo->setListIndex(-1);
-        else
-            combo->selectText(text);
-    cmbTerms->setListIndex(c.termsId > 0 ? cmbTerms->IndexOfId(c.termsId) : -1);
-    cmbSalesRep->setListIndex(c.salesRepId > 0 ? cmbSalesRep->IndexOfId(c.salesRepId) : -1);
-    chkTaxable->setChecked(c.taxable);
-    chkInactive->setChecked(c.inactive);
+    // A customer deleted at another workstation since the list was filled shows nothing. A
+    // stored choice that its list does not hold shows no choice.
+    if (const std::optional<parties::Customer> found = parties::loadCustomer(MainMod::g_Connection, id)) {
+        lblID->setText(QString::number(found->id));
+        m_form.show(*found);
+    }
 }
 
 // ---- "Same as Billing" ----
@@ -208,27 +172,26 @@ void frmCustomerEntry::chkSameShip_Click()
         ClearShipping();
 }
 
+// Each shipping box beside the billing box it copies.
+QList<QPair<QLineEdit*, QLineEdit*>> frmCustomerEntry::shippingBoxes() const
+{
+    return {{txtName, txtShipTo},       {txtAddress1, txtShipAddress1}, {txtAddress2, txtShipAddress2},
+            {txtCity, txtShipCity},     {txtZip, txtShipZip},           {txtContact, txtShipContact},
+            {txtPhone1, txtShipPhone1}, {txtPhone2, txtShipPhone2},     {txtCell, txtShipCell},
+            {txtFax, txtShipFax},       {txtEmail, txtShipEmail}};
+}
+
 void frmCustomerEntry::CopyBillingToShipping()
 {
-    txtShipTo->setText(txtName->text());
-    txtShipAddress1->setText(txtAddress1->text());
-    txtShipAddress2->setText(txtAddress2->text());
-    txtShipCity->setText(txtCity->text());
+    for (const auto& [billingBox, shippingBox] : shippingBoxes())
+        shippingBox->setText(billingBox->text());
     cmbShipState->setListIndex(cmbState->ListIndex());
-    txtShipZip->setText(txtZip->text());
-    txtShipContact->setText(txtContact->text());
-    txtShipPhone1->setText(txtPhone1->text());
-    txtShipPhone2->setText(txtPhone2->text());
-    txtShipCell->setText(txtCell->text());
-    txtShipFax->setText(txtFax->text());
-    txtShipEmail->setText(txtEmail->text());
 }
 
 void frmCustomerEntry::ClearShipping()
 {
-    for (QLineEdit* box : std::initializer_list<QLineEdit*> {txtShipTo, txtShipAddress1, txtShipAddress2, txtShipCity, txtShipZip, txtShipContact,
-                           txtShipPhone1, txtShipPhone2, txtShipCell, txtShipFax, txtShipEmail})
-        box->clear();
+    for (const auto& [billingBox, shippingBox] : shippingBoxes())
+        shippingBox->clear();
     cmbShipState->setListIndex(-1);
 }
 
@@ -274,36 +237,7 @@ shell::Saved frmCustomerEntry::saveRecord()
 {
     parties::Customer c;
     c.id = lblID->text().toLongLong();
-    c.name = txtName->text();
-    c.address1 = txtAddress1->text();
-    c.address2 = txtAddress2->text();
-    c.city = txtCity->text();
-    c.state = cmbState->Text();
-    c.zip = txtZip->text();
-    c.contact = txtContact->text();
-    c.phone1 = txtPhone1->text();
-    c.phone2 = txtPhone2->text();
-    c.cell = txtCell->text();
-    c.fax = txtFax->text();
-    c.email = txtEmail->text();
-    c.shipTo = txtShipTo->text();
-    c.shipAddress1 = txtShipAddress1->text();
-    c.shipAddress2 = txtShipAddress2->text();
-    c.shipCity = txtShipCity->text();
-    c.shipZip = txtShipZip->text();
-    c.shipState = cmbShipState->Text();
-    c.shipContact = txtShipContact->text();
-    c.shipPhone1 = txtShipPhone1->text();
-    c.shipPhone2 = txtShipPhone2->text();
-    c.shipCell = txtShipCell->text();
-    c.shipFax = txtShipFax->text();
-    c.shipEmail = txtShipEmail->text();
-    c.taxId = txtTaxID->text();
-    c.termsId = cmbTerms->CurrentId();
-    c.salesRepId = cmbSalesRep->CurrentId();  // 0 when none is chosen
-    c.taxable = chkTaxable->isChecked();
-    c.inactive = chkInactive->isChecked();
-    c.notes = txtNotes->toPlainText();
+    m_form.read(c);  // a list without a choice reads 0
     if (!shell::CheckWidths(kTable, parties::textValues(c), m_form.labels()))
         return shell::Saved::Refused;
     // A row gone at another workstation since it was loaded: nothing is written, and the
@@ -316,8 +250,7 @@ shell::Saved frmCustomerEntry::saveRecord()
 void frmCustomerEntry::afterSave()
 {
     if (MainMod::g_AddingCustomerFromOrder) {
-        if (orderHandBack())
-            orderHandBack()(txtName->text().trimmed());
+        orderHandBack(txtName->text().trimmed());
         Unload();
         return;
     }

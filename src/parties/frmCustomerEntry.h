@@ -6,6 +6,8 @@
 // to the order window and closes this window.
 #include "shell/toolkit/RecordWindow.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -66,6 +68,7 @@ private:
 
     void CopyBillingToShipping();
     void ClearShipping();
+    QList<QPair<QLineEdit*, QLineEdit*>> shippingBoxes() const;
 
     shell::IdCombo* cmbCustomer;
     QLineEdit* txtName;

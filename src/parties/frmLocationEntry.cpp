@@ -29,26 +29,25 @@ frmLocationEntry::frmLocationEntry()
     m_form.setSelectAll(false);
 
     // ---- The selector, the frame, the buttons; a client area of 4890 x 3810 twips ----
-    auto* selector = new QHBoxLayout;
-    m_form.addRow(selector, {shell::listBox("Select Location:", cmbName, "cmbName").kept().stretch(1)});
+    // Each box shows its column of the location; a stored state that the list does not hold
+    // shows no choice, and a save keeps it.
+    using L = parties::Location;
+    QHBoxLayout* selector = m_form.row({shell::listBox("Select Location:", cmbName, "cmbName").kept().stretch(1)});
 
     auto* frame = new QGroupBox(QStringLiteral("Location Information"), this);
     auto* form = new QFormLayout(frame);
     form->setVerticalSpacing(2);
     m_form.addRows(form, {
         shell::idLabel(lblID).wide(0),
-        shell::textBox("Name", txtName, "txtName", columnWidth("Name")),
-        shell::textBox("Address 1", txtAddress1, "txtAddress1", columnWidth("Address1")),
-        shell::textBox("Address 2", txtAddress2, "txtAddress2", columnWidth("Address2")),
-        shell::textBox("City", txtCity, "txtCity", columnWidth("City")),
-        shell::listBox("State", cmbState, "cmbState"),
-        shell::textBox("Zip", txtZip, "txtZip", columnWidth("Zip")),
+        shell::textBox("Name", txtName, "txtName", columnWidth("Name")).shows(&L::name),
+        shell::textBox("Address 1", txtAddress1, "txtAddress1", columnWidth("Address1")).shows(&L::address1),
+        shell::textBox("Address 2", txtAddress2, "txtAddress2", columnWidth("Address2")).shows(&L::address2),
+        shell::textBox("City", txtCity, "txtCity", columnWidth("City")).shows(&L::city),
+        shell::listBox("State", cmbState, "cmbState").shows(&L::state),
+        shell::textBox("Zip", txtZip, "txtZip", columnWidth("Zip")).shows(&L::zip),
     });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_form.addRow(buttons, {newButton(), saveButton(), exitButton()});
-
+    QHBoxLayout* buttons = m_form.row({newButton(), saveButton(), exitButton()}, Qt::AlignRight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(4);
@@ -75,19 +74,10 @@ void frmLocationEntry::bindLists()
 
 void frmLocationEntry::showRecord(qint64 id)
 {
-    const std::optional<parties::Location> found = parties::loadLocation(MainMod::g_Connection, id);
-    if (!found)
-        return;
-    const parties::Location& l = *found;
-    lblID->setText(QString::number(l.id));
-    txtName->setText(l.name);
-    txtAddress1->setText(l.address1);
-    txtAddress2->setText(l.address2);
-    txtCity->setText(l.city);
-    txtZip->setText(l.zip);
-    // A stored state that the list does not hold shows no choice; a save keeps it.
-    if (!l.state.isEmpty())
-        cmbState->selectText(l.state);
+    if (const std::optional<parties::Location> found = parties::loadLocation(MainMod::g_Connection, id)) {
+        lblID->setText(QString::number(found->id));
+        m_form.show(*found);
+    }
 }
 
 // ---- Save ----
@@ -101,12 +91,7 @@ shell::Saved frmLocationEntry::saveRecord()
 {
     parties::Location l;
     l.id = lblID->text().toLongLong();
-    l.name = txtName->text();
-    l.address1 = txtAddress1->text();
-    l.address2 = txtAddress2->text();
-    l.city = txtCity->text();
-    l.state = cmbState->Text();
-    l.zip = txtZip->text();
+    m_form.read(l);
     if (!shell::CheckWidths(QStringLiteral("Location"), parties::textValues(l), m_form.labels()))
         return shell::Saved::Refused;
     return parties::saveLocation(MainMod::g_Connection, l) == parties::SaveResult::Missing ? shell::Saved::Missing

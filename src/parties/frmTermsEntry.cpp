@@ -43,15 +43,14 @@ frmTermsEntry::frmTermsEntry()
     m_form.setSelectAll(false);
 
     // ---- The selector, the frame with one field under another, the buttons ----
-    auto* selector = new QHBoxLayout;
-    m_form.addRow(selector, {shell::listBox("Select Term:", cmbName, "cmbName").kept().stretch(1)});
+    QHBoxLayout* selector = m_form.row({shell::listBox("Select Term:", cmbName, "cmbName").kept().stretch(1)});
 
     auto* frame = new QGroupBox(QStringLiteral("Terms Information"), this);
     auto* form = new QFormLayout(frame);
     m_form.addRows(form, {
         shell::idLabel(lblID),
-        shell::textBox("Name", txtName, "txtName").wide(3600),
-        shell::textBox("Description", txtDescription, "txtDescription", 255).wide(3600),
+        shell::textBox("Name", txtName, "txtName").wide(3600).shows(&parties::Term::name),
+        shell::textBox("Description", txtDescription, "txtDescription", 255).wide(3600).shows(&parties::Term::description),
         shell::textBox("Due (Days)", txtDueDays, "txtDueDays", 50).selectingAll(true).emptyAs("0"),
         shell::textBox("Discount (Days)", txtDiscountDays, "txtDiscountDays", 50).selectingAll(true).emptyAs("0"),
         shell::textBox("Discount (%)", txtDiscountPercent, "txtDiscountPercent", 50).selectingAll(true).emptyAs("0"),
@@ -62,15 +61,7 @@ frmTermsEntry::frmTermsEntry()
         number->installEventFilter(this);
     }
 
-    auto* buttons = new QHBoxLayout;
-    m_form.addRow(buttons, {newButton(), saveButton(), exitButton()});
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(selector);
-    layout->addWidget(frame);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    m_form.setTabOrder();
+    arrange({selector, frame, m_form.row({newButton(), saveButton(), exitButton()})});
     setDefaultButton(btnSave);
     setRecordControls(cmbName, txtName);
 }
@@ -96,8 +87,7 @@ void frmTermsEntry::showRecord(qint64 id)
         return;
     const parties::Term& t = *found;
     lblID->setText(QString::number(t.id));
-    txtName->setText(t.name);
-    txtDescription->setText(t.description);
+    m_form.show(t);
     txtDueDays->setText(t.dueDays ? QString::number(*t.dueDays) : QString());
     txtDiscountDays->setText(QString::number(t.discountDays));
     txtDiscountPercent->setText(shell::plainNumber(t.discount));
@@ -189,8 +179,7 @@ shell::Saved frmTermsEntry::saveRecord()
 
     parties::Term t;
     t.id = lblID->text().toLongLong();
-    t.name = txtName->text();
-    t.description = txtDescription->text();
+    m_form.read(t);
     t.dueDays = static_cast<qint64>(numbers[0].value);
     t.discountDays = static_cast<qint64>(numbers[1].value);
     t.discount = numbers[2].value;

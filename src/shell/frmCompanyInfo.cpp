@@ -95,16 +95,7 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent)
         (*footer)->hide();
     }
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_form.addRow(buttons, {saveButton("Save And Close"), exitButton()});
-    buttons->addStretch();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    m_form.setTabOrder();
+    arrange({frame, m_form.row({saveButton("Save And Close"), exitButton()}, Qt::AlignHCenter)});
 
     for (QLineEdit* box : {txtKeyPressDelay, txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty,
                            txtPickTicketPrintQty})

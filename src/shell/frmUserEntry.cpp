@@ -69,13 +69,13 @@ frmUserEntry::frmUserEntry()
 {
     setWindowTitle(QStringLiteral("User Entry/Edit"));
     using shell::formats::Phone;
-    // The address boxes select their text on entry; the name, sign-in and quantity boxes do not.
+    using U = users::User;
+    // Each box shows its column of the user; the password is never shown. The address boxes select their text on entry; the name, sign-in and quantity boxes do not.
     m_form.setSelectAll(false);
 
     // ---- The selector; the user's information with the printing preferences; the buttons;
     // the permissions below ----
-    auto* selector = new QHBoxLayout;
-    m_form.addRow(selector, {shell::listBox("Select User:", cmbUser, "cmbUser").kept().stretch(1).wide(3600)});
+    QHBoxLayout* selector = m_form.row({shell::listBox("Select User:", cmbUser, "cmbUser").kept().stretch(1).wide(3600)});
 
     auto* info = new QGroupBox(QStringLiteral("User Information"), this);
     auto* infoLayout = new QGridLayout(info);
@@ -83,15 +83,15 @@ frmUserEntry::frmUserEntry()
     auto* left = new QGridLayout;
     infoLayout->addLayout(left, 1, 0, 1, 2);
     m_form.addRows(left, {
-        shell::textBox("Name", txtName, "txtName").wide(3600),
-        shell::textBox("Address1", txtAddress1, "txtAddress1", 50).selectingAll(true),
-        shell::textBox("Address2", txtAddress2, "txtAddress2", 50).selectingAll(true),
-        shell::textBox("City", txtCity, "txtCity", 50).selectingAll(true),
-        shell::inRow("State/Zip", {shell::listBox(nullptr, cmbState, "cmbState").checkedAs("State").wide(1000),
-                                   shell::textBox(nullptr, txtZip, "txtZip", 50).checkedAs("Zip").selectingAll(true).stretch(1)}),
-        shell::formattedBox("Phone", txtPhone, "txtPhone", Phone, 64).selectingAll(true),
-        shell::formattedBox("Fax", txtFax, "txtFax", Phone, 64).selectingAll(true),
-        shell::textBox("Email", txtEmail, "txtEmail", 50).selectingAll(true),
+        shell::textBox("Name", txtName, "txtName").wide(3600).shows(&U::name),
+        shell::textBox("Address1", txtAddress1, "txtAddress1", 50).selectingAll(true).shows(&U::address1),
+        shell::textBox("Address2", txtAddress2, "txtAddress2", 50).selectingAll(true).shows(&U::address2),
+        shell::textBox("City", txtCity, "txtCity", 50).selectingAll(true).shows(&U::city),
+        shell::inRow("State/Zip", {shell::listBox(nullptr, cmbState, "cmbState").checkedAs("State").wide(1000).shows(&U::state),
+                                   shell::textBox(nullptr, txtZip, "txtZip", 50).checkedAs("Zip").selectingAll(true).stretch(1).shows(&U::zip)}),
+        shell::formattedBox("Phone", txtPhone, "txtPhone", Phone, 64).selectingAll(true).shows(&U::phone),
+        shell::formattedBox("Fax", txtFax, "txtFax", Phone, 64).selectingAll(true).shows(&U::fax),
+        shell::textBox("Email", txtEmail, "txtEmail", 50).selectingAll(true).shows(&U::email),
     });
     left->setRowStretch(left->rowCount(), 1);
 
@@ -99,13 +99,12 @@ frmUserEntry::frmUserEntry()
     infoLayout->addLayout(right, 1, 2);
     infoLayout->setColumnStretch(1, 1);
     m_form.addRows(right, {
-        shell::listBox("Type", cmbType, "cmbType"),
-        shell::textBox("Username", txtUsername, "txtUsername", 50),
+        shell::listBox("Type", cmbType, "cmbType").shows(&U::type),
+        shell::textBox("Username", txtUsername, "txtUsername", 50).shows(&U::username),
         shell::textBox("Password", txtPassword, "txtPassword", 50),
     });
-    auto* ticks = new QHBoxLayout;
-    m_form.addRow(ticks, {shell::checkBox("Inactive", chkInactive, "chkInactive"),
-                          shell::checkBox("Sales Rep", chkSalesRep, "chkSalesRep")});
+    QHBoxLayout* ticks = m_form.row({shell::checkBox("Inactive", chkInactive, "chkInactive").shows(&U::inactive),
+                                     shell::checkBox("Sales Rep", chkSalesRep, "chkSalesRep").shows(&U::salesRep)});
     ticks->addStretch();
     right->addLayout(ticks, right->rowCount(), 1);
     auto* printing = new QGroupBox(QStringLiteral("Printing Preferences"), info);
@@ -124,8 +123,7 @@ frmUserEntry::frmUserEntry()
     asterisks->setParent(txtPassword);
     txtPassword->setStyle(asterisks);
 
-    auto* buttons = new QHBoxLayout;
-    m_form.addRow(buttons, {deleteButton(), newButton(), saveButton(), exitButton()});
+    QHBoxLayout* buttons = m_form.row({deleteButton(), newButton(), saveButton(), exitButton()});
 
     // Each permission list has its hidden twin of IDs, entry for entry.
     const auto permissionList = [this](const char* name, const char* twinName, QListWidget*& twin) {
@@ -153,13 +151,7 @@ frmUserEntry::frmUserEntry()
     moves->addStretch();
     permissionsLayout->addLayout(moves, 1, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(selector);
-    layout->addWidget(info);
-    layout->addWidget(permissions);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    m_form.setTabOrder();
+    arrange({selector, info, permissions, buttons});
     setRecordControls(cmbUser, txtName);
 
     // ---- Events ----
@@ -218,20 +210,7 @@ void frmUserEntry::showRecord(qint64 id)
     }
     const users::User& u = *found;
     lblID->setText(QString::number(u.id));
-    const QList<QPair<QLineEdit*, QString>> texts = {
-        {txtName, u.name},   {txtAddress1, u.address1}, {txtAddress2, u.address2}, {txtCity, u.city},
-        {txtZip, u.zip},     {txtPhone, u.phone},       {txtFax, u.fax},           {txtEmail, u.email},
-        {txtUsername, u.username},
-    };
-    for (const auto& [box, text] : texts)
-        box->setText(text);
-    for (const auto& [combo, text] : {std::pair {cmbState, u.state}, std::pair {cmbType, u.type}})
-        if (text.isEmpty())
-            combo->setListIndex(-1);
-        else
-            combo->selectText(text);
-    chkInactive->setChecked(u.inactive);
-    chkSalesRep->setChecked(u.salesRep);
+    m_form.show(u);
     for (size_t i = 0; i < 4; ++i)
         if (!u.printQty[i].isEmpty())
             m_quantityBoxes[static_cast<int>(i)]->setText(u.printQty[i]);
@@ -318,20 +297,8 @@ shell::Saved frmUserEntry::saveRecord()
 {
     users::User u;
     u.id = lblID->text().toLongLong();
-    u.name = txtName->text();
-    u.address1 = txtAddress1->text();
-    u.address2 = txtAddress2->text();
-    u.city = txtCity->text();
-    u.state = cmbState->Text();
-    u.zip = txtZip->text();
-    u.phone = txtPhone->text();
-    u.fax = txtFax->text();
-    u.email = txtEmail->text();
-    u.type = cmbType->Text();
-    u.username = txtUsername->text();
+    m_form.read(u);
     u.password = txtPassword->text();
-    u.inactive = chkInactive->isChecked();
-    u.salesRep = chkSalesRep->isChecked();
     for (int i = 0; i < 4; ++i)
         u.printQty[static_cast<size_t>(i)] = m_quantityBoxes[i]->text();
 

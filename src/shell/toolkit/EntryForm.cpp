@@ -17,6 +17,56 @@
 
 namespace shell {
 
+namespace detail {
+
+void showText(QWidget* control, const QString& text)
+{
+    if (auto* list = qobject_cast<IdCombo*>(control)) {
+        if (text.isEmpty())
+            list->setListIndex(-1);
+        else
+            list->selectText(text);
+    } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        box->setText(text);
+    } else if (auto* notes = qobject_cast<QPlainTextEdit*>(control)) {
+        notes->setPlainText(text);
+    }
+}
+
+QString readText(const QWidget* control)
+{
+    if (const auto* list = qobject_cast<const IdCombo*>(control))
+        return list->Text();
+    if (const auto* box = qobject_cast<const QLineEdit*>(control))
+        return box->text();
+    if (const auto* notes = qobject_cast<const QPlainTextEdit*>(control))
+        return notes->toPlainText();
+    return QString();
+}
+
+void showId(QWidget* control, qint64 id)
+{
+    auto* list = qobject_cast<IdCombo*>(control);
+    list->setListIndex(id > 0 ? list->IndexOfId(id) : -1);
+}
+
+qint64 readId(const QWidget* control)
+{
+    return qobject_cast<const IdCombo*>(control)->CurrentId();
+}
+
+void showFlag(QWidget* control, bool flag)
+{
+    qobject_cast<QCheckBox*>(control)->setChecked(flag);
+}
+
+bool readFlag(const QWidget* control)
+{
+    return qobject_cast<const QCheckBox*>(control)->isChecked();
+}
+
+}  // namespace detail
+
 // ---- The rows of the table ----
 
 Field::Field(Kind kind, const char* caption, const char* name, std::function<QWidget*(QWidget*)> make)
@@ -100,6 +150,13 @@ Field& Field::whenMade(std::function<void(QWidget*)> then)
     return *this;
 }
 
+Field& Field::bind(std::type_index record, std::function<void(QWidget*, const void*)> show,
+                   std::function<void(const QWidget*, void*)> read)
+{
+    m_binding = {record, std::move(show), std::move(read)};
+    return *this;
+}
+
 Field textBox(const char* caption, QLineEdit*& box, const char* name, int limit)
 {
     return Field(Field::Kind::Box, caption, name, [&box, limit](QWidget* parent) {
@@ -179,6 +236,7 @@ struct EntryForm::Made {
     QPointer<QWidget> control;
     bool kept;
     QString emptyText;
+    Field::Binding binding;
 };
 
 EntryForm::EntryForm(QWidget* window) : m_window(window) {}
@@ -200,7 +258,7 @@ QWidget* EntryForm::makeField(const Field& field, QWidget* parent)
         made->setMinimumWidth(twipsToPixelsX(field.m_wide));
     if (field.m_then)
         field.m_then(made);
-    m_made.append(std::make_shared<Made>(Made {made, field.m_kept, field.m_emptyText}));
+    m_made.append(std::make_shared<Made>(Made {made, field.m_kept, field.m_emptyText, field.m_binding}));
     const bool recordBox = field.m_kind == Field::Kind::Box || field.m_kind == Field::Kind::List ||
                            field.m_kind == Field::Kind::Notes;
     if (recordBox && !field.m_kept && field.m_name)
@@ -252,6 +310,17 @@ void EntryForm::addRow(QBoxLayout* row, std::initializer_list<Field> fields)
     }
 }
 
+QHBoxLayout* EntryForm::row(std::initializer_list<Field> fields, Qt::Alignment alignment)
+{
+    auto* row = new QHBoxLayout;
+    if (alignment & (Qt::AlignRight | Qt::AlignHCenter))
+        row->addStretch(1);
+    addRow(row, fields);
+    if (alignment & Qt::AlignHCenter)
+        row->addStretch(1);
+    return row;
+}
+
 void EntryForm::make(std::initializer_list<Field> fields)
 {
     for (const Field& field : fields)
@@ -275,6 +344,20 @@ void EntryForm::clear() const
         else if (auto* label = qobject_cast<QLabel*>(control))
             label->clear();
     }
+}
+
+void EntryForm::show(std::type_index record, const void* values) const
+{
+    for (const std::shared_ptr<Made>& made : m_made)
+        if (made->control && made->binding.record == record)
+            made->binding.show(made->control, values);
+}
+
+void EntryForm::read(std::type_index record, void* values) const
+{
+    for (const std::shared_ptr<Made>& made : m_made)
+        if (made->control && made->binding.record == record)
+            made->binding.read(made->control, values);
 }
 
 QList<QWidget*> EntryForm::declared() const

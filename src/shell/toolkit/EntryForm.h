@@ -15,6 +15,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <typeindex>
 #include <vector>
 
 class QBoxLayout;
@@ -22,6 +23,7 @@ class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -41,6 +43,19 @@ struct GridCell {
     int columnSpan = 1;
     Qt::Alignment alignment;
 };
+
+namespace detail {
+// How a control shows a value of its record and gives it back: a text (a box, a box of several
+// lines, or a list by its text: an empty text or one the list does not hold chooses nothing),
+// an ID (a list by its ID twin: 0 or less chooses nothing, none chosen reads 0) or a flag (a
+// check box).
+void showText(QWidget* control, const QString& text);
+QString readText(const QWidget* control);
+void showId(QWidget* control, qint64 id);
+qint64 readId(const QWidget* control);
+void showFlag(QWidget* control, bool flag);
+bool readFlag(const QWidget* control);
+}  // namespace detail
 
 // One row of a window's table: a control, its caption and its place. Made by the functions
 // below (textBox, listBox ...); the setters say the rest. By default a control stands in the
@@ -72,6 +87,26 @@ public:
     Field& stretch(int factor);
     // What the window does with the control once it is made and named (connect it ...).
     Field& whenMade(std::function<void(QWidget*)> then);
+    // The member of the window's record that the control shows (EntryForm::show) and that a
+    // save reads back (EntryForm::read): a text, an ID or a flag.
+    template <class Record>
+    Field& shows(QString Record::*member)
+    {
+        return bind(typeid(Record), [member](QWidget* c, const void* r) { detail::showText(c, static_cast<const Record*>(r)->*member); },
+                    [member](const QWidget* c, void* r) { static_cast<Record*>(r)->*member = detail::readText(c); });
+    }
+    template <class Record>
+    Field& shows(qint64 Record::*member)
+    {
+        return bind(typeid(Record), [member](QWidget* c, const void* r) { detail::showId(c, static_cast<const Record*>(r)->*member); },
+                    [member](const QWidget* c, void* r) { static_cast<Record*>(r)->*member = detail::readId(c); });
+    }
+    template <class Record>
+    Field& shows(bool Record::*member)
+    {
+        return bind(typeid(Record), [member](QWidget* c, const void* r) { detail::showFlag(c, static_cast<const Record*>(r)->*member); },
+                    [member](const QWidget* c, void* r) { static_cast<Record*>(r)->*member = detail::readFlag(c); });
+    }
 
 private:
     friend class EntryForm;
@@ -87,7 +122,16 @@ private:
 
     enum class Kind { Box, List, Check, Notes, Label, Button, Other, Row };
 
+    // A control's record member, shown and read through the record's type.
+    struct Binding {
+        std::type_index record = typeid(void);
+        std::function<void(QWidget*, const void*)> show;
+        std::function<void(const QWidget*, void*)> read;
+    };
+
     Field(Kind kind, const char* caption, const char* name, std::function<QWidget*(QWidget*)> make);
+    Field& bind(std::type_index record, std::function<void(QWidget*, const void*)> show,
+                std::function<void(const QWidget*, void*)> read);
 
     Kind m_kind;
     QString m_caption;
@@ -106,6 +150,7 @@ private:
     int m_wide = 0;
     int m_stretch = 0;
     std::vector<Field> m_row;  // the controls of a row (inRow)
+    Binding m_binding;
 };
 
 // A one-line text box; limit is the most characters the user can type into it (0: no limit).
@@ -146,12 +191,27 @@ public:
     // Makes the fields and adds them to the row one after another, each caption before its
     // control (the selector row: "Select Customer:" and the list; the command buttons).
     void addRow(QBoxLayout* row, std::initializer_list<Field> fields);
+    // A new row of these fields; at the right (free room before it) or in the middle (free room
+    // on both sides) when so aligned.
+    QHBoxLayout* row(std::initializer_list<Field> fields, Qt::Alignment alignment = {});
     // Makes the fields; the window places them itself.
     void make(std::initializer_list<Field> fields);
 
     // Empties every control that is not kept: boxes to their empty text, lists to no choice,
     // check boxes unticked, the ID empty.
     void clear() const;
+    // Shows the record in the controls that show its members (Field::shows), in the order
+    // declared; reads them back into the record.
+    template <class Record>
+    void show(const Record& record) const
+    {
+        show(typeid(Record), &record);
+    }
+    template <class Record>
+    void read(Record& record) const
+    {
+        read(typeid(Record), &record);
+    }
     // The captions of the boxes by column, for the width check of a save (CheckWidths).
     const QHash<QString, QString>& labels() const { return m_labels; }
     // The controls that take the focus, in the order declared.
@@ -160,6 +220,8 @@ public:
     void setTabOrder() const;
 
 private:
+    void show(std::type_index record, const void* values) const;
+    void read(std::type_index record, void* values) const;
     QWidget* makeField(const Field& field, QWidget* parent);
     void placeInGrid(QGridLayout* grid, const Field& field);
 

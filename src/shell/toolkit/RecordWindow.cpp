@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace shell {
 
@@ -26,6 +27,20 @@ void RecordWindow::setRecordControls(QComboBox* list, QWidget* firstField)
     m_firstField = firstField;
     if (auto* ids = qobject_cast<IdCombo*>(list))
         connect(ids, &IdCombo::Click, this, [this] { RunGuarded([this] { cmbList_Click(); }); });
+}
+
+QVBoxLayout* RecordWindow::arrange(std::initializer_list<QObject*> parts)
+{
+    auto* layout = new QVBoxLayout(this);
+    for (QObject* part : parts) {
+        if (auto* inner = qobject_cast<QLayout*>(part))
+            layout->addLayout(inner);
+        else
+            layout->addWidget(static_cast<QWidget*>(part));
+    }
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    m_form.setTabOrder();
+    return layout;
 }
 
 Field RecordWindow::commandButton(const char* caption, QPushButton*& button, const char* name,

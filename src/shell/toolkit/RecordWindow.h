@@ -14,6 +14,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace shell {
 
@@ -48,6 +49,11 @@ protected:
     // The list the record is chosen from (a pick from an IdCombo shows the record) and the
     // field New moves to. Either may be absent.
     void setRecordControls(QComboBox* list, QWidget* firstField);
+
+    // The window's shape: the parts one under another (the selector row, the frames, the row of
+    // buttons; each a layout or a widget), the window as large as its contents need, the tab
+    // order as declared in the form.
+    QVBoxLayout* arrange(std::initializer_list<QObject*> parts);
 
     // The command buttons of the flow, for the window's table: captioned, named btnNew,
     // btnSave, btnDelete and btnExit, and connected to their handlers.
