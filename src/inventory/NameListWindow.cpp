@@ -16,10 +16,9 @@
 namespace inventory {
 
 NameListWindow::NameListWindow(NameListSettings settings)
-    : RecordWindow({.permission = settings.savePermission, .required = settings.requiredMessage}),
+    : RecordWindow({.caption = settings.caption, .permission = settings.savePermission, .required = settings.requiredMessage}),
       m_settings(std::move(settings))
 {
-    setWindowTitle(m_settings.caption);
     m_form.setSelectAll(false);
 
     QHBoxLayout* selector = m_form.row({shell::listBox(m_settings.listLabel, m_list, m_settings.listName).kept().stretch(1).wide(3600)});

@@ -51,9 +51,11 @@ void refuseNumber(QLineEdit* box)
 }  // namespace
 
 frmItemEntry::frmItemEntry()
-    : RecordWindow({.required = QStringLiteral("Name is required."), .noun = QStringLiteral("item"), .movesFocus = false})
+    : RecordWindow({.caption = QStringLiteral("Item Entry/Edit"),
+                    .required = QStringLiteral("Name is required."),
+                    .noun = QStringLiteral("item"),
+                    .movesFocus = false})
 {
-    setWindowTitle(QStringLiteral("Item Entry/Edit"));
 
     // ---- The list, the frame with the fields, the pages, the buttons ----
     QHBoxLayout* selector = m_form.row({shell::listBox("Select Item:", cmbItem, "cmbItem").kept().withoutTypeAhead().stretch(1).wide(4800)});
@@ -113,34 +115,40 @@ frmItemEntry::frmItemEntry()
     connect(tabItem, &QTabWidget::currentChanged, this, [this] { shell::RunGuarded([this] { fillCrossSaleChooser(); }); });
 }
 
-// The page's boxes are filled by fillDetails; the window's form does not empty them.
+// The page's boxes are filled by fillDetails from their own form; the window's form does not
+// empty them.
 QWidget* frmItemEntry::buildDetailsPage()
 {
     using shell::formats::Money;
+    using D = inventory::ItemDetails;
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    shell::EntryForm details(this);
     // Costs and prices on the left; the item's measures, place and picture on the right.
-    details.addRows(grid, {
+    m_details.addRows(grid, {
         shell::listBox("Category", cmbCategory, "cmbCategory").at(0, 1),
-        shell::formattedBox("Factory Cost", txtFactoryCost, "txtFactoryCost", Money).at(1, 1),
-        shell::formattedBox("Landed Cost", txtLandedCost, "txtLandedCost", Money).at(2, 1),
-        shell::formattedBox("Prev. Landed Cost", txtPrevLandedCost, "txtPrevLandedCost", Money).at(3, 1).selectingAll(false),
-        shell::formattedBox("Distributor Price", txtDistributorPrice, "txtDistributorPrice", Money).at(4, 1),
-        shell::formattedBox("Wholesale Price", txtWholesalePrice, "txtWholesalePrice", Money).at(5, 1),
-        shell::formattedBox("Retail Price", txtRetailPrice, "txtRetailPrice", Money).at(6, 1),
-        shell::formattedBox("FOB Price", txtWarehousePrice, "txtWarehousePrice", Money).at(7, 1),
-        shell::formattedBox("Fact. Price", txtFOBPrice, "txtFOBPrice", Money).at(8, 1),
+        shell::formattedBox("Factory Cost", txtFactoryCost, "txtFactoryCost", Money).at(1, 1).shows(&D::factoryCost),
+        shell::formattedBox("Landed Cost", txtLandedCost, "txtLandedCost", Money).at(2, 1).shows(&D::landedCost),
+        shell::formattedBox("Prev. Landed Cost", txtPrevLandedCost, "txtPrevLandedCost", Money)
+            .at(3, 1).selectingAll(false).shows(&D::landedCostPrev),
+        shell::formattedBox("Distributor Price", txtDistributorPrice, "txtDistributorPrice", Money)
+            .at(4, 1).shows(&D::distributorPrice),
+        shell::formattedBox("Wholesale Price", txtWholesalePrice, "txtWholesalePrice", Money).at(5, 1).shows(&D::wholesalePrice),
+        shell::formattedBox("Retail Price", txtRetailPrice, "txtRetailPrice", Money).at(6, 1).shows(&D::retailPrice),
+        shell::formattedBox("FOB Price", txtWarehousePrice, "txtWarehousePrice", Money).at(7, 1).shows(&D::warehousePrice),
+        shell::formattedBox("Fact. Price", txtFOBPrice, "txtFOBPrice", Money).at(8, 1).shows(&D::fobPrice),
         shell::listBox("Vendor", cmbItemVendor, "cmbItemVendor").at(0, 3),
-        shell::textBox("Vendor Part No.", txtVendorPartNumber, "txtVendorPartNumber", 50).at(1, 3),
-        shell::textBox("Weight", txtWeight, "txtWeight").at(2, 3),
-        shell::textBox("Cubes", txtCubes, "txtCubes").at(3, 3),
-        shell::inRow("W x H x D", {shell::textBox(nullptr, txtWidth, "txtWidth", 50), shell::textBox(nullptr, txtHeight, "txtHeight", 50),
-                                   shell::textBox(nullptr, txtDepth, "txtDepth", 50)}).at(4, 3),
-        shell::textBox("Reorder Point", txtReorderPoint, "txtReorderPoint").at(5, 3),
-        shell::textBox("Bin Location", txtBinLocation, "txtBinLocation", 100).at(6, 3),
-        shell::inRow("Picture", {shell::textBox(nullptr, txtImage, "txtImage", 50).stretch(1),
-                                 shell::button("Select...", btnSelectImage, "btnSelectImage")}).at(7, 3),
+        shell::textBox("Vendor Part No.", txtVendorPartNumber, "txtVendorPartNumber", 50).at(1, 3).shows(&D::vendorPartNumber),
+        shell::textBox("Weight", txtWeight, "txtWeight").at(2, 3).shows(&D::weight),
+        shell::textBox("Cubes", txtCubes, "txtCubes").at(3, 3).shows(&D::cubes),
+        shell::inRow("W x H x D", {shell::textBox(nullptr, txtWidth, "txtWidth", 50).shows(&D::width),
+                                   shell::textBox(nullptr, txtHeight, "txtHeight", 50).shows(&D::height),
+                                   shell::textBox(nullptr, txtDepth, "txtDepth", 50).shows(&D::depth)})
+            .at(4, 3),
+        shell::textBox("Reorder Point", txtReorderPoint, "txtReorderPoint").at(5, 3).shows(&D::reorderPoint),
+        shell::textBox("Bin Location", txtBinLocation, "txtBinLocation", 100).at(6, 3).shows(&D::binLocation),
+        shell::inRow("Picture", {shell::textBox(nullptr, txtImage, "txtImage", 50).stretch(1).shows(&D::image),
+                                 shell::button("Select...", btnSelectImage, "btnSelectImage")})
+            .at(7, 3),
     });
     txtPrevLandedCost->setReadOnly(true);
     txtPrevLandedCost->setFocusPolicy(Qt::NoFocus);
@@ -234,16 +242,7 @@ void frmItemEntry::fillDetails(qint64 id)
     cmbCategory->setListIndex(shown.categoryId ? cmbCategory->IndexOfId(*shown.categoryId) : -1);
     cmbItemVendor->setListIndex(shown.vendor.isEmpty() ? -1 : cmbItemVendor->findText(shown.vendor, Qt::MatchFixedString));
     m_shownVendor = cmbItemVendor->ListIndex();
-    const QList<QPair<QLineEdit*, QString>> boxes = {
-        {txtFactoryCost, shown.factoryCost},       {txtLandedCost, shown.landedCost},     {txtPrevLandedCost, shown.landedCostPrev},
-        {txtDistributorPrice, shown.distributorPrice}, {txtWholesalePrice, shown.wholesalePrice}, {txtRetailPrice, shown.retailPrice},
-        {txtWarehousePrice, shown.warehousePrice}, {txtFOBPrice, shown.fobPrice},         {txtVendorPartNumber, shown.vendorPartNumber},
-        {txtWeight, shown.weight},                 {txtCubes, shown.cubes},               {txtWidth, shown.width},
-        {txtHeight, shown.height},                 {txtDepth, shown.depth},               {txtReorderPoint, shown.reorderPoint},
-        {txtBinLocation, shown.binLocation},       {txtImage, shown.image},
-    };
-    for (const auto& [box, value] : boxes)
-        box->setText(value);
+    m_details.show(shown);
     m_shownLandedCost = txtLandedCost->text();
     m_shownImage = txtImage->text();
 

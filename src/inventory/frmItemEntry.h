@@ -98,6 +98,7 @@ private:
     QCheckBox* chkInactive;
 
     QTabWidget* tabItem;
+    shell::EntryForm m_details{this};  // the "Details" page
     // Details
     shell::IdCombo* cmbCategory;
     shell::FormattedEdit* txtFactoryCost;

@@ -18,10 +18,10 @@
 
 
 frmKitEntry::frmKitEntry()
-    : RecordWindow({.permission = QStringLiteral("Item Entry"),
+    : RecordWindow({.caption = QStringLiteral("Kit Entry/Edit"),
+                    .permission = QStringLiteral("Item Entry"),
                     .required = QStringLiteral("Kit Name and one or more items are required.")})
 {
-    setWindowTitle(QStringLiteral("Kit Entry/Edit"));
     cmbKitName = new QComboBox(this);
     cmbKitName->setObjectName(QStringLiteral("cmbKitName"));
     cmbKitName->setEditable(true);

@@ -14,13 +14,12 @@
 #include <QVBoxLayout>
 
 ReferenceListWindow::ReferenceListWindow(const parties::ReferenceList& list)
-    : RecordWindow({.permission = QLatin1String(list.permission),
+    : RecordWindow({.caption = QLatin1String(list.caption),
+                    .permission = QLatin1String(list.permission),
                     .required = QLatin1String(list.requiredMessage),
                     .deleteQuestion = QLatin1String(list.deleteQuestion)}),
       m_list(list)
 {
-    setWindowTitle(QLatin1String(list.caption));
-
     // A box the user types into as well as picks from, with no length limit of its own, no
     // completion and no type-ahead; a typed name is never added to the list by the box itself.
     m_box = new QComboBox(this);

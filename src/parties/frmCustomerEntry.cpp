@@ -36,14 +36,14 @@ frmCustomerEntry::OrderHandBack frmCustomerEntry::setOrderHandBack(OrderHandBack
 }
 
 frmCustomerEntry::frmCustomerEntry()
-    : RecordWindow({.permission = QStringLiteral("Customer Entry"),
+    : RecordWindow({.caption = QStringLiteral("Customer Entry/Edit"),
+                    .permission = QStringLiteral("Customer Entry"),
                     .required = QStringLiteral("Name and Terms are required."),
                     .noun = QStringLiteral("customer"),
                     .deleteQuestion = QStringLiteral("Are you sure you want to delete this customer?"),
                     .cannotDelete = QStringLiteral("Cannot delete the select customer because they are used in one or "
                                                    "more transactions.")})
 {
-    setWindowTitle(QStringLiteral("Customer Entry/Edit"));
     using shell::formats::Phone;
 
     // ---- The selector, the billing and shipping frames, the frame below, the buttons ----
@@ -93,11 +93,11 @@ frmCustomerEntry::frmCustomerEntry()
     auto* other = new QGroupBox(this);
     auto* otherGrid = new QGridLayout(other);
     m_form.addRows(otherGrid, {
-        shell::textBox("Tax ID", txtTaxID, "txtTaxID", 50).at(0, 1).shows(&C::taxId),
+        shell::textBox("Tax ID", "txtTaxID", 50).at(0, 1).shows(&C::taxId),
         shell::listBox("Terms", cmbTerms, "cmbTerms").at(1, 1).shows(&C::termsId),
         shell::listBox("Sales Rep", cmbSalesRep, "cmbSalesRep").at(2, 1).shows(&C::salesRepId),
-        shell::checkBox("Taxable", chkTaxable, "chkTaxable").at(0, 2).shows(&C::taxable),
-        shell::checkBox("Inactive", chkInactive, "chkInactive").at(1, 2).shows(&C::inactive),
+        shell::checkBox("Taxable", "chkTaxable").at(0, 2).shows(&C::taxable),
+        shell::checkBox("Inactive", "chkInactive").at(1, 2).shows(&C::inactive),
         shell::notesBox("Notes", txtNotes, "txtNotes", 900).at(0, 4, 3, 1).shows(&C::notes),
     });
     otherGrid->setColumnStretch(4, 1);
@@ -156,10 +156,7 @@ void frmCustomerEntry::showRecord(qint64 id)
 {
     // A customer deleted at another workstation since the list was filled shows nothing. A
     // stored choice that its list does not hold shows no choice.
-    if (const std::optional<parties::Customer> found = parties::loadCustomer(MainMod::g_Connection, id)) {
-        lblID->setText(QString::number(found->id));
-        m_form.show(*found);
-    }
+    showLoaded(parties::loadCustomer(MainMod::g_Connection, id));
 }
 
 // ---- "Same as Billing" ----
@@ -235,16 +232,12 @@ bool frmCustomerEntry::requiredGiven() const
 
 shell::Saved frmCustomerEntry::saveRecord()
 {
-    parties::Customer c;
-    c.id = lblID->text().toLongLong();
-    m_form.read(c);  // a list without a choice reads 0
+    parties::Customer c = shownRecord<parties::Customer>();  // a list without a choice reads 0
     if (!shell::CheckWidths(kTable, parties::textValues(c), m_form.labels()))
         return shell::Saved::Refused;
     // A row gone at another workstation since it was loaded: nothing is written, and the
     // window then holds the customer as a new one, so the user decides.
-    return parties::saveCustomer(MainMod::g_Connection, c, MainMod::g_UserName) == parties::SaveResult::Missing
-               ? shell::Saved::Missing
-               : shell::Saved::Written;
+    return savedAs(parties::saveCustomer(MainMod::g_Connection, c, MainMod::g_UserName));
 }
 
 void frmCustomerEntry::afterSave()

@@ -96,11 +96,8 @@ private:
     shell::FormattedEdit* txtShipCell;
     shell::FormattedEdit* txtShipFax;
     QLineEdit* txtShipEmail;
-    QLineEdit* txtTaxID;
     shell::IdCombo* cmbTerms;
     shell::IdCombo* cmbSalesRep;
-    QCheckBox* chkTaxable;
-    QCheckBox* chkInactive;
     QPlainTextEdit* txtNotes;
     QPushButton* btnPrint;
 };

@@ -16,12 +16,12 @@
 #include <QVBoxLayout>
 
 frmLocationEntry::frmLocationEntry()
-    : RecordWindow({.permission = QStringLiteral("Location Entry"),
+    : RecordWindow({.caption = QStringLiteral("Location Entry/Edit"),
+                    .permission = QStringLiteral("Location Entry"),
                     .required = QStringLiteral("Name is Required."),
                     .noun = QStringLiteral("location"),
                     .showsUnnamed = true})
 {
-    setWindowTitle(QStringLiteral("Location Entry/Edit"));
     // The boxes set no limit of their own and select nothing on entry; typing stops at the
     // width of the column.
     const schema::Table* table = schema::findTable(QStringLiteral("Location"));
@@ -40,11 +40,11 @@ frmLocationEntry::frmLocationEntry()
     m_form.addRows(form, {
         shell::idLabel(lblID).wide(0),
         shell::textBox("Name", txtName, "txtName", columnWidth("Name")).shows(&L::name),
-        shell::textBox("Address 1", txtAddress1, "txtAddress1", columnWidth("Address1")).shows(&L::address1),
-        shell::textBox("Address 2", txtAddress2, "txtAddress2", columnWidth("Address2")).shows(&L::address2),
-        shell::textBox("City", txtCity, "txtCity", columnWidth("City")).shows(&L::city),
+        shell::textBox("Address 1", "txtAddress1", columnWidth("Address1")).shows(&L::address1),
+        shell::textBox("Address 2", "txtAddress2", columnWidth("Address2")).shows(&L::address2),
+        shell::textBox("City", "txtCity", columnWidth("City")).shows(&L::city),
         shell::listBox("State", cmbState, "cmbState").shows(&L::state),
-        shell::textBox("Zip", txtZip, "txtZip", columnWidth("Zip")).shows(&L::zip),
+        shell::textBox("Zip", "txtZip", columnWidth("Zip")).shows(&L::zip),
     });
 
     QHBoxLayout* buttons = m_form.row({newButton(), saveButton(), exitButton()}, Qt::AlignRight);
@@ -74,10 +74,7 @@ void frmLocationEntry::bindLists()
 
 void frmLocationEntry::showRecord(qint64 id)
 {
-    if (const std::optional<parties::Location> found = parties::loadLocation(MainMod::g_Connection, id)) {
-        lblID->setText(QString::number(found->id));
-        m_form.show(*found);
-    }
+    showLoaded(parties::loadLocation(MainMod::g_Connection, id));
 }
 
 // ---- Save ----
@@ -89,11 +86,8 @@ bool frmLocationEntry::requiredGiven() const
 
 shell::Saved frmLocationEntry::saveRecord()
 {
-    parties::Location l;
-    l.id = lblID->text().toLongLong();
-    m_form.read(l);
+    parties::Location l = shownRecord<parties::Location>();
     if (!shell::CheckWidths(QStringLiteral("Location"), parties::textValues(l), m_form.labels()))
         return shell::Saved::Refused;
-    return parties::saveLocation(MainMod::g_Connection, l) == parties::SaveResult::Missing ? shell::Saved::Missing
-                                                                                          : shell::Saved::Written;
+    return savedAs(parties::saveLocation(MainMod::g_Connection, l));
 }

@@ -22,11 +22,8 @@ protected:
     shell::Saved saveRecord() override;
 
 private:
+    // The controls the window addresses itself; the form holds the others.
     shell::IdCombo* cmbName;  // its hidden ID twin holds each location's ID
     QLineEdit* txtName;
-    QLineEdit* txtAddress1;
-    QLineEdit* txtAddress2;
-    QLineEdit* txtCity;
     shell::IdCombo* cmbState;
-    QLineEdit* txtZip;
 };

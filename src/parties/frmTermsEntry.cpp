@@ -34,11 +34,11 @@ bool discountGiven(const QString& text)
 }  // namespace
 
 frmTermsEntry::frmTermsEntry()
-    : RecordWindow({.permission = QStringLiteral("Terms Entry"),
+    : RecordWindow({.caption = QStringLiteral("Terms Entry/Edit"),
+                    .permission = QStringLiteral("Terms Entry"),
                     .required = QStringLiteral("Term Name and DueDays are Required Fields."),
                     .noun = QStringLiteral("term")})
 {
-    setWindowTitle(QStringLiteral("Terms Entry/Edit"));
     // Only the number boxes select their text on entry; emptied they hold "0".
     m_form.setSelectAll(false);
 
@@ -177,15 +177,12 @@ shell::Saved frmTermsEntry::saveRecord()
         }
     }
 
-    parties::Term t;
-    t.id = lblID->text().toLongLong();
-    m_form.read(t);
+    parties::Term t = shownRecord<parties::Term>();
     t.dueDays = static_cast<qint64>(numbers[0].value);
     t.discountDays = static_cast<qint64>(numbers[1].value);
     t.discount = numbers[2].value;
     if (!shell::CheckWidths(QStringLiteral("Term"),
                             {{QStringLiteral("Name"), t.name.trimmed()}, {QStringLiteral("Description"), t.description}}))
         return shell::Saved::Refused;
-    return parties::saveTerm(MainMod::g_Connection, t) == parties::SaveResult::Missing ? shell::Saved::Missing
-                                                                                      : shell::Saved::Written;
+    return savedAs(parties::saveTerm(MainMod::g_Connection, t));
 }

@@ -33,11 +33,11 @@ frmVendorEntry::PurchaseOrderHandBack frmVendorEntry::setPurchaseOrderHandBack(P
 }
 
 frmVendorEntry::frmVendorEntry()
-    : RecordWindow({.permission = QStringLiteral("Vendor Entry"),
+    : RecordWindow({.caption = QStringLiteral("Vendor Entry/Edit"),
+                    .permission = QStringLiteral("Vendor Entry"),
                     .required = QStringLiteral("Name is Required."),
                     .noun = QStringLiteral("vendor")})
 {
-    setWindowTitle(QStringLiteral("Vendor Entry/Edit"));
     using shell::formats::Phone;
 
     // ---- The selector, the frame in two columns, the buttons at the bottom right ----
@@ -50,21 +50,21 @@ frmVendorEntry::frmVendorEntry()
     m_form.addRows(grid, {
         shell::idLabel(lblID),
         shell::textBox("Vendor", txtName, "txtName", 50).shows(&V::name),
-        shell::textBox("Address1", txtAddress1, "txtAddress1", 50).shows(&V::address1),
-        shell::textBox("Address2", txtAddress2, "txtAddress2", 50).shows(&V::address2),
-        shell::textBox("City", txtCity, "txtCity", 50).shows(&V::city),
+        shell::textBox("Address1", "txtAddress1", 50).shows(&V::address1),
+        shell::textBox("Address2", "txtAddress2", 50).shows(&V::address2),
+        shell::textBox("City", "txtCity", 50).shows(&V::city),
         shell::inRow("State/Zip", {shell::listBox(nullptr, cmbState, "cmbState").checkedAs("State").stretch(1).shows(&V::state),
-                                   shell::textBox(nullptr, txtZip, "txtZip", 50).checkedAs("Zip").stretch(1).shows(&V::zip)}),
-        shell::textBox("Country", txtCountry, "txtCountry", 50).shows(&V::country),
+                                   shell::textBox(nullptr, "txtZip", 50).checkedAs("Zip").stretch(1).shows(&V::zip)}),
+        shell::textBox("Country", "txtCountry", 50).shows(&V::country),
         shell::listBox("Terms", cmbTerms, "cmbTerms").shows(&V::termsId),
-        shell::checkBox("Inactive", chkInactive, "chkInactive").shows(&V::inactive),
-        shell::textBox("Contact", txtContact, "txtContact", 50).at(0, 3).shows(&V::contact),
-        shell::formattedBox("Phone 1", txtPhone1, "txtPhone1", Phone, 50).at(1, 3).shows(&V::phone1),
-        shell::formattedBox("Phone 2", txtPhone2, "txtPhone2", Phone, 50).at(2, 3).shows(&V::phone2),
-        shell::formattedBox("Cell", txtCell, "txtCell", Phone, 50).at(3, 3).shows(&V::cell),
-        shell::formattedBox("Fax", txtFax, "txtFax", Phone, 50).at(4, 3).shows(&V::fax),
-        shell::textBox("Email", txtEmail, "txtEmail", 50).at(5, 3).shows(&V::email),
-        shell::textBox("Website", txtWebsite, "txtWebsite", 50).at(6, 3).shows(&V::website),
+        shell::checkBox("Inactive", "chkInactive").shows(&V::inactive),
+        shell::textBox("Contact", "txtContact", 50).at(0, 3).shows(&V::contact),
+        shell::formattedBox("Phone 1", "txtPhone1", Phone, 50).at(1, 3).shows(&V::phone1),
+        shell::formattedBox("Phone 2", "txtPhone2", Phone, 50).at(2, 3).shows(&V::phone2),
+        shell::formattedBox("Cell", "txtCell", Phone, 50).at(3, 3).shows(&V::cell),
+        shell::formattedBox("Fax", "txtFax", Phone, 50).at(4, 3).shows(&V::fax),
+        shell::textBox("Email", "txtEmail", 50).at(5, 3).shows(&V::email),
+        shell::textBox("Website", "txtWebsite", 50).at(6, 3).shows(&V::website),
         shell::notesBox("Notes", txtNotes, "txtNotes", 1200).at(8, 2, 2, 2).captionAt(7, 2, Qt::AlignTop).shows(&V::notes),
     });
     grid->setColumnMinimumWidth(1, shell::twipsToPixelsX(3000));
@@ -103,10 +103,7 @@ void frmVendorEntry::showRecord(qint64 id)
 {
     // A vendor deleted outside the program since the list was filled shows nothing. A stored
     // state or term that its list does not hold shows no choice.
-    if (const std::optional<parties::Vendor> found = parties::loadVendor(MainMod::g_Connection, id)) {
-        lblID->setText(QString::number(found->id));
-        m_form.show(*found);
-    }
+    showLoaded(parties::loadVendor(MainMod::g_Connection, id));
 }
 
 // ---- Enter in the Notes box saves; Ctrl+Enter starts a new line ----
@@ -135,9 +132,7 @@ bool frmVendorEntry::requiredGiven() const
 
 shell::Saved frmVendorEntry::saveRecord()
 {
-    parties::Vendor v;
-    v.id = lblID->text().toLongLong();
-    m_form.read(v);  // no terms chosen reads 0
+    parties::Vendor v = shownRecord<parties::Vendor>();  // no terms chosen reads 0
     if (!shell::CheckWidths(QStringLiteral("Vendor"), parties::textValues(v), m_form.labels()))
         return shell::Saved::Refused;
     // A row gone outside the program since it was loaded: nothing is written, and the window

@@ -10,12 +10,10 @@
 
 #include <functional>
 
-class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace shell {
-class FormattedEdit;
 class IdCombo;
 }
 
@@ -48,22 +46,10 @@ protected:
     void afterSave() override;
 
 private:
+    // The controls the window addresses itself; the form holds the others.
     shell::IdCombo* cmbVendor;
     QLineEdit* txtName;
-    QLineEdit* txtAddress1;
-    QLineEdit* txtAddress2;
-    QLineEdit* txtCity;
     shell::IdCombo* cmbState;
-    QLineEdit* txtZip;
-    QLineEdit* txtCountry;
     shell::IdCombo* cmbTerms;
-    QCheckBox* chkInactive;
-    QLineEdit* txtContact;
-    shell::FormattedEdit* txtPhone1;
-    shell::FormattedEdit* txtPhone2;
-    shell::FormattedEdit* txtCell;
-    shell::FormattedEdit* txtFax;
-    QLineEdit* txtEmail;
-    QLineEdit* txtWebsite;
     QPlainTextEdit* txtNotes;
 };

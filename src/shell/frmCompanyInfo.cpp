@@ -39,9 +39,11 @@ const QString kFirstRow = QStringLiteral("ID = (SELECT MIN(ID) FROM Company)");
 }  // namespace
 
 frmCompanyInfo::frmCompanyInfo(QWidget* parent)
-    : RecordWindow({.permission = QStringLiteral("Company Info"), .required = QStringLiteral("Name is Required.")}, parent)
+    : RecordWindow({.caption = QStringLiteral("Setup"),
+                    .permission = QStringLiteral("Company Info"),
+                    .required = QStringLiteral("Name is Required.")},
+                   parent)
 {
-    setWindowTitle(QStringLiteral("Setup"));
     using formats::Phone;
     using formats::Rate;
     // The lists have no type-ahead; only the address and contact boxes select their text on entry.

@@ -60,17 +60,18 @@ QList<qint64> idsOf(const QListWidget* ids)
 }  // namespace
 
 frmUserEntry::frmUserEntry()
-    : RecordWindow({.required = QStringLiteral("Name and Type are Required."),
+    : RecordWindow({.caption = QStringLiteral("User Entry/Edit"),
+                    .required = QStringLiteral("Name and Type are Required."),
                     .noun = QStringLiteral("user"),
                     .deleteQuestion = QStringLiteral("Are you sure you want to delete this user?"),
                     .cannotDelete = QStringLiteral("Cannot delete the select user because they are used in one or more "
                                                    "orders or customers."),
                     .showsUnnamed = true})
 {
-    setWindowTitle(QStringLiteral("User Entry/Edit"));
     using shell::formats::Phone;
     using U = users::User;
-    // Each box shows its column of the user; the password is never shown. The address boxes select their text on entry; the name, sign-in and quantity boxes do not.
+    // Each box shows its column of the user; the password is never shown. The address boxes
+    // select their text on entry; the name, sign-in and quantity boxes do not.
     m_form.setSelectAll(false);
 
     // ---- The selector; the user's information with the printing preferences; the buttons;
@@ -84,14 +85,14 @@ frmUserEntry::frmUserEntry()
     infoLayout->addLayout(left, 1, 0, 1, 2);
     m_form.addRows(left, {
         shell::textBox("Name", txtName, "txtName").wide(3600).shows(&U::name),
-        shell::textBox("Address1", txtAddress1, "txtAddress1", 50).selectingAll(true).shows(&U::address1),
-        shell::textBox("Address2", txtAddress2, "txtAddress2", 50).selectingAll(true).shows(&U::address2),
-        shell::textBox("City", txtCity, "txtCity", 50).selectingAll(true).shows(&U::city),
+        shell::textBox("Address1", "txtAddress1", 50).selectingAll(true).shows(&U::address1),
+        shell::textBox("Address2", "txtAddress2", 50).selectingAll(true).shows(&U::address2),
+        shell::textBox("City", "txtCity", 50).selectingAll(true).shows(&U::city),
         shell::inRow("State/Zip", {shell::listBox(nullptr, cmbState, "cmbState").checkedAs("State").wide(1000).shows(&U::state),
-                                   shell::textBox(nullptr, txtZip, "txtZip", 50).checkedAs("Zip").selectingAll(true).stretch(1).shows(&U::zip)}),
-        shell::formattedBox("Phone", txtPhone, "txtPhone", Phone, 64).selectingAll(true).shows(&U::phone),
-        shell::formattedBox("Fax", txtFax, "txtFax", Phone, 64).selectingAll(true).shows(&U::fax),
-        shell::textBox("Email", txtEmail, "txtEmail", 50).selectingAll(true).shows(&U::email),
+                                   shell::textBox(nullptr, "txtZip", 50).checkedAs("Zip").selectingAll(true).stretch(1).shows(&U::zip)}),
+        shell::formattedBox("Phone", "txtPhone", Phone, 64).selectingAll(true).shows(&U::phone),
+        shell::formattedBox("Fax", "txtFax", Phone, 64).selectingAll(true).shows(&U::fax),
+        shell::textBox("Email", "txtEmail", 50).selectingAll(true).shows(&U::email),
     });
     left->setRowStretch(left->rowCount(), 1);
 
@@ -100,11 +101,11 @@ frmUserEntry::frmUserEntry()
     infoLayout->setColumnStretch(1, 1);
     m_form.addRows(right, {
         shell::listBox("Type", cmbType, "cmbType").shows(&U::type),
-        shell::textBox("Username", txtUsername, "txtUsername", 50).shows(&U::username),
+        shell::textBox("Username", "txtUsername", 50).shows(&U::username),
         shell::textBox("Password", txtPassword, "txtPassword", 50),
     });
-    QHBoxLayout* ticks = m_form.row({shell::checkBox("Inactive", chkInactive, "chkInactive").shows(&U::inactive),
-                                     shell::checkBox("Sales Rep", chkSalesRep, "chkSalesRep").shows(&U::salesRep)});
+    QHBoxLayout* ticks = m_form.row({shell::checkBox("Inactive", "chkInactive").shows(&U::inactive),
+                                     shell::checkBox("Sales Rep", "chkSalesRep").shows(&U::salesRep)});
     ticks->addStretch();
     right->addLayout(ticks, right->rowCount(), 1);
     auto* printing = new QGroupBox(QStringLiteral("Printing Preferences"), info);
@@ -209,8 +210,7 @@ void frmUserEntry::showRecord(qint64 id)
         return;
     }
     const users::User& u = *found;
-    lblID->setText(QString::number(u.id));
-    m_form.show(u);
+    showLoaded(found);
     for (size_t i = 0; i < 4; ++i)
         if (!u.printQty[i].isEmpty())
             m_quantityBoxes[static_cast<int>(i)]->setText(u.printQty[i]);
@@ -295,9 +295,7 @@ bool frmUserEntry::requiredGiven() const
 
 shell::Saved frmUserEntry::saveRecord()
 {
-    users::User u;
-    u.id = lblID->text().toLongLong();
-    m_form.read(u);
+    users::User u = shownRecord<users::User>();
     u.password = txtPassword->text();
     for (int i = 0; i < 4; ++i)
         u.printQty[static_cast<size_t>(i)] = m_quantityBoxes[i]->text();
@@ -308,10 +306,7 @@ shell::Saved frmUserEntry::saveRecord()
         return shell::Saved::Refused;
     // A row gone at another workstation since it was shown: nothing is written, and the window
     // then holds the user as a new one, so the administrator decides.
-    return users::saveUser(MainMod::g_Connection, u, idsOf(lstUserPermissionsID), MainMod::g_UserName) ==
-                   users::SaveResult::Missing
-               ? shell::Saved::Missing
-               : shell::Saved::Written;
+    return savedAs(users::saveUser(MainMod::g_Connection, u, idsOf(lstUserPermissionsID), MainMod::g_UserName));
 }
 
 bool frmUserEntry::deleteRecord()

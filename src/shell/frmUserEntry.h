@@ -8,13 +8,11 @@
 #include <QList>
 #include <QString>
 
-class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 
 namespace shell {
-class FormattedEdit;
 class IdCombo;
 }
 
@@ -52,21 +50,12 @@ private:
     void moveEntries(QListWidget* from, QListWidget* fromIds, QListWidget* to, QListWidget* toIds, bool all);
     void setPermissionListsEnabled(bool enabled);
 
+    // The controls the window addresses itself; the form holds the others.
     shell::IdCombo* cmbUser;
     QLineEdit* txtName;
-    QLineEdit* txtAddress1;
-    QLineEdit* txtAddress2;
-    QLineEdit* txtCity;
     shell::IdCombo* cmbState;
-    QLineEdit* txtZip;
-    shell::FormattedEdit* txtPhone;
-    shell::FormattedEdit* txtFax;
-    QLineEdit* txtEmail;
     shell::IdCombo* cmbType;
-    QLineEdit* txtUsername;
     QLineEdit* txtPassword;
-    QCheckBox* chkInactive;
-    QCheckBox* chkSalesRep;
     QLineEdit* txtSalesOrderPrintQty;
     QLineEdit* txtInvoicePrintQty;
     QLineEdit* txtPackingSlipPrintQty;

@@ -157,10 +157,25 @@ Field& Field::bind(std::type_index record, std::function<void(QWidget*, const vo
     return *this;
 }
 
+Field textBox(const char* caption, const char* name, int limit)
+{
+    return Field(Field::Kind::Box, caption, name, [limit](QWidget* parent) {
+        auto* box = new QLineEdit(parent);
+        if (limit > 0)
+            setTypingLimit(box, limit);
+        return box;
+    });
+}
+
 Field textBox(const char* caption, QLineEdit*& box, const char* name, int limit)
 {
-    return Field(Field::Kind::Box, caption, name, [&box, limit](QWidget* parent) {
-        box = new QLineEdit(parent);
+    return textBox(caption, name, limit).handTo(box);
+}
+
+Field formattedBox(const char* caption, const char* name, const QString& format, int limit)
+{
+    return Field(Field::Kind::Box, caption, name, [format, limit](QWidget* parent) {
+        auto* box = new FormattedEdit(format, parent);
         if (limit > 0)
             setTypingLimit(box, limit);
         return box;
@@ -169,52 +184,52 @@ Field textBox(const char* caption, QLineEdit*& box, const char* name, int limit)
 
 Field formattedBox(const char* caption, FormattedEdit*& box, const char* name, const QString& format, int limit)
 {
-    return Field(Field::Kind::Box, caption, name, [&box, format, limit](QWidget* parent) {
-        box = new FormattedEdit(format, parent);
-        if (limit > 0)
-            setTypingLimit(box, limit);
-        return box;
-    });
+    return formattedBox(caption, name, format, limit).handTo(box);
 }
 
 Field listBox(const char* caption, IdCombo*& list, const char* name)
 {
-    return Field(Field::Kind::List, caption, name, [&list](QWidget* parent) { return list = new IdCombo(parent); });
+    return Field(Field::Kind::List, caption, name, [](QWidget* parent) { return new IdCombo(parent); }).handTo(list);
+}
+
+Field checkBox(const char* caption, const char* name)
+{
+    return Field(Field::Kind::Check, caption, name,
+                 [caption](QWidget* parent) { return new QCheckBox(QString::fromUtf8(caption), parent); });
 }
 
 Field checkBox(const char* caption, QCheckBox*& box, const char* name)
 {
-    return Field(Field::Kind::Check, caption, name,
-                 [&box, caption](QWidget* parent) { return box = new QCheckBox(QString::fromUtf8(caption), parent); });
+    return checkBox(caption, name).handTo(box);
 }
 
 Field notesBox(const char* caption, QPlainTextEdit*& box, const char* name, int heightTwips)
 {
-    return Field(Field::Kind::Notes, caption, name, [&box, heightTwips](QWidget* parent) {
-        box = new QPlainTextEdit(parent);
-        box->setTabChangesFocus(true);
-        box->setFixedHeight(twipsToPixelsY(heightTwips));
-        return box;
-    });
+    return Field(Field::Kind::Notes, caption, name, [heightTwips](QWidget* parent) {
+        auto* notes = new QPlainTextEdit(parent);
+        notes->setTabChangesFocus(true);
+        notes->setFixedHeight(twipsToPixelsY(heightTwips));
+        return notes;
+    }).handTo(box);
 }
 
 Field idLabel(QLabel*& label)
 {
-    Field field(Field::Kind::Label, "ID", "lblID", [&label](QWidget* parent) {
-        label = new QLabel(parent);
-        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        return label;
+    Field field(Field::Kind::Label, "ID", "lblID", [](QWidget* parent) {
+        auto* id = new QLabel(parent);
+        id->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        return id;
     });
-    return field.wide(1200).aligned(Qt::AlignLeft);
+    return field.handTo(label).wide(1200).aligned(Qt::AlignLeft);
 }
 
 Field button(const char* caption, QPushButton*& button, const char* name)
 {
-    return Field(Field::Kind::Button, caption, name, [&button, caption](QWidget* parent) {
-        button = new QPushButton(QString::fromUtf8(caption), parent);
-        button->setAutoDefault(false);
-        return button;
-    });
+    return Field(Field::Kind::Button, caption, name, [caption](QWidget* parent) {
+        auto* made = new QPushButton(QString::fromUtf8(caption), parent);
+        made->setAutoDefault(false);
+        return made;
+    }).handTo(button);
 }
 
 Field control(const char* caption, QWidget* made, const char* name)
@@ -247,6 +262,8 @@ QWidget* EntryForm::makeField(const Field& field, QWidget* parent)
 {
     Q_ASSERT(field.m_kind != Field::Kind::Row);  // a row of controls stands in a grid only
     QWidget* made = field.m_make(parent);
+    if (field.m_handTo)
+        field.m_handTo(made);
     if (field.m_name)
         made->setObjectName(QLatin1String(field.m_name));
     const bool selectAll = field.m_selectAll < 0 ? m_selectAll : field.m_selectAll == 1;

@@ -111,9 +111,12 @@ public:
 private:
     friend class EntryForm;
     friend Field textBox(const char*, QLineEdit*&, const char*, int);
+    friend Field textBox(const char*, const char*, int);
     friend Field formattedBox(const char*, FormattedEdit*&, const char*, const QString&, int);
+    friend Field formattedBox(const char*, const char*, const QString&, int);
     friend Field listBox(const char*, IdCombo*&, const char*);
     friend Field checkBox(const char*, QCheckBox*&, const char*);
+    friend Field checkBox(const char*, const char*);
     friend Field notesBox(const char*, QPlainTextEdit*&, const char*, int);
     friend Field idLabel(QLabel*&);
     friend Field button(const char*, QPushButton*&, const char*);
@@ -130,6 +133,13 @@ private:
     };
 
     Field(Kind kind, const char* caption, const char* name, std::function<QWidget*(QWidget*)> make);
+    // The made control goes to the window's pointer.
+    template <class T>
+    Field& handTo(T*& target)
+    {
+        m_handTo = [&target](QWidget* made) { target = static_cast<T*>(made); };
+        return *this;
+    }
     Field& bind(std::type_index record, std::function<void(QWidget*, const void*)> show,
                 std::function<void(const QWidget*, void*)> read);
 
@@ -137,6 +147,7 @@ private:
     QString m_caption;
     const char* m_name;
     std::function<QWidget*(QWidget* parent)> m_make;
+    std::function<void(QWidget*)> m_handTo;
     std::function<void(QWidget*)> m_then;
     GridCell m_cell;
     GridCell m_captionCell;
@@ -153,14 +164,19 @@ private:
     Binding m_binding;
 };
 
+// The makers hand the control to the window's pointer; a control the window never addresses
+// itself (only the form shows, reads and empties it) needs none.
 // A one-line text box; limit is the most characters the user can type into it (0: no limit).
 Field textBox(const char* caption, QLineEdit*& box, const char* name, int limit = 0);
+Field textBox(const char* caption, const char* name, int limit = 0);
 // A box that shows its text through a display format (formats::Phone, formats::Money ...).
 Field formattedBox(const char* caption, FormattedEdit*& box, const char* name, const QString& format, int limit = 0);
+Field formattedBox(const char* caption, const char* name, const QString& format, int limit = 0);
 // A pick-only list with its ID twin.
 Field listBox(const char* caption, IdCombo*& list, const char* name);
 // A check box; the caption is its own text.
 Field checkBox(const char* caption, QCheckBox*& box, const char* name);
+Field checkBox(const char* caption, const char* name);
 // A box of several lines, heightTwips high; Tab leaves it.
 Field notesBox(const char* caption, QPlainTextEdit*& box, const char* name, int heightTwips);
 // The record's ID as the window shows it, "ID" beside it: a sunken panel 1200 twips wide,

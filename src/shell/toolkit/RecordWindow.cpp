@@ -19,7 +19,10 @@ void ShowDeletedElsewhere(const QString& noun)
            title, Buttons::Ok, Icon::Exclamation);
 }
 
-RecordWindow::RecordWindow(EntryFlow flow, QWidget* parent) : ChildWindow(parent), m_form(this), m_flow(std::move(flow)) {}
+RecordWindow::RecordWindow(EntryFlow flow, QWidget* parent) : ChildWindow(parent), m_form(this), m_flow(std::move(flow))
+{
+    setWindowTitle(m_flow.caption);
+}
 
 void RecordWindow::setRecordControls(QComboBox* list, QWidget* firstField)
 {

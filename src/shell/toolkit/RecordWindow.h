@@ -9,10 +9,12 @@
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/toolkit/EntryForm.h"
 
+#include <QLabel>
 #include <QString>
 
+#include <optional>
+
 class QComboBox;
-class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -32,6 +34,7 @@ enum class Saved {
 
 // The window's texts and ways in the flow.
 struct EntryFlow {
+    QString caption;         // the window's title
     QString permission;      // Save asks it ("Customer Entry"); empty: none
     QString required;        // the message when a required field is empty ("Required Fields")
     QString noun;            // the record's kind in small letters, for a record gone meanwhile
@@ -105,6 +108,33 @@ protected:
 
     // The clearing of New and Delete: no choice in the list and empty fields.
     void ClearForm();
+
+    // A record loaded for showRecord, into the ID and the boxes that show its members; nothing
+    // when it is gone.
+    template <class Record>
+    void showLoaded(const std::optional<Record>& found)
+    {
+        if (!found)
+            return;
+        lblID->setText(QString::number(found->id));
+        m_form.show(*found);
+    }
+    // The record as the window holds it, for a save: the ID shown (0: a new one) and the values
+    // of the boxes that show its members.
+    template <class Record>
+    Record shownRecord() const
+    {
+        Record record;
+        record.id = lblID->text().toLongLong();
+        m_form.read(record);
+        return record;
+    }
+    // What a write came to, from the result of a save that tells a row gone meanwhile (Missing).
+    template <class Result>
+    static Saved savedAs(Result result)
+    {
+        return result == Result::Missing ? Saved::Missing : Saved::Written;
+    }
     // The first checks of Save: the permission, then the required fields; each refusal told.
     bool saveAllowed() const;
     // The focus back on the list (or the first field when there is no list).
