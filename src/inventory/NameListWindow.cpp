@@ -24,7 +24,7 @@ NameListWindow::NameListWindow(NameListSettings settings)
     QHBoxLayout* selector = m_form.row({shell::listBox(m_settings.listLabel, m_list, m_settings.listName).kept().stretch(1).wide(3600)});
     auto* frame = new QGroupBox(m_settings.frameCaption, this);
     auto* grid = new QGridLayout(frame);
-    m_form.addRows(grid, {shell::idLabel(lblID), shell::textBox("Name", txtName, "txtName").wide(3600)});
+    m_form.addRows(grid, {shell::idLabel(lblID), shell::textBox("Name", txtName, "txtName").wide(3600).required()});
     arrange({selector, frame, m_form.row({newButton(), saveButton(), exitButton()})});
     setDefaultButton(btnSave);
     setRecordControls(m_list, txtName);
@@ -42,11 +42,6 @@ void NameListWindow::showRecord(qint64 id)
         return;
     lblID->setText(QString::number(id));
     txtName->setText(*name);
-}
-
-bool NameListWindow::requiredGiven() const
-{
-    return !txtName->text().isEmpty();
 }
 
 shell::Saved NameListWindow::saveRecord()

@@ -34,7 +34,6 @@ protected:
 
     void bindRecords() override;
     void showRecord(qint64 id) override;
-    bool requiredGiven() const override;
     shell::Saved saveRecord() override;
     // The row to rename went meanwhile: the window emptied, the names refilled, the message.
     void recordMissing() override;

@@ -68,7 +68,7 @@ frmItemEntry::frmItemEntry()
     shell::setSelectAllOnFocus(txtDescription);
     m_form.addRows(grid, {
         shell::idLabel(lblID).captionAligned(Qt::AlignTop),
-        shell::textBox("Item Name", txtItem, "txtItem", 50).captionAligned(Qt::AlignTop).wide(4800),
+        shell::textBox("Item Name", txtItem, "txtItem", 50).required().captionAligned(Qt::AlignTop).wide(4800),
         shell::control("Description", txtDescription, "txtDescription").captionAligned(Qt::AlignTop).wide(4800),
         shell::formattedBox("Default Price", txtPrice, "txtPrice", shell::formats::Money)
             .captionAligned(Qt::AlignTop).aligned(Qt::AlignLeft).selectingAll(false),
@@ -388,11 +388,6 @@ void frmItemEntry::btnRemoveCrossSale_Click()
 }
 
 // ---- Save, Delete ----
-
-bool frmItemEntry::requiredGiven() const
-{
-    return !txtItem->text().isEmpty();
-}
 
 shell::Saved frmItemEntry::saveRecord()
 {

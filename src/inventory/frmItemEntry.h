@@ -58,7 +58,6 @@ protected:
     void bindRecords() override;
     void bindLists() override { fillDetails(0); }
     void clearFields() override;
-    bool requiredGiven() const override;
     // Checks, writes the item and its pages in one transaction, and goes on showing it.
     shell::Saved saveRecord() override;
     void afterSave() override {}

@@ -29,6 +29,8 @@ frmKitEntry::frmKitEntry()
     cmbKitName->setCompleter(nullptr);
     lstAllItems = shell::namedControl<QListWidget>(this, "lstAllItems");
     lstKitItems = shell::namedControl<QListWidget>(this, "lstKitItems");
+    // A save needs a name and one item at least.
+    m_form.make({shell::control(nullptr, cmbKitName, nullptr).required(), shell::control(nullptr, lstKitItems, nullptr).required()});
     auto* moves = new QVBoxLayout;
     moves->addStretch();
     m_form.addRow(moves, {shell::button(">", btnAdd, "btnAdd"), shell::button("<", btnRemove, "btnRemove")});
@@ -145,11 +147,6 @@ void frmKitEntry::btnRemove_Click()
         return;
     }
     delete lstKitItems->takeItem(lstKitItems->row(entry));
-}
-
-bool frmKitEntry::requiredGiven() const
-{
-    return !cmbKitName->currentText().isEmpty() && lstKitItems->count() > 0;
 }
 
 shell::Saved frmKitEntry::saveRecord()

@@ -22,7 +22,6 @@ protected:
     void bindLists() override;
     // Empties the name and the kit's items.
     void clearFields() override;
-    bool requiredGiven() const override;
     shell::Saved saveRecord() override;
     bool deletable() override;
     QString deleteQuestion() const override;

@@ -27,7 +27,7 @@ ReferenceListWindow::ReferenceListWindow(const parties::ReferenceList& list)
     m_box->setInsertPolicy(QComboBox::NoInsert);
     m_box->setCompleter(nullptr);
     m_box->lineEdit()->setMaxLength(32767);
-    m_form.make({shell::control(nullptr, m_box, list.boxName).wide(3600)});
+    m_form.make({shell::control(nullptr, m_box, list.boxName).wide(3600).required()});
     auto* label = new QLabel(QLatin1String(list.label), this);
     label->setObjectName(QStringLiteral("lblName"));
     label->setBuddy(m_box);
@@ -58,11 +58,6 @@ void ReferenceListWindow::bindRecords()
 }
 
 // ---- Save, Delete ----
-
-bool ReferenceListWindow::requiredGiven() const
-{
-    return !m_box->currentText().isEmpty();
-}
 
 shell::Saved ReferenceListWindow::saveRecord()
 {

@@ -21,7 +21,6 @@ protected:
     // Save adds the typed name, Delete (asking the permission and a name first as Save does)
     // removes it; either refills the names and leaves the focus where it is.
     void bindRecords() override;
-    bool requiredGiven() const override;
     shell::Saved saveRecord() override;
     void afterSave() override { bindRecords(); }
     bool deletable() override { return saveAllowed(); }

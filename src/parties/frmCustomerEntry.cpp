@@ -56,7 +56,7 @@ frmCustomerEntry::frmCustomerEntry()
     auto* billingGrid = new QGridLayout(billing);
     m_form.addRows(billingGrid, {
         shell::idLabel(lblID),
-        shell::textBox("Customer", txtName, "txtName").wide(3600).shows(&C::name),
+        shell::textBox("Customer", txtName, "txtName").wide(3600).required().shows(&C::name),
         shell::textBox("Address 1", txtAddress1, "txtAddress1", 50).shows(&C::address1),
         shell::textBox("Address 2", txtAddress2, "txtAddress2", 50).shows(&C::address2),
         shell::textBox("City", txtCity, "txtCity", 50).shows(&C::city),
@@ -94,7 +94,7 @@ frmCustomerEntry::frmCustomerEntry()
     auto* otherGrid = new QGridLayout(other);
     m_form.addRows(otherGrid, {
         shell::textBox("Tax ID", "txtTaxID", 50).at(0, 1).shows(&C::taxId),
-        shell::listBox("Terms", cmbTerms, "cmbTerms").at(1, 1).shows(&C::termsId),
+        shell::listBox("Terms", cmbTerms, "cmbTerms").at(1, 1).required().shows(&C::termsId),
         shell::listBox("Sales Rep", cmbSalesRep, "cmbSalesRep").at(2, 1).shows(&C::salesRepId),
         shell::checkBox("Taxable", "chkTaxable").at(0, 2).shows(&C::taxable),
         shell::checkBox("Inactive", "chkInactive").at(1, 2).shows(&C::inactive),
@@ -224,11 +224,6 @@ bool frmCustomerEntry::eventFilter(QObject* watched, QEvent* event)
 }
 
 // ---- Save, Delete, Print ----
-
-bool frmCustomerEntry::requiredGiven() const
-{
-    return !txtName->text().isEmpty() && cmbTerms->ListIndex() >= 0;
-}
 
 shell::Saved frmCustomerEntry::saveRecord()
 {

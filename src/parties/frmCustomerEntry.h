@@ -53,7 +53,6 @@ protected:
     void bindRecords() override { BindCustomers(); }
     void bindLists() override;
     void showRecord(qint64 id) override;
-    bool requiredGiven() const override;
     shell::Saved saveRecord() override;
     void afterSave() override;
     // Delete with no customer shown clears the window as New does.

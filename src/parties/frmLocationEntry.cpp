@@ -39,7 +39,7 @@ frmLocationEntry::frmLocationEntry()
     form->setVerticalSpacing(2);
     m_form.addRows(form, {
         shell::idLabel(lblID).wide(0),
-        shell::textBox("Name", txtName, "txtName", columnWidth("Name")).shows(&L::name),
+        shell::textBox("Name", txtName, "txtName", columnWidth("Name")).required().shows(&L::name),
         shell::textBox("Address 1", "txtAddress1", columnWidth("Address1")).shows(&L::address1),
         shell::textBox("Address 2", "txtAddress2", columnWidth("Address2")).shows(&L::address2),
         shell::textBox("City", "txtCity", columnWidth("City")).shows(&L::city),
@@ -78,11 +78,6 @@ void frmLocationEntry::showRecord(qint64 id)
 }
 
 // ---- Save ----
-
-bool frmLocationEntry::requiredGiven() const
-{
-    return !txtName->text().isEmpty();
-}
 
 shell::Saved frmLocationEntry::saveRecord()
 {

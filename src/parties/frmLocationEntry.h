@@ -18,7 +18,6 @@ protected:
     void bindRecords() override;
     void bindLists() override;
     void showRecord(qint64 id) override;
-    bool requiredGiven() const override;
     shell::Saved saveRecord() override;
 
 private:

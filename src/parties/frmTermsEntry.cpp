@@ -49,9 +49,9 @@ frmTermsEntry::frmTermsEntry()
     auto* form = new QFormLayout(frame);
     m_form.addRows(form, {
         shell::idLabel(lblID),
-        shell::textBox("Name", txtName, "txtName").wide(3600).shows(&parties::Term::name),
+        shell::textBox("Name", txtName, "txtName").wide(3600).required().shows(&parties::Term::name),
         shell::textBox("Description", txtDescription, "txtDescription", 255).wide(3600).shows(&parties::Term::description),
-        shell::textBox("Due (Days)", txtDueDays, "txtDueDays", 50).selectingAll(true).emptyAs("0"),
+        shell::textBox("Due (Days)", txtDueDays, "txtDueDays", 50).required().selectingAll(true).emptyAs("0"),
         shell::textBox("Discount (Days)", txtDiscountDays, "txtDiscountDays", 50).selectingAll(true).emptyAs("0"),
         shell::textBox("Discount (%)", txtDiscountPercent, "txtDiscountPercent", 50).selectingAll(true).emptyAs("0"),
     });
@@ -116,11 +116,6 @@ void frmTermsEntry::txtNumber_LostFocus(QLineEdit* box)
 }
 
 // ---- Save ----
-
-bool frmTermsEntry::requiredGiven() const
-{
-    return !txtName->text().isEmpty() && !txtDueDays->text().isEmpty();
-}
 
 shell::Saved frmTermsEntry::saveRecord()
 {

@@ -22,7 +22,6 @@ protected:
 
     void bindRecords() override;
     void showRecord(qint64 id) override;
-    bool requiredGiven() const override;
     shell::Saved saveRecord() override;
 
 private:

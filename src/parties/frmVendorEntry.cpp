@@ -49,7 +49,7 @@ frmVendorEntry::frmVendorEntry()
     auto* grid = new QGridLayout(frame);
     m_form.addRows(grid, {
         shell::idLabel(lblID),
-        shell::textBox("Vendor", txtName, "txtName", 50).shows(&V::name),
+        shell::textBox("Vendor", txtName, "txtName", 50).required().shows(&V::name),
         shell::textBox("Address1", "txtAddress1", 50).shows(&V::address1),
         shell::textBox("Address2", "txtAddress2", 50).shows(&V::address2),
         shell::textBox("City", "txtCity", 50).shows(&V::city),
@@ -124,11 +124,6 @@ bool frmVendorEntry::eventFilter(QObject* watched, QEvent* event)
 }
 
 // ---- Save ----
-
-bool frmVendorEntry::requiredGiven() const
-{
-    return !txtName->text().isEmpty();
-}
 
 shell::Saved frmVendorEntry::saveRecord()
 {

@@ -41,7 +41,6 @@ protected:
     void bindRecords() override { BindVendors(); }
     void bindLists() override;
     void showRecord(qint64 id) override;
-    bool requiredGiven() const override;
     shell::Saved saveRecord() override;
     void afterSave() override;
 

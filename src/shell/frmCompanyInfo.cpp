@@ -55,7 +55,7 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent)
     // the right half from column 4. The markups are those of the item browser's price
     // calculator; the default location is the stock location new orders take.
     m_form.addRows(grid, {
-        textBox("Company", txtCompany, "txtCompany").at(0, 1, 1, 2).selectingAll(true).wide(2880),
+        textBox("Company", txtCompany, "txtCompany").at(0, 1, 1, 2).required().selectingAll(true).wide(2880),
         textBox("Address1", txtAddress1, "txtAddress1").at(1, 1, 1, 2).selectingAll(true),
         textBox("Address2", txtAddress2, "txtAddress2").at(2, 1, 1, 2).selectingAll(true),
         textBox("City", txtCity, "txtCity").at(3, 1, 1, 2).selectingAll(true),
@@ -248,11 +248,6 @@ void frmCompanyInfo::btnSave_Click()
     if (!runPendingCheck())
         return;
     RecordWindow::btnSave_Click();
-}
-
-bool frmCompanyInfo::requiredGiven() const
-{
-    return !txtCompany->text().isEmpty();
 }
 
 Saved frmCompanyInfo::saveRecord()

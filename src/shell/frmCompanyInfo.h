@@ -29,7 +29,6 @@ protected:
 
     // The first company row into the boxes.
     void FillForm() override;
-    bool requiredGiven() const override;
     // Every number box read, then every column of the first row written.
     Saved saveRecord() override;
     // The window closes and the settings are read again.

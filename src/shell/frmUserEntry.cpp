@@ -84,7 +84,7 @@ frmUserEntry::frmUserEntry()
     auto* left = new QGridLayout;
     infoLayout->addLayout(left, 1, 0, 1, 2);
     m_form.addRows(left, {
-        shell::textBox("Name", txtName, "txtName").wide(3600).shows(&U::name),
+        shell::textBox("Name", txtName, "txtName").wide(3600).required().shows(&U::name),
         shell::textBox("Address1", "txtAddress1", 50).selectingAll(true).shows(&U::address1),
         shell::textBox("Address2", "txtAddress2", 50).selectingAll(true).shows(&U::address2),
         shell::textBox("City", "txtCity", 50).selectingAll(true).shows(&U::city),
@@ -100,7 +100,7 @@ frmUserEntry::frmUserEntry()
     infoLayout->addLayout(right, 1, 2);
     infoLayout->setColumnStretch(1, 1);
     m_form.addRows(right, {
-        shell::listBox("Type", cmbType, "cmbType").shows(&U::type),
+        shell::listBox("Type", cmbType, "cmbType").required().shows(&U::type),
         shell::textBox("Username", "txtUsername", 50).shows(&U::username),
         shell::textBox("Password", txtPassword, "txtPassword", 50),
     });
@@ -287,11 +287,6 @@ void frmUserEntry::btnRemoveAll_Click()
 }
 
 // ---- Save, Delete ----
-
-bool frmUserEntry::requiredGiven() const
-{
-    return cmbType->ListIndex() >= 0 && !txtName->text().isEmpty();
-}
 
 shell::Saved frmUserEntry::saveRecord()
 {

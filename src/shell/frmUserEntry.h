@@ -30,7 +30,6 @@ protected:
     void showRecord(qint64 id) override;
     // The clearing: the fields and both permission lists emptied, each print quantity "1".
     void clearFields() override;
-    bool requiredGiven() const override;
     shell::Saved saveRecord() override;
     bool deleteRecord() override;
 

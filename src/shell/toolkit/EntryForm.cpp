@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -117,6 +118,12 @@ Field& Field::emptyAs(const char* text)
 Field& Field::kept()
 {
     m_kept = true;
+    return *this;
+}
+
+Field& Field::required()
+{
+    m_required = true;
     return *this;
 }
 
@@ -252,6 +259,7 @@ struct EntryForm::Made {
     bool kept;
     QString emptyText;
     Field::Binding binding;
+    bool required;
 };
 
 EntryForm::EntryForm(QWidget* window) : m_window(window) {}
@@ -275,7 +283,7 @@ QWidget* EntryForm::makeField(const Field& field, QWidget* parent)
         made->setMinimumWidth(twipsToPixelsX(field.m_wide));
     if (field.m_then)
         field.m_then(made);
-    m_made.append(std::make_shared<Made>(Made {made, field.m_kept, field.m_emptyText, field.m_binding}));
+    m_made.append(std::make_shared<Made>(Made {made, field.m_kept, field.m_emptyText, field.m_binding, field.m_required}));
     const bool recordBox = field.m_kind == Field::Kind::Box || field.m_kind == Field::Kind::List ||
                            field.m_kind == Field::Kind::Notes;
     if (recordBox && !field.m_kept && field.m_name)
@@ -361,6 +369,32 @@ void EntryForm::clear() const
         else if (auto* label = qobject_cast<QLabel*>(control))
             label->clear();
     }
+}
+
+namespace {
+
+// A box with text, a list with a choice, a box of names with a name, a list of entries with one.
+bool holdsSomething(const QWidget* control)
+{
+    if (const auto* list = qobject_cast<const IdCombo*>(control))
+        return list->ListIndex() >= 0;
+    if (const auto* box = qobject_cast<const QLineEdit*>(control))
+        return !box->text().isEmpty();
+    if (const auto* names = qobject_cast<const QComboBox*>(control))
+        return !names->currentText().isEmpty();
+    if (const auto* entries = qobject_cast<const QListWidget*>(control))
+        return entries->count() > 0;
+    return true;
+}
+
+}  // namespace
+
+bool EntryForm::requiredGiven() const
+{
+    for (const std::shared_ptr<Made>& made : m_made)
+        if (made->required && made->control && !holdsSomething(made->control))
+            return false;
+    return true;
 }
 
 void EntryForm::show(std::type_index record, const void* values) const

@@ -76,6 +76,8 @@ public:
     // Left as it is when the form is emptied, and not one of the record's boxes that the width
     // check names (the list a record is chosen from).
     Field& kept();
+    // A field a save needs: a box with text, a list with a choice, a list of entries with one.
+    Field& required();
     // Whether the whole text is selected when the user moves into the box (EntryForm's default
     // unless said here).
     Field& selectingAll(bool on);
@@ -156,6 +158,7 @@ private:
     QString m_checkLabel;
     QString m_emptyText;
     bool m_kept = false;
+    bool m_required = false;
     int m_selectAll = -1;  // -1: the form's default
     bool m_typeAhead = true;
     int m_wide = 0;
@@ -228,6 +231,8 @@ public:
     {
         read(typeid(Record), &record);
     }
+    // Whether every required field holds something.
+    bool requiredGiven() const;
     // The captions of the boxes by column, for the width check of a save (CheckWidths).
     const QHash<QString, QString>& labels() const { return m_labels; }
     // The controls that take the focus, in the order declared.

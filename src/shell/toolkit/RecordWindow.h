@@ -74,8 +74,9 @@ protected:
     virtual void showRecord(qint64 id) { Q_UNUSED(id); }
     // Empties the record's fields (by default every control of the form that is not kept).
     virtual void clearFields();
-    // Whether the required fields hold something; otherwise Save shows the required message.
-    virtual bool requiredGiven() const { return true; }
+    // Whether the required fields hold something (by default those the form marks required);
+    // otherwise Save shows the required message.
+    virtual bool requiredGiven() const { return m_form.requiredGiven(); }
     // Reads the fields, makes the window's checks (the width check among them) and writes.
     virtual Saved saveRecord() = 0;
     // After a write: the fields emptied, the records refilled, the focus on the list.
