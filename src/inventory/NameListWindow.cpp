@@ -1,9 +1,9 @@
 #include "inventory/NameListWindow.h"
 
-#include "shell/MainMod.h"
-#include "shell/toolkit/EntryWindow.h"
-#include "shell/toolkit/IdCombo.h"
-#include "shell/toolkit/MessageBox.h"
+#include "session/MainMod.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/IdCombo.h"
+#include "toolkit/MessageBox.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

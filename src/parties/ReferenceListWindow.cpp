@@ -1,9 +1,9 @@
 #include "parties/ReferenceListWindow.h"
 
 #include "schema/Schema.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/EntryWindow.h"
-#include "shell/toolkit/MessageBox.h"
+#include "session/MainMod.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/MessageBox.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -2,13 +2,13 @@
 
 #include "parties/Customers.h"
 #include "reports/Reports.h"
-#include "shell/toolkit/EntryWindow.h"
-#include "shell/toolkit/FormattedEdit.h"
-#include "shell/toolkit/Hook.h"
-#include "shell/toolkit/IdCombo.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/MessageBox.h"
-#include "shell/toolkit/Numbers.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/FormattedEdit.h"
+#include "toolkit/Hook.h"
+#include "toolkit/IdCombo.h"
+#include "session/MainMod.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Numbers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -3,9 +3,9 @@
 #include "parties/Customers.h"
 #include "parties/Locations.h"
 #include "schema/Schema.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/EntryWindow.h"
-#include "shell/toolkit/IdCombo.h"
+#include "session/MainMod.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/IdCombo.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
