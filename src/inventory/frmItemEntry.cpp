@@ -15,7 +15,6 @@
 #include "toolkit/ImageBox.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/Numbers.h"
-#include "toolkit/TypeAhead.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -66,13 +65,15 @@ frmItemEntry::frmItemEntry()
     txtDescription->setTabChangesFocus(true);
     txtDescription->setFixedHeight(shell::twipsToPixelsY(1200));
     shell::setSelectAllOnFocus(txtDescription);
+    using I = inventory::ItemRecord;
     m_form.addRows(grid, {
         shell::idLabel(lblID).captionAligned(Qt::AlignTop),
-        shell::textBox("Item Name", txtItem, "txtItem", 50).required().captionAligned(Qt::AlignTop).wide(4800),
-        shell::control("Description", txtDescription, "txtDescription").captionAligned(Qt::AlignTop).wide(4800),
+        shell::textBox("Item Name", txtItem, "txtItem", 50).required().captionAligned(Qt::AlignTop).wide(4800).shows(&I::name),
+        shell::control("Description", txtDescription, "txtDescription").captionAligned(Qt::AlignTop).wide(4800)
+            .shows(&I::description),
         shell::formattedBox("Default Price", txtPrice, "txtPrice", shell::formats::Money)
-            .captionAligned(Qt::AlignTop).aligned(Qt::AlignLeft).selectingAll(false),
-        shell::checkBox("Inactive", chkInactive, "chkInactive"),
+            .captionAligned(Qt::AlignTop).aligned(Qt::AlignLeft).selectingAll(false).shows(&I::priceText),
+        shell::checkBox("Inactive", chkInactive, "chkInactive").shows(&I::inactive),
     });
     txtPrice->setFixedWidth(shell::twipsToPixelsX(1800));
 
@@ -214,11 +215,7 @@ void frmItemEntry::FillForm()
         ClearForm();
         return;
     }
-    lblID->setText(QString::number(item->id));
-    txtItem->setText(item->name);
-    txtDescription->setPlainText(item->description);
-    txtPrice->setText(item->priceText);
-    chkInactive->setChecked(item->inactive);
+    showLoaded(item);
     fillDetails(item->id);
 }
 
@@ -391,7 +388,7 @@ void frmItemEntry::btnRemoveCrossSale_Click()
 
 shell::Saved frmItemEntry::saveRecord()
 {
-    inventory::ItemRecord item;
+    inventory::ItemRecord item = shownRecord<inventory::ItemRecord>();
     if (!txtPrice->text().trimmed().isEmpty()) {
         const std::optional<double> price = shell::readNumber(txtPrice->text());
         if (!price) {
@@ -400,10 +397,6 @@ shell::Saved frmItemEntry::saveRecord()
         }
         item.price = *price;
     }
-    item.id = lblID->text().toLongLong();
-    item.name = txtItem->text();
-    item.description = txtDescription->toPlainText();
-    item.inactive = chkInactive->isChecked();
     inventory::ItemExtras extras;
     if (!readDetails(extras))
         return shell::Saved::Refused;

@@ -2,11 +2,11 @@
 
 #include "parties/Customers.h"
 #include "reports/Reports.h"
+#include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/Hook.h"
 #include "toolkit/IdCombo.h"
-#include "session/MainMod.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/Numbers.h"
 

@@ -10,7 +10,6 @@
 #include "toolkit/MessageBox.h"
 #include "toolkit/Numbers.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

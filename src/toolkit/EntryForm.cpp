@@ -286,8 +286,10 @@ QWidget* EntryForm::makeField(const Field& field, QWidget* parent)
     m_made.append(std::make_shared<Made>(Made {made, field.m_kept, field.m_emptyText, field.m_binding, field.m_required}));
     const bool recordBox = field.m_kind == Field::Kind::Box || field.m_kind == Field::Kind::List ||
                            field.m_kind == Field::Kind::Notes;
-    if (recordBox && !field.m_kept && field.m_name)
-        m_labels.insert(QLatin1String(field.m_name).mid(3), field.m_checkLabel.isEmpty() ? field.m_caption : field.m_checkLabel);
+    // A box without a caption is named by its column.
+    const QString label = field.m_checkLabel.isEmpty() ? field.m_caption : field.m_checkLabel;
+    if (recordBox && !field.m_kept && field.m_name && !label.isEmpty())
+        m_labels.insert(QLatin1String(field.m_name).mid(3), label);
     return made;
 }
 

@@ -32,14 +32,14 @@ enum class Saved {
     Written,
 };
 
-// The window's texts and ways in the flow.
+// The window's texts and ways in the flow; a window names those it has.
 struct EntryFlow {
-    QString caption;         // the window's title
-    QString permission;      // Save asks it ("Customer Entry"); empty: none
-    QString required;        // the message when a required field is empty ("Required Fields")
-    QString noun;            // the record's kind in small letters, for a record gone meanwhile
-    QString deleteQuestion;  // asked before a delete ("Delete Confirmation")
-    QString cannotDelete;    // when the record may not be deleted ("Cannot Delete")
+    QString caption {};         // the window's title
+    QString permission {};      // Save asks it ("Customer Entry"); empty: none
+    QString required {};        // the message when a required field is empty ("Required Fields")
+    QString noun {};            // the record's kind in small letters, for a record gone meanwhile
+    QString deleteQuestion {};  // asked before a delete ("Delete Confirmation")
+    QString cannotDelete {};    // when the record may not be deleted ("Cannot Delete")
     bool showsUnnamed = false;  // an entry of the list without text is shown too (else ignored)
     bool movesFocus = true;     // opening, New and a write put the focus on the list or the first field
 };
