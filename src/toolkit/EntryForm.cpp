@@ -45,7 +45,7 @@ QString readText(const QWidget* control)
     return QString();
 }
 
-void showId(QWidget* control, qint64 id)
+void showId(QWidget* control, const qint64& id)
 {
     auto* list = qobject_cast<IdCombo*>(control);
     list->setListIndex(id > 0 ? list->IndexOfId(id) : -1);
@@ -56,7 +56,7 @@ qint64 readId(const QWidget* control)
     return qobject_cast<const IdCombo*>(control)->CurrentId();
 }
 
-void showFlag(QWidget* control, bool flag)
+void showFlag(QWidget* control, const bool& flag)
 {
     qobject_cast<QCheckBox*>(control)->setChecked(flag);
 }
@@ -157,13 +157,6 @@ Field& Field::whenMade(std::function<void(QWidget*)> then)
     return *this;
 }
 
-Field& Field::bind(std::type_index record, std::function<void(QWidget*, const void*)> show,
-                   std::function<void(const QWidget*, void*)> read)
-{
-    m_binding = {record, std::move(show), std::move(read)};
-    return *this;
-}
-
 Field textBox(const char* caption, const char* name, int limit)
 {
     return Field(Field::Kind::Box, caption, name, [limit](QWidget* parent) {
@@ -253,15 +246,6 @@ Field inRow(const char* caption, std::initializer_list<Field> controls)
 
 // ---- The form ----
 
-// A control the form made, with what emptying it means.
-struct EntryForm::Made {
-    QPointer<QWidget> control;
-    bool kept;
-    QString emptyText;
-    Field::Binding binding;
-    bool required;
-};
-
 EntryForm::EntryForm(QWidget* window) : m_window(window) {}
 
 EntryForm::~EntryForm() = default;
@@ -283,7 +267,7 @@ QWidget* EntryForm::makeField(const Field& field, QWidget* parent)
         made->setMinimumWidth(twipsToPixelsX(field.m_wide));
     if (field.m_then)
         field.m_then(made);
-    m_made.append(std::make_shared<Made>(Made {made, field.m_kept, field.m_emptyText, field.m_binding, field.m_required}));
+    m_made.push_back(Made {made, field.m_kept, field.m_emptyText, field.m_binding, field.m_required});
     const bool recordBox = field.m_kind == Field::Kind::Box || field.m_kind == Field::Kind::List ||
                            field.m_kind == Field::Kind::Notes;
     // A box without a caption is named by its column.
@@ -356,14 +340,14 @@ void EntryForm::make(std::initializer_list<Field> fields)
 
 void EntryForm::clear() const
 {
-    for (const std::shared_ptr<Made>& made : m_made) {
-        QWidget* control = made->control;
-        if (!control || made->kept)
+    for (const Made& made : m_made) {
+        QWidget* control = made.control;
+        if (!control || made.kept)
             continue;
         if (auto* list = qobject_cast<IdCombo*>(control))
             list->setListIndex(-1);
         else if (auto* box = qobject_cast<QLineEdit*>(control))
-            made->emptyText.isNull() ? box->clear() : box->setText(made->emptyText);
+            made.emptyText.isNull() ? box->clear() : box->setText(made.emptyText);
         else if (auto* notes = qobject_cast<QPlainTextEdit*>(control))
             notes->clear();
         else if (auto* check = qobject_cast<QCheckBox*>(control))
@@ -393,32 +377,32 @@ bool holdsSomething(const QWidget* control)
 
 bool EntryForm::requiredGiven() const
 {
-    for (const std::shared_ptr<Made>& made : m_made)
-        if (made->required && made->control && !holdsSomething(made->control))
+    for (const Made& made : m_made)
+        if (made.required && made.control && !holdsSomething(made.control))
             return false;
     return true;
 }
 
 void EntryForm::show(std::type_index record, const void* values) const
 {
-    for (const std::shared_ptr<Made>& made : m_made)
-        if (made->control && made->binding.record == record)
-            made->binding.show(made->control, values);
+    for (const Made& made : m_made)
+        if (made.control && made.binding.record == record)
+            made.binding.show(made.control, values);
 }
 
 void EntryForm::read(std::type_index record, void* values) const
 {
-    for (const std::shared_ptr<Made>& made : m_made)
-        if (made->control && made->binding.record == record)
-            made->binding.read(made->control, values);
+    for (const Made& made : m_made)
+        if (made.control && made.binding.record == record)
+            made.binding.read(made.control, values);
 }
 
 QList<QWidget*> EntryForm::declared() const
 {
     QList<QWidget*> controls;
-    for (const std::shared_ptr<Made>& made : m_made)
-        if (made->control && made->control->focusPolicy() != Qt::NoFocus)
-            controls.append(made->control);
+    for (const Made& made : m_made)
+        if (made.control && made.control->focusPolicy() != Qt::NoFocus)
+            controls.append(made.control);
     return controls;
 }
 

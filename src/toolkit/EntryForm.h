@@ -1,9 +1,11 @@
 #pragma once
 // An entry window's controls declared as a table. Each row (a Field) says what a control is,
-// its name, the caption beside it and its place in a frame's grid; the form makes, names and
-// places it and hands it to the window's pointer. Afterwards the form knows its controls: it
-// empties them for a new record, names the boxes in the width check of a save by their
-// captions, and sets the tab order in the order they were declared.
+// its name, the caption beside it, its place in a frame's grid, the member of the window's
+// record it shows and whether a save requires it; the form makes, names and places it and
+// hands it to the window's pointer. Afterwards the form knows its controls: it shows a record
+// in them and reads it back, empties them for a new record, checks the required ones, names
+// the boxes in the width check of a save by their captions, and sets the tab order in the order
+// they were declared.
 #include "toolkit/MessageBox.h"
 
 #include <QAbstractButton>
@@ -14,7 +16,6 @@
 
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <typeindex>
 #include <vector>
 
@@ -51,9 +52,9 @@ namespace detail {
 // check box).
 void showText(QWidget* control, const QString& text);
 QString readText(const QWidget* control);
-void showId(QWidget* control, qint64 id);
+void showId(QWidget* control, const qint64& id);
 qint64 readId(const QWidget* control);
-void showFlag(QWidget* control, bool flag);
+void showFlag(QWidget* control, const bool& flag);
 bool readFlag(const QWidget* control);
 }  // namespace detail
 
@@ -94,20 +95,17 @@ public:
     template <class Record>
     Field& shows(QString Record::*member)
     {
-        return bind(typeid(Record), [member](QWidget* c, const void* r) { detail::showText(c, static_cast<const Record*>(r)->*member); },
-                    [member](const QWidget* c, void* r) { static_cast<Record*>(r)->*member = detail::readText(c); });
+        return bind<Record>(member, &detail::showText, &detail::readText);
     }
     template <class Record>
     Field& shows(qint64 Record::*member)
     {
-        return bind(typeid(Record), [member](QWidget* c, const void* r) { detail::showId(c, static_cast<const Record*>(r)->*member); },
-                    [member](const QWidget* c, void* r) { static_cast<Record*>(r)->*member = detail::readId(c); });
+        return bind<Record>(member, &detail::showId, &detail::readId);
     }
     template <class Record>
     Field& shows(bool Record::*member)
     {
-        return bind(typeid(Record), [member](QWidget* c, const void* r) { detail::showFlag(c, static_cast<const Record*>(r)->*member); },
-                    [member](const QWidget* c, void* r) { static_cast<Record*>(r)->*member = detail::readFlag(c); });
+        return bind<Record>(member, &detail::showFlag, &detail::readFlag);
     }
 
 private:
@@ -142,8 +140,14 @@ private:
         m_handTo = [&target](QWidget* made) { target = static_cast<T*>(made); };
         return *this;
     }
-    Field& bind(std::type_index record, std::function<void(QWidget*, const void*)> show,
-                std::function<void(const QWidget*, void*)> read);
+    template <class Record, class Value>
+    Field& bind(Value Record::*member, void (*show)(QWidget*, const Value&), Value (*read)(const QWidget*))
+    {
+        m_binding = {typeid(Record),
+                     [member, show](QWidget* c, const void* r) { show(c, static_cast<const Record*>(r)->*member); },
+                     [member, read](const QWidget* c, void* r) { static_cast<Record*>(r)->*member = read(c); }};
+        return *this;
+    }
 
     Kind m_kind;
     QString m_caption;
@@ -246,10 +250,17 @@ private:
     QWidget* makeField(const Field& field, QWidget* parent);
     void placeInGrid(QGridLayout* grid, const Field& field);
 
-    struct Made;
+    // A control the form made, with what emptying, showing and checking it mean.
+    struct Made {
+        QPointer<QWidget> control;
+        bool kept;
+        QString emptyText;
+        Field::Binding binding;
+        bool required;
+    };
     QWidget* m_window;
     bool m_selectAll = true;
-    QList<std::shared_ptr<Made>> m_made;
+    std::vector<Made> m_made;
     QHash<QString, QString> m_labels;
 };
 
