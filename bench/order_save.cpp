@@ -1,5 +1,6 @@
 // Saving an order of 200 lines, the first time and again, each with its status
 // recalculation, on a SQLite database that also holds the synthetic business data around it.
+// A save again checks the window's stamp of the stored order first.
 //
 //   bench/order_save [--lines=100000] [benchmark options]
 #include "sales/Orders.h"
@@ -77,11 +78,19 @@ void BM_FirstSave(benchmark::State& state)
 void BM_Resave(benchmark::State& state)
 {
     BenchDatabase& db = database();
-    const QList<sales::OrderLine> orderLines = lines(int(state.range(0)));
+    QList<sales::OrderLine> orderLines = lines(int(state.range(0)));
     sales::OrderHeader h = header();
     sales::saveOrder(db.connection, h, orderLines, QStringLiteral("bench"), 1);
-    for (auto _ : state)
-        sales::saveOrder(db.connection, h, orderLines, QStringLiteral("bench"), 1);
+    for (sales::OrderLine& line : orderLines)
+        line.storedRow = line.row;
+    for (auto _ : state) {
+        // The window's stamp, taken when it showed the order again after the save before.
+        state.PauseTiming();
+        h.loaded = shell::DocumentStamp::ofOrder(db.connection, h.id);
+        state.ResumeTiming();
+        if (sales::saveOrder(db.connection, h, orderLines, QStringLiteral("bench"), 1) != sales::SaveResult::Updated)
+            state.SkipWithError("the save was refused");
+    }
     state.counters["lines"] = double(state.range(0));
 }
 

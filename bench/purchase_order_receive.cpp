@@ -1,6 +1,7 @@
-// Receiving a purchase order of 100 lines: one save with a receipt on every line, the stock
-// posting and the landed cost update, then its two documents through a do-nothing double, on
-// a SQLite database that also holds the synthetic business data around it.
+// Receiving a purchase order of 100 lines: one save with a receipt on every line (the window's
+// stamp checked first), the stock posting and the landed cost update, then its two documents
+// through a do-nothing double, on a SQLite database that also holds the synthetic business
+// data around it. Target: under 50 ms.
 //
 //   bench/purchase_order_receive [--lines=100000] [benchmark options]
 #include "purchasing/PurchaseOrders.h"
@@ -65,10 +66,15 @@ void BM_ReceivePurchaseOrder(benchmark::State& state)
     qint64 received = 0;
     for (auto _ : state) {
         // Opened as stored, one more unit received on every line.
+        state.PauseTiming();
+        in.loaded = shell::DocumentStamp::ofPurchaseOrder(c, po);
+        state.ResumeTiming();
         in.copy = in.lines;
         for (purchasing::Line& l : in.lines)
             l[purchasing::ColReceived] = QString::number(received + 1);
         const purchasing::SaveResult result = purchasing::savePurchaseOrder(c, in);
+        if (result.changed)
+            state.SkipWithError("the save was refused");
         if (result.receiptNumber != 0)
             Reports::PrintPurchaseOrderReceipt(in.poNumber, QStringLiteral("1/1/2024"), int(result.receiptNumber), false);
         Reports::PrintPurchaseOrder(in.poNumber, 1, false, false);

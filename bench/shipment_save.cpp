@@ -1,6 +1,7 @@
-// Saving a new shipment of one order of 100 lines (shipment, lines, invoice, the order's
-// status, all in one transaction; the documents through a do-nothing double), on a SQLite
-// database that also holds the synthetic business data around it. Target: under 50 ms.
+// Saving a new shipment of one order of 100 lines (the window's stamp and the quantities
+// checked, shipment, lines, invoice, the order's status, all in one transaction; the documents
+// through a do-nothing double), on a SQLite database that also holds the synthetic business
+// data around it. Target: under 50 ms.
 //
 //   bench/shipment_save [--lines=100000] [benchmark options]
 #include "reports/Documents.h"
@@ -32,6 +33,8 @@ void BM_SaveNewShipment(benchmark::State& state)
         timer.start();
         database->counts = generate(database->connection, g_backgroundLines);
         const qint64 orderID = addShippedOrder(database->connection, int(state.range(0)), 0);
+        // Enough ordered that every run's shipment of one unit a line fits.
+        db::exec(database->connection, QStringLiteral("UPDATE OrderItems SET Quantity = 1000000 WHERE OrderID = ?"), {orderID});
         std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(database->counts)));
 
         const shipping::OrderHeader order = *shipping::loadOrderHeader(database->connection, orderID);
@@ -50,7 +53,13 @@ void BM_SaveNewShipment(benchmark::State& state)
     }
     Reports::setDocumentInterceptor([](const QString&, const QVariantList&) { return true; });
     for (auto _ : state) {
+        // The window's stamp, taken when it was filled from the order.
+        state.PauseTiming();
+        entry.loaded = shell::DocumentStamp::ofShipment(database->connection, entry.orderId, 0);
+        state.ResumeTiming();
         const shipping::SaveResult saved = shipping::saveShipment(database->connection, entry, QStringLiteral("bench"));
+        if (saved.outcome != shipping::SaveOutcome::Saved)
+            state.SkipWithError("the save was refused");
         Reports::PrintInvoice(QString::number(saved.invoiceId), false, 1);
         Reports::PrintPackingSlip(QString::number(saved.shipmentId), false, 1);
     }

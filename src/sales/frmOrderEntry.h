@@ -4,6 +4,7 @@
 // "Open Order" (reopen) and the hidden "Void Order". Opened by Orders > Order Entry, by the
 // order navigator and by the item navigator (then OpenOrder). The production entry window is
 // built on the same class (see frmProductionEntry): same controls, lists, grid, open and save.
+#include "shell/DocumentStamp.h"
 #include "shell/toolkit/ChildWindow.h"
 
 #include <QHash>
@@ -60,9 +61,10 @@ public:
     static NavigatorRefresh setNavigatorRefresh(NavigatorRefresh refresh);
 
     // The number of hidden values each grid row carries after its ten shown columns: the
-    // line's ItemID, CostEach, CostExt, WeightEach, WeightExt, CubesEach and CubesExt.
+    // line's ItemID, CostEach, CostExt, WeightEach, WeightExt, CubesEach and CubesExt, and the
+    // number the line was stored under (empty for a line added in the window).
     static constexpr int kShownColumns = 10;
-    static constexpr int kHiddenColumns = 7;
+    static constexpr int kHiddenColumns = 8;
 
 protected:
     // The production entry window's variant of the same window.
@@ -94,12 +96,16 @@ protected:
 
     // The grid's rows as lines to save.
     QList<sales::OrderLine> gridLines() const;
+    // After a save: the order as stored, as opening it shows it; the tax percent, which is
+    // not stored, stays as it was.
+    void showStored(qint64 id);
     // Fills the grid from the order in lblID, with its row-change signal held back.
     void fillGrid();
 
     Variant m_variant = Variant::Order;
     bool m_recalculating = false;  // the recalculation flag
     bool m_loading = false;
+    shell::DocumentStamp m_loaded;  // the stored order the window was filled from
 
     QTabWidget* tbsInfo;
     shell::IdCombo* cmbCustomer;

@@ -4,6 +4,7 @@
 #include "shell/db/Database.h"
 #include "shell/toolkit/Numbers.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace shipping {
@@ -40,6 +41,45 @@ QStringList texts(const ShipmentEntry& e)
     return {e.shipMethod, e.shipTo, e.shipToAddress1, e.shipToAddress2, e.shipToCity, e.shipToState, e.shipToZip,
             e.billTo,     e.billToAddress1, e.billToAddress2, e.billToCity, e.billToState, e.billToZip,
             e.trackNumber, e.memo};
+}
+
+// Two quantities closer than this are the same (REAL on SQLite; both engines keep four decimals).
+constexpr double kSameQuantity = 0.00005;
+
+// Finds the first line of the entry that raises its order line's shipped total beyond the
+// quantity ordered, counting what every other shipment of the order stores now and what this
+// shipment stored before (an opened shipment's own quantity is counted once). A line that
+// ships no more than this shipment stored before is never refused, so an order line shipped
+// beyond its quantity elsewhere leaves the other lines shippable.
+bool findExcess(const QSqlDatabase& database, const ShipmentEntry& entry, SaveResult& result)
+{
+    struct Stored {
+        double ordered = 0, others = 0, mine = 0;
+    };
+    QHash<qint64, Stored> lines;
+    QSqlQuery q = db::exec(
+        database,
+        QStringLiteral("SELECT i.Row, COALESCE(i.Quantity, 0), "
+                       "COALESCE((SELECT SUM(si.Qty) FROM ShipmentItems si WHERE si.OrderID = i.OrderID "
+                       "AND si.Row = i.Row AND si.ShipmentID <> ?), 0), "
+                       "COALESCE((SELECT SUM(si.Qty) FROM ShipmentItems si WHERE si.OrderID = i.OrderID "
+                       "AND si.Row = i.Row AND si.ShipmentID = ?), 0) "
+                       "FROM OrderItems i WHERE i.OrderID = ?"),
+        {entry.id, entry.id, entry.orderId});
+    while (q.next())
+        lines.insert(db::toId(q.value(0)), {db::toNumber(q.value(1)), db::toNumber(q.value(2)), db::toNumber(q.value(3))});
+    for (const ShipmentLine& line : entry.lines) {
+        const auto stored = lines.constFind(line.row);
+        if (stored == lines.cend() || line.qty <= stored->mine + kSameQuantity)
+            continue;
+        if (stored->others + line.qty > stored->ordered + kSameQuantity) {
+            result.excessRow = line.row;
+            result.excessOrdered = stored->ordered;
+            result.excessOthers = stored->others;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -277,6 +317,18 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
         result.outcome = SaveOutcome::TermsMissing;
         return result;
     }
+    if (entry.id != 0 && !db::exists(database, QStringLiteral("SELECT 1 FROM Shipment WHERE ID = ?"), {entry.id})) {
+        result.outcome = SaveOutcome::ShipmentMissing;
+        return result;
+    }
+    if (entry.loaded.isTaken() && shell::DocumentStamp::ofShipment(database, entry.orderId, entry.id) != entry.loaded) {
+        result.outcome = SaveOutcome::Changed;
+        return result;
+    }
+    if (findExcess(database, entry, result)) {
+        result.outcome = SaveOutcome::ExcessQuantity;
+        return result;
+    }
 
     const qint64 revision = entry.revision.isEmpty() ? 0 : qint64(shell::readLeadingNumber(entry.revision)) + 1;
     QStringList columns = {QStringLiteral("EditedBy"), QStringLiteral("EditedDate"), QStringLiteral("CustomerID"),
@@ -301,13 +353,9 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
                                            values);
     } else {
         values << shipmentId;
-        const QSqlQuery update = db::exec(
-            database, QStringLiteral("UPDATE Shipment SET %1 = ? WHERE ID = ?").arg(columns.join(QStringLiteral(" = ?, "))),
-            values);
-        if (update.numRowsAffected() < 1) {
-            result.outcome = SaveOutcome::ShipmentMissing;
-            return result;
-        }
+        db::exec(database,
+                 QStringLiteral("UPDATE Shipment SET %1 = ? WHERE ID = ?").arg(columns.join(QStringLiteral(" = ?, "))),
+                 values);
     }
 
     db::exec(database, QStringLiteral("DELETE FROM ShipmentItems WHERE ShipmentID = ?"), {shipmentId});

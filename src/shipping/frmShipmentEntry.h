@@ -5,6 +5,7 @@
 // saves: the shipment, its lines and its invoice are stored together, the order's status
 // follows, and the invoice and packing slip are printed. A stored shipment is opened again by
 // the shipment navigator, to be changed and saved as a new revision, or deleted.
+#include "shell/DocumentStamp.h"
 #include "shell/toolkit/ChildWindow.h"
 
 #include <QHash>
@@ -117,4 +118,5 @@ private:
     QPushButton* btnExit;
 
     QHash<QString, QString> m_labels;  // the boxes by column, for the width check
+    shell::DocumentStamp m_loaded;     // the stored shipment and order the window was filled from
 };

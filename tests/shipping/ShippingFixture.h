@@ -7,6 +7,8 @@
 #include "shell/toolkit/FlexGrid.h"
 #include "shell/toolkit/FormattedEdit.h"
 #include "shell/toolkit/IdCombo.h"
+#include "shipping/Shipments.h"
+#include "support/OpenedDocuments.h"
 #include "support/DocumentRecorder.h"
 #include "support/MessageRecorder.h"
 #include "support/QtText.h"
