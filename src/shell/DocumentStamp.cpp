@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace shell {
 
 namespace {
@@ -18,30 +20,35 @@ struct Part {
     const char* match;  // "?" or a subquery with one "?"
 };
 
-// Every value of a row as one text: on PostgreSQL the row's own text, hashed by the server so
-// that only a digest a row travels; on SQLite each column as an SQL literal (quote() tells
-// NULL, numbers and texts apart), from the schema's column list.
-QString rowValue(db::Engine engine, const char* table)
-{
-    if (engine == db::Engine::PostgreSQL)
-        return QStringLiteral("md5(t::text)");
-    QStringList columns;
-    for (const schema::Column& column : schema::findTable(QLatin1String(table))->columns)
-        columns << QStringLiteral("quote(t.%1)").arg(column.name);
-    return columns.join(QStringLiteral(" || ',' || "));
-}
-
-// One statement over every part: (part number, sort key, row value), ordered.
+// One statement over every part, its rows ordered by part and sort key. On PostgreSQL each
+// row is the row's own text, hashed by the server so that only a digest a row travels. On
+// SQLite each row is its columns as stored (the schema's list), padded with NULLs to the
+// widest part, read and hashed by value without turning them into text.
 QString statement(db::Engine engine, const QList<Part>& parts)
 {
+    QList<QStringList> columns;
+    qsizetype widest = 0;
+    for (const Part& p : parts) {
+        QStringList names;
+        for (const schema::Column& column : schema::findTable(QLatin1String(p.table))->columns)
+            names << QStringLiteral("t.") + column.name;
+        widest = std::max(widest, names.size());
+        columns << names;
+    }
     QStringList selects;
     for (int i = 0; i < parts.size(); ++i) {
         const Part& p = parts.at(i);
-        selects << QStringLiteral("SELECT %1 AS part, %2 AS k, %3 AS v FROM %4 t WHERE t.%5 = %6")
+        QString values = QStringLiteral("md5(t::text)");
+        if (engine == db::Engine::SQLite) {
+            QStringList row = columns.at(i);
+            while (row.size() < widest)
+                row << QStringLiteral("NULL");
+            values = row.join(QStringLiteral(", "));
+        }
+        selects << QStringLiteral("SELECT %1 AS part, %2 AS k, %3 FROM %4 t WHERE t.%5 = %6")
                        .arg(i)
-                       .arg(p.sortColumn ? QStringLiteral("t.") + QLatin1String(p.sortColumn) : QStringLiteral("0"),
-                            rowValue(engine, p.table), schema::sqlName(QLatin1String(p.table)), QLatin1String(p.key),
-                            QLatin1String(p.match));
+                       .arg(p.sortColumn ? QStringLiteral("t.") + QLatin1String(p.sortColumn) : QStringLiteral("0"), values,
+                            schema::sqlName(QLatin1String(p.table)), QLatin1String(p.key), QLatin1String(p.match));
     }
     return selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 2");
 }

@@ -46,36 +46,41 @@ QStringList texts(const ShipmentEntry& e)
 // Two quantities closer than this are the same (REAL on SQLite; both engines keep four decimals).
 constexpr double kSameQuantity = 0.00005;
 
-// Finds the first line of the entry that raises its order line's shipped total beyond the
-// quantity ordered, counting what every other shipment of the order stores now and what this
-// shipment stored before (an opened shipment's own quantity is counted once). A line that
-// ships no more than this shipment stored before is never refused, so an order line shipped
-// beyond its quantity elsewhere leaves the other lines shippable.
-bool findExcess(const QSqlDatabase& database, const ShipmentEntry& entry, SaveResult& result)
+// What the shipment stored of each order line before this save: nothing for a new shipment.
+QHash<qint64, double> storedQuantities(const QSqlDatabase& database, qint64 shipmentId)
 {
-    struct Stored {
-        double ordered = 0, others = 0, mine = 0;
-    };
-    QHash<qint64, Stored> lines;
-    QSqlQuery q = db::exec(
-        database,
-        QStringLiteral("SELECT i.Row, COALESCE(i.Quantity, 0), "
-                       "COALESCE((SELECT SUM(si.Qty) FROM ShipmentItems si WHERE si.OrderID = i.OrderID "
-                       "AND si.Row = i.Row AND si.ShipmentID <> ?), 0), "
-                       "COALESCE((SELECT SUM(si.Qty) FROM ShipmentItems si WHERE si.OrderID = i.OrderID "
-                       "AND si.Row = i.Row AND si.ShipmentID = ?), 0) "
-                       "FROM OrderItems i WHERE i.OrderID = ?"),
-        {entry.id, entry.id, entry.orderId});
+    QHash<qint64, double> quantities;
+    if (shipmentId == 0)
+        return quantities;
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT Row, Qty FROM ShipmentItems WHERE ShipmentID = ?"), {shipmentId});
     while (q.next())
-        lines.insert(db::toId(q.value(0)), {db::toNumber(q.value(1)), db::toNumber(q.value(2)), db::toNumber(q.value(3))});
+        quantities[db::toId(q.value(0))] += db::toNumber(q.value(1));
+    return quantities;
+}
+
+// Once the order's shipped quantities follow every shipment line stored now, this one's
+// included: the first line this save raised whose order line is now shipped beyond its
+// quantity ordered. A line that ships no more than this shipment stored before is never
+// refused, so an order line shipped beyond its quantity elsewhere leaves the others shippable.
+bool findExcess(const QSqlDatabase& database, const ShipmentEntry& entry, const QHash<qint64, double>& before,
+                SaveResult& result)
+{
+    QHash<qint64, QPair<double, double>> lines;  // Row: (ordered, shipped)
+    QSqlQuery q = db::exec(database,
+                           QStringLiteral("SELECT Row, COALESCE(Quantity, 0), COALESCE(Shipped, 0) FROM OrderItems "
+                                          "WHERE OrderID = ?"),
+                           {entry.orderId});
+    while (q.next())
+        lines.insert(db::toId(q.value(0)), {db::toNumber(q.value(1)), db::toNumber(q.value(2))});
     for (const ShipmentLine& line : entry.lines) {
         const auto stored = lines.constFind(line.row);
-        if (stored == lines.cend() || line.qty <= stored->mine + kSameQuantity)
+        if (stored == lines.cend() || line.qty <= before.value(line.row) + kSameQuantity)
             continue;
-        if (stored->others + line.qty > stored->ordered + kSameQuantity) {
+        const auto [ordered, shipped] = *stored;
+        if (shipped > ordered + kSameQuantity) {
             result.excessRow = line.row;
-            result.excessOrdered = stored->ordered;
-            result.excessOthers = stored->others;
+            result.excessOrdered = ordered;
+            result.excessOthers = shipped - line.qty;
             return true;
         }
     }
@@ -325,10 +330,6 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
         result.outcome = SaveOutcome::Changed;
         return result;
     }
-    if (findExcess(database, entry, result)) {
-        result.outcome = SaveOutcome::ExcessQuantity;
-        return result;
-    }
 
     const qint64 revision = entry.revision.isEmpty() ? 0 : qint64(shell::readLeadingNumber(entry.revision)) + 1;
     QStringList columns = {QStringLiteral("EditedBy"), QStringLiteral("EditedDate"), QStringLiteral("CustomerID"),
@@ -358,6 +359,7 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
                  values);
     }
 
+    const QHash<qint64, double> before = storedQuantities(database, entry.id);
     db::exec(database, QStringLiteral("DELETE FROM ShipmentItems WHERE ShipmentID = ?"), {shipmentId});
     const QString insertLine =
         QStringLiteral("INSERT INTO ShipmentItems (ShipmentID, OrderID, Row, Qty, ItemName, ItemDescription, PONumber, "
@@ -368,8 +370,14 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
                  {shipmentId, entry.orderId, line.row, line.qty, stored(line.itemName), stored(line.itemDescription),
                   stored(line.poNumber), stored(line.jobNumber), entry.orderId, line.row});
 
-    const qint64 invoiceId = createInvoice(database, entry, shipmentId, now.date());
+    // The order's shipped quantities and status follow the lines stored; no order line may
+    // now be shipped beyond its quantity by this save (the transaction then rolls back).
     MainMod::UpdateOrderStatus(entry.orderId, 0, database);
+    if (findExcess(database, entry, before, result)) {
+        result.outcome = SaveOutcome::ExcessQuantity;
+        return result;
+    }
+    const qint64 invoiceId = createInvoice(database, entry, shipmentId, now.date());
     transaction.commit();
 
     result.shipmentId = shipmentId;

@@ -152,10 +152,11 @@ struct SaveResult {
 // its order line. Prints nothing: the caller prints the documents after this returns.
 //
 // Under the writer lock and before anything is written the save refuses, writing nothing: an
-// order, terms or opened shipment that are gone; a shipment or order no longer as
-// entry.loaded says the window was filled (Changed; without a stamp this is not checked);
-// and a line that would raise its order line's shipped total, as stored now over every
-// shipment, beyond the quantity ordered (ExcessQuantity).
+// order, terms or opened shipment that are gone, and a shipment or order no longer as
+// entry.loaded says the window was filled (Changed; without a stamp this is not checked).
+// A line that raises its order line's shipped total, summed over every shipment line stored
+// now, beyond the quantity ordered is refused too (ExcessQuantity): the transaction is rolled
+// back and nothing stays written.
 SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry, const QString& userName,
                         const QDateTime& now = QDateTime::currentDateTime());
 

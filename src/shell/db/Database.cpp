@@ -527,14 +527,13 @@ QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql
 RowsDigest digestRows(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
 {
     // Each value goes in with its kind and, for texts, its length, so that no two different
-    // results give the same stream of bytes.
-    QCryptographicHash hash(QCryptographicHash::Sha1);
+    // results give the same stream of bytes; the stream is hashed once, at the end.
+    QByteArray stream;
     RowsDigest result;
-    const auto addKind = [&hash](char kind) { hash.addData(QByteArrayView(&kind, 1)); };
-    const auto addBytes = [&hash, &addKind](char kind, const char* data, qint64 size) {
-        addKind(kind);
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
-        hash.addData(QByteArrayView(data, size));
+    const auto addBytes = [&stream](char kind, const char* data, qint64 size) {
+        stream.append(kind);
+        stream.append(reinterpret_cast<const char*>(&size), sizeof size);
+        stream.append(data, size);
     };
     sqlite3_stmt* statement = prepareNative(database, sql, params);
     if (statement) {
@@ -545,18 +544,18 @@ RowsDigest digestRows(const QSqlDatabase& database, const QString& sql, const QV
                                         ? QVariant()
                                         : QVariant(qint64(sqlite3_column_int64(statement, 0)));
             const int columns = sqlite3_column_count(statement);
-            addKind('R');
+            stream.append('R');
             for (int i = 0; i < columns; ++i) {
                 switch (sqlite3_column_type(statement, i)) {
-                case SQLITE_NULL: addKind('N'); break;
+                case SQLITE_NULL: stream.append('N'); break;
                 case SQLITE_INTEGER: {
                     const qint64 v = sqlite3_column_int64(statement, i);
-                    addBytes('I', reinterpret_cast<const char*>(&v), sizeof v);
+                    stream.append('I').append(reinterpret_cast<const char*>(&v), sizeof v);
                     break;
                 }
                 case SQLITE_FLOAT: {
                     const double v = sqlite3_column_double(statement, i);
-                    addBytes('F', reinterpret_cast<const char*>(&v), sizeof v);
+                    stream.append('F').append(reinterpret_cast<const char*>(&v), sizeof v);
                     break;
                 }
                 default: {
@@ -574,11 +573,11 @@ RowsDigest digestRows(const QSqlDatabase& database, const QString& sql, const QV
             if (result.rows++ == 0)
                 result.firstValue = q.value(0);
             const int columns = q.record().count();
-            addKind('R');
+            stream.append('R');
             for (int i = 0; i < columns; ++i) {
                 const QVariant v = q.value(i);
                 if (v.isNull()) {
-                    addKind('N');
+                    stream.append('N');
                 } else {
                     const QByteArray text = v.toString().toUtf8();
                     addBytes('T', text.constData(), text.size());
@@ -586,7 +585,7 @@ RowsDigest digestRows(const QSqlDatabase& database, const QString& sql, const QV
             }
         }
     }
-    result.digest = hash.result();
+    result.digest = QCryptographicHash::hash(stream, QCryptographicHash::Sha1);
     return result;
 }
 
