@@ -12,12 +12,14 @@ namespace shell {
 namespace {
 
 // One group of a document's stored rows: the rows of `table` whose `key` column equals the
-// value bound for `match`, in the order of `sortColumn` (a table of one row per key has none).
+// value bound for `match`, in the order of `sortColumn` (a table of one row per key has none);
+// or, with `summary`, the one row of those aggregates over them.
 struct Part {
     const char* table;
     const char* key;
     const char* sortColumn;
     const char* match;  // "?" or a subquery with one "?"
+    const char* summary = nullptr;
 };
 
 // One statement over every part, its rows ordered by part and sort key. On PostgreSQL each
@@ -30,20 +32,27 @@ QString statement(db::Engine engine, const QList<Part>& parts)
     qsizetype widest = 0;
     for (const Part& p : parts) {
         QStringList names;
-        for (const schema::Column& column : schema::findTable(QLatin1String(p.table))->columns)
-            names << QStringLiteral("t.") + column.name;
+        if (p.summary) {
+            names = QString::fromLatin1(p.summary).split(QStringLiteral(", "));
+        } else {
+            for (const schema::Column& column : schema::findTable(QLatin1String(p.table))->columns)
+                names << QStringLiteral("t.") + column.name;
+        }
         widest = std::max(widest, names.size());
         columns << names;
     }
     QStringList selects;
     for (int i = 0; i < parts.size(); ++i) {
         const Part& p = parts.at(i);
-        QString values = QStringLiteral("md5(t::text)");
+        QString values;
         if (engine == db::Engine::SQLite) {
             QStringList row = columns.at(i);
             while (row.size() < widest)
                 row << QStringLiteral("NULL");
             values = row.join(QStringLiteral(", "));
+        } else {
+            values = p.summary ? QStringLiteral("md5(concat_ws(',', %1))").arg(columns.at(i).join(QStringLiteral(", ")))
+                               : QStringLiteral("md5(t::text)");
         }
         selects << QStringLiteral("SELECT %1 AS part, %2 AS k, %3 FROM %4 t WHERE t.%5 = %6")
                        .arg(i)
@@ -87,19 +96,23 @@ DocumentStamp DocumentStamp::ofOrder(const QSqlDatabase& database, qint64 orderI
 
 DocumentStamp DocumentStamp::ofShipment(const QSqlDatabase& database, qint64 orderId, qint64 shipmentId)
 {
+    // What the order's shipments billed and how many there are, rather than each of their rows:
+    // an order shipped many times still reads one row for them.
     const auto parts = [](const char* order) {
         return QList<Part> {{"Orders", "ID", nullptr, order},
                             {"OrderItems", "OrderID", "Row", order},
-                            {"Shipment", "OrderID", "ID", order},
+                            {"Shipment", "OrderID", nullptr, order,
+                             "COUNT(*), SUM(t.Freight), SUM(t.Miscellaneous), MAX(t.ID)"},
+                            {"Shipment", "ID", nullptr, "?"},
                             {"ShipmentItems", "ShipmentID", "Row", "?"}};
     };
     if (orderId == 0) {
         const QString& sql =
             statementFor(database, [&parts](db::Engine engine) { return statement(engine, parts(kShipmentOrder)); });
-        return StampReader::read(database, sql, {shipmentId, shipmentId, shipmentId, shipmentId});
+        return StampReader::read(database, sql, {shipmentId, shipmentId, shipmentId, shipmentId, shipmentId});
     }
     const QString& sql = statementFor(database, [&parts](db::Engine engine) { return statement(engine, parts("?")); });
-    return StampReader::read(database, sql, {orderId, orderId, orderId, shipmentId});
+    return StampReader::read(database, sql, {orderId, orderId, orderId, shipmentId, shipmentId});
 }
 
 DocumentStamp DocumentStamp::ofPurchaseOrder(const QSqlDatabase& database, qint64 purchaseOrderId)

@@ -21,9 +21,10 @@ public:
     // An order: its Orders row and its OrderItems (status, shipped quantities, line statuses
     // and every other column included).
     static DocumentStamp ofOrder(const QSqlDatabase& database, qint64 orderId);
-    // A shipment of an order: the order's Orders row and OrderItems, every Shipment row of the
-    // order (what the other shipments billed) and this shipment's ShipmentItems. A new
-    // shipment has shipmentId 0. With orderId 0 the order is the stored shipment's own.
+    // A shipment of an order: the order's Orders row and OrderItems, the number of the order's
+    // shipments with what they billed (freight, miscellaneous), and the shipment's own Shipment
+    // row and ShipmentItems. A new shipment has shipmentId 0. With orderId 0 the order is the
+    // stored shipment's own.
     static DocumentStamp ofShipment(const QSqlDatabase& database, qint64 orderId, qint64 shipmentId);
     // A purchase order: its PurchaseOrder row and its PurchaseOrderItems.
     static DocumentStamp ofPurchaseOrder(const QSqlDatabase& database, qint64 purchaseOrderId);
