@@ -7,6 +7,7 @@
 // Every operation or member that cannot be done throws AccountingError at once, with a number
 // and a description.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -56,6 +57,10 @@ public:
     virtual void Get(const QString& reference) = 0;           // loads a document by its reference
     virtual void Delete() = 0;                                // deletes the loaded document
     virtual void Add() = 0;                                   // adds a new document from the members set
+    // The references of the documents of this kind that carry the document number and belong
+    // to the customer (named as the package compares names), in the order they were added;
+    // empty when there is none. Changes nothing on the control.
+    virtual QStringList FindByRefNumber(const QString& number, const QString& customer) = 0;
     virtual void setRefNumber(const QString& number) = 0;     // the document number
     virtual void setCustomer(const QString& name) = 0;
     virtual void setTxnDate(const QString& date) = 0;

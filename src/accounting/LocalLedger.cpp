@@ -66,10 +66,12 @@ public:
     Ledger(const Ledger&) = delete;
     Ledger& operator=(const Ledger&) = delete;
 
+    bool exists() const { return QFileInfo::exists(m_path); }
+
     // The connection to the file. Only an add may create the file.
     QSqlDatabase connection(bool mayCreate)
     {
-        if (!QFileInfo::exists(m_path) && !mayCreate)
+        if (!exists() && !mayCreate)
             throw AccountingError(errors::LedgerMissing,
                                   QStringLiteral("The ledger file %1 does not exist.").arg(QDir::toNativeSeparators(m_path)));
         if (m_open && !QFileInfo::exists(m_path)) {
@@ -210,6 +212,23 @@ public:
             return 0;
         });
         m_reference = reference;
+    }
+
+    QStringList FindByRefNumber(const QString& number, const QString& customer) override
+    {
+        if (!m_ledger->exists())
+            return {};  // only an add creates the file: it holds nothing yet
+        const QSqlDatabase c = m_ledger->connection(false);
+        return Ledger::guarded([&] {
+            QSqlQuery q = db::exec(c,
+                                   QStringLiteral("SELECT Reference FROM Documents WHERE Kind = ? AND RefNumber = ? "
+                                                  "AND Customer = ? COLLATE NOCASE ORDER BY rowid"),
+                                   {m_kind, number, customer});
+            QStringList references;
+            while (q.next())
+                references << q.value(0).toString();
+            return references;
+        });
     }
 
     void setRefNumber(const QString& v) override { m_state.refNumber = v; }

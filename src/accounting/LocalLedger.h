@@ -10,6 +10,8 @@
 //    a customer whose addresses are not well-formed tagged text or whose name it holds;
 //  - save after Get writes the members set since the Reset and, when a line count was set,
 //    replaces every line;
+//  - the look-up by document number and customer (names compared without regard to case)
+//    lists the references of its kind, oldest first, and nothing on a file not created yet;
 //  - each add, save and delete is one transaction of the file.
 //
 // The first add creates the file; any other call on a missing file fails with LedgerMissing,

@@ -232,13 +232,102 @@ void setLines(DocumentControl& doc, bool creditMemo, const QList<ShipmentLine>& 
     }
 }
 
-// Writes the document's reference into the row and stores it on the invoice.
-void storeReference(const DocumentControl& doc, const Row& row, const QSqlDatabase& database)
+// Deletes the document of the reference in the package: an invoice, else a credit memo (the
+// deletion queue records no kind). Fails with NotFound when neither holds it.
+void deleteFromPackage(AccountingControls& controls, const QString& reference)
+{
+    const auto remove = [&](DocumentControl& document) {
+        document.Reset();
+        document.Get(reference);
+        document.Delete();
+    };
+    try {
+        remove(*controls.invoice);
+    } catch (const AccountingError& e) {
+        // A reference the invoices do not know may be a credit memo's, which would otherwise
+        // stay in the package with its queue row gone.
+        if (e.number() != errors::NotFound)
+            throw;
+        remove(*controls.creditMemo);
+    }
+}
+
+void dequeue(const QSqlDatabase& database, const QVariant& invoice, const QString& reference)
+{
+    db::exec(database, QStringLiteral("DELETE FROM QBInvoicesToBeDeleted WHERE InvoiceID = ? AND QBID = ?"),
+             {invoice, reference});
+}
+
+bool queued(const QSqlDatabase& database, const QString& reference)
+{
+    return db::exists(database, QStringLiteral("SELECT 1 FROM QBInvoicesToBeDeleted WHERE QBID = ?"), {reference});
+}
+
+DocumentControl& documentControl(AccountingControls& controls, bool creditMemo)
+{
+    return creditMemo ? static_cast<DocumentControl&>(*controls.creditMemo) : static_cast<DocumentControl&>(*controls.invoice);
+}
+
+// A document the package holds for the row's invoice.
+struct HeldDocument {
+    bool creditMemo;
+    QString reference;
+};
+
+// What the package holds under the row's invoice number for its customer, invoices first,
+// leaving out what waits in the deletion queue already. Only an interrupted run leaves more
+// than the one document that the invoice names.
+QList<HeldDocument> heldDocuments(AccountingControls& controls, const QSqlDatabase& database, const Row& row)
+{
+    QList<HeldDocument> held;
+    for (const bool creditMemo : {false, true})
+        for (const QString& reference :
+             documentControl(controls, creditMemo).FindByRefNumber(row.text(col::Invoice), row.text(col::Customer)))
+            if (!queued(database, reference))
+                held.append({creditMemo, reference});
+    return held;
+}
+
+// Writes the document's reference into the row and stores it on the invoice; in the same
+// transaction the references that the stored one replaces join the deletion queue, so that
+// whatever happens next, the invoice names a document the package holds and nothing it
+// replaced is forgotten.
+void storeReference(const DocumentControl& doc, const Row& row, const QVariant& invoice, const QSqlDatabase& database,
+                    const QStringList& replaced)
 {
     row.setText(col::QBRef, doc.Reference());
-    const QVariant invoice = row.key(col::Invoice);
-    MainMod::SetInvoiceQBID(invoice.toLongLong(), row.text(col::QBRef), database);
-    row.setText(col::Result, kSuccessful);
+    const QString stored = row.text(col::QBRef);
+    db::Transaction transaction(database, db::Transaction::Lock::Immediate);
+    MainMod::SetInvoiceQBID(invoice.toLongLong(), stored, database);
+    for (const QString& reference : replaced)
+        if (reference != stored &&
+            !db::exists(database, QStringLiteral("SELECT 1 FROM QBInvoicesToBeDeleted WHERE InvoiceID = ? AND QBID = ?"),
+                        {invoice, reference}))
+            db::exec(database, QStringLiteral("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) VALUES (?, ?)"),
+                     {invoice, reference});
+    transaction.commit();
+}
+
+// Takes the invoice's queued references out of the package and the queue, all but the one it
+// names. A reference the package no longer holds leaves the queue all the same; any other
+// failure leaves it queued for the next run of this invoice or the removal run.
+void removeReplaced(AccountingControls& controls, const QSqlDatabase& database, const QVariant& invoice, const QString& named)
+{
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT QBID FROM QBInvoicesToBeDeleted WHERE InvoiceID = ?"), {invoice});
+    QStringList waiting;
+    while (q.next())
+        waiting << db::toText(q.value(0));
+    for (const QString& reference : std::as_const(waiting)) {
+        if (reference == named)
+            continue;
+        try {
+            deleteFromPackage(controls, reference);
+        } catch (const AccountingError& e) {
+            if (e.number() != errors::NotFound)
+                throw;
+        }
+        dequeue(database, invoice, reference);
+    }
 }
 
 QString escaped(QString text)
@@ -274,21 +363,39 @@ void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& control
 {
     EnsureAccountingCustomer(*controls.customer, database, row.text(col::Customer));
     const bool creditMemo = row.number(col::Total) < 0;
-    DocumentControl& doc = creditMemo ? static_cast<DocumentControl&>(*controls.creditMemo)
-                                      : static_cast<DocumentControl&>(*controls.invoice);
+    DocumentControl& doc = documentControl(controls, creditMemo);
     InvoiceControl* invoice = creditMemo ? nullptr : controls.invoice.get();
+    const QVariant invoiceKey = row.key(col::Invoice);
 
+    // Looked up before anything is written, so that a run repeated after a failure finds what
+    // the failed one left in the package instead of adding a second document.
+    const QList<HeldDocument> held = heldDocuments(controls, database, row);
+    QString over;         // the invoice saved over; empty: a new document is added
+    QStringList replaced; // what goes once the row's document is stored
     Charges charges;
     if (kind == RunKind::Send) {
+        // An invoice that an earlier send added but could not store is the one to write.
+        if (!creditMemo)
+            for (const HeldDocument& h : held)
+                if (!h.creditMemo) {
+                    over = h.reference;
+                    break;
+                }
         doc.Reset();
+        if (!over.isEmpty())
+            doc.Get(over);
         setHeader(doc, invoice, row, true);
         charges = readCharges(row);
     } else {
         charges = readCharges(row);
         doc.Reset();
         doc.Get(row.text(col::QBRef));
-        if (!creditMemo)
+        if (creditMemo)
+            replaced << row.text(col::QBRef);
+        else {
+            over = row.text(col::QBRef);
             setHeader(doc, invoice, row, false);  // the package keeps the number and customer
+        }
     }
     const QList<ShipmentLine> lines = shipmentLines(database, row);
     if (lines.isEmpty()) {
@@ -296,17 +403,22 @@ void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& control
         return;
     }
     if (kind == RunKind::Update && creditMemo) {
-        // A credit memo is replaced: the old one goes only once the new one has lines.
-        doc.Delete();
+        // A credit memo is replaced: a new one is added, and the old one goes only once the
+        // new one is stored.
         doc.Reset();
         setHeader(doc, nullptr, row, true);
     }
     setLines(doc, creditMemo, lines, charges, row);
-    if (kind == RunKind::Update && !creditMemo)
-        controls.invoice->Save();
-    else
+    if (over.isEmpty())
         doc.Add();
-    storeReference(doc, row, database);
+    else
+        controls.invoice->Save();
+    for (const HeldDocument& h : held)
+        if (h.reference != over && !replaced.contains(h.reference))
+            replaced << h.reference;
+    storeReference(doc, row, invoiceKey, database, replaced);
+    removeReplaced(controls, database, invoiceKey, row.text(col::QBRef));
+    row.setText(col::Result, kSuccessful);
 }
 
 void runInvoiceGrid(RunKind kind, shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
@@ -327,8 +439,7 @@ void runInvoiceGrid(RunKind kind, shell::FlexGrid& grid, AccountingControls& con
 
 void dequeue(const QSqlDatabase& database, const Row& row)
 {
-    db::exec(database, QStringLiteral("DELETE FROM QBInvoicesToBeDeleted WHERE InvoiceID = ? AND QBID = ?"),
-             {row.key(delcol::Invoice), row.text(delcol::QBRef)});
+    dequeue(database, row.key(delcol::Invoice), row.text(delcol::QBRef));
 }
 
 }  // namespace
@@ -435,21 +546,7 @@ void RemoveOldInvoices(shell::FlexGrid& grid, AccountingControls& controls, cons
         try {
             if (!takesPart(row, delcol::Transfer, delcol::Result))
                 continue;
-            const QString reference = row.text(delcol::QBRef);
-            const auto remove = [&](DocumentControl& document) {
-                document.Reset();
-                document.Get(reference);
-                document.Delete();
-            };
-            try {
-                remove(*controls.invoice);
-            } catch (const AccountingError& e) {
-                // The queue records no kind: a reference the invoices do not know may be a
-                // credit memo's, which would otherwise stay in the package with its queue row gone.
-                if (e.number() != errors::NotFound)
-                    throw;
-                remove(*controls.creditMemo);
-            }
+            deleteFromPackage(controls, row.text(delcol::QBRef));
             row.setText(delcol::Result, kSuccessful);
             result = capture([&] { dequeue(database, row); });
         } catch (const AccountingError& e) {

@@ -68,6 +68,15 @@ void EnsureAccountingCustomer(CustomerControl& customer, const QSqlDatabase& dat
 // "Error with invoice." and the run goes on. The removal run goes on after every failure.
 // The removal run asks the invoices first and, for a reference they do not know, the credit
 // memos.
+//
+// The send and update runs are safe to repeat after any failure. Before writing a row's
+// document they look up what the package holds under the invoice's number for its customer:
+// a send saves over an invoice that an earlier attempt added but could not store instead of
+// adding a second one. What the stored document replaces (an updated credit memo's old memo,
+// anything else found) joins the deletion queue in the transaction that stores the new
+// reference, and is then deleted from the package and the queue; a failure there leaves it
+// queued for the invoice's next run or the removal run. So the invoice always names a document
+// the package holds.
 void SendNewInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
 void UpdateExistingInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
 void RemoveOldInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);

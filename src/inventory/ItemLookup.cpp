@@ -67,7 +67,8 @@ std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 
     QSqlQuery q = db::exec(database,
                            QStringLiteral("SELECT ID, Name, CategoryID, Description, LandedCost, LandedCostPrev, DistributorPrice, "
                                           "WholesalePrice, RetailPrice, Weight, Cubes, ReorderPoint, BinLocation, Width, Height, "
-                                          "Depth, Inactive, CASE WHEN ImageBlob IS NULL THEN 0 ELSE 1 END, Image "
+                                          "Depth, Inactive, CASE WHEN ImageBlob IS NULL THEN 0 ELSE 1 END, Image, FactoryCost, "
+                                          "WarehousePrice, FOBPrice, VendorPartNumber "
                                           "FROM Item WHERE ID = ?"),
                            {id});
     if (!q.next())
@@ -86,6 +87,10 @@ std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 
     d.inactive = db::toId(q.value(16)) != 0;
     d.hasImageBlob = db::toId(q.value(17)) != 0;
     d.image = db::toText(q.value(18));
+    d.factoryCost = text(q, 19);
+    d.warehousePrice = text(q, 20);
+    d.fobPrice = text(q, 21);
+    d.vendorPartNumber = text(q, 22);
     return d;
 }
 

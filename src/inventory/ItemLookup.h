@@ -43,6 +43,11 @@ struct ItemDetails {
     QString depth;
     bool inactive = false;
     bool hasImageBlob = false;
+    // Read for the item window only.
+    QString factoryCost;
+    QString warehousePrice;
+    QString fobPrice;
+    QString vendorPartNumber;
     QString image;
 };
 std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 id);

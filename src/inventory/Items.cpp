@@ -26,28 +26,88 @@ std::optional<ItemRecord> loadItem(const QSqlDatabase& database, qint64 id)
     return item;
 }
 
-SaveResult saveItem(const QSqlDatabase& database, ItemRecord& item, const QString& enteredBy, const QDate& today)
+namespace {
+
+QVariant numberOrNull(const std::optional<double>& value)
+{
+    return value ? QVariant(*value) : db::nullNumber();
+}
+
+// Writes the four columns of the item window's first page: a new row, or the row of item.id.
+// Answers false, writing nothing, when that row no longer exists.
+bool writeItem(const QSqlDatabase& database, ItemRecord& item, const QString& enteredBy, const QDate& today)
 {
     const QString name = item.name.trimmed();
     const QString description = item.description.isNull() ? QStringLiteral("") : item.description;
     const int inactive = item.inactive ? 1 : 0;
-    db::Transaction transaction(database, db::Transaction::Lock::Immediate);
     if (item.id == 0) {
-        const qint64 id = db::insertReturningId(
+        item.id = db::insertReturningId(
             database,
             QStringLiteral("INSERT INTO Item (Name, Description, Price, Inactive, EnteredDate, EnteredBy) VALUES (?, ?, ?, ?, ?, ?)"),
             {name, description, item.price, inactive, today, enteredBy.isNull() ? QStringLiteral("") : enteredBy});
-        transaction.commit();
-        item.id = id;
-        return SaveResult::Inserted;
+        return true;
     }
     const QSqlQuery update = db::exec(database,
                                       QStringLiteral("UPDATE Item SET Name = ?, Description = ?, Price = ?, Inactive = ? WHERE ID = ?"),
                                       {name, description, item.price, inactive, item.id});
-    if (update.numRowsAffected() < 1)
+    return update.numRowsAffected() >= 1;
+}
+
+void writeExtras(const QSqlDatabase& database, qint64 id, const ItemExtras& extras)
+{
+    const auto text = [](const QString& value) { return value.isNull() ? QStringLiteral("") : value; };
+    db::exec(database,
+             QStringLiteral("UPDATE Item SET CategoryID = ?, FactoryCost = ?, DistributorPrice = ?, WholesalePrice = ?, "
+                            "RetailPrice = ?, WarehousePrice = ?, FOBPrice = ?, Weight = ?, Cubes = ?, ReorderPoint = ?, "
+                            "VendorPartNumber = ?, Width = ?, Height = ?, Depth = ?, BinLocation = ? WHERE ID = ?"),
+             {extras.categoryId ? QVariant(*extras.categoryId) : db::nullInt(), numberOrNull(extras.factoryCost),
+              numberOrNull(extras.distributorPrice), numberOrNull(extras.wholesalePrice), numberOrNull(extras.retailPrice),
+              numberOrNull(extras.warehousePrice), numberOrNull(extras.fobPrice), numberOrNull(extras.weight),
+              numberOrNull(extras.cubes), extras.reorderPoint ? QVariant(*extras.reorderPoint) : db::nullInt(),
+              text(extras.vendorPartNumber), text(extras.width), text(extras.height), text(extras.depth),
+              text(extras.binLocation), id});
+    if (extras.landedCostChanged)
+        db::exec(database, QStringLiteral("UPDATE Item SET LandedCostPrev = LandedCost, LandedCost = ? WHERE ID = ?"),
+                 {numberOrNull(extras.landedCost), id});
+    if (extras.imageChanged) {
+        const bool none = extras.image.isEmpty();
+        db::exec(database, QStringLiteral("UPDATE Item SET Image = ?, ImageBlob = ? WHERE ID = ?"),
+                 {none ? db::nullText() : QVariant(extras.image),
+                  none ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(extras.imageBlob), id});
+    }
+    db::exec(database, QStringLiteral("DELETE FROM ItemVendor WHERE ItemID = ?"), {id});
+    for (const ItemVendorRow& v : extras.vendors)
+        db::exec(database, QStringLiteral("INSERT INTO ItemVendor (ItemID, VendorID, VendorPartNumber, Cost, Preferred) VALUES (?, ?, ?, ?, ?)"),
+                 {id, v.vendorId, text(v.partNumber), v.cost, v.preferred ? 1 : 0});
+    db::exec(database, QStringLiteral("DELETE FROM ItemCrossSale WHERE ItemID = ?"), {id});
+    for (qint64 related : extras.crossSaleItems)
+        db::exec(database, QStringLiteral("INSERT INTO ItemCrossSale (ItemID, CrossSaleItemID) VALUES (?, ?)"), {id, related});
+}
+
+SaveResult save(const QSqlDatabase& database, ItemRecord& item, const ItemExtras* extras, const QString& enteredBy, const QDate& today)
+{
+    const bool inserting = item.id == 0;
+    ItemRecord written = item;
+    db::Transaction transaction(database, db::Transaction::Lock::Immediate);
+    if (!writeItem(database, written, enteredBy, today))
         return SaveResult::Missing;
+    if (extras)
+        writeExtras(database, written.id, *extras);
     transaction.commit();
-    return SaveResult::Updated;
+    item.id = written.id;  // only once it is stored
+    return inserting ? SaveResult::Inserted : SaveResult::Updated;
+}
+
+}  // namespace
+
+SaveResult saveItem(const QSqlDatabase& database, ItemRecord& item, const QString& enteredBy, const QDate& today)
+{
+    return save(database, item, nullptr, enteredBy, today);
+}
+
+SaveResult saveItem(const QSqlDatabase& database, ItemRecord& item, const ItemExtras& extras, const QString& enteredBy, const QDate& today)
+{
+    return save(database, item, &extras, enteredBy, today);
 }
 
 void deleteItem(const QSqlDatabase& database, qint64 id)

@@ -5,6 +5,7 @@
 // throws db::DbError when the database fails.
 #include "shell/toolkit/EntryWindow.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -38,6 +39,53 @@ enum class SaveResult {
 // today and enteredBy; item.id is set to the new ID), otherwise the row with that ID. The
 // caller checks the widths first.
 SaveResult saveItem(const QSqlDatabase& database, ItemRecord& item, const QString& enteredBy,
+                    const QDate& today = QDate::currentDate());
+
+// One vendor the item is bought from, as the item window saves it.
+struct ItemVendorRow {
+    qint64 vendorId = 0;
+    QString partNumber;  // as typed
+    double cost = 0;
+    bool preferred = false;
+};
+
+// The rest of an item, on the item window's further pages. Numbers without a value (an empty
+// box) are stored as NULL; texts as typed.
+struct ItemExtras {
+    std::optional<qint64> categoryId;
+    std::optional<double> factoryCost;
+    std::optional<double> distributorPrice;
+    std::optional<double> wholesalePrice;
+    std::optional<double> retailPrice;
+    std::optional<double> warehousePrice;
+    std::optional<double> fobPrice;
+    std::optional<double> weight;
+    std::optional<double> cubes;
+    std::optional<qint64> reorderPoint;  // within the 32-bit range: the caller checks
+    QString vendorPartNumber;
+    QString width;
+    QString height;
+    QString depth;
+    QString binLocation;
+    // The landed cost is written only when the user changed it; the value stored until then
+    // becomes the previous landed cost, as a purchase order's update does.
+    bool landedCostChanged = false;
+    std::optional<double> landedCost;
+    // The picture is written only when its file name changed: the name and the file's bytes
+    // (an empty name clears both).
+    bool imageChanged = false;
+    QString image;
+    QByteArray imageBlob;
+    // The vendors, one row each (the caller refuses a second row of one vendor), and the
+    // items offered with this one.
+    QList<ItemVendorRow> vendors;
+    QList<qint64> crossSaleItems;
+};
+
+// saveItem, and with it the extras: the further columns, and the item's ItemVendor and
+// ItemCrossSale rows replaced by those given, all in the one transaction. The caller checks
+// the widths first.
+SaveResult saveItem(const QSqlDatabase& database, ItemRecord& item, const ItemExtras& extras, const QString& enteredBy,
                     const QDate& today = QDate::currentDate());
 
 // Deletes the Item row, and nothing that refers to it.

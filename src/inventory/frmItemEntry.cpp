@@ -1,16 +1,26 @@
 #include "inventory/frmItemEntry.h"
 
+#include "inventory/ItemEditors.h"
 #include "inventory/ItemListBox.h"
+#include "inventory/ItemLists.h"
+#include "inventory/ItemLookup.h"
 #include "inventory/Items.h"
+#include "parties/Vendors.h"
 #include "shell/MainMod.h"
 #include "shell/toolkit/EntryWindow.h"
+#include "shell/toolkit/FlexGrid.h"
 #include "shell/toolkit/FormattedEdit.h"
 #include "shell/toolkit/Hourglass.h"
 #include "shell/toolkit/IdCombo.h"
+#include "shell/toolkit/ImageBox.h"
 #include "shell/toolkit/MessageBox.h"
 #include "shell/toolkit/Numbers.h"
+#include "shell/toolkit/TypeAhead.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,11 +28,28 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
 const int kDescriptionLimit = 500;
+const int kPreviewSide = 96;  // the longer side of the picture's preview, in pixels
+
+// Every number the window reads from a box goes through here.
+std::optional<double> readNumber(const QString& text)
+{
+    return shell::readRegionalNumber(text);
+}
+
+void refuseNumber(QLineEdit* box)
+{
+    shell::MsgBox(QStringLiteral("You must enter a numeric value."), QStringLiteral("Invalid Entry"));
+    box->setFocus();
+}
 
 }  // namespace
 
@@ -84,15 +111,28 @@ frmItemEntry::frmItemEntry()
     for (QPushButton* b : {btnNew, btnSave, btnDelete, btnExit})
         buttons->addWidget(b);
 
+    tabItem = shell::namedControl<QTabWidget>(this, "tabItem");
+    tabItem->addTab(buildDetailsPage(), QStringLiteral("Details"));
+    vendorEditor = new inventory::VendorEditor;
+    tabItem->addTab(vendorEditor, QStringLiteral("Vendors"));
+    tabItem->addTab(buildCrossSalePage(), QStringLiteral("Cross Sale"));
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(selector);
     layout->addWidget(frame);
+    layout->addWidget(tabItem);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     for (QWidget* wide : std::initializer_list<QWidget*> {cmbItem, txtItem, txtDescription})
         wide->setMinimumWidth(shell::twipsToPixelsX(4800));
 
-    shell::setTabOrder({btnNew, btnSave, btnDelete, btnExit, cmbItem, txtDescription, txtItem, chkInactive, txtPrice});
+    shell::setTabOrder({btnNew, btnSave, btnDelete, btnExit, cmbItem, txtDescription, txtItem, chkInactive, txtPrice, tabItem,
+                        cmbCategory, txtFactoryCost, txtLandedCost, txtDistributorPrice, txtWholesalePrice, txtRetailPrice,
+                        txtWarehousePrice, txtFOBPrice, txtVendorPartNumber, txtWeight, txtCubes, txtWidth, txtHeight, txtDepth,
+                        txtReorderPoint, txtBinLocation, txtImage, btnSelectImage, vendorEditor->cmbVendor,
+                        vendorEditor->txtVendorPart, vendorEditor->txtVendorCost, vendorEditor->chkPreferredVendor,
+                        vendorEditor->btnAddVendor, vendorEditor->btnRemoveVendor, vendorEditor->vsfgVendors, cmbCrossSaleItem,
+                        btnAddCrossSale, btnRemoveCrossSale, vsfgCrossSale});
 
     // ---- Events ----
     shell::setSelectAllOnFocus(txtItem);
@@ -105,6 +145,116 @@ frmItemEntry::frmItemEntry()
     onClick(btnSave, &frmItemEntry::btnSave_Click);
     onClick(btnDelete, &frmItemEntry::btnDelete_Click);
     onClick(btnExit, &frmItemEntry::btnExit_Click);
+    onClick(btnSelectImage, &frmItemEntry::btnSelectImage_Click);
+    onClick(vendorEditor->btnAddVendor, &frmItemEntry::btnAddVendor_Click);
+    onClick(vendorEditor->btnRemoveVendor, &frmItemEntry::btnRemoveVendor_Click);
+    onClick(btnAddCrossSale, &frmItemEntry::btnAddCrossSale_Click);
+    onClick(btnRemoveCrossSale, &frmItemEntry::btnRemoveCrossSale_Click);
+    for (QLineEdit* box : {txtWidth, txtHeight, txtDepth})
+        connect(box, &QLineEdit::textChanged, this, [box] { inventory::refuseQuoteMarks(box, QStringLiteral("dimensions")); });
+    connect(txtCubes, &QLineEdit::textChanged, this, [this] { inventory::refuseQuoteMarks(txtCubes, QStringLiteral("cubes")); });
+    connect(txtImage, &QLineEdit::textChanged, this, [this] { showPicture(); });
+    MainMod::attachTypeAhead(cmbCategory);
+    for (QWidget* box : std::initializer_list<QWidget*> {txtFactoryCost, txtLandedCost, txtDistributorPrice, txtWholesalePrice,
+                                                         txtRetailPrice, txtWarehousePrice, txtFOBPrice, txtVendorPartNumber, txtWeight,
+                                                         txtCubes, txtWidth, txtHeight, txtDepth, txtReorderPoint, txtBinLocation, txtImage})
+        shell::setSelectAllOnFocus(box);
+}
+
+QWidget* frmItemEntry::buildDetailsPage()
+{
+    auto* page = new QWidget;
+    const auto money = [page](const char* name) {
+        auto* box = new shell::FormattedEdit(shell::formats::Money, page);
+        box->setObjectName(QLatin1String(name));
+        return box;
+    };
+    const auto text = [page](const char* name, int limit) {
+        auto* box = shell::namedControl<QLineEdit>(page, name);
+        if (limit > 0)
+            shell::setTypingLimit(box, limit);
+        return box;
+    };
+    cmbCategory = shell::namedControl<shell::IdCombo>(page, "cmbCategory");
+    txtFactoryCost = money("txtFactoryCost");
+    txtLandedCost = money("txtLandedCost");
+    txtPrevLandedCost = money("txtPrevLandedCost");
+    txtPrevLandedCost->setReadOnly(true);
+    txtPrevLandedCost->setFocusPolicy(Qt::NoFocus);
+    txtDistributorPrice = money("txtDistributorPrice");
+    txtWholesalePrice = money("txtWholesalePrice");
+    txtRetailPrice = money("txtRetailPrice");
+    txtWarehousePrice = money("txtWarehousePrice");
+    txtFOBPrice = money("txtFOBPrice");
+    txtVendorPartNumber = text("txtVendorPartNumber", 50);
+    txtWeight = text("txtWeight", 0);
+    txtCubes = text("txtCubes", 0);
+    txtWidth = text("txtWidth", 50);
+    txtHeight = text("txtHeight", 50);
+    txtDepth = text("txtDepth", 50);
+    txtReorderPoint = text("txtReorderPoint", 0);
+    txtBinLocation = text("txtBinLocation", 100);
+    txtImage = text("txtImage", 50);
+    btnSelectImage = shell::commandButton(page, "Select...", "btnSelectImage");
+    picItem = shell::namedControl<shell::ImageBox>(page, "picItem");
+    picItem->setFixedSize(kPreviewSide + 8, kPreviewSide + 8);
+
+    // Costs and prices on the left; the item's measures, place and picture on the right.
+    auto* grid = new QGridLayout(page);
+    const auto row = [&grid, page](int r, int c, const QString& caption, QWidget* control) {
+        grid->addWidget(new QLabel(caption, page), r, c);
+        grid->addWidget(control, r, c + 1);
+    };
+    row(0, 0, QStringLiteral("Category"), cmbCategory);
+    row(1, 0, QStringLiteral("Factory Cost"), txtFactoryCost);
+    row(2, 0, QStringLiteral("Landed Cost"), txtLandedCost);
+    row(3, 0, QStringLiteral("Prev. Landed Cost"), txtPrevLandedCost);
+    row(4, 0, QStringLiteral("Distributor Price"), txtDistributorPrice);
+    row(5, 0, QStringLiteral("Wholesale Price"), txtWholesalePrice);
+    row(6, 0, QStringLiteral("Retail Price"), txtRetailPrice);
+    row(7, 0, QStringLiteral("FOB Price"), txtWarehousePrice);
+    row(8, 0, QStringLiteral("Fact. Price"), txtFOBPrice);
+    row(0, 2, QStringLiteral("Vendor Part No."), txtVendorPartNumber);
+    row(1, 2, QStringLiteral("Weight"), txtWeight);
+    row(2, 2, QStringLiteral("Cubes"), txtCubes);
+    auto* dims = new QHBoxLayout;
+    for (QLineEdit* box : {txtWidth, txtHeight, txtDepth})
+        dims->addWidget(box);
+    grid->addWidget(new QLabel(QStringLiteral("W x H x D"), page), 3, 2);
+    grid->addLayout(dims, 3, 3);
+    row(4, 2, QStringLiteral("Reorder Point"), txtReorderPoint);
+    row(5, 2, QStringLiteral("Bin Location"), txtBinLocation);
+    auto* picture = new QHBoxLayout;
+    picture->addWidget(txtImage, 1);
+    picture->addWidget(btnSelectImage);
+    grid->addWidget(new QLabel(QStringLiteral("Picture"), page), 6, 2);
+    grid->addLayout(picture, 6, 3);
+    // The preview reaches below the last price, into a row of its own that takes the rest.
+    grid->addWidget(picItem, 7, 3, 3, 1, Qt::AlignLeft | Qt::AlignTop);
+    grid->setRowStretch(9, 1);
+    grid->setColumnStretch(3, 1);
+    return page;
+}
+
+QWidget* frmItemEntry::buildCrossSalePage()
+{
+    auto* page = new QWidget;
+    vsfgCrossSale = shell::namedControl<shell::FlexGrid>(page, "vsfgCrossSale");
+    vsfgCrossSale->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
+    cmbCrossSaleItem = shell::namedControl<shell::IdCombo>(page, "cmbCrossSaleItem");
+    cmbCrossSaleItem->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbCrossSaleItem->setMinimumContentsLength(30);
+    btnAddCrossSale = shell::commandButton(page, "Add", "btnAddCrossSale");
+    btnRemoveCrossSale = shell::commandButton(page, "Remove", "btnRemoveCrossSale");
+    auto* chooser = new QHBoxLayout;
+    chooser->addWidget(new QLabel(QStringLiteral("Item"), page));
+    chooser->addWidget(cmbCrossSaleItem, 1);
+    chooser->addWidget(btnAddCrossSale);
+    chooser->addWidget(btnRemoveCrossSale);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(chooser);
+    layout->addWidget(vsfgCrossSale, 1);
+    return page;
 }
 
 void frmItemEntry::Form_Load()
@@ -113,6 +263,7 @@ void frmItemEntry::Form_Load()
     shell::RunGuarded([this] {
         shell::Hourglass hourglass;
         BindItems();
+        fillDetails(0);
     });
     setFixedBorder();
     moveToTopLeft();
@@ -155,6 +306,7 @@ void frmItemEntry::FillForm()
     txtDescription->setPlainText(item->description);
     txtPrice->setText(item->priceText);
     chkInactive->setChecked(item->inactive);
+    fillDetails(item->id);
 }
 
 void frmItemEntry::ClearForm()
@@ -165,6 +317,132 @@ void frmItemEntry::ClearForm()
     txtDescription->clear();
     txtPrice->clear();
     chkInactive->setChecked(false);
+    fillDetails(0);
+}
+
+void frmItemEntry::fillDetails(qint64 id)
+{
+    // The lists first: a category or vendor added meanwhile is offered.
+    shell::fillList(cmbCategory, inventory::names(MainMod::g_Connection, inventory::NameList::Category));
+    shell::fillList(vendorEditor->cmbVendor, parties::vendorList(MainMod::g_Connection));
+    std::optional<inventory::ItemDetails> item;
+    if (id > 0)
+        item = inventory::loadItemDetails(MainMod::g_Connection, id);
+    const inventory::ItemDetails shown = item.value_or(inventory::ItemDetails {});
+    cmbCategory->setListIndex(shown.categoryId ? cmbCategory->IndexOfId(*shown.categoryId) : -1);
+    const QList<QPair<QLineEdit*, QString>> boxes = {
+        {txtFactoryCost, shown.factoryCost},       {txtLandedCost, shown.landedCost},     {txtPrevLandedCost, shown.landedCostPrev},
+        {txtDistributorPrice, shown.distributorPrice}, {txtWholesalePrice, shown.wholesalePrice}, {txtRetailPrice, shown.retailPrice},
+        {txtWarehousePrice, shown.warehousePrice}, {txtFOBPrice, shown.fobPrice},         {txtVendorPartNumber, shown.vendorPartNumber},
+        {txtWeight, shown.weight},                 {txtCubes, shown.cubes},               {txtWidth, shown.width},
+        {txtHeight, shown.height},                 {txtDepth, shown.depth},               {txtReorderPoint, shown.reorderPoint},
+        {txtBinLocation, shown.binLocation},       {txtImage, shown.image},
+    };
+    for (const auto& [box, value] : boxes)
+        box->setText(value);
+    m_shownLandedCost = txtLandedCost->text();
+    m_shownImage = txtImage->text();
+
+    vendorEditor->clearEditor();
+    vendorEditor->fillGrid(item ? inventory::vendorRows(MainMod::g_Connection, id) : QList<QStringList> {});
+    vsfgCrossSale->FillList({QStringLiteral("Cross-Sale Item"), QStringLiteral("ID")},
+                            [&] {
+                                QList<QStringList> rows;
+                                if (item)
+                                    for (const shell::ListEntry& e : inventory::crossSaleItems(MainMod::g_Connection, id))
+                                        rows << QStringList {e.text, QString::number(e.id)};
+                                return rows;
+                            }());
+    vsfgCrossSale->setColHidden(1, true);
+    vsfgCrossSale->setColAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
+    shell::fillList(cmbCrossSaleItem, inventory::crossSaleCandidates(MainMod::g_Connection, item ? id : 0));
+}
+
+void frmItemEntry::showPicture()
+{
+    picItem->Clear();
+    const QString path = inventory::itemPicturePath(MainMod::g_DataPath.toString(), txtImage->text());
+    if (path.isEmpty() || !picItem->LoadImage(path))
+        return;
+    if (picItem->ImageWidth() < picItem->ImageHeight())
+        picItem->Resize(0, kPreviewSide);
+    else
+        picItem->Resize(kPreviewSide, 0);
+}
+
+// The chooser opens in the items folder; a picture elsewhere is refused, as the item's
+// picture is a file of that folder, named without its folder.
+void frmItemEntry::btnSelectImage_Click()
+{
+    const QString folder = QDir(MainMod::g_DataPath.toString()).filePath(QStringLiteral("items"));
+    const QString path = inventory::chooseImage(folder);
+    if (path.isEmpty())
+        return;
+    const QString name = QFileInfo(path).fileName();
+    const QString inFolder = inventory::itemPicturePath(MainMod::g_DataPath.toString(), name);
+    if (inFolder.isEmpty() || inFolder != QFileInfo(path).canonicalFilePath()) {
+        shell::MsgBox(QStringLiteral("The picture must be a file of the items folder:\n") + QDir::toNativeSeparators(folder),
+                      QStringLiteral("Invalid Picture"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        return;
+    }
+    txtImage->setText(name);
+}
+
+// ---- Vendors ----
+
+void frmItemEntry::btnAddVendor_Click()
+{
+    inventory::VendorEditor& editor = *vendorEditor;
+    if (!editor.editorComplete())
+        return;
+    const std::optional<double> cost = readNumber(editor.txtVendorCost->text());
+    if (!cost) {
+        refuseNumber(editor.txtVendorCost);
+        return;
+    }
+    // One row per vendor: the key of the vendor rows allows no second one.
+    const int edited = editor.editedRow();
+    for (int r = 1; r < editor.vsfgVendors->Rows(); ++r)
+        if (r != edited && editor.vsfgVendors->TextMatrix(r, inventory::VendorEditor::VendorID) == editor.cmbVendor->CurrentIdText()) {
+            shell::MsgBox(QStringLiteral("This vendor is already in the list, you cannot add a vendor twice."), QStringLiteral("Vendor In List"));
+            return;
+        }
+    QStringList values = editor.editorRow();
+    values[inventory::VendorEditor::Cost] = shell::plainNumber(*cost);
+    editor.writeRow(edited, values);
+    editor.clearEditor();
+}
+
+void frmItemEntry::btnRemoveVendor_Click()
+{
+    if (const int row = vendorEditor->editedRow())
+        vendorEditor->vsfgVendors->RemoveItem(row);
+    vendorEditor->clearEditor();
+}
+
+// ---- Cross sale ----
+
+void frmItemEntry::btnAddCrossSale_Click()
+{
+    const int index = cmbCrossSaleItem->ListIndex();
+    if (index < 0) {
+        shell::MsgBox(QStringLiteral("No Item selected."), QStringLiteral("No Item Selected"));
+        return;
+    }
+    vsfgCrossSale->AddItem({cmbCrossSaleItem->List(index), cmbCrossSaleItem->IdTextAt(index)});
+    cmbCrossSaleItem->RemoveItem(index);
+    cmbCrossSaleItem->setListIndex(-1);
+}
+
+void frmItemEntry::btnRemoveCrossSale_Click()
+{
+    const int row = vsfgCrossSale->Row();
+    if (row < 1 || row >= vsfgCrossSale->Rows()) {
+        shell::MsgBox(QStringLiteral("No Item selected."), QStringLiteral("No Item Selected"));
+        return;
+    }
+    cmbCrossSaleItem->AddItem(vsfgCrossSale->TextMatrix(row, 0), vsfgCrossSale->TextMatrix(row, 1).toLongLong());
+    vsfgCrossSale->RemoveItem(row);
 }
 
 // New always empties the window, also when no entry is chosen: right after a new item was
@@ -184,10 +462,9 @@ void frmItemEntry::btnSave_Click()
     }
     inventory::ItemRecord item;
     if (!txtPrice->text().trimmed().isEmpty()) {
-        const std::optional<double> price = shell::readRegionalNumber(txtPrice->text());
+        const std::optional<double> price = readNumber(txtPrice->text());
         if (!price) {
-            shell::MsgBox(QStringLiteral("You must enter a numeric value."), QStringLiteral("Invalid Entry"));
-            txtPrice->setFocus();
+            refuseNumber(txtPrice);
             return;
         }
         item.price = *price;
@@ -196,11 +473,32 @@ void frmItemEntry::btnSave_Click()
     item.name = txtItem->text();
     item.description = txtDescription->toPlainText();
     item.inactive = chkInactive->isChecked();
-    if (!shell::CheckWidths(QStringLiteral("Item"), {{QStringLiteral("Name"), item.name.trimmed()}, {QStringLiteral("Description"), item.description}},
-                            {{QStringLiteral("Name"), QStringLiteral("Item Name")}, {QStringLiteral("Description"), QStringLiteral("Description")}}))
+    inventory::ItemExtras extras;
+    if (!readDetails(extras))
+        return;
+    if (!shell::CheckWidths(QStringLiteral("Item"),
+                            {{QStringLiteral("Name"), item.name.trimmed()},
+                             {QStringLiteral("Description"), item.description},
+                             {QStringLiteral("VendorPartNumber"), extras.vendorPartNumber},
+                             {QStringLiteral("Width"), extras.width},
+                             {QStringLiteral("Height"), extras.height},
+                             {QStringLiteral("Depth"), extras.depth},
+                             {QStringLiteral("BinLocation"), extras.binLocation},
+                             {QStringLiteral("Image"), extras.image}},
+                            {{QStringLiteral("Name"), QStringLiteral("Item Name")},
+                             {QStringLiteral("Description"), QStringLiteral("Description")},
+                             {QStringLiteral("VendorPartNumber"), QStringLiteral("Vendor Part No.")},
+                             {QStringLiteral("BinLocation"), QStringLiteral("Bin Location")},
+                             {QStringLiteral("Image"), QStringLiteral("Picture")}}))
+        return;
+    for (const inventory::ItemVendorRow& v : extras.vendors)
+        if (!shell::CheckWidths(QStringLiteral("ItemVendor"), {{QStringLiteral("VendorPartNumber"), v.partNumber}},
+                                {{QStringLiteral("VendorPartNumber"), QStringLiteral("Part Number")}}))
+            return;
+    if (!readPicture(extras))
         return;
 
-    if (inventory::saveItem(MainMod::g_Connection, item, MainMod::g_UserName) == inventory::SaveResult::Missing) {
+    if (inventory::saveItem(MainMod::g_Connection, item, extras, MainMod::g_UserName) == inventory::SaveResult::Missing) {
         // Deleted at another workstation since it was shown: nothing is written, and the
         // window now holds the item as a new one, so the user decides.
         lblID->clear();
@@ -210,6 +508,85 @@ void frmItemEntry::btnSave_Click()
         return;
     }
     lblID->setText(QString::number(item.id));
+    if (extras.landedCostChanged)
+        if (const auto stored = inventory::loadItemDetails(MainMod::g_Connection, item.id))
+            txtPrevLandedCost->setText(stored->landedCostPrev);
+    m_shownLandedCost = txtLandedCost->text();
+    m_shownImage = txtImage->text();
+}
+
+bool frmItemEntry::readNumberBox(QLineEdit* box, std::optional<double>& value)
+{
+    value.reset();
+    if (box->text().trimmed().isEmpty())
+        return true;
+    value = readNumber(box->text());
+    if (value)
+        return true;
+    tabItem->setCurrentIndex(0);
+    refuseNumber(box);
+    return false;
+}
+
+bool frmItemEntry::readDetails(inventory::ItemExtras& extras)
+{
+    if (cmbCategory->ListIndex() >= 0)
+        extras.categoryId = cmbCategory->CurrentId();
+    const QList<QPair<QLineEdit*, std::optional<double>*>> numbers = {
+        {txtFactoryCost, &extras.factoryCost},     {txtLandedCost, &extras.landedCost},       {txtDistributorPrice, &extras.distributorPrice},
+        {txtWholesalePrice, &extras.wholesalePrice}, {txtRetailPrice, &extras.retailPrice},   {txtWarehousePrice, &extras.warehousePrice},
+        {txtFOBPrice, &extras.fobPrice},           {txtWeight, &extras.weight},               {txtCubes, &extras.cubes},
+    };
+    for (const auto& [box, value] : numbers)
+        if (!readNumberBox(box, *value))
+            return false;
+    std::optional<double> reorder;
+    if (!readNumberBox(txtReorderPoint, reorder))
+        return false;
+    if (reorder) {
+        if (*reorder != std::floor(*reorder) || *reorder < std::numeric_limits<qint32>::min() || *reorder > std::numeric_limits<qint32>::max()) {
+            shell::MsgBox(QStringLiteral("The reorder point must be a whole number."), QStringLiteral("Invalid Entry"));
+            txtReorderPoint->setFocus();
+            return false;
+        }
+        extras.reorderPoint = qint64(*reorder);
+    }
+    extras.landedCostChanged = txtLandedCost->text() != m_shownLandedCost;
+    extras.vendorPartNumber = txtVendorPartNumber->text();
+    extras.width = txtWidth->text();
+    extras.height = txtHeight->text();
+    extras.depth = txtDepth->text();
+    extras.binLocation = txtBinLocation->text();
+    extras.imageChanged = txtImage->text() != m_shownImage;
+    extras.image = txtImage->text();
+
+    const shell::FlexGrid& vendors = *vendorEditor->vsfgVendors;
+    for (int r = 1; r < vendors.Rows(); ++r)
+        extras.vendors.append({vendors.TextMatrix(r, inventory::VendorEditor::VendorID).toLongLong(),
+                               vendors.TextMatrix(r, inventory::VendorEditor::PartNumber),
+                               readNumber(vendors.TextMatrix(r, inventory::VendorEditor::Cost)).value_or(0),
+                               shell::readBoolean(vendors.TextMatrix(r, inventory::VendorEditor::Preferred)).value_or(false)});
+    for (int r = 1; r < vsfgCrossSale->Rows(); ++r)
+        extras.crossSaleItems.append(vsfgCrossSale->TextMatrix(r, 1).toLongLong());
+    return true;
+}
+
+// A changed picture: its file is read now, to be stored with the name. A name that names no
+// picture of the items folder is refused.
+bool frmItemEntry::readPicture(inventory::ItemExtras& extras)
+{
+    if (!extras.imageChanged || extras.image.isEmpty())
+        return true;
+    QFile file(inventory::itemPicturePath(MainMod::g_DataPath.toString(), extras.image));
+    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        tabItem->setCurrentIndex(0);
+        shell::MsgBox(QStringLiteral("There is no picture \"%1\" in the items folder of the data folder.").arg(extras.image),
+                      QStringLiteral("Invalid Picture"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        txtImage->setFocus();
+        return false;
+    }
+    extras.imageBlob = file.readAll();
+    return true;
 }
 
 void frmItemEntry::btnDelete_Click()

@@ -3,19 +3,35 @@
 // and inactive flag, start a new one, save it, delete it. Opened by Administrative > Item
 // Entry, by the purchase order window's "(Add New Item)" entry (empty), and by the item
 // navigator, which shows an item through setItemId and FillForm.
+//
+// Below the item's information, three pages hold the rest of the item, saved with it in one
+// transaction: "Details" (category, costs and prices, vendor part number, measures, reorder
+// point, bin location, picture), "Vendors" (the vendors it is bought from, which the purchase
+// order window offers it for) and "Cross Sale" (the items offered with it).
 #include "shell/toolkit/ChildWindow.h"
 
 #include <QString>
+
+#include <optional>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
+class QWidget;
 
 namespace shell {
-class IdCombo;
+class FlexGrid;
 class FormattedEdit;
+class IdCombo;
+class ImageBox;
+}
+
+namespace inventory {
+struct ItemExtras;
+class VendorEditor;
 }
 
 class frmItemEntry : public shell::ChildWindow {
@@ -37,7 +53,22 @@ protected:
     void Form_Load() override;
 
 private:
+    QWidget* buildDetailsPage();
+    QWidget* buildCrossSalePage();
     void BindItems();
+    // The further pages: the lists refilled, then the item's values (id 0: empty).
+    void fillDetails(qint64 id);
+    // The further pages read into the extras; false (told, focus on the box) when a box does
+    // not hold what its column takes.
+    bool readDetails(inventory::ItemExtras& extras);
+    bool readNumberBox(QLineEdit* box, std::optional<double>& value);
+    bool readPicture(inventory::ItemExtras& extras);
+    void showPicture();
+    void btnSelectImage_Click();
+    void btnAddVendor_Click();
+    void btnRemoveVendor_Click();
+    void btnAddCrossSale_Click();
+    void btnRemoveCrossSale_Click();
     void cmbItem_Click();
     void btnNew_Click();
     void btnSave_Click();
@@ -54,4 +85,38 @@ private:
     QPushButton* btnSave;
     QPushButton* btnDelete;
     QPushButton* btnExit;
+
+    QTabWidget* tabItem;
+    // Details
+    shell::IdCombo* cmbCategory;
+    shell::FormattedEdit* txtFactoryCost;
+    shell::FormattedEdit* txtLandedCost;
+    shell::FormattedEdit* txtPrevLandedCost;
+    shell::FormattedEdit* txtDistributorPrice;
+    shell::FormattedEdit* txtWholesalePrice;
+    shell::FormattedEdit* txtRetailPrice;
+    shell::FormattedEdit* txtWarehousePrice;
+    shell::FormattedEdit* txtFOBPrice;
+    QLineEdit* txtVendorPartNumber;
+    QLineEdit* txtWidth;
+    QLineEdit* txtHeight;
+    QLineEdit* txtDepth;
+    QLineEdit* txtWeight;
+    QLineEdit* txtCubes;
+    QLineEdit* txtReorderPoint;
+    QLineEdit* txtBinLocation;
+    QLineEdit* txtImage;
+    QPushButton* btnSelectImage;
+    shell::ImageBox* picItem;
+    // Vendors
+    inventory::VendorEditor* vendorEditor;
+    // Cross Sale
+    shell::FlexGrid* vsfgCrossSale;
+    shell::IdCombo* cmbCrossSaleItem;
+    QPushButton* btnAddCrossSale;
+    QPushButton* btnRemoveCrossSale;
+    // What the shown item held when it was shown: a save writes the landed cost and the
+    // picture only when their boxes changed.
+    QString m_shownLandedCost;
+    QString m_shownImage;
 };

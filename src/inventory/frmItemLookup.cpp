@@ -1,9 +1,11 @@
 #include "inventory/frmItemLookup.h"
 
+#include "inventory/ItemEditors.h"
 #include "inventory/ItemListBox.h"
 #include "inventory/ItemLists.h"
 #include "inventory/ItemLookup.h"
 #include "inventory/Items.h"
+#include "parties/Vendors.h"
 #include "shell/MainMod.h"
 #include "shell/toolkit/EntryWindow.h"
 #include "shell/toolkit/FlexGrid.h"
@@ -16,7 +18,6 @@
 #include "shell/toolkit/TypeAhead.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,45 +32,6 @@
 
 namespace {
 
-const QList<frmItemLookup::ImageFilter>& imageFilters()
-{
-    static const QList<frmItemLookup::ImageFilter> filters = {
-        {QStringLiteral("Bitmap Files (*.bmp)"), QStringLiteral("*.bmp")},
-        {QStringLiteral("JPEG Files (*.jpg, *.jpeg)"), QStringLiteral("*.jpg;*.jpeg")},
-        {QStringLiteral("PCX Files (*.pcx)"), QStringLiteral("*.pcx")},
-        {QStringLiteral("PNG Files (*.png)"), QStringLiteral("*.png")},
-        {QStringLiteral("GIF Files (*.gif)"), QStringLiteral("*.gif")},
-        {QStringLiteral("Wireless Bitmap Files (*.wbm, *.wbmp)"), QStringLiteral("*.wbm;*.wbmp")},
-        {QStringLiteral("Adobe Photoshop Files (*.psd)"), QStringLiteral("*.psd")},
-        {QStringLiteral("TIFF Files (*.tif, *.tiff)"), QStringLiteral("*.tif;*.tiff")},
-        {QStringLiteral("All Image Files"),
-         QStringLiteral("*.bmp;*.jpg;*.jpeg;*.pcx;*.png;*.gif;*.wbm;*.wbmp;*.psd;*.tif;*.tiff")},
-    };
-    return filters;
-}
-
-// The open-file dialog: each filter shows its text; its patterns stay out of sight.
-QString openFileDialog(const QString& title, const QList<frmItemLookup::ImageFilter>& filters, int selected)
-{
-    QFileDialog dialog(shell::mdiArea(), title);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    QStringList nameFilters;
-    for (const frmItemLookup::ImageFilter& f : filters)
-        nameFilters << f.text + QStringLiteral(" (") + QString(f.patterns).replace(QLatin1Char(';'), QLatin1Char(' ')) + QStringLiteral(")");
-    dialog.setNameFilters(nameFilters);
-    dialog.selectNameFilter(nameFilters.value(selected));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
-}
-
-frmItemLookup::ImageChooser& imageChooser()
-{
-    static frmItemLookup::ImageChooser chooser;
-    return chooser;
-}
-
 const QColor kTotalBack(230, 250, 230);
 const int kLongerSide = 260;
 
@@ -77,9 +39,7 @@ const int kLongerSide = 260;
 
 frmItemLookup::ImageChooser frmItemLookup::setImageChooser(ImageChooser chooser)
 {
-    ImageChooser previous = std::move(imageChooser());
-    imageChooser() = std::move(chooser);
-    return previous;
+    return inventory::setImageChooser(std::move(chooser));
 }
 
 // ---- Building the window ----
@@ -162,10 +122,8 @@ frmItemLookup::frmItemLookup()
 
     // ---- Events ----
     MainMod::attachTypeAhead(cmbCategory);
-    MainMod::attachTypeAhead(cmbVendor);
     for (QWidget* box : std::initializer_list<QWidget*> {txtItem, txtDescription, txtWidth, txtHeight, txtDepth, txtReorderPoint,
-                                                         txtBinLocation, txtWeight, txtCubes, txtLandedCost, txtPrevLandedCost,
-                                                         txtVendorPart, txtVendorCost})
+                                                         txtBinLocation, txtWeight, txtCubes, txtLandedCost, txtPrevLandedCost})
         shell::setSelectAllOnFocus(box);
     const auto guarded = [this](auto handler) { return [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); }; };
     connect(btnRefresh, &QPushButton::clicked, this, guarded(&frmItemLookup::UpdateItemGrid));
@@ -175,13 +133,12 @@ frmItemLookup::frmItemLookup()
     connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
     connect(chkHideCosts, &QCheckBox::toggled, this, [this] { chkHideCosts_Click(); });
     for (QLineEdit* box : {txtWidth, txtHeight, txtDepth})
-        connect(box, &QLineEdit::textChanged, this, [this, box] { dimension_Change(box, QStringLiteral("dimensions")); });
-    connect(txtCubes, &QLineEdit::textChanged, this, [this] { dimension_Change(txtCubes, QStringLiteral("cubes")); });
+        connect(box, &QLineEdit::textChanged, this, [box] { inventory::refuseQuoteMarks(box, QStringLiteral("dimensions")); });
+    connect(txtCubes, &QLineEdit::textChanged, this, [this] { inventory::refuseQuoteMarks(txtCubes, QStringLiteral("cubes")); });
     connect(btnSelect, &QPushButton::clicked, this, guarded(&frmItemLookup::btnSelect_Click));
     connect(btnCalculatePrice, &QPushButton::clicked, this, guarded(&frmItemLookup::btnCalculatePrice_Click));
-    connect(vsfgVendors, &shell::FlexGrid::Click, this, guarded(&frmItemLookup::vsfgVendors_Click));
-    connect(btnAddVendor, &QPushButton::clicked, this, guarded(&frmItemLookup::btnAddVendor_Click));
-    connect(btnRemoveVendor, &QPushButton::clicked, this, guarded(&frmItemLookup::btnRemoveVendor_Click));
+    connect(vendorEditor->btnAddVendor, &QPushButton::clicked, this, guarded(&frmItemLookup::btnAddVendor_Click));
+    connect(vendorEditor->btnRemoveVendor, &QPushButton::clicked, this, guarded(&frmItemLookup::btnRemoveVendor_Click));
     connect(btnAdd, &QPushButton::clicked, this, [this] { moveCrossSale(lstAllItems, lstKitItems); });
     connect(btnRemove, &QPushButton::clicked, this, [this] { moveCrossSale(lstKitItems, lstAllItems); });
 }
@@ -267,34 +224,10 @@ QWidget* frmItemLookup::buildImageTab()
 
 QWidget* frmItemLookup::buildVendorsTab()
 {
-    auto* tab = new QWidget;
-    vsfgVendors = named(new shell::FlexGrid(tab), "vsfgVendors");
-    vsfgVendors->setSelectionStyle(shell::FlexGrid::Selection::Free);
-    cmbVendor = named(new shell::IdCombo(tab), "cmbVendor");
-    txtVendorPart = textBox(tab, "txtVendorPart", 50);
-    txtVendorCost = formattedBox(tab, "txtVendorCost", shell::formats::Money);
-    chkPreferredVendor = named(new QCheckBox(QStringLiteral("Preferred Vendor"), tab), "chkPreferredVendor");
-    btnAddVendor = button(tab, "Update", "btnAddVendor");
-    btnRemoveVendor = button(tab, "Remove", "btnRemoveVendor");
-    txtItemVendorRow = textBox(tab, "txtItemVendorRow", 0);
-    txtItemVendorRow->hide();
-    auto* editor = new QGridLayout;
-    editor->addWidget(new QLabel(QStringLiteral("Vendor"), tab), 0, 0);
-    editor->addWidget(cmbVendor, 0, 1);
-    editor->addWidget(new QLabel(QStringLiteral("Vendor Part No."), tab), 1, 0);
-    editor->addWidget(txtVendorPart, 1, 1);
-    editor->addWidget(new QLabel(QStringLiteral("Factory Cost"), tab), 2, 0);
-    editor->addWidget(txtVendorCost, 2, 1);
-    editor->addWidget(chkPreferredVendor, 3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnAddVendor);
-    buttons->addWidget(btnRemoveVendor);
-    editor->addLayout(buttons, 4, 1);
-    editor->setRowStretch(5, 1);
-    auto* layout = new QHBoxLayout(tab);
-    layout->addWidget(vsfgVendors, 3);
-    layout->addLayout(editor, 2);
-    return tab;
+    vendorEditor = new inventory::VendorEditor;
+    vsfgVendors = vendorEditor->vsfgVendors;
+    cmbVendor = vendorEditor->cmbVendor;
+    return vendorEditor;
 }
 
 QWidget* frmItemLookup::buildInventoryTab()
@@ -341,8 +274,7 @@ void frmItemLookup::Form_Load()
         const QList<shell::ListEntry> categories = inventory::names(MainMod::g_Connection, inventory::NameList::Category);
         shell::fillList(cmbCategory, categories);
         shell::fillList(cmbCategorySearch, categories);
-        shell::fillList(cmbVendor, shell::readList(MainMod::g_Connection, QStringLiteral("SELECT ID, Name FROM Vendor ORDER BY %1, ID")
-                                                                                .arg(db::nameOrder(QStringLiteral("Name")))));
+        shell::fillList(cmbVendor, parties::vendorList(MainMod::g_Connection));
         UpdateItemGrid();
         UpdateLocationGrid();
         UpdateVendorGrid();
@@ -451,7 +383,7 @@ void frmItemLookup::ClearForm()
     vsfgLocations->setRows(0);
     UpdateLocationGrid();
     UpdateVendorGrid();
-    clearVendorEditor();
+    vendorEditor->clearEditor();
     lstAllItems->clear();
     lstKitItems->clear();
 }
@@ -461,23 +393,6 @@ void frmItemLookup::chkHideCosts_Click()
     const bool hide = chkHideCosts->isChecked();
     txtLandedCost->setVisible(!hide);
     txtPrevLandedCost->setVisible(!hide);
-}
-
-// Every change of a dimension or the cubes, typed or set by the window: a quote character
-// takes the last character away, and that change comes back here, until none is left.
-void frmItemLookup::dimension_Change(QLineEdit* box, const QString& what)
-{
-    const struct {
-        QChar mark;
-        const char* message;
-    } refusals[] = {{QLatin1Char('\''), "You cannot use apostrophe in %1"}, {QLatin1Char('"'), "You cannot use quotations in %1"}};
-    for (const auto& refusal : refusals) {
-        if (!box->text().contains(refusal.mark))
-            continue;
-        shell::MsgBox(QString::fromLatin1(refusal.message).arg(what), QStringLiteral("Invalid Input"));
-        box->setText(box->text().chopped(1));
-        box->setCursorPosition(int(box->text().size()));
-    }
 }
 
 // ---- Picture ----
@@ -495,9 +410,7 @@ void frmItemLookup::showStoredPicture(bool hasImageBlob, const QString& image)
 
 void frmItemLookup::btnSelect_Click()
 {
-    const ImageChooser& chooser = imageChooser();
-    const QString path = chooser ? chooser(QStringLiteral("Select Image"), imageFilters(), 8)
-                                 : openFileDialog(QStringLiteral("Select Image"), imageFilters(), 8);
+    const QString path = inventory::chooseImage();
     txtImage->setText(path);
     if (path.isEmpty())
         return;
@@ -554,84 +467,32 @@ void frmItemLookup::UpdateVendorGrid()
     vsfgVendors->setRows(0);
     if (lblID->text().isEmpty())
         return;
-    fillVendorGrid(inventory::vendorRows(MainMod::g_Connection, lblID->text().toLongLong()));
-}
-
-void frmItemLookup::fillVendorGrid(const QList<QStringList>& rows)
-{
-    vsfgVendors->setColCheckBox(3, false);
-    vsfgVendors->FillList({QStringLiteral("Vendor"), QStringLiteral("Part Number"), QStringLiteral("Cost"), QStringLiteral("Preferred"),
-                           QStringLiteral("VendorID")},
-                          rows, {{2, shell::formats::GridMoney}});
-    vsfgVendors->setColCheckBox(3, true);
-    vsfgVendors->setColHidden(4, true);
-    vsfgVendors->AutoSize();
-}
-
-void frmItemLookup::vsfgVendors_Click()
-{
-    const int row = vsfgVendors->Row();
-    if (row <= 0 || row >= vsfgVendors->Rows())
-        return;
-    const int byId = cmbVendor->IndexOfIdText(vsfgVendors->TextMatrix(row, 4));
-    if (byId >= 0 && cmbVendor->List(byId) == vsfgVendors->TextMatrix(row, 0))
-        cmbVendor->setListIndex(byId);
-    else
-        cmbVendor->selectText(vsfgVendors->TextMatrix(row, 0));
-    txtVendorPart->setText(vsfgVendors->TextMatrix(row, 1));
-    txtVendorCost->setText(vsfgVendors->TextMatrix(row, 2));
-    chkPreferredVendor->setChecked(shell::readBoolean(vsfgVendors->TextMatrix(row, 3)).value_or(false));
-    txtItemVendorRow->setText(QString::number(row));
-}
-
-int frmItemLookup::editedVendorRow() const
-{
-    bool ok = false;
-    const int row = txtItemVendorRow->text().toInt(&ok);
-    return ok && row >= 1 && row < vsfgVendors->Rows() ? row : 0;
-}
-
-void frmItemLookup::clearVendorEditor()
-{
-    cmbVendor->setListIndex(-1);
-    txtVendorPart->clear();
-    txtVendorCost->clear();
-    chkPreferredVendor->setChecked(false);
-    txtItemVendorRow->clear();
+    vendorEditor->fillGrid(inventory::vendorRows(MainMod::g_Connection, lblID->text().toLongLong()));
 }
 
 void frmItemLookup::btnAddVendor_Click()
 {
-    if (cmbVendor->Text().isEmpty() || txtVendorPart->text().isEmpty() || txtVendorCost->text().isEmpty()) {
-        shell::MsgBox(QStringLiteral("Vendor, Part Number, and Cost are required."), QStringLiteral("Information Required"));
+    if (!vendorEditor->editorComplete())
         return;
-    }
-    const QStringList values = {cmbVendor->Text(), txtVendorPart->text(), txtVendorCost->text(),
-                                chkPreferredVendor->isChecked() ? QStringLiteral("True") : QStringLiteral("False"),
-                                cmbVendor->CurrentIdText()};
     // A row number that no longer names a data row adds, as an empty one does.
-    if (const int row = editedVendorRow()) {
-        for (int col = 0; col < values.size(); ++col)
-            vsfgVendors->setTextMatrix(row, col, values[col]);
+    if (const int row = vendorEditor->editedRow()) {
+        vendorEditor->writeRow(row, vendorEditor->editorRow());
     } else {
         bool listed = false;
         for (int r = 1; r < vsfgVendors->Rows() && !listed; ++r)
             listed = vsfgVendors->TextMatrix(r, 0) == cmbVendor->Text();
-        if (listed) {
+        if (listed)
             shell::MsgBox(QStringLiteral("This vendor is already in the list, you cannot add a vendor twice."), QStringLiteral("Vendor In List"));
-        } else {
-            if (vsfgVendors->Rows() == 0)
-                fillVendorGrid({});  // no item shown: the columns and the header first
-            vsfgVendors->AddItem(values);
-        }
+        else
+            vendorEditor->writeRow(0, vendorEditor->editorRow());
     }
-    clearVendorEditor();
+    vendorEditor->clearEditor();
     vsfgVendors->AutoSize();
 }
 
 void frmItemLookup::btnRemoveVendor_Click()
 {
-    if (const int row = editedVendorRow())
+    if (const int row = vendorEditor->editedRow())
         vsfgVendors->RemoveItem(row);
 }
 

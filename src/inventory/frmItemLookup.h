@@ -4,6 +4,7 @@
 // items; work out prices from the landed cost. It stores nothing: every change on screen is
 // dropped at the next item or on closing. No window opens it; an opener may call LoadItem, or
 // setItemId and FillForm.
+#include "inventory/ItemEditors.h"
 #include "shell/toolkit/ChildWindow.h"
 
 #include <QString>
@@ -51,11 +52,8 @@ public:
     // Asks for a picture file: the dialog's title, its filters and the index of the
     // preselected one; answers the chosen file's full path, empty when cancelled. Tests
     // replace it; an empty function restores the open-file dialog. Returns the previous.
-    struct ImageFilter {
-        QString text;      // as shown: "PNG Files (*.png)"
-        QString patterns;  // ";" between patterns: "*.jpg;*.jpeg"
-    };
-    using ImageChooser = std::function<QString(const QString& title, const QList<ImageFilter>& filters, int selected)>;
+    using ImageFilter = inventory::ImageFilter;
+    using ImageChooser = inventory::ImageChooser;
     static ImageChooser setImageChooser(ImageChooser chooser);
 
 protected:
@@ -63,20 +61,14 @@ protected:
 
 private:
     void UpdateVendorGrid();
-    void fillVendorGrid(const QList<QStringList>& rows);
     void UpdateCrossSaleLists();
     void showStoredPicture(bool hasImageBlob, const QString& image);
     void vsfgItems_AfterRowColChange();
     void chkHideCosts_Click();
-    void dimension_Change(QLineEdit* box, const QString& what);
     void btnSelect_Click();
     void btnCalculatePrice_Click();
-    void vsfgVendors_Click();
     void btnAddVendor_Click();
     void btnRemoveVendor_Click();
-    void clearVendorEditor();
-    // The vendor grid row that txtItemVendorRow names, or 0 when it names no data row.
-    int editedVendorRow() const;
     void moveCrossSale(QListWidget* from, QListWidget* to);
 
     QWidget* buildInformationTab();
@@ -119,14 +111,9 @@ private:
     QPushButton* btnSelect;
     QLineEdit* txtImage;
     // Vendors
+    inventory::VendorEditor* vendorEditor;
     shell::FlexGrid* vsfgVendors;
     shell::IdCombo* cmbVendor;
-    QLineEdit* txtVendorPart;
-    shell::FormattedEdit* txtVendorCost;
-    QCheckBox* chkPreferredVendor;
-    QPushButton* btnAddVendor;
-    QPushButton* btnRemoveVendor;
-    QLineEdit* txtItemVendorRow;
     // Inventory
     shell::FlexGrid* vsfgLocations;
     // Cross Sale

@@ -103,6 +103,51 @@ TEST_F(LedgerTest, KeepsDocumentsByReferenceAcrossReopeningAndUpdatesAndDeletesT
     c.creditMemo->Get(memoRef);  // the credit memo stays
 }
 
+TEST_F(LedgerTest, FindsDocumentsByNumberAndCustomerOfItsOwnKindOldestFirst)
+{
+    AccountingControls c = open();
+    EXPECT_TRUE(c.invoice->FindByRefNumber(s("1001"), s("Alpha Inc")).isEmpty());
+    EXPECT_FALSE(QFile::exists(path()));  // a look-up creates no file
+
+    addCustomer(c, s("Alpha Inc"));
+    addCustomer(c, s("Beta Co"));
+    const auto add = [&](accounting::DocumentControl& doc, const QString& customer, const QString& number) {
+        build(doc, customer, {{s("Widget"), 100}});
+        doc.setRefNumber(number);
+        doc.Add();
+        return doc.Reference();
+    };
+    const QString first = add(*c.invoice, s("Alpha Inc"), s("1001"));
+    const QString memo = add(*c.creditMemo, s("Alpha Inc"), s("1001"));
+    const QString beta = add(*c.invoice, s("Beta Co"), s("1001"));
+    const QString second = add(*c.invoice, s("alpha inc"), s("1001"));
+    add(*c.invoice, s("Alpha Inc"), s("1002"));
+
+    struct Case {
+        accounting::DocumentControl* doc;
+        const char* number;
+        const char* customer;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {c.invoice.get(), "1001", "ALPHA INC", {first, second}},
+        {c.creditMemo.get(), "1001", "Alpha Inc", {memo}},
+        {c.invoice.get(), "1001", "Beta Co", {beta}},
+        {c.invoice.get(), "1003", "Alpha Inc", {}},
+        {c.creditMemo.get(), "1001", "Beta Co", {}},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(k.doc->FindByRefNumber(s(k.number), s(k.customer)), k.found) << k.number << " " << k.customer;
+
+    // A look-up leaves the loaded document loaded; a deleted one is no longer found.
+    c.invoice->Reset();
+    c.invoice->Get(first);
+    c.invoice->FindByRefNumber(s("1002"), s("Alpha Inc"));
+    EXPECT_EQ(c.invoice->Reference(), first);
+    c.invoice->Delete();
+    EXPECT_EQ(c.invoice->FindByRefNumber(s("1001"), s("Alpha Inc")), QStringList {second});
+}
+
 TEST_F(LedgerTest, RefusesWhatThePackageRefusesAndARefusedAddLeavesNothing)
 {
     AccountingControls c = open();

@@ -4,6 +4,9 @@
 
 #include "shell/Password.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
 namespace synctest {
 namespace {
 
@@ -53,8 +56,66 @@ protected:
         return grid(gridName)->TextMatrix(rowOf(grid(gridName), invoiceCol, QString::number(invoice)), resultCol);
     }
 
+    // What the ledger file holds, read past the controls: the references under each document
+    // number, oldest first.
+    QHash<QString, QStringList> documentsByNumber() const
+    {
+        QHash<QString, QStringList> found;
+        if (!QFile::exists(package.ledgerPath))
+            return found;
+        const QString name = s("ledgercheck");
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase(s("QSQLITE"), name);
+            c.setDatabaseName(package.ledgerPath);
+            EXPECT_TRUE(c.open());
+            QSqlQuery q(c);
+            EXPECT_TRUE(q.exec(s("SELECT RefNumber, Reference FROM Documents ORDER BY rowid")));
+            while (q.next())
+                found[q.value(0).toString()] << q.value(1).toString();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return found;
+    }
+    // The invoice names no document, or one that the ledger holds under its number.
+    void expectNamesAnExistingDocument(qint64 invoice) const
+    {
+        const QString reference = db::toText(invoiceValue(invoice, "QBID"));
+        if (!reference.isEmpty())
+            EXPECT_TRUE(documentsByNumber().value(QString::number(invoice)).contains(reference))
+                << "invoice " << invoice << " names " << reference.toStdString();
+    }
+    // The ledger holds exactly one document under the invoice's number, and the invoice names it.
+    void expectOneDocument(qint64 invoice) const
+    {
+        EXPECT_EQ(documentsByNumber().value(QString::number(invoice)), QStringList {db::toText(invoiceValue(invoice, "QBID"))})
+            << "invoice " << invoice;
+    }
+
     qint64 alpha = 0;
 };
+
+// Fails the first statement whose text holds the given text, once.
+void failStatement(const char* text)
+{
+    auto done = std::make_shared<bool>(false);
+    db::setStatementHook([done, text](const QString& sql) {
+        if (!*done && sql.contains(QLatin1String(text))) {
+            *done = true;
+            throw db::DbError(std::string("injected failure at: ") + text);
+        }
+    });
+}
+
+// From now on every write to the ledger's documents fails, as when another program holds the
+// ledger file.
+void lockLedger()
+{
+    db::setStatementHook([](const QString& sql) {
+        static const QRegularExpression write(QStringLiteral("^(INSERT|UPDATE|DELETE)\\b.*\\bDocument"));
+        if (write.match(sql).hasMatch())
+            throw db::DbError("database is locked", db::FailureKind::Busy);
+    });
+}
 
 TEST_P(QBSyncRunsTest, TheCustomerStepLooksUpThenAddsTheRowWithEscapedAddresses)
 {
@@ -117,7 +178,7 @@ TEST_P(QBSyncRunsTest, SendBuildsInvoiceAndCreditMemoMemberByMember)
     run("vsfgNew", "btnSendNewInvoices", {invoice});
     EXPECT_EQ(result("vsfgNew", invoice), s("Successful"));
     const QStringList expected = {
-        s("Invoice.Reset"), s("Invoice.setRefNumber(%1)").arg(invoice), s("Invoice.setCustomer(Alpha & <Sons>)"),
+        s("Invoice.FindByRefNumber(%1, Alpha & <Sons>)").arg(invoice), s("Invoice.Reset"), s("Invoice.setRefNumber(%1)").arg(invoice), s("Invoice.setCustomer(Alpha & <Sons>)"),
         s("Invoice.setTxnDate(1/5/2024)"), s("Invoice.setDueDate(2/4/2024)"), s("Invoice.setTerms(Net 30)"),
         s("Invoice.setPONumber(1234567890123456789012345)"), s("Invoice.setFlag(true)"), s("Invoice.setLineCount(5)"),
         s("Invoice.setLineItem(0, Widget)"), s("Invoice.setLineDescription(0, Blue (PO: C-1)  (Job: J-9) )"),
@@ -144,9 +205,10 @@ TEST_P(QBSyncRunsTest, SendBuildsInvoiceAndCreditMemoMemberByMember)
     // The credit memo: no terms, opposite signs, quantity 1 on its freight line, NON without tax.
     run("vsfgNew", "btnSendNewInvoices", {credit});
     EXPECT_EQ(result("vsfgNew", credit), s("Successful"));
-    EXPECT_TRUE(package.log->callsOf(s("Invoice.")).isEmpty());  // the sent row is skipped
+    // The sent row is skipped; the memo's number is looked up among the invoices too.
+    EXPECT_EQ(package.log->callsOf(s("Invoice.")), QStringList {s("Invoice.FindByRefNumber(%1, Alpha & <Sons>)").arg(credit)});
     EXPECT_EQ(package.log->callsOf(s("CreditMemo.")),
-              (QStringList {s("CreditMemo.Reset"), s("CreditMemo.setRefNumber(%1)").arg(credit),
+              (QStringList {s("CreditMemo.FindByRefNumber(%1, Alpha & <Sons>)").arg(credit), s("CreditMemo.Reset"), s("CreditMemo.setRefNumber(%1)").arg(credit),
                             s("CreditMemo.setCustomer(Alpha & <Sons>)"), s("CreditMemo.setTxnDate(1/5/2024)"),
                             s("CreditMemo.setDueDate(2/4/2024)"), s("CreditMemo.setPONumber(PO-1)"), s("CreditMemo.setFlag(true)"),
                             s("CreditMemo.setLineCount(2)"), s("CreditMemo.setLineItem(0, Widget)"),
@@ -244,8 +306,8 @@ TEST_P(QBSyncRunsTest, UpdateKeepsAnInvoicesNumberAndReplacesACreditMemo)
     EXPECT_EQ(result("vsfgUpdate", invoice), s("Successful"));
     EXPECT_EQ(result("vsfgUpdate", memo), s("Successful"));
     const QStringList invoiceCalls = package.log->callsOf(s("Invoice."));
-    EXPECT_EQ(invoiceCalls.mid(0, 7),
-              (QStringList {s("Invoice.Reset"), s("Invoice.Get(%1)").arg(oldInvoiceRef), s("Invoice.setTxnDate(1/5/2024)"),
+    EXPECT_EQ(invoiceCalls.mid(0, 8),
+              (QStringList {s("Invoice.FindByRefNumber(%1, Alpha & <Sons>)").arg(invoice), s("Invoice.Reset"), s("Invoice.Get(%1)").arg(oldInvoiceRef), s("Invoice.setTxnDate(1/5/2024)"),
                             s("Invoice.setDueDate(2/4/2024)"), s("Invoice.setTerms(Net 30)"), s("Invoice.setPONumber(PO-1)"),
                             s("Invoice.setFlag(true)")}));
     EXPECT_TRUE(invoiceCalls.contains(s("Invoice.Save")));
@@ -260,6 +322,11 @@ TEST_P(QBSyncRunsTest, UpdateKeepsAnInvoicesNumberAndReplacesACreditMemo)
     check.creditMemo->Get(newMemoRef);
     EXPECT_THROW(check.creditMemo->Get(oldMemoRef), AccountingError);
     EXPECT_TRUE(package.log->callsOf(s("CreditMemo.setRefNumber(%1)").arg(memo)).size() == 1);
+    // The old memo goes only after the new one is added (and stored).
+    const QStringList memoCalls = package.log->callsOf(s("CreditMemo."));
+    EXPECT_LT(memoCalls.indexOf(s("CreditMemo.Add")), memoCalls.indexOf(s("CreditMemo.Delete")));
+    EXPECT_EQ(memoCalls.count(s("CreditMemo.Delete")), 1);
+    EXPECT_EQ(queueCount(), 0);
     // Neither grid was refilled.
     EXPECT_EQ(grid("vsfgUpdate")->Rows(), 4);
 }
@@ -362,22 +429,23 @@ TEST_P(QBSyncRunsTest, AFaultAtAnyStepIsWrittenIntoItsRowAndEndsTheRun)
         const char* operation;
         bool sent;  // the invoices were sent first (update runs)
         bool creditMemo;
+        bool storedFirst;  // the fault comes after the new document was stored
     };
     const Case cases[] = {
-        {"vsfgNew", "btnSendNewInvoices", "Customer.Add", false, false},
-        {"vsfgNew", "btnSendNewInvoices", "Invoice.Reset", false, false},
-        {"vsfgNew", "btnSendNewInvoices", "Invoice.setCustomer", false, false},
-        {"vsfgNew", "btnSendNewInvoices", "Invoice.setLineCount", false, false},
-        {"vsfgNew", "btnSendNewInvoices", "Invoice.setLineRate", false, false},
-        {"vsfgNew", "btnSendNewInvoices", "Invoice.Add", false, false},
-        {"vsfgNew", "btnSendNewInvoices", "Invoice.Reference", false, false},
-        {"vsfgNew", "btnSendNewInvoices", "CreditMemo.Add", false, true},
-        {"vsfgUpdate", "btnUpdateExistingInvoices", "Invoice.Get", true, false},
-        {"vsfgUpdate", "btnUpdateExistingInvoices", "Invoice.setTxnDate", true, false},
-        {"vsfgUpdate", "btnUpdateExistingInvoices", "Invoice.Save", true, false},
-        {"vsfgUpdate", "btnUpdateExistingInvoices", "CreditMemo.Get", true, true},
-        {"vsfgUpdate", "btnUpdateExistingInvoices", "CreditMemo.Delete", true, true},
-        {"vsfgUpdate", "btnUpdateExistingInvoices", "CreditMemo.Add", true, true},
+        {"vsfgNew", "btnSendNewInvoices", "Customer.Add", false, false, false},
+        {"vsfgNew", "btnSendNewInvoices", "Invoice.Reset", false, false, false},
+        {"vsfgNew", "btnSendNewInvoices", "Invoice.setCustomer", false, false, false},
+        {"vsfgNew", "btnSendNewInvoices", "Invoice.setLineCount", false, false, false},
+        {"vsfgNew", "btnSendNewInvoices", "Invoice.setLineRate", false, false, false},
+        {"vsfgNew", "btnSendNewInvoices", "Invoice.Add", false, false, false},
+        {"vsfgNew", "btnSendNewInvoices", "Invoice.Reference", false, false, false},
+        {"vsfgNew", "btnSendNewInvoices", "CreditMemo.Add", false, true, false},
+        {"vsfgUpdate", "btnUpdateExistingInvoices", "Invoice.Get", true, false, false},
+        {"vsfgUpdate", "btnUpdateExistingInvoices", "Invoice.setTxnDate", true, false, false},
+        {"vsfgUpdate", "btnUpdateExistingInvoices", "Invoice.Save", true, false, false},
+        {"vsfgUpdate", "btnUpdateExistingInvoices", "CreditMemo.Get", true, true, false},
+        {"vsfgUpdate", "btnUpdateExistingInvoices", "CreditMemo.Delete", true, true, true},
+        {"vsfgUpdate", "btnUpdateExistingInvoices", "CreditMemo.Add", true, true, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.operation);
@@ -408,7 +476,15 @@ TEST_P(QBSyncRunsTest, AFaultAtAnyStepIsWrittenIntoItsRowAndEndsTheRun)
         click(k.button);
         EXPECT_EQ(result(k.gridName, first), s("Error 4242: Injected fault."));
         EXPECT_EQ(result(k.gridName, second), QString());
-        if (k.sent) {
+        if (k.storedFirst) {
+            // The new memo is stored; the old one waits in the deletion queue.
+            const QString stored = db::toText(invoiceValue(first, "QBID"));
+            EXPECT_NE(stored, oldRef);
+            EXPECT_NO_THROW(ledger().creditMemo->Get(stored));
+            EXPECT_TRUE(invoiceValue(first, "NeedsUpdated").isNull());
+            EXPECT_EQ(queueCount(), 1);
+            db::exec(conn(), s("DELETE FROM QBInvoicesToBeDeleted"));
+        } else if (k.sent) {
             EXPECT_EQ(db::toText(invoiceValue(first, "QBID")), oldRef);
             EXPECT_EQ(db::toText(invoiceValue(first, "NeedsUpdated")), s("YES"));
         } else {
@@ -416,6 +492,143 @@ TEST_P(QBSyncRunsTest, AFaultAtAnyStepIsWrittenIntoItsRowAndEndsTheRun)
         }
         EXPECT_TRUE(invoiceValue(second, "NeedsUpdated").isNull() == !k.sent);
     }
+}
+
+// A failure injected at each step of a send or an update, then the same click again: the
+// failed run leaves every invoice naming nothing or a document the ledger holds, the repeated
+// run leaves exactly one document per invoice, named by it, and a later update goes on.
+TEST_P(QBSyncRunsTest, ARunRepeatedAfterAFailureAtAnyStepLeavesOneDocumentPerInvoice)
+{
+    enum Run { Send, Update };
+    struct Case {
+        const char* step;
+        Run run;
+        bool creditMemo;
+        std::function<void(shell::FlexGrid&, int row)> arm;  // row: the first invoice's
+        int number;                                          // of the error the failed run shows
+    };
+    const auto failOn = [this](const char* operation, int nth = 1) {
+        return [this, operation, nth](shell::FlexGrid&, int) { package.log->failOn(s(operation), nth, 4242, s("Injected fault.")); };
+    };
+    const auto failing = [](const char* statement) { return [statement](shell::FlexGrid&, int) { failStatement(statement); }; };
+    const auto lockedAt = [this](const char* operation, int nth) {
+        return [this, operation, nth](shell::FlexGrid&, int) { package.log->atCall(s(operation), nth, lockLedger); };
+    };
+    const auto locked = [](shell::FlexGrid&, int) { lockLedger(); };
+    const auto unreadableTax = [](shell::FlexGrid& g, int row) { g.setTextMatrix(row, col::Tax, s("n/a")); };
+    const char* const store = "UPDATE Invoice SET QBID";
+    const Case cases[] = {
+        {"send: the look-up by number fails", Send, false, failOn("Invoice.FindByRefNumber"), 4242},
+        {"send: the add is refused", Send, false, failOn("Invoice.Add"), 4242},
+        {"send: the ledger is locked", Send, false, locked, errors::LedgerFailure},
+        {"send: the reference cannot be read", Send, false, failOn("Invoice.Reference"), 4242},
+        {"send: the reference store fails", Send, false, failing(store), errors::Database},
+        {"send memo: the add is refused", Send, true, failOn("CreditMemo.Add"), 4242},
+        {"send memo: the ledger is locked", Send, true, locked, errors::LedgerFailure},
+        {"send memo: the reference store fails", Send, true, failing(store), errors::Database},
+        {"update: the save is refused", Update, false, failOn("Invoice.Save"), 4242},
+        {"update: the ledger is locked", Update, false, locked, errors::LedgerFailure},
+        {"update: the reference store fails", Update, false, failing(store), errors::Database},
+        {"update memo: the look-up by number fails", Update, true, failOn("CreditMemo.FindByRefNumber"), 4242},
+        {"update memo: the add is refused", Update, true, failOn("CreditMemo.Add"), 4242},
+        {"update memo: a cell is unreadable", Update, true, unreadableTax, errors::TypeMismatch},
+        {"update memo: the ledger is locked", Update, true, locked, errors::LedgerFailure},
+        {"update memo: the ledger locks before the new memo", Update, true, lockedAt("CreditMemo.Reset", 2), errors::LedgerFailure},
+        {"update memo: the reference cannot be read", Update, true, failOn("CreditMemo.Reference"), 4242},
+        {"update memo: the reference store fails", Update, true, failing(store), errors::Database},
+        {"update memo: queueing the old memo fails", Update, true, failing("INSERT INTO QBInvoicesToBeDeleted"), errors::Database},
+        {"update memo: the ledger locks before the old memo goes", Update, true, lockedAt("CreditMemo.Reference", 1),
+         errors::LedgerFailure},
+        {"update memo: the old memo's delete is refused", Update, true, failOn("CreditMemo.Delete"), 4242},
+        {"update memo: its queue row cannot be removed", Update, true, failing("DELETE FROM QBInvoicesToBeDeleted"), errors::Database},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.step);
+        shell::closeAllWindows();
+        w = nullptr;
+        const qint64 first = addInvoice(simple(k.creditMemo ? -10 : 10));
+        const qint64 second = addInvoice(simple(k.creditMemo ? -20 : 20));
+        const QList<qint64> both {first, second};
+        if (k.run == Update) {
+            run("vsfgNew", "btnSendNewInvoices", both);
+            ASSERT_EQ(result("vsfgNew", second), s("Successful"));
+            db::exec(conn(), s("UPDATE Invoice SET NeedsUpdated = 'YES' WHERE ID IN (?, ?)"), {first, second});
+            shell::closeAllWindows();
+            w = nullptr;
+        }
+        const char* gridName = k.run == Send ? "vsfgNew" : "vsfgUpdate";
+        const char* button = k.run == Send ? "btnSendNewInvoices" : "btnUpdateExistingInvoices";
+        open();
+        shell::FlexGrid* g = grid(gridName);
+        const int row = rowOf(g, col::Invoice, QString::number(first));
+        ASSERT_GT(row, 0);
+        const QString tax = g->TextMatrix(row, col::Tax);
+        k.arm(*g, row);
+        run(gridName, button, both);
+        db::setStatementHook({});
+        g->setTextMatrix(row, col::Tax, tax);
+        EXPECT_TRUE(result(gridName, first).startsWith(s("Error %1: ").arg(k.number))) << result(gridName, first).toStdString();
+        for (qint64 id : both)
+            expectNamesAnExistingDocument(id);
+
+        // The same click again.
+        click(button);
+        EXPECT_EQ(result(gridName, first), s("Successful"));
+        EXPECT_EQ(result(gridName, second), s("Successful"));
+        for (qint64 id : both)
+            expectOneDocument(id);
+        EXPECT_EQ(queueCount(), 0);
+
+        // The next shipment change of both invoices is updated as any other.
+        db::exec(conn(), s("UPDATE Invoice SET NeedsUpdated = 'YES' WHERE ID IN (?, ?)"), {first, second});
+        click("btnRefreshUpdate");
+        run("vsfgUpdate", "btnUpdateExistingInvoices", both);
+        EXPECT_EQ(result("vsfgUpdate", first), s("Successful"));
+        EXPECT_EQ(result("vsfgUpdate", second), s("Successful"));
+        for (qint64 id : both)
+            expectOneDocument(id);
+        EXPECT_EQ(queueCount(), 0);
+        EXPECT_TRUE(messages.empty());
+    }
+}
+
+// A retried send whose total crossed zero since the failed attempt: the invoice that attempt
+// left in the ledger goes once the credit memo is stored; a document of the same number that
+// belongs to another customer (made in the package by hand) is neither taken nor removed.
+TEST_P(QBSyncRunsTest, ARetriedSendRemovesWhatTheFailedAttemptLeftAndNothingElse)
+{
+    const qint64 invoice = addInvoice(simple(10));
+    QString foreign;
+    {
+        accounting::AccountingControls c = ledger();
+        c.customer->Reset();
+        c.customer->setName(s("Someone Else"));
+        c.customer->Add();
+        c.invoice->Reset();
+        c.invoice->setRefNumber(QString::number(invoice));
+        c.invoice->setCustomer(s("Someone Else"));
+        c.invoice->Add();
+        foreign = c.invoice->Reference();
+    }
+    failStatement("UPDATE Invoice SET QBID");
+    run("vsfgNew", "btnSendNewInvoices", {invoice});
+    db::setStatementHook({});
+    ASSERT_TRUE(result("vsfgNew", invoice).startsWith(s("Error 20800: ")));
+    ASSERT_EQ(documentsByNumber().value(QString::number(invoice)).size(), 2);
+
+    const int row = rowOf(grid("vsfgNew"), col::Invoice, QString::number(invoice));
+    grid("vsfgNew")->setTextMatrix(row, col::Total, s("-10"));
+    package.log->clear();
+    click("btnSendNewInvoices");
+    EXPECT_EQ(result("vsfgNew", invoice), s("Successful"));
+    const QString memo = db::toText(invoiceValue(invoice, "QBID"));
+    EXPECT_EQ(documentsByNumber().value(QString::number(invoice)), (QStringList {foreign, memo}));
+    EXPECT_EQ(package.log->callsOf(s("CreditMemo.Add")).size(), 1);
+    EXPECT_TRUE(package.log->callsOf(s("Invoice.Add")).isEmpty());
+    EXPECT_EQ(queueCount(), 0);
+    accounting::AccountingControls check = ledger();
+    check.invoice->Get(foreign);
+    check.creditMemo->Get(memo);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "shell/MainMod.h"
 #include "shell/db/Database.h"
 #include "shell/toolkit/ChildWindow.h"
+#include "shell/toolkit/FlexGrid.h"
 #include "shell/toolkit/IdCombo.h"
 #include "support/MessageRecorder.h"
 #include "support/QtText.h"
@@ -94,6 +95,12 @@ protected:
     void click(QWidget* window, const char* button) const
     {
         QTest::mouseClick(control<QPushButton>(window, button), Qt::LeftButton);
+    }
+    // A mouse click on a cell of a grid (row numbers as the grid counts them, header 0).
+    void clickCell(shell::FlexGrid* g, int row, int col) const
+    {
+        const QRect cell = g->visualRect(g->model()->index(row - 1, col));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
     }
     QStringList entries(const shell::IdCombo* list) const
     {

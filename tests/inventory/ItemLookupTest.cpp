@@ -87,12 +87,6 @@ protected:
             t << list->item(i)->text();
         return t;
     }
-    void clickCell(shell::FlexGrid* g, int row, int col) const
-    {
-        const QRect cell = g->visualRect(g->model()->index(row - 1, col));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
-    }
-
     frmItemLookup* w = nullptr;
     qint64 tools = 0, parts = 0, acme = 0, zeta = 0, best = 0, cheap = 0;
     qint64 widget = 0, gadget = 0, oldie = 0, nullie = 0;

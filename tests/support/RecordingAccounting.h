@@ -2,7 +2,8 @@
 // A recording, fault-injecting stand-in for the accounting package's controls. Every call and
 // member set is recorded in order ("Invoice.setLineRate(0, 1999)"), then passed on to a local
 // ledger in a file of the test, so the answers are the ledger's. failOn makes the n-th call of
-// one operation fail with a chosen number and description before it reaches the ledger.
+// one operation fail with a chosen number and description before it reaches the ledger; atCall
+// runs any action there instead (for example, locking the ledger from that step on).
 //
 // While it lives it is the synchronisation window's factory of controls.
 #include "accounting/AccountingControls.h"
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,15 +26,21 @@ public:
     // Fails the n-th call (from 1) of the operation from now on, e.g. "Invoice.Add".
     void failOn(const QString& operation, int nth, int number, const QString& description)
     {
-        m_faults.append({operation, m_counts.value(operation) + nth, number, description});
+        atCall(operation, nth, [number, description] { throw accounting::AccountingError(number, description); });
+    }
+    // Runs the action just before the n-th call (from 1) of the operation from now on reaches
+    // the ledger; what it throws is that call's failure.
+    void atCall(const QString& operation, int nth, std::function<void()> action)
+    {
+        m_actions.append({operation, m_counts.value(operation) + nth, std::move(action)});
     }
     void record(const QString& operation, const std::optional<QString>& arguments = std::nullopt)
     {
         calls << (arguments ? QStringLiteral("%1(%2)").arg(operation, *arguments) : operation);
         const int n = ++m_counts[operation];
-        for (const Fault& f : std::as_const(m_faults))
-            if (f.operation == operation && f.nth == n)
-                throw accounting::AccountingError(f.number, f.description);
+        for (const Action& a : std::as_const(m_actions))
+            if (a.operation == operation && a.nth == n)
+                a.action();
     }
     // The calls whose operation starts with the prefix ("Customer.", "Invoice.setLine").
     QStringList callsOf(const QString& prefix) const
@@ -46,13 +54,12 @@ public:
     void clear() { calls.clear(); }
 
 private:
-    struct Fault {
+    struct Action {
         QString operation;
         int nth;
-        int number;
-        QString description;
+        std::function<void()> action;
     };
-    QList<Fault> m_faults;
+    QList<Action> m_actions;
     QHash<QString, int> m_counts;
 };
 
@@ -73,6 +80,11 @@ public:
     void Get(const QString& r) override { rec("Get", r); m_inner->Get(r); }
     void Delete() override { rec("Delete"); m_inner->Delete(); }
     void Add() override { rec("Add"); m_inner->Add(); }
+    QStringList FindByRefNumber(const QString& n, const QString& c) override
+    {
+        rec("FindByRefNumber", QStringLiteral("%1, %2").arg(n, c));
+        return m_inner->FindByRefNumber(n, c);
+    }
     void setRefNumber(const QString& v) override { rec("setRefNumber", v); m_inner->setRefNumber(v); }
     void setCustomer(const QString& v) override { rec("setCustomer", v); m_inner->setCustomer(v); }
     void setTxnDate(const QString& v) override { rec("setTxnDate", v); m_inner->setTxnDate(v); }
