@@ -6,6 +6,15 @@
 
 namespace testsupport {
 
+void fillTotals(purchasing::SaveInput& in)
+{
+    const purchasing::Totals t = purchasing::computeTotals(in.lines, in.freight, in.misc);
+    in.subTotal = t.subTotal;
+    in.total = t.total;
+    in.totalCubes = t.cubes;
+    in.totalWeight = t.weight;
+}
+
 purchasing::SaveInput purchaseOrderAsOpened(const QSqlDatabase& workstation, qint64 po, const QString& userName)
 {
     purchasing::SaveInput in;
@@ -26,11 +35,7 @@ purchasing::SaveInput purchaseOrderAsOpened(const QSqlDatabase& workstation, qin
     in.freight = h->freight;
     in.misc = h->misc;
     in.lines = in.copy = purchasing::readLines(workstation, po);
-    const purchasing::Totals t = purchasing::computeTotals(in.lines, in.freight, in.misc);
-    in.subTotal = t.subTotal;
-    in.total = t.total;
-    in.totalCubes = t.cubes;
-    in.totalWeight = t.weight;
+    fillTotals(in);
     in.userName = userName;
     in.today = QDate::currentDate();
     return in;

@@ -11,6 +11,10 @@
 
 namespace testsupport {
 
+// The totals of a purchase order save as the window's boxes show them for its lines and
+// charges.
+void fillTotals(purchasing::SaveInput& in);
+
 // The purchase order window: header, lines as loaded (the lines to save equal them).
 purchasing::SaveInput purchaseOrderAsOpened(const QSqlDatabase& workstation, qint64 po,
                                             const QString& userName = QStringLiteral("other"));
