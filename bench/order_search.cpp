@@ -57,7 +57,7 @@ void BM_BareQuery(benchmark::State& state)
     qint64 rows = 0;
     for (auto _ : state) {
         QVariantList params;
-        QSqlQuery q = db::exec(db.connection, sales::searchStatement(c, params), params);
+        QSqlQuery q = db::exec(db.connection, sales::searchStatement(db.connection, c, params), params);
         rows = 0;
         while (q.next()) {
             for (int i = 0; i < 11; ++i)

@@ -1,9 +1,11 @@
 // The synchronisation window's work on SQLite: filling the three grids from 30,000 invoices,
-// and a send run of 1,000 invoices of 20 lines each into a ledger on local disk.
+// and a send run of 1,000 invoices of 20 lines each into a ledger on local disk, empty or
+// already holding 30,000 documents of earlier years (each row looks its number up there).
 //
 //   bench/qbsync [benchmark options]
 //
-// Targets: the three grids fill in under 1 s together; the send run completes in under 10 s.
+// Targets: the three grids fill in under 1 s together; the send run completes in under 10 s,
+// into the full ledger as into the empty one.
 #include "accounting/LocalLedger.h"
 #include "accounting/QBSync.h"
 #include "shell/db/Database.h"
@@ -81,6 +83,30 @@ void BM_FillThreeGrids(benchmark::State& state)
     state.counters["rows"] = grids[0].Rows() + grids[1].Rows() + grids[2].Rows() - 3;
 }
 
+// Documents of earlier years in the ledger file, numbered below the invoices of the run and
+// written straight into the file (through the controls each would be a transaction of its own).
+void fillLedger(accounting::AccountingControls& controls, const QString& path, int documents)
+{
+    if (documents == 0)
+        return;
+    controls.customer->Reset();
+    controls.customer->setName(QStringLiteral("Customer 0"));
+    controls.customer->Add();  // creates the file
+    db::ConnectionSettings settings;
+    settings.engine = db::Engine::SQLite;
+    settings.database = path;
+    {
+        const QSqlDatabase c = db::openConnection(settings, QStringLiteral("qbsync_ledger_fill"));
+        db::Transaction transaction(c);
+        for (int i = 0; i < documents; ++i)
+            db::exec(c, QStringLiteral("INSERT INTO Documents (Reference, Kind, RefNumber, Customer) VALUES (?, ?, ?, ?)"),
+                     {QStringLiteral("OLD-%1").arg(i), i % 10 == 0 ? QStringLiteral("CreditMemo") : QStringLiteral("Invoice"),
+                      QString::number(i - documents), QStringLiteral("Customer %1").arg(i % 300)});
+        transaction.commit();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("qbsync_ledger_fill"));
+}
+
 void BM_SendRun(benchmark::State& state)
 {
     const int invoices = static_cast<int>(state.range(0));
@@ -90,7 +116,9 @@ void BM_SendRun(benchmark::State& state)
         addInvoices(database->connection, invoices, 20);
         db::exec(database->connection, QStringLiteral("UPDATE Invoice SET QBID = NULL, NeedsUpdated = NULL"));
         QTemporaryDir folder;
-        accounting::AccountingControls controls = accounting::openLedger(folder.filePath(QStringLiteral("ledger.db")));
+        const QString ledgerPath = folder.filePath(QStringLiteral("ledger.db"));
+        accounting::AccountingControls controls = accounting::openLedger(ledgerPath);
+        fillLedger(controls, ledgerPath, static_cast<int>(state.range(1)));
         shell::FlexGrid grid;
         fill(grid, accounting::invoiceGridHeaders(), accounting::newInvoiceRows(database->connection));
         for (int r = 1; r < grid.Rows(); ++r)
@@ -115,6 +143,10 @@ int main(int argc, char** argv)
     useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     benchmark::RegisterBenchmark("BM_FillThreeGrids", BM_FillThreeGrids)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("BM_SendRun", BM_SendRun)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("BM_SendRun", BM_SendRun)
+        ->Args({1000, 0})
+        ->Args({1000, 30000})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     return runBenchmarks(argc, argv);
 }

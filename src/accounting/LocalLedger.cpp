@@ -94,6 +94,8 @@ public:
                          "CREATE UNIQUE INDEX IF NOT EXISTS CustomersByName ON Customers (Name COLLATE NOCASE)",
                          "CREATE TABLE IF NOT EXISTS Documents (Reference TEXT PRIMARY KEY, Kind TEXT NOT NULL, "
                          "RefNumber TEXT, Customer TEXT, TxnDate TEXT, DueDate TEXT, Terms TEXT, PONumber TEXT, Flag INTEGER)",
+                         // The look-up by document number, once for every document sent.
+                         "CREATE INDEX IF NOT EXISTS DocumentsByNumber ON Documents (RefNumber, Kind)",
                          "CREATE TABLE IF NOT EXISTS DocumentLines (Reference TEXT NOT NULL, Line INTEGER NOT NULL, "
                          "Item TEXT, Description TEXT, Quantity INTEGER, Rate INTEGER, TaxCode TEXT, "
                          "PRIMARY KEY (Reference, Line))",

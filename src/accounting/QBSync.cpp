@@ -77,9 +77,20 @@ public:
     QVariant key(int c) const
     {
         const double n = number(c);
-        if (std::floor(n) == n && std::fabs(n) < 9e15)
+        if (isWhole(n))
             return static_cast<qint64>(n);
         return n;
+    }
+    // A cell that must name one record: a whole number, or the row fails.
+    qint64 id(int c) const
+    {
+        const double n = number(c);
+        if (!isWhole(n))
+            throw AccountingError(errors::TypeMismatch, QStringLiteral("The \"%1\" cell of row %2 does not read as a whole number: \"%3\".")
+                                                            .arg(m_headers.value(c))
+                                                            .arg(m_row)
+                                                            .arg(text(c)));
+        return static_cast<qint64>(n);
     }
     bool ticked(int c) const
     {
@@ -93,6 +104,8 @@ public:
     }
 
 private:
+    static bool isWhole(double n) { return std::floor(n) == n && std::fabs(n) < 9e15; }
+
     shell::FlexGrid& m_grid;
     int m_row;
     const QStringList& m_headers;
@@ -291,27 +304,41 @@ QList<HeldDocument> heldDocuments(AccountingControls& controls, const QSqlDataba
 // Writes the document's reference into the row and stores it on the invoice; in the same
 // transaction the references that the stored one replaces join the deletion queue, so that
 // whatever happens next, the invoice names a document the package holds and nothing it
-// replaced is forgotten.
-void storeReference(const DocumentControl& doc, const Row& row, const QVariant& invoice, const QSqlDatabase& database,
-                    const QStringList& replaced)
+// replaced is forgotten. What the invoice names when the transaction starts is replaced too
+// (another workstation may have stored a document of its own since the row was read). An
+// invoice deleted meanwhile gets nothing stored: the new document joins the queue, as the
+// documents of every deleted invoice do, and the answer is false.
+bool storeReference(const DocumentControl& doc, const Row& row, qint64 invoice, const QSqlDatabase& database,
+                    QStringList replaced)
 {
     row.setText(col::QBRef, doc.Reference());
     const QString stored = row.text(col::QBRef);
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
-    MainMod::SetInvoiceQBID(invoice.toLongLong(), stored, database);
-    for (const QString& reference : replaced)
-        if (reference != stored &&
-            !db::exists(database, QStringLiteral("SELECT 1 FROM QBInvoicesToBeDeleted WHERE InvoiceID = ? AND QBID = ?"),
+    QSqlQuery current = db::exec(database, QStringLiteral("SELECT QBID FROM Invoice WHERE ID = ?"), {invoice});
+    const bool exists = current.next();
+    if (exists) {
+        replaced << db::toText(current.value(0));
+        current.finish();
+        replaced.removeAll(stored);
+        MainMod::SetInvoiceQBID(invoice, stored, database);
+    } else {
+        replaced << stored;
+    }
+    replaced.removeAll(QString());
+    replaced.removeDuplicates();
+    for (const QString& reference : std::as_const(replaced))
+        if (!db::exists(database, QStringLiteral("SELECT 1 FROM QBInvoicesToBeDeleted WHERE InvoiceID = ? AND QBID = ?"),
                         {invoice, reference}))
             db::exec(database, QStringLiteral("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) VALUES (?, ?)"),
                      {invoice, reference});
     transaction.commit();
+    return exists;
 }
 
 // Takes the invoice's queued references out of the package and the queue, all but the one it
 // names. A reference the package no longer holds leaves the queue all the same; any other
 // failure leaves it queued for the next run of this invoice or the removal run.
-void removeReplaced(AccountingControls& controls, const QSqlDatabase& database, const QVariant& invoice, const QString& named)
+void removeReplaced(AccountingControls& controls, const QSqlDatabase& database, qint64 invoice, const QString& named)
 {
     QSqlQuery q = db::exec(database, QStringLiteral("SELECT QBID FROM QBInvoicesToBeDeleted WHERE InvoiceID = ?"), {invoice});
     QStringList waiting;
@@ -365,7 +392,7 @@ void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& control
     const bool creditMemo = row.number(col::Total) < 0;
     DocumentControl& doc = documentControl(controls, creditMemo);
     InvoiceControl* invoice = creditMemo ? nullptr : controls.invoice.get();
-    const QVariant invoiceKey = row.key(col::Invoice);
+    const qint64 invoiceId = row.id(col::Invoice);
 
     // Looked up before anything is written, so that a run repeated after a failure finds what
     // the failed one left in the package instead of adding a second document.
@@ -416,8 +443,9 @@ void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& control
     for (const HeldDocument& h : held)
         if (h.reference != over && !replaced.contains(h.reference))
             replaced << h.reference;
-    storeReference(doc, row, invoiceKey, database, replaced);
-    removeReplaced(controls, database, invoiceKey, row.text(col::QBRef));
+    // For an invoice deleted meanwhile, everything queued waits for the removal run.
+    if (storeReference(doc, row, invoiceId, database, replaced))
+        removeReplaced(controls, database, invoiceId, row.text(col::QBRef));
     row.setText(col::Result, kSuccessful);
 }
 

@@ -76,7 +76,9 @@ void EnsureAccountingCustomer(CustomerControl& customer, const QSqlDatabase& dat
 // anything else found) joins the deletion queue in the transaction that stores the new
 // reference, and is then deleted from the package and the queue; a failure there leaves it
 // queued for the invoice's next run or the removal run. So the invoice always names a document
-// the package holds.
+// the package holds. A reference another workstation stored on the invoice meanwhile is
+// replaced the same way; when the invoice was deleted meanwhile, nothing is stored and the new
+// document is queued for the removal run. The "Invoice" cell must read as a whole number.
 void SendNewInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
 void UpdateExistingInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
 void RemoveOldInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);

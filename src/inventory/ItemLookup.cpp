@@ -47,7 +47,8 @@ QList<QStringList> searchItems(const QSqlDatabase& database, const QString& text
                       "Item.LandedCostPrev, Item.DistributorPrice, Item.WholesalePrice, Item.RetailPrice, Item.Weight, "
                       "Item.Cubes, Item.ReorderPoint FROM Item LEFT JOIN ItemCategory ON Item.CategoryID = ItemCategory.ID "
                       "WHERE Item.Inactive <> 1 AND (%1 OR %2)")
-                      .arg(db::likeInsensitive(QStringLiteral("Item.Name")), db::likeInsensitive(QStringLiteral("Item.Description")));
+                      .arg(db::likeInsensitive(database, QStringLiteral("Item.Name")),
+                           db::likeInsensitive(database, QStringLiteral("Item.Description")));
     const QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
     QVariantList params = {pattern, pattern};
     if (categoryId) {

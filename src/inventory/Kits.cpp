@@ -48,12 +48,17 @@ void saveKit(const QSqlDatabase& database, const QString& kitName, const QList<q
              const QDateTime& now)
 {
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
-    if (!db::exists(database, QStringLiteral("SELECT 1 FROM Kit WHERE %1").arg(db::nameEquals(QStringLiteral("KitName"))), {kitName}))
+    // The name typed finds the kit the database's way; its members go under the name as stored.
+    const QVariant stored = db::scalar(
+        database, QStringLiteral("SELECT KitName FROM Kit WHERE %1 ORDER BY KitID").arg(db::nameEquals(QStringLiteral("KitName"))),
+        {kitName});
+    const QString name = stored.isValid() ? db::toText(stored) : kitName;
+    if (!stored.isValid())
         db::exec(database, QStringLiteral("INSERT INTO Kit (KitName, EnteredDate, EnteredBy) VALUES (?, ?, ?)"),
                  {kitName, now, enteredBy.isNull() ? QStringLiteral("") : enteredBy});
     db::exec(database, QStringLiteral("DELETE FROM KitItems WHERE %1").arg(db::nameEquals(QStringLiteral("KitName"))), {kitName});
     for (const qint64 id : memberIds)
-        db::exec(database, QStringLiteral("INSERT INTO KitItems (KitName, ItemID) VALUES (?, ?)"), {kitName, id});
+        db::exec(database, QStringLiteral("INSERT INTO KitItems (KitName, ItemID) VALUES (?, ?)"), {name, id});
     transaction.commit();
 }
 

@@ -27,7 +27,8 @@ QList<shell::ListEntry> kitMembers(const QSqlDatabase& database, const QString& 
 
 // Saves the kit in one transaction: adds a Kit row (now, enteredBy) when the name has none,
 // leaves an existing one unchanged, and rewrites the kit's KitItems rows to the members
-// given, in their order, duplicates kept. The caller checks the width first.
+// given, in their order, duplicates kept, under the kit's name as stored (whatever case and
+// trailing blanks kitName has). The caller checks the width first.
 void saveKit(const QSqlDatabase& database, const QString& kitName, const QList<qint64>& memberIds,
              const QString& enteredBy, const QDateTime& now = QDateTime::currentDateTime());
 

@@ -58,7 +58,7 @@ QList<QStringList> navigatorStockRows(const QSqlDatabase& database, const StockC
         params << *criteria.itemId;
     }
     if (!criteria.nameContains.isEmpty()) {
-        sql += QStringLiteral(" AND ") + db::likeInsensitive(QStringLiteral("Item.Name"));
+        sql += QStringLiteral(" AND ") + db::likeInsensitive(database, QStringLiteral("Item.Name"));
         params << QStringLiteral("%") + criteria.nameContains + QStringLiteral("%");
     }
     sql += QStringLiteral(" ORDER BY %1, Item.ID, %2, ItemLocation.LocationID")

@@ -183,12 +183,9 @@ Statement customerSearchStatement(const QSqlDatabase& database, const QString& t
                                    "COALESCE(City, '') || ', ' || COALESCE(State, '') || ' ' || COALESCE(Zip, ''), "
                                    "Phone1, Phone2, Cell, Fax, Contact, Email, Notes FROM Customer WHERE Inactive <> 1");
     if (!text.isEmpty()) {
-        // PostgreSQL reads a backslash in a pattern as an escape; here it is an ordinary character.
-        const QString noEscape =
-            db::engineOf(database) == db::Engine::PostgreSQL ? QStringLiteral(" ESCAPE ''") : QString();
         QStringList tests;
         for (const char* column : kSearched) {
-            tests << db::likeInsensitive(QLatin1String(column)) + noEscape;
+            tests << db::likeInsensitive(database, QLatin1String(column));
             statement.params << QStringLiteral("%") + text + QStringLiteral("%");
         }
         statement.sql += QStringLiteral(" AND (%1)").arg(tests.join(QStringLiteral(" OR ")));

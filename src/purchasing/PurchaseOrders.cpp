@@ -136,9 +136,9 @@ QStringList kitItemNames(const QSqlDatabase& db, const QString& kitName, const Q
 {
     return shell::readTexts(db,
                             QStringLiteral("SELECT Item.Name FROM KitItems INNER JOIN Item ON Item.ID = KitItems.ItemID "
-                                           "WHERE KitItems.KitName = ? AND Item.InActive = 0 AND Item.Vendor = ? "
-                                           "ORDER BY %1, Item.ID")
-                                .arg(db::nameOrder(QStringLiteral("Item.Name"))),
+                                           "WHERE %1 AND Item.InActive = 0 AND Item.Vendor = ? "
+                                           "ORDER BY %2, Item.ID")
+                                .arg(db::nameEquals(QStringLiteral("KitItems.KitName")), db::nameOrder(QStringLiteral("Item.Name"))),
                             {kitName, vendorName});
 }
 

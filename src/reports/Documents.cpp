@@ -2,6 +2,7 @@
 
 #include "reports/BCMod.h"
 #include "reports/ReportFrame.h"
+#include "shell/MainMod.h"
 #include "shell/db/Database.h"
 #include "shell/toolkit/Hourglass.h"
 #include "shell/toolkit/Numbers.h"
@@ -135,7 +136,7 @@ void orderSearch(const QString& definition, const QString& columns, const QStrin
         params << fromDate << toDate.addDays(1);
     }
     if (!orderNumber.isEmpty()) {
-        conditions << db::likeInsensitive(QStringLiteral("Orders.OrderNumber"));
+        conditions << db::likeInsensitive(MainMod::g_Connection, QStringLiteral("Orders.OrderNumber"));
         params << QStringLiteral("%") + orderNumber + QStringLiteral("%");
     }
     if (!salesRepId.isEmpty()) {

@@ -130,7 +130,9 @@ public:
         const int levels = int(d.groups.size());
         m_s.hidden.resize(levels);
         m_s.groupsShown.resize(levels);
+        m_s.open.resize(levels);
         std::fill(m_s.hidden.begin(), m_s.hidden.end(), char(0));
+        std::fill(m_s.open.begin(), m_s.open.end(), char(0));
         std::fill(m_s.groupsShown.begin(), m_s.groupsShown.end(), 0);
     }
 
@@ -263,6 +265,7 @@ private:
         bool startNumbering = false;  // the next band placed starts a group's own page count
         QVarLengthArray<char, 8> hidden;       // per group level: the current group is hidden
         QVarLengthArray<int, 8> groupsShown;   // per group level: groups shown so far
+        QVarLengthArray<char, 8> open;         // per group level: its header placed, its footer not yet
     };
 
     bool emitting() const { return !m_counting && m_s.page == m_target; }
@@ -304,6 +307,8 @@ private:
         }
         if (r > 0)
             closeGroups(changed, r - 1);
+        for (int k = changed; k < levels; ++k)
+            m_s.open[k] = 0;
         for (int k = changed; k < levels; ++k) {
             const Group& g = m_def.groups.at(k);
             const bool outerHidden = k > 0 && m_s.hidden[k - 1];
@@ -316,6 +321,7 @@ private:
             if (g.ownPageNumbers)
                 m_s.startNumbering = true;
             place(g.header, r);
+            m_s.open[k] = 1;
         }
         if (levels == 0 || !m_s.hidden[levels - 1])
             place(m_def.detail, r);
@@ -413,9 +419,11 @@ private:
 
     void closeGroups(int outermost, int lastRow)
     {
-        for (int k = int(m_def.groups.size()) - 1; k >= outermost; --k)
+        for (int k = int(m_def.groups.size()) - 1; k >= outermost; --k) {
             if (!m_s.hidden[k])
                 place(m_def.groups.at(k).footer, lastRow);
+            m_s.open[k] = 0;
+        }
     }
 
     // A new page becomes the one filled. While counting, the page remembers the state before
@@ -438,9 +446,26 @@ private:
             finishPage();
         beginPage();
         m_s.y = m_top;
-        if (!first)
+        if (!first) {
             placePageHeader(row);
+            placeContinuedHeaders(row);
+        }
         m_s.bodyPlaced = false;
+    }
+
+    // Below the page header of a page that a group goes on to: the group's continued header.
+    void placeContinuedHeaders(int row)
+    {
+        for (int k = 0; k < m_def.groups.size(); ++k) {
+            const Section& s = m_def.groups.at(k).continuedHeader;
+            if (!m_s.open[k] || m_s.hidden[k] || (s.height <= 0 && s.objects.isEmpty()))
+                continue;
+            if (!s.suppressFormula.isEmpty() && isTrue(evalAt(s.suppressFormula, row)))
+                continue;
+            const double height = sectionHeight(s, row);
+            emitSection(s, m_s.y, row);
+            m_s.y += height;
+        }
     }
 
     void finishPage()

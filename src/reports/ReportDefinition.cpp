@@ -33,7 +33,7 @@ QList<const Section*> ReportDefinition::sections() const
 {
     QList<const Section*> out {&reportHeader, &pageHeader};
     for (const Group& g : groups)
-        out << &g.header;
+        out << &g.header << &g.continuedHeader;
     out << &detail;
     for (auto it = groups.crbegin(); it != groups.crend(); ++it)
         out << &it->footer;

@@ -109,6 +109,9 @@ struct Group {
     QString suppressFormula;  // a formula name: the whole group is hidden where it is true
     bool newPageBefore = false;     // every shown group after the first starts a new page
     bool ownPageNumbers = false;    // "Page N of M" counts the pages of the group alone
+    // Placed below the page header on every page the group goes on to after the page its
+    // header is on (after a page break inside the group), so that each page names its group.
+    Section continuedHeader {SectionKind::GroupHeader};
 };
 
 struct FormulaDef {

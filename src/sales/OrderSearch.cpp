@@ -28,7 +28,7 @@ const QStringList& lineGridHeaders()
     return headers;
 }
 
-QString searchStatement(const OrderCriteria& c, QVariantList& params)
+QString searchStatement(const QSqlDatabase& database, const OrderCriteria& c, QVariantList& params)
 {
     QStringList where;
     if (c.customerId != 0) {
@@ -45,7 +45,7 @@ QString searchStatement(const OrderCriteria& c, QVariantList& params)
         params << c.from << c.to.addDays(1);
     }
     if (!c.orderNumber.isEmpty()) {
-        where << db::likeInsensitive(QStringLiteral("o.OrderNumber"));
+        where << db::likeInsensitive(database, QStringLiteral("o.OrderNumber"));
         params << QStringLiteral("%") + c.orderNumber + QStringLiteral("%");
     }
     if (c.salesRepId != 0) {
@@ -65,7 +65,7 @@ QString searchStatement(const OrderCriteria& c, QVariantList& params)
 QList<QStringList> searchOrders(const QSqlDatabase& database, const OrderCriteria& criteria)
 {
     QVariantList params;
-    QSqlQuery rows = db::exec(database, searchStatement(criteria, params), params);
+    QSqlQuery rows = db::exec(database, searchStatement(database, criteria, params), params);
     const QSqlRecord record = rows.record();
     std::vector<QMetaType> types;
     for (int i = 0; i < record.count(); ++i)

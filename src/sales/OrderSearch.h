@@ -30,7 +30,7 @@ const QStringList& lineGridHeaders();
 QList<QStringList> searchOrders(const QSqlDatabase& database, const OrderCriteria& criteria);
 
 // The statement of that search with its values, for measuring the bare query.
-QString searchStatement(const OrderCriteria& criteria, QVariantList& params);
+QString searchStatement(const QSqlDatabase& database, const OrderCriteria& criteria, QVariantList& params);
 
 // The order's lines as the ten texts of the navigators' line grid, by line number.
 QList<QStringList> navigatorLineTexts(const QSqlDatabase& database, qint64 orderId);

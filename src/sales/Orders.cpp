@@ -173,6 +173,7 @@ SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QL
                                          line.weightExt.isNull() ? db::nullNumber() : line.weightExt,
                                          line.cubesEach.isNull() ? db::nullNumber() : line.cubesEach,
                                          line.cubesExt.isNull() ? db::nullNumber() : line.cubesExt};
+        db::checkValues(lineValues);
         for (int i = 0; i < lineValues.size(); ++i)
             insert.bindValue(i, lineValues.at(i));
         if (!insert.exec())
@@ -210,6 +211,22 @@ QList<QStringList> orderLineTexts(const QSqlDatabase& database, qint64 orderId)
     while (rows.next())
         lines << shell::rowTexts(rows);
     return lines;
+}
+
+UnitMeasures unitMeasures(const QSqlDatabase& database, qint64 itemId, qint64 orderId)
+{
+    QSqlQuery q = db::exec(database,
+                           QStringLiteral("SELECT i.Weight, i.Cubes, CASE WHEN %1 THEN i.FactoryCost WHEN %2 THEN i.LandedCost END "
+                                          "FROM Item i LEFT JOIN Orders o ON o.ID = ? WHERE i.ID = ?")
+                               .arg(db::nameEquals(QStringLiteral("o.SalesType")), db::nameEquals(QStringLiteral("o.SalesType"))),
+                           {QStringLiteral("Container"), QStringLiteral("Regular"), orderId, itemId});
+    UnitMeasures measures;
+    if (q.next()) {
+        measures.weight = q.value(0);
+        measures.cubes = q.value(1);
+        measures.cost = q.value(2);
+    }
+    return measures;
 }
 
 bool anyLineShipped(const QSqlDatabase& database, qint64 orderId)

@@ -129,6 +129,17 @@ std::optional<StoredOrder> loadOrder(const QSqlDatabase& database, qint64 id);
 // CubesExt. NULL is empty text.
 QList<QStringList> orderLineTexts(const QSqlDatabase& database, qint64 orderId);
 
+// What one unit of an item brings to an order line: the item's Weight and Cubes, and its cost
+// as the maintenance window fills order lines (FactoryCost on an order of the sales type
+// "Container", LandedCost on a "Regular" one, none on other orders and on an order not stored
+// yet). NULL where the item has no value, and all three for an item that does not exist.
+struct UnitMeasures {
+    QVariant cost;
+    QVariant weight;
+    QVariant cubes;
+};
+UnitMeasures unitMeasures(const QSqlDatabase& database, qint64 itemId, qint64 orderId);
+
 // Does any stored line of the order have a shipped quantity other than 0 (NULL counts as 0)?
 bool anyLineShipped(const QSqlDatabase& database, qint64 orderId);
 

@@ -44,7 +44,8 @@ const QStringList kGridHeaders = {QStringLiteral("#"),          QStringLiteral("
                                   QStringLiteral("CostExt"),    QStringLiteral("WeightEach"), QStringLiteral("WeightExt"),
                                   QStringLiteral("CubesEach"),  QStringLiteral("CubesExt"),  QStringLiteral("StoredRow")};
 enum GridColumn { colRow, colItem, colDescription, colQty, colShipped, colPriceEach, colPriceExt, colStatus,
-                  colPONumber, colJobNumber, colItemID, colCostEach, colStoredRow = colItemID + 7 };
+                  colPONumber, colJobNumber, colItemID, colCostEach, colCostExt, colWeightEach, colWeightExt,
+                  colCubesEach, colCubesExt, colStoredRow };
 
 frmOrderEntry::NavigatorRefresh& navigatorRefresh()
 {
@@ -69,7 +70,7 @@ QVariant hiddenValue(const QString& text, bool whole)
     return number ? QVariant(*number) : QVariant();
 }
 
-// A stored amount as a money box holds it: empty for NULL.
+// A stored amount as a money box or a hidden cell holds it: empty for NULL.
 QString amountText(const QVariant& value)
 {
     return value.isNull() ? QString() : shell::plainNumber(db::toNumber(value));
@@ -624,7 +625,12 @@ void frmOrderEntry::vsfgItems_AfterRowColChange(int newRow)
     if (cmbItem->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
         cmbItem->AddItem(item, qint64(0));
     lblItem->setText(cell(colRow));
-    cmbItem->selectText(item);
+    // Of two items of one name, the line's own.
+    const int own = cmbItem->IndexOfId(cell(colItemID).toLongLong());
+    if (own >= 0 && cmbItem->List(own) == item)
+        cmbItem->setListIndex(own);
+    else
+        cmbItem->selectText(item);
     txtDescription->setText(cell(colDescription));
     txtQty->setText(cell(colQty));
     txtShipped->setText(cell(colShipped));
@@ -675,6 +681,10 @@ void frmOrderEntry::btnInsert_Click()
     const qint64 chosenItemId = cmbItem->CurrentId();
     const int loaded = lblItem->text().isEmpty() ? 0 : lblItem->text().toInt();
     if (loaded >= 1 && loaded < vsfgItems->Rows()) {
+        const bool itemChanged =
+            cmbItem->Text() != vsfgItems->TextMatrix(loaded, colItem) ||
+            (chosenItemId > 0 && QString::number(chosenItemId) != vsfgItems->TextMatrix(loaded, colItemID));
+        const bool quantityChanged = storedNumber(txtQty->text()) != storedNumber(vsfgItems->TextMatrix(loaded, colQty));
         lblStatus->setText(kOpen);
         const QList<QPair<int, QString>> cells = {
             {colRow, lblItem->text()},       {colItem, cmbItem->Text()},         {colDescription, txtDescription->text()},
@@ -683,9 +693,19 @@ void frmOrderEntry::btnInsert_Click()
             {colJobNumber, txtJobNumber->text()}};
         for (const auto& [col, text] : cells)
             vsfgItems->setTextMatrix(loaded, col, text);
-        // An item chosen from the list names its ID; a name taken from the line keeps the line's.
-        if (chosenItemId > 0)
-            vsfgItems->setTextMatrix(loaded, colItemID, QString::number(chosenItemId));
+        if (itemChanged) {
+            // Another item: its ID (none for a name the list holds without one) and what one
+            // unit of it costs, weighs and takes up.
+            vsfgItems->setTextMatrix(loaded, colItemID, chosenItemId > 0 ? QString::number(chosenItemId) : QString());
+            const sales::UnitMeasures unit =
+                chosenItemId > 0 ? sales::unitMeasures(MainMod::g_Connection, chosenItemId, lblID->text().toLongLong())
+                                 : sales::UnitMeasures {};
+            vsfgItems->setTextMatrix(loaded, colCostEach, amountText(unit.cost));
+            vsfgItems->setTextMatrix(loaded, colWeightEach, amountText(unit.weight));
+            vsfgItems->setTextMatrix(loaded, colCubesEach, amountText(unit.cubes));
+        }
+        if (itemChanged || quantityChanged)
+            extendMeasures(loaded);
     } else {
         QStringList texts = {QString::number(vsfgItems->Rows()), cmbItem->Text(), txtDescription->text(),
                              txtQty->text(), QStringLiteral("0"), txtPriceEach->text(), lblPriceExt->text(),
@@ -699,6 +719,16 @@ void frmOrderEntry::btnInsert_Click()
     if (m_variant == Variant::Order)
         cmbItem->setFocus();
     UpdateTotals();
+}
+
+void frmOrderEntry::extendMeasures(int row)
+{
+    const std::optional<double> quantity = storedNumber(vsfgItems->TextMatrix(row, colQty));
+    for (const auto& [each, ext] : {std::pair {colCostEach, colCostExt}, std::pair {colWeightEach, colWeightExt},
+                                    std::pair {colCubesEach, colCubesExt}}) {
+        const std::optional<double> unit = storedNumber(vsfgItems->TextMatrix(row, each));
+        vsfgItems->setTextMatrix(row, ext, unit && quantity ? shell::plainNumber(*unit * *quantity) : QString());
+    }
 }
 
 void frmOrderEntry::btnRemove_Click()

@@ -62,7 +62,9 @@ public:
 
     // The number of hidden values each grid row carries after its ten shown columns: the
     // line's ItemID, CostEach, CostExt, WeightEach, WeightExt, CubesEach and CubesExt, and the
-    // number the line was stored under (empty for a line added in the window).
+    // number the line was stored under (empty for a line added in the window). A line written
+    // back keeps them as loaded, except that a line given another item takes that item's ID and
+    // unit values, and the extensions follow a changed item or quantity.
     static constexpr int kShownColumns = 10;
     static constexpr int kHiddenColumns = 8;
 
@@ -89,6 +91,9 @@ protected:
 
     void ClearHeader();
     void ClearLineItem();
+    // The line's CostExt, WeightExt and CubesExt: each value times its quantity (empty where
+    // either is).
+    void extendMeasures(int row);
     void SaveOrder();
     void ReopenOrder();
     // OpenOrder's pick of the stored customer; the production window has none.

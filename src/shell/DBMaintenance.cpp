@@ -11,6 +11,12 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace maintenance {
 
 namespace {
@@ -168,6 +174,27 @@ QString BackupFileName(const QString& target, const QDateTime& when)
     return name;
 }
 
+QString CreateOwnerOnlyFile(const QString& file)
+{
+    const QString shown = QDir::toNativeSeparators(file);
+    if (QFileInfo::exists(file) && !QFile::remove(file))
+        return QStringLiteral("The earlier file %1 cannot be replaced.").arg(shown);
+    // Made with the owner's rights alone from the start, so nobody else can open it even for
+    // a moment; the mode is set again whatever the process's umask took away.
+    const QByteArray path = QFile::encodeName(file);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return QStringLiteral("The file %1 cannot be written: %2").arg(shown, QString::fromLocal8Bit(std::strerror(errno)));
+    const bool owned = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    const int why = errno;
+    ::close(fd);
+    if (!owned) {
+        QFile::remove(file);
+        return QStringLiteral("The file %1 cannot be written: %2").arg(shown, QString::fromLocal8Bit(std::strerror(why)));
+    }
+    return {};
+}
+
 void CopySQLiteDatabase(const QSqlDatabase& database, const QString& file)
 {
     // The engine writes a consistent copy of the whole database into a new file.
@@ -218,6 +245,11 @@ QString BackupDatabase(const QSqlDatabase& database, const QString& target, cons
     if (target.trimmed().isEmpty())
         throw BackupError("No backup target is set.");
     const QString file = BackupFileName(target, when);
+    const QString refused = CreateOwnerOnlyFile(file);
+    if (!refused.isEmpty())
+        throw BackupError(QStringLiteral("The backup could not be written to %1.\n%2")
+                              .arg(QDir::toNativeSeparators(file), refused)
+                              .toStdString());
     try {
         if (db::engineOf(database) == db::Engine::PostgreSQL)
             backupPostgreSQL(database, file);

@@ -70,11 +70,16 @@ QString BackupFileName(const QString& target, const QDateTime& when);
 // The backup and the upload both copy this way. Throws db::DbError.
 void CopySQLiteDatabase(const QSqlDatabase& database, const QString& file);
 
-// Backs up the whole database into a new file named after the target (BackupFileName) and
-// returns its path. SQLite: a copy of the database file made by the engine. PostgreSQL: a
-// pg_dump archive (custom format) of the connection's schema, run without a shell; the
-// password reaches it only through its environment. A failure removes the partial file and
-// throws BackupError.
+// Creates a new, empty file that only its owner can read and write, for a copy of the database
+// to be written into (the copies hold password hashes and all business data). An earlier file
+// of that name is replaced. Returns the reason when it cannot, an empty text otherwise.
+QString CreateOwnerOnlyFile(const QString& file);
+
+// Backs up the whole database into a new file named after the target (BackupFileName),
+// readable by its owner only, and returns its path. SQLite: a copy of the database file made
+// by the engine. PostgreSQL: a pg_dump archive (custom format) of the connection's schema, run
+// without a shell; the password reaches it only through its environment. A failure removes the
+// partial file and throws BackupError.
 QString BackupDatabase(const QSqlDatabase& database, const QString& target,
                        const QDateTime& when = QDateTime::currentDateTime());
 

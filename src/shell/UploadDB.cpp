@@ -213,12 +213,9 @@ namespace {
 // archive hold password hashes and customer data.
 void createPrivateFile(Step step, const QString& file)
 {
-    if (QFileInfo::exists(file) && !QFile::remove(file))
-        fail(step, QStringLiteral("The earlier file %1 cannot be replaced.").arg(native(file)));
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-        !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        fail(step, QStringLiteral("The file %1 cannot be written: %2").arg(native(file), f.errorString()));
+    const QString refused = maintenance::CreateOwnerOnlyFile(file);
+    if (!refused.isEmpty())
+        fail(step, refused);
 }
 
 QString copyDatabase(const QSqlDatabase& database)

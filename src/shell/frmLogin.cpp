@@ -50,33 +50,44 @@ std::optional<LoginUser> FindLoginUser(const QSqlDatabase& database, const QStri
                                db::nameEquals(QStringLiteral("Username")) +
                                QStringLiteral(" AND Inactive <> 1 ORDER BY ID"),
                            {name});
-    bool hashed = false;
+    // Several rows may share the name (it is compared without case and trailing blanks). One of
+    // them is tried, so that every refusal costs one hash and tells nothing of the others: the
+    // one named exactly as typed, else the first.
+    QVariantList row;
     while (q.next()) {
-        const QString stored = db::toText(q.value(3));
-        bool verified = false;
-        if (password::isHash(stored)) {
-            hashed = true;
-            verified = password::verify(stored, typed);
-        } else if (password::matchesClear(stored, typed)) {
-            // A password kept in clear from before hashing: replace it by its hash now.
-            db::exec(database, QStringLiteral("UPDATE \"User\" SET Password = ? WHERE ID = ?"),
-                     {password::hash(typed), q.value(0)});
-            verified = true;
-        }
-        if (!verified)
+        QString rowName = db::toText(q.value(2));
+        while (rowName.endsWith(QLatin1Char(' ')))
+            rowName.chop(1);
+        if (!row.isEmpty() && rowName != name)
             continue;
-        LoginUser user;
-        user.id = db::toId(q.value(0));
-        user.type = db::toText(q.value(1));
-        user.userName = db::toText(q.value(2));
-        for (int i = 0; i < 4; ++i)
-            user.printQty[static_cast<size_t>(i)] = ownQuantity(q.value(4 + i));
-        return user;
+        row.clear();
+        for (int i = 0; i < 8; ++i)
+            row << q.value(i);
+        if (rowName == name)
+            break;
     }
-    // No hash was tried (no such active user): the refusal costs as much as a wrong password.
-    if (!hashed)
+    bool verified = false;
+    const QString stored = row.isEmpty() ? QString() : db::toText(row.at(3));
+    if (password::isHash(stored)) {
+        verified = password::verify(stored, typed);
+    } else if (!row.isEmpty() && password::matchesClear(stored, typed)) {
+        // A password kept in clear from before hashing: replace it by its hash now.
+        db::exec(database, QStringLiteral("UPDATE \"User\" SET Password = ? WHERE ID = ?"), {password::hash(typed), row.at(0)});
+        verified = true;
+    } else {
+        // No hash to try (no such active user, or a clear password that differs): the refusal
+        // costs as much as a wrong password.
         password::verifyNothing(typed);
-    return std::nullopt;
+    }
+    if (!verified)
+        return std::nullopt;
+    LoginUser user;
+    user.id = db::toId(row.at(0));
+    user.type = db::toText(row.at(1));
+    user.userName = db::toText(row.at(2));
+    for (int i = 0; i < 4; ++i)
+        user.printQty[static_cast<size_t>(i)] = ownQuantity(row.at(4 + i));
+    return user;
 }
 
 void ApplyLogin(const LoginUser& user)

@@ -34,11 +34,11 @@ QSqlQuery findShipments(const QSqlDatabase& database, const ShipmentCriteria& c)
         params << c.from << c.to.addDays(1);
     }
     if (!c.orderNumber.isEmpty()) {
-        conditions << db::likeInsensitive(QStringLiteral("o.OrderNumber"));
+        conditions << db::likeInsensitive(database, QStringLiteral("o.OrderNumber"));
         params << contains(c.orderNumber);
     }
     if (!c.trackNumber.isEmpty()) {
-        conditions << db::likeInsensitive(QStringLiteral("s.TrackNumber"));
+        conditions << db::likeInsensitive(database, QStringLiteral("s.TrackNumber"));
         params << contains(c.trackNumber);
     }
     const QString sql =

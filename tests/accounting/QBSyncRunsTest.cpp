@@ -80,15 +80,27 @@ protected:
     void expectNamesAnExistingDocument(qint64 invoice) const
     {
         const QString reference = db::toText(invoiceValue(invoice, "QBID"));
-        if (!reference.isEmpty())
+        if (!reference.isEmpty()) {
             EXPECT_TRUE(documentsByNumber().value(QString::number(invoice)).contains(reference))
                 << "invoice " << invoice << " names " << reference.toStdString();
+        }
     }
     // The ledger holds exactly one document under the invoice's number, and the invoice names it.
     void expectOneDocument(qint64 invoice) const
     {
         EXPECT_EQ(documentsByNumber().value(QString::number(invoice)), QStringList {db::toText(invoiceValue(invoice, "QBID"))})
             << "invoice " << invoice;
+    }
+    // Every document the ledger holds is named by an invoice or waits in the deletion queue.
+    void expectNoDocumentForgotten() const
+    {
+        QStringList known;
+        QSqlQuery q = db::exec(conn(), s("SELECT QBID FROM Invoice UNION ALL SELECT QBID FROM QBInvoicesToBeDeleted"));
+        while (q.next())
+            known << db::toText(q.value(0));
+        for (const QStringList& references : documentsByNumber())
+            for (const QString& reference : references)
+                EXPECT_TRUE(known.contains(reference)) << "the ledger's " << reference.toStdString() << " is forgotten";
     }
 
     qint64 alpha = 0;
@@ -266,6 +278,8 @@ TEST_P(QBSyncRunsTest, SendGoesOnPastAShipmentWithoutLinesAndStopsAtTheFirstFail
 TEST_P(QBSyncRunsTest, ACellThatIsNoNumberOrTickStopsTheRunNamingTheCell)
 {
     const qint64 invoice = addInvoice(simple());
+    const qint64 next = addInvoice(simple());
+    ASSERT_EQ(next, invoice + 1);
     open();
     const int r = rowOf(grid("vsfgNew"), col::Invoice, QString::number(invoice));
     grid("vsfgNew")->setTextMatrix(r, col::Freight, s("lots"));
@@ -275,6 +289,21 @@ TEST_P(QBSyncRunsTest, ACellThatIsNoNumberOrTickStopsTheRunNamingTheCell)
     click("btnSendNewInvoices");
     EXPECT_TRUE(result("vsfgNew", invoice).startsWith(s("Error 13: The \"Transfer\" cell")));
     EXPECT_TRUE(invoiceValue(invoice, "QBID").isNull());
+
+    // An invoice number that is not a whole number names no invoice: nothing reaches the
+    // package, and no invoice (not the one it would round to) gets a reference.
+    const QString half = QString::number(invoice) + s(".5");
+    grid("vsfgNew")->setTextMatrix(r, 0, s("True"));
+    grid("vsfgNew")->setTextMatrix(r, col::Freight, s("0"));
+    grid("vsfgNew")->setTextMatrix(r, col::Invoice, half);
+    package.log->clear();
+    click("btnSendNewInvoices");
+    EXPECT_EQ(grid("vsfgNew")->TextMatrix(r, col::Result),
+              s("Error 13: The \"Invoice\" cell of row %1 does not read as a whole number: \"%2\".").arg(r).arg(half));
+    EXPECT_TRUE(package.log->callsOf(s("Invoice.")).filter(s("Add")).isEmpty());
+    EXPECT_TRUE(documentsByNumber().isEmpty());
+    EXPECT_TRUE(invoiceValue(invoice, "QBID").isNull());
+    EXPECT_TRUE(invoiceValue(next, "QBID").isNull());
 }
 
 TEST_P(QBSyncRunsTest, UpdateKeepsAnInvoicesNumberAndReplacesACreditMemo)
@@ -629,6 +658,80 @@ TEST_P(QBSyncRunsTest, ARetriedSendRemovesWhatTheFailedAttemptLeftAndNothingElse
     accounting::AccountingControls check = ledger();
     check.invoice->Get(foreign);
     check.creditMemo->Get(memo);
+}
+
+// Another workstation stores a reference on the invoice, or deletes the invoice, while this one
+// sends or updates it: the document this run adds is stored or queued for removal, and the one
+// the invoice named before goes, so no document is left that nothing names.
+TEST_P(QBSyncRunsTest, AnotherWorkstationsStoreOrDeletionDuringARunLeavesNoDocumentForgotten)
+{
+    enum Change { SentThere, Deleted };
+    struct Case {
+        const char* what;
+        bool update;
+        bool creditMemo;
+        Change change;
+    };
+    const Case cases[] = {
+        {"send: sent at the other workstation meanwhile", false, false, SentThere},
+        {"send memo: sent at the other workstation meanwhile", false, true, SentThere},
+        {"send: the shipment deleted meanwhile", false, false, Deleted},
+        {"update memo: the shipment deleted meanwhile", true, true, Deleted},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        shell::closeAllWindows();
+        w = nullptr;
+        const qint64 invoice = addInvoice(simple(k.creditMemo ? -10 : 10));
+        if (k.update) {
+            run("vsfgNew", "btnSendNewInvoices", {invoice});
+            ASSERT_EQ(result("vsfgNew", invoice), s("Successful"));
+            db::exec(conn(), s("UPDATE Invoice SET NeedsUpdated = 'YES' WHERE ID = ?"), {invoice});
+            shell::closeAllWindows();
+            w = nullptr;
+        }
+        const char* gridName = k.update ? "vsfgUpdate" : "vsfgNew";
+        open();
+        // Just before this workstation's add reaches the package.
+        package.log->atCall(s(k.creditMemo ? "CreditMemo.Add" : "Invoice.Add"), 1, [&] {
+            if (k.change == SentThere) {
+                accounting::AccountingControls there = ledger();
+                accounting::DocumentControl& doc = k.creditMemo ? static_cast<accounting::DocumentControl&>(*there.creditMemo)
+                                                                : static_cast<accounting::DocumentControl&>(*there.invoice);
+                doc.Reset();
+                doc.setRefNumber(QString::number(invoice));
+                doc.setCustomer(s("Alpha & <Sons>"));
+                doc.Add();
+                db::exec(conn(), s("UPDATE Invoice SET QBID = ?, NeedsUpdated = NULL WHERE ID = ?"), {doc.Reference(), invoice});
+            } else {
+                // As the shipment window deletes a shipment: what was sent joins the queue.
+                db::exec(conn(),
+                         s("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) SELECT ID, QBID FROM Invoice "
+                           "WHERE ID = ? AND QBID IS NOT NULL AND QBID <> ''"),
+                         {invoice});
+                db::exec(conn(), s("DELETE FROM Invoice WHERE ID = ?"), {invoice});
+            }
+        });
+        run(gridName, k.update ? "btnUpdateExistingInvoices" : "btnSendNewInvoices", {invoice});
+        EXPECT_EQ(result(gridName, invoice), s("Successful"));
+        expectNoDocumentForgotten();
+        if (k.change == SentThere) {
+            expectOneDocument(invoice);
+            EXPECT_EQ(queueCount(), 0);
+        } else {
+            // Every document of the deleted invoice, the one this run added included, waits for
+            // the removal run, which takes them all out of the package.
+            const QStringList left = documentsByNumber().value(QString::number(invoice));
+            EXPECT_EQ(left.size(), k.update ? 2 : 1);
+            EXPECT_EQ(queueCount(), left.size());
+            click("btnRefreshDeleteGrid");
+            click("btnDeleteSelectAll");
+            click("btnDeleteOldInvoices");
+            EXPECT_TRUE(documentsByNumber().value(QString::number(invoice)).isEmpty());
+            EXPECT_EQ(queueCount(), 0);
+        }
+        EXPECT_TRUE(messages.empty());
+    }
 }
 
 }  // namespace

@@ -141,6 +141,31 @@ TEST_P(ItemLookupTest, OpensWithEveryActiveItemAndSearchesOnlyOnRefresh)
     EXPECT_EQ(gridColumn(grid(), 1), QStringList {s("Blue Widget")});
 }
 
+// A backslash typed into the search means itself on both engines, as "%" and "_" keep their
+// pattern meaning.
+TEST_P(ItemLookupTest, ABackslashInTheSearchIsFoundAsTyped)
+{
+    insert(s("Item"), {{"Name", "Pipe 1\\2 inch"}, {"Inactive", 0}});
+    insert(s("Item"), {{"Name", "Pipe 12 inch"}, {"Description", "C:\\Parts"}, {"Inactive", 0}});
+    const struct {
+        const char* text;
+        QStringList found;
+    } cases[] = {
+        {"1\\2", {"Pipe 1\\2 inch"}},
+        {"\\P", {"Pipe 12 inch"}},
+        {"e 1_2", {"Pipe 1\\2 inch"}},
+        {"\\", {"Pipe 12 inch", "Pipe 1\\2 inch"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        search(QString::fromUtf8(c.text));
+        QStringList found = gridColumn(grid(), 1);
+        found.sort();
+        EXPECT_EQ(found, c.found);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_P(ItemLookupTest, ARowShowsItsItemAndNullColumnsLeaveBoxesEmpty)
 {
     show(widget);

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include <algorithm>
+
 using namespace inventorytest;
 
 class ItemNavigatorTest : public InventoryFixture {
@@ -161,6 +163,32 @@ TEST_P(ItemNavigatorTest, EachCriterionLimitsTheSearch)
     control<shell::IdCombo>(w, "cmbPartNumber")->selectId(idle);
     find();
     EXPECT_EQ(stockGrid()->Rows(), 1) << "only zero counters: the header alone";
+}
+
+// The name search takes a backslash as itself on both engines.
+TEST_P(ItemNavigatorTest, ABackslashInTheNameSearchIsFoundAsTyped)
+{
+    const qint64 half = insert(s("Item"), {{"Name", "Pipe 1\\2"}, {"Inactive", 0}});
+    const qint64 twelve = insert(s("Item"), {{"Name", "Pipe 12"}, {"Inactive", 0}});
+    stock(half, north, 5, 0, 0);
+    stock(twelve, north, 6, 0, 0);
+    const struct {
+        const char* text;
+        QList<qint64> found;
+    } cases[] = {{"1\\2", {half}}, {"e 1_", {half, twelve}}, {"\\", {half}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        click(w, "btnClear");
+        control<QLineEdit>(w, "txtPartNumber")->setText(QString::fromUtf8(c.text));
+        find();
+        QList<qint64> found;
+        for (int r = 1; r < stockGrid()->Rows(); ++r)
+            if (stockGrid()->IsSubtotal(r))
+                found << stockGrid()->TextMatrix(r, 11).toLongLong();
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.found);
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_P(ItemNavigatorTest, LandedCostHiddenWithoutItemCost)

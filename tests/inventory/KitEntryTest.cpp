@@ -106,6 +106,22 @@ TEST_P(KitEntryTest, ResavingRewritesTheMembersInListOrderAndKeepsTheKitRow)
     EXPECT_EQ(kit()->count(), 0);
 }
 
+// The name typed in another case, with a blank after it, is the stored kit: its members are
+// saved under the name as stored, and no second kit appears.
+TEST_P(KitEntryTest, AKitSavedUnderItsNameInAnotherCaseKeepsTheStoredName)
+{
+    typeName(s("STARTER "));
+    ASSERT_EQ(kit()->count(), 3);
+    choose(all(), 0);  // Apple
+    click(w, "btnAdd");
+    click(w, "btnSave");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(storedMembers(s("Starter")), (QList<qint64> {999, bolt, cork, apple}));
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM KitItems")), 4) << "every member under the stored name";
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM Kit")), 1);
+    EXPECT_EQ(kitName()->count(), 1);
+}
+
 TEST_P(KitEntryTest, ANewKitIsStampedAndListed)
 {
     typeName(s("Party Pack"));

@@ -2,6 +2,11 @@
 // received cell and the numbers typed with separators, driven through its controls.
 #include "EntryFixture.h"
 
+#include "inventory/frmKitEntry.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
 using namespace purchasetest;
 
 class PurchaseOrderLinesTest : public EntryFixture {
@@ -162,6 +167,33 @@ TEST_P(PurchaseOrderLinesTest, AKitAddsTheVendorsActiveItemsAndSkipsOnesAlreadyT
     click("btnInsert");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, s("Not Enough Information"));
+}
+
+// A kit is known by its name compared the database's way: the kit window saves its members
+// under the name as stored whatever case the user typed, and the kit command finds them.
+TEST_P(PurchaseOrderLinesTest, AKitResavedUnderItsNameInAnotherCaseStillExpands)
+{
+    auto* kits = shell::openWindow<frmKitEntry>();
+    ASSERT_TRUE(kits);
+    auto* name = kits->findChild<QComboBox*>(s("cmbKitName"));
+    name->setFocus();
+    QTest::keyClicks(name, s("STARTER KIT "));
+    ASSERT_EQ(kits->findChild<QListWidget*>(s("lstKitItems"))->count(), 3) << "the stored members are shown";
+    QTest::mouseClick(kits->findChild<QPushButton*>(s("btnSave")), Qt::LeftButton);
+    ASSERT_TRUE(messages.empty()) << messages.last().text.toStdString();
+    EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT COUNT(*) FROM KitItems WHERE KitName = ?"), {s("Starter Kit")})), 3);
+    EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT COUNT(*) FROM KitItems"))), 3);
+    EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT COUNT(*) FROM Kit"))), 1);
+    kits->Unload();
+
+    // Members stored under another spelling of the name (by an earlier save) are found too.
+    db::exec(conn(), s("UPDATE KitItems SET KitName = ? WHERE ItemID = ?"), {s("starter kit "), gadget});
+    pickVendor(s("Acme Supply"));
+    ASSERT_TRUE(list("cmbKit")->selectText(s("Starter Kit")));
+    box("txtQty")->setText(s("2"));
+    click("btnInsert");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(rows("vsfgItems", {1, 3}), (QStringList {s("Gadget 2"), s("Widget 2")}));
 }
 
 TEST_P(PurchaseOrderLinesTest, RemovingKeepsTheHiddenGridsAlignedWithTheStoredLines)

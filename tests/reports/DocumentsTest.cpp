@@ -130,6 +130,20 @@ TEST_P(DocumentsTest, ProductionDetailPickTicketAndBackOrderTakeTheirOwnColumns)
     EXPECT_TRUE(shownPdf().contains(QStringLiteral("$200.00")));
 }
 
+// The back order's total is the sum of the lines it prints: a line shipped beyond its
+// quantity owes nothing and is neither printed nor counted.
+TEST_P(DocumentsTest, TheBackOrderTotalAddsTheLinesItPrints)
+{
+    addOrder();
+    addLine(4, "Oak Stool", "Bar stool", 1, 3, 150, "Shipped", QVariant());
+    Reports::ShowBackOrderReport(id(orderId));
+    expectShown(QStringLiteral("crptSalesOrderBOReport"), 4);
+    const reports::Page& page = shownReport()->pages()[0];
+    EXPECT_EQ(page.textsOf(QStringLiteral("fldItemName")), (QStringList {"Oak Table", "Oak Chair"}));
+    EXPECT_EQ(page.textsOf(QStringLiteral("fldOwedAmount")), (QStringList {"$500.00", "$300.00"}));
+    EXPECT_EQ(page.textsOf(QStringLiteral("totOwedTotal")), QStringList {"$800.00"});
+}
+
 TEST_P(DocumentsTest, AnOrderWithoutLinesOrAnUnknownIdGivesTheHeaderAndNoLines)
 {
     addOrder();

@@ -194,6 +194,55 @@ TEST(ReportEngineFeatures, GroupsOnNewPagesWithTheirOwnPageCountAndHiddenGroupsL
     EXPECT_FALSE(pages[2].textsOf(QStringLiteral("fldAmount")).contains(QStringLiteral("5.00")));
 }
 
+// A page that a group goes on to, after the page of its header, starts with the group's
+// continued header below the page header: outer groups first, and only the groups still open.
+TEST(ReportEngineFeatures, EveryGroupGoingOnToAPageNamesItselfThereBelowThePageHeader)
+{
+    ReportDefinition d = bare("Region:S51 Customer:S51 Amount:N8");
+    d.pageHeader.height = 14;
+    d.pageHeader.objects << item(QStringLiteral("phTitle"), ObjectKind::Text, QStringLiteral("Title"));
+    d.pageFooter.height = 14;
+    d.detail.objects << item(QStringLiteral("fldAmount"), ObjectKind::Field, QStringLiteral("Amount"));
+    for (const char* key : {"Region", "Customer"}) {
+        Group g;
+        g.keyField = QLatin1String(key);
+        g.header.height = 12;
+        g.header.objects << item(QStringLiteral("grp") + QLatin1String(key), ObjectKind::Field, QLatin1String(key));
+        g.continuedHeader.height = 12;
+        g.continuedHeader.objects << item(QStringLiteral("cont") + QLatin1String(key), ObjectKind::Field, QLatin1String(key));
+        g.footer.height = 12;
+        d.groups << g;
+    }
+    QList<Row> rows;
+    for (int i = 0; i < 60; ++i)
+        rows << Row {QStringLiteral("East"), QStringLiteral("Acme"), 1};
+    for (int i = 0; i < 3; ++i)
+        rows << Row {QStringLiteral("East"), QStringLiteral("Bell"), 2};
+    for (int i = 0; i < 80; ++i)
+        rows << Row {QStringLiteral("West"), QStringLiteral("Cole"), 3};
+    ReportInstance r(d);
+    r.setRows(rows);
+    const Pages& pages = r.pages();
+    ASSERT_EQ(pages.count(), 3);
+    EXPECT_TRUE(pages[0].textsOf(QStringLiteral("contRegion")).isEmpty());
+    EXPECT_TRUE(pages[0].textsOf(QStringLiteral("contCustomer")).isEmpty());
+    EXPECT_EQ(pages[1].textsOf(QStringLiteral("contRegion")), QStringList {"East"});
+    EXPECT_EQ(pages[1].textsOf(QStringLiteral("contCustomer")), QStringList {"Acme"}) << "Bell starts on this page";
+    EXPECT_EQ(pages[1].textsOf(QStringLiteral("grpCustomer")), (QStringList {"Bell", "Cole"}));
+    EXPECT_EQ(pages[2].textsOf(QStringLiteral("contRegion")), QStringList {"West"});
+    EXPECT_EQ(pages[2].textsOf(QStringLiteral("contCustomer")), QStringList {"Cole"});
+    const double top = d.page.margin + d.pageHeader.height;
+    for (int p : {1, 2}) {
+        const QList<DrawOp> region = opsOf(Pages {pages.setup, {pages[p]}}, QStringLiteral("contRegion"));
+        const QList<DrawOp> customer = opsOf(Pages {pages.setup, {pages[p]}}, QStringLiteral("contCustomer"));
+        ASSERT_EQ(region.size(), 1);
+        ASSERT_EQ(customer.size(), 1);
+        EXPECT_DOUBLE_EQ(region.first().rect.top(), top);
+        EXPECT_DOUBLE_EQ(customer.first().rect.top(), top + 12);
+        EXPECT_GE(opsOf(Pages {pages.setup, {pages[p]}}, QStringLiteral("fldAmount")).first().rect.top(), top + 24);
+    }
+}
+
 TEST(ReportEngineFeatures, APictureNamedByAFieldComesFromTheItemsFolderAndAnythingElseShowsNothing)
 {
     QTemporaryDir data;

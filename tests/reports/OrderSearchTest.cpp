@@ -173,6 +173,30 @@ TEST_P(OrderSearchTest, ThePrintoutsListTheOrdersOfTheNavigatorsSearch)
     }
 }
 
+// The short printout writes the requested ship date as every other date of the reports.
+TEST_P(OrderSearchTest, TheShortPrintoutWritesTheRequestedDateAsADate)
+{
+    db::exec(conn(), QStringLiteral("UPDATE Orders SET RequestedShipDate = ? WHERE ID = ?"), {QDate(2026, 3, 20), a});
+    shortRows(QString::number(acme), QString(), QString(), 0, none, none, QString());
+    const QStringList texts = shownReport()->pages()[0].texts();
+    EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(QStringLiteral("03/20/2026"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(texts.join(QLatin1Char('|')).contains(QStringLiteral("2026-03-20")));
+}
+
+// An order number searched with a backslash finds the number holding it, on both engines.
+TEST_P(OrderSearchTest, ABackslashInTheOrderNumberMeansItself)
+{
+    const qint64 slashed = order(acme, "A\\7", QDateTime(QDate(2026, 3, 2), QTime(9, 0)), "Open", rep1);
+    order(acme, "A7", QDateTime(QDate(2026, 3, 2), QTime(9, 0)), "Open", rep1);
+    sales::OrderCriteria byNumber;
+    byNumber.orderNumber = QStringLiteral("A\\7");
+    QList<qint64> grid;
+    for (const QStringList& row : sales::searchOrders(conn(), byNumber))
+        grid << row.value(0).toLongLong();
+    EXPECT_EQ(grid, QList<qint64> {slashed});
+    EXPECT_EQ(shortRows(QString(), byNumber.orderNumber, QString(), 0, none, none, QString()), QList<qint64> {slashed});
+}
+
 INSTANTIATE_DB_TEST(OrderSearchTest);
 
 namespace {

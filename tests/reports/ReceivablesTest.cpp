@@ -264,6 +264,72 @@ TEST_P(ReceivablesTest, OpenInvoicesAsOfTheDayBeforeAndOfAPayment)
         << "a customer with nothing open has no heading and no total of its own";
 }
 
+// A customer whose open amounts cancel out (an unpaid invoice beside an unpaid credit) still owes
+// on each of them: it keeps its heading, its lines and its total of 0.
+TEST_P(ReceivablesTest, OpenInvoicesHideACustomerOnlyWhenEveryInvoiceIsSettled)
+{
+    const qint64 fay = customer("Fay");
+    const qint64 owed = invoice(fay, QDate(2026, 3, 2), 100);
+    const qint64 credit = invoice(fay, QDate(2026, 3, 3), -100);
+    Reports::ShowOpenInvoices(QStringLiteral("3/12/2026"));
+    ASSERT_TRUE(shownReport());
+    const reports::Page& page = shownReport()->pages()[0];
+    EXPECT_EQ(page.textsOf(QStringLiteral("grpCustomer")), (QStringList {"Acme", "Cole", "Dave", "Fay"}))
+        << "Bell stays hidden: its one invoice is settled";
+    const QStringList ids = page.textsOf(QStringLiteral("fldID"));
+    EXPECT_TRUE(ids.contains(QString::number(owed)) && ids.contains(QString::number(credit))) << ids.join(' ').toStdString();
+    EXPECT_EQ(page.textsOf(QStringLiteral("grpCustomerOpen")).last(), QStringLiteral("$0.00"));
+    EXPECT_EQ(page.textsOf(QStringLiteral("ReportOpen")), QStringList {"$175.01"});
+}
+
+// Each page of a statement names its customer, and the line of city, state and zip carries a
+// separator only between parts that are there.
+TEST_P(ReceivablesTest, EveryStatementPageNamesItsCustomerAndTheCityLineHasNoLoneComma)
+{
+    const struct {
+        const char* name;
+        QVariant city, state, zip;
+        const char* line;
+    } cases[] = {
+        {"Eve", QVariant(), QVariant(), QVariant(), ""},
+        {"Fox", "Troy", QVariant(), QVariant(), "Troy"},
+        {"Gus", QVariant(), "NY", "12180", "NY  12180"},
+        {"Hal", "", "", "", ""},
+        {"Ian", "Troy", "", "12180", "Troy  12180"},
+        {"Jay", "Troy", "NY", QVariant(), "Troy, NY"},
+    };
+    QStringList names = {"Acme", "Bell", "Cole"};
+    for (const auto& c : cases) {
+        const qint64 id = insertRow(QStringLiteral("Customer"), {{"Name", c.name}, {"City", c.city}, {"State", c.state}, {"Zip", c.zip}});
+        names << QString::fromLatin1(c.name);
+        invoice(id, QDate(2026, 3, 15), 10);
+    }
+    const qint64 eve = db::toId(db::scalar(conn(), QStringLiteral("SELECT ID FROM Customer WHERE Name = 'Eve'")));
+    for (int i = 0; i < 70; ++i)
+        invoice(eve, QDate(2026, 3, 1).addDays(i % 28), 1);  // two pages and more
+
+    Reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
+                                    QStringLiteral("3/31/2026"), true);
+    ASSERT_TRUE(shownReport());
+    const QList<reports::Page>& pages = shownReport()->pages().list;
+    ASSERT_GT(pages.size(), names.size()) << "Eve's statement runs over more than one page";
+    QMap<QString, QString> cityLines;
+    for (int p = 0; p < pages.size(); ++p) {
+        const QStringList texts = pages[p].texts();
+        QStringList named;
+        for (const QString& name : names)
+            if (texts.contains(name))
+                named << name;
+        EXPECT_EQ(named.size(), 1) << "page " << p + 1 << ": " << named.join(' ').toStdString();
+        const QStringList heading = pages[p].textsOf(QStringLiteral("grpCustomer"));
+        if (!heading.isEmpty())
+            cityLines.insert(heading.first(), pages[p].textsOf(QStringLiteral("grpCityLine")).value(0));
+    }
+    EXPECT_EQ(cityLines.value(QStringLiteral("Acme")), QStringLiteral("Troy, NY  12180"));
+    for (const auto& c : cases)
+        EXPECT_EQ(cityLines.value(QString::fromLatin1(c.name), QStringLiteral("?")), QString::fromLatin1(c.line)) << c.name;
+}
+
 TEST_P(ReceivablesTest, TheDialogsPassTheirTextsAfterTheirPermissions)
 {
     DocumentRecorder recorder;

@@ -186,6 +186,56 @@ TEST_P(OrderSaveTest, LoadedHiddenValuesSurviveASaveAndTheItemIdFollowsTheChoice
     EXPECT_EQ(db::toId(lineRow(id, 1).value("itemid")), desk);
 }
 
+// A loaded line whose item or quantity changes keeps its cost, weight and cubes in step: the
+// extensions are the each values times the new quantity, the each values those of the new item
+// where the item changed (its cost as the maintenance window fills it: the factory cost on a
+// "Container" order, the landed cost on a "Regular" one, none otherwise). A line edited
+// otherwise keeps what it was loaded with.
+TEST_P(OrderSaveTest, AChangedLineCarriesTheMeasuresOfItsItemAndQuantity)
+{
+    db::exec(conn(), s("UPDATE Item SET Weight = 20, Cubes = 4, LandedCost = 100, FactoryCost = 60 WHERE ID = ?"), {desk});
+    db::exec(conn(), s("UPDATE Item SET Weight = 5, Cubes = 1, LandedCost = 30, FactoryCost = 25 WHERE ID = ?"), {chair});
+    const struct {
+        const char* salesType;
+        QVariant deskCost;
+    } types[] = {{"Regular", 100.0}, {"container", 60.0}, {"Retail", QVariant()}};
+    for (const auto& type : types) {
+        SCOPED_TRACE(type.salesType);
+        const qint64 id = storeOrder(s("Open"), {{chair, 1, 0}, {chair, 2, 0}, {chair, 1, 0}});
+        db::exec(conn(), s("UPDATE Orders SET SalesType = ? WHERE ID = ?"), {s(type.salesType), id});
+        db::exec(conn(), s("UPDATE OrderItems SET CostEach = 30, CostExt = 30 * Quantity, WeightEach = 5, "
+                           "WeightExt = 5 * Quantity, CubesEach = 1, CubesExt = 7 WHERE OrderID = ?"),
+                 {id});
+        shell::closeAllWindows();
+        openOrderWindow()->OpenOrder(id);
+        selectLine(1);  // Chair x 1 becomes Desk x 3
+        list("cmbItem")->selectText(s("Desk"));
+        box("txtQty")->setText(s("3"));
+        click("btnInsert");
+        selectLine(2);  // Chair x 2 becomes Chair x 5
+        box("txtQty")->setText(s("5"));
+        click("btnInsert");
+        selectLine(3);  // only the description changes
+        box("txtDescription")->setText(s("Blue"));
+        click("btnInsert");
+        click("btnSave");
+        ASSERT_TRUE(messages.empty()) << messages.last().text.toStdString();
+
+        const auto measures = [&](int lineNo) {
+            const QVariantMap r = lineRow(id, lineNo);
+            QVariantList out;
+            for (const char* column : {"costeach", "costext", "weighteach", "weightext", "cubeseach", "cubesext"})
+                out << (r.value(QLatin1String(column)).isNull() ? QVariant() : QVariant(db::toNumber(r.value(QLatin1String(column)))));
+            return out;
+        };
+        EXPECT_EQ(db::toId(lineRow(id, 1).value("itemid")), desk);
+        const QVariant deskExt = type.deskCost.isNull() ? QVariant() : QVariant(type.deskCost.toDouble() * 3);
+        EXPECT_EQ(measures(1), (QVariantList {type.deskCost, deskExt, 20.0, 60.0, 4.0, 12.0}));
+        EXPECT_EQ(measures(2), (QVariantList {30.0, 150.0, 5.0, 25.0, 1.0, 5.0}));
+        EXPECT_EQ(measures(3), (QVariantList {30.0, 30.0, 5.0, 5.0, 1.0, 7.0})) << "as loaded";
+    }
+}
+
 TEST_P(OrderSaveTest, ANewOrderGetsTheDefaultLocationAndAResaveKeepsTheStoredOne)
 {
     const qint64 main = insert(s("Location"), {{"Name", "Main"}});

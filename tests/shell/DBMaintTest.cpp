@@ -21,6 +21,7 @@
 
 #include <map>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace orderfixtures;
 using testsupport::s;
@@ -272,6 +273,13 @@ TEST_P(DBMaintTest, TheBackupHoldsTheRowsAndAFailedOneLeavesNoFile)
     const QString second = maintenance::BackupDatabase(conn(), target, QDateTime(QDate(2024, 1, 5), QTime(15, 30)));
     EXPECT_NE(second, file);
     EXPECT_TRUE(QFile::exists(file));
+    // Both hold every password hash and all business data: only their owner may read them,
+    // whatever the process's umask.
+    for (const QString& made : {file, second}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << made.toStdString();
+    }
 
     // An unwritable target: a message and no file.
     const QString missing = folder.filePath(s("no/such/folder/OrderData.bak"));

@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using testsupport::DbTest;
 
 TEST(ConnectionString, ReadsEveryKeyWithoutRegardToCase)
@@ -237,10 +239,90 @@ TEST_P(DialectTest, NamesCompareWithoutCaseAndTrailingBlanks)
         order << q.value(0).toString().trimmed();
     EXPECT_EQ(order, (QStringList {QStringLiteral("apple"), QStringLiteral("Mango"), QStringLiteral("Order Entry"),
                                    QStringLiteral("Zebra")}));
-    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ShipMethod WHERE ") + db::likeInsensitive(QStringLiteral("Name")),
-                         {QStringLiteral("%ENTRY%")})
-                  .toInt(),
-              1);
+}
+
+// Every search of the system matches through one helper: case ignored, "%" and "_" keep their
+// pattern meaning, and a backslash means itself on both engines (PostgreSQL would otherwise
+// read it as an escape).
+TEST_P(DialectTest, LikeSearchesIgnoreCaseAndTakeABackslashAsItself)
+{
+    for (const char* n : {"Order Entry", "A\\B", "AB", "A_B", "C:\\Temp\\x", "50% off"})
+        db::exec(conn(), QStringLiteral("INSERT INTO ShipMethod (Name) VALUES (?)"), {QString::fromLatin1(n)});
+    const struct {
+        const char* pattern;
+        QStringList found;
+    } cases[] = {
+        {"%ENTRY%", {"Order Entry"}},
+        {"%A\\B%", {"A\\B"}},
+        {"%\\t%", {"C:\\Temp\\x"}},
+        {"%\\%", {"A\\B", "C:\\Temp\\x"}},
+        {"A_B", {"A\\B", "A_B"}},
+        {"%0\\%%", {}},
+        {"%0% o%", {"50% off"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        QStringList found;
+        QSqlQuery q = db::exec(conn(),
+                               QStringLiteral("SELECT Name FROM ShipMethod WHERE %1")
+                                   .arg(db::likeInsensitive(conn(), QStringLiteral("Name"))),
+                               {QString::fromLatin1(c.pattern)});
+        while (q.next())
+            found << q.value(0).toString();
+        found.sort();
+        EXPECT_EQ(found, c.found);
+    }
+}
+
+// A NUL character cannot travel to PostgreSQL (its driver cuts the statement there). The layer
+// refuses a text holding one before any statement runs, on both engines alike, with a sentence
+// the windows show; a blob may still hold NUL bytes.
+TEST_P(DialectTest, ATextHoldingANulCharacterIsRefusedBeforeAnyStatement)
+{
+    const QString nul = QStringLiteral("Gr") + QChar(0) + QStringLiteral("ound");
+    QStringList ran;
+    db::setStatementHook([&ran](const QString& sql) { ran << sql; });
+    const struct {
+        const char* label;
+        std::function<void()> call;
+    } cases[] = {
+        {"insert", [&] { db::exec(conn(), QStringLiteral("INSERT INTO ShipMethod (Name) VALUES (?)"), {nul}); }},
+        {"search", [&] { db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ShipMethod WHERE ") + db::nameEquals(QStringLiteral("Name")), {nul}); }},
+        {"list", [&] { db::readKeyedTexts(conn(), QStringLiteral("SELECT ID, Name FROM Term WHERE Name = ?"), {nul}); }},
+        {"new ID", [&] { db::insertReturningId(conn(), QStringLiteral("INSERT INTO Term (Name, DueDays) VALUES (?, ?)"), {nul, 30}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ran.clear();
+        try {
+            c.call();
+            ADD_FAILURE() << "the text went through";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().startsWith(QLatin1String(
+                "A text holds an invisible NUL character (code 0), which the database cannot take.")))
+                << e.message().toStdString();
+            EXPECT_EQ(e.kind(), db::FailureKind::Other);
+        }
+        EXPECT_TRUE(ran.isEmpty()) << ran.join(QLatin1Char(' ')).toStdString();
+    }
+
+    // Inside a save: the statements before it are rolled back with it.
+    try {
+        db::Transaction tx(conn(), db::Transaction::Lock::Immediate);
+        db::exec(conn(), QStringLiteral("INSERT INTO Term (Name, DueDays) VALUES (?, ?)"), {QStringLiteral("Net 30"), 30});
+        db::exec(conn(), QStringLiteral("INSERT INTO ShipMethod (Name) VALUES (?)"), {nul});
+        tx.commit();
+        ADD_FAILURE() << "the text went through";
+    } catch (const db::DbError&) {
+    }
+    db::setStatementHook({});
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ShipMethod")).toInt(), 0);
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Term")).toInt(), 0);
+
+    const QByteArray bytes("p\0q\0", 4);
+    const qint64 item = db::insertReturningId(conn(), QStringLiteral("INSERT INTO Item (Name, ImageBlob) VALUES (?, ?)"),
+                                              {QStringLiteral("Pictured"), bytes});
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT ImageBlob FROM Item WHERE ID = ?"), {item}).toByteArray(), bytes);
 }
 
 TEST_P(DialectTest, DatesMoneyAndFlagsRoundTrip)

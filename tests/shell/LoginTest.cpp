@@ -132,15 +132,28 @@ TEST_P(LoginTest, AClearPasswordSignsInOnceAndIsReplacedByItsHash)
     EXPECT_EQ(storedPassword(id), stored);
 }
 
-TEST_P(LoginTest, RowsSharingAUserNameAreTriedInTurn)
+// Names are compared the database's way, so "Sam" and "sam " are one name. Only one of the rows
+// is tried, so that a refusal costs what any other costs: the one named exactly as typed, else
+// the first.
+TEST_P(LoginTest, OfRowsSharingAUserNameTheOneNamedAsTypedIsTried)
 {
-    // Names compared the database's way: "Sam" and "sam " are the same name.
-    addUser(QStringLiteral("Sam"), password::hash(QStringLiteral("first")));
+    const qint64 first = addUser(QStringLiteral("Sam"), password::hash(QStringLiteral("first")));
     const qint64 second = addUser(QStringLiteral("sam "), password::hash(QStringLiteral("second")));
-    const auto user = shell::FindLoginUser(conn(), QStringLiteral("SAM"), QStringLiteral("second"));
-    ASSERT_TRUE(user);
-    EXPECT_EQ(user->id, second);
-    EXPECT_EQ(user->userName, QStringLiteral("sam "));
+    const struct {
+        const char* typed;
+        const char* pass;
+        qint64 found;  // 0: refused
+    } cases[] = {
+        {"sam", "second", second}, {"Sam", "first", first}, {"SAM", "first", first},
+        {"SAM", "second", 0},      {"sam", "first", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + c.pass);
+        const auto user = shell::FindLoginUser(conn(), QString::fromLatin1(c.typed), QString::fromLatin1(c.pass));
+        EXPECT_EQ(user ? user->id : 0, c.found);
+        if (user && user->id == second)
+            EXPECT_EQ(user->userName, QStringLiteral("sam "));
+    }
 }
 
 TEST_P(LoginTest, PrintQuantitiesComeFromTheUserWhereTheUserHasThem)
@@ -268,8 +281,13 @@ TEST_P(LoginTest, EveryRefusalCostsOneHashVerification)
 {
     addUser(QStringLiteral("ann"), password::hash(QStringLiteral("right")));
     addUser(QStringLiteral("old"), password::hash(QStringLiteral("right")), QStringLiteral("User"), 1);
+    // Two names that differ only in case: still one verification, so nothing tells them apart.
+    addUser(QStringLiteral("Bob"), password::hash(QStringLiteral("bob1")));
+    addUser(QStringLiteral("bob"), password::hash(QStringLiteral("bob2")));
+    addUser(QStringLiteral("clear"), QStringLiteral("Plain9"));
     const std::pair<const char*, const char*> cases[] = {
-        {"ann", "wrong"}, {"nobody", "right"}, {"old", "right"}, {"ann", "right"}};
+        {"ann", "wrong"}, {"nobody", "right"}, {"old", "right"}, {"ann", "right"}, {"bob", "wrong"},
+        {"BOB", "wrong"}, {"Bob", "bob2"},     {"clear", "plain9"}};
     for (const auto& [user, typed] : cases) {
         SCOPED_TRACE(user);
         password::verifyNothing(QString());  // the stand-in hash is made before counting

@@ -172,11 +172,12 @@ ReportDefinition crptSalesOrderBOReport()
     s.columns = {col("Row", "#", 20, Format::Integer, Right), col("ItemName", "Item", 90), description(176),
                  quantity("Quantity", "Ordered"), quantity("Shipped", "Shipped"),
                  quantity("@Owed", "Owed", 60), money("PriceEach", "Price", 50), money("@OwedAmount", "Amount", 56)};
-    // Only the lines still owed are printed.
+    // Only the lines still owed are printed, and only they are totalled.
     s.formulas = {{QStringLiteral("Owed"), QStringLiteral("{Quantity} - {Shipped}")},
                   {QStringLiteral("OwedAmount"), QStringLiteral("({Quantity} - {Shipped}) * {PriceEach}")},
                   {QStringLiteral("Settled"), QStringLiteral("{Quantity} - {Shipped} <= 0")},
-                  {QStringLiteral("OwedTotal"), QStringLiteral("Sum({@OwedAmount})")}};
+                  {QStringLiteral("ShownAmount"), QStringLiteral("if {@Settled} then 0 else {@OwedAmount}")},
+                  {QStringLiteral("OwedTotal"), QStringLiteral("Sum({@ShownAmount})")}};
     s.detailSuppress = QStringLiteral("Settled");
     s.memoField = QStringLiteral("Memo");
     s.totals = {{QStringLiteral("Back Order Total:"), QStringLiteral("@OwedTotal"), Format::Money},

@@ -107,7 +107,21 @@ ReportDefinition crptSalesOrderNavShortReport()
     d.pageHeader.objects << heading;
     groupByOrder(d, 0,
                  QStringLiteral("\"Ship to: \" & {OShipTo} & \"  \" & {OShipToA1} & \"  \" & {OShipToC} & \" \" & "
-                                "{OShipToS} & \" \" & {OShipToZ} & \"   Requested: \" & {RequestedShipDate}"));
+                                "{OShipToS} & \" \" & {OShipToZ}"));
+    // The requested ship date after the address, written as every other date.
+    Section& header = d.groups.last().header;
+    for (ReportObject& o : header.objects)
+        if (o.name == QLatin1String("grpShipTo"))
+            o.rect.setWidth(470);
+    ReportObject requested = orderObject(QStringLiteral("lblRequested"), ObjectKind::Text, QStringLiteral("Requested:"), 530, 60);
+    requested.style.bold = false;
+    ReportObject day = orderObject(QStringLiteral("grpRequested"), ObjectKind::Field, QStringLiteral("RequestedShipDate"), 592,
+                                   80, Format::Date);
+    day.style.bold = false;
+    for (ReportObject* o : {&requested, &day}) {
+        o->rect.moveTop(15);
+        header.objects << *o;
+    }
     return d;
 }
 

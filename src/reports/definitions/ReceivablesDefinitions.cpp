@@ -36,7 +36,10 @@ ReportDefinition crptCustomerStatements()
     d.formulas = {{QStringLiteral("BalanceForward"), QStringLiteral("{BeginInvoiced} - {BeginPaid}")},
                   {QStringLiteral("EndingBalance"), QStringLiteral("{@BalanceForward} + Sum({Total}, {Customer})")},
                   {QStringLiteral("PeriodTotal"), QStringLiteral("Sum({Total}, {Customer})")},
-                  {QStringLiteral("CityLine"), QStringLiteral("{City} & \", \" & {State} & \"  \" & {Zip}")},
+                  // "City, ST  Zip", each separator only between parts that are there.
+                  {QStringLiteral("CityLine"), QStringLiteral("{City} & (if {City} <> \"\" and {State} <> \"\" then \", \") & "
+                                                              "{State} & (if {City} & {State} <> \"\" and {Zip} <> \"\" "
+                                                              "then \"  \") & {Zip}")},
                   {QStringLiteral("HideStatement"), QStringLiteral("false")}};
     const double width = d.page.sizePoints().width() - 2 * d.page.margin;
 
@@ -85,6 +88,12 @@ ReportDefinition crptCustomerStatements()
                              QRectF(width - 230, 62, 140, 12), Align::Right)
                      << item(QStringLiteral("grpBalanceForward"), ObjectKind::Formula, QStringLiteral("BalanceForward"),
                              QRectF(width - 86, 62, 86, 12), Format::Money, Align::Right, true);
+    // The pages after a statement's first name its customer too.
+    g.continuedHeader.height = 18;
+    g.continuedHeader.objects << item(QStringLiteral("grpCustomerContinued"), ObjectKind::Field, QStringLiteral("Customer"),
+                                      QRectF(0, 2, 300, 13), Format::Auto, Align::Left, true, 10)
+                              << text(QStringLiteral("lblContinued"), QStringLiteral("(continued)"), QRectF(304, 3, 100, 12),
+                                      Align::Left, false);
     g.footer.height = 24;
     g.footer.objects << item(QStringLiteral("FooterRule"), ObjectKind::Line, QString(), QRectF(0, 3, width, 0))
                      << text(QStringLiteral("lblEndingBalance"), QStringLiteral("Ending Balance:"),
@@ -118,15 +127,16 @@ ReportDefinition crptOpenInvoices()
                   {QStringLiteral("Settled"), QStringLiteral("({Total} - {Paid} >= -0.001) and ({Total} - {Paid} <= 0.001)")},
                   {QStringLiteral("CustomerOpen"), QStringLiteral("Sum({@Open}, {CustomerID})")},
                   {QStringLiteral("ReportOpen"), QStringLiteral("Sum({@Open})")},
-                  {QStringLiteral("NothingOpen"), QStringLiteral("(Sum({@Open}, {CustomerID}) >= -0.001) and "
-                                                                 "(Sum({@Open}, {CustomerID}) <= 0.001)")}};
+                  {QStringLiteral("Unsettled"), QStringLiteral("if {@Settled} then 0 else 1")},
+                  {QStringLiteral("NothingOpen"), QStringLiteral("Sum({@Unsettled}, {CustomerID}) = 0")}};
     d.detail.suppressFormula = QStringLiteral("Settled");
     d.detail.objects << item(QStringLiteral("fldOpen"), ObjectKind::Formula, QStringLiteral("Open"), QRectF(468, 0, 70, 12),
                              Format::Money, Align::Right);
     d.pageHeader.objects << text(QStringLiteral("hdrOpen"), QStringLiteral("Open"), QRectF(468, 60, 70, 12), Align::Right)
                          << text(QStringLiteral("lblAsOf"), QStringLiteral("As Of:"), QRectF(300, 22, 130, 14), Align::Right)
                          << text(QStringLiteral("AsOf"), QString(), QRectF(434, 22, 106, 14), Align::Right, true, 11);
-    // A customer whose invoices are all settled has no heading and no total.
+    // A customer whose invoices are all settled has no heading and no total (one whose open
+    // amounts only cancel out keeps them).
     Group g;
     g.keyField = QStringLiteral("CustomerID");
     g.suppressFormula = QStringLiteral("NothingOpen");

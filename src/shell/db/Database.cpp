@@ -363,10 +363,20 @@ Engine engineOf(const QSqlDatabase& database)
     return database.driverName() == u"QPSQL" ? Engine::PostgreSQL : Engine::SQLite;
 }
 
+void checkValues(const QVariantList& params)
+{
+    for (const QVariant& value : params) {
+        if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0)))
+            fail(QStringLiteral("A text holds an invisible NUL character (code 0), which the database cannot take. "
+                                "Type the text again without it."));
+    }
+}
+
 QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
 {
     if (!database.isOpen())
         fail(QStringLiteral("The database connection is not open."));
+    checkValues(params);
     if (statementHook())
         statementHook()(sql);
     QSqlQuery q(database);
@@ -460,6 +470,7 @@ sqlite3_stmt* prepareNative(const QSqlDatabase& database, const QString& sql, co
     sqlite3* handle = database.isOpen() ? sqliteHandle(database) : nullptr;
     if (!handle)
         return nullptr;
+    checkValues(params);
     if (statementHook())
         statementHook()(sql);
     sqlite3_stmt* statement = nullptr;
@@ -622,8 +633,12 @@ QString nameOrder(const QString& column)
     return QStringLiteral("LOWER(%1)").arg(column);
 }
 
-QString likeInsensitive(const QString& column)
+QString likeInsensitive(const QSqlDatabase& database, const QString& column)
 {
+    // PostgreSQL reads a backslash in a pattern as an escape unless it is told there is none;
+    // SQLite has none unless told, and refuses an empty one.
+    if (engineOf(database) == Engine::PostgreSQL)
+        return QStringLiteral("LOWER(%1) LIKE LOWER(?) ESCAPE ''").arg(column);
     return QStringLiteral("LOWER(%1) LIKE LOWER(?)").arg(column);
 }
 

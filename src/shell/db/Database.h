@@ -67,6 +67,11 @@ QSqlDatabase openConnection(const ConnectionSettings& settings,
 
 Engine engineOf(const QSqlDatabase& database);
 
+// Refuses values that no statement may carry: a text holding a NUL character, which the
+// PostgreSQL driver would cut short. Every statement of this layer checks its values so before
+// it runs, on both engines alike; code that binds values itself calls it first. Throws DbError.
+void checkValues(const QVariantList& params);
+
 // Runs one statement with its values bound in order ('?' placeholders). Throws DbError.
 QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
 
@@ -109,8 +114,9 @@ qint64 insertReturningId(const QSqlDatabase& database, const QString& insertSql,
 QString nameEquals(const QString& column);
 // Orders by a name without regard to case.
 QString nameOrder(const QString& column);
-// Case-insensitive LIKE: "col LIKE ?".
-QString likeInsensitive(const QString& column);
+// The LIKE of every search: "col LIKE ?" without regard to case, "%" and "_" as wildcards and
+// no escape character, so a backslash means itself on both engines.
+QString likeInsensitive(const QSqlDatabase& database, const QString& column);
 
 // Values read back from either engine.
 QDate toDate(const QVariant& value);
