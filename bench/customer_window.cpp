@@ -13,10 +13,10 @@
 #include "shell/db/Database.h"
 #include "shell/toolkit/ChildWindow.h"
 #include "shell/toolkit/IdCombo.h"
-#include "shell/toolkit/MessageBox.h"
 #include "shell/toolkit/TypeAhead.h"
 #include "support/BenchMain.h"
 #include "support/DataGenerator.h"
+#include "support/WindowBench.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -211,13 +211,7 @@ int main(int argc, char** argv)
     g_backgroundLines = takeLinesOption(&argc, argv, {20000}).constFirst();
     g_customers = takeCountOption(&argc, argv, "--customers=", g_customers);
     QApplication app(argc, argv);
-    shell::mdiArea()->resize(1400, 1000);
-    shell::mdiArea()->show();
-    // A message box would wait for a user.
-    shell::setMsgBoxHandler([](const QString& text, const QString&, shell::Buttons, shell::Icon) {
-        std::fprintf(stderr, "Unexpected message: %s\n", qPrintable(text));
-        return shell::Answer::Ok;
-    });
+    showWindowArea();
     using Run = void (*)(benchmark::State&);
     const std::pair<const char*, Run> runs[] = {{"BM_ListStatement", BM_ListStatement},
                                                 {"BM_OpenWindow", BM_OpenWindow},

@@ -8,6 +8,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <utility>
+
 namespace inventory {
 
 namespace {
@@ -69,7 +72,7 @@ std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 
                            QStringLiteral("SELECT ID, Name, CategoryID, Description, LandedCost, LandedCostPrev, DistributorPrice, "
                                           "WholesalePrice, RetailPrice, Weight, Cubes, ReorderPoint, BinLocation, Width, Height, "
                                           "Depth, Inactive, CASE WHEN ImageBlob IS NULL THEN 0 ELSE 1 END, Image, FactoryCost, "
-                                          "WarehousePrice, FOBPrice, VendorPartNumber "
+                                          "WarehousePrice, FOBPrice, VendorPartNumber, Vendor "
                                           "FROM Item WHERE ID = ?"),
                            {id});
     if (!q.next())
@@ -92,6 +95,7 @@ std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 
     d.warehousePrice = text(q, 20);
     d.fobPrice = text(q, 21);
     d.vendorPartNumber = text(q, 22);
+    d.vendor = text(q, 23);
     return d;
 }
 
@@ -160,6 +164,31 @@ QList<shell::ListEntry> crossSaleItems(const QSqlDatabase& database, qint64 item
                                   "(SELECT CrossSaleItemID FROM ItemCrossSale WHERE ItemID = ?) ORDER BY %1, ID")
                        .arg(db::nameOrder(QStringLiteral("Name"))),
                    {itemId, itemId});
+}
+
+QList<OfferedItem> offeredItems(const QSqlDatabase& database)
+{
+    QList<OfferedItem> items;
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT ID, Name, Description FROM Item WHERE Inactive = 0 ORDER BY %1, ID")
+                                         .arg(db::nameOrder(QStringLiteral("Name"))));
+    while (q.next())
+        items.append(offeredItem(db::toText(q.value(1)), db::toText(q.value(2)), db::toId(q.value(0))));
+    return items;
+}
+
+OfferedItem offeredItem(const QString& name, const QString& description, qint64 id)
+{
+    return {name, {kitEntryText(name, description), id}};
+}
+
+qsizetype offeredItemPlace(const QList<OfferedItem>& items, const OfferedItem& item)
+{
+    const QString key = item.name.toLower();
+    const auto before = [](const OfferedItem& listed, const std::pair<QString, qint64>& placed) {
+        const int byName = QString::compare(listed.name.toLower(), placed.first, Qt::CaseSensitive);
+        return byName < 0 || (byName == 0 && listed.entry.id < placed.second);
+    };
+    return std::lower_bound(items.begin(), items.end(), std::pair {key, item.entry.id}, before) - items.begin();
 }
 
 double markedUpPrice(double landedCost, double markup)

@@ -48,6 +48,7 @@ struct ItemDetails {
     QString warehousePrice;
     QString fobPrice;
     QString vendorPartNumber;
+    QString vendor;
     QString image;
 };
 std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 id);
@@ -66,6 +67,20 @@ QList<QStringList> vendorRows(const QSqlDatabase& database, qint64 itemId);
 // " -- ", description.
 QList<shell::ListEntry> crossSaleCandidates(const QSqlDatabase& database, qint64 itemId);
 QList<shell::ListEntry> crossSaleItems(const QSqlDatabase& database, qint64 itemId);
+
+// Every active item as the cross-sale chooser offers it (name, " -- ", description), by name
+// and ID, each with its name: read once by a window that shows one item after another, which
+// leaves out the shown item and its related ones itself and keeps the list up to date with
+// the items it saves.
+struct OfferedItem {
+    QString name;
+    shell::ListEntry entry;
+};
+QList<OfferedItem> offeredItems(const QSqlDatabase& database);
+// The offered item of this name, description and ID, and where it goes in such a list: by
+// name without regard to case, then by ID, as the statement orders them.
+OfferedItem offeredItem(const QString& name, const QString& description, qint64 id);
+qsizetype offeredItemPlace(const QList<OfferedItem>& items, const OfferedItem& item);
 
 // A price from the landed cost and a markup (a fraction): cost + cost x markup.
 double markedUpPrice(double landedCost, double markup);

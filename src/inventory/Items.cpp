@@ -66,6 +66,8 @@ void writeExtras(const QSqlDatabase& database, qint64 id, const ItemExtras& extr
               numberOrNull(extras.cubes), extras.reorderPoint ? QVariant(*extras.reorderPoint) : db::nullInt(),
               text(extras.vendorPartNumber), text(extras.width), text(extras.height), text(extras.depth),
               text(extras.binLocation), id});
+    if (extras.vendorChanged)
+        db::exec(database, QStringLiteral("UPDATE Item SET Vendor = ? WHERE ID = ?"), {text(extras.vendor), id});
     if (extras.landedCostChanged)
         db::exec(database, QStringLiteral("UPDATE Item SET LandedCostPrev = LandedCost, LandedCost = ? WHERE ID = ?"),
                  {numberOrNull(extras.landedCost), id});

@@ -63,6 +63,10 @@ struct ItemExtras {
     std::optional<double> cubes;
     std::optional<qint64> reorderPoint;  // within the 32-bit range: the caller checks
     QString vendorPartNumber;
+    // The item's own vendor, a copy of the vendor's name (the purchase order window's kits
+    // bring the members of the order's vendor): written only when another one was chosen.
+    bool vendorChanged = false;
+    QString vendor;
     QString width;
     QString height;
     QString depth;

@@ -1,5 +1,6 @@
 #include "inventory/Kits.h"
 
+#include "inventory/ItemLookup.h"
 #include "shell/db/Database.h"
 
 #include <QSqlQuery>
@@ -14,10 +15,8 @@ QString kitEntryText(const QString& name, const QString& description)
 QList<shell::ListEntry> activeItemEntries(const QSqlDatabase& database)
 {
     QList<shell::ListEntry> entries;
-    QSqlQuery q = db::exec(database, QStringLiteral("SELECT ID, Name, Description FROM Item WHERE Inactive = 0 ORDER BY %1, ID")
-                                         .arg(db::nameOrder(QStringLiteral("Name"))));
-    while (q.next())
-        entries.append({kitEntryText(db::toText(q.value(1)), db::toText(q.value(2))), db::toId(q.value(0))});
+    for (const OfferedItem& item : offeredItems(database))
+        entries.append(item.entry);
     return entries;
 }
 

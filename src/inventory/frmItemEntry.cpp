@@ -23,11 +23,13 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -38,6 +40,7 @@ namespace {
 
 const int kDescriptionLimit = 500;
 const int kPreviewSide = 96;  // the longer side of the picture's preview, in pixels
+const qint64 kLargestPicture = qint64(16) * 1024 * 1024;  // bytes of a picture kept in the item's row
 
 // Every number the window reads from a box goes through here.
 std::optional<double> readNumber(const QString& text)
@@ -128,7 +131,7 @@ frmItemEntry::frmItemEntry()
 
     shell::setTabOrder({btnNew, btnSave, btnDelete, btnExit, cmbItem, txtDescription, txtItem, chkInactive, txtPrice, tabItem,
                         cmbCategory, txtFactoryCost, txtLandedCost, txtDistributorPrice, txtWholesalePrice, txtRetailPrice,
-                        txtWarehousePrice, txtFOBPrice, txtVendorPartNumber, txtWeight, txtCubes, txtWidth, txtHeight, txtDepth,
+                        txtWarehousePrice, txtFOBPrice, cmbItemVendor, txtVendorPartNumber, txtWeight, txtCubes, txtWidth, txtHeight, txtDepth,
                         txtReorderPoint, txtBinLocation, txtImage, btnSelectImage, vendorEditor->cmbVendor,
                         vendorEditor->txtVendorPart, vendorEditor->txtVendorCost, vendorEditor->chkPreferredVendor,
                         vendorEditor->btnAddVendor, vendorEditor->btnRemoveVendor, vendorEditor->vsfgVendors, cmbCrossSaleItem,
@@ -150,11 +153,20 @@ frmItemEntry::frmItemEntry()
     onClick(vendorEditor->btnRemoveVendor, &frmItemEntry::btnRemoveVendor_Click);
     onClick(btnAddCrossSale, &frmItemEntry::btnAddCrossSale_Click);
     onClick(btnRemoveCrossSale, &frmItemEntry::btnRemoveCrossSale_Click);
+    // Quote marks are refused as they are typed; a measure stored with one is shown and kept.
+    const auto typedMeasure = [this](QLineEdit* box, const QString& what) {
+        connect(box, &QLineEdit::textEdited, this, [box, what] {
+            while (box->text().contains(QLatin1Char('\'')) || box->text().contains(QLatin1Char('"')))
+                inventory::refuseQuoteMarks(box, what);
+        });
+    };
     for (QLineEdit* box : {txtWidth, txtHeight, txtDepth})
-        connect(box, &QLineEdit::textChanged, this, [box] { inventory::refuseQuoteMarks(box, QStringLiteral("dimensions")); });
-    connect(txtCubes, &QLineEdit::textChanged, this, [this] { inventory::refuseQuoteMarks(txtCubes, QStringLiteral("cubes")); });
+        typedMeasure(box, QStringLiteral("dimensions"));
+    typedMeasure(txtCubes, QStringLiteral("cubes"));
     connect(txtImage, &QLineEdit::textChanged, this, [this] { showPicture(); });
+    connect(tabItem, &QTabWidget::currentChanged, this, [this] { shell::RunGuarded([this] { fillCrossSaleChooser(); }); });
     MainMod::attachTypeAhead(cmbCategory);
+    MainMod::attachTypeAhead(cmbItemVendor);
     for (QWidget* box : std::initializer_list<QWidget*> {txtFactoryCost, txtLandedCost, txtDistributorPrice, txtWholesalePrice,
                                                          txtRetailPrice, txtWarehousePrice, txtFOBPrice, txtVendorPartNumber, txtWeight,
                                                          txtCubes, txtWidth, txtHeight, txtDepth, txtReorderPoint, txtBinLocation, txtImage})
@@ -176,6 +188,7 @@ QWidget* frmItemEntry::buildDetailsPage()
         return box;
     };
     cmbCategory = shell::namedControl<shell::IdCombo>(page, "cmbCategory");
+    cmbItemVendor = shell::namedControl<shell::IdCombo>(page, "cmbItemVendor");
     txtFactoryCost = money("txtFactoryCost");
     txtLandedCost = money("txtLandedCost");
     txtPrevLandedCost = money("txtPrevLandedCost");
@@ -214,24 +227,25 @@ QWidget* frmItemEntry::buildDetailsPage()
     row(6, 0, QStringLiteral("Retail Price"), txtRetailPrice);
     row(7, 0, QStringLiteral("FOB Price"), txtWarehousePrice);
     row(8, 0, QStringLiteral("Fact. Price"), txtFOBPrice);
-    row(0, 2, QStringLiteral("Vendor Part No."), txtVendorPartNumber);
-    row(1, 2, QStringLiteral("Weight"), txtWeight);
-    row(2, 2, QStringLiteral("Cubes"), txtCubes);
+    row(0, 2, QStringLiteral("Vendor"), cmbItemVendor);
+    row(1, 2, QStringLiteral("Vendor Part No."), txtVendorPartNumber);
+    row(2, 2, QStringLiteral("Weight"), txtWeight);
+    row(3, 2, QStringLiteral("Cubes"), txtCubes);
     auto* dims = new QHBoxLayout;
     for (QLineEdit* box : {txtWidth, txtHeight, txtDepth})
         dims->addWidget(box);
-    grid->addWidget(new QLabel(QStringLiteral("W x H x D"), page), 3, 2);
-    grid->addLayout(dims, 3, 3);
-    row(4, 2, QStringLiteral("Reorder Point"), txtReorderPoint);
-    row(5, 2, QStringLiteral("Bin Location"), txtBinLocation);
+    grid->addWidget(new QLabel(QStringLiteral("W x H x D"), page), 4, 2);
+    grid->addLayout(dims, 4, 3);
+    row(5, 2, QStringLiteral("Reorder Point"), txtReorderPoint);
+    row(6, 2, QStringLiteral("Bin Location"), txtBinLocation);
     auto* picture = new QHBoxLayout;
     picture->addWidget(txtImage, 1);
     picture->addWidget(btnSelectImage);
-    grid->addWidget(new QLabel(QStringLiteral("Picture"), page), 6, 2);
-    grid->addLayout(picture, 6, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Picture"), page), 7, 2);
+    grid->addLayout(picture, 7, 3);
     // The preview reaches below the last price, into a row of its own that takes the rest.
-    grid->addWidget(picItem, 7, 3, 3, 1, Qt::AlignLeft | Qt::AlignTop);
-    grid->setRowStretch(9, 1);
+    grid->addWidget(picItem, 8, 3, 3, 1, Qt::AlignLeft | Qt::AlignTop);
+    grid->setRowStretch(10, 1);
     grid->setColumnStretch(3, 1);
     return page;
 }
@@ -324,12 +338,16 @@ void frmItemEntry::fillDetails(qint64 id)
 {
     // The lists first: a category or vendor added meanwhile is offered.
     shell::fillList(cmbCategory, inventory::names(MainMod::g_Connection, inventory::NameList::Category));
-    shell::fillList(vendorEditor->cmbVendor, parties::vendorList(MainMod::g_Connection));
+    const QList<shell::ListEntry> vendors = parties::vendorList(MainMod::g_Connection);
+    shell::fillList(vendorEditor->cmbVendor, vendors);
+    shell::fillList(cmbItemVendor, vendors);
     std::optional<inventory::ItemDetails> item;
     if (id > 0)
         item = inventory::loadItemDetails(MainMod::g_Connection, id);
     const inventory::ItemDetails shown = item.value_or(inventory::ItemDetails {});
     cmbCategory->setListIndex(shown.categoryId ? cmbCategory->IndexOfId(*shown.categoryId) : -1);
+    cmbItemVendor->setListIndex(shown.vendor.isEmpty() ? -1 : cmbItemVendor->findText(shown.vendor, Qt::MatchFixedString));
+    m_shownVendor = cmbItemVendor->ListIndex();
     const QList<QPair<QLineEdit*, QString>> boxes = {
         {txtFactoryCost, shown.factoryCost},       {txtLandedCost, shown.landedCost},     {txtPrevLandedCost, shown.landedCostPrev},
         {txtDistributorPrice, shown.distributorPrice}, {txtWholesalePrice, shown.wholesalePrice}, {txtRetailPrice, shown.retailPrice},
@@ -355,7 +373,39 @@ void frmItemEntry::fillDetails(qint64 id)
                             }());
     vsfgCrossSale->setColHidden(1, true);
     vsfgCrossSale->setColAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
-    shell::fillList(cmbCrossSaleItem, inventory::crossSaleCandidates(MainMod::g_Connection, item ? id : 0));
+    m_chooserFor = -1;
+    fillCrossSaleChooser();
+}
+
+void frmItemEntry::fillCrossSaleChooser()
+{
+    const qint64 shownId = lblID->text().toLongLong();
+    if (tabItem->currentWidget() != vsfgCrossSale->parentWidget() || m_chooserFor == shownId)
+        return;
+    shell::Hourglass hourglass;
+    if (!m_offeredItems)
+        m_offeredItems = inventory::offeredItems(MainMod::g_Connection);
+    QSet<qint64> left {shownId};
+    for (int r = 1; r < vsfgCrossSale->Rows(); ++r)
+        left.insert(vsfgCrossSale->TextMatrix(r, 1).toLongLong());
+    QList<shell::ListEntry> offered;
+    offered.reserve(m_offeredItems->size());
+    for (const inventory::OfferedItem& item : *m_offeredItems)
+        if (!left.contains(item.entry.id))
+            offered.append(item.entry);
+    shell::fillList(cmbCrossSaleItem, offered);
+    m_chooserFor = shownId;
+}
+
+void frmItemEntry::offerItem(const inventory::ItemRecord* saved, qint64 id)
+{
+    if (!m_offeredItems)
+        return;  // read from the database when first shown
+    m_offeredItems->removeIf([id](const inventory::OfferedItem& item) { return item.entry.id == id; });
+    if (!saved || saved->inactive)
+        return;
+    const inventory::OfferedItem item = inventory::offeredItem(saved->name.trimmed(), saved->description, id);
+    m_offeredItems->insert(inventory::offeredItemPlace(*m_offeredItems, item), item);
 }
 
 void frmItemEntry::showPicture()
@@ -430,6 +480,7 @@ void frmItemEntry::btnAddCrossSale_Click()
         return;
     }
     vsfgCrossSale->AddItem({cmbCrossSaleItem->List(index), cmbCrossSaleItem->IdTextAt(index)});
+    vsfgCrossSale->AutoSize();
     cmbCrossSaleItem->RemoveItem(index);
     cmbCrossSaleItem->setListIndex(-1);
 }
@@ -443,6 +494,7 @@ void frmItemEntry::btnRemoveCrossSale_Click()
     }
     cmbCrossSaleItem->AddItem(vsfgCrossSale->TextMatrix(row, 0), vsfgCrossSale->TextMatrix(row, 1).toLongLong());
     vsfgCrossSale->RemoveItem(row);
+    vsfgCrossSale->AutoSize();
 }
 
 // New always empties the window, also when no entry is chosen: right after a new item was
@@ -508,11 +560,13 @@ void frmItemEntry::btnSave_Click()
         return;
     }
     lblID->setText(QString::number(item.id));
+    offerItem(&item, item.id);
     if (extras.landedCostChanged)
         if (const auto stored = inventory::loadItemDetails(MainMod::g_Connection, item.id))
             txtPrevLandedCost->setText(stored->landedCostPrev);
     m_shownLandedCost = txtLandedCost->text();
     m_shownImage = txtImage->text();
+    m_shownVendor = cmbItemVendor->ListIndex();
 }
 
 bool frmItemEntry::readNumberBox(QLineEdit* box, std::optional<double>& value)
@@ -551,13 +605,17 @@ bool frmItemEntry::readDetails(inventory::ItemExtras& extras)
         }
         extras.reorderPoint = qint64(*reorder);
     }
-    extras.landedCostChanged = txtLandedCost->text() != m_shownLandedCost;
+    // A new row takes everything shown (also an item deleted elsewhere and saved again).
+    const bool inserting = lblID->text().isEmpty();
+    extras.landedCostChanged = inserting || txtLandedCost->text() != m_shownLandedCost;
+    extras.vendorChanged = (inserting || cmbItemVendor->ListIndex() != m_shownVendor) && cmbItemVendor->ListIndex() >= 0;
+    extras.vendor = cmbItemVendor->Text();
     extras.vendorPartNumber = txtVendorPartNumber->text();
     extras.width = txtWidth->text();
     extras.height = txtHeight->text();
     extras.depth = txtDepth->text();
     extras.binLocation = txtBinLocation->text();
-    extras.imageChanged = txtImage->text() != m_shownImage;
+    extras.imageChanged = inserting || txtImage->text() != m_shownImage;
     extras.image = txtImage->text();
 
     const shell::FlexGrid& vendors = *vendorEditor->vsfgVendors;
@@ -572,19 +630,27 @@ bool frmItemEntry::readDetails(inventory::ItemExtras& extras)
 }
 
 // A changed picture: its file is read now, to be stored with the name. A name that names no
-// picture of the items folder is refused.
+// picture of the items folder, or one too large to keep in the item's row, is refused.
 bool frmItemEntry::readPicture(inventory::ItemExtras& extras)
 {
     if (!extras.imageChanged || extras.image.isEmpty())
         return true;
-    QFile file(inventory::itemPicturePath(MainMod::g_DataPath.toString(), extras.image));
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    const auto refuse = [this](const QString& message) {
         tabItem->setCurrentIndex(0);
-        shell::MsgBox(QStringLiteral("There is no picture \"%1\" in the items folder of the data folder.").arg(extras.image),
-                      QStringLiteral("Invalid Picture"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        shell::MsgBox(message, QStringLiteral("Invalid Picture"), shell::Buttons::Ok, shell::Icon::Exclamation);
         txtImage->setFocus();
         return false;
-    }
+    };
+    QFile file(inventory::itemPicturePath(MainMod::g_DataPath.toString(), extras.image));
+    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("There is no picture \"%1\" in the items folder of the data folder.").arg(extras.image));
+    if (file.size() > kLargestPicture)
+        return refuse(QStringLiteral("The picture \"%1\" is larger than %2 MB, too large to keep with the item.")
+                          .arg(extras.image)
+                          .arg(kLargestPicture / (1024 * 1024)));
+    if (!QImageReader(&file).canRead())
+        return refuse(QStringLiteral("The file \"%1\" in the items folder is not a picture this program can read.").arg(extras.image));
+    file.seek(0);
     extras.imageBlob = file.readAll();
     return true;
 }
@@ -598,6 +664,7 @@ void frmItemEntry::btnDelete_Click()
         != shell::Answer::Yes)
         return;
     inventory::deleteItem(MainMod::g_Connection, lblID->text().toLongLong());
+    offerItem(nullptr, lblID->text().toLongLong());
     BindItems();
     ClearForm();
 }

@@ -8,8 +8,10 @@
 // transaction: "Details" (category, costs and prices, vendor part number, measures, reorder
 // point, bin location, picture), "Vendors" (the vendors it is bought from, which the purchase
 // order window offers it for) and "Cross Sale" (the items offered with it).
+#include "inventory/ItemLookup.h"
 #include "shell/toolkit/ChildWindow.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -31,6 +33,7 @@ class ImageBox;
 
 namespace inventory {
 struct ItemExtras;
+struct ItemRecord;
 class VendorEditor;
 }
 
@@ -56,6 +59,12 @@ private:
     QWidget* buildDetailsPage();
     QWidget* buildCrossSalePage();
     void BindItems();
+    // The cross-sale chooser: the active items less the shown item and its related ones,
+    // filled when its page is shown (the active items are read the first time).
+    void fillCrossSaleChooser();
+    // A saved or deleted item taken into the active items the chooser offers (inactive or
+    // deleted: left out).
+    void offerItem(const inventory::ItemRecord* saved, qint64 id);
     // The further pages: the lists refilled, then the item's values (id 0: empty).
     void fillDetails(qint64 id);
     // The further pages read into the extras; false (told, focus on the box) when a box does
@@ -97,6 +106,7 @@ private:
     shell::FormattedEdit* txtRetailPrice;
     shell::FormattedEdit* txtWarehousePrice;
     shell::FormattedEdit* txtFOBPrice;
+    shell::IdCombo* cmbItemVendor;
     QLineEdit* txtVendorPartNumber;
     QLineEdit* txtWidth;
     QLineEdit* txtHeight;
@@ -119,4 +129,9 @@ private:
     // picture only when their boxes changed.
     QString m_shownLandedCost;
     QString m_shownImage;
+    int m_shownVendor = -1;
+    // Every active item as the cross-sale chooser offers it, read when the chooser is first
+    // shown; and the item the chooser was last filled for (-1: to be filled).
+    std::optional<QList<inventory::OfferedItem>> m_offeredItems;
+    qint64 m_chooserFor = -1;
 };

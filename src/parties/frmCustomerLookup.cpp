@@ -39,12 +39,17 @@ frmCustomerLookup::frmCustomerLookup()
     layout->addLayout(search);
     layout->addWidget(vsfgCustomers, 1);
     layout->addLayout(buttons);
-    setFixedSize(shell::twipsToPixelsX(8415), shell::twipsToPixelsY(4665));
 
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { shell::RunGuarded([this] { txtSearch_Change(); }); });
     connect(vsfgCustomers, &shell::FlexGrid::DblClick, this, [this] { Unload(); });
     connect(btnSelectItem, &QPushButton::clicked, this, [this] { Unload(); });
     connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
+}
+
+// The designed size it opens at; the user may resize it, and the grid follows.
+QSize frmCustomerLookup::sizeHint() const
+{
+    return {shell::twipsToPixelsX(8415), shell::twipsToPixelsY(4665)};
 }
 
 void frmCustomerLookup::Form_Load()

@@ -22,6 +22,8 @@ public:
     // does nothing.
     void LoadCustomer(const QString& name);
 
+    QSize sizeHint() const override;
+
 protected:
     void Form_Load() override;
 

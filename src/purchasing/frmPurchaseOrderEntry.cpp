@@ -4,6 +4,7 @@
 #include "parties/frmVendorEntry.h"
 #include "purchasing/frmPurchaseOrderNavigator.h"
 #include "reports/Documents.h"
+#include "reports/ReportFrame.h"
 #include "shell/MainMod.h"
 #include "shell/db/Database.h"
 #include "shell/toolkit/EntryWindow.h"
@@ -1169,12 +1170,15 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
         lblStatus->setText(StatusOpen);
     BCScansLoaded = false;
     m_scans.clear();
+    // Without a printer, one message names the receipt and the order.
+    reports::PrintBatch printing;
     if (result.receiptNumber != 0)
         shell::RunGuarded([&] {
             Reports::PrintPurchaseOrderReceipt(number, shell::shortDate(in.today), static_cast<int>(result.receiptNumber),
                                                false);
         });
     shell::RunGuarded([&] { Reports::PrintPurchaseOrder(number, 1, false, false); });
+    printing.report();
     Unload();
     return true;
 }

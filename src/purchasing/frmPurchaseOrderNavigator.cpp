@@ -26,18 +26,9 @@ namespace {
 
 const QString kLineItems = QStringLiteral("Line Items");
 
-int tx(int twips)
-{
-    return shell::twipsToPixelsX(twips);
-}
-int ty(int twips)
-{
-    return shell::twipsToPixelsY(twips);
-}
-
 void place(QWidget* w, int left, int top, int width, int height)
 {
-    w->setGeometry(tx(left), ty(top), tx(width), ty(height));
+    shell::setTwipsGeometry(w, left, top, width, height);
 }
 
 }  // namespace
@@ -73,14 +64,10 @@ frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
     chkPODate = new QCheckBox(QStringLiteral("PO Date"), Frame1);
     named(chkPODate, "chkPODate");
     place(chkPODate, 4680, 240, 1095, 255);
-    dtStartDate = shell::newDatePicker(Frame1, "dtStartDate");
-    dtEndDate = shell::newDatePicker(Frame1, "dtEndDate");
-    // The pickers as laid out, widened when the style needs more room for a whole date.
-    const int pickerWidth = std::max(tx(1335), dtStartDate->sizeHint().width());
-    dtStartDate->setGeometry(tx(4680), ty(600), pickerWidth, ty(375));
-    auto* to = label(Frame1, "to", 0, 660, 240, false);
-    to->move(dtStartDate->geometry().right() + tx(60), ty(640));
-    dtEndDate->setGeometry(to->x() + tx(240), ty(600), pickerWidth, ty(375));
+    // The pickers grow as a whole date needs; the search frame makes room (placeNavigator).
+    dtStartDate = shell::placedDatePicker(Frame1, "dtStartDate", 4680, 600, 1335, 375);
+    label(Frame1, "to", 6120, 645, 240, false);
+    dtEndDate = shell::placedDatePicker(Frame1, "dtEndDate", 6360, 600, 1335, 375);
     cmdPrintRed = button(Frame1, "Print Red.", "cmdPrintRed");
     place(cmdPrintRed, 1200, 1680, 950, 375);
     btnPrint = button(Frame1, "Print", "btnPrint");

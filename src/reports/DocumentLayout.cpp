@@ -1,6 +1,9 @@
 #include "reports/DocumentLayout.h"
 
 #include "reports/ListingLayout.h"
+#include "shell/Installation.h"
+
+#include <QImageReader>
 
 namespace reports::document {
 
@@ -43,6 +46,23 @@ ReportObject value(const Item& item, const QString& prefix, const QRectF& rect, 
 
 }  // namespace
 
+QList<ReportObject> companyIdentity(double width, double& top)
+{
+    QList<ReportObject> objects;
+    const QString logo = shell::namedLogoFile();
+    const QSize size = logo.isEmpty() ? QSize() : QImageReader(logo).size();
+    if (size.isValid() && !size.isEmpty()) {
+        // At most 40 points high and a quarter of the page wide, in the picture's proportions.
+        constexpr double kHeight = 40;
+        const QSizeF shown = QSizeF(size).scaled(QSizeF(qMin(width, 144.0), kHeight), Qt::KeepAspectRatio);
+        objects << make(QStringLiteral("CompanyLogo"), ObjectKind::Picture, QRectF(QPointF(0, top), shown), logo);
+        top += shown.height() + 4;
+    }
+    objects << make(QStringLiteral("CompanyTitle"), ObjectKind::CompanyName, QRectF(0, top, width, 15), QString(), bold(12));
+    top += 16;
+    return objects;
+}
+
 ReportDefinition documentDefinition(const Spec& spec)
 {
     ReportDefinition d;
@@ -53,11 +73,14 @@ ReportDefinition documentDefinition(const Spec& spec)
     const double width = d.page.sizePoints().width() - 2 * d.page.margin;
     Section& ph = d.pageHeader;
 
-    // The company lines at the top left, as the header variant fills them.
+    // The company lines at the top left, as the header variant fills them; above them the
+    // company's logo and name where the variant has no name of its own.
     QStringList company;
     for (const HeaderText& h : companyHeader(spec.header))
         company << h.object;
     double y = 0;
+    if (!company.contains(text::CompanyName))
+        ph.objects << companyIdentity(width * 0.55, y);
     for (const QString& object : company) {
         const bool name = object == text::CompanyName;
         ph.objects << make(object, ObjectKind::Text, QRectF(0, y, width * 0.55, name ? 15 : kLine), QString(),

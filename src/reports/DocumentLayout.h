@@ -1,6 +1,6 @@
 #pragma once
 // The layout the business documents share (orders, shipments, invoices, purchase orders): the
-// company lines and the document's heading at the top of every page, a box of the document's
+// company's logo, name and lines and the document's heading at the top of every page, a box of the document's
 // particulars, address blocks, a strip of labelled values, the line columns (descriptions
 // wrap), and at the end a memo beside the totals. Page number and print date at the foot.
 #include "reports/ReportDefinition.h"
@@ -57,5 +57,10 @@ struct Spec {
 };
 
 ReportDefinition documentDefinition(const Spec& spec);
+
+// What a document shows of its company above the address lines of its header: the
+// installation's logo where settings.ini names one, then the company's name. The objects lie
+// at the top left of a page header within the given width; top is moved below them.
+QList<ReportObject> companyIdentity(double width, double& top);
 
 }  // namespace reports::document

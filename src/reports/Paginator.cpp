@@ -114,7 +114,9 @@ class Layouter : public FormulaContext {
 public:
     Layouter(const ReportDefinition& d, const RowStore& rows) : m_def(d), m_rows(rows)
     {
-        for (int i = 0; i < d.fields.size(); ++i)
+        // A name that two fields share names the first, as the definition's own look-up has
+        // it; the later one is reached by its position.
+        for (int i = d.fields.size() - 1; i >= 0; --i)
             m_fieldByName.insert(d.fields.at(i).name.toLower(), i);
         for (int i = 0; i < d.formulas.size(); ++i) {
             m_formulaByName.insert(d.formulas.at(i).name.toLower(), i);
@@ -622,6 +624,7 @@ private:
             case ObjectKind::PrintDate:
                 op.text = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
                 break;
+            case ObjectKind::CompanyName: op.text = MainMod::g_CompanyName; break;
             case ObjectKind::Line: op.kind = DrawOp::Line; break;
             case ObjectKind::Box: op.kind = DrawOp::Box; break;
             case ObjectKind::Picture: {

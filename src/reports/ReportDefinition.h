@@ -60,6 +60,7 @@ enum class ObjectKind {
     Formula,     // the value of a formula field
     PageNumber,  // "Page N of M"
     PrintDate,   // today's date
+    CompanyName, // the company's name from the settings in force
     Line,        // a straight line from the rect's top-left to its bottom-right
     Box,         // a rectangle outline
     Picture,     // a picture: the bytes of a Blob field, or a fixed image file

@@ -129,6 +129,14 @@ RunResult runReport(const ReportJob& job)
     } catch (const db::DbError& e) {
         detail = QStringLiteral("The database reported: ") + e.message();
         failure = QStringLiteral("read from the database");
+    } catch (const NoPrinterError& e) {
+        if (PrintBatch* batch = PrintBatch::current()) {
+            batch->m_reason = e.message();
+            if (!batch->m_notPrinted.contains(title))
+                batch->m_notPrinted << title;
+            return finish(RunResult::Failed);
+        }
+        detail = e.message();
     } catch (const ReportError& e) {
         detail = e.message();
         if (failure.isEmpty())
@@ -140,6 +148,40 @@ RunResult runReport(const ReportJob& job)
     }
     showFailure(title, failure, detail);
     return finish(RunResult::Failed);
+}
+
+namespace {
+PrintBatch*& currentBatch()
+{
+    static PrintBatch* batch = nullptr;
+    return batch;
+}
+}  // namespace
+
+PrintBatch::PrintBatch() : m_outer(currentBatch())
+{
+    currentBatch() = this;
+}
+
+PrintBatch::~PrintBatch()
+{
+    currentBatch() = m_outer;
+}
+
+PrintBatch* PrintBatch::current()
+{
+    return currentBatch();
+}
+
+void PrintBatch::report()
+{
+    if (m_notPrinted.isEmpty())
+        return;
+    shell::MsgBox(QStringLiteral("%1 These documents were not printed:\n\n%2\n\nEverything else was saved. Once a "
+                                 "printer is set up, preview the documents and print them from the report viewer.")
+                      .arg(m_reason, m_notPrinted.join(QLatin1Char('\n'))),
+                  QStringLiteral("No Printer"), shell::Buttons::Ok, shell::Icon::Exclamation);
+    m_notPrinted.clear();
 }
 
 qint64 recordId(const QString& text)

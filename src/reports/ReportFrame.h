@@ -91,6 +91,30 @@ private:
 // asked for, produced nothing as asked), Refused after a refusal, Failed after a failure.
 RunResult runReport(const ReportJob& job);
 
+// The documents one action prints one after the other (a save that prints an invoice and a
+// packing slip). While a batch lives, a run that finds no printer to print on does not say so
+// itself: the batch keeps the document's title, and report() names every document left
+// unprinted in one message. Batches nest; the innermost one keeps the titles.
+class PrintBatch {
+public:
+    PrintBatch();
+    ~PrintBatch();
+    PrintBatch(const PrintBatch&) = delete;
+    PrintBatch& operator=(const PrintBatch&) = delete;
+
+    // The one message, titled "No Printer", when a document was not printed for want of a
+    // printer; nothing otherwise.
+    void report();
+
+private:
+    friend RunResult runReport(const ReportJob& job);
+    static PrintBatch* current();
+
+    PrintBatch* m_outer;
+    QString m_reason;
+    QStringList m_notPrinted;
+};
+
 // What the latest report operation came to: the frame's result, or a refusal an operation
 // reported itself (noteRefusal). Request dialogs read it after calling their operation.
 RunResult lastRunResult();

@@ -29,7 +29,9 @@ void printOnSystem(const PrintJob& job)
     const ReportInstance& report = *job.report;
     const int count = report.pageCount();
     if (!job.askUser && QPrinterInfo::defaultPrinter().isNull())
-        throw ReportError(QStringLiteral("No default printer is set up on this computer."));
+        throw NoPrinterError(QPrinterInfo::availablePrinters().isEmpty()
+                                 ? QStringLiteral("No printer is installed on this computer.")
+                                 : QStringLiteral("No printer is set as the default printer on this computer."));
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(job.report->definition().title);
     // Pages are laid out on the whole sheet, margins included: the printer's coordinates must

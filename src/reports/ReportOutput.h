@@ -19,8 +19,15 @@ struct PrintJob {
     QWidget* parent = nullptr;
 };
 
+// No printer to print on without asking: none is installed, or none is the default.
+class NoPrinterError : public ReportError {
+public:
+    using ReportError::ReportError;
+};
+
 // Prints a job: to the default printer without a dialog, or through the printer dialog when
-// askUser is set. Throws ReportError when there is no printer or printing fails.
+// askUser is set. Throws NoPrinterError when there is no printer to print on without asking,
+// ReportError when printing fails.
 void print(const PrintJob& job);
 
 using PrintHandler = std::function<void(const PrintJob&)>;

@@ -206,7 +206,17 @@ void OrderNavigatorCore::build()
 void OrderNavigatorCore::Form_Load()
 {
     moveToTopLeft();
+    // The criteria frame takes at least the room its controls need (in a font larger than
+    // the design's), and the frames below and the window follow.
+    const QSize need = fraCriteria->minimumSizeHint();
+    const int wider = qMax(0, need.width() - fraCriteria->width());
+    const int taller = qMax(0, need.height() - fraCriteria->height());
+    fraCriteria->resize(fraCriteria->size() + QSize(wider, taller));
+    for (QWidget* below : {static_cast<QWidget*>(fraOrders), static_cast<QWidget*>(fraLineItems)})
+        below->move(below->x(), below->y() + taller);
     resizeTwips(11160, 6000);
+    if (QMdiSubWindow* sub = subWindow())
+        sub->resize(sub->width() + wider, sub->height());
     setHeightFraction(0.9);
     shell::RunGuarded([this] {
         shell::Hourglass hourglass;

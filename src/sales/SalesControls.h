@@ -1,6 +1,8 @@
 #pragma once
 // The controls the sales windows make alike: a named button that is no default button, and a
 // named date picker (date only, month/day/year, calendar drop-down) showing today.
+#include "shell/toolkit/EntryWindow.h"
+
 #include <QDate>
 #include <QDateEdit>
 #include <QPushButton>
@@ -17,10 +19,7 @@ inline QPushButton* makeButton(QWidget* parent, const char* caption, const char*
 
 inline QDateEdit* makeDatePicker(QWidget* parent, const char* name)
 {
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(QLatin1String(name));
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    QDateEdit* picker = shell::newDatePicker(parent, name);
     picker->setDate(QDate::currentDate());
     return picker;
 }

@@ -174,6 +174,7 @@ void frmOrderEntry::build()
     lblItem->setAlignment(Qt::AlignCenter);
     lblItem->setMinimumWidth(shell::twipsToPixelsX(500));
     cmbItem = list("cmbItem");
+    shell::showCharacters(cmbItem, 50);  // an item name whole
     txtDescription = textBox("txtDescription", 250);
     txtPOLineItem = textBox("txtPOLineItem", 250);
     txtJobNumber = textBox("txtJobNumber", 250);
@@ -278,24 +279,28 @@ void frmOrderEntry::build()
 
     fraOrderItems = new QGroupBox(QStringLiteral("Order Items"), this);
     named(fraOrderItems, "fraOrderItems");
-    auto* editor = new QGridLayout;
-    const QList<QPair<QString, QWidget*>> editorControls = {
-        {QStringLiteral("Item"), lblItem},          {QStringLiteral("Item Name"), cmbItem},
-        {QStringLiteral("Description"), txtDescription}, {QStringLiteral("PO Number"), txtPOLineItem},
-        {QStringLiteral("Job Number"), txtJobNumber}, {QStringLiteral("Ordered"), txtQty},
-        {QStringLiteral("Shipped"), txtShipped},    {QStringLiteral("Status"), cmbStatusLineItem},
-        {QStringLiteral("Price Each"), txtPriceEach}, {QStringLiteral("Price Ext"), lblPriceExt},
+    // The line editor in two rows, each caption above its box: the item with its whole name and
+    // the description, then the line's other values.
+    auto* editor = new QVBoxLayout;
+    const auto editorRow = [&](const QList<QPair<QString, QWidget*>>& controls, const QList<int>& stretches) {
+        auto* row = new QGridLayout;
+        for (int column = 0; column < controls.size(); ++column) {
+            QLabel* label = caption(controls[column].first);
+            m_captions.insert(controls[column].second, label);
+            row->addWidget(label, 0, column);
+            row->addWidget(controls[column].second, 1, column);
+            row->setColumnStretch(column, stretches.value(column));
+        }
+        editor->addLayout(row);
     };
-    int column = 0;
-    for (const auto& [text, control] : editorControls) {
-        QLabel* label = caption(text);
-        m_captions.insert(control, label);
-        editor->addWidget(label, 0, column);
-        editor->addWidget(control, 1, column);
-        ++column;
-    }
-    editor->setColumnStretch(1, 2);
-    editor->setColumnStretch(2, 3);
+    editorRow({{QStringLiteral("Item"), lblItem}, {QStringLiteral("Item Name"), cmbItem},
+               {QStringLiteral("Description"), txtDescription}},
+              {0, 2, 3});
+    editorRow({{QStringLiteral("PO Number"), txtPOLineItem}, {QStringLiteral("Job Number"), txtJobNumber},
+               {QStringLiteral("Ordered"), txtQty}, {QStringLiteral("Shipped"), txtShipped},
+               {QStringLiteral("Status"), cmbStatusLineItem}, {QStringLiteral("Price Each"), txtPriceEach},
+               {QStringLiteral("Price Ext"), lblPriceExt}},
+              {2, 2, 1, 1, 1, 1, 1});
     for (QWidget* narrow : std::initializer_list<QWidget*> {txtQty, txtShipped})
         narrow->setMaximumWidth(shell::twipsToPixelsX(1000));
     auto* lineButtons = new QHBoxLayout;
@@ -631,6 +636,7 @@ void frmOrderEntry::vsfgItems_AfterRowColChange(int newRow)
         cmbItem->setListIndex(own);
     else
         cmbItem->selectText(item);
+    m_loadedItemEntry = cmbItem->ListIndex();
     txtDescription->setText(cell(colDescription));
     txtQty->setText(cell(colQty));
     txtShipped->setText(cell(colShipped));
@@ -681,9 +687,9 @@ void frmOrderEntry::btnInsert_Click()
     const qint64 chosenItemId = cmbItem->CurrentId();
     const int loaded = lblItem->text().isEmpty() ? 0 : lblItem->text().toInt();
     if (loaded >= 1 && loaded < vsfgItems->Rows()) {
-        const bool itemChanged =
-            cmbItem->Text() != vsfgItems->TextMatrix(loaded, colItem) ||
-            (chosenItemId > 0 && QString::number(chosenItemId) != vsfgItems->TextMatrix(loaded, colItemID));
+        // Another item is one the user chose in place of the entry the line was loaded with
+        // (which may not be the line's own item when the list cannot offer that one).
+        const bool itemChanged = cmbItem->ListIndex() != m_loadedItemEntry;
         const bool quantityChanged = storedNumber(txtQty->text()) != storedNumber(vsfgItems->TextMatrix(loaded, colQty));
         lblStatus->setText(kOpen);
         const QList<QPair<int, QString>> cells = {
@@ -703,6 +709,9 @@ void frmOrderEntry::btnInsert_Click()
             vsfgItems->setTextMatrix(loaded, colCostEach, amountText(unit.cost));
             vsfgItems->setTextMatrix(loaded, colWeightEach, amountText(unit.weight));
             vsfgItems->setTextMatrix(loaded, colCubesEach, amountText(unit.cubes));
+        } else if (chosenItemId > 0 && vsfgItems->TextMatrix(loaded, colItemID).isEmpty()) {
+            // A line known by its name only gets the ID of the item of that name.
+            vsfgItems->setTextMatrix(loaded, colItemID, QString::number(chosenItemId));
         }
         if (itemChanged || quantityChanged)
             extendMeasures(loaded);

@@ -111,6 +111,7 @@ protected:
     bool m_recalculating = false;  // the recalculation flag
     bool m_loading = false;
     shell::DocumentStamp m_loaded;  // the stored order the window was filled from
+    int m_loadedItemEntry = -1;  // the item list's entry chosen when the editor's line was loaded
 
     QTabWidget* tbsInfo;
     shell::IdCombo* cmbCustomer;

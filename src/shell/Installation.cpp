@@ -36,10 +36,14 @@ QPixmap logoPicture()
     const QVariant logo = installationSetting(QStringLiteral("MainWindow/Logo"));
     if (!logo.isValid())
         return QPixmap(QStringLiteral(":/shell/logo.png"));
-    const QString file = logo.toString().trimmed();
-    if (file.isEmpty())
-        return {};
-    return QPixmap(QDir(MainMod::ProgramFolder()).absoluteFilePath(file));
+    const QString file = namedLogoFile();
+    return file.isEmpty() ? QPixmap() : QPixmap(file);
+}
+
+QString namedLogoFile()
+{
+    const QString file = installationSetting(QStringLiteral("MainWindow/Logo")).toString().trimmed();
+    return file.isEmpty() ? QString() : QDir(MainMod::ProgramFolder()).absoluteFilePath(file);
 }
 
 }  // namespace shell

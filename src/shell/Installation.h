@@ -26,4 +26,8 @@ QString mainWindowCaption();
 // The logo picture; a null picture when none is set or the file cannot be read.
 QPixmap logoPicture();
 
+// The logo file that settings.ini names, as an absolute path; empty when it names none (the
+// picture that comes with the program is the main window's alone).
+QString namedLogoFile();
+
 }  // namespace shell

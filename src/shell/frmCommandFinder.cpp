@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace shell {
 
 frmCommandFinder::frmCommandFinder(MDI* main) : QDialog(main), m_main(main)
@@ -45,17 +47,35 @@ frmCommandFinder::frmCommandFinder(MDI* main) : QDialog(main), m_main(main)
 void frmCommandFinder::filter(const QString& text)
 {
     const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
-    QListWidgetItem* first = nullptr;
-    for (int i = 0; i < lstCommands->count(); ++i) {
-        QListWidgetItem* item = lstCommands->item(i);
-        const bool shown = std::all_of(words.cbegin(), words.cend(), [item](const QString& w) {
-            return item->text().contains(w, Qt::CaseInsensitive);
-        });
-        item->setHidden(!shown);
-        if (shown && !first)
-            first = item;
+    const auto holdsEvery = [&words](const QString& name) {
+        return std::all_of(words.cbegin(), words.cend(),
+                           [&name](const QString& w) { return name.contains(w, Qt::CaseInsensitive); });
+    };
+    // The commands whose own caption (the last part of a menu path) holds every word come
+    // first, then those that hold a word only in their menu path; each group in menu order.
+    enum Rank { OwnCaption, MenuPath, NotShown };
+    struct Entry {
+        Rank rank;
+        int order;
+        QListWidgetItem* item;
+    };
+    QList<Entry> entries;
+    while (lstCommands->count() > 0) {
+        QListWidgetItem* item = lstCommands->takeItem(0);
+        const QString name = item->text();
+        const qsizetype cut = name.lastIndexOf(QLatin1String(" > "));
+        const QString caption = cut < 0 ? name : name.mid(cut + 3);
+        const Rank rank = !holdsEvery(name) ? NotShown : holdsEvery(caption) ? OwnCaption : MenuPath;
+        entries.append({rank, item->data(Qt::UserRole).toInt(), item});
     }
-    lstCommands->setCurrentItem(first);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
+    });
+    for (const Entry& e : entries) {
+        lstCommands->addItem(e.item);
+        e.item->setHidden(e.rank == NotShown);
+    }
+    lstCommands->setCurrentItem(!entries.isEmpty() && entries.first().rank != NotShown ? entries.first().item : nullptr);
 }
 
 void frmCommandFinder::runChosen()

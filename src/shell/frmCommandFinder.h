@@ -15,7 +15,8 @@ class frmCommandFinder : public QDialog {
 public:
     explicit frmCommandFinder(MDI* main);
 
-    // Shows the commands whose name holds every word of the text, in any case.
+    // Shows the commands whose name holds every word of the text, in any case: those whose
+    // own caption holds them first, then those that hold a word only in their menu path.
     void filter(const QString& text);
     // Runs the highlighted command, after the finder has closed.
     void runChosen();

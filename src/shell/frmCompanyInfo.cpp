@@ -73,7 +73,7 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : ChildWindow(parent)
     txtTaxRate = formattedBox("txtTaxRate", formats::Rate);
     txtTaxRate->setProperty("caption", QStringLiteral("Tax Rate"));
 
-    // Carried and saved, never shown: the footers, the markups and the default location.
+    // Carried and saved, never shown: the footers, which no document prints.
     txtSalesOrderFooter = textBox("txtSalesOrderFooter", 250);
     txtInvoiceFooter = textBox("txtInvoiceFooter", 250);
     txtPackingSlipFooter = textBox("txtPackingSlipFooter", 250);
@@ -87,8 +87,7 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : ChildWindow(parent)
     cmbLocation = new IdCombo(this);
     cmbLocation->setObjectName(QStringLiteral("cmbLocation"));
     for (QWidget* hidden : std::initializer_list<QWidget*> {txtSalesOrderFooter, txtInvoiceFooter, txtPackingSlipFooter,
-                                                            txtAcknowledgementFooter, txtDistributorMarkup,
-                                                            txtWholesaleMarkup, txtRetailMarkup, cmbLocation})
+                                                            txtAcknowledgementFooter})
         hidden->hide();
 
     btnSave = new QPushButton(QStringLiteral("Save And Close"), this);
@@ -98,42 +97,37 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : ChildWindow(parent)
 
     auto* frame = new QGroupBox(QStringLiteral("Company Info"), this);
     auto* grid = new QGridLayout(frame);
-    const auto label = [frame](const char* caption) { return new QLabel(QLatin1String(caption), frame); };
-    grid->addWidget(label("Company"), 0, 0);
-    grid->addWidget(txtCompany, 0, 1, 1, 2);
-    grid->addWidget(label("Address1"), 1, 0);
-    grid->addWidget(txtAddress1, 1, 1, 1, 2);
-    grid->addWidget(label("Address2"), 2, 0);
-    grid->addWidget(txtAddress2, 2, 1, 1, 2);
-    grid->addWidget(label("City"), 3, 0);
-    grid->addWidget(txtCity, 3, 1, 1, 2);
-    grid->addWidget(label("State/Zip"), 4, 0);
-    grid->addWidget(cmbState, 4, 1);
+    // A caption at (row, column) and its box beside it, spanning that many columns.
+    const auto place = [frame, grid](int row, int column, const char* caption, QWidget* box, int span = 1) {
+        grid->addWidget(new QLabel(QLatin1String(caption), frame), row, column);
+        if (box)
+            grid->addWidget(box, row, column + 1, 1, span);
+    };
+    place(0, 0, "Company", txtCompany, 2);
+    place(1, 0, "Address1", txtAddress1, 2);
+    place(2, 0, "Address2", txtAddress2, 2);
+    place(3, 0, "City", txtCity, 2);
+    place(4, 0, "State/Zip", cmbState);
     grid->addWidget(txtZip, 4, 2);
-    grid->addWidget(label("Sales Order Print Qty"), 5, 0);
-    grid->addWidget(txtSalesOrderPrintQty, 5, 1);
-    grid->addWidget(label("Invoice Print Qty"), 6, 0);
-    grid->addWidget(txtInvoicePrintQty, 6, 1);
-    grid->addWidget(label("Packing Slip Print Qty"), 7, 0);
-    grid->addWidget(txtPackingSlipPrintQty, 7, 1);
-    grid->addWidget(label("BOL Print Qty"), 8, 0);
-    grid->addWidget(txtPickTicketPrintQty, 8, 1);
+    place(5, 0, "Sales Order Print Qty", txtSalesOrderPrintQty);
+    place(6, 0, "Invoice Print Qty", txtInvoicePrintQty);
+    place(7, 0, "Packing Slip Print Qty", txtPackingSlipPrintQty);
+    place(8, 0, "BOL Print Qty", txtPickTicketPrintQty);
 
-    grid->addWidget(label("Phone"), 0, 3);
-    grid->addWidget(txtPhone, 0, 4, 1, 2);
-    grid->addWidget(label("Fax"), 1, 3);
-    grid->addWidget(txtFax, 1, 4, 1, 2);
-    grid->addWidget(label("Email"), 2, 3);
-    grid->addWidget(txtEmail, 2, 4, 1, 2);
-    grid->addWidget(label("Website"), 3, 3);
-    grid->addWidget(txtWebsite, 3, 4, 1, 2);
-    grid->addWidget(label("Tax ID"), 4, 3);
-    grid->addWidget(txtTaxID, 4, 4, 1, 2);
-    grid->addWidget(label("Keypress Delay"), 5, 3);
-    grid->addWidget(txtKeyPressDelay, 5, 4);
-    grid->addWidget(label("(Seconds)"), 5, 5);
-    grid->addWidget(label("Tax Rate"), 8, 3);
-    grid->addWidget(txtTaxRate, 8, 4);
+    place(0, 3, "Phone", txtPhone, 2);
+    place(1, 3, "Fax", txtFax, 2);
+    place(2, 3, "Email", txtEmail, 2);
+    place(3, 3, "Website", txtWebsite, 2);
+    place(4, 3, "Tax ID", txtTaxID, 2);
+    place(5, 3, "Keypress Delay", txtKeyPressDelay);
+    place(5, 5, "(Seconds)", nullptr);
+    place(8, 3, "Tax Rate", txtTaxRate);
+    // The stock location new orders take, and the markups of the item browser's price
+    // calculator.
+    place(9, 0, "Default Location", cmbLocation, 2);
+    place(9, 3, "Distributor Markup", txtDistributorMarkup);
+    place(10, 3, "Wholesale Markup", txtWholesaleMarkup);
+    place(11, 3, "Retail Markup", txtRetailMarkup);
     txtCompany->setMinimumWidth(twipsToPixelsX(2880));
     txtPhone->setMinimumWidth(twipsToPixelsX(2880));
 
@@ -165,6 +159,10 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent) : ChildWindow(parent)
                                    txtPackingSlipPrintQty,
                                    txtPickTicketPrintQty,
                                    txtTaxRate,
+                                   cmbLocation,
+                                   txtDistributorMarkup,
+                                   txtWholesaleMarkup,
+                                   txtRetailMarkup,
                                    btnSave,
                                    btnExit};
     for (int i = 1; i < order.size(); ++i)

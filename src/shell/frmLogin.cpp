@@ -51,10 +51,13 @@ std::optional<LoginUser> FindLoginUser(const QSqlDatabase& database, const QStri
                                QStringLiteral(" AND Inactive <> 1 ORDER BY ID"),
                            {name});
     // Several rows may share the name (it is compared without case and trailing blanks). One of
-    // them is tried, so that every refusal costs one hash and tells nothing of the others: the
-    // one named exactly as typed, else the first.
+    // them is tried, so that every refusal costs one hash and tells nothing of the others: of
+    // the rows holding a password (one without can never sign in), the one named exactly as
+    // typed, else the first.
     QVariantList row;
     while (q.next()) {
+        if (db::toText(q.value(3)).isEmpty())
+            continue;
         QString rowName = db::toText(q.value(2));
         while (rowName.endsWith(QLatin1Char(' ')))
             rowName.chop(1);

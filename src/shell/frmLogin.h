@@ -26,8 +26,8 @@ struct LoginUser {
 
 // Looks the user up by name (blanks around both texts removed, the name compared the
 // database's way) among users that are not inactive, and verifies the password against one
-// row: of several rows sharing the name, the one whose name is exactly the text typed, else
-// the first by ID. A row still holding its password in clear is accepted when it matches and
+// row: of several rows sharing the name and holding a password, the one whose name is exactly
+// the text typed, else the first by ID. A row still holding its password in clear is accepted when it matches and
 // then gets the hash in its place. Every refusal costs one hash verification.
 std::optional<LoginUser> FindLoginUser(const QSqlDatabase& database, const QString& userName,
                                        const QString& password);

@@ -13,7 +13,10 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -46,9 +49,7 @@ frmReceivePayment::frmReceivePayment()
 
     cmbCustomer = namedControl<shell::IdCombo>(this, "cmbCustomer");
     cmbInvoice = namedControl<shell::IdCombo>(this, "cmbInvoice");
-    dtDate = namedControl<QDateEdit>(this, "dtDate");
-    dtDate->setCalendarPopup(true);
-    dtDate->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    dtDate = shell::newDatePicker(this, "dtDate");
     cmbPaymentMethod = namedControl<QComboBox>(this, "cmbPaymentMethod");
     cmbPaymentMethod->setEditable(true);
     cmbPaymentMethod->setInsertPolicy(QComboBox::NoInsert);
@@ -100,6 +101,8 @@ frmReceivePayment::frmReceivePayment()
     connect(cmbCustomer, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { cmbCustomer_Click(); }); });
     connect(cmbInvoice, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { cmbInvoice_Click(); }); });
     connect(cmbPaymentMethod, qOverload<int>(&QComboBox::activated), this, &frmReceivePayment::cmbPaymentMethod_Click);
+    cmbPaymentMethod->installEventFilter(this);
+    cmbPaymentMethod->lineEdit()->installEventFilter(this);
     connect(btnSave, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnSave_Click(); }); });
     connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
 }
@@ -148,6 +151,8 @@ void frmReceivePayment::cmbInvoice_Click()
 
 void frmReceivePayment::cmbPaymentMethod_Click(int index)
 {
+    if (m_enterOnTypedMethod)
+        return;
     setCheckNumberUsable(cmbPaymentMethod->itemText(index) == QStringLiteral("Check"));
 }
 
@@ -197,6 +202,17 @@ void frmReceivePayment::txtAmount_LostFocus(shell::FormattedEdit* box)
 
 bool frmReceivePayment::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter in the method box takes the typed text as it is; the combo box would choose the
+    // entry it matches as if it were picked from the list. The key goes on as usual, marked.
+    if (event->type() == QEvent::KeyPress && !m_enterOnTypedMethod &&
+        (watched == cmbPaymentMethod || watched == cmbPaymentMethod->lineEdit())) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QScopedValueRollback typed(m_enterOnTypedMethod, true);
+            QCoreApplication::sendEvent(watched, event);
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut && (watched == txtAdjustments || watched == txtPaymentAmount)) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)

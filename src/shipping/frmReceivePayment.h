@@ -47,4 +47,5 @@ private:
     shell::FormattedEdit* txtNewBalance;
     QPushButton* btnSave;
     QPushButton* btnExit;
+    bool m_enterOnTypedMethod = false;  // Enter pressed in the method box: typing, not a pick
 };

@@ -2,6 +2,7 @@
 
 #include "parties/Customers.h"
 #include "reports/Documents.h"
+#include "reports/ReportFrame.h"
 #include "shell/MainMod.h"
 #include "shell/toolkit/EntryWindow.h"
 #include "shell/toolkit/FlexGrid.h"
@@ -708,11 +709,14 @@ void frmShipmentEntry::btnSave_Click()
         break;
     }
     txtID->setText(QString::number(saved.shipmentId));
-    // The documents come after the commit: a printer failure is reported, the shipment stays saved.
+    // The documents come after the commit: a printer failure is reported, the shipment stays
+    // saved. Without a printer, one message names both.
+    reports::PrintBatch printing;
     shell::RunGuarded([&saved] {
         Reports::PrintInvoice(QString::number(saved.invoiceId), false, MainMod::g_InvoicePrintQty);
         Reports::PrintPackingSlip(QString::number(saved.shipmentId), false, MainMod::g_PackingSlipPrintQty);
     });
+    printing.report();
     Unload();
 }
 

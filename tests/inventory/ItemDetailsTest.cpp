@@ -62,6 +62,7 @@ protected:
     shell::IdCombo* list(const char* name) const { return control<shell::IdCombo>(w, name); }
     shell::FlexGrid* grid(const char* name) const { return control<shell::FlexGrid>(w, name); }
     QCheckBox* tick(const char* name) const { return control<QCheckBox>(w, name); }
+    QPlainTextEdit* txtDescription() const { return control<QPlainTextEdit>(w, "txtDescription"); }
     void choose(const QString& item) const { ASSERT_TRUE(list("cmbItem")->selectText(item)); }
     QStringList gridRows(const char* name, QList<int> cols) const
     {
@@ -93,8 +94,15 @@ protected:
         tick("chkPreferredVendor")->setChecked(preferred);
         click(w, "btnAddVendor");
     }
+    // The cross-sale chooser's entries, its page shown (the chooser is filled then).
+    QStringList offered() const
+    {
+        control<QTabWidget>(w, "tabItem")->setCurrentWidget(grid("vsfgCrossSale")->parentWidget());
+        return entries(list("cmbCrossSaleItem"));
+    }
     void addCrossSale(const QString& entry) const
     {
+        control<QTabWidget>(w, "tabItem")->setCurrentWidget(grid("vsfgCrossSale")->parentWidget());
         ASSERT_TRUE(list("cmbCrossSaleItem")->selectText(entry));
         click(w, "btnAddCrossSale");
     }
@@ -181,7 +189,7 @@ TEST_P(ItemDetailsTest, ChoosingAnItemShowsItsColumnsVendorsAndCrossSalesAndNewE
         << "preferred first";
     EXPECT_EQ(gridRows("vsfgCrossSale", {0, 1}),
               (QStringList {s("Oldie -- Retired|%1").arg(oldie), s("Sprocket -- Toothed|%1").arg(sprocket)}));
-    EXPECT_EQ(entries(list("cmbCrossSaleItem")), QStringList {s("Gadget -- Shiny")})
+    EXPECT_EQ(offered(), QStringList {s("Gadget -- Shiny")})
         << "active items not related yet, never the item itself";
 
     choose(s("Gadget"));
@@ -197,7 +205,7 @@ TEST_P(ItemDetailsTest, ChoosingAnItemShowsItsColumnsVendorsAndCrossSalesAndNewE
     EXPECT_EQ(box("txtLandedCost")->text(), QString());
     EXPECT_EQ(grid("vsfgVendors")->Rows(), 1);
     EXPECT_EQ(grid("vsfgCrossSale")->Rows(), 1);
-    EXPECT_EQ(entries(list("cmbCrossSaleItem")), (QStringList {"Gadget -- Shiny", "Sprocket -- Toothed", "Widget -- Round"}));
+    EXPECT_EQ(offered(), (QStringList {"Gadget -- Shiny", "Sprocket -- Toothed", "Widget -- Round"}));
 }
 
 TEST_P(ItemDetailsTest, ANewItemStoresEveryColumnVendorsAndCrossSalesAndShowsThemAgain)
@@ -340,11 +348,11 @@ TEST_P(ItemDetailsTest, CrossSaleItemsMoveBetweenTheListAndTheGridAndAreSaved)
 
     messages.clear();
     addCrossSale(s("Gadget -- Shiny"));
-    EXPECT_EQ(entries(list("cmbCrossSaleItem")), QStringList()) << "an item is offered once";
+    EXPECT_EQ(offered(), QStringList()) << "an item is offered once";
     clickOnPage(grid("vsfgCrossSale"), 2, 0);  // Sprocket
     click(w, "btnRemoveCrossSale");
     EXPECT_EQ(gridRows("vsfgCrossSale", {0}), (QStringList {"Oldie -- Retired", "Gadget -- Shiny"}));
-    EXPECT_EQ(entries(list("cmbCrossSaleItem")), QStringList {s("Sprocket -- Toothed")});
+    EXPECT_EQ(offered(), QStringList {s("Sprocket -- Toothed")});
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(crossSales(widget), (QList<qint64> {sprocket, oldie})) << "nothing stored before Save";
 
@@ -405,6 +413,126 @@ TEST_P(ItemDetailsTest, QuoteMarksAreRefusedInDimensionsAndCubes)
         testsupport::expectOneMessage(messages, s(c.message), s("Invalid Input"), shell::Icon::None);
         EXPECT_EQ(box(c.box)->text(), s(c.left));
     }
+}
+
+// Measures stored with inch and foot marks (as the set-up or an administrator left them) are
+// shown as stored and kept by a save that did not touch them; only typing is refused.
+TEST_P(ItemDetailsTest, StoredMeasuresWithQuoteMarksAreShownAndKeptWithoutAMessage)
+{
+    const qint64 crate = insert(s("Item"), {{"Name", "Crate"}, {"Inactive", 0}, {"Width", "10\""}, {"Height", "5'"}, {"Depth", "7\"x"}});
+    messages.clear();
+    w->setItemId(crate);
+    w->FillForm();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(box("txtWidth")->text(), s("10\""));
+    EXPECT_EQ(box("txtHeight")->text(), s("5'"));
+    EXPECT_EQ(box("txtDepth")->text(), s("7\"x"));
+    box("txtRetailPrice")->setText(s("3"));
+    click(w, "btnSave");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(db::toText(stored(crate, "Width")), s("10\""));
+    EXPECT_EQ(db::toText(stored(crate, "Height")), s("5'"));
+    EXPECT_EQ(db::toText(stored(crate, "Depth")), s("7\"x"));
+
+    // A mark typed into such a box is refused as everywhere: cut from the end until gone.
+    box("txtDepth")->setFocus();
+    box("txtDepth")->end(false);
+    QTest::keyClicks(box("txtDepth"), s("1"));
+    EXPECT_EQ(messages.count(), 3) << "one message for each character cut: 1, x and the mark";
+    for (const auto& m : messages.messages())
+        EXPECT_EQ(m.text, s("You cannot use quotations in dimensions"));
+    EXPECT_EQ(box("txtDepth")->text(), s("7"));
+}
+
+// The cross-sale chooser offers what is stored now: an item this window saved, made inactive
+// or deleted is offered, or no longer offered, at once.
+TEST_P(ItemDetailsTest, TheCrossSaleChooserFollowsTheItemsThisWindowSavesAndDeletes)
+{
+    click(w, "btnNew");
+    box("txtItem")->setText(s("Gizmo"));
+    txtDescription()->setPlainText(s("Small"));
+    click(w, "btnSave");
+    click(w, "btnNew");
+    EXPECT_EQ(offered(),
+              (QStringList {"Gadget -- Shiny", "Gizmo -- Small", "Sprocket -- Toothed", "Widget -- Round"}));
+
+    choose(s("Sprocket"));
+    tick("chkInactive")->setChecked(true);
+    box("txtItem")->setText(s("Sprocket II"));
+    click(w, "btnSave");
+    choose(s("Gadget"));
+    EXPECT_EQ(offered(), (QStringList {"Gizmo -- Small", "Widget -- Round"}));
+
+    messages.answerNext(shell::Answer::Yes);
+    click(w, "btnDelete");
+    EXPECT_EQ(offered(), (QStringList {"Gizmo -- Small", "Widget -- Round"}));
+    choose(s("Widget"));
+    EXPECT_EQ(offered(), QStringList {s("Gizmo -- Small")});
+    EXPECT_EQ(gridRows("vsfgCrossSale", {0}), (QStringList {"Oldie -- Retired", "Sprocket II -- Toothed"}))
+        << "a related item shows whatever its state";
+
+    // With the page shown, choosing another item fills the chooser for it at once.
+    choose(s("Gizmo"));
+    EXPECT_EQ(entries(list("cmbCrossSaleItem")), QStringList {s("Widget -- Round")});
+}
+
+TEST_P(ItemDetailsTest, AnAddedCrossSaleItemIsShownWhole)
+{
+    shell::FlexGrid* g = grid("vsfgCrossSale");
+    for (const char* entry : {"Sprocket -- Toothed", "Gadget -- Shiny"}) {
+        SCOPED_TRACE(entry);
+        click(w, "btnNew");  // the grid holds its header only
+        addCrossSale(s(entry));
+        ASSERT_EQ(g->TextMatrix(1, 0), s(entry));
+        EXPECT_GE(g->ColWidth(0), g->fontMetrics().horizontalAdvance(s(entry)));
+    }
+}
+
+// An item deleted at another workstation and saved again as a new item keeps everything the
+// window shows, the landed cost and the picture's name included.
+TEST_P(ItemDetailsTest, AnItemSavedAgainAfterItWasDeletedElsewhereKeepsTheLandedCost)
+{
+    choose(s("Widget"));
+    db::exec(conn(), s("DELETE FROM Item WHERE ID = ?"), {widget});
+    click(w, "btnSave");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, s("Item Not Found"));
+    messages.clear();
+    click(w, "btnSave");
+    EXPECT_TRUE(messages.empty());
+    const qint64 again = db::toId(db::scalar(conn(), s("SELECT MAX(ID) FROM Item")));
+    ASSERT_GT(again, widget);
+    EXPECT_EQ(db::toText(stored(again, "Name")), s("Widget"));
+    EXPECT_DOUBLE_EQ(db::toNumber(stored(again, "LandedCost")), 4.25);
+    EXPECT_DOUBLE_EQ(db::toNumber(stored(again, "RetailPrice")), 9.99);
+    EXPECT_EQ(vendorRows(again).size(), 2);
+}
+
+// The item's own vendor (the one its kits are bought from): a vendor of the list, stored as
+// the vendor's name; a name the list does not hold stays as it is until another is chosen.
+TEST_P(ItemDetailsTest, TheItemsVendorIsChosenFromTheVendorsAndStoredAsTheName)
+{
+    EXPECT_EQ(entries(list("cmbItemVendor")), (QStringList {"Acme", "Best", "Zeta"}));
+    choose(s("Widget"));
+    EXPECT_EQ(list("cmbItemVendor")->ListIndex(), -1);
+    ASSERT_TRUE(list("cmbItemVendor")->selectText(s("Best")));
+    click(w, "btnSave");
+    EXPECT_EQ(db::toText(stored(widget, "Vendor")), s("Best"));
+    choose(s("Gadget"));
+    EXPECT_EQ(list("cmbItemVendor")->ListIndex(), -1);
+    choose(s("Widget"));
+    EXPECT_EQ(list("cmbItemVendor")->Text(), s("Best"));
+
+    db::exec(conn(), s("UPDATE Item SET Vendor = 'Gone Ltd' WHERE ID = ?"), {widget});
+    choose(s("Widget"));
+    EXPECT_EQ(list("cmbItemVendor")->ListIndex(), -1);
+    click(w, "btnSave");
+    EXPECT_EQ(db::toText(stored(widget, "Vendor")), s("Gone Ltd"));
+    ASSERT_TRUE(list("cmbItemVendor")->selectText(s("Acme")));
+    click(w, "btnSave");
+    EXPECT_EQ(db::toText(stored(widget, "Vendor")), s("Acme"));
+    click(w, "btnNew");
+    EXPECT_EQ(list("cmbItemVendor")->ListIndex(), -1);
 }
 
 TEST_P(ItemDetailsTest, TheLandedCostTypedMovesTheOldOneToPreviousAndAnUntouchedOneIsLeftAlone)
@@ -562,6 +690,39 @@ TEST_P(ItemPictureTest, AChosenPictureOfTheItemsFolderIsStoredWithItsFileAndTheB
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(db::toText(stored(widget, "Image")), QString());
     EXPECT_TRUE(stored(widget, "ImageBlob").isNull());
+}
+
+// A name of the items folder whose file is no picture, or one too large to keep in the item's
+// row, is refused before anything is read into the row.
+TEST_P(ItemPictureTest, AFileThatIsNoPictureOrIsTooLargeIsRefused)
+{
+    {
+        QFile notes(QDir(items).filePath(s("notes.png")));
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("just some words, no picture");
+        QFile huge(QDir(items).filePath(s("huge.png")));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(qint64(17) * 1024 * 1024));  // sparse: no disk is used
+    }
+    choose(s("Widget"));
+    const QString before = snapshot(widget);
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"notes.png", "The file \"notes.png\" in the items folder is not a picture this program can read."},
+        {"huge.png", "The picture \"huge.png\" is larger than 16 MB, too large to keep with the item."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        box("txtImage")->setText(s(c.name));
+        click(w, "btnSave");
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, s(c.message));
+        EXPECT_EQ(messages.last().title, s("Invalid Picture"));
+        EXPECT_EQ(snapshot(widget), before);
+    }
 }
 
 INSTANTIATE_DB_TEST(ItemDetailsTest);

@@ -5,6 +5,8 @@
 #include "parties/frmCustomerLookup.h"
 #include "shell/toolkit/FlexGrid.h"
 
+#include <QMdiSubWindow>
+
 using namespace partytest;
 
 class CustomerLookupTest : public PartyWindowFixture<frmCustomerLookup> {
@@ -71,6 +73,23 @@ TEST_P(CustomerLookupTest, OpeningListsEveryActiveCustomer)
     const int bare = names().indexOf(s("By Address1")) + 1;
     EXPECT_EQ(grid()->TextMatrix(bare, 4), s(",  ")) << "the comma and the blank stand without city, state or zip";
     EXPECT_EQ(grid()->ColAlignment(4), Qt::AlignCenter);
+}
+
+// The window opens at its designed size and the user may resize it: the grid grows and shrinks
+// with it, so the twelve columns can be seen without scrolling.
+TEST_P(CustomerLookupTest, TheUserResizesTheWindowAndTheGridFollows)
+{
+    QMdiSubWindow* sub = w->subWindow();
+    ASSERT_TRUE(sub);
+    const QSize window = sub->size();
+    const QSize gridBefore = grid()->size();
+    sub->resize(window + QSize(300, 200));
+    QApplication::processEvents();
+    EXPECT_EQ(sub->size(), window + QSize(300, 200)) << "not held at a fixed size";
+    EXPECT_EQ(grid()->size(), gridBefore + QSize(300, 200));
+    sub->resize(window - QSize(100, 50));
+    QApplication::processEvents();
+    EXPECT_EQ(grid()->size(), gridBefore - QSize(100, 50));
 }
 
 TEST_P(CustomerLookupTest, TheTypedTextIsFoundInAnyOfTheThirteenColumns)

@@ -2,6 +2,7 @@
 // questions and documents, Receive All, Load BC, Close PO, Void PO and Open PO.
 #include "EntryFixture.h"
 
+#include "reports/ReportTestSupport.h"
 #include "support/OpenedDocuments.h"
 
 using namespace purchasetest;
@@ -59,6 +60,33 @@ TEST_P(PurchaseOrderReceivingTest, SaveStoresPrintsInOrderAndClosesTheWindow)
     EXPECT_EQ(documents.operations(), QStringList {"PrintPurchaseOrder"});
     EXPECT_EQ(receipts(po).size(), 1);
     EXPECT_EQ(counters(gadget, home), s("3/2"));
+}
+
+// Without a printer the save still completes and says once that the receipt and the order were
+// not printed.
+TEST_P(PurchaseOrderReceivingTest, WithoutAPrinterTheSaveSaysSoOnceNamingBothDocuments)
+{
+    enterNewOrder();
+    typeIntoCell(2, 4, s("3"));
+    messages.clear();
+    messages.answerNext(shell::Answer::No);  // landed cost
+    const Reports::DocumentInterceptor recorder = Reports::setDocumentInterceptor({});
+    {
+        reporttest::NoPrinter noPrinter;
+        click("btnSave");
+    }
+    Reports::setDocumentInterceptor(recorder);
+
+    const qint64 po = lastPO();
+    ASSERT_GT(po, 0);
+    EXPECT_FALSE(window()) << "the window closes after a save";
+    EXPECT_EQ(receipts(po).size(), 1);
+    ASSERT_EQ(messages.count(), 2) << "the landed cost question, then one message";
+    EXPECT_EQ(messages.last().title, s("No Printer"));
+    EXPECT_TRUE(messages.last().text.contains(s("Purchase Order Receipt"))) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains(s("Purchase Order\n"))
+                || messages.last().text.endsWith(s("Purchase Order")))
+        << messages.last().text.toStdString();
 }
 
 TEST_P(PurchaseOrderReceivingTest, RefusedSavesWriteNothingAndKeepTheWindow)

@@ -3,9 +3,14 @@
 #include "DocumentFixture.h"
 
 #include "reports/Documents.h"
+#include "reports/ReportFrame.h"
+#include "reports/Reports.h"
 #include "support/DocumentRecorder.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace reporttest;
@@ -87,7 +92,7 @@ TEST_P(DocumentsTest, TheSalesOrderShowsTheOrderItsLinesAndBothStatusesApart)
           "Call before delivery"})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
     EXPECT_TRUE(text.contains(kLongDescription)) << "the long description printed whole: " << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("Oak Furniture"))) << "the document header has no company name";
+    EXPECT_TRUE(text.contains(QStringLiteral("Oak Furniture"))) << "the layout names the company";
 
     Reports::PrintSalesOrder(id(orderId), 1, true, QStringLiteral("ACKNOWLEDGEMENT"));
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("Title")), QStringList {"ACKNOWLEDGEMENT"});
@@ -311,6 +316,82 @@ TEST_P(DocumentsTest, AReceiptListsTheLinesOfThatReceiptAlone)
         Reports::PrintPurchaseOrderReceipt(id(poId), day, 1, true);
         expectShown(QStringLiteral("crptPurchaseOrderReceiptReport"), 0);
     }
+}
+
+// Every business document names the company above the address lines its header fills, with the
+// installation's logo above the name where settings.ini names one; the header's own texts
+// stay as they are.
+TEST_P(DocumentsTest, EveryDocumentNamesTheCompanyAboveItsAddressLines)
+{
+    addOrder();
+    addShipment();
+    addPurchaseOrder();
+    struct Case {
+        const char* definition;
+        std::function<void()> show;
+    };
+    const QList<Case> cases = {
+        {"crptSalesOrderReport", [&] { Reports::PrintSalesOrder(id(orderId), 1, true, QString()); }},
+        {"crptProductionDetailReport", [&] { Reports::PrintProductionDetail(id(orderId), 1, true, QString()); }},
+        {"crptPickTicketReport", [&] { Reports::PrintPickTicket(id(orderId), true, 1); }},
+        {"crptSalesOrderBOReport", [&] { Reports::ShowBackOrderReport(id(orderId)); }},
+        {"crptPackingSlipReport", [&] { Reports::PrintPackingSlip(id(shipmentId), true, 1); }},
+        {"crptInvoiceReport", [&] { Reports::PrintInvoice(id(invoiceId), true, 1); }},
+        {"crptPurchaseOrderReport", [&] { Reports::PrintPurchaseOrder(id(poId), 1, true, false); }},
+        {"crptPurchaseOrderReceiptReport",
+         [&] { Reports::PrintPurchaseOrderReceipt(id(poId), QStringLiteral("2/9/2026"), 1, true); }},
+        {"crptItemListing", [&] { Reports::ShowItemPriceList(id(tableId)); }},
+        {"crptCustomerStatements",
+         [&] {
+             Reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
+                                             QStringLiteral("3/31/2026"), true);
+         }},
+    };
+    const auto check = [&](bool logo) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.definition);
+            c.show();
+            ASSERT_TRUE(shownReport());
+            EXPECT_EQ(shownReport()->name(), QLatin1String(c.definition));
+            EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : messages.last().text.toStdString());
+            const reports::Page& page = shownReport()->pages()[0];
+            EXPECT_TRUE(page.textsOf(reports::text::CompanyName).isEmpty()) << "no header text object holds the name";
+            QList<reports::DrawOp> names, addresses, pictures;
+            for (const reports::DrawOp& op : page.ops) {
+                if (op.kind == reports::DrawOp::Text && op.text == QLatin1String("Oak Furniture"))
+                    names << op;
+                if (op.object == reports::text::CompanyAddress1)
+                    addresses << op;
+                if (op.kind == reports::DrawOp::Picture)
+                    pictures << op;
+            }
+            ASSERT_EQ(names.size(), 1);
+            ASSERT_EQ(addresses.size(), 1);
+            EXPECT_EQ(addresses[0].text, QStringLiteral("12 Main St"));
+            EXPECT_LE(names[0].rect.bottom(), addresses[0].rect.top() + 0.01) << "the name above the address lines";
+            EXPECT_GT(names[0].style.size, addresses[0].style.size);
+            int logos = 0;
+            for (const reports::DrawOp& p : pictures)
+                if (p.rect.bottom() <= names[0].rect.top() + 0.01) {
+                    ++logos;
+                    EXPECT_EQ(p.image.size(), QSize(60, 30));
+                }
+            EXPECT_EQ(logos, logo ? 1 : 0);
+        }
+    };
+    check(false);
+
+    QTemporaryDir folder;
+    QImage picture(60, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("brand.png"))));
+    QFile ini(folder.filePath(QStringLiteral("settings.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[MainWindow]\nLogo=brand.png\n");
+    ini.close();
+    MainMod::SetProgramFolder(folder.path());
+    check(true);
+    MainMod::SetProgramFolder({});
 }
 
 INSTANTIATE_DB_TEST(DocumentsTest);

@@ -100,6 +100,31 @@ TEST_P(FrameTest, TwoPreviewsLeaveOneViewerShowingTheSecondAtFullSize)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the pointer is back";
 }
 
+namespace {
+class WindowOnTop : public shell::ChildWindow {};
+}  // namespace
+
+// A report asked for while the viewer lies behind another window brings the viewer forward.
+TEST_P(FrameTest, APreviewBringsTheOpenViewerForward)
+{
+    Reports::ShowCategoryListing();
+    shell::Viewer* shown = viewer();
+    ASSERT_TRUE(shown);
+    WindowOnTop* other = shell::openWindow<WindowOnTop>();
+    ASSERT_EQ(shell::mdiArea()->activeSubWindow(), other->subWindow());
+
+    Reports::ShowLocationListing();
+    EXPECT_EQ(viewer(), shown);
+    EXPECT_EQ(shell::mdiArea()->activeSubWindow(), shown->subWindow());
+    EXPECT_EQ(shell::mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), shown->subWindow());
+
+    // Printing leaves the windows as they are.
+    shell::openWindow<WindowOnTop>();
+    PrintRecorder printer;
+    EXPECT_TRUE(reports::runReport(printJob(1)));
+    EXPECT_EQ(shell::mdiArea()->activeSubWindow(), other->subWindow());
+}
+
 TEST_P(FrameTest, PrintingSendsTheCopiesAskedForAndNothingForZero)
 {
     PrintRecorder printer;

@@ -183,6 +183,18 @@ TEST_P(OrderSearchTest, TheShortPrintoutWritesTheRequestedDateAsADate)
     EXPECT_FALSE(texts.join(QLatin1Char('|')).contains(QStringLiteral("2026-03-20")));
 }
 
+// The short printout's rows carry two IDs, the order's first and the shipment's last; the
+// orders are grouped by the order's: one heading per order, however many shipments it has (a
+// has three) and whether it has any (the others have none).
+TEST_P(OrderSearchTest, TheShortPrintoutHeadsEachOrderOnce)
+{
+    shortRows(QString(), QString(), QString(), 0, none, none, QString());
+    QStringList headings;
+    for (const reports::Page& page : shownReport()->pages().list)
+        headings << page.textsOf(QStringLiteral("grpOrderNumber"));
+    EXPECT_EQ(headings.join(QLatin1Char('|')).toStdString(), "Z%9|PO-11|PO-11|L1|X_1");
+}
+
 // An order number searched with a backslash finds the number holding it, on both engines.
 TEST_P(OrderSearchTest, ABackslashInTheOrderNumberMeansItself)
 {

@@ -35,6 +35,23 @@ private:
     reports::PrintHandler m_previous;
 };
 
+// A computer with no printer installed, as the printer reports it, for as long as it lives.
+class NoPrinter {
+public:
+    NoPrinter()
+    {
+        m_previous = reports::setPrintHandler([](const reports::PrintJob&) {
+            throw reports::NoPrinterError(QStringLiteral("No printer is installed on this computer."));
+        });
+    }
+    ~NoPrinter() { reports::setPrintHandler(std::move(m_previous)); }
+    NoPrinter(const NoPrinter&) = delete;
+    NoPrinter& operator=(const NoPrinter&) = delete;
+
+private:
+    reports::PrintHandler m_previous;
+};
+
 inline shell::Viewer* viewer()
 {
     return shell::findWindow<shell::Viewer>();

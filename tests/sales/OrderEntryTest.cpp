@@ -6,6 +6,8 @@
 #include "shell/MDI.h"
 
 #include <QApplication>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 
 using namespace ordertest;
@@ -57,6 +59,24 @@ TEST_P(OrderEntryTest, OpeningShowsANewOrderWithTheActiveRecordsListed)
     EXPECT_TRUE(frame->isAncestorOf(label("lblEdited")));
     EXPECT_GT(label("lblEdited")->geometry().top(), label("lblEntered")->geometry().bottom());
     EXPECT_TRUE(messages.empty());
+}
+
+// The line editor's item list shows an item name of 50 characters whole.
+TEST_P(OrderEntryTest, TheItemListShowsAFiftyCharacterNameWhole)
+{
+    const QString name = s("Executive Mahogany Desk With Hutch And File Drawer");
+    ASSERT_EQ(name.size(), 50);
+    insert(s("Item"), {{"Name", name}, {"Inactive", 0}});
+    openOrderWindow();
+    shell::IdCombo* items = list("cmbItem");
+    ASSERT_TRUE(items->selectText(name));
+    QStyleOptionComboBox option;
+    option.initFrom(items);
+    option.editable = items->isEditable();
+    option.currentText = items->currentText();
+    const QRect field = items->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, items);
+    EXPECT_GE(field.width(), items->fontMetrics().horizontalAdvance(name))
+        << "the list is " << items->width() << " pixels wide";
 }
 
 TEST_P(OrderEntryTest, WithoutCustomerEntryThereIsNoAddNewEntry)

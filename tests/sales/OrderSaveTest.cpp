@@ -236,6 +236,46 @@ TEST_P(OrderSaveTest, AChangedLineCarriesTheMeasuresOfItsItemAndQuantity)
     }
 }
 
+// A line written back without another item chosen keeps the cost, weight and cubes it was
+// loaded with, also where the list cannot show its own item: a line known by its name only
+// (no item ID) takes the ID of the item of that name, and a line whose item was made inactive,
+// while another item of the same name is offered, keeps its own.
+TEST_P(OrderSaveTest, ALineEditedWithoutChoosingAnotherItemKeepsItsMeasures)
+{
+    db::exec(conn(), s("UPDATE Item SET Weight = 5, Cubes = 1, LandedCost = 30, FactoryCost = 25 WHERE ID = ?"), {chair});
+    const qint64 oldChair = insert(s("Item"), {{"Name", "Chair"}, {"Inactive", 1}});
+    const qint64 id = storeOrder(s("Open"), {{chair, 1, 0}, {oldChair, 2, 0}});
+    db::exec(conn(), s("UPDATE Orders SET SalesType = 'Regular' WHERE ID = ?"), {id});
+    db::exec(conn(), s("UPDATE OrderItems SET CostEach = 7, CostExt = 7 * Quantity, WeightEach = 2, WeightExt = 2 * Quantity, "
+                       "CubesEach = 0.5, CubesExt = 0.5 * Quantity WHERE OrderID = ?"),
+             {id});
+    db::exec(conn(), s("UPDATE OrderItems SET ItemID = NULL WHERE OrderID = ? AND Row = 1"), {id});
+    openOrderWindow()->OpenOrder(id);
+    for (const int line : {1, 2}) {
+        selectLine(line);
+        box("txtDescription")->setText(s("Blue"));
+        click("btnInsert");
+    }
+    click("btnSave");
+    ASSERT_TRUE(messages.empty()) << messages.last().text.toStdString();
+
+    const struct {
+        int line;
+        qint64 item;
+        double quantity;
+    } expected[] = {{1, chair, 1}, {2, oldChair, 2}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.line);
+        const QVariantMap r = lineRow(id, e.line);
+        EXPECT_EQ(r.value("itemdescription").toString(), s("Blue"));
+        EXPECT_EQ(db::toId(r.value("itemid")), e.item);
+        for (const auto& [measure, each] : {std::pair {"cost", 7.0}, {"weight", 2.0}, {"cubes", 0.5}}) {
+            EXPECT_DOUBLE_EQ(db::toNumber(r.value(QLatin1String(measure) + s("each"))), each) << measure;
+            EXPECT_DOUBLE_EQ(db::toNumber(r.value(QLatin1String(measure) + s("ext"))), each * e.quantity) << measure;
+        }
+    }
+}
+
 TEST_P(OrderSaveTest, ANewOrderGetsTheDefaultLocationAndAResaveKeepsTheStoredOne)
 {
     const qint64 main = insert(s("Location"), {{"Name", "Main"}});

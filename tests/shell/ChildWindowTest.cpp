@@ -1,4 +1,5 @@
-// Child windows: a failed load leaves nothing behind, and every window carries the program's icon.
+// Child windows: a failed load leaves nothing behind, every window carries the program's icon,
+// and opening a window that is open already brings it forward.
 #include "shell/MDI.h"
 #include "shell/toolkit/ChildWindow.h"
 
@@ -35,6 +36,37 @@ TEST(ChildWindow, AFailedLoadIsForgottenSoTheNextOpenLoadsAfresh)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(g_loads, 2);
     EXPECT_TRUE(w->subWindow()->isVisible());
+    shell::closeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class FirstWindow : public shell::ChildWindow {};
+class SecondWindow : public shell::ChildWindow {};
+
+// The window behind another, or minimised, comes forward and takes the focus; no second one
+// opens.
+TEST(ChildWindow, OpeningAnOpenWindowActivatesItAndRaisesItAboveTheOthers)
+{
+    shell::mdiArea()->show();
+    QApplication::setActiveWindow(shell::mdiArea());
+    FirstWindow* first = shell::openWindow<FirstWindow>();
+    SecondWindow* second = shell::openWindow<SecondWindow>();
+    ASSERT_EQ(shell::mdiArea()->activeSubWindow(), second->subWindow());
+    const auto topmost = [] { return shell::mdiArea()->subWindowList(QMdiArea::StackingOrder).last(); };
+
+    EXPECT_EQ(shell::openWindow<FirstWindow>(), first);
+    EXPECT_EQ(shell::openWindowCount(), 2);
+    EXPECT_EQ(shell::mdiArea()->activeSubWindow(), first->subWindow());
+    EXPECT_EQ(topmost(), first->subWindow());
+
+    first->subWindow()->showMinimized();
+    shell::openWindow<SecondWindow>();
+    EXPECT_EQ(topmost(), second->subWindow());
+    shell::openWindow<FirstWindow>();
+    EXPECT_FALSE(first->subWindow()->isMinimized());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(shell::mdiArea()->activeSubWindow(), first->subWindow());
+    EXPECT_EQ(topmost(), first->subWindow());
     shell::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -7,6 +7,7 @@
 #include "support/MessageRecorder.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -348,7 +349,7 @@ TEST_P(CompanyInfoTest, TheTaxRateShowsAsAPercentUntilItHasTheFocus)
     EXPECT_EQ(stored(QStringLiteral("Phone")).toString(), QStringLiteral("2175550100"));
 }
 
-TEST_P(CompanyInfoTest, ValuesTheWindowDoesNotShowSurviveEverySave)
+TEST_P(CompanyInfoTest, TheFootersAndUnchangedValuesSurviveEverySave)
 {
     insertCompany();
     for (int round = 0; round < 2; ++round) {
@@ -369,6 +370,80 @@ TEST_P(CompanyInfoTest, ValuesTheWindowDoesNotShowSurviveEverySave)
     EXPECT_EQ(list("cmbLocation")->ListIndex(), -1);
     save();
     EXPECT_EQ(stored(QStringLiteral("DefaultLocationID")).toLongLong(), 999);
+}
+
+// The default location new orders take and the markups of the price calculator are shown
+// beside their captions, changed by the user and saved; the footers stay out of sight.
+TEST_P(CompanyInfoTest, TheDefaultLocationAndTheMarkupsAreShownChangedAndSaved)
+{
+    insertCompany();
+    open();
+    const auto caption = [this](const QString& text) {
+        for (QLabel* label : window()->findChildren<QLabel*>())
+            if (label->text() == text)
+                return label->isVisible();
+        return false;
+    };
+    for (const char* name : {"txtDistributorMarkup", "txtWholesaleMarkup", "txtRetailMarkup"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(box(name)->isVisible());
+        EXPECT_TRUE(box(name)->isEnabled());
+    }
+    EXPECT_TRUE(list("cmbLocation")->isVisible());
+    for (const char* text : {"Distributor Markup", "Wholesale Markup", "Retail Markup", "Default Location"})
+        EXPECT_TRUE(caption(QLatin1String(text))) << text;
+    for (const char* name : {"txtSalesOrderFooter", "txtInvoiceFooter", "txtPackingSlipFooter", "txtAcknowledgementFooter"})
+        EXPECT_FALSE(box(name)->isVisible()) << name;
+
+    EXPECT_EQ(list("cmbLocation")->Text(), QStringLiteral("Showroom"));
+    auto* distributor = qobject_cast<shell::FormattedEdit*>(box("txtDistributorMarkup"));
+    ASSERT_NE(distributor, nullptr);
+    EXPECT_EQ(distributor->shownText(), QStringLiteral("25.0%"));
+
+    // Keyboard order: after the tax rate come the location and the markups, then the buttons.
+    const QStringList expectedOrder = {QStringLiteral("txtTaxRate"), QStringLiteral("cmbLocation"),
+                                       QStringLiteral("txtDistributorMarkup"), QStringLiteral("txtWholesaleMarkup"),
+                                       QStringLiteral("txtRetailMarkup"), QStringLiteral("btnSave")};
+    QStringList order;
+    QWidget* w = box("txtTaxRate");
+    for (int i = 0; i < expectedOrder.size(); ++i, w = w->nextInFocusChain()) {
+        while (w->focusPolicy() == Qt::NoFocus || !w->isVisible())
+            w = w->nextInFocusChain();
+        order << w->objectName();
+    }
+    EXPECT_EQ(order, expectedOrder);
+
+    list("cmbLocation")->selectText(QStringLiteral("Warehouse"));
+    const auto type = [this](const char* name, const QString& text) {
+        QLineEdit* b = box(name);
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClicks(b, text);
+    };
+    type("txtDistributorMarkup", QStringLiteral("0.3"));
+    type("txtWholesaleMarkup", QStringLiteral("12.5%"));
+    type("txtRetailMarkup", QStringLiteral("1"));
+    save();
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.last().text.toStdString());
+    EXPECT_EQ(stored(QStringLiteral("DefaultLocationID")).toLongLong(), warehouse);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("DistributorMarkup")).toDouble(), 0.3);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("WholesaleMarkup")).toDouble(), 0.125);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("RetailMarkup")).toDouble(), 1.0);
+    EXPECT_EQ(MainMod::g_DefaultLocationID, warehouse) << "in force at once";
+    EXPECT_DOUBLE_EQ(MainMod::g_WholesaleMarkup, 0.125);
+
+    open();
+    EXPECT_EQ(list("cmbLocation")->Text(), QStringLiteral("Warehouse"));
+    EXPECT_EQ(box("txtDistributorMarkup")->text(), QStringLiteral("0.3"));
+    EXPECT_EQ(box("txtWholesaleMarkup")->text(), QStringLiteral("0.125"));
+    EXPECT_EQ(box("txtRetailMarkup")->text(), QStringLiteral("1"));
+
+    // A markup that is no number is refused, naming it; nothing is written.
+    type("txtRetailMarkup", QStringLiteral("lots"));
+    save();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Retail Markup must be a number."));
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("RetailMarkup")).toDouble(), 1.0);
 }
 
 TEST_P(CompanyInfoTest, ANameIsRequired)

@@ -133,10 +133,11 @@ TEST_P(LoginTest, AClearPasswordSignsInOnceAndIsReplacedByItsHash)
 }
 
 // Names are compared the database's way, so "Sam" and "sam " are one name. Only one of the rows
-// is tried, so that a refusal costs what any other costs: the one named exactly as typed, else
-// the first.
+// is tried, so that a refusal costs what any other costs: of those holding a password (a row
+// without one can never sign in), the one named exactly as typed, else the first.
 TEST_P(LoginTest, OfRowsSharingAUserNameTheOneNamedAsTypedIsTried)
 {
+    addUser(QStringLiteral("sam"), db::nullText());
     const qint64 first = addUser(QStringLiteral("Sam"), password::hash(QStringLiteral("first")));
     const qint64 second = addUser(QStringLiteral("sam "), password::hash(QStringLiteral("second")));
     const struct {
@@ -280,6 +281,7 @@ TEST_P(LoginTest, CloseEndsTheProgram)
 TEST_P(LoginTest, EveryRefusalCostsOneHashVerification)
 {
     addUser(QStringLiteral("ann"), password::hash(QStringLiteral("right")));
+    addUser(QStringLiteral("Ann"), db::nullText());
     addUser(QStringLiteral("old"), password::hash(QStringLiteral("right")), QStringLiteral("User"), 1);
     // Two names that differ only in case: still one verification, so nothing tells them apart.
     addUser(QStringLiteral("Bob"), password::hash(QStringLiteral("bob1")));
@@ -287,7 +289,7 @@ TEST_P(LoginTest, EveryRefusalCostsOneHashVerification)
     addUser(QStringLiteral("clear"), QStringLiteral("Plain9"));
     const std::pair<const char*, const char*> cases[] = {
         {"ann", "wrong"}, {"nobody", "right"}, {"old", "right"}, {"ann", "right"}, {"bob", "wrong"},
-        {"BOB", "wrong"}, {"Bob", "bob2"},     {"clear", "plain9"}};
+        {"BOB", "wrong"}, {"Bob", "bob2"},     {"clear", "plain9"}, {"Ann", "wrong"}};
     for (const auto& [user, typed] : cases) {
         SCOPED_TRACE(user);
         password::verifyNothing(QString());  // the stand-in hash is made before counting

@@ -11,6 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -428,6 +431,63 @@ TEST_P(MdiCommandsTest, ExitEndsAtOnceThroughTheExitFunction)
     MainMod::g_Connection = conn();
 }
 
+// A command whose window is open behind another brings it forward; no second one opens.
+TEST_P(MdiCommandsTest, ACommandBringsItsOpenWindowForward)
+{
+    m_main->show();
+    QApplication::setActiveWindow(m_main);
+    m_main->VendorEntry_Click();
+    QMdiSubWindow* vendors = m_main->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(vendors);
+    m_main->LocationEntry_Click();
+    ASSERT_NE(m_main->mdiArea()->activeSubWindow(), vendors);
+
+    MessageRecorder messages;
+    m_main->VendorEntry_Click();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(m_main->mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(m_main->mdiArea()->activeSubWindow(), vendors);
+    EXPECT_EQ(m_main->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), vendors);
+}
+
+// Every date picker of the navigators shows its whole date, the widest one included, also in
+// a desktop font larger than the toolkit's own.
+TEST_P(MdiCommandsTest, TheNavigatorsDatePickersShowTheWholeDate)
+{
+    MainMod::g_UserType = QStringLiteral("Admin");
+    QFont large = m_main->font();
+    large.setPointSizeF(large.pointSizeF() * 1.4);
+    m_main->setFont(large);
+    m_main->show();
+    const QList<void (MDI::*)()> navigators = {&MDI::OrderNavigator_Click, &MDI::mnuProductionNavigator_Click,
+                                               &MDI::ShipmentNavigator_Click, &MDI::InvoiceNavigator_Click,
+                                               &MDI::PurchaseOrderNavigator_Click};
+    int pickers = 0;
+    for (auto command : navigators) {
+        (m_main->*command)();
+        ASSERT_FALSE(m_main->mdiArea()->subWindowList().isEmpty());
+        QMdiSubWindow* sub = m_main->mdiArea()->subWindowList().last();
+        for (QDateEdit* picker : sub->widget()->findChildren<QDateEdit*>()) {
+            SCOPED_TRACE((sub->windowTitle() + QLatin1Char(' ') + picker->objectName()).toStdString());
+            ++pickers;
+            picker->setDate(QDate(2024, 12, 28));
+            auto* edit = picker->findChild<QLineEdit*>();
+            ASSERT_TRUE(edit);
+            EXPECT_EQ(edit->text(), QStringLiteral("12/28/2024"));
+            // The line edit keeps two pixels at each side of its text and one for the cursor.
+            EXPECT_GE(edit->contentsRect().width() - 5, edit->fontMetrics().horizontalAdvance(edit->text()))
+                << "the picker is " << picker->width() << " pixels wide";
+            // Grown, it covers no other control and stays inside its frame.
+            QWidget* frame = picker->parentWidget();
+            EXPECT_TRUE(frame->rect().contains(picker->geometry()));
+            for (QWidget* other : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (other != picker && !other->isHidden() && !qobject_cast<QGroupBox*>(other))
+                    EXPECT_FALSE(other->geometry().intersects(picker->geometry())) << other->objectName().toStdString() << " " << other->metaObject()->className() << " " << other->geometry().x() << "," << other->geometry().y() << " " << other->width() << "x" << other->height() << " picker " << picker->x() << "," << picker->y() << " " << picker->width() << "x" << picker->height() << " " << (qobject_cast<QLabel*>(other) ? qobject_cast<QLabel*>(other)->text().toStdString() : "");
+        }
+    }
+    EXPECT_EQ(pickers, 10);
+}
+
 INSTANTIATE_DB_TEST(MdiCommandsTest);
 
 namespace {
@@ -483,6 +543,55 @@ TEST_P(CommandFinderTest, TypingFiltersAndEnterRunsTheCommandWithItsPermissionCh
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("permission"), Qt::CaseInsensitive))
         << messages.last().text.toStdString();
+}
+
+// Commands whose own caption holds every typed word come first, in menu order; those that hold
+// a word only in their menu path follow. Enter runs the first.
+TEST_P(CommandFinderTest, CommandsNamedByTheirOwnCaptionComeBeforeThoseMatchedByTheirPath)
+{
+    struct Case {
+        const char* typed;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"purchase order ent", "Purchase Order Entry"},
+        {"order entry", "Orders > Order Entry"},
+        {"inventory", "Reports > Inventory > Available Inventory"},
+        {"labels", "Reports > Inventory > Purchase Order BC Labels"},
+        {"reports sales", "Reports > Orders > Sales Order Back Order"},  // only through the path: menu order
+        {"ITEM nav", "Item Navigator"},
+    };
+    m_main->setLoggedIn(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_main->commandFinderAction()->trigger();
+        shell::frmCommandFinder* w = finder();
+        ASSERT_NE(w, nullptr);
+        auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+        auto* list = w->findChild<QListWidget*>(QStringLiteral("lstCommands"));
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QString firstShown;
+        for (int i = 0; i < list->count() && firstShown.isEmpty(); ++i)
+            if (!list->item(i)->isHidden())
+                firstShown = list->item(i)->text();
+        EXPECT_EQ(firstShown, QString::fromLatin1(c.first));
+        ASSERT_TRUE(list->currentItem());
+        EXPECT_EQ(list->currentItem()->text(), QString::fromLatin1(c.first)) << "Enter runs the first";
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Enter on "purchase order ent" asks the purchase order entry's permission (the labels'
+    // window would open without one).
+    m_main->commandFinderAction()->trigger();
+    auto* box = finder()->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    QTest::keyClicks(box, QStringLiteral("purchase order ent"));
+    MessageRecorder messages;
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to view this screen."));
+    EXPECT_EQ(m_main->mdiArea()->subWindowList().size(), 0);
 }
 
 INSTANTIATE_DB_TEST(CommandFinderTest);

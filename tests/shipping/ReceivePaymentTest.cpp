@@ -152,6 +152,9 @@ TEST_P(ReceivePaymentTest, OnlyAPickedCheckOpensTheCheckNumber)
     QTest::keyClicks(method->lineEdit(), s("Check"));
     EXPECT_EQ(method->currentText(), s("Check"));
     EXPECT_FALSE(check->isEnabled()) << "typed, not picked";
+    QTest::keyClick(method, Qt::Key_Return);
+    EXPECT_EQ(method->currentText(), s("Check"));
+    EXPECT_FALSE(check->isEnabled()) << "Enter on a typed method is typing, not a pick";
     pickMethod("Check");
     EXPECT_TRUE(check->isEnabled());
     check->setText(s("1001"));

@@ -34,4 +34,39 @@ TEST_P(ShipmentDocumentsTest, ASavePrintsTheInvoiceAndThePackingSlipInTheirQuant
     EXPECT_EQ(reporttest::viewer(), nullptr) << "printing shows nothing";
 }
 
+// Without a printer the save still completes and says once which documents it could not print.
+TEST_P(ShipmentDocumentsTest, WithoutAPrinterTheSaveSaysSoOnceNamingBothDocuments)
+{
+    const qint64 order = addOrder(acme, s("S-8"), {{1, "Bolt", 10, 2.5}});
+    // Ships a quantity of the order's line on a computer without a printer, the documents run.
+    const auto shipWithoutPrinter = [&](const char* qty) {
+        const Reports::DocumentInterceptor recorder = Reports::setDocumentInterceptor({});
+        reporttest::NoPrinter noPrinter;
+        frmShipmentEntry::NewShipment(order);
+        typeQty(1, s(qty));
+        click("btnSave");
+        Reports::setDocumentInterceptor(recorder);
+    };
+    shipWithoutPrinter("4");
+
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, s("No Printer"));
+    EXPECT_EQ(messages.last().icon, shell::Icon::Exclamation);
+    EXPECT_TRUE(messages.last().text.contains(s("No printer is installed"))) << messages.last().text.toStdString();
+    const QStringList lines = messages.last().text.split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(s("Invoice"))) << messages.last().text.toStdString();
+    EXPECT_TRUE(lines.contains(s("Packing Slip"))) << messages.last().text.toStdString();
+    EXPECT_EQ(db::scalar(conn(), s("SELECT COUNT(*) FROM Shipment WHERE OrderID = ?"), {order}).toInt(), 1)
+        << "the shipment is saved";
+    EXPECT_EQ(shell::findWindow<frmShipmentEntry>(), nullptr) << "and the window closes as after any save";
+
+    // A packing slip quantity of 0 leaves only the invoice to name.
+    messages.clear();
+    MainMod::g_PackingSlipPrintQty = 0;
+    shipWithoutPrinter("1");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.split(QLatin1Char('\n')).contains(s("Invoice")));
+    EXPECT_FALSE(messages.last().text.contains(s("Packing Slip")));
+}
+
 INSTANTIATE_DB_TEST(ShipmentDocumentsTest);

@@ -1,6 +1,7 @@
 // The receivables layouts: one statement per customer, each on its own pages with its own
 // page count, hidden by formula 5 where it is true; the open invoices by customer with the
 // balance still owed.
+#include "reports/DocumentLayout.h"
 #include "reports/ListingLayout.h"
 #include "reports/ReportFrame.h"
 #include "reports/definitions/Definitions.h"
@@ -44,23 +45,28 @@ ReportDefinition crptCustomerStatements()
     const double width = d.page.sizePoints().width() - 2 * d.page.margin;
 
     Section& ph = d.pageHeader;
-    ph.height = 92;
     ph.objects << text(QStringLiteral("Heading"), QStringLiteral("STATEMENT"), QRectF(width - 260, 0, 260, 20), Align::Right,
                        true, 16)
                << text(text::Period, QString(), QRectF(width - 260, 22, 260, 12), Align::Right);
+    // The company's logo and name, then the lines of the statement header.
     double y = 0;
+    ph.objects << document::companyIdentity(260, y);
     for (const QString& name : {text::CompanyAddress1, text::CompanyCityLine, text::CompanyPhoneFax, text::CompanyWebsite,
                                 text::CompanyEmail}) {
         ph.objects << text(name, QString(), QRectF(0, y, 260, 11), Align::Left, false);
         y += 11;
     }
+    // The column headings under the company block.
+    const double headings = qMax(76.0, y + 10);
+    ph.height = headings + 16;
     const QList<std::tuple<const char*, const char*, double, Align>> columns {
         {"Date", "Date", 64, Align::Left},   {"ID", "Invoice", 56, Align::Left}, {"OrderNumber", "PO #", 70, Align::Left},
         {"Due", "Due", 64, Align::Left},     {"Term", "Terms", 80, Align::Left}, {"Memo", "Memo", 130, Align::Left},
         {"Total", "Amount", 76, Align::Right}};
     double x = 0;
     for (const auto& [field, heading, w, align] : columns) {
-        ph.objects << text(QStringLiteral("hdr") + QLatin1String(field), QLatin1String(heading), QRectF(x, 76, w - 6, 12), align);
+        ph.objects << text(QStringLiteral("hdr") + QLatin1String(field), QLatin1String(heading), QRectF(x, headings, w - 6, 12),
+                           align);
         const Format format = QLatin1String(field) == QLatin1String("Total") ? Format::Money
                               : QLatin1String(field) == QLatin1String("Date") || QLatin1String(field) == QLatin1String("Due")
                                   ? Format::Date
@@ -69,7 +75,7 @@ ReportDefinition crptCustomerStatements()
                                  QRectF(x, 0, w - 6, 12), format, align);
         x += w;
     }
-    ph.objects << item(QStringLiteral("HeaderRule"), ObjectKind::Line, QString(), QRectF(0, 89, width, 0));
+    ph.objects << item(QStringLiteral("HeaderRule"), ObjectKind::Line, QString(), QRectF(0, headings + 13, width, 0));
     d.detail.height = 12;
 
     Group g;

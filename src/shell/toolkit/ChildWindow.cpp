@@ -107,6 +107,18 @@ void ChildWindow::load(std::type_index type)
     }
 }
 
+void bringForward(ChildWindow* window)
+{
+    QMdiSubWindow* sub = window->subWindow();
+    if (!sub)
+        return;
+    if (sub->isMinimized())
+        sub->showNormal();
+    sub->raise();
+    if (QMdiArea* area = sub->mdiArea())
+        area->setActiveSubWindow(sub);
+}
+
 void ChildWindow::Unload()
 {
     if (QMdiSubWindow* sub = subWindow())

@@ -83,13 +83,19 @@ W* findWindow()
     return static_cast<W*>(detail::findRegistered(typeid(W)));
 }
 
-// Opens the single instance of a window class, or returns it when it is open already
-// (opening an open window does nothing).
+// Brings an open window forward: shown again when minimised, raised above the others and
+// made the active window.
+void bringForward(ChildWindow* window);
+
+// Opens the single instance of a window class, or brings it forward and returns it when it is
+// open already (no second instance opens, and the open one is not loaded again).
 template <class W>
 W* openWindow()
 {
-    if (W* open = findWindow<W>())
+    if (W* open = findWindow<W>()) {
+        bringForward(open);
         return open;
+    }
     W* w = new W;
     w->load(typeid(W));
     return w;

@@ -1,5 +1,6 @@
 #include "shell/toolkit/DatePicker.h"
 
+#include "shell/toolkit/EntryWindow.h"
 #include "shell/toolkit/Numbers.h"
 
 namespace shell {
@@ -8,6 +9,7 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(QDate::currentDate(), parent
 {
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    showWholeDates(this);
 }
 
 QString DatePicker::Text() const

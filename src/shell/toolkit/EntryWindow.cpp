@@ -4,15 +4,21 @@
 #include "shell/toolkit/IdCombo.h"
 #include "shell/toolkit/MessageBox.h"
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QValidator>
 #include <QWidget>
+
+#include <functional>
 
 namespace shell {
 
@@ -157,11 +163,73 @@ bool CheckWidths(const QString& table, const QList<schema::FieldValue>& values, 
     return false;
 }
 
+namespace {
+
+// The outer width of a drop-down box (a list, or a date picker with its calendar button) whose
+// text area is textWidth pixels wide, in the box's style.
+int dropDownWidthFor(const QWidget* box, int textWidth, bool editable)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = editable;
+    option.frame = true;
+    const QSize text(textWidth, box->fontMetrics().height());
+    return box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, box).width();
+}
+
+// Keeps a box at least as wide as its text needs: measured now, and again whenever the box is
+// polished or its font or style changes (a window's font reaches its boxes only once they sit
+// in it).
+class WidthKeeper : public QObject {
+public:
+    WidthKeeper(QWidget* box, std::function<int()> needed) : QObject(box), m_box(box), m_needed(std::move(needed))
+    {
+        apply();
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_box && (event->type() == QEvent::Polish || event->type() == QEvent::FontChange ||
+                                 event->type() == QEvent::StyleChange))
+            apply();
+        return false;
+    }
+
+private:
+    void apply() { m_box->setMinimumWidth(qMax(m_box->minimumWidth(), m_needed())); }
+
+    QWidget* m_box;
+    std::function<int()> m_needed;
+};
+
+}  // namespace
+
+void showWholeDates(QDateEdit* picker)
+{
+    new WidthKeeper(picker, [picker] {
+        // The text box inside keeps two pixels at each side of its text and one for the cursor.
+        const QString widest = QDate(2088, 12, 28).toString(picker->displayFormat());
+        return dropDownWidthFor(picker, picker->fontMetrics().horizontalAdvance(widest) + 6, true);
+    });
+}
+
+void showCharacters(QComboBox* list, int characters)
+{
+    new WidthKeeper(list, [list, characters] {
+        // A few pixels beside the text, as the box draws it.
+        const int text = list->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters + 4;
+        return dropDownWidthFor(list, text, list->isEditable());
+    });
+}
+
 QDateEdit* newDatePicker(QWidget* parent, const char* name)
 {
     auto* picker = namedControl<QDateEdit>(parent, name);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    showWholeDates(picker);
     return picker;
 }
 

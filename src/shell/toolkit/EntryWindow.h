@@ -13,6 +13,7 @@
 
 #include <initializer_list>
 
+class QComboBox;
 class QDateEdit;
 class QGridLayout;
 class QLineEdit;
@@ -71,7 +72,18 @@ void fillList(IdCombo* list, const QStringList& texts);
 bool CheckWidths(const QString& table, const QList<schema::FieldValue>& values,
                  const QHash<QString, QString>& labels = {});
 
-// The date picker: a date box with a calendar drop-down, showing month/day/year.
+// The date picker: a date box with a calendar drop-down, showing month/day/year, wide enough
+// for every date.
 QDateEdit* newDatePicker(QWidget* parent, const char* name);
+
+// Makes a date picker at least as wide as its widest date needs ("12/28/2088" in its own
+// format), so no date is cut; a picker placed at a smaller size grows. Kept when its font
+// changes.
+void showWholeDates(QDateEdit* picker);
+
+// Makes a drop-down list at least wide enough to show a text of that many characters whole,
+// each as wide as the digit 0 (the usual measure of a character's width). Kept when its font
+// changes.
+void showCharacters(QComboBox* list, int characters);
 
 }  // namespace shell

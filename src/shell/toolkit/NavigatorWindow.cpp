@@ -10,9 +10,15 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace shell {
 
 namespace {
+
+// The place a control was given in pixels, kept beside it: a box with a minimum width (a date
+// picker) may be wider than placed.
+constexpr const char* kDesignedPlace = "designedPlace";
 
 int pixelsToTwipsX(int pixels)
 {
@@ -38,7 +44,9 @@ void placeTwips(QWidget* w, const QRect& r)
 
 void setTwipsGeometry(QWidget* control, int left, int top, int width, int height)
 {
-    control->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height));
+    const QRect place(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height));
+    control->setProperty(kDesignedPlace, place);
+    control->setGeometry(place);
 }
 
 QLabel* placedLabel(QWidget* parent, const char* caption, int left, int top, int width, Qt::Alignment align)
@@ -114,9 +122,57 @@ NavigatorWindow::NavigatorWindow(const QString& searchCaption, const QString& re
 void NavigatorWindow::placeNavigator(int widthTwips)
 {
     moveToTopLeft();
+    const int wider = makeRoomInSearchFrame();
     if (QMdiSubWindow* sub = subWindow())
-        sub->resize(twipsToPixelsX(widthTwips), sub->height());
+        sub->resize(twipsToPixelsX(widthTwips) + wider, sub->height());
     setHeightFraction(0.9);
+}
+
+int NavigatorWindow::makeRoomInSearchFrame()
+{
+    QList<QWidget*> controls;
+    for (QWidget* w : Frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden())
+            controls << w;
+    if (controls.isEmpty())
+        return 0;
+    std::stable_sort(controls.begin(), controls.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    const auto rightOf = [](const QWidget* w) { return w->x() + w->width(); };
+    // Where each control was designed to lie (a control that grew past its designed width
+    // keeps its place and reaches further).
+    QList<QRect> designed;
+    int designedRight = 0;
+    for (const QWidget* w : controls) {
+        const QVariant place = w->property(kDesignedPlace);
+        designed << (place.isValid() ? place.toRect() : w->geometry());
+        designedRight = qMax(designedRight, designed.last().x() + designed.last().width());
+    }
+    // A control that reaches further than designed pushes the controls after it on its row
+    // along by as much as it reaches into them.
+    for (int i = 0; i < controls.size(); ++i) {
+        QWidget* b = controls[i];
+        int left = b->x();
+        for (int j = 0; j < i; ++j) {
+            const QRect& da = designed[j];
+            const bool sameRow = da.top() < designed[i].bottom() && designed[i].top() < da.bottom();
+            if (!sameRow)
+                continue;
+            const int reach = rightOf(controls[j]) - qMax(da.x() + da.width(), designed[i].x());
+            if (reach > 0)
+                left = qMax(left, designed[i].x() + reach);
+        }
+        b->move(left, b->y());
+    }
+    int right = 0;
+    for (const QWidget* w : controls)
+        right = qMax(right, rightOf(w));
+    // The frame widens as far as its widest row needs, keeping its margin.
+    const int needed = right + qMax(4, Frame1->width() - designedRight);
+    if (needed <= Frame1->width())
+        return 0;
+    const int wider = needed - Frame1->width();
+    Frame1->resize(needed, Frame1->height());
+    return wider;
 }
 
 void NavigatorWindow::resizeEvent(QResizeEvent* event)

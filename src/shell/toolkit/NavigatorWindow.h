@@ -74,7 +74,8 @@ public:
     virtual void UpdateGrids() = 0;
 
 protected:
-    // The load's placement: top left, 0.9 times the main window's height, the given width.
+    // The load's placement: top left, 0.9 times the main window's height, the given width
+    // (wider by what the search frame needs, see makeRoomInSearchFrame).
     void placeNavigator(int widthTwips);
     // A button in the detail frame that the resize rule keeps at the frame's lower right.
     void setDetailButton(QWidget* button) { m_detailButton = button; }
@@ -87,6 +88,11 @@ protected:
     FlexGrid* m_detailGrid;
 
 private:
+    // Controls placed in the search frame that are wider than designed (date pickers in a font
+    // larger than the design's) push the controls after them on their row to the right, and the
+    // frame widens as far as its widest row needs. Answers the pixels it widened by.
+    int makeRoomInSearchFrame();
+
     NavigatorRule m_rule;
     QPointer<QWidget> m_detailButton;
 };

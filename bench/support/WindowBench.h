@@ -1,0 +1,22 @@
+#pragma once
+// What a benchmark of child windows sets up once its application object exists: the main
+// window's working area shown at a fixed size, and message boxes answered at once (a message
+// would wait for a user), each one said on stderr.
+#include "shell/toolkit/ChildWindow.h"
+#include "shell/toolkit/MessageBox.h"
+
+#include <cstdio>
+
+namespace benchsupport {
+
+inline void showWindowArea()
+{
+    shell::mdiArea()->resize(1400, 1000);
+    shell::mdiArea()->show();
+    shell::setMsgBoxHandler([](const QString& text, const QString&, shell::Buttons, shell::Icon) {
+        std::fprintf(stderr, "Unexpected message: %s\n", qPrintable(text));
+        return shell::Answer::Ok;
+    });
+}
+
+}  // namespace benchsupport
