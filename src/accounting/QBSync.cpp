@@ -36,15 +36,12 @@ QList<QStringList> invoiceRows(const QSqlDatabase& database, const QString& cond
                                QStringLiteral(" ORDER BY %1 NULLS FIRST, Invoice.ID").arg(db::nameOrder(QStringLiteral("Customer.Name"))),
                            params);
     QList<QStringList> rows;
-    const QSqlRecord record = q.record();
-    std::vector<QMetaType> types;
-    for (int i = 0; i < record.count(); ++i)
-        types.push_back(record.field(i).metaType());
+    const std::vector<QMetaType> types = db::columnTypes(q);
     while (q.next()) {
         QStringList row;
         row.reserve(17);
         row << QStringLiteral("False");
-        for (int i = 0; i < record.count(); ++i) {
+        for (int i = 0; i < static_cast<int>(types.size()); ++i) {
             if (i + 1 == col::Result)
                 row << QString();
             row << shell::valueText(q.value(i), types[static_cast<size_t>(i)]);

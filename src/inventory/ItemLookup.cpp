@@ -15,11 +15,6 @@ namespace inventory {
 
 namespace {
 
-QString text(const QSqlQuery& q, int i)
-{
-    return shell::valueText(q.value(i), q.record().field(i).metaType());
-}
-
 QList<shell::ListEntry> entries(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
 {
     QList<shell::ListEntry> list;
@@ -79,7 +74,7 @@ std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 
         return std::nullopt;
     ItemDetails d;
     d.id = db::toId(q.value(0));
-    d.name = text(q, 1);
+    d.name = shell::columnText(q, 1);
     if (!q.value(2).isNull())
         d.categoryId = db::toId(q.value(2));
     QString* texts[] = {&d.description, &d.landedCost, &d.landedCostPrev, &d.distributorPrice, &d.wholesalePrice, &d.retailPrice,
@@ -87,15 +82,15 @@ std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 
                         &d.depth};
     int i = 3;
     for (QString* t : texts)
-        *t = text(q, i++);
+        *t = shell::columnText(q, i++);
     d.inactive = db::toId(q.value(16)) != 0;
     d.hasImageBlob = db::toId(q.value(17)) != 0;
     d.image = db::toText(q.value(18));
-    d.factoryCost = text(q, 19);
-    d.warehousePrice = text(q, 20);
-    d.fobPrice = text(q, 21);
-    d.vendorPartNumber = text(q, 22);
-    d.vendor = text(q, 23);
+    d.factoryCost = shell::columnText(q, 19);
+    d.warehousePrice = shell::columnText(q, 20);
+    d.fobPrice = shell::columnText(q, 21);
+    d.vendorPartNumber = shell::columnText(q, 22);
+    d.vendor = shell::columnText(q, 23);
     return d;
 }
 
@@ -142,8 +137,8 @@ QList<QStringList> vendorRows(const QSqlDatabase& database, qint64 itemId)
                                .arg(db::nameOrder(QStringLiteral("COALESCE(Vendor.Name, '')"))),
                            {itemId});
     while (q.next())
-        rows << QStringList {db::toText(q.value(0)), db::toText(q.value(1)), text(q, 2),
-                             db::toId(q.value(3)) != 0 ? QStringLiteral("True") : QStringLiteral("False"), text(q, 4)};
+        rows << QStringList {db::toText(q.value(0)), db::toText(q.value(1)), shell::columnText(q, 2),
+                             db::toId(q.value(3)) != 0 ? QStringLiteral("True") : QStringLiteral("False"), shell::columnText(q, 4)};
     return rows;
 }
 

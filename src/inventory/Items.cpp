@@ -20,7 +20,7 @@ std::optional<ItemRecord> loadItem(const QSqlDatabase& database, qint64 id)
     item.id = db::toId(row.value(0));
     item.name = db::toText(row.value(1));
     item.description = db::toText(row.value(2));
-    item.priceText = shell::valueText(row.value(3), row.record().field(3).metaType());
+    item.priceText = shell::columnText(row, 3);
     item.price = db::toNumber(row.value(3));
     item.inactive = db::toId(row.value(4)) != 0;
     return item;

@@ -11,11 +11,6 @@ namespace inventory {
 
 namespace {
 
-QString text(const QSqlQuery& q, int i)
-{
-    return shell::valueText(q.value(i), q.record().field(i).metaType());
-}
-
 QList<QStringList> rows(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
 {
     QList<QStringList> result;
@@ -65,10 +60,7 @@ QList<QStringList> navigatorStockRows(const QSqlDatabase& database, const StockC
                .arg(db::nameOrder(QStringLiteral("Item.Name")), db::nameOrder(QStringLiteral("COALESCE(Location.Name, '')")));
     QList<QStringList> result;
     QSqlQuery q = db::exec(database, sql, params);
-    const QSqlRecord record = q.record();
-    std::vector<QMetaType> types;
-    for (int i = 0; i < record.count(); ++i)
-        types.push_back(record.field(i).metaType());
+    const std::vector<QMetaType> types = db::columnTypes(q);
     const auto at = [&q, &types](int i) { return shell::valueText(q.value(i), types[size_t(i)]); };
     while (q.next()) {
         const double onHand = db::toNumber(q.value(3));
@@ -150,7 +142,7 @@ QList<QStringList> adjustmentRows(const QSqlDatabase& database, qint64 locationI
                            {locationId});
     while (q.next())
         result << QStringList {db::toText(q.value(0)), shell::plainNumber(db::toNumber(q.value(1))), QStringLiteral("0"),
-                               QStringLiteral("0"), text(q, 2), db::toText(q.value(3)), db::toText(q.value(4))};
+                               QStringLiteral("0"), shell::columnText(q, 2), db::toText(q.value(3)), db::toText(q.value(4))};
     return result;
 }
 

@@ -23,7 +23,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,16 +35,6 @@ frmInventoryAdjustment::PrinterDialog& printerDialog()
 {
     static frmInventoryAdjustment::PrinterDialog dialog;
     return dialog;
-}
-
-// A number as the adjustment column takes it: an optional sign, digits, an optional decimal
-// part.
-std::optional<double> adjustmentValue(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)\\s*$"));
-    if (!number.match(text).hasMatch())
-        return std::nullopt;
-    return text.trimmed().toDouble();
 }
 
 }  // namespace
@@ -166,8 +155,8 @@ void frmInventoryAdjustment::RefreshItemGrid()
 
 void frmInventoryAdjustment::applyAdjustmentRule(int row)
 {
-    const double onHand = shell::readRegionalNumber(vsfgItems->TextMatrix(row, OnHandCol)).value_or(0);
-    if (const std::optional<double> adjustment = adjustmentValue(vsfgItems->TextMatrix(row, AdjustmentCol))) {
+    const double onHand = shell::numberOrZero(vsfgItems->TextMatrix(row, OnHandCol));
+    if (const std::optional<double> adjustment = shell::readNumber(vsfgItems->TextMatrix(row, AdjustmentCol))) {
         vsfgItems->setTextMatrix(row, NewOnHandCol, shell::plainNumber(onHand + *adjustment));
     } else {
         vsfgItems->setTextMatrix(row, AdjustmentCol, QStringLiteral("0"));
@@ -213,8 +202,8 @@ void frmInventoryAdjustment::LoadBCCount()
                           QStringLiteral("Item Inactive"));
             continue;
         }
-        const double typed = adjustmentValue(vsfgItems->TextMatrix(found, AdjustmentCol)).value_or(0);
-        const double onHand = shell::readRegionalNumber(vsfgItems->TextMatrix(found, OnHandCol)).value_or(0);
+        const double typed = shell::numberOrZero(vsfgItems->TextMatrix(found, AdjustmentCol));
+        const double onHand = shell::numberOrZero(vsfgItems->TextMatrix(found, OnHandCol));
         vsfgItems->setTextMatrix(found, AdjustmentCol, shell::plainNumber(typed + item.quantity - onHand));
         applyAdjustmentRule(found);
         vsfgItems->setCellBackColor(found, 0, found, vsfgItems->Cols() - 1, kCountedBack);
@@ -245,9 +234,18 @@ void frmInventoryAdjustment::btnSave_Click()
     }
     QList<inventory::Adjustment> adjustments;
     for (int row = 1; row < vsfgItems->Rows(); ++row) {
-        const double quantity = adjustmentValue(vsfgItems->TextMatrix(row, AdjustmentCol)).value_or(0);
-        if (quantity != 0)
-            adjustments.append({vsfgItems->TextMatrix(row, IdCol).toLongLong(), quantity});
+        const double quantity = shell::numberOrZero(vsfgItems->TextMatrix(row, AdjustmentCol));
+        if (quantity == 0)
+            continue;
+        // The adjustment and the quantity it leaves on hand, as the grid shows them.
+        const QString item = vsfgItems->TextMatrix(row, ItemCol);
+        if (!shell::CheckNumbers(QStringLiteral("Adjustments"), {{QStringLiteral("AdjQty"), quantity}},
+                                 {{QStringLiteral("AdjQty"), item + QStringLiteral(": Adjustment")}}) ||
+            !shell::CheckNumbers(QStringLiteral("ItemLocation"),
+                                 {{QStringLiteral("Quantity"), shell::numberOrZero(vsfgItems->TextMatrix(row, NewOnHandCol))}},
+                                 {{QStringLiteral("Quantity"), item + QStringLiteral(": New Qty On Hand")}}))
+            return;
+        adjustments.append({vsfgItems->TextMatrix(row, IdCol).toLongLong(), quantity});
     }
     // The count's scan rows go only when the count was applied to the grid being saved.
     std::optional<QDate> countDate;
@@ -265,7 +263,7 @@ void frmInventoryAdjustment::btnSave_Click()
 void frmInventoryAdjustment::printAdjustments()
 {
     for (int row = 1; row < vsfgItems->Rows(); ++row)
-        if (adjustmentValue(vsfgItems->TextMatrix(row, AdjustmentCol)).value_or(0) == 0)
+        if (shell::numberOrZero(vsfgItems->TextMatrix(row, AdjustmentCol)) == 0)
             vsfgItems->setRowHidden(row, true);
     QPrinter printer;
     printer.setPageOrientation(QPageLayout::Portrait);

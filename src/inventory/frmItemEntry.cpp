@@ -42,12 +42,6 @@ const int kDescriptionLimit = 500;
 const int kPreviewSide = 96;  // the longer side of the picture's preview, in pixels
 const qint64 kLargestPicture = qint64(16) * 1024 * 1024;  // bytes of a picture kept in the item's row
 
-// Every number the window reads from a box goes through here.
-std::optional<double> readNumber(const QString& text)
-{
-    return shell::readRegionalNumber(text);
-}
-
 void refuseNumber(QLineEdit* box)
 {
     shell::MsgBox(QStringLiteral("You must enter a numeric value."), QStringLiteral("Invalid Entry"));
@@ -445,9 +439,14 @@ void frmItemEntry::btnAddVendor_Click()
     inventory::VendorEditor& editor = *vendorEditor;
     if (!editor.editorComplete())
         return;
-    const std::optional<double> cost = readNumber(editor.txtVendorCost->text());
+    const std::optional<double> cost = shell::readNumber(editor.txtVendorCost->text());
     if (!cost) {
         refuseNumber(editor.txtVendorCost);
+        return;
+    }
+    if (!shell::CheckNumbers(QStringLiteral("ItemVendor"), {{QStringLiteral("Cost"), *cost}},
+                             {{QStringLiteral("Cost"), QStringLiteral("Factory Cost")}})) {
+        editor.txtVendorCost->setFocus();
         return;
     }
     // One row per vendor: the key of the vendor rows allows no second one.
@@ -514,7 +513,7 @@ void frmItemEntry::btnSave_Click()
     }
     inventory::ItemRecord item;
     if (!txtPrice->text().trimmed().isEmpty()) {
-        const std::optional<double> price = readNumber(txtPrice->text());
+        const std::optional<double> price = shell::readNumber(txtPrice->text());
         if (!price) {
             refuseNumber(txtPrice);
             return;
@@ -527,6 +526,27 @@ void frmItemEntry::btnSave_Click()
     item.inactive = chkInactive->isChecked();
     inventory::ItemExtras extras;
     if (!readDetails(extras))
+        return;
+    // The numbers against what their columns hold, each box named by its caption.
+    QList<schema::NumberValue> numbers = {{QStringLiteral("Price"), item.price}};
+    const QList<QPair<const char*, const std::optional<double>*>> details = {
+        {"FactoryCost", &extras.factoryCost},       {"LandedCost", &extras.landedCost},
+        {"DistributorPrice", &extras.distributorPrice}, {"WholesalePrice", &extras.wholesalePrice},
+        {"RetailPrice", &extras.retailPrice},       {"WarehousePrice", &extras.warehousePrice},
+        {"FOBPrice", &extras.fobPrice},             {"Weight", &extras.weight},
+        {"Cubes", &extras.cubes}};
+    for (const auto& [column, value] : details)
+        if (*value)
+            numbers.append({QLatin1String(column), **value});
+    if (!shell::CheckNumbers(QStringLiteral("Item"), numbers,
+                             {{QStringLiteral("Price"), QStringLiteral("Default Price")},
+                              {QStringLiteral("FactoryCost"), QStringLiteral("Factory Cost")},
+                              {QStringLiteral("LandedCost"), QStringLiteral("Landed Cost")},
+                              {QStringLiteral("DistributorPrice"), QStringLiteral("Distributor Price")},
+                              {QStringLiteral("WholesalePrice"), QStringLiteral("Wholesale Price")},
+                              {QStringLiteral("RetailPrice"), QStringLiteral("Retail Price")},
+                              {QStringLiteral("WarehousePrice"), QStringLiteral("FOB Price")},
+                              {QStringLiteral("FOBPrice"), QStringLiteral("Fact. Price")}}))
         return;
     if (!shell::CheckWidths(QStringLiteral("Item"),
                             {{QStringLiteral("Name"), item.name.trimmed()},
@@ -574,7 +594,7 @@ bool frmItemEntry::readNumberBox(QLineEdit* box, std::optional<double>& value)
     value.reset();
     if (box->text().trimmed().isEmpty())
         return true;
-    value = readNumber(box->text());
+    value = shell::readNumber(box->text());
     if (value)
         return true;
     tabItem->setCurrentIndex(0);
@@ -622,7 +642,7 @@ bool frmItemEntry::readDetails(inventory::ItemExtras& extras)
     for (int r = 1; r < vendors.Rows(); ++r)
         extras.vendors.append({vendors.TextMatrix(r, inventory::VendorEditor::VendorID).toLongLong(),
                                vendors.TextMatrix(r, inventory::VendorEditor::PartNumber),
-                               readNumber(vendors.TextMatrix(r, inventory::VendorEditor::Cost)).value_or(0),
+                               shell::numberOrZero(vendors.TextMatrix(r, inventory::VendorEditor::Cost)),
                                shell::readBoolean(vendors.TextMatrix(r, inventory::VendorEditor::Preferred)).value_or(false)});
     for (int r = 1; r < vsfgCrossSale->Rows(); ++r)
         extras.crossSaleItems.append(vsfgCrossSale->TextMatrix(r, 1).toLongLong());

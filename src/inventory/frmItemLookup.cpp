@@ -431,7 +431,7 @@ void frmItemLookup::btnSelect_Click()
 
 void frmItemLookup::btnCalculatePrice_Click()
 {
-    const std::optional<double> landed = shell::readRegionalNumber(txtLandedCost->text());
+    const std::optional<double> landed = shell::readNumber(txtLandedCost->text());
     if (!landed) {
         shell::MsgBox(QStringLiteral("You must enter a numeric value."), QStringLiteral("Invalid Entry"));
         return;

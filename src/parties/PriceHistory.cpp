@@ -15,7 +15,7 @@ QVariant storedPrice(const QString& text)
 {
     if (text.isEmpty())
         return db::nullNumber();
-    return shell::readRegionalNumber(text).value_or(0.0);
+    return shell::numberOrZero(text);
 }
 
 }  // namespace

@@ -184,9 +184,17 @@ void frmCustomerPriceHistory::btnSave_Click()
         return;
     }
     QList<parties::PriceRow> rows;
-    for (int row = 1; row < vsfgItems->Rows(); ++row)
+    for (int row = 1; row < vsfgItems->Rows(); ++row) {
         rows.append({vsfgItems->TextMatrix(row, ItemID), vsfgItems->TextMatrix(row, CustFOBPrice),
                      vsfgItems->TextMatrix(row, CustFactPrice)});
+        const QString item = vsfgItems->TextMatrix(row, Name) + QStringLiteral(": ");
+        if (!shell::CheckNumbers(QStringLiteral("CustomerPriceHistory"),
+                                 {{QStringLiteral("WarehousePrice"), shell::numberOrZero(rows.last().warehousePrice)},
+                                  {QStringLiteral("FOBPrice"), shell::numberOrZero(rows.last().fobPrice)}},
+                                 {{QStringLiteral("WarehousePrice"), item + QStringLiteral("Cust. FOB Price")},
+                                  {QStringLiteral("FOBPrice"), item + QStringLiteral("Cust. Fact. Price")}}))
+            return;
+    }
     {
         shell::Hourglass hourglass;
         parties::savePriceHistory(MainMod::g_Connection, cmbCustomer->Text(), rows);

@@ -226,34 +226,43 @@ void frmTermsEntry::btnSave_Click()
     }
 
     // The texts reach the number columns as numbers only: a box still holding text that is no
-    // number (Enter saves without the box losing the focus) is refused, and so is a day count
-    // with a fraction. An empty discount box stores 0.
+    // number (Enter saves without the box losing the focus) is refused, and so are a day count
+    // with a fraction and a number its column cannot hold. An empty discount box stores 0.
     const auto invalid = [](const QString& text) {
         shell::MsgBox(text, QStringLiteral("Invalid Entry"), shell::Buttons::Ok, shell::Icon::Exclamation);
     };
     struct Number {
         QLineEdit* box;
         const char* label;
+        const char* column;
         bool days;
         double value = 0.0;
     };
-    Number numbers[] = {{txtDueDays, "Due (Days)", true}, {txtDiscountDays, "Discount (Days)", true},
-                        {txtDiscountPercent, "Discount (%)", false}};
+    Number numbers[] = {{txtDueDays, "Due (Days)", "DueDays", true},
+                        {txtDiscountDays, "Discount (Days)", "DiscountDays", true},
+                        {txtDiscountPercent, "Discount (%)", "Discount", false}};
     for (Number& n : numbers) {
         if (n.box->text().isEmpty())
             continue;
-        const std::optional<double> read = shell::readRegionalNumber(n.box->text());
-        if (!read || !std::isfinite(*read)) {
+        const std::optional<double> read = shell::readNumber(n.box->text());
+        if (!read) {
             invalid(QStringLiteral("%1 must be a number.").arg(QLatin1String(n.label)));
             n.box->setFocus();
             return;
         }
-        if (n.days && (*read != std::floor(*read) || std::fabs(*read) > std::numeric_limits<qint32>::max())) {
+        if (n.days && std::isfinite(*read) && *read != std::floor(*read)) {
             invalid(QStringLiteral("%1 must be a whole number of days.").arg(QLatin1String(n.label)));
             n.box->setFocus();
             return;
         }
         n.value = *read;
+    }
+    for (const Number& n : numbers) {
+        const QString column = QLatin1String(n.column);
+        if (!shell::CheckNumbers(QStringLiteral("Term"), {{column, n.value}}, {{column, QLatin1String(n.label)}})) {
+            n.box->setFocus();
+            return;
+        }
     }
 
     parties::Term t;

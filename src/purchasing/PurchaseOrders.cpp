@@ -18,36 +18,28 @@ namespace {
 // A result column's value as the text a box or cell holds.
 QString textAt(const QSqlQuery& q, int column)
 {
-    return shell::valueText(q.value(column), q.record().field(column).metaType());
+    return shell::columnText(q, column);
 }
 
-double leading(const QString& text)
+// A box or cell read as a number, as every number box is read: 0 when it holds none.
+double numberIn(const QString& text)
 {
-    return shell::readLeadingNumber(text);
+    return shell::numberOrZero(text);
 }
 
-// A cell bound into a numeric column: empty is NULL, a number its value, other text its
-// leading number.
+// A cell bound into a numeric column: empty is NULL, a number its value, other text 0.
 QVariant cellNumber(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return db::nullNumber();
-    if (const auto n = shell::readRegionalNumber(text))
-        return *n;
-    return leading(text);
+    return numberIn(text);
 }
 
 QVariant cellId(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return db::nullInt();
-    return static_cast<qint64>(std::llround(leading(text)));
-}
-
-// A text stored as a number, 0 when it is empty or no number.
-double amountOrZero(const QString& text)
-{
-    return shell::readRegionalNumber(text).value_or(0.0);
+    return static_cast<qint64>(std::llround(numberIn(text)));
 }
 
 qint64 wholeHalfEven(double value)
@@ -201,32 +193,32 @@ void recomputeExtensions(Line& line)
 {
     while (line.size() < ColumnCount)
         line << QString();
-    const double qty = leading(line[ColQty]);
-    line[ColPriceExt] = shell::plainNumber(qty * leading(line[ColPriceEach]));
-    line[ColCubesExt] = shell::plainNumber(qty * leading(line[ColCubesEach]));
-    line[ColWeightExt] = shell::plainNumber(qty * leading(line[ColWeightEach]));
+    const double qty = numberIn(line[ColQty]);
+    line[ColPriceExt] = shell::plainNumber(qty * numberIn(line[ColPriceEach]));
+    line[ColCubesExt] = shell::plainNumber(qty * numberIn(line[ColCubesEach]));
+    line[ColWeightExt] = shell::plainNumber(qty * numberIn(line[ColWeightEach]));
 }
 
 Totals computeTotals(const QList<Line>& lines, const QString& freight, const QString& misc)
 {
     double cubes = 0, weight = 0, subTotal = 0;
     for (const Line& line : lines) {
-        cubes += leading(line.value(ColCubesExt));
-        weight += leading(line.value(ColWeightExt));
-        subTotal += leading(line.value(ColPriceExt));
+        cubes += numberIn(line.value(ColCubesExt));
+        weight += numberIn(line.value(ColWeightExt));
+        subTotal += numberIn(line.value(ColPriceExt));
     }
     Totals t;
     t.cubes = shell::plainNumber(cubes);
     t.weight = shell::plainNumber(weight);
     t.subTotal = shell::plainNumber(subTotal);
-    t.total = shell::plainNumber(leading(freight) + leading(misc) + leading(t.subTotal));
+    t.total = shell::plainNumber(numberIn(freight) + numberIn(misc) + numberIn(t.subTotal));
     return t;
 }
 
 double costPerCube(const QString& freight, const QString& misc, const QString& totalCubes)
 {
-    const double cubes = leading(totalCubes);
-    return cubes > 0 ? (leading(freight) + leading(misc)) / cubes : 0.0;
+    const double cubes = numberIn(totalCubes);
+    return cubes > 0 ? (numberIn(freight) + numberIn(misc)) / cubes : 0.0;
 }
 
 QString landedCostQuestion(double costPerCube)
@@ -245,8 +237,8 @@ qint64 writeReceipt(const QSqlDatabase& db, qint64 poId, const QList<Line>& line
     QList<qint64> changes;
     bool any = false;
     for (int i = 0; i < lines.size(); ++i) {
-        const double loaded = i < copy.size() ? leading(copy[i].value(ColReceived)) : 0.0;
-        const qint64 change = wholeHalfEven(leading(lines[i].value(ColReceived)) - loaded);
+        const double loaded = i < copy.size() ? numberIn(copy[i].value(ColReceived)) : 0.0;
+        const qint64 change = wholeHalfEven(numberIn(lines[i].value(ColReceived)) - loaded);
         changes << change;
         any = any || change != 0;
     }
@@ -268,9 +260,9 @@ qint64 writeReceipt(const QSqlDatabase& db, qint64 poId, const QList<Line>& line
                                 "VendorPartNumber, Received, PriceEach, PriceExt, CubesEach, CubesExt, WeightEach, "
                                 "WeightExt, ItemID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {poId, today, number, cellId(l.value(ColRow)), l.value(ColItem), l.value(ColPartNo), changes[i],
-                  cellNumber(l.value(ColPriceEach)), leading(l.value(ColPriceEach)) * change,
-                  cellNumber(l.value(ColCubesEach)), change * leading(l.value(ColCubesEach)),
-                  cellNumber(l.value(ColWeightEach)), change * leading(l.value(ColWeightEach)),
+                  cellNumber(l.value(ColPriceEach)), numberIn(l.value(ColPriceEach)) * change,
+                  cellNumber(l.value(ColCubesEach)), change * numberIn(l.value(ColCubesEach)),
+                  cellNumber(l.value(ColWeightEach)), change * numberIn(l.value(ColWeightEach)),
                   cellId(l.value(ColItemID))});
     }
     return number;
@@ -292,7 +284,7 @@ void updateLandedCost(const QSqlDatabase& db, const QList<Line>& lines, double c
     for (const Line& line : lines)
         db::exec(db,
                  QStringLiteral("UPDATE Item SET LandedCostPrev = LandedCost, LandedCost = Cubes * ? + ? WHERE ID = ?"),
-                 {costPerCube, leading(line.value(ColPriceEach)), cellId(line.value(ColItemID))});
+                 {costPerCube, numberIn(line.value(ColPriceEach)), cellId(line.value(ColItemID))});
 }
 
 void updateInventory(const QSqlDatabase& db, const SaveInput& in, qint64 poId)
@@ -302,24 +294,23 @@ void updateInventory(const QSqlDatabase& db, const SaveInput& in, qint64 poId)
     const QString edit = number + QStringLiteral(" Edit");
     const QString oldLocationText = in.originalLocationId.trimmed();
     if (opened && !oldLocationText.isEmpty()) {
-        const qint64 oldLocation = std::llround(leading(oldLocationText));
+        const qint64 oldLocation = std::llround(numberIn(oldLocationText));
         for (const Line& line : in.copy) {
-            const double q = leading(line.value(ColQty));
-            const double r = leading(line.value(ColReceived));
+            const double q = numberIn(line.value(ColQty));
+            const double r = numberIn(line.value(ColReceived));
             takeBack(db, in, line.value(ColItemID), oldLocation, q - r, r, edit);
         }
         for (const Line& line : in.deleted)
-            takeBack(db, in, line.value(ColItemID), oldLocation, leading(line.value(ColQty)),
-                     leading(line.value(ColReceived)), edit);
+            takeBack(db, in, line.value(ColItemID), oldLocation, numberIn(line.value(ColQty)),
+                     numberIn(line.value(ColReceived)), edit);
     }
     if (in.status == StatusVoid)
         return;
     const QString notes = number + (opened ? QStringLiteral(" Edit") : QStringLiteral(" Entry"));
     for (const Line& line : in.lines) {
         const QVariant item = cellId(line.value(ColItemID));
-        const double r = leading(line.value(ColReceived));
-        const QString qText = line.value(ColQty);
-        const double q = qText.trimmed().isEmpty() ? 0.0 : shell::readRegionalNumber(qText).value_or(leading(qText));
+        const double r = numberIn(line.value(ColReceived));
+        const double q = numberIn(line.value(ColQty));
         db::exec(db,
                  QStringLiteral("INSERT INTO ItemLocation (ItemID, LocationID, Quantity, OnOrder) SELECT ?, ?, 0, 0 "
                                 "WHERE NOT EXISTS (SELECT 1 FROM ItemLocation WHERE ItemID = ? AND LocationID = ?)"),
@@ -347,7 +338,7 @@ void lockItems(const QSqlDatabase& db, const SaveInput& in)
     QSet<qint64> ids;
     for (const QList<Line>* lines : {&in.lines, &in.copy, &in.deleted})
         for (const Line& l : *lines)
-            ids.insert(std::llround(leading(l.value(ColItemID))));
+            ids.insert(std::llround(numberIn(l.value(ColItemID))));
     if (ids.isEmpty())
         return;
     QVariantList params;
@@ -360,6 +351,25 @@ void lockItems(const QSqlDatabase& db, const SaveInput& in)
 }
 
 }  // namespace
+
+QList<schema::NumberValue> numberValues(const SaveInput& in)
+{
+    return {{QStringLiteral("Freight"), numberIn(in.freight)},       {QStringLiteral("Misc"), numberIn(in.misc)},
+            {QStringLiteral("SubTotal"), numberIn(in.subTotal)},     {QStringLiteral("Total"), numberIn(in.total)},
+            {QStringLiteral("TotalCubes"), numberIn(in.totalCubes)}, {QStringLiteral("TotalWeight"), numberIn(in.totalWeight)}};
+}
+
+QList<schema::NumberValue> lineNumberValues(const Line& line)
+{
+    return {{QStringLiteral("Quantity"), numberIn(line.value(ColQty))},
+            {QStringLiteral("Received"), numberIn(line.value(ColReceived))},
+            {QStringLiteral("PriceEach"), numberIn(line.value(ColPriceEach))},
+            {QStringLiteral("PriceExt"), numberIn(line.value(ColPriceExt))},
+            {QStringLiteral("CubesEach"), numberIn(line.value(ColCubesEach))},
+            {QStringLiteral("CubesExt"), numberIn(line.value(ColCubesExt))},
+            {QStringLiteral("WeightEach"), numberIn(line.value(ColWeightEach))},
+            {QStringLiteral("WeightExt"), numberIn(line.value(ColWeightExt))}};
+}
 
 SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
 {
@@ -384,13 +394,13 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
             values << text;
         }
     const auto money2 = [](const QString& text) {
-        return shell::readRegionalNumber(shell::formatNumber(amountOrZero(text), shell::formats::Amount)).value_or(0.0);
+        return shell::readRegionalNumber(shell::formatNumber(numberIn(text), shell::formats::Amount)).value_or(0.0);
     };
     columns << QStringLiteral("Freight") << QStringLiteral("Misc") << QStringLiteral("SubTotal")
             << QStringLiteral("Total") << QStringLiteral("ETA") << QStringLiteral("TotalCubes")
             << QStringLiteral("TotalWeight");
-    values << amountOrZero(in.freight) << amountOrZero(in.misc) << money2(in.subTotal) << money2(in.total) << textOrEmpty(in.eta)
-           << amountOrZero(in.totalCubes) << amountOrZero(in.totalWeight);
+    values << numberIn(in.freight) << numberIn(in.misc) << money2(in.subTotal) << money2(in.total) << textOrEmpty(in.eta)
+           << numberIn(in.totalCubes) << numberIn(in.totalWeight);
     if (!in.memo.isEmpty()) {
         columns << QStringLiteral("Memo");
         values << in.memo;
@@ -405,7 +415,7 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
                                                      QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
                                             values);
     } else {
-        result.poId = std::llround(leading(in.poNumber));
+        result.poId = std::llround(numberIn(in.poNumber));
         const shell::DocumentStamp stored = shell::DocumentStamp::ofPurchaseOrder(db, result.poId);
         if (!stored.found())
             throw db::DbError(QStringLiteral("Purchase Order %1 no longer exists; it may have been deleted at another "

@@ -67,7 +67,10 @@ QList<Line> readLines(const QSqlDatabase& db, qint64 poId);
 
 // ---- Numbers of the window ----
 
-// Quantity x each of a line (columns 3 and 5, 7, 9), each cell by the leading-number reading.
+// Every cell and box is read as a number box is (shell::numberOrZero): text that is no
+// number counts as 0.
+
+// Quantity x each of a line (columns 3 and 5, 7, 9).
 void recomputeExtensions(Line& line);
 
 struct Totals {
@@ -122,6 +125,11 @@ struct SaveResult {
 // taken back and the receipt are computed from what the window loaded, and another save in
 // between would be undone or counted twice. Without a stamp this is not checked.
 SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in);
+
+// The numbers of a save with their values, for the range check (schema::firstOutOfRange):
+// the order's charges and totals, and a line's quantities, prices and extensions.
+QList<schema::NumberValue> numberValues(const SaveInput& in);
+QList<schema::NumberValue> lineNumberValues(const Line& line);
 
 // The pieces of the save, each run inside the save's transaction.
 qint64 writeReceipt(const QSqlDatabase& db, qint64 poId, const QList<Line>& lines, const QList<Line>& copy,

@@ -58,9 +58,10 @@ frmPurchaseOrderEntry::Opener& itemOpener()
     return opener;
 }
 
-double leading(const QString& text)
+// A box or cell read as a number box is read: 0 when it holds no number.
+double numberIn(const QString& text)
 {
-    return shell::readLeadingNumber(text);
+    return shell::numberOrZero(text);
 }
 
 QString plain(double value)
@@ -319,7 +320,13 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
                 {QStringLiteral("ShipToCity"), QStringLiteral("City")},
                 {QStringLiteral("ShipToState"), QStringLiteral("State")},
                 {QStringLiteral("ShipToZip"), QStringLiteral("Zip")},
-                {QStringLiteral("Memo"), QStringLiteral("Memo")}};
+                {QStringLiteral("Memo"), QStringLiteral("Memo")},
+                {QStringLiteral("Freight"), QStringLiteral("Freight")},
+                {QStringLiteral("Misc"), QStringLiteral("Miscellaneous")},
+                {QStringLiteral("SubTotal"), QStringLiteral("Subtotal")},
+                {QStringLiteral("Total"), QStringLiteral("Total")},
+                {QStringLiteral("TotalCubes"), QStringLiteral("Total Cubes")},
+                {QStringLiteral("TotalWeight"), QStringLiteral("Total Weight")}};
 
     shell::setTabOrder({cmbVendor, dtPODate, dtShipDate, txtETA, txtTrackNumber, btnLoadBC, cmbLocation, txtAddress1,
                         txtAddress2, txtCity, cmbState, txtZip, cmbItem, cmbKit, txtQty, txtPriceEach, btnInsert,
@@ -724,7 +731,7 @@ void frmPurchaseOrderEntry::AddLine()
             return;
         }
     const int last = vsfgItems->Rows() - 1;
-    const QString number = last < 1 ? QStringLiteral("1") : plain(leading(vsfgItems->TextMatrix(last, ColRow)) + 1);
+    const QString number = last < 1 ? QStringLiteral("1") : plain(numberIn(vsfgItems->TextMatrix(last, ColRow)) + 1);
     m_quietRows = true;
     appendLine(vsfgItems, {number, item, txtVendorPartNumber->text(), txtQty->text(), QStringLiteral("0"),
                            txtPriceEach->text(), lblPriceExt->text(), txtCubesEach->text(), lblCubesExt->text(),
@@ -738,7 +745,7 @@ void frmPurchaseOrderEntry::AddLine()
 
 void frmPurchaseOrderEntry::UpdateLine()
 {
-    const int r = static_cast<int>(leading(lblItem->text()));
+    const int r = static_cast<int>(numberIn(lblItem->text()));
     if (r < 1 || r >= vsfgItems->Rows())
         return;
     const QString title = QStringLiteral("Cannot Change Item");
@@ -751,7 +758,7 @@ void frmPurchaseOrderEntry::UpdateLine()
         shell::MsgBox(QStringLiteral("You cannot change the item."), title);
         return;
     }
-    if (leading(txtQty->text()) < leading(vsfgItems->TextMatrix(r, ColReceived))) {
+    if (numberIn(txtQty->text()) < numberIn(vsfgItems->TextMatrix(r, ColReceived))) {
         shell::MsgBox(QStringLiteral("Quantity ordered can't be less than quantity received."), title);
         return;
     }
@@ -773,20 +780,20 @@ void frmPurchaseOrderEntry::UpdateLine()
 void frmPurchaseOrderEntry::ExpandKit()
 {
     const QString qtyText = txtQty->text();
-    if (cmbKit->Text().isEmpty() || qtyText.isEmpty() || !shell::readsAsNumber(qtyText) || leading(qtyText) == 0) {
+    if (cmbKit->Text().isEmpty() || qtyText.isEmpty() || !shell::readsAsNumber(qtyText) || numberIn(qtyText) == 0) {
         shell::MsgBox(QStringLiteral("You must enter Item, Quantity, and Price before saving."),
                       QStringLiteral("Not Enough Information"));
         return;
     }
     const qint64 kitQty =
-        static_cast<qint64>(std::llround(shell::roundHalfEven(shell::readRegionalNumber(qtyText).value_or(0), 0)));
+        static_cast<qint64>(std::llround(shell::roundHalfEven(numberIn(qtyText), 0)));
     const QStringList names = kitItemNames(MainMod::g_Connection, cmbKit->Text(), cmbVendor->Text());
     if (!lblItem->text().isEmpty())
         ClearLineItem();
     for (const QString& name : names) {
         const int last = vsfgItems->Rows() - 1;
         if (last >= 1 && vsfgItems->TextMatrix(last, ColItem) == name) {
-            vsfgItems->setTextMatrix(last, ColQty, plain(leading(vsfgItems->TextMatrix(last, ColQty)) + kitQty));
+            vsfgItems->setTextMatrix(last, ColQty, plain(numberIn(vsfgItems->TextMatrix(last, ColQty)) + kitQty));
             recomputeLine(last);
             UpdateTotals();
             continue;
@@ -822,7 +829,7 @@ void frmPurchaseOrderEntry::btnRemove_Click()
     const bool stored = !txtPONumber->text().isEmpty() && k <= vsfgCopy->Rows();
     if (stored) {
         const QString received = vsfgCopy->TextMatrix(k - 1, ColReceived);
-        if (received.trimmed().isEmpty() || leading(received) != 0) {
+        if (received.trimmed().isEmpty() || numberIn(received) != 0) {
             shell::MsgBox(QStringLiteral("One or more Receipts exists for this Order. The line item cannot be deleted."),
                           QStringLiteral("Cannot Delete Line Item"));
             return;
@@ -889,9 +896,9 @@ void frmPurchaseOrderEntry::vsfgItems_AfterEdit(int row, int col)
 {
     if (col != ColReceived || row < 1)
         return;
-    const auto typed = shell::readRegionalNumber(vsfgItems->TextMatrix(row, ColReceived));
+    const auto typed = shell::readNumber(vsfgItems->TextMatrix(row, ColReceived));
     vsfgItems->setTextMatrix(row, ColReceived, typed ? plain(*typed) : QStringLiteral("0"));
-    if (leading(vsfgItems->TextMatrix(row, ColQty)) < leading(vsfgItems->TextMatrix(row, ColReceived))) {
+    if (numberIn(vsfgItems->TextMatrix(row, ColQty)) < numberIn(vsfgItems->TextMatrix(row, ColReceived))) {
         const shell::Answer answer = shell::MsgBox(
             QStringLiteral("Qty received is greater than qty ordered.  Would you like to adjust the qty ordered to "
                            "match the qty received?"),
@@ -930,23 +937,23 @@ void frmPurchaseOrderEntry::txtQty_Change()
         txtQty->setText(QStringLiteral("0"));
         return;  // the change of that text computes the extensions
     }
-    const double qty = leading(txtQty->text());
-    lblPriceExt->setText(plain(qty * leading(txtPriceEach->text())));
-    lblCubesExt->setText(plain(qty * leading(txtCubesEach->text())));
-    lblWeightExt->setText(plain(qty * leading(txtWeightEach->text())));
+    const double qty = numberIn(txtQty->text());
+    lblPriceExt->setText(plain(qty * numberIn(txtPriceEach->text())));
+    lblCubesExt->setText(plain(qty * numberIn(txtCubesEach->text())));
+    lblWeightExt->setText(plain(qty * numberIn(txtWeightEach->text())));
 }
 
-// A number typed with separators or a currency sign becomes plain number text, so that every
-// later reading of it agrees; text that is no number stays for Insert to refuse.
+// A number typed with separators becomes plain number text, so that every later reading of
+// it agrees; text that is no number stays for Insert to refuse.
 void frmPurchaseOrderEntry::normaliseEditorNumber(QLineEdit* box)
 {
-    if (const auto n = shell::readRegionalNumber(box->text())) {
+    if (const auto n = shell::readNumber(box->text())) {
         const QString text = plain(*n);
         if (text != box->text())
             box->setText(text);
     }
     if (box == txtPriceEach)
-        lblPriceExt->setText(plain(leading(txtPriceEach->text()) * leading(txtQty->text())));
+        lblPriceExt->setText(plain(numberIn(txtPriceEach->text()) * numberIn(txtQty->text())));
     else
         txtQty_Change();
 }
@@ -954,7 +961,7 @@ void frmPurchaseOrderEntry::normaliseEditorNumber(QLineEdit* box)
 // A charge becomes plain number text, 0 when it is no number; the totals follow.
 void frmPurchaseOrderEntry::normaliseCharge(QLineEdit* box)
 {
-    const auto n = shell::readRegionalNumber(box->text());
+    const auto n = shell::readNumber(box->text());
     box->setText(n ? plain(*n) : QStringLiteral("0"));
     UpdateTotals();
 }
@@ -1008,14 +1015,14 @@ void frmPurchaseOrderEntry::LoadBCReceipts()
         const QString lineText = shell::valueText(scan.itemNumber);
         if (lineText.trimmed().isEmpty())
             continue;  // names no line
-        const double r = shell::roundHalfEven(leading(lineText), 0);
+        const double r = shell::roundHalfEven(numberIn(lineText), 0);
         if (r < 1 || r >= vsfgItems->Rows())
             continue;  // names no line of the grid
         const int row = static_cast<int>(r);
         if (shell::valueText(scan.item) != vsfgItems->TextMatrix(row, ColItemID))
             continue;  // another item than the line's
-        const double n = leading(vsfgItems->TextMatrix(row, ColReceived)) + leading(shell::valueText(scan.received));
-        const double o = leading(vsfgItems->TextMatrix(row, ColQty));
+        const double n = numberIn(vsfgItems->TextMatrix(row, ColReceived)) + numberIn(shell::valueText(scan.received));
+        const double o = numberIn(vsfgItems->TextMatrix(row, ColQty));
         if (n <= o) {
             vsfgItems->setTextMatrix(row, ColReceived, plain(n));
             continue;
@@ -1111,6 +1118,28 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
                              {QStringLiteral("ShipToZip"), txtZip->text()},
                              {QStringLiteral("Memo"), txtMemo->text()}},
                             m_labels))
+        return false;
+    // The numbers as the save will read them, before the landed cost question; the lines first,
+    // since a line's price or quantity is what makes the totals too large.
+    for (const Line& line : gridLines(vsfgItems, 1)) {
+        const QString prefix = QStringLiteral("Line %1: ").arg(line.value(ColRow));
+        const QHash<QString, QString> lineLabels = {
+            {QStringLiteral("Quantity"), prefix + QStringLiteral("Qty")},
+            {QStringLiteral("Received"), prefix + QStringLiteral("Received")},
+            {QStringLiteral("PriceEach"), prefix + QStringLiteral("Price Each")},
+            {QStringLiteral("PriceExt"), prefix + QStringLiteral("Price Ext")},
+            {QStringLiteral("CubesEach"), prefix + QStringLiteral("Cubes Each")},
+            {QStringLiteral("CubesExt"), prefix + QStringLiteral("Cubes Ext")},
+            {QStringLiteral("WeightEach"), prefix + QStringLiteral("Weight Each")},
+            {QStringLiteral("WeightExt"), prefix + QStringLiteral("Weight Ext")}};
+        if (!shell::CheckNumbers(QStringLiteral("PurchaseOrderItems"), lineNumberValues(line), lineLabels))
+            return false;
+    }
+    if (!shell::CheckNumbers(QStringLiteral("PurchaseOrder"),
+                             numberValues({.freight = txtFreight->text(), .misc = txtMisc->text(),
+                                           .subTotal = lblSubTotal->text(), .total = lblTotal->text(),
+                                           .totalCubes = txtTotalCubes->text(), .totalWeight = txtTotalWeight->text()}),
+                             m_labels))
         return false;
 
     const double perCube = costPerCube(txtFreight->text(), txtMisc->text(), txtTotalCubes->text());

@@ -294,7 +294,7 @@ void fillItemLabelsPO(const QSqlDatabase& conn, const QList<qint64>& itemIds, in
 
 std::optional<int> shipFormatCount(const QString& quantityText)
 {
-    const std::optional<qint16> count = shell::toWhole16(shell::readLeadingNumber(quantityText));
+    const std::optional<qint16> count = shell::toWhole16(shell::numberOrZero(quantityText));
     if (!count)
         return std::nullopt;
     return qMax(0, int(*count));
@@ -302,7 +302,7 @@ std::optional<int> shipFormatCount(const QString& quantityText)
 
 std::optional<int> poFormatCount(const QString& quantityText)
 {
-    const double n = shell::readLeadingNumber(quantityText);
+    const double n = shell::numberOrZero(quantityText);
     if (!(n >= 1))
         return 0;
     if (n >= kMostLabelsPerItem + 1.0)

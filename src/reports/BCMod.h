@@ -28,8 +28,9 @@ void fillPOLabels(const QSqlDatabase& conn, qint64 poId);
 void fillItemLabelsShip(const QSqlDatabase& conn, const QList<qint64>& itemIds, int count);
 void fillItemLabelsPO(const QSqlDatabase& conn, const QList<qint64>& itemIds, int count);
 
-// The number of labels per item a quantity text asks for: its leading number, rounded half
-// to even (shipment format) or cut to the whole numbers up to it (purchase order format).
+// The number of labels per item a quantity text asks for: its number as a number box reads
+// it (0 when it holds none), rounded half to even (shipment format) or cut to the whole
+// numbers up to it (purchase order format).
 // Nothing when the count lies above kMostLabelsPerItem (or, rounded, outside 16 bits);
 // a count below 1 gives 0.
 std::optional<int> shipFormatCount(const QString& quantityText);

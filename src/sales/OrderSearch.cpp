@@ -66,10 +66,7 @@ QList<QStringList> searchOrders(const QSqlDatabase& database, const OrderCriteri
 {
     QVariantList params;
     QSqlQuery rows = db::exec(database, searchStatement(database, criteria, params), params);
-    const QSqlRecord record = rows.record();
-    std::vector<QMetaType> types;
-    for (int i = 0; i < record.count(); ++i)
-        types.push_back(record.field(i).metaType());
+    const std::vector<QMetaType> types = db::columnTypes(rows);
     // Dates repeat from order to order: each distinct one is converted once.
     std::vector<QHash<QString, QString>> dateTexts(types.size());
     const auto text = [&rows, &types, &dateTexts](int i) {

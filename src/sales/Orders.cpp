@@ -111,6 +111,24 @@ QList<schema::FieldValue> lineTextValues(const OrderLine& line)
             {QStringLiteral("JobNumber"), line.jobNumber}};
 }
 
+QList<schema::NumberValue> headerNumberValues(const OrderHeader& header)
+{
+    return {{QStringLiteral("Freight"), header.freight}, {QStringLiteral("Miscellaneous"), header.miscellaneous},
+            {QStringLiteral("Tax"), header.tax},         {QStringLiteral("SubTotal"), header.subTotal},
+            {QStringLiteral("Total"), header.total}};
+}
+
+QList<schema::NumberValue> lineNumberValues(const OrderLine& line)
+{
+    QList<schema::NumberValue> values;
+    const QPair<const char*, const std::optional<double>*> numbers[] = {
+        {"Quantity", &line.quantity}, {"Shipped", &line.shipped}, {"PriceEach", &line.priceEach}, {"PriceExt", &line.priceExt}};
+    for (const auto& [column, value] : numbers)
+        if (*value)
+            values.append({QLatin1String(column), **value});
+    return values;
+}
+
 SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QList<OrderLine>& lines,
                      const QString& userName, qint64 defaultLocationId, const QDateTime& now)
 {

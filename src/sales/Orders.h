@@ -87,6 +87,10 @@ struct OrderLine {
 // The text columns of a save with their values, for the width check (schema::firstTooLong).
 QList<schema::FieldValue> headerTextValues(const OrderHeader& header);
 QList<schema::FieldValue> lineTextValues(const OrderLine& line);
+// The amounts and quantities of a save with their values, for the range check
+// (schema::firstOutOfRange); a line's empty cells are left out.
+QList<schema::NumberValue> headerNumberValues(const OrderHeader& header);
+QList<schema::NumberValue> lineNumberValues(const OrderLine& line);
 
 enum class SaveResult {
     Inserted,

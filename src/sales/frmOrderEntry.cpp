@@ -56,7 +56,13 @@ frmOrderEntry::NavigatorRefresh& navigatorRefresh()
 // A cell or box read as a number to store: nothing for an empty or unreadable text.
 std::optional<double> storedNumber(const QString& text)
 {
-    return shell::readRegionalNumber(text);
+    return shell::readNumber(text);
+}
+
+// A cell or box read as a number for the totals: 0 for an empty or unreadable text.
+double number(const QString& text)
+{
+    return shell::numberOrZero(text);
 }
 
 // A hidden grid value as stored: NULL for an empty cell.
@@ -360,10 +366,15 @@ void frmOrderEntry::build()
         layout->addLayout(stamps);
     layout->addLayout(buttons);
 
-    // The boxes named by column, for the width check of a save.
+    // The boxes named by column, for the width and range checks of a save.
     m_labels.insert(QStringLiteral("OrderNumber"), QStringLiteral("PO Number"));
     m_labels.insert(QStringLiteral("Memo"), QStringLiteral("Memo"));
     m_labels.insert(QStringLiteral("ShipMethod"), QStringLiteral("Ship Method"));
+    m_labels.insert(QStringLiteral("Freight"), QStringLiteral("Freight"));
+    m_labels.insert(QStringLiteral("Miscellaneous"), QStringLiteral("Miscellaneous"));
+    m_labels.insert(QStringLiteral("Tax"), QStringLiteral("Tax"));
+    m_labels.insert(QStringLiteral("SubTotal"), QStringLiteral("Subtotal"));
+    m_labels.insert(QStringLiteral("Total"), QStringLiteral("Order Total"));
     const char* const suffixes[] = {"",      "Address1", "Address2", "City", "State", "Zip",
                                     "Contact", "Phone1",  "Phone2",   "Cell", "Fax",   "Email"};
     const char* const captions[] = {"",          "Address 1", "Address 2", "City", "State", "Zip",
@@ -769,21 +780,18 @@ void frmOrderEntry::UpdateTotals()
     if (m_recalculating)
         return;
     m_recalculating = true;
-    lblPriceExt->setText(shell::plainNumber(shell::readLeadingNumber(txtPriceEach->text()) *
-                                            shell::readLeadingNumber(txtQty->text())));
+    lblPriceExt->setText(shell::plainNumber(number(txtPriceEach->text()) * number(txtQty->text())));
     double subTotal = 0;
     lblSubTotal->setText(QStringLiteral("0"));
     for (int r = 1; r < vsfgItems->Rows(); ++r) {
-        subTotal = shell::readLeadingNumber(lblSubTotal->text()) + shell::readLeadingNumber(vsfgItems->TextMatrix(r, colPriceExt));
+        subTotal = number(lblSubTotal->text()) + number(vsfgItems->TextMatrix(r, colPriceExt));
         lblSubTotal->setText(shell::plainNumber(subTotal));
     }
     if (chkTaxable->isChecked())
-        txtTax->setText(shell::plainNumber(
-            shell::roundHalfEven(subTotal * shell::readLeadingNumber(txtTaxPercent->text()), 2)));
+        txtTax->setText(shell::plainNumber(shell::roundHalfEven(subTotal * number(txtTaxPercent->text()), 2)));
     else
         txtTax->setText(QStringLiteral("0"));
-    const double total = shell::readLeadingNumber(txtTax->text()) + shell::readLeadingNumber(txtFreight->text()) +
-                         shell::readLeadingNumber(txtMisc->text()) + subTotal;
+    const double total = number(txtTax->text()) + number(txtFreight->text()) + number(txtMisc->text()) + subTotal;
     lblSubTotal->setText(shell::plainNumber(shell::roundHalfEven(subTotal, 2)));
     lblTotal->setText(shell::plainNumber(shell::roundHalfEven(total, 2)));
     m_recalculating = false;
@@ -869,6 +877,18 @@ void frmOrderEntry::SaveOrder()
         if (!shell::CheckWidths(QStringLiteral("OrderItems"), sales::lineTextValues(line), lineLabels))
             return;
     }
+    // The lines first: a line's price or quantity is what makes the totals too large.
+    for (const sales::OrderLine& line : lines) {
+        const QString prefix = QStringLiteral("Line %1: ").arg(line.row);
+        const QHash<QString, QString> lineLabels = {{QStringLiteral("Quantity"), prefix + QStringLiteral("Qty")},
+                                                    {QStringLiteral("Shipped"), prefix + QStringLiteral("Shipped")},
+                                                    {QStringLiteral("PriceEach"), prefix + QStringLiteral("Price Each")},
+                                                    {QStringLiteral("PriceExt"), prefix + QStringLiteral("Price Ext.")}};
+        if (!shell::CheckNumbers(QStringLiteral("OrderItems"), sales::lineNumberValues(line), lineLabels))
+            return;
+    }
+    if (!shell::CheckNumbers(QStringLiteral("Orders"), sales::headerNumberValues(h), m_labels))
+        return;
 
     h.loaded = m_loaded;
 

@@ -6,6 +6,7 @@
 #include "shell/toolkit/EntryWindow.h"
 #include "shell/toolkit/FlexGrid.h"
 #include "shell/toolkit/MessageBox.h"
+#include "shell/toolkit/Numbers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -13,6 +14,9 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+
+#include <cmath>
+#include <limits>
 
 frmOrderPrint::frmOrderPrint()
 {
@@ -96,9 +100,10 @@ void frmOrderPrint::btnPrint_Click()
 
 int frmOrderPrint::copies(const QLineEdit* box)
 {
-    bool whole = false;
-    const int n = box->text().trimmed().toInt(&whole);
-    return whole ? n : 1;
+    // Read as every number box is; a text that is no whole number of copies prints one.
+    const std::optional<double> n = shell::readNumber(box->text());
+    const bool whole = n && *n == std::floor(*n) && std::fabs(*n) <= std::numeric_limits<int>::max();
+    return whole ? static_cast<int>(*n) : 1;
 }
 
 void frmOrderPrint::forEachSelectedOrder(const std::function<void(const QString& orderId)>& print)

@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <cmath>
+#include <limits>
+
 namespace schema {
 
 namespace detail {
@@ -391,17 +394,50 @@ void ensureWorkTable(const QSqlDatabase& database, const QString& name)
     db::exec(database, createWorkTableStatement(*t, db::engineOf(database)));
 }
 
-const FieldValue* firstTooLong(const QString& tableName, const QList<FieldValue>& values)
+bool holdsNumber(Kind kind, double value)
+{
+    switch (kind) {
+    case Kind::Money:
+    case Kind::Quantity:
+        return std::fabs(value) < 1e15;
+    case Kind::Integer:
+        return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+    case Kind::Number:
+        return std::isfinite(value);
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// The first value its column of the table does not take, or nullptr.
+template <class Value, class Takes>
+const Value* firstRefused(const QString& tableName, const QList<Value>& values, Takes takes)
 {
     const Table* t = findTable(tableName);
     if (!t)
         return nullptr;
-    for (const FieldValue& v : values) {
+    for (const Value& v : values) {
         const Column* c = t->column(v.column);
-        if (c && c->kind == Kind::Text && c->width > 0 && v.value.size() > c->width)
+        if (c && !takes(*c, v.value))
             return &v;
     }
     return nullptr;
+}
+
+}  // namespace
+
+const NumberValue* firstOutOfRange(const QString& tableName, const QList<NumberValue>& values)
+{
+    return firstRefused(tableName, values, [](const Column& c, double value) { return holdsNumber(c.kind, value); });
+}
+
+const FieldValue* firstTooLong(const QString& tableName, const QList<FieldValue>& values)
+{
+    return firstRefused(tableName, values, [](const Column& c, const QString& value) {
+        return c.kind != Kind::Text || c.width <= 0 || value.size() <= c.width;
+    });
 }
 
 }  // namespace schema

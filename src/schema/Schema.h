@@ -85,4 +85,16 @@ struct FieldValue {
 // The first value longer than its column allows, or nullptr when all fit.
 const FieldValue* firstTooLong(const QString& table, const QList<FieldValue>& values);
 
+// A number and the column it goes to, for the range check of a save.
+struct NumberValue {
+    QString column;
+    double value = 0.0;
+};
+// Does a column of this kind hold the number, on both engines alike? Money and quantities:
+// what NUMERIC(19,4) holds, less than 10^15 either way (SQLite's REAL is held to the same);
+// whole numbers: 32 bits; floating numbers: any finite number. Other kinds hold no number.
+bool holdsNumber(Kind kind, double value);
+// The first number its column does not hold, or nullptr when all fit.
+const NumberValue* firstOutOfRange(const QString& table, const QList<NumberValue>& values);
+
 }  // namespace schema

@@ -64,16 +64,19 @@ QList<schema::FieldValue> textValues(const User& user)
 
 std::optional<double> printQuantity(const QString& text)
 {
-    const std::optional<double> n = shell::readRegionalNumber(text);
+    const std::optional<double> n = shell::readNumber(text);
     if (!n)
         return std::nullopt;
     return std::nearbyint(*n);  // the default rounding: halves to the even neighbour
 }
 
-bool fitsPrintQuantity(double value)
+QList<schema::NumberValue> numberValues(const User& user)
 {
-    // The column is a 64-bit whole number; a double reaches 2^63 before it overflows.
-    return std::isfinite(value) && value > -9.2e18 && value < 9.2e18;
+    QList<schema::NumberValue> values;
+    for (size_t i = 0; i < 4; ++i)
+        if (const std::optional<double> qty = printQuantity(user.printQty[i]))
+            values.append({QLatin1String(kPrintQtyColumns[i]), *qty});
+    return values;
 }
 
 SaveResult saveUser(const QSqlDatabase& database, User& user, const QList<qint64>& grantedIds,

@@ -53,8 +53,8 @@ QList<schema::FieldValue> textValues(const User& user);
 // A print quantity box's text as the number a save writes: nothing when the text does not read
 // as a number (it is then not written). A fraction is rounded half to even.
 std::optional<double> printQuantity(const QString& text);
-// Does a quantity that reads as a number fit the column?
-bool fitsPrintQuantity(double value);
+// The print quantities a save writes, for the range check (schema::firstOutOfRange).
+QList<schema::NumberValue> numberValues(const User& user);
 
 enum class SaveResult {
     Inserted,

@@ -284,7 +284,7 @@ bool frmCompanyInfo::runPendingCheck()
 bool frmCompanyInfo::checkOnLeaving(QLineEdit* box)
 {
     // The focus also leaves the box when the window closes: nothing to check then.
-    if (m_closed || m_refusing || readLeadingNumber(box->text()) >= 1)
+    if (m_closed || m_refusing || numberOrZero(box->text()) >= 1)
         return true;
     refuse(box, box == txtKeyPressDelay ? QStringLiteral("Quantity must be greater than 0.")
                                         : QStringLiteral("Print quantity must be greater than 0."));
@@ -302,11 +302,11 @@ void frmCompanyInfo::refuse(QLineEdit* box, const QString& message)
 
 std::optional<double> frmCompanyInfo::numberOf(QLineEdit* box)
 {
-    // A plain number only ("1,5" is refused, not read as 15); a rate may be typed as a
+    // Read as every number box is ("1,5" is refused, not read as 15); a rate may be typed as a
     // percentage ("8.25%" is 0.0825), as the box shows it.
     const bool rate = box == txtDistributorMarkup || box == txtWholesaleMarkup || box == txtRetailMarkup ||
                       box == txtTaxRate;
-    const std::optional<double> value = readPlainNumber(box->text(), rate);
+    const std::optional<double> value = readNumber(box->text(), rate);
     if (value)
         return value;
     if (box == txtKeyPressDelay)
@@ -336,13 +336,18 @@ void frmCompanyInfo::btnSave_Click()
     if (!delay)
         return;
     QVariantList quantities;
-    for (QLineEdit* box : {txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty, txtPickTicketPrintQty}) {
+    const QPair<QLineEdit*, const char*> quantityBoxes[] = {{txtSalesOrderPrintQty, "Sales Order Print Qty"},
+                                                            {txtInvoicePrintQty, "Invoice Print Qty"},
+                                                            {txtPackingSlipPrintQty, "Packing Slip Print Qty"},
+                                                            {txtPickTicketPrintQty, "BOL Print Qty"}};
+    for (const auto& [box, caption] : quantityBoxes) {
         const std::optional<double> value = numberOf(box);
         if (!value)
             return;
+        // The program keeps print quantities as 16-bit whole numbers.
         const std::optional<qint16> whole = toWhole16(*value);
         if (!whole) {
-            refuse(box, QStringLiteral("Print quantity must be greater than 0."));
+            refuse(box, QStringLiteral("%1 is out of range: it must lie between -32,768 and 32,767.").arg(QLatin1String(caption)));
             return;
         }
         quantities << QVariant(qint64(*whole));

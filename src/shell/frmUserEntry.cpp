@@ -245,6 +245,10 @@ frmUserEntry::frmUserEntry()
     m_labels.insert(QStringLiteral("Zip"), QStringLiteral("Zip"));
     m_labels.insert(QStringLiteral("Type"), QStringLiteral("Type"));
     m_labels.insert(QStringLiteral("Username"), QStringLiteral("Username"));
+    m_labels.insert(QStringLiteral("SalesOrderPrintQty"), QStringLiteral("Sales Order Qty"));
+    m_labels.insert(QStringLiteral("InvoicePrintQty"), QStringLiteral("Invoice Qty"));
+    m_labels.insert(QStringLiteral("PackingSlipPrintQty"), QStringLiteral("Pack. Slip Qty"));
+    m_labels.insert(QStringLiteral("PickTicketPrintQty"), QStringLiteral("BOL Qty"));
 
     shell::setTabOrder({cmbUser, txtName, txtAddress1, txtAddress2, txtCity, cmbState, txtZip, txtPhone, txtFax,
                         txtEmail, cmbType, txtUsername, txtPassword, chkInactive, chkSalesRep, txtSalesOrderPrintQty,
@@ -457,16 +461,8 @@ void frmUserEntry::btnSave_Click()
 
     if (!shell::CheckWidths(kTable, users::textValues(u), m_labels))
         return;
-    static const char* const kQuantityCaptions[4] = {"Sales Order Qty", "Invoice Qty", "Pack. Slip Qty", "BOL Qty"};
-    for (size_t i = 0; i < 4; ++i) {
-        const std::optional<double> qty = users::printQuantity(u.printQty[i]);
-        if (qty && !users::fitsPrintQuantity(*qty)) {
-            shell::MsgBox(QStringLiteral("%1 is too large: a print quantity must be a whole number the database can hold.")
-                              .arg(QLatin1String(kQuantityCaptions[i])),
-                          QStringLiteral("Invalid Entry"), shell::Buttons::Ok, shell::Icon::Exclamation);
-            return;
-        }
-    }
+    if (!shell::CheckNumbers(kTable, users::numberValues(u), m_labels))
+        return;
 
     const users::SaveResult result =
         users::saveUser(MainMod::g_Connection, u, idsOf(lstUserPermissionsID), MainMod::g_UserName);

@@ -250,6 +250,13 @@ QList<schema::FieldValue> textValues(const ShipmentEntry& entry)
     return values;
 }
 
+QList<schema::NumberValue> numberValues(const ShipmentEntry& entry)
+{
+    return {{QStringLiteral("Freight"), entry.freight}, {QStringLiteral("Miscellaneous"), entry.miscellaneous},
+            {QStringLiteral("Tax"), entry.tax},         {QStringLiteral("SubTotal"), entry.subtotal},
+            {QStringLiteral("Total"), entry.total}};
+}
+
 QDate dueDate(const QDate& shipDate, qint64 dueDays)
 {
     return shipDate.addDays(dueDays);

@@ -122,6 +122,8 @@ struct ShipmentEntry {
 
 // The text columns of a shipment save with their values, for the width check.
 QList<schema::FieldValue> textValues(const ShipmentEntry& entry);
+// The amounts of a shipment save with their values, for the range check.
+QList<schema::NumberValue> numberValues(const ShipmentEntry& entry);
 
 // The due date of an invoice: the ship date plus the terms' days, in calendar days.
 QDate dueDate(const QDate& shipDate, qint64 dueDays);

@@ -27,11 +27,11 @@ namespace {
 
 const QString kZero = QStringLiteral("0");
 
-// The value of a money box: the number its text shows, thousands separators included; text
+// The value of a money box: the number its text reads as, thousands separators included; text
 // that is no number counts as 0.
 double value(const QLineEdit* box)
 {
-    return shell::readRegionalNumber(box->text()).value_or(0.0);
+    return shell::numberOrZero(box->text());
 }
 
 }  // namespace
@@ -247,6 +247,11 @@ void frmReceivePayment::btnSave_Click()
     p.checkNumber = txtCheckNumber->text();
     if (!shell::CheckWidths(QStringLiteral("Payments"), shipping::textValues(p),
                             {{QStringLiteral("Method"), QStringLiteral("Type")}, {QStringLiteral("CheckNum"), QStringLiteral("Check #")}}))
+        return;
+    if (!shell::CheckNumbers(QStringLiteral("Payments"),
+                             {{QStringLiteral("Amount"), p.amount}, {QStringLiteral("Adjustment"), p.adjustment}},
+                             {{QStringLiteral("Amount"), QStringLiteral("Payment Amount")},
+                              {QStringLiteral("Adjustment"), QStringLiteral("Adjustment")}}))
         return;
     bool saved = false;
     {

@@ -40,14 +40,10 @@ const QStringList kHeaders = {QStringLiteral("#"),           QStringLiteral("Ite
 const QColor kEditableBack(238, 238, 238);
 const QString kInvalidEntry = QStringLiteral("Invalid Entry");
 
-double lead(const QString& text)
+// A box or cell read as a number, for the totals and the save alike: 0 when it holds none.
+double number(const QString& text)
 {
-    return shell::readLeadingNumber(text);
-}
-
-double regional(const QString& text)
-{
-    return shell::readRegionalNumber(text).value_or(0.0);
+    return shell::numberOrZero(text);
 }
 
 }  // namespace
@@ -219,8 +215,13 @@ frmShipmentEntry::frmShipmentEntry()
         wide->setMinimumWidth(shell::twipsToPixelsX(2800));
     vsfgItems->setMinimumSize(shell::twipsToPixelsX(12300), shell::twipsToPixelsY(2600));
 
-    // The names of the boxes in the width check of a save.
+    // The names of the boxes in the width and range checks of a save.
     m_labels = {{QStringLiteral("ShipMethod"), QStringLiteral("Ship Via")},
+                {QStringLiteral("Freight"), QStringLiteral("Freight")},
+                {QStringLiteral("Miscellaneous"), QStringLiteral("Misc.")},
+                {QStringLiteral("Tax"), QStringLiteral("Tax")},
+                {QStringLiteral("SubTotal"), QStringLiteral("Subtotal")},
+                {QStringLiteral("Total"), QStringLiteral("Total")},
                 {QStringLiteral("ShipTo"), QStringLiteral("Ship To")},
                 {QStringLiteral("ShipToAddress1"), QStringLiteral("Shipping Address 1")},
                 {QStringLiteral("ShipToAddress2"), QStringLiteral("Shipping Address 2")},
@@ -282,7 +283,6 @@ void frmShipmentEntry::Form_Load()
     });
     vsfgItems->setRows(0);
     vsfgItemsCopy->setRows(0);
-    m_loaded = {};
 }
 
 namespace {
@@ -492,8 +492,8 @@ void frmShipmentEntry::FillOrder(const QString& orderID)
             txtMemo->setText(o.memo);
     }
     setPrevBilled(orderID.toLongLong(), 0);
-    txtFreight->setText(shell::plainNumber(lead(txtOrderFreight->text()) - lead(txtPrevFreight->text())));
-    txtMisc->setText(shell::plainNumber(lead(txtOrderMisc->text()) - lead(txtPrevMisc->text())));
+    txtFreight->setText(shell::plainNumber(number(txtOrderFreight->text()) - number(txtPrevFreight->text())));
+    txtMisc->setText(shell::plainNumber(number(txtOrderMisc->text()) - number(txtPrevMisc->text())));
     RefreshGrid();
     UpdateTotals();
 }
@@ -524,14 +524,14 @@ void frmShipmentEntry::UpdateShipQuantities()
     const auto quantities = shipping::shipmentQuantities(MainMod::g_Connection, txtID->text().toLongLong());
     for (const auto& [row, qty] : quantities) {
         for (int r = 1; r < vsfgItems->Rows(); ++r) {
-            if (lead(vsfgItems->TextMatrix(r, ColRow)) != row)
+            if (number(vsfgItems->TextMatrix(r, ColRow)) != row)
                 continue;
             vsfgItems->setTextMatrix(r, ColThisShipment, shell::plainNumber(qty));
             if (r < vsfgItemsCopy->Rows())
                 vsfgItemsCopy->setTextMatrix(r, ColThisShipment, shell::plainNumber(qty));
             vsfgItems->setTextMatrix(
                 r, ColExt,
-                shell::plainNumber(lead(vsfgItems->TextMatrix(r, ColThisShipment)) * lead(vsfgItems->TextMatrix(r, ColPrice))));
+                shell::plainNumber(number(vsfgItems->TextMatrix(r, ColThisShipment)) * number(vsfgItems->TextMatrix(r, ColPrice))));
         }
     }
 }
@@ -548,10 +548,10 @@ void frmShipmentEntry::vsfgItems_AfterEdit(int row, int col)
         return;
     if (!shell::readsAsNumber(vsfgItems->TextMatrix(row, col)))
         vsfgItems->setTextMatrix(row, col, QStringLiteral("0"));
-    const double ordered = lead(vsfgItems->TextMatrix(row, ColOrdered));
-    const double shipped = lead(vsfgItems->TextMatrix(row, ColShipped));
-    const double loaded = lead(vsfgItemsCopy->TextMatrix(row, ColThisShipment));
-    const double after = lead(vsfgItems->TextMatrix(row, ColThisShipment)) - loaded + shipped;
+    const double ordered = number(vsfgItems->TextMatrix(row, ColOrdered));
+    const double shipped = number(vsfgItems->TextMatrix(row, ColShipped));
+    const double loaded = number(vsfgItemsCopy->TextMatrix(row, ColThisShipment));
+    const double after = number(vsfgItems->TextMatrix(row, ColThisShipment)) - loaded + shipped;
     if (after > ordered) {
         shell::MsgBox(QStringLiteral("Quantity Shipped cannot be greater than Quantity Ordered."),
                       QStringLiteral("Excess Quantity Shipped"));
@@ -563,13 +563,13 @@ void frmShipmentEntry::vsfgItems_AfterEdit(int row, int col)
 void frmShipmentEntry::btnShipAll_Click()
 {
     for (int r = 1; r < vsfgItems->Rows(); ++r) {
-        const double ordered = lead(vsfgItems->TextMatrix(r, ColOrdered));
-        if (ordered == lead(vsfgItems->TextMatrix(r, ColThisShipment)))
+        const double ordered = number(vsfgItems->TextMatrix(r, ColOrdered));
+        if (ordered == number(vsfgItems->TextMatrix(r, ColThisShipment)))
             continue;
         // What is left plus this shipment's part of Total Shipped as loaded, whatever was typed.
-        const double loaded = lead(vsfgItemsCopy->TextMatrix(r, ColThisShipment));
+        const double loaded = number(vsfgItemsCopy->TextMatrix(r, ColThisShipment));
         vsfgItems->setTextMatrix(r, ColThisShipment,
-                                 shell::plainNumber(ordered - lead(vsfgItems->TextMatrix(r, ColShipped)) + loaded));
+                                 shell::plainNumber(ordered - number(vsfgItems->TextMatrix(r, ColShipped)) + loaded));
     }
     UpdateTotals();
 }
@@ -578,19 +578,19 @@ void frmShipmentEntry::UpdateTotals()
 {
     txtSubtotal->setText(QStringLiteral("0"));
     for (int r = 1; r < vsfgItems->Rows(); ++r) {
-        const double extension = lead(vsfgItems->TextMatrix(r, ColPrice)) * lead(vsfgItems->TextMatrix(r, ColThisShipment));
+        const double extension = number(vsfgItems->TextMatrix(r, ColPrice)) * number(vsfgItems->TextMatrix(r, ColThisShipment));
         vsfgItems->setTextMatrix(r, ColExt, shell::plainNumber(extension));
-        txtSubtotal->setText(shell::plainNumber(lead(txtSubtotal->text()) + extension));
+        txtSubtotal->setText(shell::plainNumber(number(txtSubtotal->text()) + extension));
     }
-    const double subtotal = regional(txtSubtotal->text());
+    const double subtotal = number(txtSubtotal->text());
     txtTax->setText(chkTaxable->isChecked() ? shell::plainNumber(shell::roundHalfEven(subtotal * MainMod::g_TaxRate, 2))
                                             : QStringLiteral("0"));
     if (txtFreight->text().isEmpty())
         txtFreight->setText(QStringLiteral("0"));
     if (txtMisc->text().isEmpty())
         txtMisc->setText(QStringLiteral("0"));
-    txtTotal->setText(shell::plainNumber(regional(txtTax->text()) + regional(txtFreight->text()) +
-                                         regional(txtMisc->text()) + subtotal));
+    txtTotal->setText(shell::plainNumber(number(txtTax->text()) + number(txtFreight->text()) +
+                                         number(txtMisc->text()) + subtotal));
     txtSubtotal->setText(shell::formatNumber(subtotal, shell::formats::Amount));
 }
 
@@ -663,16 +663,17 @@ void frmShipmentEntry::btnSave_Click()
     e.billToZip = txtBillZip->text();
     e.trackNumber = txtTrackNumber->text();
     e.memo = txtMemo->text();
-    e.freight = regional(txtFreight->text());
-    e.miscellaneous = regional(txtMisc->text());
-    e.tax = regional(txtTax->text());
-    e.subtotal = regional(txtSubtotal->text());
-    e.total = regional(txtTotal->text());
+    e.freight = number(txtFreight->text());
+    e.miscellaneous = number(txtMisc->text());
+    e.tax = number(txtTax->text());
+    e.subtotal = number(txtSubtotal->text());
+    e.total = number(txtTotal->text());
     for (int r = 1; r < vsfgItems->Rows(); ++r)
-        e.lines.append({qint64(lead(vsfgItems->TextMatrix(r, ColRow))), lead(vsfgItems->TextMatrix(r, ColThisShipment)),
+        e.lines.append({qint64(number(vsfgItems->TextMatrix(r, ColRow))), number(vsfgItems->TextMatrix(r, ColThisShipment)),
                         vsfgItems->TextMatrix(r, ColItem), vsfgItems->TextMatrix(r, ColDescription),
                         vsfgItems->TextMatrix(r, ColPONumber), vsfgItems->TextMatrix(r, ColJobNumber)});
-    if (!shell::CheckWidths(QStringLiteral("Shipment"), shipping::textValues(e), m_labels))
+    if (!shell::CheckWidths(QStringLiteral("Shipment"), shipping::textValues(e), m_labels) ||
+        !shell::CheckNumbers(QStringLiteral("Shipment"), shipping::numberValues(e), m_labels))
         return;
     e.loaded = m_loaded;
 

@@ -5,6 +5,8 @@
 #include "inventory/frmInventoryAdjustment.h"
 #include "inventory/frmSelectBCCount.h"
 #include "shell/toolkit/FlexGrid.h"
+#include "shell/toolkit/Numbers.h"
+#include "support/NumberCases.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -115,6 +117,41 @@ TEST_P(InventoryAdjustmentTest, ALocationListsItsActiveItemsAndOnlyTheAdjustment
     adjust(cork, s("abc"));
     EXPECT_EQ(grid()->TextMatrix(rowOf(cork), 2), s("0"));
     EXPECT_EQ(grid()->TextMatrix(rowOf(cork), 3), s("0")) << "the on-hand quantity";
+}
+
+// The adjustment cell reads as every number box does; an adjustment, or the quantity it leaves
+// on hand, beyond what the quantity columns hold is refused with the item and the column named.
+TEST_P(InventoryAdjustmentTest, AdjustmentsReadOneWayAndStayWithinTheQuantityColumns)
+{
+    chooseLocation("North");
+    for (const char* typed : {"1,000", "-1,234.5", "2,5", "$5", "(5)", "1e3"}) {
+        SCOPED_TRACE(typed);
+        adjust(bolt, s(typed));
+        const std::optional<double> reading = testsupport::typedReading(s(typed));
+        EXPECT_EQ(grid()->TextMatrix(rowOf(bolt), 2), reading ? s(typed) : s("0"));
+        EXPECT_EQ(grid()->TextMatrix(rowOf(bolt), 3), shell::plainNumber(3 + reading.value_or(0)));
+    }
+    adjust(bolt, s("1,000"));
+    adjust(apple, s("999,999,999,999,999"));
+    describe(s("Recount"));
+    click(w, "btnSave");
+    testsupport::expectOneMessage(
+        messages,
+        s("Apple: New Qty On Hand is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."),
+        s("Invalid Entry"), shell::Icon::Exclamation);
+    adjust(apple, s("9999999999999999999"));
+    messages.clear();
+    click(w, "btnSave");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.startsWith(s("Apple: Adjustment is out of range"))) << messages.last().text.toStdString();
+    EXPECT_DOUBLE_EQ(onHand(bolt, north), 3) << "nothing is written";
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM Adjustments")), 0);
+
+    adjust(apple, s("0"));
+    messages.clear();
+    click(w, "btnSave");
+    EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
+    EXPECT_DOUBLE_EQ(onHand(bolt, north), 1003);
 }
 
 TEST_P(InventoryAdjustmentTest, TheQuickSearchScrollsWithoutMovingTheCurrentCell)

@@ -217,7 +217,7 @@ TEST_P(ItemDetailsTest, ANewItemStoresEveryColumnVendorsAndCrossSalesAndShowsThe
         const char* box;
         const char* typed;
         double stored;
-    } numbers[] = {{"txtFactoryCost", "$1,001.25", 1001.25}, {"txtDistributorPrice", "2", 2},  {"txtWholesalePrice", "3.5", 3.5},
+    } numbers[] = {{"txtFactoryCost", "1,001.25", 1001.25}, {"txtDistributorPrice", "2", 2},  {"txtWholesalePrice", "3.5", 3.5},
                    {"txtRetailPrice", "4.75", 4.75},         {"txtWarehousePrice", "5", 5},    {"txtFOBPrice", "6.125", 6.125},
                    {"txtWeight", "7.25", 7.25},              {"txtCubes", "0.5", 0.5},         {"txtReorderPoint", "12", 12},
                    {"txtLandedCost", "8", 8}};
@@ -229,7 +229,7 @@ TEST_P(ItemDetailsTest, ANewItemStoresEveryColumnVendorsAndCrossSalesAndShowsThe
     } texts[] = {{"txtVendorPartNumber", "GZ-9 "}, {"txtWidth", "12 in"}, {"txtHeight", "4"}, {"txtDepth", " 3.5"}, {"txtBinLocation", "B-2"}};
     for (const auto& t : texts)
         box(t.box)->setText(s(t.typed));
-    updateVendor(s("Acme"), s("A-77"), s("$2.50"), true);
+    updateVendor(s("Acme"), s("A-77"), s("2.50"), true);
     updateVendor(s("Zeta"), s("Z-77"), s("3"), true);
     addCrossSale(s("Sprocket -- Toothed"));
     addCrossSale(s("Widget -- Round"));
@@ -326,7 +326,16 @@ TEST_P(ItemDetailsTest, VendorRowsChangeAddAndRemoveAndASecondRowOfOneVendorIsRe
     EXPECT_EQ(box("txtItemVendorRow")->text(), QString());
     click(w, "btnRemoveVendor");
     EXPECT_EQ(gridRows("vsfgVendors", {0}), QStringList {s("Best")}) << "a second Remove without a row removes nothing";
-    updateVendor(s("Acme"), s("A-1"), s("(2.00)"), false);
+    // The cost box reads as every number box does: a currency sign or parentheses are no number.
+    for (const char* typed : {"(2.00)", "$2", "2,5"}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        updateVendor(s("Acme"), s("A-1"), s(typed), false);
+        testsupport::expectOneMessage(messages, s("You must enter a numeric value."), s("Invalid Entry"), shell::Icon::None);
+        EXPECT_EQ(gridRows("vsfgVendors", {0}), QStringList {s("Best")});
+    }
+    messages.clear();
+    updateVendor(s("Acme"), s("A-1"), s("-2.00"), false);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM ItemVendor WHERE ItemID = ?"), {widget}), 2) << "nothing stored before Save";
 
@@ -377,6 +386,11 @@ TEST_P(ItemDetailsTest, ARefusedSaveWritesNothing)
         {"txtBinLocation", QString(101, QLatin1Char('b')), "Bin Location is too long: it can hold at most 100 characters, and it holds 101."},
         {"txtWidth", QString(51, QLatin1Char('9')), "Width is too long: it can hold at most 50 characters, and it holds 51."},
         {"txtVendorPartNumber", QString(51, QLatin1Char('p')), "Vendor Part No. is too long: it can hold at most 50 characters, and it holds 51."},
+        {"txtFactoryCost", s("$5"), "You must enter a numeric value."},
+        {"txtLandedCost", s("2,5"), "You must enter a numeric value."},
+        {"txtRetailPrice", s("9999999999999999999"),
+         "Retail Price is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."},
+        {"txtWeight", QString(400, QLatin1Char('9')), "Weight is out of range."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);

@@ -118,10 +118,27 @@ TEST_P(ItemEntryTest, ThePriceBoxEmptyStoresZeroAndLettersAreRefused)
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Item WHERE Name = 'Washer'")), 0);
     EXPECT_EQ(shownId(), QString());
 
+    // Read as every number box is: a currency sign or a separator out of place is refused as
+    // letters are; a price beyond what the column holds is refused by name.
+    for (const char* typed : {"$1,250.50", "2,5", "(5)"}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        price()->setText(s(typed));
+        click(w, "btnSave");
+        testsupport::expectOneMessage(messages, s("You must enter a numeric value."), s("Invalid Entry"), shell::Icon::None);
+    }
     messages.clear();
-    price()->setText(s("$1,250.50"));
+    price()->setText(s("9999999999999999999"));
     click(w, "btnSave");
-    EXPECT_TRUE(messages.empty()) << "the money format reads back";
+    testsupport::expectOneMessage(
+        messages, s("Default Price is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."),
+        s("Invalid Entry"), shell::Icon::Exclamation);
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM Item WHERE Name = 'Washer'")), 0);
+
+    messages.clear();
+    price()->setText(s("1,250.50"));
+    click(w, "btnSave");
+    EXPECT_TRUE(messages.empty()) << "digit grouping reads";
     EXPECT_DOUBLE_EQ(db::toNumber(db::scalar(conn(), s("SELECT Price FROM Item WHERE Name = 'Washer'"))), 1250.5);
 }
 

@@ -476,7 +476,7 @@ TEST_P(ItemLookupTest, TheCalculatorAddsEachMarkupToTheLandedCost)
         {"10", "11", "12", "13", "$13.00"},
         {"10.005", "11.0055", "12.006", "13.0065", "$13.01"},
         {"-10", "-11", "-12", "-13", "($13.00)"},
-        {"$1,000.00", "1100", "1200", "1300", "$1,300.00"},
+        {"1,000.00", "1100", "1200", "1300", "$1,300.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cost);
@@ -488,10 +488,14 @@ TEST_P(ItemLookupTest, TheCalculatorAddsEachMarkupToTheLandedCost)
         EXPECT_EQ(control<shell::FormattedEdit>(w, "txtRetailPrice")->shownText(), QString::fromUtf8(c.retailShown));
     }
     EXPECT_TRUE(messages.empty());
-    box("txtLandedCost")->setText(s("abc"));
-    click(w, "btnCalculatePrice");
-    testsupport::expectOneMessage(messages, s("You must enter a numeric value."), s("Invalid Entry"), shell::Icon::None);
-    EXPECT_EQ(box("txtRetailPrice")->text(), s("1300")) << "prices unchanged";
+    for (const char* typed : {"abc", "$1,000.00", "2,5", "(10)"}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        box("txtLandedCost")->setText(s(typed));
+        click(w, "btnCalculatePrice");
+        testsupport::expectOneMessage(messages, s("You must enter a numeric value."), s("Invalid Entry"), shell::Icon::None);
+        EXPECT_EQ(box("txtRetailPrice")->text(), s("1300")) << "prices unchanged";
+    }
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Item WHERE RetailPrice = 30")), 1) << "nothing stored";
 }
 

@@ -6,6 +6,7 @@
 #include "parties/frmCustomerPriceHistory.h"
 #include "shell/toolkit/FlexGrid.h"
 #include "shell/toolkit/Numbers.h"
+#include "support/NumberCases.h"
 
 #include <QApplication>
 
@@ -190,6 +191,31 @@ TEST_P(PriceHistoryTest, OnlyTheCustomersPricesEditAndANonNumberBecomesZero)
     ASSERT_TRUE(edit(1, 4, s("3.75")));
     EXPECT_EQ(grid()->TextMatrix(1, 4), s("3.75"));
     EXPECT_EQ(grid()->DisplayText(1, 4), s("$3.75"));
+    // Read as every number box is.
+    for (const char* typed : {"2,5", "$5", "(5)", "1,000", "-12,345.5"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(edit(1, 3, s(typed)));
+        EXPECT_EQ(grid()->TextMatrix(1, 3), testsupport::typedReading(s(typed)) ? s(typed) : s("0"));
+    }
+}
+
+// A price beyond what the price columns hold is refused with the item and the box named, and
+// the stored rows stay.
+TEST_P(PriceHistoryTest, APriceTheColumnCannotHoldIsRefusedByName)
+{
+    chooseCustomer("Keeper Co");
+    const QList<QStringList> before = stored(s("Keeper Co"));
+    ASSERT_TRUE(edit(1, 4, s("9999999999999999999")));
+    click("btnSave");
+    testsupport::expectOneMessage(
+        messages, s("Bolt: Cust. Fact. Price is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."),
+        s("Invalid Entry"), shell::Icon::Exclamation);
+    EXPECT_EQ(stored(s("Keeper Co")), before);
+    messages.clear();
+    ASSERT_TRUE(edit(1, 4, s("1,000")));
+    click("btnSave");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(stored(s("Keeper Co")).first().at(2), s("1000"));
 }
 
 TEST_P(PriceHistoryTest, DeleteAsksAndTakesOnlyTheGridRow)

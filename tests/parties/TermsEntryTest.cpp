@@ -156,7 +156,8 @@ TEST_P(TermsEntryTest, NumberBoxesSelectOnFocusAndTurnNonNumbersIntoZeroWhenLeft
     const struct {
         const char* typed;
         const char* left;
-    } cases[] = {{"abc", "0"}, {"", "0"}, {"12x", "0"}, {"1,250.5", "1,250.5"}, {"-3", "-3"}, {" 7 ", " 7 "}};
+    } cases[] = {{"abc", "0"},         {"", "0"},   {"12x", "0"}, {"1,250.5", "1,250.5"}, {"-3", "-3"}, {" 7 ", " 7 "},
+                 {"2,5", "0"},         {"$5", "0"}, {"(5)", "0"}, {"1,000", "1,000"}};
     for (const char* name : kNumberBoxes) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(name) + ": " + c.typed);
@@ -186,6 +187,11 @@ TEST_P(TermsEntryTest, TextThatIsNoWholeNumberNeverReachesTheNumberColumns)
         {"txtDiscountDays", "ten", "Discount (Days) must be a number."},
         {"txtDiscountDays", "7.5", "Discount (Days) must be a whole number of days."},
         {"txtDiscountPercent", "2%x", "Discount (%) must be a number."},
+        {"txtDiscountPercent", "2,5", "Discount (%) must be a number."},
+        {"txtDiscountPercent", "$2", "Discount (%) must be a number."},
+        {"txtDueDays", "2147483648", "Due (Days) is out of range: it must lie between -2,147,483,648 and 2,147,483,647."},
+        {"txtDiscountDays", "-2,147,483,649",
+         "Discount (Days) is out of range: it must lie between -2,147,483,648 and 2,147,483,647."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

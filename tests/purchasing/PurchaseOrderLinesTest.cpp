@@ -281,7 +281,7 @@ TEST_P(PurchaseOrderLinesTest, NumbersTypedWithSeparatorsGiveOneValueEverywhere)
     pickVendor(s("Acme Supply"));
     chooseItem(s("Widget"));
     box("txtQty")->setText(s("1,000"));
-    box("txtPriceEach")->setText(s("$1,250.50"));
+    box("txtPriceEach")->setText(s("1,250.50"));
     visitAndLeave(box("txtQty"), box("txtPriceEach"));
     visitAndLeave(box("txtPriceEach"), box("txtQty"));
     EXPECT_EQ(text("txtQty"), s("1000"));

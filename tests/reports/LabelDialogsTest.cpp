@@ -165,7 +165,8 @@ TEST_P(LabelDialogsTest, TheItemLabelDialogWarnsOnLeavingTheQuantityAndRequiresI
         const char* text;
         bool warns;
     };
-    for (const Case& c : {Case {"abc", true}, Case {"", true}, Case {"1,000", false}, Case {"12", false}}) {
+    for (const Case& c : {Case {"abc", true}, Case {"", true}, Case {"1,000", false}, Case {"12", false},
+                          Case {"2,5", true}, Case {"$5", true}}) {
         messages.clear();
         qty->setFocus(Qt::OtherFocusReason);
         qty->setText(QString::fromLatin1(c.text));

@@ -157,8 +157,9 @@ TEST_P(LabelsTest, ItemLabelCountsFollowTheQuantityTextInEachFormat)
         int ship;
         int po;
     };
-    const Case cases[] = {{"2", 2, 2}, {"2.5", 2, 2}, {"3.5", 4, 3}, {"0.5", 0, 0}, {"1,000", 1, 1},
-                          {"   3", 3, 3}, {"3 boxes", 3, 3}, {"abc", 0, 0}, {"", 0, 0}};
+    // The text is read as its number box reads it: what is no number asks for no label.
+    const Case cases[] = {{"2", 2, 2},   {"2.5", 2, 2},     {"3.5", 4, 3},   {"0.5", 0, 0}, {"2,5", 0, 0},
+                          {"   3", 3, 3}, {"3 boxes", 0, 0}, {"abc", 0, 0},   {"", 0, 0},    {"$3", 0, 0}};
     for (const Case& c : cases) {
         const QString q = QString::fromLatin1(c.text);
         BCMod::PrintItemLabelsShipFormat(ids, q);
@@ -211,7 +212,7 @@ TEST_P(LabelsTest, TooManyLabelsPerItemOrABadListIsRefusedAndNothingIsShown)
         const char* qty;
     };
     const Case cases[] = {{true, nullptr, "40000"}, {true, nullptr, "-40000"}, {false, nullptr, "32768"},
-                          {false, nullptr, "1e300"}, {true, "1,x", "1"}, {false, "1;2", "1"}};
+                          {false, nullptr, "40,000"}, {true, "1,x", "1"}, {false, "1;2", "1"}};
     for (const Case& c : cases) {
         closeWindows();
         const QString ids = c.ids ? QString::fromLatin1(c.ids) : id(lamp);
@@ -236,6 +237,9 @@ TEST_P(LabelsTest, TooManyLabelsPerItemOrABadListIsRefusedAndNothingIsShown)
     EXPECT_EQ(poFormatCount(QStringLiteral("32767.9")), 32767);
     EXPECT_EQ(poFormatCount(QStringLiteral("32768")), std::nullopt);
     EXPECT_EQ(poFormatCount(QStringLiteral("-1e300")), 0);
+    EXPECT_EQ(shipFormatCount(QStringLiteral("1,000")), 1000);
+    EXPECT_EQ(poFormatCount(QStringLiteral("12,345.6")), 12345);
+    EXPECT_EQ(poFormatCount(QStringLiteral("32,768")), std::nullopt);
 }
 
 TEST_P(LabelsTest, ADimensionThatIsNoNumberEndsTheRunNamingTheItemAndShowsNothing)

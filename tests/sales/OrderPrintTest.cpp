@@ -92,6 +92,21 @@ TEST_P(OrderPrintTest, QuantitiesEmptyOrNotWhole)
     EXPECT_EQ(documents.calls[1].args.at(1), 4);
     EXPECT_EQ(documents.calls[2].args.at(1), 1) << "a quantity that is not whole prints one";
     EXPECT_EQ(documents.calls[4].args.at(2), 1) << "an empty pick ticket quantity is 1";
+
+    // Each box read as every number box is.
+    const QList<QPair<const char*, int>> typed = {{"1,000", 1000}, {" 3 ", 3}, {"2,5", 1}, {"$2", 1}, {"4.0", 4}};
+    for (const auto& [text, copies] : typed) {
+        SCOPED_TRACE(text);
+        documents.calls.clear();
+        printWindow = shell::openWindow<frmOrderPrint>();
+        option("chkSalesOrder")->setChecked(true);
+        option("chkAcknowledgement")->setChecked(false);
+        option("chkPickTicket")->setChecked(false);
+        qty("txtSalesOrderQty")->setText(s(text));
+        print();
+        ASSERT_EQ(documents.calls.size(), 2u);
+        EXPECT_EQ(documents.calls[0].args.at(1), copies);
+    }
 }
 
 TEST_P(OrderPrintTest, NothingPrintsWithoutTheNavigatorOrASelection)

@@ -223,7 +223,9 @@ TEST_P(CompanyInfoTest, LeavingADelayOrQuantityBoxChecksItsNumber)
         {"txtKeyPressDelay", "", delayMessage},
         {"txtKeyPressDelay", "-3", delayMessage},
         {"txtSalesOrderPrintQty", "abc", quantityMessage},
-        {"txtSalesOrderPrintQty", "3 copies", nullptr},
+        {"txtSalesOrderPrintQty", "3 copies", quantityMessage},  // the whole text is read, as in every number box
+        {"txtSalesOrderPrintQty", "1,000", nullptr},
+        {"txtInvoicePrintQty", "2,5", quantityMessage},
         {"txtInvoicePrintQty", "0", quantityMessage},
         {"txtPackingSlipPrintQty", "  2", nullptr},
         {"txtPickTicketPrintQty", "x2", quantityMessage},
@@ -499,7 +501,9 @@ TEST_P(CompanyInfoTest, TextThatIsNoNumberNeverReachesANumberColumn)
         {"txtKeyPressDelay", "", "Quantity must be greater than 0."},
         {"txtSalesOrderPrintQty", "2x", "Print quantity must be greater than 0."},
         {"txtPickTicketPrintQty", "", "Print quantity must be greater than 0."},
-        {"txtInvoicePrintQty", "99999", "Print quantity must be greater than 0."},
+        {"txtInvoicePrintQty", "99999", "Invoice Print Qty is out of range: it must lie between -32,768 and 32,767."},
+        {"txtTaxRate", "(5)", "Tax Rate must be a number."},
+        {"txtKeyPressDelay", "$2", "Quantity must be greater than 0."},
         {"txtTaxRate", "8,25", "Tax Rate must be a number."},
         {"txtTaxRate", "8.25 percent", "Tax Rate must be a number."},
         {"txtTaxRate", "", "Tax Rate must be a number."},
@@ -519,17 +523,21 @@ TEST_P(CompanyInfoTest, TextThatIsNoNumberNeverReachesANumberColumn)
         EXPECT_EQ(stored(QStringLiteral("City")).toString(), QStringLiteral("Springfield"));
         window()->Unload();
     }
+    messages.clear();
+
     // A number with blanks around it, or a whole number written with decimals, is a number.
     open();
     box("txtKeyPressDelay")->setText(QStringLiteral(" 2 "));
     box("txtSalesOrderPrintQty")->setText(QStringLiteral("3.0"));
+    box("txtInvoicePrintQty")->setText(QStringLiteral("1,000"));
     // A rate typed as the box shows it, as a percentage.
     box("txtTaxRate")->setText(QStringLiteral("8.25%"));
     box("txtWholesaleMarkup")->setText(QStringLiteral("0.4"));
     save();
-    EXPECT_TRUE(messages.count() == 1);
+    EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
     EXPECT_DOUBLE_EQ(stored(QStringLiteral("KeyPressDelay")).toDouble(), 2.0);
     EXPECT_EQ(stored(QStringLiteral("SalesOrderPrintQty")).toInt(), 3);
+    EXPECT_EQ(stored(QStringLiteral("InvoicePrintQty")).toInt(), 1000);
     EXPECT_NEAR(stored(QStringLiteral("TaxRate")).toDouble(), 0.0825, 1e-9);
     EXPECT_NEAR(stored(QStringLiteral("WholesaleMarkup")).toDouble(), 0.4, 1e-9);
 }

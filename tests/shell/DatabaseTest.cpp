@@ -1,5 +1,6 @@
 // The database layer: connection strings, the dialect rules, values and transactions.
 #include "shell/db/Database.h"
+#include "shell/toolkit/Numbers.h"
 #include "support/TestDatabase.h"
 
 #include <QDirIterator>
@@ -405,6 +406,34 @@ TEST_P(DialectTest, AFailedTransactionLeavesNothingBehind)
         outer.commit();
     }
     EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Term")).toInt(), 1);
+}
+
+// A row read as the texts a grid shows: columns that hold dates show short dates on both
+// engines, text columns keep what was stored even when it looks like a date.
+TEST_P(DialectTest, RowTextsConvertOnlyColumnsThatHoldDates)
+{
+    const QString looksLikeADate = QStringLiteral("2025-01-17");
+    const qint64 po = db::insertReturningId(
+        conn(), QStringLiteral("INSERT INTO PurchaseOrder (PODate, ETA, TrackNumber, Memo) VALUES (?, ?, ?, ?)"),
+        {QDate(2024, 3, 5), looksLikeADate, QStringLiteral("2025-01-17 10:30:00"), looksLikeADate});
+    QSqlQuery q = db::exec(conn(),
+                           QStringLiteral("SELECT PODate, ETA, TrackNumber, Memo AS Note, PurchaseOrder.ShipToAddress1, "
+                                          "PODate AS Ordered FROM PurchaseOrder WHERE ID = ?"),
+                           {po});
+    ASSERT_TRUE(q.next());
+    const std::vector<QMetaType> types = db::columnTypes(q);
+    ASSERT_EQ(types.size(), 6u);
+    EXPECT_EQ(types[0].id(), QMetaType::QDate);
+    EXPECT_EQ(types[5].id(), QMetaType::QDate) << "an alias keeps the column's kind";
+    EXPECT_EQ(shell::rowTexts(q), (QStringList {QStringLiteral("3/5/2024"), looksLikeADate, QStringLiteral("2025-01-17 10:30:00"),
+                                                looksLikeADate, QString(), QStringLiteral("3/5/2024")}));
+
+    const qint64 order = db::insertReturningId(conn(), QStringLiteral("INSERT INTO Orders (EnteredDate, OrderNumber) VALUES (?, ?)"),
+                                               {QDateTime(QDate(2024, 3, 5), QTime(14, 5, 9)), looksLikeADate});
+    QSqlQuery o = db::exec(conn(), QStringLiteral("SELECT EnteredDate, OrderNumber FROM Orders WHERE ID = ?"), {order});
+    ASSERT_TRUE(o.next());
+    EXPECT_EQ(db::columnTypes(o)[0].id(), QMetaType::QDateTime);
+    EXPECT_EQ(shell::rowTexts(o), (QStringList {QStringLiteral("3/5/2024 2:05:09 PM"), looksLikeADate}));
 }
 
 INSTANTIATE_DB_TEST(DialectTest);

@@ -111,3 +111,37 @@ TEST(EntryWindowTest, TheWidthCheckNamesTheFirstTooLongBox)
     EXPECT_EQ(messages.last().text, s("City is too long: it can hold at most 50 characters, and it holds 51."))
         << "a column without a label is named by itself";
 }
+
+// The range check names the box and what its column holds, for each kind of number column.
+TEST(EntryWindowTest, TheRangeCheckNamesTheBoxAndTheColumnsRange)
+{
+    testsupport::MessageRecorder messages;
+    EXPECT_TRUE(shell::CheckNumbers(s("Orders"), {{s("Freight"), 999999999999999.0}, {s("Total"), -999999999999999.0}}));
+    EXPECT_TRUE(messages.empty());
+
+    struct Refusal {
+        const char* table;
+        const char* column;
+        double value;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {"Orders", "Freight", 1e15,
+         "Freight is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."},
+        {"OrderItems", "Quantity", -1e19,
+         "Qty is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."},
+        {"Term", "DueDays", 2147483648.0, "Due (Days) is out of range: it must lie between -2,147,483,648 and 2,147,483,647."},
+        {"Term", "Discount", HUGE_VAL, "Discount (%) is out of range."},
+    };
+    const QHash<QString, QString> labels = {{s("Quantity"), s("Qty")}, {s("DueDays"), s("Due (Days)")},
+                                            {s("Discount"), s("Discount (%)")}};
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.column);
+        messages.clear();
+        EXPECT_FALSE(shell::CheckNumbers(s(r.table), {{s("Row"), 1}, {s(r.column), r.value}}, labels));
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, s(r.message));
+        EXPECT_EQ(messages.last().title, s("Invalid Entry"));
+        EXPECT_EQ(messages.last().icon, shell::Icon::Exclamation);
+    }
+}

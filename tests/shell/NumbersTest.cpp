@@ -1,5 +1,6 @@
 // Number readings, plain number text, rounding, display formats and date texts.
 #include "shell/toolkit/Numbers.h"
+#include "support/NumberCases.h"
 #include "support/QtText.h"
 
 #include <QVariant>
@@ -226,9 +227,63 @@ TEST(Numbers, DatabaseValuesAsText)
         {"whole money as real", valueText(12.0), s("12")},
         {"numeric column given back as text", valueText(s("12.5000"), QMetaType::fromType<double>()), s("12.5")},
         {"text column with leading zeros", valueText(s("0012")), s("0012")},
-        {"ISO date given back as text", valueText(s("2024-01-05")), s("1/5/2024")},
-        {"ISO date-time given back as text", valueText(s("2024-01-05 09:05:00.000")), s("1/5/2024 9:05:00 AM")},
+        {"date column given back as text", valueText(s("2024-01-05"), QMetaType::fromType<QDate>()), s("1/5/2024")},
+        {"date-time column given back as text", valueText(s("2024-01-05 09:05:00.000"), QMetaType::fromType<QDateTime>()),
+         s("1/5/2024 9:05:00 AM")},
+        {"date-time column in SQLite's form", valueText(s("2024-01-05T09:05:00.000"), QMetaType::fromType<QDateTime>()),
+         s("1/5/2024 9:05:00 AM")},
+        {"text column holding a date", valueText(s("2025-01-17"), QMetaType::fromType<QString>()), s("2025-01-17")},
+        {"text column holding a date and time", valueText(s("2025-01-17 10:30:00")), s("2025-01-17 10:30:00")},
+        {"date column holding no date", valueText(s("soon"), QMetaType::fromType<QDate>()), s("soon")},
         {"identity", valueText(QVariant::fromValue<qint64>(42)), s("42")},
         {"flag", valueText(true), s("True")},
+    });
+}
+
+// Every text of the table reads as the table says, through each reading a box uses.
+TEST(Numbers, NumberBoxesReadOneWay)
+{
+    for (const testsupport::TypedNumber& c : testsupport::typedNumbers()) {
+        SCOPED_TRACE("\"" + c.text.toStdString() + "\"");
+        EXPECT_EQ(opt(readNumber(c.text)), opt(c.reading));
+        EXPECT_EQ(readsAsNumber(c.text), c.reading.has_value());
+        EXPECT_EQ(numberOrZero(c.text), c.reading.value_or(0.0));
+    }
+    checkAll({
+        {"rate typed as a percentage", opt(readNumber(s("8.25%"), true)), 0.0825},
+        {"grouped percentage", opt(readNumber(s("1,250 %"), true)), 12.5},
+        {"percent sign alone", opt(readNumber(s("%"), true)), QVariant()},
+        {"percent sign where no rate is taken", opt(readNumber(s("8%"))), QVariant()},
+        {"too many digits for a double", opt(readNumber(QString(400, u'9'))), HUGE_VAL},
+        {"too many digits, negative", opt(readNumber(s("-") + QString(400, u'9'))), -HUGE_VAL},
+    });
+}
+
+// A number that reads is held by a column of its kind, or not, the same on both engines.
+TEST(Numbers, ColumnsHoldTheNumbersOfTheirKind)
+{
+    for (const testsupport::RangeCase& c : testsupport::rangeCases()) {
+        SCOPED_TRACE(c.text.left(40).toStdString() + " in kind " + std::to_string(int(c.kind)));
+        const std::optional<double> n = readNumber(c.text);
+        ASSERT_TRUE(n);
+        EXPECT_EQ(schema::holdsNumber(c.kind, *n), c.holds);
+    }
+    EXPECT_FALSE(schema::holdsNumber(schema::Kind::Text, 1));
+    EXPECT_FALSE(schema::holdsNumber(schema::Kind::Number, std::nan("")));
+}
+
+// A part of a date with many digits is no date; the digits are not summed past what a date
+// part holds.
+TEST(Numbers, ShortDatesWithManyDigitsAreNoDates)
+{
+    const QString many = s("99999999999999999999");
+    checkAll({
+        {"many digits in the year", opt(readDateTime(s("1/5/") + many)), QVariant()},
+        {"many digits in the month", opt(readDateTime(many + s("/5/2024"))), QVariant()},
+        {"many digits in the day", opt(readDateTime(s("1/") + many + s("/2024"))), QVariant()},
+        {"ten-digit year", opt(readDateTime(s("1/5/2147483648"))), QVariant()},
+        {"grid date of many digits stays", formatText(s("1/5/") + many, formats::Date), s("1/5/") + many},
+        {"five-digit year", opt(readDateTime(s("1/5/20245"))), QVariant()},
+        {"still a date", opt(readDateTime(s("12/31/2024"))), QDateTime(QDate(2024, 12, 31), QTime(0, 0))},
     });
 }

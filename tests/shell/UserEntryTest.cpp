@@ -230,6 +230,21 @@ TEST_P(UserEntryTest, SavingAStoredUserKeepsWhatEmptyBoxesAndLettersWouldBlank)
     EXPECT_EQ(stored.value(s("enteredby")).toString(), s("setup"));
     EXPECT_EQ(grantsOf(ann), (QStringList {s("Customer Entry"), s("DB Maint")}));
 
+    // The quantity boxes read as every number box does: separators only between groups of
+    // three, no currency sign; what is no number is not written.
+    pickUser(s("Ann Able"));
+    box("txtSalesOrderPrintQty")->setText(s("2,5"));
+    box("txtInvoicePrintQty")->setText(s("1,000"));
+    box("txtPackingSlipPrintQty")->setText(s("$4"));
+    box("txtPickTicketPrintQty")->setText(s("1e3"));
+    click("btnSave");
+    EXPECT_TRUE(messages.empty());
+    const QVariantMap read = row(ann);
+    EXPECT_EQ(db::toId(read.value(s("salesorderprintqty"))), 3);
+    EXPECT_EQ(db::toId(read.value(s("invoiceprintqty"))), 1000);
+    EXPECT_EQ(db::toId(read.value(s("packingslipprintqty"))), -2);
+    EXPECT_EQ(db::toId(read.value(s("pickticketprintqty"))), 2);
+
     // A typed password replaces the stored one.
     pickUser(s("Ann Able"));
     box("txtPassword")->setText(s("fresh"));
@@ -271,7 +286,8 @@ TEST_P(UserEntryTest, RefusedSavesWriteNothing)
         {"", "User", "", "", "Name and Type are Required."},
         {"Zed", nullptr, "", "", "Name and Type are Required."},
         {"Zed", "User", "51", "", "Address1 is too long: it can hold at most 50 characters, and it holds 51."},
-        {"Zed", "User", "", "1e30", "BOL Qty is too large: a print quantity must be a whole number the database can hold."},
+        {"Zed", "User", "", "1,000,000,000,000", "BOL Qty is out of range: it must lie between -2,147,483,648 and 2,147,483,647."},
+        {"Zed", "User", "", "2147483648", "BOL Qty is out of range: it must lie between -2,147,483,648 and 2,147,483,647."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

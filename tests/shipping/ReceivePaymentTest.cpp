@@ -4,6 +4,8 @@
 
 #include "shipping/Payments.h"
 #include "shipping/frmReceivePayment.h"
+#include "shell/toolkit/Numbers.h"
+#include "support/NumberCases.h"
 
 #include <QComboBox>
 
@@ -228,7 +230,7 @@ TEST_P(ReceivePaymentTest, SaveChecksInOrderThenStoresOneRowAndTheOrderStatus)
     pick(acme, other, day);
     pickMethod("Check");
     at<QLineEdit>("txtCheckNumber")->setText(s("7781"));
-    typeAndLeave("txtPaymentAmount", s("$1,250.40"));
+    typeAndLeave("txtPaymentAmount", s("1,250.40"));
     save();
     EXPECT_TRUE(messages.empty());
     const QVariantMap q = row(s("SELECT * FROM Payments ORDER BY ID DESC"));
@@ -245,6 +247,48 @@ TEST_P(ReceivePaymentTest, SaveChecksInOrderThenStoresOneRowAndTheOrderStatus)
     EXPECT_EQ(messages.last().title, s("Invoice Not Found"));
     EXPECT_EQ(count(s("Payments")), 2);
     EXPECT_EQ(boxText("txtPaymentAmount"), s("5"));
+}
+
+// The amount boxes read as every number box does: what the table refuses becomes "0" on
+// leaving, without a message, and the new balance stays; a number the amount columns cannot
+// hold is refused by the save with the box's name.
+TEST_P(ReceivePaymentTest, AmountBoxesReadOneWayAndTheirColumnsRange)
+{
+    pick(acme, other, QDate(2025, 4, 2));
+    pickMethod("Cash");
+    for (const char* name : {"txtPaymentAmount", "txtAdjustments"}) {
+        for (const char* text : {"$100", "(5)", "1,234.5", "2,5", "-.25", "12,345.5"}) {
+            SCOPED_TRACE(std::string(name) + " " + text);
+            typeAndLeave("txtPaymentAmount", s("0"));
+            typeAndLeave("txtAdjustments", s("0"));
+            typeAndLeave(name, s(text));
+            const std::optional<double> reading = testsupport::typedReading(s(text));
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(boxText(name), reading ? s(text) : s("0"));
+            EXPECT_EQ(boxText("txtNewBalance"), shell::formatNumber(100 - reading.value_or(0), shell::formats::Amount));
+        }
+    }
+    typeAndLeave("txtAdjustments", s("0"));
+    typeAndLeave("txtPaymentAmount", s("9999999999999999999"));
+    save();
+    testsupport::expectOneMessage(
+        messages, s("Payment Amount is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."),
+        s("Invalid Entry"), shell::Icon::Exclamation);
+    messages.clear();
+    typeAndLeave("txtPaymentAmount", s("1"));
+    typeAndLeave("txtAdjustments", s("-1,000,000,000,000,000"));
+    save();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.startsWith(s("Adjustment is out of range"))) << messages.last().text.toStdString();
+    EXPECT_EQ(count(s("Payments")), 0);
+
+    messages.clear();
+    typeAndLeave("txtAdjustments", s("1,000"));
+    save();
+    EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
+    const QVariantMap p = row(s("SELECT * FROM Payments"));
+    EXPECT_DOUBLE_EQ(db::toNumber(p["amount"]), 1);
+    EXPECT_DOUBLE_EQ(db::toNumber(p["adjustment"]), 1000);
 }
 
 TEST_P(ReceivePaymentTest, AFailureRollsThePaymentBack)

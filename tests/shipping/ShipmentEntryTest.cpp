@@ -196,8 +196,10 @@ TEST_P(ShipmentEntryTest, OverShippingIsRefusedAndReplacedByWhatIsLeft)
     EXPECT_TRUE(messages.empty()) << "no lower bound";
     EXPECT_EQ(cell(2, 5), s("-1.5"));
     typeQty(2, s("1,000"));
-    EXPECT_TRUE(messages.empty()) << "1,000 reads as 1 in the check";
-    EXPECT_EQ(cell(2, 7), s("1"));
+    EXPECT_EQ(messages.count(), 1) << "1,000 reads as a thousand in the check, as everywhere";
+    EXPECT_EQ(cell(2, 5), s("5"));
+    EXPECT_EQ(cell(2, 7), s("5"));
+    messages.clear();
 
     // Ship All after typing stays within the check: what is left of every line.
     typeQty(2, s("3"));
@@ -273,9 +275,20 @@ TEST_P(ShipmentEntryTest, ChargeAndMemoBoxesCheckWhatIsLeftInThem)
     EXPECT_EQ(text("txtTotal"), total) << "the totals are not recalculated";
     messages.clear();
 
-    typeAndLeave("txtMisc", s("$1,250.00"));
+    typeAndLeave("txtMisc", s("1,250.00"));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(text("txtTotal"), s("1250")) << "0 freight + 1250 misc, nothing shipped yet";
+
+    // A currency sign or a separator out of place is no number, as letters are not.
+    for (const char* typed : {"$1,250.00", "2,5", "(5)"}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        typeAndLeave("txtMisc", s(typed));
+        testsupport::expectOneMessage(messages, s("You can only enter currency amounts in this field."), s("Invalid Entry"),
+                                      shell::Icon::None);
+        EXPECT_EQ(text("txtMisc"), s("0"));
+    }
+    messages.clear();
 
     typeAndLeave("txtMemo", QString(250, QLatin1Char('m')));
     EXPECT_TRUE(messages.empty());

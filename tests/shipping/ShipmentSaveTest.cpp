@@ -4,6 +4,7 @@
 
 #include "shell/toolkit/Numbers.h"
 #include "shipping/Shipments.h"
+#include "support/NumberCases.h"
 
 using namespace shippingtest;
 
@@ -86,6 +87,66 @@ TEST_P(ShipmentSaveTest, ANewShipmentStoresEveryLineItsInvoiceAndPrintsAfterward
 
     EXPECT_EQ(status(order), s("Partially Shipped"));
     EXPECT_EQ(shipped(order), (QList<double> {4, 0, 0}));
+}
+
+// The quantity cells and the charge boxes read one way for the totals and the save; a charge
+// the amount columns cannot hold is refused by name; the texts copied from the order lines
+// are stored and shown again as they were, also when they look like dates.
+TEST_P(ShipmentSaveTest, NumbersReadOneWayAndTextsStayAsTyped)
+{
+    const qint64 order = addOrder(acme, s("2025-01-17"), {{1, "2025-01-17", 5000, 2}, {2, "Nut", 10, 1}},
+                                  {{"Freight", 0.0}, {"Miscellaneous", 0.0}, {"Tax", 0.0}});
+    db::exec(conn(), s("UPDATE OrderItems SET ItemDescription = '2025-01-18', PONumber = '2025-01-19', "
+                       "JobNumber = '2025-01-20 08:00:00' WHERE OrderID = ? AND Row = 1"),
+             {order});
+    frmShipmentEntry::NewShipment(order);
+    const QStringList copied = {grid()->TextMatrix(1, 1), grid()->TextMatrix(1, 2), grid()->TextMatrix(1, 9),
+                                grid()->TextMatrix(1, 10)};
+    EXPECT_EQ(copied, (QStringList {s("2025-01-17"), s("2025-01-18"), s("2025-01-19"), s("2025-01-20 08:00:00")}));
+
+    for (const char* typed : {"1,000", "2,5", "$5", "12,345.5"}) {
+        SCOPED_TRACE(typed);
+        typeQty(2, s("0"));
+        typeQty(2, s(typed));
+        const std::optional<double> reading = testsupport::typedReading(s(typed));
+        const double shipped = reading ? std::min(*reading, 10.0) : 0.0;  // never more than what is left
+        EXPECT_EQ(grid()->TextMatrix(2, 7), shell::plainNumber(shipped));
+    }
+    messages.clear();
+    typeQty(1, s("1,000"));
+    typeQty(2, s("0"));
+    typeAndLeave("txtFreight", s("1,000"));
+    typeAndLeave("txtMisc", s("12,345.5"));
+    EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
+    EXPECT_EQ(grid()->TextMatrix(1, 7), s("2000"));
+    EXPECT_EQ(text("txtTotal"), s("15345.5"));
+
+    typeAndLeave("txtFreight", s("1,000,000,000,000,000"));
+    click("btnSave");
+    testsupport::expectOneMessage(
+        messages, s("Freight is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."),
+        s("Invalid Entry"), shell::Icon::Exclamation);
+    EXPECT_EQ(count(s("Shipment")), 0);
+    messages.clear();
+
+    typeAndLeave("txtFreight", s("1,000"));
+    click("btnSave");
+    ASSERT_TRUE(messages.empty()) << messages.last().text.toStdString();
+    const QVariantMap sh = row(s("SELECT * FROM Shipment"));
+    EXPECT_DOUBLE_EQ(db::toNumber(sh["freight"]), 1000);
+    EXPECT_DOUBLE_EQ(db::toNumber(sh["miscellaneous"]), 12345.5);
+    EXPECT_DOUBLE_EQ(db::toNumber(sh["total"]), 15345.5);
+    const QVariantMap line = row(s("SELECT * FROM ShipmentItems WHERE Row = 1"));
+    EXPECT_DOUBLE_EQ(db::toNumber(line["qty"]), 1000);
+    EXPECT_EQ(db::toText(line["itemname"]), s("2025-01-17"));
+    EXPECT_EQ(db::toText(line["itemdescription"]), s("2025-01-18"));
+    EXPECT_EQ(db::toText(line["ponumber"]), s("2025-01-19"));
+    EXPECT_EQ(db::toText(line["jobnumber"]), s("2025-01-20 08:00:00"));
+
+    frmShipmentEntry::OpenShipment(db::toId(sh["id"]));
+    EXPECT_EQ(grid()->TextMatrix(1, 2), s("2025-01-18"));
+    EXPECT_EQ(grid()->TextMatrix(1, 10), s("2025-01-20 08:00:00"));
+    EXPECT_EQ(grid()->TextMatrix(1, 5), s("1000"));
 }
 
 TEST_P(ShipmentSaveTest, SavingAgainMakesARevisionAndRewritesTheSameInvoice)

@@ -9,7 +9,9 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -640,6 +642,34 @@ QString likeInsensitive(const QSqlDatabase& database, const QString& column)
     if (engineOf(database) == Engine::PostgreSQL)
         return QStringLiteral("LOWER(%1) LIKE LOWER(?) ESCAPE ''").arg(column);
     return QStringLiteral("LOWER(%1) LIKE LOWER(?)").arg(column);
+}
+
+std::vector<QMetaType> columnTypes(const QSqlQuery& query)
+{
+    const QSqlRecord record = query.record();
+    std::vector<QMetaType> types;
+    types.reserve(static_cast<size_t>(record.count()));
+    for (int i = 0; i < record.count(); ++i)
+        types.push_back(record.field(i).metaType());
+    // SQLite keeps dates as text: the declared type of the table column behind each result
+    // column tells a date from a text that merely looks like one.
+    const QSqlResult* result = query.result();
+    const QVariant handle = result ? result->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return types;
+    sqlite3_stmt* statement = *static_cast<sqlite3_stmt* const*>(handle.constData());
+    if (!statement)
+        return types;
+    for (int i = 0; i < record.count() && i < sqlite3_column_count(statement); ++i) {
+        const char* declared = sqlite3_column_decltype(statement, i);
+        if (!declared)
+            continue;
+        if (qstricmp(declared, "DATE") == 0)
+            types[static_cast<size_t>(i)] = QMetaType::fromType<QDate>();
+        else if (qstricmp(declared, "DATETIME") == 0)
+            types[static_cast<size_t>(i)] = QMetaType::fromType<QDateTime>();
+    }
+    return types;
 }
 
 QDate toDate(const QVariant& value)

@@ -118,6 +118,12 @@ QString nameOrder(const QString& column);
 // no escape character, so a backslash means itself on both engines.
 QString likeInsensitive(const QSqlDatabase& database, const QString& column);
 
+// The kind of each result column of a statement: the driver's type, except that a column of a
+// table declared DATE or DATETIME is QDate or QDateTime also on SQLite, which gives such
+// values back as text. An expression's result (no table column behind it) keeps the
+// driver's type, which on SQLite is text for anything that is not a number.
+std::vector<QMetaType> columnTypes(const QSqlQuery& query);
+
 // Values read back from either engine.
 QDate toDate(const QVariant& value);
 QDateTime toDateTime(const QVariant& value);

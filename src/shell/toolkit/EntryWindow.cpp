@@ -163,6 +163,29 @@ bool CheckWidths(const QString& table, const QList<schema::FieldValue>& values, 
     return false;
 }
 
+bool CheckNumbers(const QString& table, const QList<schema::NumberValue>& values, const QHash<QString, QString>& labels)
+{
+    const schema::NumberValue* outside = schema::firstOutOfRange(table, values);
+    if (!outside)
+        return true;
+    const schema::Column* column = schema::findTable(table)->column(outside->column);
+    QString range;
+    switch (column->kind) {
+    case schema::Kind::Money:
+    case schema::Kind::Quantity:
+        range = QStringLiteral(": it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999");
+        break;
+    case schema::Kind::Integer:
+        range = QStringLiteral(": it must lie between -2,147,483,648 and 2,147,483,647");
+        break;
+    default:
+        break;
+    }
+    MsgBox(QStringLiteral("%1 is out of range%2.").arg(labels.value(outside->column, outside->column), range),
+           QStringLiteral("Invalid Entry"), Buttons::Ok, Icon::Exclamation);
+    return false;
+}
+
 namespace {
 
 // The outer width of a drop-down box (a list, or a date picker with its calendar button) whose

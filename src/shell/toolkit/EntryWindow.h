@@ -1,7 +1,7 @@
 #pragma once
 // What every entry window needs besides its controls: typing limits that leave the texts the
 // window sets whole, the tab order, lists of records filled from the database, and the width
-// check of a save.
+// and range checks of a save.
 #include "schema/Schema.h"
 
 #include <QHash>
@@ -71,6 +71,13 @@ void fillList(IdCombo* list, const QStringList& texts);
 // named by itself.
 bool CheckWidths(const QString& table, const QList<schema::FieldValue>& values,
                  const QHash<QString, QString>& labels = {});
+
+// The range check of a save, on both engines alike: when a number lies outside what its column
+// of the table holds (schema::holdsNumber), says which box and what the column holds
+// ("Invalid Entry") and answers false; nothing should be written then. labels names the boxes
+// by column as for CheckWidths.
+bool CheckNumbers(const QString& table, const QList<schema::NumberValue>& values,
+                  const QHash<QString, QString>& labels = {});
 
 // The date picker: a date box with a calendar drop-down, showing month/day/year, wide enough
 // for every date.

@@ -2,6 +2,8 @@
 
 #include "shell/toolkit/Numbers.h"
 
+#include "shell/db/Database.h"
+
 #include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -504,13 +506,10 @@ void FlexGrid::FillList(const QStringList& headers, const QList<QStringList>& ro
 
 void FlexGrid::FillList(const QStringList& headers, QSqlQuery& query, const QHash<int, QString>& formats)
 {
-    const QSqlRecord record = query.record();
-    std::vector<QMetaType> types;
-    for (int i = 0; i < record.count(); ++i)
-        types.push_back(record.field(i).metaType());
+    const std::vector<QMetaType> types = db::columnTypes(query);
     startFill(headers);
     // The records go straight into the rows, with no list of texts in between.
-    const int texts = std::min(static_cast<int>(record.count()), Cols());
+    const int texts = std::min(static_cast<int>(types.size()), Cols());
     while (query.next()) {
         GridRow r;
         r.cells.resize(static_cast<size_t>(Cols()));

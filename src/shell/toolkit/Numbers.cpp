@@ -1,5 +1,7 @@
 #include "shell/toolkit/Numbers.h"
 
+#include "shell/db/Database.h"
+
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -508,10 +510,10 @@ bool readShortDateOnly(const QString& text, QDate& date)
                 return false;
             continue;
         }
-        if (c < u'0' || c > u'9')
+        // No part has more digits than a date's (two, two and four): also keeps the sum small.
+        if (c < u'0' || c > u'9' || ++digits[part] > (part == 2 ? 4 : 2))
             return false;
         parts[part] = parts[part] * 10 + (c - u'0');
-        ++digits[part];
     }
     if (part != 2 || digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 || digits[2] != 4)
         return false;
@@ -572,25 +574,6 @@ double readLeadingNumber(const QString& text)
     if (number.back() == '.')
         number.pop_back();
     return parseAscii(number).value_or(0.0);
-}
-
-std::optional<double> readPlainNumber(const QString& text, bool percentAllowed)
-{
-    QString s = text.trimmed();
-    bool percent = false;
-    if (percentAllowed && s.endsWith(u'%')) {
-        percent = true;
-        s.chop(1);
-        s = s.trimmed();
-    }
-    static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-    if (!plain.match(s).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double value = s.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return percent ? value / 100.0 : value;
 }
 
 std::optional<double> readRegionalNumber(const QString& text)
@@ -671,9 +654,74 @@ std::optional<double> readRegionalNumber(const QString& text)
     return negative ? -*value : *value;
 }
 
+std::optional<double> readNumber(const QString& text, bool percentAllowed)
+{
+    QStringView s = QStringView(text).trimmed();
+    bool percent = false;
+    if (percentAllowed && s.endsWith(u'%')) {
+        percent = true;
+        s = s.chopped(1).trimmed();
+    }
+    const auto isDigit = [&s](qsizetype at) { return at < s.size() && s.at(at) >= u'0' && s.at(at) <= u'9'; };
+    std::string number;
+    number.reserve(static_cast<size_t>(s.size()) + 1);
+    qsizetype i = 0;
+    if (i < s.size() && (s.at(i) == u'-' || s.at(i) == u'+')) {
+        if (s.at(i) == u'-')
+            number += '-';
+        ++i;
+    }
+    // The digits before the point: plain, or in groups of three after a first group of one to three.
+    int whole = 0;
+    int group = -1;  // digits since the last separator; -1 before the first one
+    bool significant = false;
+    for (; i < s.size(); ++i) {
+        if (isDigit(i)) {
+            significant = significant || s.at(i) != u'0';
+            number += static_cast<char>(s.at(i).unicode());
+            ++whole;
+            if (group >= 0 && ++group > 3)
+                return std::nullopt;
+        } else if (s.at(i) == u',') {
+            if (group < 0 ? (whole < 1 || whole > 3) : group != 3)
+                return std::nullopt;
+            group = 0;
+        } else {
+            break;
+        }
+    }
+    if (group >= 0 && group != 3)
+        return std::nullopt;
+    if (whole == 0)
+        number += '0';
+    int fraction = 0;
+    if (i < s.size() && s.at(i) == u'.') {
+        number += '.';
+        for (++i; isDigit(i); ++i, ++fraction)
+            number += static_cast<char>(s.at(i).unicode());
+    }
+    if (i != s.size() || whole + fraction == 0)
+        return std::nullopt;
+    if (number.back() == '.')
+        number.pop_back();
+    double value = 0;
+    const auto res = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (res.ec == std::errc::result_out_of_range)
+        // Too many digits before the point for a floating number, or a fraction too small for one.
+        value = significant ? (number.front() == '-' ? -HUGE_VAL : HUGE_VAL) : 0.0;
+    else if (res.ec != std::errc() || res.ptr != number.data() + number.size())
+        return std::nullopt;
+    return percent ? value / 100.0 : value;
+}
+
+double numberOrZero(const QString& text)
+{
+    return readNumber(text).value_or(0.0);
+}
+
 bool readsAsNumber(const QString& text)
 {
-    return readRegionalNumber(text).has_value();
+    return readNumber(text).has_value();
 }
 
 std::optional<bool> readBoolean(const QString& text)
@@ -974,6 +1022,8 @@ QString valueText(const QVariant& value, QMetaType columnType)
             const auto n = readRegionalNumber(text);
             return n ? plainNumber(*n) : text;
         }
+        if (column != QMetaType::QDate && column != QMetaType::QDateTime)
+            return text;  // a text column: as stored, also when it looks like a date
         QDate isoDate;
         if (readIsoDateOnly(text, isoDate))
             return isoDate.isValid() ? shortDate(isoDate) : text;
@@ -989,13 +1039,19 @@ QString valueText(const QVariant& value, QMetaType columnType)
     }
 }
 
+QString columnText(const QSqlQuery& query, int column)
+{
+    const std::vector<QMetaType> types = db::columnTypes(query);
+    return valueText(query.value(column), column >= 0 && column < static_cast<int>(types.size()) ? types[size_t(column)] : QMetaType());
+}
+
 QStringList rowTexts(const QSqlQuery& query)
 {
-    const QSqlRecord record = query.record();
+    const std::vector<QMetaType> types = db::columnTypes(query);
     QStringList texts;
-    texts.reserve(record.count());
-    for (int i = 0; i < record.count(); ++i)
-        texts << valueText(query.value(i), record.field(i).metaType());
+    texts.reserve(static_cast<qsizetype>(types.size()));
+    for (size_t i = 0; i < types.size(); ++i)
+        texts << valueText(query.value(static_cast<int>(i)), types[i]);
     return texts;
 }
 

@@ -35,24 +35,33 @@ inline const QString Date = QStringLiteral("mm/dd/yyyy");              // dates 
 
 // ---- Reading numbers ----
 
+// The one reading of a number box (every box and editable cell where a user types a number,
+// for the totals and the save alike): blanks around it, an optional sign in front, digits with
+// at most one decimal point, and "," only between groups of three digits before the point
+// ("1,000", "-12,345.5", ".5"). No currency sign, parentheses, exponent or sign behind: "$5",
+// "(5)", "1e3" and "2,5" read as nothing, and so do empty text and text that is no number.
+// With percentAllowed a trailing "%" divides by 100 ("8.25%" is 0.0825). A number with more
+// digits than a floating number holds reads as an infinity of its sign, which no column holds.
+std::optional<double> readNumber(const QString& text, bool percentAllowed = false);
+
+// What a computation takes from a box or cell: its number, 0 when the text reads as none.
+double numberOrZero(const QString& text);
+
+// Does the text read as a number (the reading of number boxes succeeds)?
+bool readsAsNumber(const QString& text);
+
 // The leading number of a text: blanks are skipped, then an optional sign, digits, one
 // decimal point and an optional exponent are read up to the first other character.
 // A text without a leading number reads as 0: "12abc" is 12, "1,250.00" is 1, "$5.00" is 0.
+// For texts the program wrote itself; a box is read with readNumber.
 double readLeadingNumber(const QString& text);
 
-// The whole text as a number under the regional settings: blanks around it, a sign in front
-// or behind, parentheses for a negative amount, the currency sign and digit grouping are
-// accepted ("$1,250.00" is 1250, "(5.00)" is -5). Empty text and text that is no number give
-// nothing.
+// The whole text as a number under the regional settings, as a display format shows it:
+// blanks around it, a sign in front or behind, parentheses for a negative amount, the
+// currency sign and digit grouping are accepted ("$1,250.00" is 1250, "(5.00)" is -5). Empty
+// text and text that is no number give nothing. For showing texts; a box is read with
+// readNumber.
 std::optional<double> readRegionalNumber(const QString& text);
-
-// The whole text as a plain number: blanks around it, an optional sign, digits with at most one
-// decimal point; no grouping, currency sign or exponent ("1,5" is no number). With
-// percentAllowed a trailing "%" divides by 100 ("8.25%" is 0.0825).
-std::optional<double> readPlainNumber(const QString& text, bool percentAllowed = false);
-
-// Does the text read as a number (the regional reading succeeds)?
-bool readsAsNumber(const QString& text);
 
 // A text read as true or false: "True"/"False" in any letter case, or a number (0 is false).
 // Anything else gives nothing.
@@ -120,11 +129,15 @@ private:
 
 // A database value as the text a box or grid cell holds: NULL is empty, numbers are plain
 // number text, dates are dateTimeText, flags and texts as they are. columnType is the type of
-// the result column, for values that the engine gives back as text (PostgreSQL NUMERIC);
-// dates that SQLite gives back as ISO text are shown as dates.
+// the result column (db::columnTypes), for values that the engine gives back as text:
+// PostgreSQL NUMERIC, and SQLite's dates, which are shown as dates only when the column holds
+// dates. A text column keeps every text as stored, also one that looks like a date.
 QString valueText(const QVariant& value, QMetaType columnType = QMetaType());
 
-// Every column of the query's current row as valueText.
+// One column of the query's current row as valueText, with the column's type.
+QString columnText(const QSqlQuery& query, int column);
+
+// Every column of the query's current row as valueText, with the query's column types.
 QStringList rowTexts(const QSqlQuery& query);
 
 }  // namespace shell
