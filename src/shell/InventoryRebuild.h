@@ -26,10 +26,12 @@ QDate InventoryRebuildCutOff();
 //  - empty ItemLocation.Quantity become 0 (on hand is never recomputed).
 // Empty quantities count as 0; negative sums are written as they come. No ItemLocation row is
 // created for a pair that has none. Set-based: a fixed number of statements whatever the
-// amount of data, through the connection's temporary tables tmpRebuildShipped and
-// tmpRebuildOpen; only figures that change are written. On SQLite the planner's statistics
-// are refreshed afterwards (PRAGMA optimize). Shows nothing. Throws db::DbError, having
-// changed nothing.
+// amount of data, through the temporary tables tmpRebuildShipped and tmpRebuildOpen; only
+// figures that change are written, each order line at most once. On PostgreSQL the tables
+// are made from their queries (CREATE TABLE ... AS, which the server may share out among its
+// parallel workers, as the bare queries) and dropped after use; on SQLite they stay with the
+// connection, emptied, and the planner's statistics are refreshed afterwards (PRAGMA
+// optimize). Shows nothing. Throws db::DbError, having changed nothing.
 void RebuildInventoryNumbers(const QSqlDatabase& database = g_Connection);
 
 // The main window's command: the permission check "Rebuild Inventory Numbers" (refused with

@@ -672,8 +672,14 @@ void frmShipmentEntry::btnSave_Click()
         e.lines.append({qint64(number(vsfgItems->TextMatrix(r, ColRow))), number(vsfgItems->TextMatrix(r, ColThisShipment)),
                         vsfgItems->TextMatrix(r, ColItem), vsfgItems->TextMatrix(r, ColDescription),
                         vsfgItems->TextMatrix(r, ColPONumber), vsfgItems->TextMatrix(r, ColJobNumber)});
-    if (!shell::CheckWidths(QStringLiteral("Shipment"), shipping::textValues(e), m_labels) ||
-        !shell::CheckNumbers(QStringLiteral("Shipment"), shipping::numberValues(e), m_labels))
+    if (!shell::CheckWidths(QStringLiteral("Shipment"), shipping::textValues(e), m_labels))
+        return;
+    // The lines first: the quantity check after an edit bounds a quantity from above only.
+    for (const shipping::ShipmentLine& line : std::as_const(e.lines))
+        if (!shell::CheckNumbers(QStringLiteral("ShipmentItems"), {{QStringLiteral("Qty"), line.qty}},
+                                 {{QStringLiteral("Qty"), QStringLiteral("Line %1: This Shipment").arg(line.row)}}))
+            return;
+    if (!shell::CheckNumbers(QStringLiteral("Shipment"), shipping::numberValues(e), m_labels))
         return;
     e.loaded = m_loaded;
 

@@ -240,6 +240,9 @@ TEST_P(LabelsTest, TooManyLabelsPerItemOrABadListIsRefusedAndNothingIsShown)
     EXPECT_EQ(shipFormatCount(QStringLiteral("1,000")), 1000);
     EXPECT_EQ(poFormatCount(QStringLiteral("12,345.6")), 12345);
     EXPECT_EQ(poFormatCount(QStringLiteral("32,768")), std::nullopt);
+    // More digits than a floating number holds: past the bound in both formats, not 0.
+    EXPECT_EQ(shipFormatCount(QString(400, u'9')), std::nullopt);
+    EXPECT_EQ(poFormatCount(QString(400, u'9')), std::nullopt);
 }
 
 TEST_P(LabelsTest, ADimensionThatIsNoNumberEndsTheRunNamingTheItemAndShowsNothing)

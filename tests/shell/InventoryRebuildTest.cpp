@@ -214,6 +214,23 @@ TEST_P(InventoryRebuildTest, ASecondRunChangesNothing)
     EXPECT_TRUE(snapshot() == first);
 }
 
+// A caller's larger transaction holds the rebuild's work tables until it ends: a second
+// rebuild within it starts clean all the same.
+TEST_P(InventoryRebuildTest, RunsAgainWithinTheCallersTransaction)
+{
+    {
+        db::Transaction outer(conn(), db::Transaction::Lock::Immediate);
+        MainMod::RebuildInventoryNumbers(conn());
+        db::exec(conn(), QStringLiteral("UPDATE ItemLocation SET SpokenFor = NULL, OnOrder = 99"));
+        db::exec(conn(), QStringLiteral("UPDATE OrderItems SET Shipped = NULL WHERE OrderID <> ?"), {oldOrder});
+        MainMod::RebuildInventoryNumbers(conn());
+        outer.commit();
+    }
+    expectRebuilt();
+    MainMod::RebuildInventoryNumbers(conn());
+    expectRebuilt();
+}
+
 TEST_P(InventoryRebuildTest, AFailureLeavesEveryFigureAsItWas)
 {
     const Snapshot before = snapshot();

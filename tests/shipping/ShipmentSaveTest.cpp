@@ -149,6 +149,32 @@ TEST_P(ShipmentSaveTest, NumbersReadOneWayAndTextsStayAsTyped)
     EXPECT_EQ(grid()->TextMatrix(1, 5), s("1000"));
 }
 
+// A quantity its column cannot hold is refused by its line before anything is written, also
+// on a free line, whose extension adds nothing to the totals.
+TEST_P(ShipmentSaveTest, AQuantityTheColumnCannotHoldIsRefusedByItsLine)
+{
+    const qint64 order = addOrder(acme, s("S-9"), {{1, "Bolt", 10, 2.5}, {2, "Sample", 5, 0}});
+    frmShipmentEntry::NewShipment(order);
+    typeQty(1, s("1"));
+    typeQty(2, s("-9999999999999999999"));  // below what is left, so the line check lets it pass
+    messages.clear();
+    click("btnSave");
+    testsupport::expectOneMessage(
+        messages,
+        s("Line 2: This Shipment is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."),
+        s("Invalid Entry"), shell::Icon::Exclamation);
+    EXPECT_EQ(count(s("Shipment")), 0);
+    EXPECT_EQ(count(s("ShipmentItems")), 0);
+    EXPECT_EQ(shipped(order), (QList<double> {0, 0}));
+
+    messages.clear();
+    typeQty(2, s("-5"));
+    click("btnSave");
+    EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
+    EXPECT_EQ(count(s("Shipment")), 1);
+    EXPECT_EQ(shipped(order), (QList<double> {1, -5}));
+}
+
 TEST_P(ShipmentSaveTest, SavingAgainMakesARevisionAndRewritesTheSameInvoice)
 {
     const qint64 order = addOrder(acme, s("S-2"), {{1, "Bolt", 10, 1}});

@@ -767,6 +767,8 @@ double roundHalfEven(double value, int decimals)
 
 std::optional<qint16> toWhole16(double value)
 {
+    if (!std::isfinite(value))
+        return std::nullopt;  // no whole number at all (toDecimal would make it 0)
     const Decimal d = roundDecimal(toDecimal(value), 0, Halves::ToEven);
     if (d.whole.size() > 5)
         return std::nullopt;

@@ -78,7 +78,7 @@ QString plainNumber(double value);
 double roundHalfEven(double value, int decimals = 2);
 
 // A number as a 16-bit whole number, halves to the even neighbour (2.5 gives 2, 3.5 gives 4).
-// Nothing when the result lies outside -32768 to 32767.
+// Nothing when the result lies outside -32768 to 32767, and for an infinity or no number.
 std::optional<qint16> toWhole16(double value);
 
 // A number through a numeric display format: digit placeholders "0" and "#", "." and ","
