@@ -1,7 +1,8 @@
 // Receiving a purchase order of 100 lines: one save with a receipt on every line (the window's
 // stamp checked first), the stock posting and the landed cost update, then its two documents
-// through a do-nothing double, on a SQLite database that also holds the synthetic business
-// data around it. Target: under 50 ms.
+// through a do-nothing double, on a database that also holds the synthetic business data
+// around it: SQLite, and PostgreSQL when ORDERMGMT_BENCH_PG (or ORDERMGMT_TEST_PG) names a
+// server. Target: under 50 ms.
 //
 //   bench/purchase_order_receive [--lines=100000] [benchmark options]
 #include "purchasing/PurchaseOrders.h"
@@ -24,11 +25,14 @@ namespace {
 
 qint64 g_backgroundLines = 100000;
 
-void BM_ReceivePurchaseOrder(benchmark::State& state)
+void BM_ReceivePurchaseOrder(benchmark::State& state, db::Engine engine)
 {
-    static std::unique_ptr<BenchDatabase> database;
-    generatedDatabase(database, QStringLiteral("purchase_order_receive"), g_backgroundLines);
-    const QSqlDatabase& c = database->connection;
+    static std::unique_ptr<BenchDatabase> databases[2];
+    const QSqlDatabase& c =
+        generatedDatabase(databases[int(engine)],
+                          QStringLiteral("purchase_order_receive_%1").arg(QLatin1String(engineName(engine))),
+                          g_backgroundLines, false, engine)
+            .connection;
     const int lineCount = int(state.range(0));
     const qint64 vendor = db::toId(db::scalar(c, QStringLiteral("SELECT MIN(ID) FROM Vendor")));
     const qint64 location = db::toId(db::scalar(c, QStringLiteral("SELECT MIN(ID) FROM Location")));
@@ -90,6 +94,10 @@ int main(int argc, char** argv)
 {
     g_backgroundLines = takeLinesOption(&argc, argv, {100000}).constFirst();
     QCoreApplication app(argc, argv);
-    benchmark::RegisterBenchmark("BM_ReceivePurchaseOrder", BM_ReceivePurchaseOrder)->Arg(100)->Unit(benchmark::kMillisecond);
+    for (db::Engine engine : enginesToMeasure("purchase_order_receive"))
+        benchmark::RegisterBenchmark((std::string("BM_ReceivePurchaseOrder/") + engineName(engine)).c_str(),
+                                     BM_ReceivePurchaseOrder, engine)
+            ->Arg(100)
+            ->Unit(benchmark::kMillisecond);
     return runBenchmarks(argc, argv);
 }
