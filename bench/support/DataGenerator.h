@@ -7,7 +7,7 @@
 // counter rebuild's cut-off, and mostly consistent: stored shipped quantities and order
 // statuses follow the shipments, except for a small share of stale or empty values, as a
 // database that other programs also write would hold.
-#include "shell/db/Database.h"
+#include "db/Database.h"
 
 #include <QList>
 #include <QSqlDatabase>

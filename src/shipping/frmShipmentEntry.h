@@ -5,8 +5,8 @@
 // saves: the shipment, its lines and its invoice are stored together, the order's status
 // follows, and the invoice and packing slip are printed. A stored shipment is opened again by
 // the shipment navigator, to be changed and saved as a new revision, or deleted.
-#include "shell/DocumentStamp.h"
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
+#include "toolkit/DocumentStamp.h"
 
 #include <QHash>
 #include <QString>

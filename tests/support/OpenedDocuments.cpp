@@ -1,6 +1,6 @@
 #include "support/OpenedDocuments.h"
 
-#include "shell/db/Database.h"
+#include "db/Database.h"
 
 #include <gtest/gtest.h>
 
