@@ -2,6 +2,8 @@
 
 #include "accounting/LocalLedger.h"
 
+#include <utility>
+
 namespace accounting {
 
 AccountingError::AccountingError(int number, const QString& description)
@@ -23,9 +25,7 @@ ControlsFactory& factory()
 
 ControlsFactory setControlsFactory(ControlsFactory replacement)
 {
-    ControlsFactory previous = std::move(factory());
-    factory() = std::move(replacement);
-    return previous;
+    return std::exchange(factory(), std::move(replacement));
 }
 
 AccountingControls makeControls()

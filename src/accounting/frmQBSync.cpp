@@ -115,22 +115,19 @@ frmQBSync::frmQBSync()
     btnExit = button(this, "Exit", "btnExit");
     placeTwips(btnExit, 13320, 7200, 1455, 375);
 
-    const auto onClick = [this](QPushButton* b, void (frmQBSync::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnNewSelectAll, &frmQBSync::btnNewSelectAll_Click);
-    onClick(btnNewSelectNone, &frmQBSync::btnNewSelectNone_Click);
-    onClick(btnUpdateSelectAll, &frmQBSync::btnUpdateSelectAll_Click);
-    onClick(btnUpdateSelectNone, &frmQBSync::btnUpdateSelectNone_Click);
-    onClick(btnDeleteSelectAll, &frmQBSync::btnDeleteSelectAll_Click);
-    onClick(btnDeleteSelectNone, &frmQBSync::btnDeleteSelectNone_Click);
-    onClick(btnRefreshNew, &frmQBSync::btnRefreshNew_Click);
-    onClick(btnRefreshUpdate, &frmQBSync::btnRefreshUpdate_Click);
-    onClick(btnRefreshDeleteGrid, &frmQBSync::btnRefreshDeleteGrid_Click);
-    onClick(btnSendNewInvoices, &frmQBSync::btnSendNewInvoices_Click);
-    onClick(btnUpdateExistingInvoices, &frmQBSync::btnUpdateExistingInvoices_Click);
-    onClick(btnDeleteOldInvoices, &frmQBSync::btnDeleteOldInvoices_Click);
-    onClick(btnExit, &frmQBSync::btnExit_Click);
+    shell::onClick(btnNewSelectAll, this, &frmQBSync::btnNewSelectAll_Click);
+    shell::onClick(btnNewSelectNone, this, &frmQBSync::btnNewSelectNone_Click);
+    shell::onClick(btnUpdateSelectAll, this, &frmQBSync::btnUpdateSelectAll_Click);
+    shell::onClick(btnUpdateSelectNone, this, &frmQBSync::btnUpdateSelectNone_Click);
+    shell::onClick(btnDeleteSelectAll, this, &frmQBSync::btnDeleteSelectAll_Click);
+    shell::onClick(btnDeleteSelectNone, this, &frmQBSync::btnDeleteSelectNone_Click);
+    shell::onClick(btnRefreshNew, this, &frmQBSync::btnRefreshNew_Click);
+    shell::onClick(btnRefreshUpdate, this, &frmQBSync::btnRefreshUpdate_Click);
+    shell::onClick(btnRefreshDeleteGrid, this, &frmQBSync::btnRefreshDeleteGrid_Click);
+    shell::onClick(btnSendNewInvoices, this, &frmQBSync::btnSendNewInvoices_Click);
+    shell::onClick(btnUpdateExistingInvoices, this, &frmQBSync::btnUpdateExistingInvoices_Click);
+    shell::onClick(btnDeleteOldInvoices, this, &frmQBSync::btnDeleteOldInvoices_Click);
+    shell::onClick(btnExit, this, &frmQBSync::btnExit_Click);
 }
 
 // ---- Opening, size ----

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 namespace inventory {
 
@@ -197,9 +198,7 @@ ImageChooser& imageChooser()
 
 ImageChooser setImageChooser(ImageChooser chooser)
 {
-    ImageChooser previous = std::move(imageChooser());
-    imageChooser() = std::move(chooser);
-    return previous;
+    return std::exchange(imageChooser(), std::move(chooser));
 }
 
 QString chooseImage(const QString& folder)

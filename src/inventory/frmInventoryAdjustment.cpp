@@ -24,6 +24,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -41,9 +42,7 @@ frmInventoryAdjustment::PrinterDialog& printerDialog()
 
 frmInventoryAdjustment::PrinterDialog frmInventoryAdjustment::setPrinterDialog(PrinterDialog dialog)
 {
-    PrinterDialog previous = std::move(printerDialog());
-    printerDialog() = std::move(dialog);
-    return previous;
+    return std::exchange(printerDialog(), std::move(dialog));
 }
 
 frmInventoryAdjustment::frmInventoryAdjustment()

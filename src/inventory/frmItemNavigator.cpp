@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -60,16 +61,12 @@ qint64 idAt(const shell::FlexGrid* grid, int col)
 
 frmItemNavigator::Opener frmItemNavigator::setOrderOpener(Opener opener)
 {
-    Opener previous = std::move(orderOpener());
-    orderOpener() = std::move(opener);
-    return previous;
+    return std::exchange(orderOpener(), std::move(opener));
 }
 
 frmItemNavigator::Opener frmItemNavigator::setPurchaseOrderOpener(Opener opener)
 {
-    Opener previous = std::move(purchaseOrderOpener());
-    purchaseOrderOpener() = std::move(opener);
-    return previous;
+    return std::exchange(purchaseOrderOpener(), std::move(opener));
 }
 
 frmItemNavigator::frmItemNavigator()
@@ -131,19 +128,14 @@ frmItemNavigator::frmItemNavigator()
 
     for (shell::IdCombo* list : {cmbLocation, cmbPartNumber})
         MainMod::attachTypeAhead(list);
-    const auto guarded = [this](void (frmItemNavigator::*handler)()) {
-        return [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(btnFind, &QPushButton::clicked, this, guarded(&frmItemNavigator::UpdateItemGrid));
-    connect(btnClear, &QPushButton::clicked, this, guarded(&frmItemNavigator::ClearForm));
+    connect(btnFind, &QPushButton::clicked, this, shell::guarded(this, &frmItemNavigator::UpdateItemGrid));
+    connect(btnClear, &QPushButton::clicked, this, shell::guarded(this, &frmItemNavigator::ClearForm));
     connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
-    connect(btnPrintSO, &QPushButton::clicked, this, guarded(&frmItemNavigator::btnPrintSO_Click));
-    connect(vsfgItems, &shell::FlexGrid::AfterRowColChange, this, [this](int, int, int newRow, int) {
-        shell::RunGuarded([this, newRow] { vsfgItems_AfterRowColChange(newRow); });
-    });
-    connect(vsfgItems, &shell::FlexGrid::DblClick, this, guarded(&frmItemNavigator::vsfgItems_DblClick));
-    connect(vsfgSalesOrders, &shell::FlexGrid::DblClick, this, guarded(&frmItemNavigator::vsfgSalesOrders_DblClick));
-    connect(vsfgPurchaseOrders, &shell::FlexGrid::DblClick, this, guarded(&frmItemNavigator::vsfgPurchaseOrders_DblClick));
+    connect(btnPrintSO, &QPushButton::clicked, this, shell::guarded(this, &frmItemNavigator::btnPrintSO_Click));
+    shell::onRowChange(vsfgItems, this, &frmItemNavigator::vsfgItems_AfterRowColChange);
+    connect(vsfgItems, &shell::FlexGrid::DblClick, this, shell::guarded(this, &frmItemNavigator::vsfgItems_DblClick));
+    connect(vsfgSalesOrders, &shell::FlexGrid::DblClick, this, shell::guarded(this, &frmItemNavigator::vsfgSalesOrders_DblClick));
+    connect(vsfgPurchaseOrders, &shell::FlexGrid::DblClick, this, shell::guarded(this, &frmItemNavigator::vsfgPurchaseOrders_DblClick));
 }
 
 void frmItemNavigator::Form_Load()

@@ -67,13 +67,10 @@ frmCustomerPriceHistory::frmCustomerPriceHistory()
     connect(vsfgItems, &shell::FlexGrid::BeforeEdit, this,
             [this](int row, int col, bool& cancel) { vsfgItems_BeforeEdit(row, col, cancel); });
     connect(vsfgItems, &shell::FlexGrid::AfterEdit, this, [this](int row, int col) { vsfgItems_AfterEdit(row, col); });
-    const auto onClick = [this](QPushButton* b, void (frmCustomerPriceHistory::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnAdd, &frmCustomerPriceHistory::btnAdd_Click);
-    onClick(btnDelete, &frmCustomerPriceHistory::btnDelete_Click);
-    onClick(btnSave, &frmCustomerPriceHistory::btnSave_Click);
-    onClick(btnExit, &frmCustomerPriceHistory::btnExit_Click);
+    shell::onClick(btnAdd, this, &frmCustomerPriceHistory::btnAdd_Click);
+    shell::onClick(btnDelete, this, &frmCustomerPriceHistory::btnDelete_Click);
+    shell::onClick(btnSave, this, &frmCustomerPriceHistory::btnSave_Click);
+    shell::onClick(btnExit, this, &frmCustomerPriceHistory::btnExit_Click);
 }
 
 // ---- Opening ----

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 using namespace purchasing;
 
@@ -95,16 +96,12 @@ void chooseText(shell::IdCombo* list, const QString& text)
 
 frmPurchaseOrderEntry::Opener frmPurchaseOrderEntry::setVendorWindowOpener(Opener opener)
 {
-    Opener previous = std::move(vendorOpener());
-    vendorOpener() = std::move(opener);
-    return previous;
+    return std::exchange(vendorOpener(), std::move(opener));
 }
 
 frmPurchaseOrderEntry::Opener frmPurchaseOrderEntry::setItemWindowOpener(Opener opener)
 {
-    Opener previous = std::move(itemOpener());
-    itemOpener() = std::move(opener);
-    return previous;
+    return std::exchange(itemOpener(), std::move(opener));
 }
 
 void frmPurchaseOrderEntry::installVendorHandBack()
@@ -341,10 +338,9 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
         watched->installEventFilter(this);
     for (shell::IdCombo* combo : {cmbVendor, cmbItem, cmbLocation, cmbState})
         MainMod::attachTypeAhead(combo);
-    const auto guarded = [this](auto handler) { return [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); }; };
-    connect(cmbVendor, &shell::IdCombo::Click, this, guarded(&frmPurchaseOrderEntry::cmbVendor_Click));
-    connect(cmbItem, &shell::IdCombo::Click, this, guarded(&frmPurchaseOrderEntry::cmbItem_Click));
-    connect(cmbLocation, &shell::IdCombo::Click, this, guarded(&frmPurchaseOrderEntry::cmbLocation_Click));
+    connect(cmbVendor, &shell::IdCombo::Click, this, shell::guarded(this, &frmPurchaseOrderEntry::cmbVendor_Click));
+    connect(cmbItem, &shell::IdCombo::Click, this, shell::guarded(this, &frmPurchaseOrderEntry::cmbItem_Click));
+    connect(cmbLocation, &shell::IdCombo::Click, this, shell::guarded(this, &frmPurchaseOrderEntry::cmbLocation_Click));
     connect(txtQty, &QLineEdit::textChanged, this, [this] { txtQty_Change(); });
     connect(vsfgItems, &shell::FlexGrid::AfterRowColChange, this, [this](int, int, int newRow, int) {
         if (!m_quietRows)
@@ -361,7 +357,7 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
         {btnOpenOrder, &frmPurchaseOrderEntry::btnOpenOrder_Click},
         {btnSave, &frmPurchaseOrderEntry::btnSave_Click},       {btnExit, &frmPurchaseOrderEntry::btnExit_Click}};
     for (const auto& [b, handler] : clicks)
-        connect(b, &QPushButton::clicked, this, guarded(handler));
+        shell::onClick(b, this, handler);
 }
 
 // ---- Opening and closing ----

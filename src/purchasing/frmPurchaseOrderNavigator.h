@@ -27,7 +27,7 @@ protected:
     void Form_Unload() override;
 
 private:
-    void LoadSearchLists();
+    void LoadSearchLists() override;
     void btnClear_Click();
     void btnNewPO_Click();
     void btnCopy_Click();

@@ -7,6 +7,8 @@
 #include "shell/toolkit/Hourglass.h"
 #include "shell/toolkit/Numbers.h"
 
+#include <utility>
+
 namespace {
 // The body of an operation whose document is not built yet.
 void noDocument()
@@ -171,9 +173,7 @@ DocumentInterceptor& interceptor()
 
 DocumentInterceptor setDocumentInterceptor(DocumentInterceptor next)
 {
-    DocumentInterceptor previous = std::move(interceptor());
-    interceptor() = std::move(next);
-    return previous;
+    return std::exchange(interceptor(), std::move(next));
 }
 
 bool interceptDocument(const QString& operation, const QVariantList& args)

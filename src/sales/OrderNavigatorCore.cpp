@@ -187,18 +187,13 @@ void OrderNavigatorCore::build()
     // ---- Events ----
     MainMod::attachTypeAhead(cmbCustomer);
     MainMod::attachTypeAhead(cmbSalesRep);
-    const auto onClick = [this](QPushButton* b, const std::function<void()>& handler) {
-        connect(b, &QPushButton::clicked, this, [handler] { shell::RunGuarded(handler); });
-    };
-    onClick(btnFind, [this] { btnFind_Click(); });
-    onClick(btnClear, [this] { btnClear_Click(); });
-    onClick(btnNewShipment, [this] { btnNewShipment_Click(); });
-    onClick(btnPrint, [this] { btnPrint_Click(); });
-    onClick(btnExit, [this] { btnExit_Click(); });
-    connect(vsfgOrders, &shell::FlexGrid::AfterRowColChange, this, [this](int, int, int newRow, int) {
-        shell::RunGuarded([this, newRow] { vsfgOrders_AfterRowColChange(newRow); });
-    });
-    connect(vsfgOrders, &shell::FlexGrid::DblClick, this, [this] { shell::RunGuarded([this] { vsfgOrders_DblClick(); }); });
+    shell::onClick(btnFind, this, &OrderNavigatorCore::btnFind_Click);
+    shell::onClick(btnClear, this, &OrderNavigatorCore::btnClear_Click);
+    shell::onClick(btnNewShipment, this, &OrderNavigatorCore::btnNewShipment_Click);
+    shell::onClick(btnPrint, this, &OrderNavigatorCore::btnPrint_Click);
+    shell::onClick(btnExit, this, &OrderNavigatorCore::btnExit_Click);
+    shell::onRowChange(vsfgOrders, this, &OrderNavigatorCore::vsfgOrders_AfterRowColChange);
+    connect(vsfgOrders, &shell::FlexGrid::DblClick, this, shell::guarded(this, &OrderNavigatorCore::vsfgOrders_DblClick));
 }
 
 // ---- Opening ----
@@ -324,13 +319,12 @@ QString OrderNavigatorCore::statusAt(int row) const
 
 int OrderNavigatorCore::currentDataRow() const
 {
-    const int row = vsfgOrders->Row();
-    return row >= 1 && row < vsfgOrders->Rows() ? row : 0;
+    return vsfgOrders->DataRow();
 }
 
 void OrderNavigatorCore::vsfgOrders_AfterRowColChange(int newRow)
 {
-    if (newRow < 1 || newRow >= vsfgOrders->Rows())
+    if (!vsfgOrders->IsDataRow(newRow))
         return;
     const qint64 id = orderIdAt(newRow);
     fraLineItems->setTitle(QStringLiteral("Order %1 Line Items").arg(id));

@@ -1,5 +1,7 @@
 #include "sales/ShipmentOpener.h"
 
+#include <utility>
+
 namespace sales {
 
 namespace {
@@ -12,9 +14,7 @@ ShipmentOpener& theOpener()
 
 ShipmentOpener setShipmentOpener(ShipmentOpener opener)
 {
-    ShipmentOpener previous = std::move(theOpener());
-    theOpener() = std::move(opener);
-    return previous;
+    return std::exchange(theOpener(), std::move(opener));
 }
 
 void openShipment(std::optional<qint64> orderId)

@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -86,9 +87,7 @@ QString amountText(const QVariant& value)
 
 frmOrderEntry::NavigatorRefresh frmOrderEntry::setNavigatorRefresh(NavigatorRefresh refresh)
 {
-    NavigatorRefresh previous = std::move(navigatorRefresh());
-    navigatorRefresh() = std::move(refresh);
-    return previous;
+    return std::exchange(navigatorRefresh(), std::move(refresh));
 }
 
 frmOrderEntry::frmOrderEntry() : frmOrderEntry(Variant::Order)
@@ -407,17 +406,14 @@ void frmOrderEntry::build()
     for (QLineEdit* box : {static_cast<QLineEdit*>(txtFreight), static_cast<QLineEdit*>(txtMisc),
                            static_cast<QLineEdit*>(txtTaxPercent)})
         box->installEventFilter(this);
-    const auto onClick = [this](QPushButton* b, void (frmOrderEntry::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnInsert, &frmOrderEntry::btnInsert_Click);
-    onClick(btnRemove, &frmOrderEntry::btnRemove_Click);
-    onClick(btnClear, &frmOrderEntry::btnClear_Click);
-    onClick(btnSave, &frmOrderEntry::btnSave_Click);
-    onClick(btnDelete, &frmOrderEntry::btnDelete_Click);
-    onClick(btnOpenOrder, &frmOrderEntry::btnOpenOrder_Click);
-    onClick(btnVoid, &frmOrderEntry::btnVoid_Click);
-    onClick(btnExit, &frmOrderEntry::btnExit_Click);
+    shell::onClick(btnInsert, this, &frmOrderEntry::btnInsert_Click);
+    shell::onClick(btnRemove, this, &frmOrderEntry::btnRemove_Click);
+    shell::onClick(btnClear, this, &frmOrderEntry::btnClear_Click);
+    shell::onClick(btnSave, this, &frmOrderEntry::btnSave_Click);
+    shell::onClick(btnDelete, this, &frmOrderEntry::btnDelete_Click);
+    shell::onClick(btnOpenOrder, this, &frmOrderEntry::btnOpenOrder_Click);
+    shell::onClick(btnVoid, this, &frmOrderEntry::btnVoid_Click);
+    shell::onClick(btnExit, this, &frmOrderEntry::btnExit_Click);
 }
 
 // ---- Opening and closing ----

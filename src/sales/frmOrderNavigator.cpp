@@ -15,12 +15,9 @@
 
 frmOrderNavigator::frmOrderNavigator() : OrderNavigatorCore(Variant::Order)
 {
-    const auto onClick = [this](QPushButton* b, void (frmOrderNavigator::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnNewOrder, &frmOrderNavigator::btnNewOrder_Click);
-    onClick(btnPrintSearch, &frmOrderNavigator::btnPrintSearch_Click);
-    onClick(btnPrintSearchShort, &frmOrderNavigator::btnPrintSearchShort_Click);
+    shell::onClick(btnNewOrder, this, &frmOrderNavigator::btnNewOrder_Click);
+    shell::onClick(btnPrintSearch, this, &frmOrderNavigator::btnPrintSearch_Click);
+    shell::onClick(btnPrintSearchShort, this, &frmOrderNavigator::btnPrintSearchShort_Click);
 }
 
 void frmOrderNavigator::Form_Load()

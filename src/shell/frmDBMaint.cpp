@@ -98,17 +98,14 @@ frmDBMaint::frmDBMaint()
     layout->setSizeConstraint(QLayout::SetFixedSize);
     costs->setFixedWidth(shell::twipsToPixelsX(6000));
 
-    const auto onClick = [this](QPushButton* b, void (frmDBMaint::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnOk, &frmDBMaint::btnOK_Click);
-    onClick(btnPS, &frmDBMaint::btnPS_Click);
-    onClick(btnInvoice, &frmDBMaint::btnInvoice_Click);
-    onClick(btnOrderStatus, &frmDBMaint::btnOrderStatus_Click);
-    onClick(btnRebuildSpokenFor, &frmDBMaint::btnRebuildSpokenFor_Click);
-    onClick(btnFixItemNames, &frmDBMaint::btnFixItemNames_Click);
-    onClick(btnRebuildOnOrder, &frmDBMaint::btnRebuildOnOrder_Click);
-    onClick(btnDBBackup, &frmDBMaint::btnDBBackup_Click);
+    shell::onClick(btnOk, this, &frmDBMaint::btnOK_Click);
+    shell::onClick(btnPS, this, &frmDBMaint::btnPS_Click);
+    shell::onClick(btnInvoice, this, &frmDBMaint::btnInvoice_Click);
+    shell::onClick(btnOrderStatus, this, &frmDBMaint::btnOrderStatus_Click);
+    shell::onClick(btnRebuildSpokenFor, this, &frmDBMaint::btnRebuildSpokenFor_Click);
+    shell::onClick(btnFixItemNames, this, &frmDBMaint::btnFixItemNames_Click);
+    shell::onClick(btnRebuildOnOrder, this, &frmDBMaint::btnRebuildOnOrder_Click);
+    shell::onClick(btnDBBackup, this, &frmDBMaint::btnDBBackup_Click);
 }
 
 void frmDBMaint::Form_Load()

@@ -25,7 +25,7 @@ protected:
     void Form_Load() override;
 
 private:
-    void LoadSearchLists();
+    void LoadSearchLists() override;
     void vsfgInvoices_AfterRowColChange(int newRow);
     void btnClear_Click();
     void btnDeletePayment_Click();

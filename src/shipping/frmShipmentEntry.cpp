@@ -254,13 +254,10 @@ frmShipmentEntry::frmShipmentEntry()
     connect(cmbOrder, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { cmbOrder_Click(); }); });
     connect(vsfgItems, &shell::FlexGrid::BeforeEdit, this, &frmShipmentEntry::vsfgItems_BeforeEdit);
     connect(vsfgItems, &shell::FlexGrid::AfterEdit, this, &frmShipmentEntry::vsfgItems_AfterEdit);
-    const auto onClick = [this](QPushButton* b, void (frmShipmentEntry::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnDelete, &frmShipmentEntry::btnDelete_Click);
-    onClick(btnShipAll, &frmShipmentEntry::btnShipAll_Click);
-    onClick(btnSave, &frmShipmentEntry::btnSave_Click);
-    onClick(btnExit, &frmShipmentEntry::btnExit_Click);
+    shell::onClick(btnDelete, this, &frmShipmentEntry::btnDelete_Click);
+    shell::onClick(btnShipAll, this, &frmShipmentEntry::btnShipAll_Click);
+    shell::onClick(btnSave, this, &frmShipmentEntry::btnSave_Click);
+    shell::onClick(btnExit, this, &frmShipmentEntry::btnExit_Click);
 }
 
 // ---- Opening ----

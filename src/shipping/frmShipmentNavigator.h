@@ -28,7 +28,7 @@ protected:
     void Form_Unload() override;
 
 private:
-    void LoadSearchLists();
+    void LoadSearchLists() override;
     void vsfgShipments_AfterRowColChange(int newRow);
     void vsfgShipments_DblClick();
     void btnClear_Click();

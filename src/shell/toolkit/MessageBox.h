@@ -4,6 +4,9 @@
 #include <QString>
 #include <functional>
 
+class QAbstractButton;
+class QObject;
+
 namespace shell {
 
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
@@ -32,6 +35,23 @@ void ShowRefusal(Refusal refusal);
 // Runs a user action. A failure (a database error or any other exception) is reported in a
 // message box and the program goes on. Returns false when the action failed.
 bool RunGuarded(const std::function<void()>& action);
+
+// A slot that runs the window's handler through RunGuarded (for any signal: connect(grid,
+// &FlexGrid::DblClick, this, guarded(this, &frmX::grid_DblClick))).
+template <class W>
+auto guarded(W* window, void (W::*handler)())
+{
+    return [window, handler] { RunGuarded([window, handler] { (window->*handler)(); }); };
+}
+
+// Runs the action through RunGuarded whenever the button is clicked, while the context lives.
+void onClick(QAbstractButton* button, QObject* context, std::function<void()> action);
+// The same for a handler of the window (the context).
+template <class W>
+void onClick(QAbstractButton* button, W* window, void (W::*handler)())
+{
+    onClick(button, window, std::function<void()>([window, handler] { (window->*handler)(); }));
+}
 
 // Asks the permission; when refused shows the refusal and answers false.
 bool CheckPermission(const QString& permissionName, Refusal refusal);
