@@ -1,8 +1,7 @@
 #include "accounting/AccountingControls.h"
 
 #include "accounting/LocalLedger.h"
-
-#include <utility>
+#include "toolkit/Hook.h"
 
 namespace accounting {
 
@@ -15,23 +14,20 @@ AccountingError::AccountingError(int number, const QString& description)
 
 namespace {
 
-ControlsFactory& factory()
-{
-    static ControlsFactory current;
-    return current;
-}
+struct FactoryTag;
+using FactoryHook = shell::Hook<FactoryTag, ControlsFactory>;
 
 }  // namespace
 
 ControlsFactory setControlsFactory(ControlsFactory replacement)
 {
-    return std::exchange(factory(), std::move(replacement));
+    return FactoryHook::replace(std::move(replacement));
 }
 
 AccountingControls makeControls()
 {
-    if (factory())
-        return factory()();
+    if (FactoryHook::current())
+        return FactoryHook::current()();
     return openLedger(LedgerPath());
 }
 

@@ -4,6 +4,7 @@
 #include "toolkit/EntryWindow.h"
 #include "toolkit/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
+#include "toolkit/Hook.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/Numbers.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <utility>
 
 namespace inventory {
 
@@ -188,24 +188,21 @@ QString openFileDialog(const QString& title, const QList<ImageFilter>& filters, 
     return dialog.selectedFiles().constFirst();
 }
 
-ImageChooser& imageChooser()
-{
-    static ImageChooser chooser;
-    return chooser;
-}
+struct ImageChooserTag;
+using ImageChooserHook = shell::Hook<ImageChooserTag, ImageChooser>;
 
 }  // namespace
 
 ImageChooser setImageChooser(ImageChooser chooser)
 {
-    return std::exchange(imageChooser(), std::move(chooser));
+    return ImageChooserHook::replace(std::move(chooser));
 }
 
 QString chooseImage(const QString& folder)
 {
     const QString title = QStringLiteral("Select Image");
     const int allImages = int(imageFilters().size()) - 1;
-    const ImageChooser& chooser = imageChooser();
+    const ImageChooser& chooser = ImageChooserHook::current();
     return chooser ? chooser(title, imageFilters(), allImages) : openFileDialog(title, imageFilters(), allImages, folder);
 }
 

@@ -6,6 +6,7 @@
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
 #include "toolkit/FlexGrid.h"
+#include "toolkit/Hook.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <utility>
 
 namespace {
 
@@ -28,29 +28,17 @@ const QColor kTotalBack(238, 238, 238);
 const int kIdCol = 11;
 const int kLandedCostCol = 7;
 
-frmItemNavigator::Opener& orderOpener()
-{
-    static frmItemNavigator::Opener opener;
-    return opener;
-}
+struct OrderOpenerTag;
+using OrderOpenerHook = shell::Hook<OrderOpenerTag, frmItemNavigator::Opener>;
 
-frmItemNavigator::Opener& purchaseOrderOpener()
-{
-    static frmItemNavigator::Opener opener;
-    return opener;
-}
+struct PurchaseOrderOpenerTag;
+using PurchaseOrderOpenerHook = shell::Hook<PurchaseOrderOpenerTag, frmItemNavigator::Opener>;
 
-frmItemNavigator::Opener& orderWindow()
-{
-    static frmItemNavigator::Opener opener;
-    return opener;
-}
+struct OrderWindowTag;
+using OrderWindowHook = shell::Hook<OrderWindowTag, frmItemNavigator::Opener>;
 
-frmItemNavigator::Opener& purchaseOrderWindow()
-{
-    static frmItemNavigator::Opener opener;
-    return opener;
-}
+struct PurchaseOrderWindowTag;
+using PurchaseOrderWindowHook = shell::Hook<PurchaseOrderWindowTag, frmItemNavigator::Opener>;
 
 shell::FlexGrid* readOnlyGrid(QWidget* parent, const char* name)
 {
@@ -71,33 +59,28 @@ qint64 idAt(const shell::FlexGrid* grid, int col)
 
 frmItemNavigator::Opener frmItemNavigator::setOrderOpener(Opener opener)
 {
-    return std::exchange(orderOpener(), std::move(opener));
+    return OrderOpenerHook::replace(std::move(opener));
 }
 
 frmItemNavigator::Opener frmItemNavigator::setPurchaseOrderOpener(Opener opener)
 {
-    return std::exchange(purchaseOrderOpener(), std::move(opener));
+    return PurchaseOrderOpenerHook::replace(std::move(opener));
 }
 
 void frmItemNavigator::setOrderWindow(Opener opener)
 {
-    orderWindow() = std::move(opener);
+    OrderWindowHook::current() = std::move(opener);
 }
 
 void frmItemNavigator::setPurchaseOrderWindow(Opener opener)
 {
-    purchaseOrderWindow() = std::move(opener);
+    PurchaseOrderWindowHook::current() = std::move(opener);
 }
 
 frmItemNavigator::frmItemNavigator()
 {
     setWindowTitle(QStringLiteral("Item Navigator"));
-    const auto button = [this](const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
+    const auto button = [this](const char* caption, const char* name) { return shell::commandButton(this, caption, name); };
     auto* criteria = new QGroupBox(QStringLiteral("Search Criteria"), this);
     criteria->setFixedSize(shell::twipsToPixelsX(8655), shell::twipsToPixelsY(1575));
     cmbLocation = new shell::IdCombo(criteria);
@@ -261,10 +244,10 @@ void frmItemNavigator::vsfgSalesOrders_DblClick()
     if (!shell::CheckPermission(QStringLiteral("Order Entry"), shell::Refusal::Screen))
         return;
     const qint64 id = idAt(vsfgSalesOrders, 0);
-    if (orderOpener())
-        orderOpener()(id);
-    else if (orderWindow())
-        orderWindow()(id);
+    if (OrderOpenerHook::current())
+        OrderOpenerHook::current()(id);
+    else if (OrderWindowHook::current())
+        OrderWindowHook::current()(id);
 }
 
 void frmItemNavigator::vsfgPurchaseOrders_DblClick()
@@ -273,10 +256,10 @@ void frmItemNavigator::vsfgPurchaseOrders_DblClick()
         return;
     // The open purchase order window is reused as it is: its copy mode is its own.
     const qint64 po = idAt(vsfgPurchaseOrders, 0);
-    if (purchaseOrderOpener())
-        purchaseOrderOpener()(po);
-    else if (purchaseOrderWindow())
-        purchaseOrderWindow()(po);
+    if (PurchaseOrderOpenerHook::current())
+        PurchaseOrderOpenerHook::current()(po);
+    else if (PurchaseOrderWindowHook::current())
+        PurchaseOrderWindowHook::current()(po);
 }
 
 void frmItemNavigator::btnPrintSO_Click()

@@ -25,12 +25,7 @@ const QColor kEditableBack(238, 238, 238);
 frmCustomerPriceHistory::frmCustomerPriceHistory()
 {
     setWindowTitle(QStringLiteral("Customer Price History"));
-    const auto button = [this](const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
+    const auto button = [this](const char* caption, const char* name) { return shell::commandButton(this, caption, name); };
     cmbCustomer = new shell::IdCombo(this);
     cmbCustomer->setObjectName(QStringLiteral("cmbCustomer"));
     cmbItem = new shell::IdCombo(this);

@@ -1,5 +1,6 @@
 #include "purchasing/frmPurchaseOrderEntry.h"
 
+#include "db/Database.h"
 #include "inventory/frmItemEntry.h"
 #include "inventory/frmItemNavigator.h"
 #include "parties/frmVendorEntry.h"
@@ -7,10 +8,10 @@
 #include "reports/Documents.h"
 #include "reports/ReportFrame.h"
 #include "session/MainMod.h"
-#include "db/Database.h"
 #include "toolkit/EntryWindow.h"
 #include "toolkit/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
+#include "toolkit/Hook.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
@@ -28,7 +29,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <utility>
 
 using namespace purchasing;
 
@@ -48,17 +48,11 @@ const QStringList& gridHeaders()
     return headers;
 }
 
-frmPurchaseOrderEntry::Opener& vendorOpener()
-{
-    static frmPurchaseOrderEntry::Opener opener;
-    return opener;
-}
+struct VendorOpenerTag;
+using VendorOpenerHook = shell::Hook<VendorOpenerTag, frmPurchaseOrderEntry::Opener>;
 
-frmPurchaseOrderEntry::Opener& itemOpener()
-{
-    static frmPurchaseOrderEntry::Opener opener;
-    return opener;
-}
+struct ItemOpenerTag;
+using ItemOpenerHook = shell::Hook<ItemOpenerTag, frmPurchaseOrderEntry::Opener>;
 
 // A box or cell read as a number box is read: 0 when it holds no number.
 double numberIn(const QString& text)
@@ -97,12 +91,12 @@ void chooseText(shell::IdCombo* list, const QString& text)
 
 frmPurchaseOrderEntry::Opener frmPurchaseOrderEntry::setVendorWindowOpener(Opener opener)
 {
-    return std::exchange(vendorOpener(), std::move(opener));
+    return VendorOpenerHook::replace(std::move(opener));
 }
 
 frmPurchaseOrderEntry::Opener frmPurchaseOrderEntry::setItemWindowOpener(Opener opener)
 {
-    return std::exchange(itemOpener(), std::move(opener));
+    return ItemOpenerHook::replace(std::move(opener));
 }
 
 void frmPurchaseOrderEntry::installVendorHandBack()
@@ -490,8 +484,8 @@ void frmPurchaseOrderEntry::cmbVendor_Click()
         if (cmbVendor->Text() == kAddNewVendor) {
             MainMod::g_AddingVendorFromPO = true;
             installVendorHandBack();
-            if (vendorOpener())
-                vendorOpener()();
+            if (VendorOpenerHook::current())
+                VendorOpenerHook::current()();
             else
                 shell::openWindow<frmVendorEntry>();
         }
@@ -545,8 +539,8 @@ void frmPurchaseOrderEntry::cmbItem_Click()
                                                              txtCubesEach, txtWeightEach, txtVendorPartNumber, txtReceived})
         box->clear();
     if (cmbItem->CurrentIdText().isEmpty() && cmbItem->Text() == kAddNewItem) {
-        if (itemOpener())
-            itemOpener()();
+        if (ItemOpenerHook::current())
+            ItemOpenerHook::current()();
         else
             shell::openWindow<frmItemEntry>();
     }

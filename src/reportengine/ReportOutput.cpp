@@ -1,6 +1,7 @@
 #include "reportengine/ReportOutput.h"
 
 #include "reportengine/ReportPainter.h"
+#include "toolkit/Hook.h"
 
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -11,17 +12,11 @@ namespace reports {
 
 namespace {
 
-PrintHandler& printHandler()
-{
-    static PrintHandler h;
-    return h;
-}
+struct PrintHandlerTag;
+using PrintHandlerHook = shell::Hook<PrintHandlerTag, PrintHandler>;
 
-SaveFileChooser& fileChooser()
-{
-    static SaveFileChooser c;
-    return c;
-}
+struct FileChooserTag;
+using FileChooserHook = shell::Hook<FileChooserTag, SaveFileChooser>;
 
 void printOnSystem(const PrintJob& job)
 {
@@ -61,31 +56,27 @@ void print(const PrintJob& job)
 {
     if (!job.report || job.copies <= 0)
         return;
-    if (printHandler())
-        printHandler()(job);
+    if (PrintHandlerHook::current())
+        PrintHandlerHook::current()(job);
     else
         printOnSystem(job);
 }
 
 PrintHandler setPrintHandler(PrintHandler handler)
 {
-    PrintHandler old = std::move(printHandler());
-    printHandler() = std::move(handler);
-    return old;
+    return PrintHandlerHook::replace(std::move(handler));
 }
 
 QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& suggestedPath, const QString& filter)
 {
-    if (fileChooser())
-        return fileChooser()(parent, caption, suggestedPath, filter);
+    if (FileChooserHook::current())
+        return FileChooserHook::current()(parent, caption, suggestedPath, filter);
     return QFileDialog::getSaveFileName(parent, caption, suggestedPath, filter);
 }
 
 SaveFileChooser setSaveFileChooser(SaveFileChooser chooser)
 {
-    SaveFileChooser old = std::move(fileChooser());
-    fileChooser() = std::move(chooser);
-    return old;
+    return FileChooserHook::replace(std::move(chooser));
 }
 
 }  // namespace reports

@@ -1,13 +1,12 @@
 #include "reports/Documents.h"
 
+#include "db/Database.h"
 #include "reports/BCMod.h"
 #include "reports/ReportFrame.h"
 #include "session/MainMod.h"
-#include "db/Database.h"
+#include "toolkit/Hook.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/Numbers.h"
-
-#include <utility>
 
 namespace {
 // The body of an operation whose document is not built yet.
@@ -164,21 +163,18 @@ void orderSearch(const QString& operation, const QString& definition, const QStr
 namespace Reports {
 
 namespace {
-DocumentInterceptor& interceptor()
-{
-    static DocumentInterceptor current;
-    return current;
-}
+struct InterceptorTag;
+using InterceptorHook = shell::Hook<InterceptorTag, DocumentInterceptor>;
 }  // namespace
 
 DocumentInterceptor setDocumentInterceptor(DocumentInterceptor next)
 {
-    return std::exchange(interceptor(), std::move(next));
+    return InterceptorHook::replace(std::move(next));
 }
 
 bool interceptDocument(const QString& operation, const QVariantList& args)
 {
-    return interceptor() && interceptor()(operation, args);
+    return InterceptorHook::current() && InterceptorHook::current()(operation, args);
 }
 
 void PrintSalesOrder(const QString& orderId, int copies, bool preview, const QString& title)

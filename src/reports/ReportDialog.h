@@ -7,24 +7,14 @@
 // its choices, and so does a run that fails; an operation's own refusal closes it as a run
 // does.
 #include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
 class QGridLayout;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-
-namespace shell {
-class CheckList;
-class DatePicker;
-class IdCombo;
-}  // namespace shell
 
 namespace reports {
 

@@ -63,7 +63,7 @@ void OrderNavigatorCore::build()
     const bool orders = m_variant == Variant::Order;
     setWindowTitle(orders ? QStringLiteral("Order Navigator") : QStringLiteral("Production Navigator"));
     const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
-    const auto button = [this](const char* caption, const char* name) { return sales::makeButton(this, caption, name); };
+    const auto button = [this](const char* caption, const char* name) { return shell::commandButton(this, caption, name); };
     const auto datePicker = [this](const char* name) { return sales::makeDatePicker(this, name); };
     const auto grid = [this, &named](const char* name) {
         auto* g = new shell::FlexGrid(this);

@@ -1,26 +1,23 @@
 #include "sales/ShipmentOpener.h"
 
-#include <utility>
+#include "toolkit/Hook.h"
 
 namespace sales {
 
 namespace {
-ShipmentOpener& theOpener()
-{
-    static ShipmentOpener opener;
-    return opener;
-}
+struct OpenerTag;
+using OpenerHook = shell::Hook<OpenerTag, ShipmentOpener>;
 }  // namespace
 
 ShipmentOpener setShipmentOpener(ShipmentOpener opener)
 {
-    return std::exchange(theOpener(), std::move(opener));
+    return OpenerHook::replace(std::move(opener));
 }
 
 void openShipment(std::optional<qint64> orderId)
 {
-    if (theOpener())
-        theOpener()(orderId);
+    if (OpenerHook::current())
+        OpenerHook::current()(orderId);
 }
 
 }  // namespace sales

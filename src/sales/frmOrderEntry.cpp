@@ -1,14 +1,15 @@
 #include "sales/frmOrderEntry.h"
 
+#include "db/Database.h"
 #include "inventory/frmItemNavigator.h"
 #include "parties/frmCustomerEntry.h"
 #include "sales/Orders.h"
 #include "sales/SalesControls.h"
 #include "session/MainMod.h"
-#include "db/Database.h"
 #include "toolkit/EntryWindow.h"
 #include "toolkit/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
+#include "toolkit/Hook.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
@@ -29,7 +30,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <utility>
 
 namespace {
 
@@ -49,11 +49,8 @@ enum GridColumn { colRow, colItem, colDescription, colQty, colShipped, colPriceE
                   colPONumber, colJobNumber, colItemID, colCostEach, colCostExt, colWeightEach, colWeightExt,
                   colCubesEach, colCubesExt };
 
-frmOrderEntry::NavigatorRefresh& navigatorRefresh()
-{
-    static frmOrderEntry::NavigatorRefresh refresh;
-    return refresh;
-}
+struct NavigatorRefreshTag;
+using NavigatorRefreshHook = shell::Hook<NavigatorRefreshTag, frmOrderEntry::NavigatorRefresh>;
 
 // A cell or box read as a number to store: nothing for an empty or unreadable text.
 std::optional<double> storedNumber(const QString& text)
@@ -88,7 +85,7 @@ QString amountText(const QVariant& value)
 
 frmOrderEntry::NavigatorRefresh frmOrderEntry::setNavigatorRefresh(NavigatorRefresh refresh)
 {
-    return std::exchange(navigatorRefresh(), std::move(refresh));
+    return NavigatorRefreshHook::replace(std::move(refresh));
 }
 
 frmOrderEntry::frmOrderEntry() : frmOrderEntry(Variant::Order)
@@ -126,7 +123,7 @@ void frmOrderEntry::build()
         shell::setSelectAllOnFocus(box);
         return box;
     };
-    const auto button = [this](const char* caption, const char* name) { return sales::makeButton(this, caption, name); };
+    const auto button = [this](const char* caption, const char* name) { return shell::commandButton(this, caption, name); };
     const auto framedLabel = [this, &named](const char* name) {
         auto* label = new QLabel(this);
         named(label, name);
@@ -450,8 +447,8 @@ void frmOrderEntry::Form_Load()
 
 void frmOrderEntry::Form_Unload()
 {
-    if (m_variant == Variant::Order && MainMod::g_OrderNavigatorOpen && navigatorRefresh()) {
-        const NavigatorRefresh refresh = navigatorRefresh();
+    if (m_variant == Variant::Order && MainMod::g_OrderNavigatorOpen && NavigatorRefreshHook::current()) {
+        const NavigatorRefresh refresh = NavigatorRefreshHook::current();
         shell::RunGuarded(refresh);
     }
 }

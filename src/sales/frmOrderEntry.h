@@ -5,26 +5,13 @@
 // order navigator and by the item navigator (then OpenOrder). The production entry window is
 // built on the same class (see frmProductionEntry): same controls, lists, grid, open and save.
 #include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
 #include <functional>
-
-class QCheckBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace shell {
-class FlexGrid;
-class FormattedEdit;
-class IdCombo;
-}  // namespace shell
 
 namespace sales {
 struct OrderLine;

@@ -1,0 +1,117 @@
+// The connections that run a window's handler through RunGuarded (a button's click, any
+// signal, a change of the grid's row): the handler runs, and its failure is told once while
+// the window goes on. And the replaceable hook the areas keep their hooks in.
+#include "support/MessageRecorder.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/Hook.h"
+#include "toolkit/MessageBox.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+// A window whose handlers count their calls and fail while told to.
+class Handlers : public QWidget {
+public:
+    void handle() { run(); }
+    void rowChanged(int row)
+    {
+        rows << row;
+        run();
+    }
+
+    int calls = 0;
+    bool failing = false;
+    QList<int> rows;
+
+private:
+    void run()
+    {
+        ++calls;
+        if (failing)
+            throw std::runtime_error("The handler failed.");
+    }
+};
+
+struct Connection {
+    const char* name;
+    std::function<void(Handlers&, QPushButton&, shell::FlexGrid&)> connect;
+    std::function<void(QPushButton&, shell::FlexGrid&)> trigger;
+};
+
+TEST(GuardedConnectionTest, EachRunsItsHandlerAndTellsAFailureOnceWithoutLettingItOut)
+{
+    const Connection connections[] = {
+        {"onClick", [](Handlers& h, QPushButton& b, shell::FlexGrid&) { shell::onClick(&b, &h, &Handlers::handle); },
+         [](QPushButton& b, shell::FlexGrid&) { b.click(); }},
+        {"onClick with an action",
+         [](Handlers& h, QPushButton& b, shell::FlexGrid&) { shell::onClick(&b, &h, [&h] { h.handle(); }); },
+         [](QPushButton& b, shell::FlexGrid&) { b.click(); }},
+        {"guarded",
+         [](Handlers& h, QPushButton&, shell::FlexGrid& g) {
+             QObject::connect(&g, &shell::FlexGrid::DblClick, &h, shell::guarded(&h, &Handlers::handle));
+         },
+         [](QPushButton&, shell::FlexGrid& g) { emit g.DblClick(); }},
+        {"onRowChange",
+         [](Handlers& h, QPushButton&, shell::FlexGrid& g) { shell::onRowChange(&g, &h, &Handlers::rowChanged); },
+         [](QPushButton&, shell::FlexGrid& g) { emit g.AfterRowColChange(1, 0, 2, 0); }},
+    };
+    for (const Connection& c : connections) {
+        SCOPED_TRACE(c.name);
+        testsupport::MessageRecorder messages;
+        Handlers handlers;
+        QPushButton button;
+        shell::FlexGrid grid;
+        c.connect(handlers, button, grid);
+
+        c.trigger(button, grid);
+        EXPECT_EQ(handlers.calls, 1);
+        EXPECT_TRUE(messages.empty());
+
+        handlers.failing = true;
+        EXPECT_NO_THROW(c.trigger(button, grid));
+        EXPECT_EQ(handlers.calls, 2);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, QStringLiteral("The handler failed."));
+        EXPECT_EQ(messages.last().title, QStringLiteral("Error"));
+
+        // The connection stays: the next signal runs the handler again.
+        handlers.failing = false;
+        c.trigger(button, grid);
+        EXPECT_EQ(handlers.calls, 3);
+        EXPECT_EQ(messages.count(), 1);
+        if (QLatin1String(c.name) == QLatin1String("onRowChange"))
+            EXPECT_EQ(handlers.rows, QList<int>({2, 2, 2}));
+    }
+}
+
+struct FirstTag;
+struct SecondTag;
+using First = shell::Hook<FirstTag, std::function<int()>>;
+using Second = shell::Hook<SecondTag, std::function<int()>>;
+
+TEST(HookTest, ReplaceAnswersTheFunctionItReplacesAndEachTagHoldsItsOwn)
+{
+    EXPECT_FALSE(First::current());
+    EXPECT_FALSE(First::replace([] { return 1; }));
+    EXPECT_FALSE(Second::current());
+    Second::replace([] { return 2; });
+    EXPECT_EQ(First::current()(), 1);
+    EXPECT_EQ(Second::current()(), 2);
+
+    // A test puts the hook back as it found it.
+    std::function<int()> previous = First::replace([] { return 3; });
+    EXPECT_EQ(First::current()(), 3);
+    EXPECT_EQ(previous(), 1);
+    First::replace(std::move(previous));
+    EXPECT_EQ(First::current()(), 1);
+    First::replace({});
+    Second::replace({});
+    EXPECT_FALSE(First::current());
+}
+
+}  // namespace
