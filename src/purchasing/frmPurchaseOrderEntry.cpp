@@ -624,9 +624,12 @@ void frmPurchaseOrderEntry::setVoidView()
 
 void frmPurchaseOrderEntry::OpenPurchaseOrder(qint64 po)
 {
+    // The stamp first: a save landing between it and the reads below is refused, not lost.
+    const shell::DocumentStamp stamp = shell::DocumentStamp::ofPurchaseOrder(MainMod::g_Connection, po);
     const std::optional<StoredHeader> h = readHeader(MainMod::g_Connection, po);
     if (!h)
         return;
+    m_loaded = MainMod::g_POCopyMode ? shell::DocumentStamp() : stamp;
     shell::Hourglass hourglass;
     if (h->status == StatusVoid)
         setVoidView();
@@ -1165,6 +1168,7 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
     in.scans = m_scans;
     in.userName = MainMod::g_UserName;
     in.today = QDate::currentDate();
+    in.loaded = m_loaded;
 
     SaveResult result;
     const bool saved = shell::RunGuarded([&] {
@@ -1173,6 +1177,12 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
     });
     if (!saved)
         return false;
+    if (result.changed) {
+        // Nothing was written; the window keeps what the user typed.
+        shell::MsgBox(shell::changedElsewhereText(QStringLiteral("purchase order")), windowTitle(), shell::Buttons::Ok,
+                      shell::Icon::Exclamation);
+        return false;
+    }
 
     const QString number = QString::number(result.poId);
     txtPONumber->setText(number);

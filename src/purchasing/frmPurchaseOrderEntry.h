@@ -150,6 +150,7 @@ private:
     bool BCScansLoaded = false;
     bool m_voidView = false;          // a void order is shown read-only
     QList<purchasing::Scan> m_scans;  // the scans Load BC merged
+    shell::DocumentStamp m_loaded;    // the stored order the window was filled from; none for a new one or a copy
     bool m_quietRows = false;         // the grid is being changed by code: no line loads
     bool m_restoringLocation = false; // the location list goes back to the original one
     QHash<QString, QString> m_labels; // the boxes by column, for the width check

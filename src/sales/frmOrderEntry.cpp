@@ -44,10 +44,10 @@ const QStringList kGridHeaders = {QStringLiteral("#"),          QStringLiteral("
                                   QStringLiteral("Price Ext."), QStringLiteral("Status"),    QStringLiteral("PO Number"),
                                   QStringLiteral("Job Number"), QStringLiteral("ItemID"),    QStringLiteral("CostEach"),
                                   QStringLiteral("CostExt"),    QStringLiteral("WeightEach"), QStringLiteral("WeightExt"),
-                                  QStringLiteral("CubesEach"),  QStringLiteral("CubesExt")};
+                                  QStringLiteral("CubesEach"),  QStringLiteral("CubesExt"),  QStringLiteral("StoredRow")};
 enum GridColumn { colRow, colItem, colDescription, colQty, colShipped, colPriceEach, colPriceExt, colStatus,
                   colPONumber, colJobNumber, colItemID, colCostEach, colCostExt, colWeightEach, colWeightExt,
-                  colCubesEach, colCubesExt };
+                  colCubesEach, colCubesExt, colStoredRow };
 
 struct NavigatorRefreshTag;
 using NavigatorRefreshHook = shell::Hook<NavigatorRefreshTag, frmOrderEntry::NavigatorRefresh>;
@@ -526,8 +526,16 @@ void frmOrderEntry::cmbCustomer_Click()
                                             "Name, Address1, Address2, City, State, Zip, Contact, Phone1, Phone2, Cell, "
                                             "Fax, Email, Taxable, TermsID, SalesRepID FROM Customer WHERE ID = ?"),
                              {cmbCustomer->CurrentId()});
-    if (!row.next())
+    if (!row.next()) {
+        // Deleted at another workstation since the list was filled: said so, the totals back
+        // from the lines, and the list filled again without it once this pick has ended.
+        row.finish();
+        shell::MsgBox(QStringLiteral("This customer has been deleted at another workstation. Choose another customer."),
+                      QStringLiteral("Customer Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        UpdateTotals();
+        QTimer::singleShot(0, this, [this] { shell::RunGuarded([this] { BindCustomers(); }); });
         return;
+    }
     const auto text = [&row](int i) { return db::toText(row.value(i)); };
     const QList<QLineEdit*> ship = {txtShipTo,      txtShipAddress1, txtShipAddress2, txtShipCity,
                                     nullptr,        txtShipZip,      txtShipContact,  txtShipPhone1,
@@ -593,6 +601,8 @@ void frmOrderEntry::fillGrid()
     QList<QStringList> rows;
     if (!lblID->text().isEmpty())
         rows = sales::orderLineTexts(MainMod::g_Connection, lblID->text().toLongLong());
+    for (QStringList& row : rows)
+        row << row.at(colRow);  // the number the line is stored under
     vsfgItems->FillList(kGridHeaders, rows,
                         {{colPriceEach, shell::formats::GridMoney}, {colPriceExt, shell::formats::GridMoney}});
     for (int c = kShownColumns; c < kShownColumns + kHiddenColumns; ++c)
@@ -809,6 +819,7 @@ QList<sales::OrderLine> frmOrderEntry::gridLines() const
                                   &line.cubesExt};
         for (int i = 0; i < 6; ++i)
             *rest[i] = hiddenValue(cell(colCostEach + i), false);
+        line.storedRow = cell(colStoredRow).toInt();
         lines << line;
     }
     return lines;
@@ -873,18 +884,45 @@ void frmOrderEntry::SaveOrder()
     if (!shell::CheckNumbers(QStringLiteral("Orders"), sales::headerNumberValues(h), m_labels))
         return;
 
+    h.loaded = m_loaded;
+
     shell::Hourglass hourglass;
     const sales::SaveResult result =
         sales::saveOrder(MainMod::g_Connection, h, lines, MainMod::g_UserName,
                          MainMod::g_DefaultLocationID > 0 ? MainMod::g_DefaultLocationID : 0);
-    if (result == sales::SaveResult::Missing) {
-        shell::MsgBox(QStringLiteral("This order has been deleted at another workstation, so nothing was saved."),
-                      QStringLiteral("Order Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
+    // A refused save writes nothing, and the window keeps what the user typed.
+    const auto refuse = [](const QString& text, const QString& title) {
+        shell::MsgBox(text, title, shell::Buttons::Ok, shell::Icon::Exclamation);
+    };
+    switch (result) {
+    case sales::SaveResult::Missing:
+        refuse(QStringLiteral("This order has been deleted at another workstation, so nothing was saved."),
+               QStringLiteral("Order Not Found"));
         return;
+    case sales::SaveResult::Changed:
+        refuse(shell::changedElsewhereText(QStringLiteral("order")), windowTitle());
+        return;
+    case sales::SaveResult::CustomerMissing:
+        refuse(QStringLiteral("The customer of this order has been deleted at another workstation, so nothing was saved."),
+               QStringLiteral("Customer Not Found"));
+        return;
+    case sales::SaveResult::ShippedLineMoved:
+        refuse(QStringLiteral("A line of this order that has been shipped cannot be removed or renumbered, so nothing was "
+                              "saved."),
+               QStringLiteral("Cannot Delete Line Item"));
+        return;
+    case sales::SaveResult::Inserted:
+    case sales::SaveResult::Updated:
+        break;
     }
-    if (result == sales::SaveResult::Inserted)
-        lblStatus->setText(kOpen);
-    lblID->setText(QString::number(h.id));
+    showStored(h.id);
+}
+
+void frmOrderEntry::showStored(qint64 id)
+{
+    const QString taxPercent = txtTaxPercent->text();
+    OpenOrder(id);
+    txtTaxPercent->setText(taxPercent);
 }
 
 void frmOrderEntry::chooseStoredCustomer(qint64 customerId)
@@ -894,9 +932,12 @@ void frmOrderEntry::chooseStoredCustomer(qint64 customerId)
 
 void frmOrderEntry::OpenOrder(qint64 id)
 {
+    // The stamp first: a save landing between it and the reads below is refused, not lost.
+    const shell::DocumentStamp loaded = shell::DocumentStamp::ofOrder(MainMod::g_Connection, id);
     const std::optional<sales::StoredOrder> found = sales::loadOrder(MainMod::g_Connection, id);
     if (!found)
         return;
+    m_loaded = loaded;
     const sales::StoredOrder& o = *found;
     const auto text = [&o](const char* column) { return db::toText(o.value(QLatin1String(column))); };
     const auto date = [&o](QDateEdit* picker, const char* column) {

@@ -372,10 +372,13 @@ void frmShipmentEntry::openStoredShipment(const QString& shipmentID)
 {
     shell::Hourglass hourglass;
     txtNewShipment->setText(QStringLiteral("no"));
+    // The stamp first: a save landing between it and the reads below is refused, not lost.
+    const shell::DocumentStamp stamp = shell::DocumentStamp::ofShipment(MainMod::g_Connection, 0, shipmentID.toLongLong());
     const std::optional<shipping::StoredShipment> found =
         shipping::loadShipment(MainMod::g_Connection, shipmentID.toLongLong());
     if (!found)
         return;
+    m_loaded = stamp;
     const shipping::StoredShipment& s = *found;
     selectId(cmbCustomer, s.customerId, s.customerName);
     cmbOrder->AddItem(shipping::orderEntryText(s.orderNumber, s.orderDate), s.orderId);
@@ -445,6 +448,7 @@ void frmShipmentEntry::ClearForm()
         box->clear();
     vsfgItems->setRows(0);
     vsfgItemsCopy->setRows(0);
+    m_loaded = {};
 }
 
 void frmShipmentEntry::cmbOrder_Click()
@@ -458,6 +462,7 @@ void frmShipmentEntry::FillOrder(const QString& orderID)
     if (isOpenedShipment() || cmbOrder->Text().isEmpty())
         return;
     shell::Hourglass hourglass;
+    m_loaded = shell::DocumentStamp::ofShipment(MainMod::g_Connection, orderID.toLongLong(), 0);
     const std::optional<shipping::OrderHeader> found = shipping::loadOrderHeader(MainMod::g_Connection, orderID.toLongLong());
     if (found) {
         const shipping::OrderHeader& o = *found;
@@ -672,6 +677,7 @@ void frmShipmentEntry::btnSave_Click()
             return;
     if (!shell::CheckNumbers(QStringLiteral("Shipment"), shipping::numberValues(e), m_labels))
         return;
+    e.loaded = m_loaded;
 
     shipping::SaveResult saved;
     {
@@ -690,6 +696,17 @@ void frmShipmentEntry::btnSave_Click()
     case shipping::SaveOutcome::TermsMissing:
         shell::MsgBox(QStringLiteral("The terms of this order have been deleted at another workstation, so nothing was saved."),
                       QStringLiteral("Terms Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        return;
+    case shipping::SaveOutcome::Changed:
+        shell::MsgBox(shell::changedElsewhereText(QStringLiteral("shipment")), windowTitle(), shell::Buttons::Ok,
+                      shell::Icon::Exclamation);
+        return;
+    case shipping::SaveOutcome::ExcessQuantity:
+        shell::MsgBox(QStringLiteral("Quantity Shipped cannot be greater than Quantity Ordered: line %1 has %2 ordered and %3 "
+                                     "shipped by other shipments. Nothing was saved.")
+                          .arg(saved.excessRow)
+                          .arg(shell::plainNumber(saved.excessOrdered), shell::plainNumber(saved.excessOthers)),
+                      QStringLiteral("Excess Quantity Shipped"), shell::Buttons::Ok, shell::Icon::Exclamation);
         return;
     case shipping::SaveOutcome::Saved:
         break;
