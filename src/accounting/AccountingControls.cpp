@@ -14,20 +14,19 @@ AccountingError::AccountingError(int number, const QString& description)
 
 namespace {
 
-struct FactoryTag;
-using FactoryHook = shell::Hook<FactoryTag, ControlsFactory>;
+shell::Hook<ControlsFactory> factory;
 
 }  // namespace
 
 ControlsFactory setControlsFactory(ControlsFactory replacement)
 {
-    return FactoryHook::replace(std::move(replacement));
+    return factory.set(std::move(replacement));
 }
 
 AccountingControls makeControls()
 {
-    if (FactoryHook::current())
-        return FactoryHook::current()();
+    if (factory)
+        return factory.function()();
     return openLedger(LedgerPath());
 }
 

@@ -104,14 +104,13 @@ frmDBMaint::frmDBMaint()
     layout->setSizeConstraint(QLayout::SetFixedSize);
     costs->setFixedWidth(shell::twipsToPixelsX(6000));
 
-    shell::onClick(btnOk, this, &frmDBMaint::btnOK_Click);
-    shell::onClick(btnPS, this, &frmDBMaint::btnPS_Click);
-    shell::onClick(btnInvoice, this, &frmDBMaint::btnInvoice_Click);
-    shell::onClick(btnOrderStatus, this, &frmDBMaint::btnOrderStatus_Click);
-    shell::onClick(btnRebuildSpokenFor, this, &frmDBMaint::btnRebuildSpokenFor_Click);
-    shell::onClick(btnFixItemNames, this, &frmDBMaint::btnFixItemNames_Click);
-    shell::onClick(btnRebuildOnOrder, this, &frmDBMaint::btnRebuildOnOrder_Click);
-    shell::onClick(btnDBBackup, this, &frmDBMaint::btnDBBackup_Click);
+    shell::onClicks(this, {{btnOk, &frmDBMaint::btnOK_Click}, {btnPS, &frmDBMaint::btnPS_Click},
+                           {btnInvoice, &frmDBMaint::btnInvoice_Click},
+                           {btnOrderStatus, &frmDBMaint::btnOrderStatus_Click},
+                           {btnRebuildSpokenFor, &frmDBMaint::btnRebuildSpokenFor_Click},
+                           {btnFixItemNames, &frmDBMaint::btnFixItemNames_Click},
+                           {btnRebuildOnOrder, &frmDBMaint::btnRebuildOnOrder_Click},
+                           {btnDBBackup, &frmDBMaint::btnDBBackup_Click}});
 }
 
 void frmDBMaint::Form_Load()

@@ -188,21 +188,20 @@ QString openFileDialog(const QString& title, const QList<ImageFilter>& filters, 
     return dialog.selectedFiles().constFirst();
 }
 
-struct ImageChooserTag;
-using ImageChooserHook = shell::Hook<ImageChooserTag, ImageChooser>;
+shell::Hook<ImageChooser> imageChooser;
 
 }  // namespace
 
 ImageChooser setImageChooser(ImageChooser chooser)
 {
-    return ImageChooserHook::replace(std::move(chooser));
+    return imageChooser.set(std::move(chooser));
 }
 
 QString chooseImage(const QString& folder)
 {
     const QString title = QStringLiteral("Select Image");
     const int allImages = int(imageFilters().size()) - 1;
-    const ImageChooser& chooser = ImageChooserHook::current();
+    const ImageChooser& chooser = imageChooser.function();
     return chooser ? chooser(title, imageFilters(), allImages) : openFileDialog(title, imageFilters(), allImages, folder);
 }
 

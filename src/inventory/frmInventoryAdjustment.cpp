@@ -32,14 +32,13 @@ enum Col { ItemCol = 0, OnHandCol = 1, AdjustmentCol = 2, NewOnHandCol = 3, IdCo
 const QColor kAdjustmentBack(238, 238, 238);
 const QColor kCountedBack(0, 100, 200);
 
-struct PrinterDialogTag;
-using PrinterDialogHook = shell::Hook<PrinterDialogTag, frmInventoryAdjustment::PrinterDialog>;
+shell::Hook<frmInventoryAdjustment::PrinterDialog> printerDialog;
 
 }  // namespace
 
 frmInventoryAdjustment::PrinterDialog frmInventoryAdjustment::setPrinterDialog(PrinterDialog dialog)
 {
-    return PrinterDialogHook::replace(std::move(dialog));
+    return printerDialog.set(std::move(dialog));
 }
 
 frmInventoryAdjustment::frmInventoryAdjustment()
@@ -259,7 +258,7 @@ void frmInventoryAdjustment::printAdjustments()
     QPrinter printer;
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setDocName(shell::shortDate(QDate::currentDate()) + QStringLiteral("  - ") + txtAdjDesc->toPlainText());
-    const bool accepted = PrinterDialogHook::current() ? PrinterDialogHook::current()(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+    const bool accepted = printerDialog ? printerDialog.function()(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
     if (accepted)
         vsfgItems->PrintGrid(printer);
 }

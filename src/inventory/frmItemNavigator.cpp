@@ -28,17 +28,13 @@ const QColor kTotalBack(238, 238, 238);
 const int kIdCol = 11;
 const int kLandedCostCol = 7;
 
-struct OrderOpenerTag;
-using OrderOpenerHook = shell::Hook<OrderOpenerTag, frmItemNavigator::Opener>;
+shell::Hook<frmItemNavigator::Opener> orderOpener;
 
-struct PurchaseOrderOpenerTag;
-using PurchaseOrderOpenerHook = shell::Hook<PurchaseOrderOpenerTag, frmItemNavigator::Opener>;
+shell::Hook<frmItemNavigator::Opener> purchaseOrderOpener;
 
-struct OrderWindowTag;
-using OrderWindowHook = shell::Hook<OrderWindowTag, frmItemNavigator::Opener>;
+shell::Hook<frmItemNavigator::Opener> orderWindow;
 
-struct PurchaseOrderWindowTag;
-using PurchaseOrderWindowHook = shell::Hook<PurchaseOrderWindowTag, frmItemNavigator::Opener>;
+shell::Hook<frmItemNavigator::Opener> purchaseOrderWindow;
 
 shell::FlexGrid* readOnlyGrid(QWidget* parent, const char* name)
 {
@@ -59,22 +55,22 @@ qint64 idAt(const shell::FlexGrid* grid, int col)
 
 frmItemNavigator::Opener frmItemNavigator::setOrderOpener(Opener opener)
 {
-    return OrderOpenerHook::replace(std::move(opener));
+    return orderOpener.set(std::move(opener));
 }
 
 frmItemNavigator::Opener frmItemNavigator::setPurchaseOrderOpener(Opener opener)
 {
-    return PurchaseOrderOpenerHook::replace(std::move(opener));
+    return purchaseOrderOpener.set(std::move(opener));
 }
 
 void frmItemNavigator::setOrderWindow(Opener opener)
 {
-    OrderWindowHook::current() = std::move(opener);
+    orderWindow.set(std::move(opener));
 }
 
 void frmItemNavigator::setPurchaseOrderWindow(Opener opener)
 {
-    PurchaseOrderWindowHook::current() = std::move(opener);
+    purchaseOrderWindow.set(std::move(opener));
 }
 
 frmItemNavigator::frmItemNavigator()
@@ -244,10 +240,10 @@ void frmItemNavigator::vsfgSalesOrders_DblClick()
     if (!shell::CheckPermission(QStringLiteral("Order Entry"), shell::Refusal::Screen))
         return;
     const qint64 id = idAt(vsfgSalesOrders, 0);
-    if (OrderOpenerHook::current())
-        OrderOpenerHook::current()(id);
-    else if (OrderWindowHook::current())
-        OrderWindowHook::current()(id);
+    if (orderOpener)
+        orderOpener(id);
+    else
+        orderWindow(id);
 }
 
 void frmItemNavigator::vsfgPurchaseOrders_DblClick()
@@ -256,10 +252,10 @@ void frmItemNavigator::vsfgPurchaseOrders_DblClick()
         return;
     // The open purchase order window is reused as it is: its copy mode is its own.
     const qint64 po = idAt(vsfgPurchaseOrders, 0);
-    if (PurchaseOrderOpenerHook::current())
-        PurchaseOrderOpenerHook::current()(po);
-    else if (PurchaseOrderWindowHook::current())
-        PurchaseOrderWindowHook::current()(po);
+    if (purchaseOrderOpener)
+        purchaseOrderOpener(po);
+    else
+        purchaseOrderWindow(po);
 }
 
 void frmItemNavigator::btnPrintSO_Click()

@@ -62,10 +62,10 @@ frmCustomerPriceHistory::frmCustomerPriceHistory()
     connect(vsfgItems, &shell::FlexGrid::BeforeEdit, this,
             [this](int row, int col, bool& cancel) { vsfgItems_BeforeEdit(row, col, cancel); });
     connect(vsfgItems, &shell::FlexGrid::AfterEdit, this, [this](int row, int col) { vsfgItems_AfterEdit(row, col); });
-    shell::onClick(btnAdd, this, &frmCustomerPriceHistory::btnAdd_Click);
-    shell::onClick(btnDelete, this, &frmCustomerPriceHistory::btnDelete_Click);
-    shell::onClick(btnSave, this, &frmCustomerPriceHistory::btnSave_Click);
-    shell::onClick(btnExit, this, &frmCustomerPriceHistory::btnExit_Click);
+    shell::onClicks(this, {{btnAdd, &frmCustomerPriceHistory::btnAdd_Click},
+                           {btnDelete, &frmCustomerPriceHistory::btnDelete_Click},
+                           {btnSave, &frmCustomerPriceHistory::btnSave_Click},
+                           {btnExit, &frmCustomerPriceHistory::btnExit_Click}});
 }
 
 // ---- Opening ----

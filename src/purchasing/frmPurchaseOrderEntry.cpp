@@ -48,11 +48,9 @@ const QStringList& gridHeaders()
     return headers;
 }
 
-struct VendorOpenerTag;
-using VendorOpenerHook = shell::Hook<VendorOpenerTag, frmPurchaseOrderEntry::Opener>;
+shell::Hook<frmPurchaseOrderEntry::Opener> vendorOpener;
 
-struct ItemOpenerTag;
-using ItemOpenerHook = shell::Hook<ItemOpenerTag, frmPurchaseOrderEntry::Opener>;
+shell::Hook<frmPurchaseOrderEntry::Opener> itemOpener;
 
 // A box or cell read as a number box is read: 0 when it holds no number.
 double numberIn(const QString& text)
@@ -91,12 +89,12 @@ void chooseText(shell::IdCombo* list, const QString& text)
 
 frmPurchaseOrderEntry::Opener frmPurchaseOrderEntry::setVendorWindowOpener(Opener opener)
 {
-    return VendorOpenerHook::replace(std::move(opener));
+    return vendorOpener.set(std::move(opener));
 }
 
 frmPurchaseOrderEntry::Opener frmPurchaseOrderEntry::setItemWindowOpener(Opener opener)
 {
-    return ItemOpenerHook::replace(std::move(opener));
+    return itemOpener.set(std::move(opener));
 }
 
 void frmPurchaseOrderEntry::installVendorHandBack()
@@ -344,15 +342,12 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     connect(vsfgItems, &shell::FlexGrid::BeforeEdit, this,
             [this](int row, int col, bool& cancel) { vsfgItems_BeforeEdit(row, col, cancel); });
     connect(vsfgItems, &shell::FlexGrid::AfterEdit, this, [this](int row, int col) { vsfgItems_AfterEdit(row, col); });
-    const QList<QPair<QPushButton*, void (frmPurchaseOrderEntry::*)()>> clicks = {
-        {btnInsert, &frmPurchaseOrderEntry::btnInsert_Click},   {btnRemove, &frmPurchaseOrderEntry::btnRemove_Click},
-        {btnClear, &frmPurchaseOrderEntry::btnClear_Click},     {btnLoadBC, &frmPurchaseOrderEntry::btnLoadBC_Click},
-        {btnReceive, &frmPurchaseOrderEntry::btnReceive_Click}, {btnClose, &frmPurchaseOrderEntry::btnClose_Click},
-        {btnVoidOrder, &frmPurchaseOrderEntry::btnVoidOrder_Click},
-        {btnOpenOrder, &frmPurchaseOrderEntry::btnOpenOrder_Click},
-        {btnSave, &frmPurchaseOrderEntry::btnSave_Click},       {btnExit, &frmPurchaseOrderEntry::btnExit_Click}};
-    for (const auto& [b, handler] : clicks)
-        shell::onClick(b, this, handler);
+    shell::onClicks(this, {{btnInsert, &frmPurchaseOrderEntry::btnInsert_Click},   {btnRemove, &frmPurchaseOrderEntry::btnRemove_Click},
+                           {btnClear, &frmPurchaseOrderEntry::btnClear_Click},     {btnLoadBC, &frmPurchaseOrderEntry::btnLoadBC_Click},
+                           {btnReceive, &frmPurchaseOrderEntry::btnReceive_Click}, {btnClose, &frmPurchaseOrderEntry::btnClose_Click},
+                           {btnVoidOrder, &frmPurchaseOrderEntry::btnVoidOrder_Click},
+                           {btnOpenOrder, &frmPurchaseOrderEntry::btnOpenOrder_Click},
+                           {btnSave, &frmPurchaseOrderEntry::btnSave_Click},       {btnExit, &frmPurchaseOrderEntry::btnExit_Click}});
 }
 
 // ---- Opening and closing ----
@@ -484,8 +479,8 @@ void frmPurchaseOrderEntry::cmbVendor_Click()
         if (cmbVendor->Text() == kAddNewVendor) {
             MainMod::g_AddingVendorFromPO = true;
             installVendorHandBack();
-            if (VendorOpenerHook::current())
-                VendorOpenerHook::current()();
+            if (vendorOpener)
+                vendorOpener();
             else
                 shell::openWindow<frmVendorEntry>();
         }
@@ -539,8 +534,8 @@ void frmPurchaseOrderEntry::cmbItem_Click()
                                                              txtCubesEach, txtWeightEach, txtVendorPartNumber, txtReceived})
         box->clear();
     if (cmbItem->CurrentIdText().isEmpty() && cmbItem->Text() == kAddNewItem) {
-        if (ItemOpenerHook::current())
-            ItemOpenerHook::current()();
+        if (itemOpener)
+            itemOpener();
         else
             shell::openWindow<frmItemEntry>();
     }

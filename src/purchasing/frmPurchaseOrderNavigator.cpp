@@ -26,6 +26,11 @@ namespace {
 
 const QString kLineItems = QStringLiteral("Line Items");
 
+void place(QWidget* w, int left, int top, int width, int height)
+{
+    shell::setTwipsGeometry(w, left, top, width, height);
+}
+
 }  // namespace
 
 frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
@@ -33,26 +38,50 @@ frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
                              kLineItems, "vsfgItems")
 {
     setWindowTitle(QStringLiteral("Purchase Order Navigator"));
-    using namespace shell;
-    cmbVendor = placedControl<IdCombo>(Frame1, "cmbVendor", 1200, 240, 3015, 315);
-    placedLabel(Frame1, "Vendor", 240, 240, 900);
-    txtPONumber = placedControl<QLineEdit>(Frame1, "txtPONumber", 1200, 600, 1815, 285);
-    placedLabel(Frame1, "PO Number", 120, 600, 1020);
-    cmbStatus = placedControl<IdCombo>(Frame1, "cmbStatus", 1200, 960, 1815, 315);
-    placedLabel(Frame1, "Status", 240, 960, 900);
-    chkPODate = placedControl<QCheckBox>(Frame1, "chkPODate", 4680, 240, 1095, 255);
-    chkPODate->setText(QStringLiteral("PO Date"));
+    const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
+    const auto button = [](QWidget* parent, const char* caption, const char* name) {
+        return shell::commandButton(parent, caption, name);
+    };
+    const auto label = [](QWidget* parent, const char* caption, int left, int top, int width, bool right) {
+        auto* l = new QLabel(QLatin1String(caption), parent);
+        l->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        place(l, left, top, width, 285);
+        return l;
+    };
+
+    cmbVendor = new shell::IdCombo(Frame1);
+    named(cmbVendor, "cmbVendor");
+    place(cmbVendor, 1200, 240, 3015, 315);
+    label(Frame1, "Vendor", 240, 240, 900, true);
+    txtPONumber = new QLineEdit(Frame1);
+    named(txtPONumber, "txtPONumber");
+    place(txtPONumber, 1200, 600, 1815, 285);
+    label(Frame1, "PO Number", 120, 600, 1020, true);
+    cmbStatus = new shell::IdCombo(Frame1);
+    named(cmbStatus, "cmbStatus");
+    place(cmbStatus, 1200, 960, 1815, 315);
+    label(Frame1, "Status", 240, 960, 900, true);
+    chkPODate = new QCheckBox(QStringLiteral("PO Date"), Frame1);
+    named(chkPODate, "chkPODate");
+    place(chkPODate, 4680, 240, 1095, 255);
     // The pickers grow as a whole date needs; the search frame makes room (placeNavigator).
-    dtStartDate = placedDatePicker(Frame1, "dtStartDate", 4680, 600, 1335, 375);
-    placedLabel(Frame1, "to", 6120, 645, 240, Qt::AlignLeft);
-    dtEndDate = placedDatePicker(Frame1, "dtEndDate", 6360, 600, 1335, 375);
-    cmdPrintRed = placedButton(Frame1, "Print Red.", "cmdPrintRed", 1200, 1680, 950, 375);
-    btnPrint = placedButton(Frame1, "Print", "btnPrint", 2280, 1680, 950, 375);
-    btnCopy = placedButton(Frame1, "Copy", "btnCopy", 3306, 1680, 950, 375);
-    btnNewPO = placedButton(Frame1, "New", "btnNewPO", 4368, 1680, 950, 375);
-    btnFind = placedButton(Frame1, "Find", "btnFind", 5430, 1680, 950, 375);
-    btnClear = placedButton(Frame1, "Clear", "btnClear", 6492, 1680, 950, 375);
-    btnExit = placedButton(Frame1, "Exit", "btnExit", 7560, 1680, 950, 375);
+    dtStartDate = shell::placedDatePicker(Frame1, "dtStartDate", 4680, 600, 1335, 375);
+    label(Frame1, "to", 6120, 645, 240, false);
+    dtEndDate = shell::placedDatePicker(Frame1, "dtEndDate", 6360, 600, 1335, 375);
+    cmdPrintRed = button(Frame1, "Print Red.", "cmdPrintRed");
+    place(cmdPrintRed, 1200, 1680, 950, 375);
+    btnPrint = button(Frame1, "Print", "btnPrint");
+    place(btnPrint, 2280, 1680, 950, 375);
+    btnCopy = button(Frame1, "Copy", "btnCopy");
+    place(btnCopy, 3306, 1680, 950, 375);
+    btnNewPO = button(Frame1, "New", "btnNewPO");
+    place(btnNewPO, 4368, 1680, 950, 375);
+    btnFind = button(Frame1, "Find", "btnFind");
+    place(btnFind, 5430, 1680, 950, 375);
+    btnClear = button(Frame1, "Clear", "btnClear");
+    place(btnClear, 6492, 1680, 950, 375);
+    btnExit = button(Frame1, "Exit", "btnExit");
+    place(btnExit, 7560, 1680, 950, 375);
 
     vsfgOrders = m_resultGrid;
     vsfgItems = m_detailGrid;
@@ -64,12 +93,12 @@ frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
         MainMod::attachTypeAhead(combo);
 
     connectSearchButtons(btnFind, btnClear, btnExit, [this] { btnClear_Click(); });
-    onClick(btnNewPO, this, &frmPurchaseOrderNavigator::btnNewPO_Click);
-    onClick(btnCopy, this, &frmPurchaseOrderNavigator::btnCopy_Click);
-    onClick(btnPrint, this, [this] { btnPrint_Click(false); });
-    onClick(cmdPrintRed, this, [this] { btnPrint_Click(true); });
-    onRowChange(vsfgOrders, this, &frmPurchaseOrderNavigator::vsfgOrders_AfterRowColChange);
-    connect(vsfgOrders, &FlexGrid::DblClick, this, guarded(this, &frmPurchaseOrderNavigator::vsfgOrders_DblClick));
+    shell::onClick(btnNewPO, this, &frmPurchaseOrderNavigator::btnNewPO_Click);
+    shell::onClick(btnCopy, this, &frmPurchaseOrderNavigator::btnCopy_Click);
+    shell::onClick(btnPrint, this, [this] { btnPrint_Click(false); });
+    shell::onClick(cmdPrintRed, this, [this] { btnPrint_Click(true); });
+    shell::onRowChange(vsfgOrders, this, &frmPurchaseOrderNavigator::vsfgOrders_AfterRowColChange);
+    connect(vsfgOrders, &shell::FlexGrid::DblClick, this, shell::guarded(this, &frmPurchaseOrderNavigator::vsfgOrders_DblClick));
 }
 
 void frmPurchaseOrderNavigator::Form_Load()

@@ -12,11 +12,9 @@ namespace reports {
 
 namespace {
 
-struct PrintHandlerTag;
-using PrintHandlerHook = shell::Hook<PrintHandlerTag, PrintHandler>;
+shell::Hook<PrintHandler> printHandler;
 
-struct FileChooserTag;
-using FileChooserHook = shell::Hook<FileChooserTag, SaveFileChooser>;
+shell::Hook<SaveFileChooser> fileChooser;
 
 void printOnSystem(const PrintJob& job)
 {
@@ -56,27 +54,27 @@ void print(const PrintJob& job)
 {
     if (!job.report || job.copies <= 0)
         return;
-    if (PrintHandlerHook::current())
-        PrintHandlerHook::current()(job);
+    if (printHandler)
+        printHandler(job);
     else
         printOnSystem(job);
 }
 
 PrintHandler setPrintHandler(PrintHandler handler)
 {
-    return PrintHandlerHook::replace(std::move(handler));
+    return printHandler.set(std::move(handler));
 }
 
 QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& suggestedPath, const QString& filter)
 {
-    if (FileChooserHook::current())
-        return FileChooserHook::current()(parent, caption, suggestedPath, filter);
+    if (fileChooser)
+        return fileChooser.function()(parent, caption, suggestedPath, filter);
     return QFileDialog::getSaveFileName(parent, caption, suggestedPath, filter);
 }
 
 SaveFileChooser setSaveFileChooser(SaveFileChooser chooser)
 {
-    return FileChooserHook::replace(std::move(chooser));
+    return fileChooser.set(std::move(chooser));
 }
 
 }  // namespace reports

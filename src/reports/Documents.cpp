@@ -163,18 +163,17 @@ void orderSearch(const QString& operation, const QString& definition, const QStr
 namespace Reports {
 
 namespace {
-struct InterceptorTag;
-using InterceptorHook = shell::Hook<InterceptorTag, DocumentInterceptor>;
+shell::Hook<DocumentInterceptor> interceptor;
 }  // namespace
 
 DocumentInterceptor setDocumentInterceptor(DocumentInterceptor next)
 {
-    return InterceptorHook::replace(std::move(next));
+    return interceptor.set(std::move(next));
 }
 
 bool interceptDocument(const QString& operation, const QVariantList& args)
 {
-    return InterceptorHook::current() && InterceptorHook::current()(operation, args);
+    return interceptor && interceptor.function()(operation, args);
 }
 
 void PrintSalesOrder(const QString& orderId, int copies, bool preview, const QString& title)

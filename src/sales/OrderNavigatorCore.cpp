@@ -187,11 +187,11 @@ void OrderNavigatorCore::build()
     // ---- Events ----
     MainMod::attachTypeAhead(cmbCustomer);
     MainMod::attachTypeAhead(cmbSalesRep);
-    shell::onClick(btnFind, this, &OrderNavigatorCore::btnFind_Click);
-    shell::onClick(btnClear, this, &OrderNavigatorCore::btnClear_Click);
-    shell::onClick(btnNewShipment, this, &OrderNavigatorCore::btnNewShipment_Click);
-    shell::onClick(btnPrint, this, &OrderNavigatorCore::btnPrint_Click);
-    shell::onClick(btnExit, this, &OrderNavigatorCore::btnExit_Click);
+    shell::onClicks(this, {{btnFind, &OrderNavigatorCore::btnFind_Click},
+                           {btnClear, &OrderNavigatorCore::btnClear_Click},
+                           {btnNewShipment, &OrderNavigatorCore::btnNewShipment_Click},
+                           {btnPrint, &OrderNavigatorCore::btnPrint_Click},
+                           {btnExit, &OrderNavigatorCore::btnExit_Click}});
     shell::onRowChange(vsfgOrders, this, &OrderNavigatorCore::vsfgOrders_AfterRowColChange);
     connect(vsfgOrders, &shell::FlexGrid::DblClick, this, shell::guarded(this, &OrderNavigatorCore::vsfgOrders_DblClick));
 }

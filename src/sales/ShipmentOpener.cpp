@@ -5,19 +5,17 @@
 namespace sales {
 
 namespace {
-struct OpenerTag;
-using OpenerHook = shell::Hook<OpenerTag, ShipmentOpener>;
+shell::Hook<ShipmentOpener> shipmentOpener;
 }  // namespace
 
 ShipmentOpener setShipmentOpener(ShipmentOpener opener)
 {
-    return OpenerHook::replace(std::move(opener));
+    return shipmentOpener.set(std::move(opener));
 }
 
 void openShipment(std::optional<qint64> orderId)
 {
-    if (OpenerHook::current())
-        OpenerHook::current()(orderId);
+    shipmentOpener(orderId);
 }
 
 }  // namespace sales

@@ -49,8 +49,7 @@ enum GridColumn { colRow, colItem, colDescription, colQty, colShipped, colPriceE
                   colPONumber, colJobNumber, colItemID, colCostEach, colCostExt, colWeightEach, colWeightExt,
                   colCubesEach, colCubesExt, colStoredRow };
 
-struct NavigatorRefreshTag;
-using NavigatorRefreshHook = shell::Hook<NavigatorRefreshTag, frmOrderEntry::NavigatorRefresh>;
+shell::Hook<frmOrderEntry::NavigatorRefresh> navigatorRefresh;
 
 // A cell or box read as a number to store: nothing for an empty or unreadable text.
 std::optional<double> storedNumber(const QString& text)
@@ -85,7 +84,7 @@ QString amountText(const QVariant& value)
 
 frmOrderEntry::NavigatorRefresh frmOrderEntry::setNavigatorRefresh(NavigatorRefresh refresh)
 {
-    return NavigatorRefreshHook::replace(std::move(refresh));
+    return navigatorRefresh.set(std::move(refresh));
 }
 
 frmOrderEntry::frmOrderEntry() : frmOrderEntry(Variant::Order)
@@ -404,14 +403,11 @@ void frmOrderEntry::build()
     for (QLineEdit* box : {static_cast<QLineEdit*>(txtFreight), static_cast<QLineEdit*>(txtMisc),
                            static_cast<QLineEdit*>(txtTaxPercent)})
         box->installEventFilter(this);
-    shell::onClick(btnInsert, this, &frmOrderEntry::btnInsert_Click);
-    shell::onClick(btnRemove, this, &frmOrderEntry::btnRemove_Click);
-    shell::onClick(btnClear, this, &frmOrderEntry::btnClear_Click);
-    shell::onClick(btnSave, this, &frmOrderEntry::btnSave_Click);
-    shell::onClick(btnDelete, this, &frmOrderEntry::btnDelete_Click);
-    shell::onClick(btnOpenOrder, this, &frmOrderEntry::btnOpenOrder_Click);
-    shell::onClick(btnVoid, this, &frmOrderEntry::btnVoid_Click);
-    shell::onClick(btnExit, this, &frmOrderEntry::btnExit_Click);
+    shell::onClicks(this, {{btnInsert, &frmOrderEntry::btnInsert_Click}, {btnRemove, &frmOrderEntry::btnRemove_Click},
+                           {btnClear, &frmOrderEntry::btnClear_Click}, {btnSave, &frmOrderEntry::btnSave_Click},
+                           {btnDelete, &frmOrderEntry::btnDelete_Click},
+                           {btnOpenOrder, &frmOrderEntry::btnOpenOrder_Click}, {btnVoid, &frmOrderEntry::btnVoid_Click},
+                           {btnExit, &frmOrderEntry::btnExit_Click}});
 }
 
 // ---- Opening and closing ----
@@ -447,8 +443,8 @@ void frmOrderEntry::Form_Load()
 
 void frmOrderEntry::Form_Unload()
 {
-    if (m_variant == Variant::Order && MainMod::g_OrderNavigatorOpen && NavigatorRefreshHook::current()) {
-        const NavigatorRefresh refresh = NavigatorRefreshHook::current();
+    if (m_variant == Variant::Order && MainMod::g_OrderNavigatorOpen && navigatorRefresh) {
+        const NavigatorRefresh refresh = navigatorRefresh.function();
         shell::RunGuarded(refresh);
     }
 }

@@ -15,9 +15,9 @@
 
 frmOrderNavigator::frmOrderNavigator() : OrderNavigatorCore(Variant::Order)
 {
-    shell::onClick(btnNewOrder, this, &frmOrderNavigator::btnNewOrder_Click);
-    shell::onClick(btnPrintSearch, this, &frmOrderNavigator::btnPrintSearch_Click);
-    shell::onClick(btnPrintSearchShort, this, &frmOrderNavigator::btnPrintSearchShort_Click);
+    shell::onClicks(this, {{btnNewOrder, &frmOrderNavigator::btnNewOrder_Click},
+                           {btnPrintSearch, &frmOrderNavigator::btnPrintSearch_Click},
+                           {btnPrintSearchShort, &frmOrderNavigator::btnPrintSearchShort_Click}});
 }
 
 void frmOrderNavigator::Form_Load()

@@ -254,10 +254,9 @@ frmShipmentEntry::frmShipmentEntry()
     connect(cmbOrder, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { cmbOrder_Click(); }); });
     connect(vsfgItems, &shell::FlexGrid::BeforeEdit, this, &frmShipmentEntry::vsfgItems_BeforeEdit);
     connect(vsfgItems, &shell::FlexGrid::AfterEdit, this, &frmShipmentEntry::vsfgItems_AfterEdit);
-    shell::onClick(btnDelete, this, &frmShipmentEntry::btnDelete_Click);
-    shell::onClick(btnShipAll, this, &frmShipmentEntry::btnShipAll_Click);
-    shell::onClick(btnSave, this, &frmShipmentEntry::btnSave_Click);
-    shell::onClick(btnExit, this, &frmShipmentEntry::btnExit_Click);
+    shell::onClicks(this, {{btnDelete, &frmShipmentEntry::btnDelete_Click},
+                           {btnShipAll, &frmShipmentEntry::btnShipAll_Click},
+                           {btnSave, &frmShipmentEntry::btnSave_Click}, {btnExit, &frmShipmentEntry::btnExit_Click}});
 }
 
 // ---- Opening ----

@@ -3,6 +3,8 @@
 // give the answer (setMsgBoxHandler).
 #include <QString>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QAbstractButton;
 class QObject;
@@ -51,6 +53,13 @@ template <class W>
 void onClick(QAbstractButton* button, W* window, void (W::*handler)())
 {
     onClick(button, window, std::function<void()>([window, handler] { (window->*handler)(); }));
+}
+// Each button's click runs its handler of the window.
+template <class W>
+void onClicks(W* window, std::initializer_list<std::pair<QAbstractButton*, void (W::*)()>> clicks)
+{
+    for (const auto& [button, handler] : clicks)
+        onClick(button, window, handler);
 }
 
 // Asks the permission; when refused shows the refusal and answers false.

@@ -89,29 +89,28 @@ TEST(GuardedConnectionTest, EachRunsItsHandlerAndTellsAFailureOnceWithoutLetting
     }
 }
 
-struct FirstTag;
-struct SecondTag;
-using First = shell::Hook<FirstTag, std::function<int()>>;
-using Second = shell::Hook<SecondTag, std::function<int()>>;
-
-TEST(HookTest, ReplaceAnswersTheFunctionItReplacesAndEachTagHoldsItsOwn)
+TEST(HookTest, SetAnswersTheFunctionItReplacesAndACallWithoutOneDoesNothing)
 {
-    EXPECT_FALSE(First::current());
-    EXPECT_FALSE(First::replace([] { return 1; }));
-    EXPECT_FALSE(Second::current());
-    Second::replace([] { return 2; });
-    EXPECT_EQ(First::current()(), 1);
-    EXPECT_EQ(Second::current()(), 2);
+    shell::Hook<void(int)> hook;
+    QList<int> calls;
+    EXPECT_FALSE(hook);
+    hook(1);  // nothing installed: nothing happens
+    EXPECT_FALSE(hook.set([&calls](int n) { calls << n; }));
+    EXPECT_TRUE(hook);
+    hook(2);
+    EXPECT_EQ(calls, QList<int>({2}));
 
     // A test puts the hook back as it found it.
-    std::function<int()> previous = First::replace([] { return 3; });
-    EXPECT_EQ(First::current()(), 3);
-    EXPECT_EQ(previous(), 1);
-    First::replace(std::move(previous));
-    EXPECT_EQ(First::current()(), 1);
-    First::replace({});
-    Second::replace({});
-    EXPECT_FALSE(First::current());
+    std::function<void(int)> previous = hook.set([&calls](int n) { calls << -n; });
+    hook(3);
+    hook.set(std::move(previous));
+    hook(4);
+    EXPECT_EQ(calls, QList<int>({2, -3, 4}));
+
+    // The hook of a std::function type, whose answer the caller uses.
+    shell::Hook<std::function<int(int)>> doubled;
+    doubled.set([](int n) { return 2 * n; });
+    EXPECT_EQ(doubled.function()(21), 42);
 }
 
 }  // namespace
