@@ -51,7 +51,8 @@ QString statement(db::Engine engine, const QList<Part>& parts)
                 row << QStringLiteral("NULL");
             values = row.join(QStringLiteral(", "));
         } else {
-            values = p.summary ? QStringLiteral("md5(concat_ws(',', %1))").arg(columns.at(i).join(QStringLiteral(", ")))
+            // A row's text, never a joined list: it keeps an empty (NULL) value in its place.
+            values = p.summary ? QStringLiteral("md5(ROW(%1)::text)").arg(columns.at(i).join(QStringLiteral(", ")))
                                : QStringLiteral("md5(t::text)");
         }
         selects << QStringLiteral("SELECT %1 AS part, %2 AS k, %3 FROM %4 t WHERE t.%5 = %6")

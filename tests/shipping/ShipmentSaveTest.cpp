@@ -635,4 +635,33 @@ TEST_P(ShipmentSaveTest, NoLineIsShippedBeyondItsQuantityByWhatIsStoredNow)
     EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT COUNT(*) FROM Shipment WHERE OrderID = ?"), {third})), 1);
 }
 
+TEST_P(ShipmentSaveTest, ANewShipmentSeesEveryChangeOfWhatTheOrderWasBilledBefore)
+{
+    // A new shipment bills the freight and miscellaneous charges the order's other shipments
+    // have not billed yet. Each case: the other shipment's two charges as this window read
+    // them, then as another writer left them before this save; the save is refused.
+    struct Case {
+        const char* name;
+        const char* orderNumber;
+        QVariant freight, misc, freightNow, miscNow;
+    };
+    const QVariant none = db::nullNumber();
+    const QList<Case> cases = {
+        {"a charge moved from one column to the other, the other empty", "B-1", none, 5.0, 5.0, none},
+        {"a charge changed", "B-2", 5.0, 0.0, 6.0, 0.0},
+        {"an empty charge filled", "B-3", none, 5.0, 0.0, 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 order = addOrder(acme, s(c.orderNumber), {{1, "Bolt", 5, 10}});
+        const qint64 other = addShipment(order, 0, 0, {{1, 1}});
+        db::exec(conn(), s("UPDATE Shipment SET Freight = ?, Miscellaneous = ? WHERE ID = ?"), {c.freight, c.misc, other});
+        const shipping::ShipmentEntry entry = testsupport::newShipmentAsOpened(conn(), order, {{1, 1}});
+        db::exec(otherWorkstation(), s("UPDATE Shipment SET Freight = ?, Miscellaneous = ? WHERE ID = ?"),
+                 {c.freightNow, c.miscNow, other});
+        EXPECT_EQ(shipping::saveShipment(conn(), entry, s("me")).outcome, shipping::SaveOutcome::Changed);
+        EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT COUNT(*) FROM Shipment WHERE OrderID = ?"), {order})), 1);
+    }
+}
+
 INSTANTIATE_DB_TEST(ShipmentSaveTest);
