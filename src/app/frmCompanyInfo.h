@@ -1,17 +1,11 @@
 #pragma once
 // The company settings window: edits the one row of the Company table.
+#include "toolkit/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
 #include <QVariant>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
 namespace shell {
-
-class FormattedEdit;
-class IdCombo;
 
 class frmCompanyInfo : public RecordWindow {
     Q_OBJECT

@@ -158,10 +158,10 @@ frmUserEntry::frmUserEntry()
     // ---- Events ----
     // The type rule follows every change of the type's selection, emptied or set by the window.
     connect(cmbType, &QComboBox::currentIndexChanged, this, [this] { cmbType_Click(); });
-    shell::onClick(btnAdd, this, &frmUserEntry::btnAdd_Click);
-    shell::onClick(btnRemove, this, &frmUserEntry::btnRemove_Click);
-    shell::onClick(btnAddAll, this, &frmUserEntry::btnAddAll_Click);
-    shell::onClick(btnRemoveAll, this, &frmUserEntry::btnRemoveAll_Click);
+    shell::onClicks(this, {{btnAdd, &frmUserEntry::btnAdd_Click},
+                           {btnRemove, &frmUserEntry::btnRemove_Click},
+                           {btnAddAll, &frmUserEntry::btnAddAll_Click},
+                           {btnRemoveAll, &frmUserEntry::btnRemoveAll_Click}});
 }
 
 // ---- Opening ----

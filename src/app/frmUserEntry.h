@@ -3,18 +3,11 @@
 // password, the sales rep and inactive flags, its print quantities and, for the type "User",
 // the permissions granted to it; start a new user, save it, delete it while no order or
 // customer names it as sales rep. Opened by Administrative > User Entry.
+#include "toolkit/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
 #include <QList>
 #include <QString>
-
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-
-namespace shell {
-class IdCombo;
-}
 
 class frmUserEntry : public shell::RecordWindow {
     Q_OBJECT

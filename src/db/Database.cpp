@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace db {
 
@@ -819,9 +820,7 @@ void Transaction::commit()
 
 StatementHook setStatementHook(StatementHook hook)
 {
-    StatementHook previous = std::move(statementHook());
-    statementHook() = std::move(hook);
-    return previous;
+    return std::exchange(statementHook(), std::move(hook));
 }
 
 }  // namespace db

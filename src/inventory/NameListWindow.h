@@ -3,15 +3,10 @@
 // with type-ahead, one name box, New, Save (the default button) and Exit. A name is added or
 // renamed; nothing is deleted. Each window gives its texts and rules in a NameListSettings.
 #include "inventory/ItemLists.h"
+#include "toolkit/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
 #include <QString>
-
-class QLineEdit;
-
-namespace shell {
-class IdCombo;
-}
 
 namespace inventory {
 

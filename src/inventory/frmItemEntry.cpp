@@ -97,11 +97,11 @@ frmItemEntry::frmItemEntry()
     setRecordControls(cmbItem, nullptr);
 
     // ---- Events ----
-    shell::onClick(btnSelectImage, this, &frmItemEntry::btnSelectImage_Click);
-    shell::onClick(vendorEditor->btnAddVendor, this, &frmItemEntry::btnAddVendor_Click);
-    shell::onClick(vendorEditor->btnRemoveVendor, this, &frmItemEntry::btnRemoveVendor_Click);
-    shell::onClick(btnAddCrossSale, this, &frmItemEntry::btnAddCrossSale_Click);
-    shell::onClick(btnRemoveCrossSale, this, &frmItemEntry::btnRemoveCrossSale_Click);
+    shell::onClicks(this, {{btnSelectImage, &frmItemEntry::btnSelectImage_Click},
+                           {vendorEditor->btnAddVendor, &frmItemEntry::btnAddVendor_Click},
+                           {vendorEditor->btnRemoveVendor, &frmItemEntry::btnRemoveVendor_Click},
+                           {btnAddCrossSale, &frmItemEntry::btnAddCrossSale_Click},
+                           {btnRemoveCrossSale, &frmItemEntry::btnRemoveCrossSale_Click}});
     // Quote marks are refused as they are typed; a measure stored with one is shown and kept.
     const auto typedMeasure = [this](QLineEdit* box, const QString& what) {
         connect(box, &QLineEdit::textEdited, this, [box, what] {

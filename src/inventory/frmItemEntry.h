@@ -9,6 +9,7 @@
 // point, bin location, picture), "Vendors" (the vendors it is bought from, which the purchase
 // order window offers it for) and "Cross Sale" (the items offered with it).
 #include "inventory/ItemLookup.h"
+#include "toolkit/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
 #include <QList>
@@ -16,19 +17,7 @@
 
 #include <optional>
 
-class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
 class QWidget;
-
-namespace shell {
-class FlexGrid;
-class FormattedEdit;
-class IdCombo;
-class ImageBox;
-}
 
 namespace inventory {
 struct ItemExtras;

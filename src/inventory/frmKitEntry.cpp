@@ -73,8 +73,7 @@ frmKitEntry::frmKitEntry()
             shell::RunGuarded([this] { LoadKitItems(); });
         }
     });
-    shell::onClick(btnAdd, this, &frmKitEntry::btnAdd_Click);
-    shell::onClick(btnRemove, this, &frmKitEntry::btnRemove_Click);
+    shell::onClicks(this, {{btnAdd, &frmKitEntry::btnAdd_Click}, {btnRemove, &frmKitEntry::btnRemove_Click}});
 }
 
 void frmKitEntry::Form_Load()

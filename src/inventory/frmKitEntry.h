@@ -2,13 +2,10 @@
 // Kits: type a new kit name or choose one, move active items into the kit's list and out of
 // it, save the list as a whole, or delete the kit. Each list entry carries its item's ID
 // (Qt::UserRole), so a text and its ID always move together.
+#include "toolkit/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
 #include <QString>
-
-class QComboBox;
-class QListWidget;
-class QPushButton;
 
 class frmKitEntry : public shell::RecordWindow {
     Q_OBJECT

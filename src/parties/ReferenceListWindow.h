@@ -4,9 +4,8 @@
 // remove it. There is no editing of a stored name. Each list's window is a small class of its
 // own (frmShipMethodEntry ...) over this one, so that each opens once.
 #include "parties/ReferenceLists.h"
+#include "toolkit/Fwd.h"
 #include "toolkit/RecordWindow.h"
-
-class QComboBox;
 
 class ReferenceListWindow : public shell::RecordWindow {
     Q_OBJECT

@@ -4,6 +4,7 @@
 // Administrative > Customer Entry and by the order window's "(Add New Customer)" entry, which
 // sets MainMod::g_AddingCustomerFromOrder: the next save then hands the saved customer back
 // to the order window and closes this window.
+#include "toolkit/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
 #include <QList>
@@ -11,16 +12,6 @@
 #include <QString>
 
 #include <functional>
-
-class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-
-namespace shell {
-class FormattedEdit;
-class IdCombo;
-}
 
 class frmCustomerEntry : public shell::RecordWindow {
     Q_OBJECT

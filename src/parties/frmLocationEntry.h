@@ -1,13 +1,8 @@
 #pragma once
 // The location window: pick a stock location and change its name and address, or add a new
 // one. Locations are never deleted.
+#include "toolkit/Fwd.h"
 #include "toolkit/RecordWindow.h"
-
-class QLineEdit;
-
-namespace shell {
-class IdCombo;
-}
 
 class frmLocationEntry : public shell::RecordWindow {
     Q_OBJECT

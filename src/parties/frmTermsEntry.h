@@ -1,15 +1,10 @@
 #pragma once
 // The terms window: pick a payment term and edit it, or start a new one, and save. Terms are
 // never deleted. Opened by Administrative > Terms Entry.
+#include "toolkit/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
 #include <QList>
-
-class QLineEdit;
-
-namespace shell {
-class IdCombo;
-}
 
 class frmTermsEntry : public shell::RecordWindow {
     Q_OBJECT

@@ -4,18 +4,12 @@
 // "(Add New Vendor)" entry, which sets MainMod::g_AddingVendorFromPO first: while that flag
 // is set, every save hands the saved vendor back to the purchase order window and the window
 // stays open showing it, until it is closed.
+#include "toolkit/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
 #include <QString>
 
 #include <functional>
-
-class QLineEdit;
-class QPlainTextEdit;
-
-namespace shell {
-class IdCombo;
-}
 
 class frmVendorEntry : public shell::RecordWindow {
     Q_OBJECT

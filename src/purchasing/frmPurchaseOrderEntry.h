@@ -5,23 +5,13 @@
 // receipt, posts the stock counters, offers the landed cost and closes the window.
 #include "purchasing/PurchaseOrders.h"
 #include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
 #include <functional>
-
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace shell {
-class FlexGrid;
-class FormattedEdit;
-class IdCombo;
-}
 
 class frmPurchaseOrderEntry : public shell::ChildWindow {
     Q_OBJECT

@@ -1,14 +1,15 @@
 #include "sales/frmOrderEntry.h"
 
+#include "db/Database.h"
 #include "inventory/frmItemNavigator.h"
 #include "parties/frmCustomerEntry.h"
 #include "sales/Orders.h"
 #include "sales/SalesControls.h"
 #include "session/MainMod.h"
-#include "db/Database.h"
 #include "toolkit/EntryWindow.h"
 #include "toolkit/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
+#include "toolkit/Hook.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
@@ -48,11 +49,7 @@ enum GridColumn { colRow, colItem, colDescription, colQty, colShipped, colPriceE
                   colPONumber, colJobNumber, colItemID, colCostEach, colCostExt, colWeightEach, colWeightExt,
                   colCubesEach, colCubesExt, colStoredRow };
 
-frmOrderEntry::NavigatorRefresh& navigatorRefresh()
-{
-    static frmOrderEntry::NavigatorRefresh refresh;
-    return refresh;
-}
+shell::Hook<frmOrderEntry::NavigatorRefresh> navigatorRefresh;
 
 // A cell or box read as a number to store: nothing for an empty or unreadable text.
 std::optional<double> storedNumber(const QString& text)
@@ -87,9 +84,7 @@ QString amountText(const QVariant& value)
 
 frmOrderEntry::NavigatorRefresh frmOrderEntry::setNavigatorRefresh(NavigatorRefresh refresh)
 {
-    NavigatorRefresh previous = std::move(navigatorRefresh());
-    navigatorRefresh() = std::move(refresh);
-    return previous;
+    return navigatorRefresh.set(std::move(refresh));
 }
 
 frmOrderEntry::frmOrderEntry() : frmOrderEntry(Variant::Order)
@@ -127,7 +122,7 @@ void frmOrderEntry::build()
         shell::setSelectAllOnFocus(box);
         return box;
     };
-    const auto button = [this](const char* caption, const char* name) { return sales::makeButton(this, caption, name); };
+    const auto button = [this](const char* caption, const char* name) { return shell::commandButton(this, caption, name); };
     const auto framedLabel = [this, &named](const char* name) {
         auto* label = new QLabel(this);
         named(label, name);
@@ -408,17 +403,11 @@ void frmOrderEntry::build()
     for (QLineEdit* box : {static_cast<QLineEdit*>(txtFreight), static_cast<QLineEdit*>(txtMisc),
                            static_cast<QLineEdit*>(txtTaxPercent)})
         box->installEventFilter(this);
-    const auto onClick = [this](QPushButton* b, void (frmOrderEntry::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnInsert, &frmOrderEntry::btnInsert_Click);
-    onClick(btnRemove, &frmOrderEntry::btnRemove_Click);
-    onClick(btnClear, &frmOrderEntry::btnClear_Click);
-    onClick(btnSave, &frmOrderEntry::btnSave_Click);
-    onClick(btnDelete, &frmOrderEntry::btnDelete_Click);
-    onClick(btnOpenOrder, &frmOrderEntry::btnOpenOrder_Click);
-    onClick(btnVoid, &frmOrderEntry::btnVoid_Click);
-    onClick(btnExit, &frmOrderEntry::btnExit_Click);
+    shell::onClicks(this, {{btnInsert, &frmOrderEntry::btnInsert_Click}, {btnRemove, &frmOrderEntry::btnRemove_Click},
+                           {btnClear, &frmOrderEntry::btnClear_Click}, {btnSave, &frmOrderEntry::btnSave_Click},
+                           {btnDelete, &frmOrderEntry::btnDelete_Click},
+                           {btnOpenOrder, &frmOrderEntry::btnOpenOrder_Click}, {btnVoid, &frmOrderEntry::btnVoid_Click},
+                           {btnExit, &frmOrderEntry::btnExit_Click}});
 }
 
 // ---- Opening and closing ----
@@ -454,8 +443,8 @@ void frmOrderEntry::Form_Load()
 
 void frmOrderEntry::Form_Unload()
 {
-    if (m_variant == Variant::Order && MainMod::g_OrderNavigatorOpen && navigatorRefresh()) {
-        const NavigatorRefresh refresh = navigatorRefresh();
+    if (m_variant == Variant::Order && MainMod::g_OrderNavigatorOpen && navigatorRefresh) {
+        const NavigatorRefresh refresh = navigatorRefresh.function();
         shell::RunGuarded(refresh);
     }
 }

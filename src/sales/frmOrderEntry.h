@@ -6,26 +6,13 @@
 // built on the same class (see frmProductionEntry): same controls, lists, grid, open and save.
 #include "toolkit/ChildWindow.h"
 #include "toolkit/DocumentStamp.h"
+#include "toolkit/Fwd.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
 #include <functional>
-
-class QCheckBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace shell {
-class FlexGrid;
-class FormattedEdit;
-class IdCombo;
-}  // namespace shell
 
 namespace sales {
 struct OrderLine;

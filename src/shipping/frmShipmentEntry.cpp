@@ -254,13 +254,9 @@ frmShipmentEntry::frmShipmentEntry()
     connect(cmbOrder, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { cmbOrder_Click(); }); });
     connect(vsfgItems, &shell::FlexGrid::BeforeEdit, this, &frmShipmentEntry::vsfgItems_BeforeEdit);
     connect(vsfgItems, &shell::FlexGrid::AfterEdit, this, &frmShipmentEntry::vsfgItems_AfterEdit);
-    const auto onClick = [this](QPushButton* b, void (frmShipmentEntry::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnDelete, &frmShipmentEntry::btnDelete_Click);
-    onClick(btnShipAll, &frmShipmentEntry::btnShipAll_Click);
-    onClick(btnSave, &frmShipmentEntry::btnSave_Click);
-    onClick(btnExit, &frmShipmentEntry::btnExit_Click);
+    shell::onClicks(this, {{btnDelete, &frmShipmentEntry::btnDelete_Click},
+                           {btnShipAll, &frmShipmentEntry::btnShipAll_Click},
+                           {btnSave, &frmShipmentEntry::btnSave_Click}, {btnExit, &frmShipmentEntry::btnExit_Click}});
 }
 
 // ---- Opening ----
@@ -287,21 +283,22 @@ void frmShipmentEntry::Form_Load()
 
 namespace {
 
-// Closes an open shipment window without saving and opens a fresh one.
-frmShipmentEntry* freshWindow()
+// Closes an open shipment window without saving, opens a fresh one and starts it with the
+// window's step for the ID given (a failure is reported).
+frmShipmentEntry* freshWindow(void (frmShipmentEntry::*start)(const QString&), const QString& id)
 {
     if (frmShipmentEntry* open = shell::findWindow<frmShipmentEntry>())
         open->Unload();
-    return shell::openWindow<frmShipmentEntry>();
+    frmShipmentEntry* w = shell::openWindow<frmShipmentEntry>();
+    shell::RunGuarded([w, start, id] { (w->*start)(id); });
+    return w;
 }
 
 }  // namespace
 
 frmShipmentEntry* frmShipmentEntry::NewShipment(const QString& orderID)
 {
-    frmShipmentEntry* w = freshWindow();
-    shell::RunGuarded([w, orderID] { w->startNewShipment(orderID); });
-    return w;
+    return freshWindow(&frmShipmentEntry::startNewShipment, orderID);
 }
 
 frmShipmentEntry* frmShipmentEntry::NewShipment(qint64 orderID)
@@ -311,9 +308,7 @@ frmShipmentEntry* frmShipmentEntry::NewShipment(qint64 orderID)
 
 frmShipmentEntry* frmShipmentEntry::OpenShipment(const QString& shipmentID)
 {
-    frmShipmentEntry* w = freshWindow();
-    shell::RunGuarded([w, shipmentID] { w->openStoredShipment(shipmentID); });
-    return w;
+    return freshWindow(&frmShipmentEntry::openStoredShipment, shipmentID);
 }
 
 frmShipmentEntry* frmShipmentEntry::OpenShipment(qint64 shipmentID)

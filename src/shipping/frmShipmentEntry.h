@@ -7,21 +7,10 @@
 // the shipment navigator, to be changed and saved as a new revision, or deleted.
 #include "toolkit/ChildWindow.h"
 #include "toolkit/DocumentStamp.h"
+#include "toolkit/Fwd.h"
 
 #include <QHash>
 #include <QString>
-
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QDateEdit;
-class QTabWidget;
-
-namespace shell {
-class FlexGrid;
-class FormattedEdit;
-class IdCombo;
-}  // namespace shell
 
 class frmShipmentEntry : public shell::ChildWindow {
     Q_OBJECT

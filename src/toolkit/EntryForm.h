@@ -8,7 +8,6 @@
 // they were declared.
 #include "toolkit/MessageBox.h"
 
-#include <QAbstractButton>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -263,13 +262,5 @@ private:
     std::vector<Made> m_made;
     QHash<QString, QString> m_labels;
 };
-
-// Runs the window's handler when the button is clicked; a failure is reported (RunGuarded).
-template <class W>
-void onClick(QAbstractButton* button, W* window, void (W::*handler)())
-{
-    QObject::connect(button, &QAbstractButton::clicked, window,
-                     [window, handler] { RunGuarded([window, handler] { (window->*handler)(); }); });
-}
 
 }  // namespace shell

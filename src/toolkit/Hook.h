@@ -26,8 +26,17 @@ public:
             m_function(std::forward<Args>(args)...);
     }
 
+    // Whether a function is installed, and the function itself, for a caller that uses what it
+    // answers (a dialog's choice, a replaced step).
+    explicit operator bool() const { return static_cast<bool>(m_function); }
+    const Function& function() const { return m_function; }
+
 private:
     Function m_function;
 };
+
+// The hook of a function type named as a std::function (Hook<ShipmentOpener>).
+template <class Signature>
+class Hook<std::function<Signature>> : public Hook<Signature> {};
 
 }  // namespace shell

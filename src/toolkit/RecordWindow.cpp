@@ -29,7 +29,7 @@ void RecordWindow::setRecordControls(QComboBox* list, QWidget* firstField)
     m_list = list;
     m_firstField = firstField;
     if (auto* ids = qobject_cast<IdCombo*>(list))
-        connect(ids, &IdCombo::Click, this, [this] { RunGuarded([this] { cmbList_Click(); }); });
+        connect(ids, &IdCombo::Click, this, guarded(this, &RecordWindow::cmbList_Click));
 }
 
 QVBoxLayout* RecordWindow::arrange(std::initializer_list<QObject*> parts)
