@@ -280,25 +280,26 @@ protected:
         WindowTest::SetUp();
         if (IsSkipped())
             return;
-        signIn(0, s("boss"), s("Admin"));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell::mdiArea()));
+        signInAdministrator();
         w = shell::openWindow<WidgetWindow>();
         w->stored = {{4, Widget {4, s("Bolt"), QString(), 0, true, QString()}}, {6, Widget {6, s("Nut"), QString(), 0, false, QString()}}};
         w->findChild<shell::IdCombo*>(s("cmbWidget"))->setEntries({s("Bolt"), s("Nut"), QString()}, {4, 6, 8});
         w->log.clear();
     }
 
-    template <class T>
-    T* control(const char* name) const
+    shell::IdCombo* list() const { return w->findChild<shell::IdCombo*>(s("cmbWidget")); }
+    QLineEdit* name() const { return w->findChild<QLineEdit*>(s("txtName")); }
+    QCheckBox* active() const { return w->findChild<QCheckBox*>(s("chkActive")); }
+    QString shownId() const { return w->findChild<QLabel*>(s("lblID"))->text(); }
+    void click(const char* button) const { QTest::mouseClick(w->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton); }
+    // The messages shown, each as its title and text.
+    QStringList said() const
     {
-        T* found = w->findChild<T*>(QLatin1String(name));
-        EXPECT_TRUE(found) << name;
-        return found;
+        QStringList all;
+        for (const testsupport::RecordedMessage& m : messages.messages())
+            all << m.title + s(": ") + m.text;
+        return all;
     }
-    shell::IdCombo* list() const { return control<shell::IdCombo>("cmbWidget"); }
-    QLineEdit* name() const { return control<QLineEdit>("txtName"); }
-    QString shownId() const { return control<QLabel>("lblID")->text(); }
-    void click(const char* button) const { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
 
     testsupport::MessageRecorder messages;
     WidgetWindow* w = nullptr;
@@ -311,12 +312,12 @@ TEST_P(RecordWindowTest, APickShowsTheRecordAndNewEmptiesTheWindow)
     EXPECT_EQ(w->log, QStringList {s("show 4")});
     EXPECT_EQ(shownId(), s("4"));
     EXPECT_EQ(name()->text(), s("Bolt"));
-    EXPECT_TRUE(control<QCheckBox>("chkActive")->isChecked());
+    EXPECT_TRUE(active()->isChecked());
 
     // The next pick empties what the last one showed; an entry without text shows nothing,
     // and a record gone meanwhile leaves the window empty.
     ASSERT_TRUE(list()->selectText(s("Nut")));
-    EXPECT_FALSE(control<QCheckBox>("chkActive")->isChecked());
+    EXPECT_FALSE(active()->isChecked());
     list()->setListIndex(2);
     EXPECT_EQ(w->log, (QStringList {s("show 4"), s("show 6")}));
     EXPECT_EQ(name()->text(), s("Nut"));
@@ -411,9 +412,7 @@ TEST_P(RecordWindowTest, DeleteAsksFirstAndTellsARefusal)
     w->log.clear();
     messages.answerNext(shell::Answer::No);
     click("btnDelete");
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().text, s("Delete this widget?"));
-    EXPECT_EQ(messages.last().title, s("Delete Confirmation"));
+    EXPECT_EQ(said(), QStringList {s("Delete Confirmation: Delete this widget?")});
     EXPECT_EQ(messages.last().buttons, shell::Buttons::YesNo);
     EXPECT_TRUE(w->log.isEmpty()) << "No deletes nothing";
     EXPECT_EQ(shownId(), s("6"));
@@ -423,9 +422,7 @@ TEST_P(RecordWindowTest, DeleteAsksFirstAndTellsARefusal)
     w->deleteAnswer = false;
     messages.answerNext(shell::Answer::Yes);
     click("btnDelete");
-    ASSERT_EQ(messages.count(), 2);
-    EXPECT_EQ(messages.last().text, s("The widget is in use."));
-    EXPECT_EQ(messages.last().title, s("Cannot Delete"));
+    EXPECT_EQ(said(), (QStringList {s("Delete Confirmation: Delete this widget?"), s("Cannot Delete: The widget is in use.")}));
     EXPECT_EQ(w->log, QStringList {s("delete 6")});
     EXPECT_EQ(shownId(), s("6"));
 
