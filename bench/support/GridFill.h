@@ -4,7 +4,7 @@
 // grid, with the event loop turning meanwhile as it does for the user. The peak memory of a
 // filled grid is the growth of the process's peak resident size over the fill, set against the
 // characters of every cell the grid holds.
-#include "shell/toolkit/FlexGrid.h"
+#include "toolkit/FlexGrid.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,14 +4,8 @@
 // user ticks rows and sends, updates or removes them in the accounting package. Opened by
 // Accounts Receivable > QB Sync.
 #include "accounting/AccountingControls.h"
-#include "shell/toolkit/ChildWindow.h"
-
-class QPushButton;
-class QTabWidget;
-
-namespace shell {
-class FlexGrid;
-}
+#include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
 
 class frmQBSync : public shell::ChildWindow {
     Q_OBJECT

@@ -1,8 +1,8 @@
 #include "inventory/Stock.h"
 
-#include "shell/db/Database.h"
-#include "shell/toolkit/GridSources.h"
-#include "shell/toolkit/Numbers.h"
+#include "db/Database.h"
+#include "toolkit/GridSources.h"
+#include "toolkit/Numbers.h"
 
 #include <QSqlField>
 #include <QSqlQuery>

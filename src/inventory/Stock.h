@@ -2,7 +2,7 @@
 // Stock per item and location: the item navigator's stock rows and the open sales and
 // purchase lines of one item; the adjustment window's rows, its save, and the barcode counts
 // it loads. Each throws db::DbError when the database fails.
-#include "shell/db/KeyedPages.h"
+#include "db/KeyedPages.h"
 
 #include <QDate>
 #include <QList>

@@ -3,23 +3,14 @@
 // differs (or load a barcode count), describe it and save; the save adds each adjustment to
 // the on-hand quantity stored at that moment, logs it, and prints the adjusted rows on
 // request.
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
 
 #include <QDate>
 
 #include <functional>
 
-class QCheckBox;
-class QDateEdit;
-class QLineEdit;
-class QPlainTextEdit;
 class QPrinter;
-class QPushButton;
-
-namespace shell {
-class FlexGrid;
-class IdCombo;
-}
 
 class frmInventoryAdjustment : public shell::ChildWindow {
     Q_OBJECT

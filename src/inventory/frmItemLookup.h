@@ -5,28 +5,13 @@
 // dropped at the next item or on closing. No window opens it; an opener may call LoadItem, or
 // setItemId and FillForm.
 #include "inventory/ItemEditors.h"
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace shell {
-class FlexGrid;
-class FormattedEdit;
-class IdCombo;
-class ImageBox;
-}
 
 class frmItemLookup : public shell::ChildWindow {
     Q_OBJECT

@@ -1,8 +1,8 @@
 #include "purchasing/PurchaseOrders.h"
 
-#include "shell/db/Database.h"
-#include "shell/toolkit/GridSources.h"
-#include "shell/toolkit/Numbers.h"
+#include "db/Database.h"
+#include "toolkit/GridSources.h"
+#include "toolkit/Numbers.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -417,11 +417,16 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
                                             values);
     } else {
         result.poId = std::llround(numberIn(in.poNumber));
-        if (!db::exists(db, QStringLiteral("SELECT 1 FROM PurchaseOrder WHERE ID = ?"), {result.poId}))
+        const shell::DocumentStamp stored = shell::DocumentStamp::ofPurchaseOrder(db, result.poId);
+        if (!stored.found())
             throw db::DbError(QStringLiteral("Purchase Order %1 no longer exists; it may have been deleted at another "
                                              "workstation. Nothing was saved.")
                                   .arg(result.poId)
                                   .toStdString());
+        if (in.loaded.isTaken() && stored != in.loaded) {
+            result.changed = true;
+            return result;
+        }
         QStringList sets;
         for (const QString& column : std::as_const(columns))
             sets << column + QStringLiteral(" = ?");

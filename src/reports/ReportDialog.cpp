@@ -1,14 +1,14 @@
 #include "reports/ReportDialog.h"
 
 #include "reports/ReportFrame.h"
-#include "shell/MainMod.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/CheckList.h"
-#include "shell/toolkit/DatePicker.h"
-#include "shell/toolkit/Hourglass.h"
-#include "shell/toolkit/IdCombo.h"
-#include "shell/toolkit/MessageBox.h"
-#include "shell/toolkit/TypeAhead.h"
+#include "session/MainMod.h"
+#include "db/Database.h"
+#include "toolkit/CheckList.h"
+#include "toolkit/DatePicker.h"
+#include "toolkit/Hourglass.h"
+#include "toolkit/IdCombo.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/TypeAhead.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -121,6 +121,20 @@ shell::CheckList* ReportDialog::addMultiList(const QString& text, const QString&
         addRow(QString(), row);
     }
     return m_multi;
+}
+
+shell::IdCombo* ReportDialog::addRecordChoice(const QString& text, const QString& name, const QString& sql,
+                                              const QString& message, const QStringList& twins)
+{
+    shell::IdCombo* list = addIdList(text, name, sql, true, twins);
+    requireChoice(list, message);
+    return list;
+}
+
+ReportDialog::Period ReportDialog::addPeriod()
+{
+    return {addDate(QStringLiteral("Begin Date"), QStringLiteral("dtStart")),
+            addDate(QStringLiteral("End Date"), QStringLiteral("dtEnd"))};
 }
 
 shell::DatePicker* ReportDialog::addDate(const QString& text, const QString& name)

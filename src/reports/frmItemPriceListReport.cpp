@@ -1,15 +1,11 @@
 #include "reports/frmItemPriceListReport.h"
 
 #include "reports/Reports.h"
-#include "shell/toolkit/CheckList.h"
+#include "toolkit/CheckList.h"
 
 frmItemPriceListReport::frmItemPriceListReport() : ReportDialog(QStringLiteral("Item Price List Report"))
 {
-    lstItem = addMultiList(QStringLiteral("Items:"), QStringLiteral("SELECT ID,Name FROM Item ORDER BY Name"), false);
-    require([this] { return lstItem->SelectedCount() > 0; }, QStringLiteral("You must select an Item."));
-}
-
-void frmItemPriceListReport::run()
-{
-    Reports::ShowItemPriceList(lstItem->SelectedIds());
+    auto* lstItem = addMultiList(QStringLiteral("Items:"), QStringLiteral("SELECT ID,Name FROM Item ORDER BY Name"), false);
+    require([lstItem] { return lstItem->SelectedCount() > 0; }, QStringLiteral("You must select an Item."));
+    setOperation([lstItem] { Reports::ShowItemPriceList(lstItem->SelectedIds()); });
 }

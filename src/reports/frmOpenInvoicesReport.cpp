@@ -1,16 +1,12 @@
 #include "reports/frmOpenInvoicesReport.h"
 
 #include "reports/Reports.h"
-#include "shell/toolkit/DatePicker.h"
-#include "shell/toolkit/IdCombo.h"
+#include "toolkit/DatePicker.h"
+#include "toolkit/IdCombo.h"
 
 frmOpenInvoicesReport::frmOpenInvoicesReport() : ReportDialog(QStringLiteral("Open Invoices Report"))
 {
-    dtStart = addDate(QStringLiteral("As Of:"), QStringLiteral("dtStart"));
+    auto* dtStart = addDate(QStringLiteral("As Of:"), QStringLiteral("dtStart"));
     setPermission(QStringLiteral("Open Invoices Report"));
-}
-
-void frmOpenInvoicesReport::run()
-{
-    Reports::ShowOpenInvoices(dtStart->Text());
+    setOperation([dtStart] { Reports::ShowOpenInvoices(dtStart->Text()); });
 }

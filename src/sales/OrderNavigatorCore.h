@@ -4,19 +4,8 @@
 // click, Ship Order, Print, and the layout that follows the window's size. Each navigator is
 // a class of its own (frmOrderNavigator, frmProductionNavigator) that gives its differences.
 #include "sales/OrderSearch.h"
-#include "shell/toolkit/ChildWindow.h"
-
-class QCheckBox;
-class QDateEdit;
-class QGroupBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-
-namespace shell {
-class FlexGrid;
-class IdCombo;
-}  // namespace shell
+#include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
 
 namespace sales {
 

@@ -1,9 +1,9 @@
 #include "sales/OrderSearch.h"
 
 #include "sales/Orders.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/GridSources.h"
-#include "shell/toolkit/Numbers.h"
+#include "db/Database.h"
+#include "toolkit/GridSources.h"
+#include "toolkit/Numbers.h"
 
 #include <QSqlQuery>
 

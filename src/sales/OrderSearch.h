@@ -1,7 +1,7 @@
 #pragma once
 // The order search of the order and production navigators: the orders that meet the
 // criteria, as the navigators' grid shows them, and the status text the search printouts take.
-#include "shell/db/KeyedPages.h"
+#include "db/KeyedPages.h"
 
 #include <QDate>
 #include <QList>

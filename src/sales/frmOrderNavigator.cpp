@@ -2,10 +2,10 @@
 
 #include "reports/Documents.h"
 #include "sales/frmOrderEntry.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/IdCombo.h"
-#include "shell/toolkit/MessageBox.h"
+#include "session/MainMod.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/IdCombo.h"
+#include "toolkit/MessageBox.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -15,12 +15,9 @@
 
 frmOrderNavigator::frmOrderNavigator() : OrderNavigatorCore(Variant::Order)
 {
-    const auto onClick = [this](QPushButton* b, void (frmOrderNavigator::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnNewOrder, &frmOrderNavigator::btnNewOrder_Click);
-    onClick(btnPrintSearch, &frmOrderNavigator::btnPrintSearch_Click);
-    onClick(btnPrintSearchShort, &frmOrderNavigator::btnPrintSearchShort_Click);
+    shell::onClicks(this, {{btnNewOrder, &frmOrderNavigator::btnNewOrder_Click},
+                           {btnPrintSearch, &frmOrderNavigator::btnPrintSearch_Click},
+                           {btnPrintSearchShort, &frmOrderNavigator::btnPrintSearchShort_Click}});
 }
 
 void frmOrderNavigator::Form_Load()

@@ -1,7 +1,7 @@
 #include "shipping/Searches.h"
 
-#include "shell/db/Database.h"
-#include "shell/toolkit/GridSources.h"
+#include "db/Database.h"
+#include "toolkit/GridSources.h"
 
 #include <QStringList>
 #include <QVariantList>

@@ -2,7 +2,7 @@
 // What the shipment and invoice navigators search and list, with the columns in the order of
 // the grid they fill: the searches as sources of the grid's rows, read as the grid fills, the
 // lines and payments as queries positioned before their first row. Throws db::DbError.
-#include "shell/db/KeyedPages.h"
+#include "db/KeyedPages.h"
 
 #include <QDate>
 #include <QSqlDatabase>

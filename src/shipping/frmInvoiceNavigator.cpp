@@ -2,14 +2,14 @@
 
 #include "parties/Customers.h"
 #include "reports/Documents.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/EntryWindow.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/Hourglass.h"
-#include "shell/toolkit/IdCombo.h"
-#include "shell/toolkit/MessageBox.h"
-#include "shell/toolkit/Numbers.h"
-#include "shell/toolkit/TypeAhead.h"
+#include "session/MainMod.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/Hourglass.h"
+#include "toolkit/IdCombo.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Numbers.h"
+#include "toolkit/TypeAhead.h"
 #include "shipping/Payments.h"
 #include "shipping/Searches.h"
 
@@ -64,22 +64,15 @@ frmInvoiceNavigator::frmInvoiceNavigator()
     MainMod::attachTypeAhead(cmbInvoice);
     setDefaultButton(btnFind);
 
-    connect(btnFind, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { UpdateGrids(); }); });
-    connect(btnClear, &QPushButton::clicked, this, [this] { btnClear_Click(); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
-    connect(btnPrintInvoice, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnPrintInvoice_Click(); }); });
-    connect(btnDeletePayment, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnDeletePayment_Click(); }); });
-    connect(vsfgInvoices, &shell::FlexGrid::AfterRowColChange, this, [this](int, int, int newRow, int) {
-        shell::RunGuarded([this, newRow] { vsfgInvoices_AfterRowColChange(newRow); });
-    });
+    connectSearchButtons(btnFind, btnClear, btnExit, [this] { btnClear_Click(); });
+    onClick(btnPrintInvoice, this, &frmInvoiceNavigator::btnPrintInvoice_Click);
+    onClick(btnDeletePayment, this, &frmInvoiceNavigator::btnDeletePayment_Click);
+    onRowChange(vsfgInvoices, this, &frmInvoiceNavigator::vsfgInvoices_AfterRowColChange);
 }
 
 void frmInvoiceNavigator::Form_Load()
 {
-    placeNavigator(9000);
-    shell::RunGuarded([this] { LoadSearchLists(); });
-    vsfgInvoices->setRows(0);
-    vsfgPayments->setRows(0);
+    loadNavigator(9000);
 }
 
 void frmInvoiceNavigator::LoadSearchLists()
@@ -111,7 +104,7 @@ void frmInvoiceNavigator::UpdateGrids()
 
 void frmInvoiceNavigator::vsfgInvoices_AfterRowColChange(int newRow)
 {
-    if (newRow < 1 || newRow >= vsfgInvoices->Rows())
+    if (!vsfgInvoices->IsDataRow(newRow))
         return;
     const QString invoice = vsfgInvoices->TextMatrix(newRow, 0);
     Frame3->setTitle(QStringLiteral("Invoice ") + invoice + QStringLiteral(" Payments"));
@@ -135,8 +128,8 @@ void frmInvoiceNavigator::btnDeletePayment_Click()
 {
     if (!shell::CheckPermission(QStringLiteral("Delete Payments"), shell::Refusal::Save))
         return;
-    const int row = vsfgPayments->Row();
-    if (row < 1 || row >= vsfgPayments->Rows()) {
+    const int row = vsfgPayments->DataRow();
+    if (!row) {
         shell::MsgBox(QStringLiteral("No payment selected."), QStringLiteral("No Payment Selected"));
         return;
     }
@@ -151,8 +144,8 @@ void frmInvoiceNavigator::btnPrintInvoice_Click()
 {
     if (!shell::CheckPermission(QStringLiteral("Invoice Report"), shell::Refusal::RunReport))
         return;
-    const int row = vsfgInvoices->Row();
-    if (row < 1 || row >= vsfgInvoices->Rows()) {
+    const int row = vsfgInvoices->DataRow();
+    if (!row) {
         shell::MsgBox(QStringLiteral("You must select an Invoice."), QStringLiteral("Invalid Selection"));
         return;
     }

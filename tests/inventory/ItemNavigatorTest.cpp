@@ -6,8 +6,8 @@
 #include "inventory/frmItemNavigator.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
 #include "sales/frmOrderEntry.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/Numbers.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/Numbers.h"
 #include "support/DocumentRecorder.h"
 #include "support/SlowFill.h"
 

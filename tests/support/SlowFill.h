@@ -1,8 +1,8 @@
 #pragma once
 // Long fills with little data: while a SlowFill lives, a grid's fill shows its first rows and
 // then reads one row a turn of the event loop, so that a test can act while it runs.
-#include "shell/db/Database.h"
-#include "shell/toolkit/FlexGrid.h"
+#include "db/Database.h"
+#include "toolkit/FlexGrid.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>

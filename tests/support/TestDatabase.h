@@ -4,7 +4,7 @@
 // SQLite: a new file in a temporary folder. PostgreSQL: a new schema on the server that the
 // ORDERMGMT_TEST_PG connection string names (make test starts one and sets it); when the
 // variable is unset the PostgreSQL variants are skipped with a message.
-#include "shell/db/Database.h"
+#include "db/Database.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,8 +24,12 @@ public:
     db::Engine engine() const { return m_engine; }
     // The connection string of this database (for code that opens its own connection).
     QString connectionString() const { return m_connectionString; }
-    // Another connection to the same database, under the given Qt connection name.
+    // Another connection to the same database, under the given Qt connection name. Threads
+    // may each open their own.
     QSqlDatabase openSecond(const QString& connectionName) const;
+    // PostgreSQL: the schema of this database, which a connection opened elsewhere (another
+    // process) sets as its search path. Empty on SQLite.
+    QString schemaName() const { return m_pgSchema; }
 
 private:
     TestDatabase() = default;

@@ -2,14 +2,15 @@
 // The fixture of every window test: a fresh database as the shared connection, the shared
 // state at its initial values, and a shown, active MDI area so that the focus moves as it
 // does for the user. Windows left open are closed afterwards.
-#include "shell/toolkit/ChildWindow.h"
-#include "shell/db/Database.h"
-#include "shell/MainMod.h"
+#include "toolkit/ChildWindow.h"
+#include "db/Database.h"
+#include "session/MainMod.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 
 namespace testsupport {
 
@@ -23,6 +24,22 @@ inline void expectOneMessage(const MessageRecorder& messages, const QString& tex
     EXPECT_EQ(messages.last().icon, icon);
     EXPECT_EQ(messages.last().buttons, shell::Buttons::Ok);
 }
+
+// Runs what follows in its scope at another workstation: the shared connection, which every
+// window uses, is the given one until the scope ends.
+class AtWorkstation {
+public:
+    explicit AtWorkstation(const QSqlDatabase& connection) : m_saved(MainMod::g_Connection)
+    {
+        MainMod::g_Connection = connection;
+    }
+    ~AtWorkstation() { MainMod::g_Connection = m_saved; }
+    AtWorkstation(const AtWorkstation&) = delete;
+    AtWorkstation& operator=(const AtWorkstation&) = delete;
+
+private:
+    QSqlDatabase m_saved;
+};
 
 class WindowTest : public DbTest {
 protected:
@@ -41,7 +58,16 @@ protected:
         shell::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         MainMod::ResetGlobals();
+        m_other = QSqlDatabase();
         DbTest::TearDown();
+    }
+
+    // A second workstation on the same database: a connection of its own, opened once.
+    QSqlDatabase otherWorkstation()
+    {
+        if (!m_other.isValid())
+            m_other = database().openSecond(QStringLiteral("other workstation"));
+        return m_other;
     }
 
     // Adds a user row; the password goes into the table exactly as given (a hash, a clear
@@ -100,6 +126,14 @@ protected:
                  {userId, permissionName, userId});
     }
 
+    // Signs in an administrator (every permission) and waits until the MDI area is on screen,
+    // so that the focus moves in the window as it does for the user.
+    void signInAdministrator()
+    {
+        signIn(0, QStringLiteral("boss"), QStringLiteral("Admin"));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell::mdiArea()));
+    }
+
     // Signs in as that user: its ID, user name and type become the signed-in user's.
     void signIn(qint64 userId, const QString& userName, const QString& type = QStringLiteral("User"))
     {
@@ -107,6 +141,9 @@ protected:
         MainMod::g_UserName = userName;
         MainMod::g_UserType = type;
     }
+
+private:
+    QSqlDatabase m_other;
 };
 
 }  // namespace testsupport

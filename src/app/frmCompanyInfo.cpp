@@ -1,0 +1,345 @@
+#include "app/frmCompanyInfo.h"
+
+#include "db/Database.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/FormattedEdit.h"
+#include "toolkit/Hourglass.h"
+#include "toolkit/IdCombo.h"
+#include "session/MainMod.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Numbers.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace shell {
+
+namespace {
+
+const QString kColumns = QStringLiteral(
+    "Name, Address1, Address2, City, State, Zip, Phone, Fax, Email, Website, TaxID, KeyPressDelay, "
+    "SalesOrderFooter, InvoiceFooter, PackingSlipFooter, AcknowledgementFooter, SalesOrderPrintQty, "
+    "InvoicePrintQty, PackingSlipPrintQty, PickTicketPrintQty, DistributorMarkup, WholesaleMarkup, "
+    "RetailMarkup, DefaultLocationID, TaxRate");
+
+// Every reader uses the first company row, the one with the lowest ID: the same row on both
+// engines, whatever order an engine keeps its rows in after an update.
+const QString kFirstRow = QStringLiteral("ID = (SELECT MIN(ID) FROM Company)");
+
+}  // namespace
+
+frmCompanyInfo::frmCompanyInfo(QWidget* parent)
+    : RecordWindow({.caption = QStringLiteral("Setup"),
+                    .permission = QStringLiteral("Company Info"),
+                    .required = QStringLiteral("Name is Required.")},
+                   parent)
+{
+    using formats::Phone;
+    using formats::Rate;
+    // The lists have no type-ahead; only the address and contact boxes select their text on entry.
+    m_form.setSelectAll(false);
+
+    auto* frame = new QGroupBox(QStringLiteral("Company Info"), this);
+    auto* grid = new QGridLayout(frame);
+    // Each caption in the column before its box; the boxes of the left half from column 1, of
+    // the right half from column 4. The markups are those of the item browser's price
+    // calculator; the default location is the stock location new orders take.
+    m_form.addRows(grid, {
+        textBox("Company", txtCompany, "txtCompany").at(0, 1, 1, 2).required().selectingAll(true).wide(2880),
+        textBox("Address1", txtAddress1, "txtAddress1").at(1, 1, 1, 2).selectingAll(true),
+        textBox("Address2", txtAddress2, "txtAddress2").at(2, 1, 1, 2).selectingAll(true),
+        textBox("City", txtCity, "txtCity").at(3, 1, 1, 2).selectingAll(true),
+        listBox("State/Zip", cmbState, "cmbState").at(4, 1).withoutTypeAhead(),
+        textBox(nullptr, txtZip, "txtZip").at(4, 2).selectingAll(true),
+        formattedBox("Phone", txtPhone, "txtPhone", Phone).at(0, 4, 1, 2).selectingAll(true).wide(2880),
+        formattedBox("Fax", txtFax, "txtFax", Phone).at(1, 4, 1, 2).selectingAll(true),
+        textBox("Email", txtEmail, "txtEmail").at(2, 4, 1, 2).selectingAll(true),
+        textBox("Website", txtWebsite, "txtWebsite").at(3, 4, 1, 2).selectingAll(true),
+        textBox("Tax ID", txtTaxID, "txtTaxID").at(4, 4, 1, 2).selectingAll(true),
+        textBox("Keypress Delay", txtKeyPressDelay, "txtKeyPressDelay").at(5, 4),
+        textBox("Sales Order Print Qty", txtSalesOrderPrintQty, "txtSalesOrderPrintQty").at(5, 1),
+        textBox("Invoice Print Qty", txtInvoicePrintQty, "txtInvoicePrintQty").at(6, 1),
+        textBox("Packing Slip Print Qty", txtPackingSlipPrintQty, "txtPackingSlipPrintQty").at(7, 1),
+        textBox("BOL Print Qty", txtPickTicketPrintQty, "txtPickTicketPrintQty").at(8, 1),
+        formattedBox("Tax Rate", txtTaxRate, "txtTaxRate", Rate).at(8, 4),
+        listBox("Default Location", cmbLocation, "cmbLocation").at(9, 1, 1, 2).withoutTypeAhead(),
+        formattedBox("Distributor Markup", txtDistributorMarkup, "txtDistributorMarkup", Rate).at(9, 4),
+        formattedBox("Wholesale Markup", txtWholesaleMarkup, "txtWholesaleMarkup", Rate).at(10, 4),
+        formattedBox("Retail Markup", txtRetailMarkup, "txtRetailMarkup", Rate).at(11, 4),
+    });
+    grid->addWidget(new QLabel(QStringLiteral("(Seconds)"), frame), 5, 5);
+    // The plain boxes cut what they hold, also a text read from the table, at 50 characters.
+    for (QLineEdit* box : {txtCompany, txtAddress1, txtAddress2, txtCity, txtZip, txtEmail, txtWebsite, txtTaxID,
+                           txtKeyPressDelay, txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty,
+                           txtPickTicketPrintQty})
+        box->setMaxLength(50);
+    // The rates name themselves in the message about a box that holds no number.
+    for (FormattedEdit* rate : {txtTaxRate, txtDistributorMarkup, txtWholesaleMarkup, txtRetailMarkup})
+        rate->setProperty("caption", m_form.labels().value(rate->objectName().mid(3)));
+
+    // Carried and saved, never shown: the footers, which no document prints.
+    for (const auto& [footer, name] : {std::pair {&txtSalesOrderFooter, "txtSalesOrderFooter"},
+                                       std::pair {&txtInvoiceFooter, "txtInvoiceFooter"},
+                                       std::pair {&txtPackingSlipFooter, "txtPackingSlipFooter"},
+                                       std::pair {&txtAcknowledgementFooter, "txtAcknowledgementFooter"}}) {
+        *footer = namedControl<QLineEdit>(this, name);
+        (*footer)->setMaxLength(250);
+        (*footer)->hide();
+    }
+
+    arrange({frame, m_form.row({saveButton("Save And Close"), exitButton()}, Qt::AlignHCenter)});
+
+    for (QLineEdit* box : {txtKeyPressDelay, txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty,
+                           txtPickTicketPrintQty})
+        box->installEventFilter(this);
+    setDefaultButton(btnSave);
+}
+
+void frmCompanyInfo::Form_Load()
+{
+    setFixedBorder();
+    moveToTopLeft();
+
+    Hourglass busy;
+    QSqlQuery states = db::exec(MainMod::g_Connection, QStringLiteral("SELECT State FROM State ORDER BY State"));
+    while (states.next())
+        cmbState->AddItem(db::toText(states.value(0)));
+    QSqlQuery locations = db::exec(MainMod::g_Connection, QStringLiteral("SELECT ID, Name FROM Location ORDER BY Name"));
+    while (locations.next())
+        cmbLocation->AddItem(db::toText(locations.value(1)), db::toId(locations.value(0)));
+    FillForm();
+}
+
+void frmCompanyInfo::FillForm()
+{
+    QSqlQuery q = db::exec(MainMod::g_Connection, QStringLiteral("SELECT %1 FROM Company ORDER BY ID LIMIT 1").arg(kColumns));
+    if (!q.next()) {
+        for (QLineEdit* box : {txtCompany, txtAddress1, txtAddress2, txtCity, txtZip, static_cast<QLineEdit*>(txtPhone),
+                               static_cast<QLineEdit*>(txtFax), txtEmail, txtWebsite, txtTaxID})
+            box->clear();
+        cmbState->setListIndex(-1);
+        cmbLocation->setListIndex(-1);
+        for (QLineEdit* box : std::initializer_list<QLineEdit*> {txtDistributorMarkup, txtWholesaleMarkup,
+                                                                 txtRetailMarkup, txtTaxRate})
+            box->setText(QStringLiteral("0"));
+        m_storedLocationId = QVariant();
+        return;
+    }
+
+    txtCompany->setText(db::toText(q.value(0)));
+    txtAddress1->setText(valueText(q.value(1)));
+    txtAddress2->setText(valueText(q.value(2)));
+    txtCity->setText(valueText(q.value(3)));
+    const QString state = valueText(q.value(4));
+    if (state.isEmpty() || !cmbState->selectText(state))
+        cmbState->setListIndex(-1);
+    txtZip->setText(valueText(q.value(5)));
+    txtPhone->setText(valueText(q.value(6)));
+    txtFax->setText(valueText(q.value(7)));
+    txtEmail->setText(valueText(q.value(8)));
+    txtWebsite->setText(valueText(q.value(9)));
+    txtTaxID->setText(valueText(q.value(10)));
+    txtKeyPressDelay->setText(valueText(q.value(11)));
+    txtSalesOrderFooter->setText(valueText(q.value(12)));
+    txtInvoiceFooter->setText(valueText(q.value(13)));
+    txtPackingSlipFooter->setText(valueText(q.value(14)));
+    txtAcknowledgementFooter->setText(valueText(q.value(15)));
+    txtSalesOrderPrintQty->setText(valueText(q.value(16)));
+    txtInvoicePrintQty->setText(valueText(q.value(17)));
+    txtPackingSlipPrintQty->setText(valueText(q.value(18)));
+    txtPickTicketPrintQty->setText(valueText(q.value(19)));
+    // Fractions: a markup or rate that is NULL shows 0, so the box always holds a number.
+    const auto fraction = [](const QVariant& v) {
+        return v.isNull() || valueText(v).isEmpty() ? QStringLiteral("0") : plainNumber(db::toNumber(v));
+    };
+    txtDistributorMarkup->setText(fraction(q.value(20)));
+    txtWholesaleMarkup->setText(fraction(q.value(21)));
+    txtRetailMarkup->setText(fraction(q.value(22)));
+    m_storedLocationId = q.value(23).isNull() ? QVariant() : QVariant(db::toId(q.value(23)));
+    if (m_storedLocationId.isNull() || !cmbLocation->selectId(m_storedLocationId.toLongLong()))
+        cmbLocation->setListIndex(-1);
+    txtTaxRate->setText(fraction(q.value(24)));
+}
+
+bool frmCompanyInfo::isQuantityBox(const QObject* box) const
+{
+    return box == txtKeyPressDelay || box == txtSalesOrderPrintQty || box == txtInvoicePrintQty ||
+           box == txtPackingSlipPrintQty || box == txtPickTicketPrintQty;
+}
+
+bool frmCompanyInfo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && isQuantityBox(watched) && !m_refusing) {
+        // Only a move of the focus inside the program counts: not a message box or menu that
+        // pops up, nor another application taking the focus.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            // Checked once the focus has settled in the box it went to, or before the button
+            // the mouse moved it to acts.
+            m_pendingCheck = static_cast<QLineEdit*>(watched);
+            QMetaObject::invokeMethod(this, [this] { runPendingCheck(); }, Qt::QueuedConnection);
+        }
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+void frmCompanyInfo::Form_Unload()
+{
+    m_closed = true;
+}
+
+bool frmCompanyInfo::runPendingCheck()
+{
+    QLineEdit* box = std::exchange(m_pendingCheck, nullptr);
+    return box == nullptr || checkOnLeaving(box);
+}
+
+bool frmCompanyInfo::checkOnLeaving(QLineEdit* box)
+{
+    // The focus also leaves the box when the window closes: nothing to check then.
+    if (m_closed || m_refusing || numberOrZero(box->text()) >= 1)
+        return true;
+    refuse(box, box == txtKeyPressDelay ? QStringLiteral("Quantity must be greater than 0.")
+                                        : QStringLiteral("Print quantity must be greater than 0."));
+    return false;
+}
+
+void frmCompanyInfo::refuse(QLineEdit* box, const QString& message)
+{
+    // While the focus goes back, the box it had moved to is not checked in its turn.
+    m_refusing = true;
+    MsgBox(message, QStringLiteral("Invalid Entry"), Buttons::Ok, Icon::None);
+    box->setFocus();
+    m_refusing = false;
+}
+
+std::optional<double> frmCompanyInfo::numberOf(QLineEdit* box)
+{
+    // Read as every number box is ("1,5" is refused, not read as 15); a rate may be typed as a
+    // percentage ("8.25%" is 0.0825), as the box shows it.
+    const bool rate = box == txtDistributorMarkup || box == txtWholesaleMarkup || box == txtRetailMarkup ||
+                      box == txtTaxRate;
+    const std::optional<double> value = readNumber(box->text(), rate);
+    if (value)
+        return value;
+    if (box == txtKeyPressDelay)
+        refuse(box, QStringLiteral("Quantity must be greater than 0."));
+    else if (isQuantityBox(box))
+        refuse(box, QStringLiteral("Print quantity must be greater than 0."));
+    else
+        refuse(box, QStringLiteral("%1 must be a number.").arg(box->property("caption").toString()));
+    return std::nullopt;
+}
+
+void frmCompanyInfo::btnSave_Click()
+{
+    // A click moves the focus out of the box first: its check comes before the save, and a
+    // refusal stops the save.
+    if (!runPendingCheck())
+        return;
+    RecordWindow::btnSave_Click();
+}
+
+Saved frmCompanyInfo::saveRecord()
+{
+    // Every number box must hold a number; no text ever reaches a number column.
+    const std::optional<double> delay = numberOf(txtKeyPressDelay);
+    if (!delay)
+        return Saved::Refused;
+    QVariantList quantities;
+    const QPair<QLineEdit*, const char*> quantityBoxes[] = {{txtSalesOrderPrintQty, "Sales Order Print Qty"},
+                                                            {txtInvoicePrintQty, "Invoice Print Qty"},
+                                                            {txtPackingSlipPrintQty, "Packing Slip Print Qty"},
+                                                            {txtPickTicketPrintQty, "BOL Print Qty"}};
+    for (const auto& [box, caption] : quantityBoxes) {
+        const std::optional<double> value = numberOf(box);
+        if (!value)
+            return Saved::Refused;
+        // The program keeps print quantities as 16-bit whole numbers.
+        const std::optional<qint16> whole = toWhole16(*value);
+        if (!whole) {
+            refuse(box, QStringLiteral("%1 is out of range: it must lie between -32,768 and 32,767.").arg(QLatin1String(caption)));
+            return Saved::Refused;
+        }
+        quantities << QVariant(qint64(*whole));
+    }
+    QVariantList fractions;
+    for (QLineEdit* box : std::initializer_list<QLineEdit*> {txtDistributorMarkup, txtWholesaleMarkup,
+                                                             txtRetailMarkup, txtTaxRate}) {
+        const std::optional<double> value = numberOf(box);
+        if (!value)
+            return Saved::Refused;
+        fractions << *value;
+    }
+    QVariant location;
+    if (cmbLocation->ListIndex() >= 0)
+        location = cmbLocation->CurrentId();
+    else
+        location = m_storedLocationId.isNull() ? QVariant(qint64(0)) : m_storedLocationId;
+
+    // Every column, in the order the table lists them; texts exactly as their boxes hold them.
+    // An empty text, never NULL.
+    const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
+    const QVariantList values = {txtCompany->text(),
+                                 txtAddress1->text(),
+                                 txtAddress2->text(),
+                                 txtCity->text(),
+                                 text(cmbState->Text()),
+                                 txtZip->text(),
+                                 txtPhone->text(),
+                                 txtFax->text(),
+                                 txtEmail->text(),
+                                 txtWebsite->text(),
+                                 txtTaxID->text(),
+                                 *delay,
+                                 txtSalesOrderFooter->text(),
+                                 txtInvoiceFooter->text(),
+                                 txtPackingSlipFooter->text(),
+                                 txtAcknowledgementFooter->text(),
+                                 quantities[0],
+                                 quantities[1],
+                                 quantities[2],
+                                 quantities[3],
+                                 fractions[0],
+                                 fractions[1],
+                                 fractions[2],
+                                 location,
+                                 fractions[3]};
+
+    const QSqlDatabase& conn = MainMod::g_Connection;
+    db::Transaction transaction(conn, db::Transaction::Lock::Immediate);
+    if (db::exists(conn, QStringLiteral("SELECT 1 FROM Company"))) {
+        QStringList assignments;
+        for (const QString& column : kColumns.split(QStringLiteral(", ")))
+            assignments << column + QStringLiteral(" = ?");
+        db::exec(conn,
+                 QStringLiteral("UPDATE Company SET %1 WHERE %2").arg(assignments.join(QStringLiteral(", ")),
+                                                                      kFirstRow),
+                 values);
+    } else {
+        QStringList marks;
+        for (int i = 0; i < values.size(); ++i)
+            marks << QStringLiteral("?");
+        db::exec(conn, QStringLiteral("INSERT INTO Company (%1) VALUES (%2)").arg(kColumns, marks.join(u',')), values);
+    }
+    transaction.commit();
+    return Saved::Written;
+}
+
+void frmCompanyInfo::afterSave()
+{
+    Unload();
+    MainMod::LoadCompanySettings();
+}
+
+}  // namespace shell

@@ -1,0 +1,310 @@
+#include "app/frmUserEntry.h"
+
+#include "session/MainMod.h"
+#include "app/Users.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/FormattedEdit.h"
+#include "toolkit/Hourglass.h"
+#include "toolkit/IdCombo.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Numbers.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPalette>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kUserType = QStringLiteral("User");
+const QString kTable = QStringLiteral("User");
+
+// Shows every character of a password box as "*".
+class AsteriskStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+void fillPermissions(QListWidget* list, QListWidget* ids, const QList<shell::ListEntry>& entries)
+{
+    list->clear();
+    ids->clear();
+    for (const shell::ListEntry& e : entries) {
+        list->addItem(e.text);
+        ids->addItem(QString::number(e.id));
+    }
+}
+
+QList<qint64> idsOf(const QListWidget* ids)
+{
+    QList<qint64> result;
+    for (int i = 0; i < ids->count(); ++i)
+        result << ids->item(i)->text().toLongLong();
+    return result;
+}
+
+}  // namespace
+
+frmUserEntry::frmUserEntry()
+    : RecordWindow({.caption = QStringLiteral("User Entry/Edit"),
+                    .required = QStringLiteral("Name and Type are Required."),
+                    .noun = QStringLiteral("user"),
+                    .deleteQuestion = QStringLiteral("Are you sure you want to delete this user?"),
+                    .cannotDelete = QStringLiteral("Cannot delete the select user because they are used in one or more "
+                                                   "orders or customers."),
+                    .showsUnnamed = true})
+{
+    using shell::formats::Phone;
+    using U = users::User;
+    // Each box shows its column of the user; the password is never shown. The address boxes
+    // select their text on entry; the name, sign-in and quantity boxes do not.
+    m_form.setSelectAll(false);
+
+    // ---- The selector; the user's information with the printing preferences; the buttons;
+    // the permissions below ----
+    QHBoxLayout* selector = m_form.row({shell::listBox("Select User:", cmbUser, "cmbUser").kept().stretch(1).wide(3600)});
+
+    auto* info = new QGroupBox(QStringLiteral("User Information"), this);
+    auto* infoLayout = new QGridLayout(info);
+    m_form.addRows(infoLayout, {shell::idLabel(lblID)});
+    auto* left = new QGridLayout;
+    infoLayout->addLayout(left, 1, 0, 1, 2);
+    m_form.addRows(left, {
+        shell::textBox("Name", txtName, "txtName").wide(3600).required().shows(&U::name),
+        shell::textBox("Address1", "txtAddress1", 50).selectingAll(true).shows(&U::address1),
+        shell::textBox("Address2", "txtAddress2", 50).selectingAll(true).shows(&U::address2),
+        shell::textBox("City", "txtCity", 50).selectingAll(true).shows(&U::city),
+        shell::inRow("State/Zip", {shell::listBox(nullptr, cmbState, "cmbState").checkedAs("State").wide(1000).shows(&U::state),
+                                   shell::textBox(nullptr, "txtZip", 50).checkedAs("Zip").selectingAll(true).stretch(1).shows(&U::zip)}),
+        shell::formattedBox("Phone", "txtPhone", Phone, 64).selectingAll(true).shows(&U::phone),
+        shell::formattedBox("Fax", "txtFax", Phone, 64).selectingAll(true).shows(&U::fax),
+        shell::textBox("Email", "txtEmail", 50).selectingAll(true).shows(&U::email),
+    });
+    left->setRowStretch(left->rowCount(), 1);
+
+    auto* right = new QGridLayout;
+    infoLayout->addLayout(right, 1, 2);
+    infoLayout->setColumnStretch(1, 1);
+    m_form.addRows(right, {
+        shell::listBox("Type", cmbType, "cmbType").required().shows(&U::type),
+        shell::textBox("Username", "txtUsername", 50).shows(&U::username),
+        shell::textBox("Password", txtPassword, "txtPassword", 50),
+    });
+    QHBoxLayout* ticks = m_form.row({shell::checkBox("Inactive", "chkInactive").shows(&U::inactive),
+                                     shell::checkBox("Sales Rep", "chkSalesRep").shows(&U::salesRep)});
+    ticks->addStretch();
+    right->addLayout(ticks, right->rowCount(), 1);
+    auto* printing = new QGroupBox(QStringLiteral("Printing Preferences"), info);
+    auto* printingGrid = new QGridLayout(printing);
+    m_form.addRows(printingGrid, {
+        shell::textBox("Sales Order Qty", txtSalesOrderPrintQty, "txtSalesOrderPrintQty", 50).emptyAs("1"),
+        shell::textBox("Invoice Qty", txtInvoicePrintQty, "txtInvoicePrintQty", 50).emptyAs("1"),
+        shell::textBox("Pack. Slip Qty", txtPackingSlipPrintQty, "txtPackingSlipPrintQty", 50).emptyAs("1"),
+        shell::textBox("BOL Qty", txtPickTicketPrintQty, "txtPickTicketPrintQty", 50).emptyAs("1"),
+    });
+    m_quantityBoxes = {txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty, txtPickTicketPrintQty};
+    right->addWidget(printing, right->rowCount(), 0, 1, 2);
+    right->setRowStretch(right->rowCount(), 1);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    auto* asterisks = new AsteriskStyle;
+    asterisks->setParent(txtPassword);
+    txtPassword->setStyle(asterisks);
+
+    QHBoxLayout* buttons = m_form.row({deleteButton(), newButton(), saveButton(), exitButton()});
+
+    // Each permission list has its hidden twin of IDs, entry for entry.
+    const auto permissionList = [this](const char* name, const char* twinName, QListWidget*& twin) {
+        auto* l = shell::namedControl<QListWidget>(this, name);
+        l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        l->setSortingEnabled(false);
+        l->setMinimumWidth(shell::twipsToPixelsX(3600));
+        l->setFixedHeight(shell::twipsToPixelsY(2400));
+        twin = shell::namedControl<QListWidget>(this, twinName);
+        twin->hide();
+        return l;
+    };
+    lstAllPermissions = permissionList("lstAllPermissions", "lstAllPermissionsID", lstAllPermissionsID);
+    lstUserPermissions = permissionList("lstUserPermissions", "lstUserPermissionsID", lstUserPermissionsID);
+    auto* permissions = new QGroupBox(QStringLiteral("Permissions"), this);
+    auto* permissionsLayout = new QGridLayout(permissions);
+    permissionsLayout->addWidget(new QLabel(QStringLiteral("All Permissions"), permissions), 0, 0);
+    permissionsLayout->addWidget(new QLabel(QStringLiteral("User Permissions"), permissions), 0, 2);
+    m_form.addRows(permissionsLayout, {shell::control(nullptr, lstAllPermissions, nullptr).at(1, 0),
+                                       shell::control(nullptr, lstUserPermissions, nullptr).at(1, 2)});
+    auto* moves = new QVBoxLayout;
+    moves->addStretch();
+    m_form.addRow(moves, {shell::button("Add >", btnAdd, "btnAdd"), shell::button("< Rem", btnRemove, "btnRemove"),
+                          shell::button("Add >>", btnAddAll, "btnAddAll"), shell::button("<< Rem", btnRemoveAll, "btnRemoveAll")});
+    moves->addStretch();
+    permissionsLayout->addLayout(moves, 1, 1);
+
+    arrange({selector, info, permissions, buttons});
+    setRecordControls(cmbUser, txtName);
+
+    // ---- Events ----
+    // The type rule follows every change of the type's selection, emptied or set by the window.
+    connect(cmbType, &QComboBox::currentIndexChanged, this, [this] { cmbType_Click(); });
+    shell::onClicks(this, {{btnAdd, &frmUserEntry::btnAdd_Click},
+                           {btnRemove, &frmUserEntry::btnRemove_Click},
+                           {btnAddAll, &frmUserEntry::btnAddAll_Click},
+                           {btnRemoveAll, &frmUserEntry::btnRemoveAll_Click}});
+}
+
+// ---- Opening ----
+
+void frmUserEntry::Form_Load()
+{
+    DisablePermissionLists();
+    RecordWindow::Form_Load();
+}
+
+void frmUserEntry::bindRecords()
+{
+    shell::fillList(cmbUser, users::userList(MainMod::g_Connection));
+}
+
+void frmUserEntry::bindLists()
+{
+    shell::fillList(cmbType, users::userTypeList(MainMod::g_Connection));
+    shell::fillList(cmbState, shell::readTexts(MainMod::g_Connection,
+                                               QStringLiteral("SELECT State FROM State ORDER BY %1")
+                                                   .arg(db::nameOrder(QStringLiteral("State")))));
+    BindAllPermissions();
+}
+
+void frmUserEntry::BindAllPermissions()
+{
+    fillPermissions(lstAllPermissions, lstAllPermissionsID, users::permissionList(MainMod::g_Connection));
+}
+
+// ---- Showing and clearing ----
+
+void frmUserEntry::clearFields()
+{
+    m_form.clear();
+    for (QListWidget* l : {lstAllPermissions, lstAllPermissionsID, lstUserPermissions, lstUserPermissionsID})
+        l->clear();
+}
+
+void frmUserEntry::showRecord(qint64 id)
+{
+    shell::Hourglass hourglass;
+    const std::optional<users::User> found = users::loadUser(MainMod::g_Connection, id);
+    if (!found) {
+        // Deleted at another workstation since the list was filled: shown as a new user.
+        BindAllPermissions();
+        return;
+    }
+    const users::User& u = *found;
+    showLoaded(found);
+    for (size_t i = 0; i < 4; ++i)
+        if (!u.printQty[i].isEmpty())
+            m_quantityBoxes[static_cast<int>(i)]->setText(u.printQty[i]);
+    fillPermissions(lstAllPermissions, lstAllPermissionsID, users::otherPermissions(MainMod::g_Connection, u.id));
+    fillPermissions(lstUserPermissions, lstUserPermissionsID, users::grantedPermissions(MainMod::g_Connection, u.id));
+}
+
+// ---- The type rule ----
+
+void frmUserEntry::cmbType_Click()
+{
+    if (cmbType->Text() == kUserType)
+        EnablePermissionLists();
+    else
+        DisablePermissionLists();
+}
+
+void frmUserEntry::setPermissionListsEnabled(bool enabled)
+{
+    for (QListWidget* l : {lstAllPermissions, lstUserPermissions}) {
+        l->setEnabled(enabled);
+        QPalette palette = l->palette();
+        const QColor background = enabled ? QColor(Qt::white) : QApplication::palette().color(QPalette::Button);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::Base, background);
+        l->setPalette(palette);
+    }
+    for (QPushButton* b : {btnAdd, btnRemove, btnAddAll, btnRemoveAll})
+        b->setEnabled(enabled);
+}
+
+void frmUserEntry::EnablePermissionLists()
+{
+    setPermissionListsEnabled(true);
+}
+
+void frmUserEntry::DisablePermissionLists()
+{
+    setPermissionListsEnabled(false);
+}
+
+// ---- Moving permissions ----
+
+void frmUserEntry::moveEntries(QListWidget* from, QListWidget* fromIds, QListWidget* to, QListWidget* toIds, bool all)
+{
+    for (int i = from->count() - 1; i >= 0; --i) {
+        if (!all && !from->item(i)->isSelected())
+            continue;
+        to->addItem(from->item(i)->text());
+        toIds->addItem(fromIds->item(i)->text());
+        delete from->takeItem(i);
+        delete fromIds->takeItem(i);
+    }
+}
+
+void frmUserEntry::btnAdd_Click()
+{
+    moveEntries(lstAllPermissions, lstAllPermissionsID, lstUserPermissions, lstUserPermissionsID, false);
+}
+
+void frmUserEntry::btnRemove_Click()
+{
+    moveEntries(lstUserPermissions, lstUserPermissionsID, lstAllPermissions, lstAllPermissionsID, false);
+}
+
+void frmUserEntry::btnAddAll_Click()
+{
+    moveEntries(lstAllPermissions, lstAllPermissionsID, lstUserPermissions, lstUserPermissionsID, true);
+}
+
+void frmUserEntry::btnRemoveAll_Click()
+{
+    moveEntries(lstUserPermissions, lstUserPermissionsID, lstAllPermissions, lstAllPermissionsID, true);
+}
+
+// ---- Save, Delete ----
+
+shell::Saved frmUserEntry::saveRecord()
+{
+    users::User u = shownRecord<users::User>();
+    u.password = txtPassword->text();
+    for (int i = 0; i < 4; ++i)
+        u.printQty[static_cast<size_t>(i)] = m_quantityBoxes[i]->text();
+
+    if (!shell::CheckWidths(kTable, users::textValues(u), m_form.labels()))
+        return shell::Saved::Refused;
+    if (!shell::CheckNumbers(kTable, users::numberValues(u), m_form.labels()))
+        return shell::Saved::Refused;
+    // A row gone at another workstation since it was shown: nothing is written, and the window
+    // then holds the user as a new one, so the administrator decides.
+    return savedAs(users::saveUser(MainMod::g_Connection, u, idsOf(lstUserPermissionsID), MainMod::g_UserName));
+}
+
+bool frmUserEntry::deleteRecord()
+{
+    return users::deleteUser(MainMod::g_Connection, lblID->text().toLongLong());
+}

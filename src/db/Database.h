@@ -1,0 +1,221 @@
+#pragma once
+// The database layer: one place for the connection string, the dialect rules of the two
+// engines, bound statements and the transaction guard. Every statement of the system goes
+// through here.
+#include <QAnyStringView>
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3_stmt;
+struct pg_result;
+
+namespace db {
+
+enum class Engine { SQLite, PostgreSQL };
+
+// Why a statement or a connection failed, as far as the user can act on it.
+enum class FailureKind {
+    Other,        // any other failure of a statement
+    Busy,         // another workstation holds the database: try again
+    ReadOnly,     // the database file cannot be written
+    Unreachable,  // the server cannot be reached
+    Gone,         // the database file was deleted or replaced while the program ran
+};
+
+// A failure of the database. Its text, a sentence for the user followed by the driver's own
+// text as detail, never holds a password.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const std::string& text, FailureKind kind = FailureKind::Other)
+        : std::runtime_error(text), m_kind(kind)
+    {
+    }
+    explicit DbError(const char* text) : std::runtime_error(text) {}
+    QString message() const { return QString::fromUtf8(what()); }
+    FailureKind kind() const { return m_kind; }
+
+private:
+    FailureKind m_kind = FailureKind::Other;
+};
+
+// What the connection string says: Driver, Database, Host, Port, User, Password, Timeout.
+struct ConnectionSettings {
+    Engine engine = Engine::SQLite;
+    QString database;
+    QString host;
+    int port = 0;
+    QString user;
+    QString password;
+    int timeoutSeconds = 10;
+};
+
+// Parses "Key=Value;Key=Value". Keys are case-insensitive; a value may be double-quoted to
+// hold a semicolon. Throws DbError for a malformed string or an unknown driver or key.
+ConnectionSettings parseConnectionString(const QString& text);
+
+enum class OpenMode { ExistingOnly, CreateIfMissing };
+
+// Opens a connection under the given Qt connection name. A SQLite file that does not exist
+// is refused unless mode is CreateIfMissing. Throws DbError.
+QSqlDatabase openConnection(const ConnectionSettings& settings,
+                            const QString& connectionName = QLatin1String(QSqlDatabase::defaultConnection),
+                            OpenMode mode = OpenMode::ExistingOnly);
+
+Engine engineOf(const QSqlDatabase& database);
+
+// Refuses values that no statement may carry: a text holding a NUL character, which the
+// PostgreSQL driver would cut short. Every statement of this layer checks its values so before
+// it runs, on both engines alike; code that binds values itself calls it first. Throws DbError.
+void checkValues(const QVariantList& params);
+
+// Runs one statement with its values bound in order ('?' placeholders). Throws DbError.
+QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
+
+// One row of a list: a record's key and its text.
+struct KeyedText {
+    qint64 key = 0;
+    QString text;
+};
+// Runs a statement whose first column is a key and whose second is a text, and reads every row
+// in its order; the values read as toId and toText read them (NULL: 0 and ""). On SQLite the
+// rows come through the engine's own interface, without a variant per value, as lists of every
+// customer or item need. Throws DbError.
+QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
+
+// One row of a result where it lies, for reading many rows without a variant per value: on
+// SQLite straight from the engine, on PostgreSQL from the driver's row.
+class RowView {
+public:
+    enum class Type { Null, Integer, Real, Text, Other };
+    int columns() const { return int(m_types.size()); }
+    Type type(int i) const;
+    qint64 integer(int i) const;  // an Integer value (a Real one truncated)
+    double real(int i) const;     // a Real or Integer value
+    // The text of a Text value, as the engine gives it (UTF-8; on PostgreSQL a date as its ISO
+    // text). Valid until the next row.
+    QAnyStringView text(int i) const;
+    // The value as the driver gives it (dates as dates on PostgreSQL, as ISO text on SQLite).
+    QVariant value(int i) const;
+    // The type of the result's column, as the driver reports it (PostgreSQL NUMERIC: Double).
+    QMetaType columnType(int i) const { return m_types[size_t(i)]; }
+
+private:
+    friend void readRows(const QSqlDatabase&, const QString&, const QVariantList&,
+                         const std::function<void(const RowView&)>&);
+    const QVariant& fetched(int i) const;
+
+    ::sqlite3_stmt* m_statement = nullptr;     // SQLite
+    const QSqlQuery* m_query = nullptr;       // PostgreSQL: the driver's row
+    ::pg_result* m_result = nullptr;          // and its result, read where it lies
+    int m_row = -1;
+    mutable std::vector<QVariant> m_values;   // its values, each fetched when first asked for
+    mutable std::vector<char> m_fetched;
+    std::vector<QMetaType> m_types;
+};
+
+// Runs a statement and hands each row to `row`, in order, as a RowView. Throws DbError.
+void readRows(const QSqlDatabase& database, const QString& sql, const QVariantList& params,
+              const std::function<void(const RowView&)>& row);
+
+// A digest of every value of every row a statement returns, in their order (SHA-1; NULL,
+// whole numbers, other numbers and texts told apart), with the number of rows and the first
+// value of the first row (invalid without rows). On SQLite the rows are read through the
+// engine's own interface, without a variant per value. Two runs give the same digest exactly
+// when they return the same values on the same connection. Throws DbError.
+struct RowsDigest {
+    QByteArray digest;
+    qint64 rows = 0;
+    QVariant firstValue;
+};
+RowsDigest digestRows(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
+
+// First column of the first row, or an invalid QVariant when there is no row.
+QVariant scalar(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
+
+// True when the statement returns at least one row.
+bool exists(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
+
+// Runs an INSERT and returns the identity value the database gave the new row
+// (INSERT ... RETURNING on both engines). idColumn is the identity column's name.
+qint64 insertReturningId(const QSqlDatabase& database, const QString& insertSql,
+                         const QVariantList& params, const QString& idColumn = QStringLiteral("ID"));
+
+// Dialect fragments. Each returns SQL text with one '?' placeholder where noted.
+// Names are compared without regard to case and trailing blanks: "col = ?" the database's way.
+QString nameEquals(const QString& column);
+// Orders by a name without regard to case.
+QString nameOrder(const QString& column);
+// The LIKE of every search: "col LIKE ?" without regard to case, "%" and "_" as wildcards and
+// no escape character, so a backslash means itself on both engines.
+QString likeInsensitive(const QSqlDatabase& database, const QString& column);
+
+// The kind of each result column of a statement: the driver's type, except that a column of a
+// table declared DATE or DATETIME is QDate or QDateTime also on SQLite, which gives such
+// values back as text. An expression's result (no table column behind it) keeps the
+// driver's type, which on SQLite is text for anything that is not a number.
+std::vector<QMetaType> columnTypes(const QSqlQuery& query);
+
+// Values read back from either engine.
+QDate toDate(const QVariant& value);
+QDateTime toDateTime(const QVariant& value);
+double toNumber(const QVariant& value);  // NULL and empty read as 0
+qint64 toId(const QVariant& value);      // NULL and empty read as 0
+QString toText(const QVariant& value);   // NULL reads as ""
+
+// Values bound for a NULL of the column's kind.
+QVariant nullInt();
+QVariant nullNumber();
+QVariant nullText();
+
+// The key of the PostgreSQL advisory lock that Transaction::Lock::Immediate takes: one fixed
+// number for the whole program, so every writer waits for the one before it.
+constexpr qint64 kWriterLockKey = 0x4F72644D676D7401;  // "OrdMgmt" 1
+
+// The scoped transaction guard. Guards nest on one connection: only the outermost one
+// begins and ends the transaction, so a procedure that writes several statements can be
+// called on its own or inside a larger save. Destroyed without commit() it rolls back.
+class Transaction {
+public:
+    // Immediate: take the write lock at once (SQLite BEGIN IMMEDIATE; PostgreSQL the program's
+    // advisory lock right after BEGIN). Every transaction that reads rows to decide what it
+    // writes opens with it.
+    enum class Lock { Deferred, Immediate };
+    explicit Transaction(const QSqlDatabase& database, Lock lock = Lock::Deferred);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    QSqlDatabase m_db;
+    bool m_outermost = false;
+    bool m_done = false;
+};
+
+// Removes a secret from a text meant for the user. A secret of four characters or more is
+// removed wherever it occurs; a shorter one only where it stands alone (not inside a word),
+// so that the rest of the text stays readable.
+QString scrub(QString text, const QString& secret);
+
+// True when the file a SQLite connection opened is no longer the one its path names (deleted,
+// or replaced by another file). Always false for PostgreSQL and in-memory databases.
+bool databaseFileReplaced(const QSqlDatabase& database);
+
+// True when the database file of a SQLite connection cannot be written by this program.
+bool databaseFileReadOnly(const QSqlDatabase& database);
+
+// For tests: a function called with the text of every statement before it runs (BEGIN and
+// COMMIT included); throwing from it fails that statement as the database would. An empty
+// function removes it. Returns the one it replaced.
+using StatementHook = std::function<void(const QString& sql)>;
+StatementHook setStatementHook(StatementHook hook);
+
+}  // namespace db
