@@ -200,60 +200,52 @@ void orderOneStatement(benchmark::State& state)
     state.counters["rows"] = double(rows);
 }
 
-// The navigator open with its criteria set and its Find button, or nullptr (skipped).
-shell::ChildWindow* navigatorFor(benchmark::State& state, const Navigator& n, QPushButton*& find, shell::FlexGrid*& grid)
+// Runs `round` for each round of the benchmark on the navigator, opened with its criteria set
+// (skipped without a server), with its Find button and result grid; closes it at the end.
+void withNavigator(benchmark::State& state, const Navigator& n,
+                   const std::function<void(QPushButton& find, shell::FlexGrid& grid)>& round)
 {
     if (skipWithoutServer(state))
-        return nullptr;
+        return;
     shell::ChildWindow* navigator = n.open(int(state.range(1)));
-    find = navigator->findChild<QPushButton*>(QStringLiteral("btnFind"));
-    grid = navigator->findChild<shell::FlexGrid*>(QLatin1String(n.grid));
+    auto* find = navigator->findChild<QPushButton*>(QStringLiteral("btnFind"));
+    auto* grid = navigator->findChild<shell::FlexGrid*>(QLatin1String(n.grid));
     QCoreApplication::processEvents();
-    return navigator;
+    for (auto _ : state)
+        round(*find, *grid);
+    navigator->Unload();
 }
 
 void firstRows(benchmark::State& state, const Navigator& n)
 {
-    QPushButton* find = nullptr;
-    shell::FlexGrid* grid = nullptr;
-    shell::ChildWindow* navigator = navigatorFor(state, n, find, grid);
-    if (!navigator)
-        return;
-    for (auto _ : state) {
-        state.SetIterationTime(timeFirstRows(*grid, [find] { find->click(); }));
+    withNavigator(state, n, [&state](QPushButton& find, shell::FlexGrid& grid) {
+        state.SetIterationTime(timeFirstRows(grid, [&find] { find.click(); }));
         state.PauseTiming();
-        state.counters["shown"] = grid->model()->rowCount();
-        grid->setRows(0);
+        state.counters["shown"] = grid.model()->rowCount();
+        grid.setRows(0);
         QCoreApplication::processEvents();
         state.ResumeTiming();
-    }
-    navigator->Unload();
+    });
 }
 
 void wholeFill(benchmark::State& state, const Navigator& n)
 {
-    QPushButton* find = nullptr;
-    shell::FlexGrid* grid = nullptr;
-    shell::ChildWindow* navigator = navigatorFor(state, n, find, grid);
-    if (!navigator)
-        return;
-    for (auto _ : state) {
+    withNavigator(state, n, [&state](QPushButton& find, shell::FlexGrid& grid) {
         state.PauseTiming();
-        const qint64 before = emptyAndMeasure(*grid);
+        const qint64 before = emptyAndMeasure(grid);
         state.ResumeTiming();
-        state.SetIterationTime(timeWholeFill(*grid, [find] { find->click(); }));
+        state.SetIterationTime(timeWholeFill(grid, [&find] { find.click(); }));
         state.PauseTiming();
         const qint64 peak = peakResidentBytes() - before;
         const qint64 held = residentBytes() - before;
-        const qint64 characters = gridCharacters(*grid);
-        state.counters["rows"] = grid->Rows() - 1;
+        const qint64 characters = gridCharacters(grid);
+        state.counters["rows"] = grid.Rows() - 1;
         state.counters["peakMiB"] = double(peak) / (1 << 20);
         state.counters["heldMiB"] = double(held) / (1 << 20);
         state.counters["textMiB"] = double(characters) / (1 << 20);
         state.counters["peakPerText"] = characters ? double(peak) / double(characters) : 0;
         state.ResumeTiming();
-    }
-    navigator->Unload();
+    });
 }
 
 }  // namespace

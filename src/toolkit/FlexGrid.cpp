@@ -756,10 +756,7 @@ void FlexGrid::StreamList(const QStringList& headers, std::unique_ptr<GridRowSou
     setRedraw(true);
     m_fill->untold = Rows();
     m_fill->told.start();
-    if (done)
-        endFill();
-    else
-        m_fillTimer->start();
+    goOnOrEnd(done);
 }
 
 // Reads rows from the fill's source into the grid's rows (not yet into the view). True when
@@ -797,6 +794,11 @@ void FlexGrid::fillSlice()
         m_fill->untold = Rows();
         m_fill->told.restart();
     }
+    goOnOrEnd(done);
+}
+
+void FlexGrid::goOnOrEnd(bool done)
+{
     if (done)
         endFill();
     else

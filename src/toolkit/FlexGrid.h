@@ -308,6 +308,7 @@ private:
     // A fill from a source: a slice of rows read and shown, the end of it, stopping it.
     bool readSlice(const QDeadlineTimer& deadline, int minRows, int maxRows);
     void fillSlice();
+    void goOnOrEnd(bool done);  // the next slice soon, or the end of the fill
     void endFill();
     void appendRowsToView(int firstRow);
     // Totals of the rows [from, to) of `rows`, and a new total row.

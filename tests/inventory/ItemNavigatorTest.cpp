@@ -261,25 +261,14 @@ TEST_P(ItemNavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSearchStateme
         return rows;
     };
 
-    testsupport::SlowFill slow(1);
-    const struct {
-        const char* label;
-        std::function<void()> change;
-        QString where;
-    } rounds[] = {
-        {"every item", [] {}, {}},
-        {"a criterion", [this] { control<shell::IdCombo>(w, "cmbLocation")->selectText(s("North")); },
-         s(" AND ItemLocation.LocationID = %1").arg(north)},
-    };
-    for (const auto& round : rounds) {
-        SCOPED_TRACE(round.label);
-        round.change();
-        find();
-        ASSERT_TRUE(stockGrid()->Filling());
-        testsupport::letFillEnd(stockGrid());
-        EXPECT_EQ(testsupport::gridRows(*stockGrid(), {11, 2, 3}),
-                  quantities(testsupport::statementRows(conn(), oneStatement.arg(round.where))));
-    }
+    testsupport::expectFillsOfOneStatement(conn(), *stockGrid(), [this] { find(); }, {11, 2, 3}, oneStatement,
+                                          {
+                                              {"every item", [] {}, {}},
+                                              {"a criterion",
+                                               [this] { control<shell::IdCombo>(w, "cmbLocation")->selectText(s("North")); },
+                                               s(" AND ItemLocation.LocationID = %1").arg(north)},
+                                          },
+                                          quantities);
 }
 
 TEST_P(ItemNavigatorTest, DuringALongFillAnItemShowsItsLinesAndANewSearchOrClearLeavesOnlyItsResult)
@@ -297,17 +286,8 @@ TEST_P(ItemNavigatorTest, DuringALongFillAnItemShowsItsLinesAndANewSearchOrClear
     EXPECT_EQ(stockGrid()->Row(), totalRowOf(bolt));
     EXPECT_EQ(grid("vsfgSalesOrders")->Rows(), 2);
 
-    find();
-    ASSERT_TRUE(stockGrid()->Filling());
-    click(w, "btnClear");
-    testsupport::turnEventLoop(10);
-    EXPECT_EQ(stockGrid()->Rows(), 0);
-
-    find();
-    ASSERT_TRUE(stockGrid()->Filling());
-    control<QLineEdit>(w, "txtPartNumber")->setText(s("nut"));
-    find();
-    testsupport::letFillEnd(stockGrid());
+    testsupport::clearAndFindAgainDuringFills(*stockGrid(), [this] { find(); }, [this] { click(w, "btnClear"); },
+                                              [this] { control<QLineEdit>(w, "txtPartNumber")->setText(s("nut")); });
     EXPECT_EQ(testsupport::gridRows(*stockGrid(), {11}), (QStringList {QString::number(nutA), QString::number(nutB)}));
 }
 

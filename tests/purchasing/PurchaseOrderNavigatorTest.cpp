@@ -126,11 +126,7 @@ TEST_P(PurchaseOrderNavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSear
 {
     // Vendors without a name, with an empty one, one deleted and one in lower case, and an
     // order without a vendor.
-    const qint64 nameless = insert(s("Vendor"), {{"Name", QVariant()}});
-    const qint64 empty = insert(s("Vendor"), {{"Name", ""}});
-    const qint64 deleted = insert(s("Vendor"), {{"Name", "Gone"}});
-    const qint64 aardvark = insert(s("Vendor"), {{"Name", "aardvark"}});
-    db::exec(conn(), s("DELETE FROM Vendor WHERE ID = ?"), {deleted});
+    const auto [nameless, empty, deleted, aardvark] = testsupport::addAwkwardParties(conn(), s("Vendor"));
     const auto order = [this](const QVariant& vendor) {
         insert(s("PurchaseOrder"), {{"VendorID", vendor}, {"Status", "Open"}, {"ShipToLocationID", home}});
     };
@@ -144,33 +140,22 @@ TEST_P(PurchaseOrderNavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSear
                                    "LEFT JOIN Location ON PurchaseOrder.ShipToLocationID = Location.ID%1 "
                                    "ORDER BY LOWER(Vendor.Name), PurchaseOrder.ID");
 
-    testsupport::SlowFill slow(1);
-    const struct {
-        const char* label;
-        std::function<void()> change;
-        QString where;
-    } rounds[] = {
-        {"vendors of names of their own", [] {}, {}},
-        {"a criterion", [this] { control<shell::IdCombo>("cmbStatus")->selectText(s("Open")); },
-         s(" WHERE PurchaseOrder.Status = 'Open'")},
-        {"two vendors of one name",
-         [&] {
-             click("btnClear");
-             const qint64 twin = insert(s("Vendor"), {{"Name", "ACME SUPPLY"}});
-             order(twin);
-             order(acme);
-             order(twin);
-         },
-         {}},
-    };
-    for (const auto& round : rounds) {
-        SCOPED_TRACE(round.label);
-        round.change();
-        click("btnFind");
-        ASSERT_TRUE(orders()->Filling());
-        testsupport::letFillEnd(orders());
-        EXPECT_EQ(testsupport::gridRows(*orders(), {0, 1, 8}), testsupport::statementRows(conn(), oneStatement.arg(round.where)));
-    }
+    testsupport::expectFillsOfOneStatement(conn(), *orders(), [this] { click("btnFind"); }, {0, 1, 8}, oneStatement,
+                                          {
+                                              {"vendors of names of their own", [] {}, {}},
+                                              {"a criterion",
+                                               [this] { control<shell::IdCombo>("cmbStatus")->selectText(s("Open")); },
+                                               s(" WHERE PurchaseOrder.Status = 'Open'")},
+                                              {"two vendors of one name",
+                                               [&] {
+                                                   click("btnClear");
+                                                   const qint64 twin = insert(s("Vendor"), {{"Name", "ACME SUPPLY"}});
+                                                   order(twin);
+                                                   order(acme);
+                                                   order(twin);
+                                               },
+                                               {}},
+                                          });
 }
 
 TEST_P(PurchaseOrderNavigatorTest, DuringALongFillARowShowsItsLinesAndANewSearchOrClearLeavesOnlyItsResult)
@@ -184,17 +169,8 @@ TEST_P(PurchaseOrderNavigatorTest, DuringALongFillARowShowsItsLinesAndANewSearch
     EXPECT_EQ(column(orders(), 0), (QStringList {id(second), id(third), id(first)}));
     EXPECT_EQ(column(items(), 1), (QStringList {"Widget", "Gadget"}));
 
-    click("btnFind");
-    ASSERT_TRUE(orders()->Filling());
-    click("btnClear");
-    testsupport::turnEventLoop(10);
-    EXPECT_EQ(orders()->Rows(), 0);
-
-    click("btnFind");
-    ASSERT_TRUE(orders()->Filling());
-    control<shell::IdCombo>("cmbVendor")->selectText(s("Bolt Co"));
-    click("btnFind");
-    testsupport::letFillEnd(orders());
+    testsupport::clearAndFindAgainDuringFills(*orders(), [this] { click("btnFind"); }, [this] { click("btnClear"); },
+                                              [this] { control<shell::IdCombo>("cmbVendor")->selectText(s("Bolt Co")); });
     EXPECT_EQ(column(orders(), 0), QStringList {id(first)});
 }
 

@@ -431,11 +431,7 @@ TEST_P(NavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSearchStatement)
 {
     // Customers without a name, with an empty one, one deleted and one in lower case; orders
     // without a customer or a PO number, or with an empty one.
-    const qint64 nameless = insert(s("Customer"), {{"Name", QVariant()}});
-    const qint64 empty = insert(s("Customer"), {{"Name", ""}});
-    const qint64 deleted = insert(s("Customer"), {{"Name", "Gone"}});
-    const qint64 aardvark = insert(s("Customer"), {{"Name", "aardvark"}});
-    db::exec(conn(), s("DELETE FROM Customer WHERE ID = ?"), {deleted});
+    const auto [nameless, empty, deleted, aardvark] = testsupport::addAwkwardParties(conn(), s("Customer"));
     const auto order = [this](const QVariant& customer, const QVariant& po) {
         insert(s("Orders"), {{"CustomerID", customer}, {"OrderNumber", po}, {"Status", "Open"}});
     };
@@ -454,34 +450,22 @@ TEST_P(NavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSearchStatement)
           "ORDER BY CASE WHEN c.ID IS NULL THEN 0 ELSE 1 END, LOWER(c.Name), "
           "CASE WHEN o.OrderNumber IS NULL THEN 0 ELSE 1 END, o.OrderNumber, o.ID");
 
-    testsupport::SlowFill slow(1);
     openNavigator<frmOrderNavigator>();
-    const struct {
-        const char* label;
-        std::function<void()> change;
-        const char* where;
-    } rounds[] = {
-        {"customers of names of their own", [] {}, ""},
-        {"a criterion", [this] { tickStatus(s("Open")); }, " WHERE o.Status = 'Open'"},
-        {"two customers of one name",
-         [this, &order] {
-             press("btnClear");
-             const qint64 twin = insert(s("Customer"), {{"Name", "ALPHA INC"}});
-             order(twin, "A120");
-             order(twin, "A0");
-             order(twin, QVariant());
-         },
-         ""},
-    };
-    for (const auto& round : rounds) {
-        SCOPED_TRACE(round.label);
-        round.change();
-        press("btnFind");
-        ASSERT_TRUE(orders()->Filling());
-        testsupport::letFillEnd(orders());
-        EXPECT_EQ(testsupport::gridRows(*orders(), {0, 1, 2}),
-                  testsupport::statementRows(conn(), oneStatement.arg(s(round.where))));
-    }
+    testsupport::expectFillsOfOneStatement(conn(), *orders(), [this] { press("btnFind"); }, {0, 1, 2}, oneStatement,
+                                          {
+                                              {"customers of names of their own", [] {}, {}},
+                                              {"a criterion", [this] { tickStatus(s("Open")); },
+                                               s(" WHERE o.Status = 'Open'")},
+                                              {"two customers of one name",
+                                               [this, &order] {
+                                                   press("btnClear");
+                                                   const qint64 twin = insert(s("Customer"), {{"Name", "ALPHA INC"}});
+                                                   order(twin, "A120");
+                                                   order(twin, "A0");
+                                                   order(twin, QVariant());
+                                               },
+                                               {}},
+                                          });
 }
 
 TEST_P(NavigatorTest, ExitDuringAFillReadsNothingMore)

@@ -146,11 +146,7 @@ TEST_P(InvoiceNavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSearchStat
 {
     // Customers without a name, with an empty one, one deleted and one in lower case, and an
     // invoice without a customer.
-    const qint64 nameless = insertRow(s("Customer"), {{"Name", QVariant()}});
-    const qint64 empty = insertRow(s("Customer"), {{"Name", s("")}});
-    const qint64 deleted = insertRow(s("Customer"), {{"Name", s("Gone")}});
-    const qint64 aardvark = insertRow(s("Customer"), {{"Name", s("aardvark")}});
-    db::exec(conn(), s("DELETE FROM Customer WHERE ID = ?"), {deleted});
+    const auto [nameless, empty, deleted, aardvark] = testsupport::addAwkwardParties(conn(), s("Customer"));
     const auto invoice = [this](const QVariant& customer) {
         insertRow(s("Invoice"), {{"CustomerID", customer}, {"InvoiceDate", QDate(2025, 5, 1)}});
     };
@@ -160,37 +156,25 @@ TEST_P(InvoiceNavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSearchStat
     const QString oneStatement = s("SELECT i.ID, c.Name FROM Invoice i LEFT JOIN Customer c ON c.ID = i.CustomerID%1 "
                                    "ORDER BY LOWER(COALESCE(c.Name, '')), i.ID");
 
-    testsupport::SlowFill slow(1);
-    const struct {
-        const char* label;
-        std::function<void()> change;
-        QString where;
-    } rounds[] = {
-        {"customers of names of their own", [] {}, {}},
-        {"a criterion",
-         [this] {
-             at<QCheckBox>("chkDate")->setChecked(true);
-             at<QDateEdit>("dtStartDate")->setDate(QDate(2025, 5, 1));
-             at<QDateEdit>("dtEndDate")->setDate(QDate(2025, 5, 2));
-         },
-         s(" WHERE i.InvoiceDate >= '2025-05-01' AND i.InvoiceDate < '2025-05-03'")},
-        {"two customers of one name",
-         [&] {
-             at<QCheckBox>("chkDate")->setChecked(false);
-             const qint64 twin = insertRow(s("Customer"), {{"Name", s("ACME CORP")}});
-             invoice(twin);
-             invoice(acme);
-         },
-         {}},
-    };
-    for (const auto& round : rounds) {
-        SCOPED_TRACE(round.label);
-        round.change();
-        press("btnFind");
-        ASSERT_TRUE(invoices()->Filling());
-        testsupport::letFillEnd(invoices());
-        EXPECT_EQ(testsupport::gridRows(*invoices(), {0, 1}), testsupport::statementRows(conn(), oneStatement.arg(round.where)));
-    }
+    testsupport::expectFillsOfOneStatement(conn(), *invoices(), [this] { press("btnFind"); }, {0, 1}, oneStatement,
+                                          {
+                                              {"customers of names of their own", [] {}, {}},
+                                              {"a criterion",
+                                               [this] {
+                                                   at<QCheckBox>("chkDate")->setChecked(true);
+                                                   at<QDateEdit>("dtStartDate")->setDate(QDate(2025, 5, 1));
+                                                   at<QDateEdit>("dtEndDate")->setDate(QDate(2025, 5, 2));
+                                               },
+                                               s(" WHERE i.InvoiceDate >= '2025-05-01' AND i.InvoiceDate < '2025-05-03'")},
+                                              {"two customers of one name",
+                                               [&] {
+                                                   at<QCheckBox>("chkDate")->setChecked(false);
+                                                   const qint64 twin = insertRow(s("Customer"), {{"Name", s("ACME CORP")}});
+                                                   invoice(twin);
+                                                   invoice(acme);
+                                               },
+                                               {}},
+                                          });
 }
 
 TEST_P(InvoiceNavigatorTest, DuringALongFillARowShowsItsPaymentsAndANewSearchOrClearLeavesOnlyItsResult)
@@ -204,17 +188,8 @@ TEST_P(InvoiceNavigatorTest, DuringALongFillARowShowsItsPaymentsAndANewSearchOrC
     EXPECT_EQ(colTexts(invoices(), 0), (QStringList {id(acmeLate), id(acmeEarly), id(boltInvoice)}));
     EXPECT_EQ(payments()->Rows(), 3);
 
-    press("btnFind");
-    ASSERT_TRUE(invoices()->Filling());
-    press("btnClear");
-    testsupport::turnEventLoop(10);
-    EXPECT_EQ(invoices()->Rows(), 0);
-
-    press("btnFind");
-    ASSERT_TRUE(invoices()->Filling());
-    at<shell::IdCombo>("cmbCustomer")->setListIndex(1);
-    press("btnFind");
-    testsupport::letFillEnd(invoices());
+    testsupport::clearAndFindAgainDuringFills(*invoices(), [this] { press("btnFind"); }, [this] { press("btnClear"); },
+                                              [this] { at<shell::IdCombo>("cmbCustomer")->setListIndex(1); });
     EXPECT_EQ(colTexts(invoices(), 0), QStringList {id(boltInvoice)});
 }
 

@@ -173,11 +173,7 @@ TEST_P(ShipmentNavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSearchSta
     // Customers without a name, with an empty one, one deleted and one in lower case;
     // shipments without a customer or an order, orders without a number or with an empty one,
     // a shipment with two invoices.
-    const qint64 nameless = insertRow(s("Customer"), {{"Name", QVariant()}});
-    const qint64 empty = insertRow(s("Customer"), {{"Name", s("")}});
-    const qint64 deleted = insertRow(s("Customer"), {{"Name", s("Gone")}});
-    const qint64 aardvark = insertRow(s("Customer"), {{"Name", s("aardvark")}});
-    db::exec(conn(), s("DELETE FROM Customer WHERE ID = ?"), {deleted});
+    const auto [nameless, empty, deleted, aardvark] = testsupport::addAwkwardParties(conn(), s("Customer"));
     const auto shipment = [this](const QVariant& customer, const QVariant& order) {
         return insertRow(s("Shipment"), {{"CustomerID", customer}, {"OrderID", order}});
     };
@@ -200,33 +196,22 @@ TEST_P(ShipmentNavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSearchSta
           "LEFT JOIN Invoice i ON i.ShipmentID = s.ID LEFT JOIN Customer c ON c.ID = s.CustomerID%1 "
           "ORDER BY LOWER(COALESCE(c.Name, '')), COALESCE(o.OrderNumber, ''), s.ID, COALESCE(i.ID, 0)");
 
-    testsupport::SlowFill slow(1);
-    const struct {
-        const char* label;
-        std::function<void()> change;
-        QString where;
-    } rounds[] = {
-        {"customers of names of their own", [] {}, {}},
-        {"a criterion", [this] { navControl<shell::IdCombo>("cmbCustomer")->setListIndex(0); },
-         s(" WHERE s.CustomerID = %1").arg(acme)},
-        {"two customers of one name",
-         [&] {
-             navControl<shell::IdCombo>("cmbCustomer")->setListIndex(-1);
-             const qint64 twin = insertRow(s("Customer"), {{"Name", s("ACME CORP")}});
-             shipment(twin, addOrder(twin, s("A0"), {}));
-             shipment(twin, addOrder(twin, s("B"), {}));
-             shipment(twin, QVariant());
-         },
-         {}},
-    };
-    for (const auto& round : rounds) {
-        SCOPED_TRACE(round.label);
-        round.change();
-        find();
-        ASSERT_TRUE(shipments()->Filling());
-        testsupport::letFillEnd(shipments());
-        EXPECT_EQ(testsupport::gridRows(*shipments(), {2, 7}), testsupport::statementRows(conn(), oneStatement.arg(round.where)));
-    }
+    testsupport::expectFillsOfOneStatement(conn(), *shipments(), [this] { find(); }, {2, 7}, oneStatement,
+                                          {
+                                              {"customers of names of their own", [] {}, {}},
+                                              {"a criterion",
+                                               [this] { navControl<shell::IdCombo>("cmbCustomer")->setListIndex(0); },
+                                               s(" WHERE s.CustomerID = %1").arg(acme)},
+                                              {"two customers of one name",
+                                               [&] {
+                                                   navControl<shell::IdCombo>("cmbCustomer")->setListIndex(-1);
+                                                   const qint64 twin = insertRow(s("Customer"), {{"Name", s("ACME CORP")}});
+                                                   shipment(twin, addOrder(twin, s("A0"), {}));
+                                                   shipment(twin, addOrder(twin, s("B"), {}));
+                                                   shipment(twin, QVariant());
+                                               },
+                                               {}},
+                                          });
 }
 
 TEST_P(ShipmentNavigatorTest, DuringALongFillARowShowsItsLinesAndANewSearchOrClearLeavesOnlyItsResult)
@@ -241,17 +226,8 @@ TEST_P(ShipmentNavigatorTest, DuringALongFillARowShowsItsLinesAndANewSearchOrCle
     EXPECT_EQ(shipments()->Row(), 1);
     EXPECT_EQ(lines()->Rows(), 3);
 
-    find();
-    ASSERT_TRUE(shipments()->Filling());
-    navClick("btnClear");
-    testsupport::turnEventLoop(10);
-    EXPECT_EQ(shipments()->Rows(), 0);
-
-    find();
-    ASSERT_TRUE(shipments()->Filling());
-    navControl<QLineEdit>("txtOrderNumber")->setText(s("B-"));
-    find();
-    testsupport::letFillEnd(shipments());
+    testsupport::clearAndFindAgainDuringFills(*shipments(), [this] { find(); }, [this] { navClick("btnClear"); },
+                                              [this] { navControl<QLineEdit>("txtOrderNumber")->setText(s("B-")); });
     EXPECT_EQ(foundIds(), QStringList {QString::number(third)});
 }
 

@@ -7,6 +7,10 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace testsupport {
 
@@ -64,6 +68,74 @@ inline QStringList statementRows(const QSqlDatabase& database, const QString& sq
         rows << texts.join(QLatin1Char('|'));
     }
     return rows;
+}
+
+// A search run again after a change: what the test changes before Find, and the condition the
+// one statement gets in place of its "%1".
+struct SearchRound {
+    const char* label;
+    std::function<void()> change;
+    QString where;
+};
+
+// Runs each round with fills that read a row a page: the change, Find, the fill to its end. The
+// given columns of the grid must be the rows of the one statement, as `asShown` writes them.
+inline void expectFillsOfOneStatement(const QSqlDatabase& database, const shell::FlexGrid& grid,
+                                      const std::function<void()>& find, const QList<int>& cols,
+                                      const QString& oneStatement, const std::vector<SearchRound>& rounds,
+                                      const std::function<QStringList(QStringList)>& asShown = {})
+{
+    SlowFill slow(1);
+    for (const SearchRound& round : rounds) {
+        SCOPED_TRACE(round.label);
+        round.change();
+        find();
+        EXPECT_TRUE(grid.Filling()) << "a row a page";
+        letFillEnd(&grid);
+        const QStringList rows = statementRows(database, oneStatement.arg(round.where));
+        EXPECT_EQ(gridRows(grid, cols), asShown ? asShown(rows) : rows);
+    }
+}
+
+// During a long fill Clear leaves the grid empty, and a new Find (after `narrow` changed the
+// criteria) reads only its own result, which the caller checks.
+inline void clearAndFindAgainDuringFills(const shell::FlexGrid& grid, const std::function<void()>& find,
+                                         const std::function<void()>& clear, const std::function<void()>& narrow)
+{
+    SlowFill slow(1);
+    find();
+    ASSERT_TRUE(grid.Filling());
+    clear();
+    turnEventLoop(10);
+    EXPECT_EQ(grid.Rows(), 0);
+
+    find();
+    ASSERT_TRUE(grid.Filling());
+    narrow();
+    find();
+    letFillEnd(&grid);
+}
+
+// Parties (customers, vendors) whose names try an order by name: one without a name, one with
+// an empty name, one deleted (its rows then name no party) and one in lower case.
+struct AwkwardParties {
+    qint64 nameless = 0;
+    qint64 empty = 0;
+    qint64 deleted = 0;
+    qint64 lowerCase = 0;
+};
+inline AwkwardParties addAwkwardParties(const QSqlDatabase& database, const QString& table)
+{
+    const auto add = [&](const QVariant& name) {
+        return db::insertReturningId(database, QStringLiteral("INSERT INTO %1 (Name) VALUES (?)").arg(table), {name});
+    };
+    AwkwardParties p;
+    p.nameless = add(QVariant());
+    p.empty = add(QStringLiteral(""));
+    p.deleted = add(QStringLiteral("Gone"));
+    p.lowerCase = add(QStringLiteral("aardvark"));
+    db::exec(database, QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(table), {p.deleted});
+    return p;
 }
 
 }  // namespace testsupport

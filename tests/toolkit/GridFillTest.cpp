@@ -7,6 +7,7 @@
 #include "toolkit/Numbers.h"
 #include "toolkit/RowTexts.h"
 #include "support/QtText.h"
+#include "support/ShownGrid.h"
 #include "support/SlowFill.h"
 #include "support/TestDatabase.h"
 
@@ -64,16 +65,8 @@ QList<QStringList> numbered(int count, const char* prefix = "row")
     return rows;
 }
 
-class GridFillTest : public ::testing::Test {
+class GridFillTest : public testsupport::ShownGridTest {
 protected:
-    void SetUp() override
-    {
-        grid = std::make_unique<FlexGrid>();
-        grid->resize(700, 400);
-        grid->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
-    }
-
     QStringList column(const FlexGrid& g, int col) const
     {
         QStringList texts;
@@ -82,7 +75,6 @@ protected:
         return texts;
     }
 
-    std::unique_ptr<FlexGrid> grid;
 };
 
 }  // namespace
