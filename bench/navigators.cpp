@@ -58,27 +58,17 @@ std::unique_ptr<BenchDatabase> g_postgres;
 
 enum Engine { SQLite, PostgreSQL };
 
-// The database of the engine, made the program's connection with an administrator signed in;
-// nullptr without a PostgreSQL server.
-BenchDatabase* database(int engine)
+// The database of the engine, made the program's connection with an administrator signed in.
+BenchDatabase& database(int engine)
 {
-    if (engine == SQLite) {
-        generatedDatabase(g_sqlite, QStringLiteral("navigators"), g_lines);
-    } else if (!g_postgres) {
-        g_postgres = createPostgreSQLDatabase(QStringLiteral("navigators_pg"));
-        if (!g_postgres)
-            return nullptr;
-        QElapsedTimer timer;
-        timer.start();
-        g_postgres->counts = generate(g_postgres->connection, g_lines);
-        std::fprintf(stderr, "Generated on PostgreSQL in %.1f s: %s\n", timer.elapsed() / 1000.0,
-                     qPrintable(describe(g_postgres->counts)));
-    }
-    BenchDatabase* db = engine == SQLite ? g_sqlite.get() : g_postgres.get();
-    if (MainMod::g_Connection.connectionName() != db->connection.connectionName()) {
+    const bool sqlite = engine == SQLite;
+    BenchDatabase& db = generatedDatabase(sqlite ? g_sqlite : g_postgres,
+                                          sqlite ? QStringLiteral("navigators") : QStringLiteral("navigators_pg"), g_lines,
+                                          false, sqlite ? db::Engine::SQLite : db::Engine::PostgreSQL);
+    if (MainMod::g_Connection.connectionName() != db.connection.connectionName()) {
         shell::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        MainMod::g_Connection = db->connection;
+        MainMod::g_Connection = db.connection;
         MainMod::g_UserType = QStringLiteral("Admin");
         MainMod::g_UserName = QStringLiteral("bench");
     }
@@ -155,19 +145,9 @@ const Navigator g_navigators[] = {
      [](const QSqlDatabase& c, int) { return inventory::navigatorStockParts(c, {}); }},
 };
 
-bool skipWithoutServer(benchmark::State& state)
-{
-    if (database(int(state.range(0))))
-        return false;
-    state.SkipWithError("no PostgreSQL server: set ORDERMGMT_BENCH_PG");
-    return true;
-}
-
 void bareStatements(benchmark::State& state, const Navigator& n)
 {
-    if (skipWithoutServer(state))
-        return;
-    const QSqlDatabase c = database(int(state.range(0)))->connection;
+    const QSqlDatabase c = database(int(state.range(0))).connection;
     qint64 rows = 0;
     for (auto _ : state) {
         rows = 0;
@@ -184,9 +164,7 @@ void bareStatements(benchmark::State& state, const Navigator& n)
 // order with its customer's name, sorted in the database.
 void orderOneStatement(benchmark::State& state)
 {
-    if (skipWithoutServer(state))
-        return;
-    const QSqlDatabase c = database(int(state.range(0)))->connection;
+    const QSqlDatabase c = database(int(state.range(0))).connection;
     const QString sql =
         QStringLiteral("SELECT o.ID, o.OrderNumber, c.Name, o.OrderDate, o.RequestedShipDate, o.Status, o.Total, "
                        "o.EnteredBy, o.EnteredDate, o.EditedBy, o.EditedDate "
@@ -200,13 +178,12 @@ void orderOneStatement(benchmark::State& state)
     state.counters["rows"] = double(rows);
 }
 
-// Runs `round` for each round of the benchmark on the navigator, opened with its criteria set
-// (skipped without a server), with its Find button and result grid; closes it at the end.
+// Runs `round` for each round of the benchmark on the navigator, opened with its criteria set,
+// with its Find button and result grid; closes it at the end.
 void withNavigator(benchmark::State& state, const Navigator& n,
                    const std::function<void(QPushButton& find, shell::FlexGrid& grid)>& round)
 {
-    if (skipWithoutServer(state))
-        return;
+    database(int(state.range(0)));
     shell::ChildWindow* navigator = n.open(int(state.range(1)));
     auto* find = navigator->findChild<QPushButton*>(QStringLiteral("btnFind"));
     auto* grid = navigator->findChild<shell::FlexGrid*>(QLatin1String(n.grid));
@@ -256,9 +233,12 @@ int main(int argc, char** argv)
     useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     showWindowArea();
-    const auto withArgs = [](benchmark::internal::Benchmark* b, bool criteria) {
+    std::vector<int64_t> engines;
+    for (db::Engine engine : enginesToMeasure("navigators"))
+        engines.push_back(engine == db::Engine::SQLite ? SQLite : PostgreSQL);
+    const auto withArgs = [&engines](benchmark::internal::Benchmark* b, bool criteria) {
         b->ArgNames({"engine", "criteria"})->Unit(benchmark::kMillisecond);
-        b->ArgsProduct({{SQLite, PostgreSQL}, criteria ? std::vector<int64_t> {0, 1} : std::vector<int64_t> {0}});
+        b->ArgsProduct({engines, criteria ? std::vector<int64_t> {0, 1} : std::vector<int64_t> {0}});
         return b;
     };
     withArgs(benchmark::RegisterBenchmark("BM_OrderOneStatement", orderOneStatement), false)
