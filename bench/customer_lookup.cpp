@@ -10,8 +10,8 @@
 #include "parties/Customers.h"
 #include "parties/PriceHistory.h"
 #include "parties/frmCustomerLookup.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/ChildWindow.h"
+#include "session/MainMod.h"
+#include "toolkit/ChildWindow.h"
 #include "support/BenchMain.h"
 #include "support/DataGenerator.h"
 

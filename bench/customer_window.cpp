@@ -9,11 +9,11 @@
 //
 //   bench/customer_window [--lines=20000] [--customers=100000] [benchmark options]
 #include "parties/frmCustomerEntry.h"
-#include "shell/MainMod.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/ChildWindow.h"
-#include "shell/toolkit/IdCombo.h"
-#include "shell/toolkit/TypeAhead.h"
+#include "session/MainMod.h"
+#include "db/Database.h"
+#include "toolkit/ChildWindow.h"
+#include "toolkit/IdCombo.h"
+#include "toolkit/TypeAhead.h"
 #include "support/BenchMain.h"
 #include "support/DataGenerator.h"
 #include "support/WindowBench.h"

@@ -1,8 +1,8 @@
 // Filling the grid with 20,000 rows of 10 columns: the read-only list fill (with money formats
 // and fitted widths), the same by AddItem with drawing suspended, and a sort by a money column.
-#include "shell/toolkit/FlexGrid.h"
+#include "toolkit/FlexGrid.h"
 #include "support/BenchMain.h"
-#include "shell/toolkit/Numbers.h"
+#include "toolkit/Numbers.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

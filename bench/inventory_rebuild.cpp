@@ -13,8 +13,8 @@
 //
 // Targets: the rebuild's median takes at most 1.2 times the baseline's on SQLite and 1.5 times
 // on PostgreSQL; its time per order line stays about the same from scale to scale.
-#include "shell/InventoryRebuild.h"
-#include "shell/db/Database.h"
+#include "inventory/InventoryRebuild.h"
+#include "db/Database.h"
 #include "support/BenchMain.h"
 #include "support/DataGenerator.h"
 

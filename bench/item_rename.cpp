@@ -3,7 +3,7 @@
 //
 //   bench/item_rename [--lines=1000000] [benchmark options]
 #include "inventory/Items.h"
-#include "shell/db/Database.h"
+#include "db/Database.h"
 #include "support/BenchMain.h"
 #include "support/DataGenerator.h"
 

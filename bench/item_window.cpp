@@ -7,10 +7,10 @@
 //
 //   bench/item_window [--items=100000] [benchmark options]
 #include "inventory/frmItemEntry.h"
-#include "shell/MainMod.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/ChildWindow.h"
-#include "shell/toolkit/IdCombo.h"
+#include "session/MainMod.h"
+#include "db/Database.h"
+#include "toolkit/ChildWindow.h"
+#include "toolkit/IdCombo.h"
 #include "support/BenchMain.h"
 #include "support/Catalogue.h"
 #include "support/DataGenerator.h"

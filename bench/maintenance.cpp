@@ -5,8 +5,8 @@
 //
 // Targets: a rebuild takes at most twice as long as its bare grouped query, and every command's
 // time per order line stays about the same from scale to scale.
-#include "shell/DBMaintenance.h"
-#include "shell/db/Database.h"
+#include "app/DBMaintenance.h"
+#include "db/Database.h"
 #include "support/BenchMain.h"
 #include "support/DataGenerator.h"
 

@@ -4,10 +4,10 @@
 // Target: each fill within 2x its bare statement (compare the pairs).
 //
 //   bench/navigator_fill [--lines=1000000] [benchmark options]
-#include "shell/MainMod.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/ChildWindow.h"
-#include "shell/toolkit/FlexGrid.h"
+#include "session/MainMod.h"
+#include "db/Database.h"
+#include "toolkit/ChildWindow.h"
+#include "toolkit/FlexGrid.h"
 #include "shipping/Searches.h"
 #include "shipping/frmInvoiceNavigator.h"
 #include "shipping/frmShipmentNavigator.h"

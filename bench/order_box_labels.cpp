@@ -3,10 +3,10 @@
 // second on SQLite.
 #include "reports/Documents.h"
 #include "schema/Schema.h"
-#include "shell/MainMod.h"
-#include "shell/Viewer.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/ChildWindow.h"
+#include "session/MainMod.h"
+#include "reports/Viewer.h"
+#include "db/Database.h"
+#include "toolkit/ChildWindow.h"
 #include "support/BenchMain.h"
 
 #include <QApplication>

@@ -5,10 +5,10 @@
 //   bench/order_search [--lines=8000000] [benchmark options]
 #include "sales/OrderSearch.h"
 #include "sales/frmOrderNavigator.h"
-#include "shell/MainMod.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/ChildWindow.h"
-#include "shell/toolkit/IdCombo.h"
+#include "session/MainMod.h"
+#include "db/Database.h"
+#include "toolkit/ChildWindow.h"
+#include "toolkit/IdCombo.h"
 #include "support/BenchMain.h"
 #include "support/DataGenerator.h"
 

@@ -2,7 +2,7 @@
 // SQLite database that also holds the synthetic business data around it.
 //
 //   bench/order_status [--lines=100000] [benchmark options]
-#include "shell/OrderStatus.h"
+#include "sales/OrderStatus.h"
 #include "support/BenchMain.h"
 #include "support/DataGenerator.h"
 

@@ -5,7 +5,7 @@
 //   bench/purchase_order_receive [--lines=100000] [benchmark options]
 #include "purchasing/PurchaseOrders.h"
 #include "reports/Documents.h"
-#include "shell/db/Database.h"
+#include "db/Database.h"
 #include "support/BenchMain.h"
 #include "support/DataGenerator.h"
 

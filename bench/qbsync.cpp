@@ -8,9 +8,9 @@
 // into the full ledger as into the empty one.
 #include "accounting/LocalLedger.h"
 #include "accounting/QBSync.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/Numbers.h"
+#include "db/Database.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/Numbers.h"
 #include "support/BenchMain.h"
 #include "support/DataGenerator.h"
 

@@ -4,10 +4,10 @@
 #include "reports/Reports.h"
 #include "support/BenchMain.h"
 #include "schema/Schema.h"
-#include "shell/toolkit/ChildWindow.h"
-#include "shell/db/Database.h"
-#include "shell/MainMod.h"
-#include "shell/Viewer.h"
+#include "toolkit/ChildWindow.h"
+#include "db/Database.h"
+#include "session/MainMod.h"
+#include "reports/Viewer.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -8,15 +8,15 @@
 // linear. Each case prints its ratio to the bare read ("x_bare_read").
 //
 //   report_stream [benchmark options]  (--benchmark_filter=/100000 for the large file alone)
-#include "reports/ReportOutput.h"
+#include "reportengine/ReportOutput.h"
 #include "reports/ReportView.h"
 #include "reports/Reports.h"
 #include "support/BenchMain.h"
 #include "support/DataGenerator.h"
-#include "shell/db/Database.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/ChildWindow.h"
-#include "shell/Viewer.h"
+#include "db/Database.h"
+#include "session/MainMod.h"
+#include "toolkit/ChildWindow.h"
+#include "reports/Viewer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -12,13 +12,13 @@
 // binding from the layout.
 //
 //   bench/sales_by_item [--lines=1000000] [benchmark options]
-#include "reports/ReportInstance.h"
+#include "reportengine/ReportInstance.h"
 #include "reports/Reports.h"
 #include "reports/SalesByItem.h"
-#include "shell/MainMod.h"
-#include "shell/Viewer.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/ChildWindow.h"
+#include "session/MainMod.h"
+#include "reports/Viewer.h"
+#include "db/Database.h"
+#include "toolkit/ChildWindow.h"
 #include "support/BenchMain.h"
 #include "support/DataGenerator.h"
 #include "support/OnView.h"

@@ -4,7 +4,7 @@
 //
 //   bench/shipment_save [--lines=100000] [benchmark options]
 #include "reports/Documents.h"
-#include "shell/db/Database.h"
+#include "db/Database.h"
 #include "shipping/Shipments.h"
 #include "support/BenchMain.h"
 #include "support/DataGenerator.h"

@@ -1,6 +1,6 @@
 #include "support/Catalogue.h"
 
-#include "shell/db/Database.h"
+#include "db/Database.h"
 
 #include <QBuffer>
 #include <QColor>

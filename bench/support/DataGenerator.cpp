@@ -1,9 +1,9 @@
 #include "support/DataGenerator.h"
 
 #include "schema/Schema.h"
-#include "shell/MainMod.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/ChildWindow.h"
+#include "session/MainMod.h"
+#include "db/Database.h"
+#include "toolkit/ChildWindow.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -4,8 +4,8 @@
 // outside the timed part, since it lays out every page the viewer would lay out in the
 // background.
 #include "reports/ReportView.h"
-#include "shell/Viewer.h"
-#include "shell/toolkit/ChildWindow.h"
+#include "reports/Viewer.h"
+#include "toolkit/ChildWindow.h"
 
 #include <QElapsedTimer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 // A statement run bare: executed with its parameters and every column of every row read, as a
 // report would read them, without the report. Answers the seconds it took.
-#include "shell/db/Database.h"
+#include "db/Database.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>

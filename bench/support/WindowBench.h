@@ -2,8 +2,8 @@
 // What a benchmark of child windows sets up once its application object exists: the main
 // window's working area shown at a fixed size, and message boxes answered at once (a message
 // would wait for a user), each one said on stderr.
-#include "shell/toolkit/ChildWindow.h"
-#include "shell/toolkit/MessageBox.h"
+#include "toolkit/ChildWindow.h"
+#include "toolkit/MessageBox.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #include "accounting/LocalLedger.h"
 
-#include "shell/Installation.h"
-#include "shell/MainMod.h"
-#include "shell/db/Database.h"
+#include "session/Installation.h"
+#include "session/MainMod.h"
+#include "db/Database.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "accounting/QBSync.h"
 
-#include "shell/OrderStatus.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/Numbers.h"
+#include "sales/OrderStatus.h"
+#include "db/Database.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/Numbers.h"
 
 #include <QSqlQuery>
 #include <QSqlField>

@@ -1,11 +1,11 @@
 #include "accounting/frmQBSync.h"
 
 #include "accounting/QBSync.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/Hourglass.h"
-#include "shell/toolkit/MessageBox.h"
-#include "shell/toolkit/Numbers.h"
+#include "session/MainMod.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/Hourglass.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Numbers.h"
 
 #include <QPushButton>
 #include <QResizeEvent>

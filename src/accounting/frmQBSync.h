@@ -4,7 +4,7 @@
 // user ticks rows and sends, updates or removes them in the accounting package. Opened by
 // Accounts Receivable > QB Sync.
 #include "accounting/AccountingControls.h"
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 class QPushButton;
 class QTabWidget;

@@ -1,13 +1,13 @@
 #include "inventory/ItemEditors.h"
 
-#include "shell/toolkit/ChildWindow.h"
-#include "shell/toolkit/EntryWindow.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/FormattedEdit.h"
-#include "shell/toolkit/IdCombo.h"
-#include "shell/toolkit/MessageBox.h"
-#include "shell/toolkit/Numbers.h"
-#include "shell/toolkit/TypeAhead.h"
+#include "toolkit/ChildWindow.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/FormattedEdit.h"
+#include "toolkit/IdCombo.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Numbers.h"
+#include "toolkit/TypeAhead.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

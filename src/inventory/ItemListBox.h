@@ -2,7 +2,7 @@
 // The item list boxes of the kit and cross-sale windows: each entry shows an item's text and
 // carries the item's ID (Qt::UserRole), so a text and its ID always move together. Also the
 // multi-line box with a typing limit of the item windows.
-#include "shell/toolkit/EntryWindow.h"
+#include "toolkit/EntryWindow.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #include "inventory/ItemLists.h"
 
-#include "shell/db/Database.h"
+#include "db/Database.h"
 
 #include <QSqlQuery>
 

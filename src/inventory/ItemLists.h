@@ -1,7 +1,7 @@
 #pragma once
 // The two one-column pick lists of items: the item categories (ItemCategory) and the
 // order-line statuses (ItemStatus). A name is added or renamed; nothing is deleted.
-#include "shell/toolkit/EntryWindow.h"
+#include "toolkit/EntryWindow.h"
 
 #include <QSqlDatabase>
 #include <QString>

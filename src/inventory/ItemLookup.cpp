@@ -1,8 +1,8 @@
 #include "inventory/ItemLookup.h"
 
 #include "inventory/Kits.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/Numbers.h"
+#include "db/Database.h"
+#include "toolkit/Numbers.h"
 
 #include <QSqlField>
 #include <QSqlQuery>

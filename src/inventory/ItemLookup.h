@@ -2,7 +2,7 @@
 // What the item browser reads: the quick search, one item's details, its stock per location,
 // its vendors and its cross-sale lists, and the price calculator. Reading only; each throws
 // db::DbError when the database fails.
-#include "shell/toolkit/EntryWindow.h"
+#include "toolkit/EntryWindow.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -3,7 +3,8 @@
 // flag), the item list, the delete, the rename that carries a new name into every line that
 // copies it, and where an item's picture file lies. Plain functions over a connection; each
 // throws db::DbError when the database fails.
-#include "shell/toolkit/EntryWindow.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/PicturePath.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -112,11 +113,8 @@ bool renameItem(const QSqlDatabase& database, qint64 id, const QString& newName)
 
 // ---- Pictures ----
 
-// The picture file of an item: the stored Image value taken as a bare file name inside the
-// data folder's "items" folder. Nothing (an empty text) for an empty value, a value with a
-// folder part of either kind, "." or "..", an absolute path, a file that does not exist, or
-// one whose real path (links followed) lies outside the items folder. dataPath is the data
-// folder as configured, with or without a trailing separator of either kind.
-QString itemPicturePath(const QString& dataPath, const QString& image);
+// The picture file of an item (the rule lives in the toolkit, where the report engine finds
+// it too).
+using shell::itemPicturePath;
 
 }  // namespace inventory

@@ -1,7 +1,7 @@
 #include "inventory/Kits.h"
 
 #include "inventory/ItemLookup.h"
-#include "shell/db/Database.h"
+#include "db/Database.h"
 
 #include <QSqlQuery>
 

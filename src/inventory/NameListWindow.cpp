@@ -1,11 +1,11 @@
 #include "inventory/NameListWindow.h"
 
-#include "shell/MainMod.h"
-#include "shell/toolkit/EntryWindow.h"
-#include "shell/toolkit/Hourglass.h"
-#include "shell/toolkit/IdCombo.h"
-#include "shell/toolkit/MessageBox.h"
-#include "shell/toolkit/TypeAhead.h"
+#include "session/MainMod.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/Hourglass.h"
+#include "toolkit/IdCombo.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/TypeAhead.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

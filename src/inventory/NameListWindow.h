@@ -3,7 +3,7 @@
 // with type-ahead, one name box, New, Save (the default button) and Exit. A name is added or
 // renamed; nothing is deleted. Each window gives its texts and rules in a NameListSettings.
 #include "inventory/ItemLists.h"
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 #include <QString>
 

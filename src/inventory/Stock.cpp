@@ -1,7 +1,7 @@
 #include "inventory/Stock.h"
 
-#include "shell/db/Database.h"
-#include "shell/toolkit/Numbers.h"
+#include "db/Database.h"
+#include "toolkit/Numbers.h"
 
 #include <QSqlField>
 #include <QSqlQuery>

@@ -3,7 +3,7 @@
 // differs (or load a barcode count), describe it and save; the save adds each adjustment to
 // the on-hand quantity stored at that moment, logs it, and prints the adjusted rows on
 // request.
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 #include <QDate>
 

@@ -9,7 +9,7 @@
 // point, bin location, picture), "Vendors" (the vendors it is bought from, which the purchase
 // order window offers it for) and "Cross Sale" (the items offered with it).
 #include "inventory/ItemLookup.h"
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 #include <QList>
 #include <QString>

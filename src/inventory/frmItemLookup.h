@@ -5,7 +5,7 @@
 // dropped at the next item or on closing. No window opens it; an opener may call LoadItem, or
 // setItemId and FillForm.
 #include "inventory/ItemEditors.h"
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 // Gives an item a new name and carries it into every order, purchase order and shipment line
 // of the item. No window opens it: an opener loads it and calls Prepare with the item.
-#include "shell/toolkit/NameChangeWindow.h"
+#include "toolkit/NameChangeWindow.h"
 
 #include <QString>
 

@@ -2,17 +2,15 @@
 
 #include "inventory/Stock.h"
 #include "inventory/frmItemEntry.h"
-#include "purchasing/frmPurchaseOrderEntry.h"
 #include "reports/Documents.h"
-#include "sales/frmOrderEntry.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/EntryWindow.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/Hourglass.h"
-#include "shell/toolkit/IdCombo.h"
-#include "shell/toolkit/MessageBox.h"
-#include "shell/toolkit/Numbers.h"
-#include "shell/toolkit/TypeAhead.h"
+#include "session/MainMod.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/Hourglass.h"
+#include "toolkit/IdCombo.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Numbers.h"
+#include "toolkit/TypeAhead.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -36,6 +34,18 @@ frmItemNavigator::Opener& orderOpener()
 }
 
 frmItemNavigator::Opener& purchaseOrderOpener()
+{
+    static frmItemNavigator::Opener opener;
+    return opener;
+}
+
+frmItemNavigator::Opener& orderWindow()
+{
+    static frmItemNavigator::Opener opener;
+    return opener;
+}
+
+frmItemNavigator::Opener& purchaseOrderWindow()
 {
     static frmItemNavigator::Opener opener;
     return opener;
@@ -70,6 +80,16 @@ frmItemNavigator::Opener frmItemNavigator::setPurchaseOrderOpener(Opener opener)
     Opener previous = std::move(purchaseOrderOpener());
     purchaseOrderOpener() = std::move(opener);
     return previous;
+}
+
+void frmItemNavigator::setOrderWindow(Opener opener)
+{
+    orderWindow() = std::move(opener);
+}
+
+void frmItemNavigator::setPurchaseOrderWindow(Opener opener)
+{
+    purchaseOrderWindow() = std::move(opener);
 }
 
 frmItemNavigator::frmItemNavigator()
@@ -251,8 +271,8 @@ void frmItemNavigator::vsfgSalesOrders_DblClick()
     const qint64 id = idAt(vsfgSalesOrders, 0);
     if (orderOpener())
         orderOpener()(id);
-    else
-        shell::openWindow<frmOrderEntry>()->OpenOrder(id);
+    else if (orderWindow())
+        orderWindow()(id);
 }
 
 void frmItemNavigator::vsfgPurchaseOrders_DblClick()
@@ -263,8 +283,8 @@ void frmItemNavigator::vsfgPurchaseOrders_DblClick()
     const qint64 po = idAt(vsfgPurchaseOrders, 0);
     if (purchaseOrderOpener())
         purchaseOrderOpener()(po);
-    else
-        shell::openWindow<frmPurchaseOrderEntry>()->OpenPurchaseOrder(po);
+    else if (purchaseOrderWindow())
+        purchaseOrderWindow()(po);
 }
 
 void frmItemNavigator::btnPrintSO_Click()

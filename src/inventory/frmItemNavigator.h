@@ -2,7 +2,7 @@
 // The item navigator: stock per item and location with one folded total row per item, and the
 // open sales and purchase lines of the item the user moves to. A double click opens the item,
 // the order or the purchase order; "Print SO's" previews the item's open sales lines.
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 #include <functional>
 
@@ -34,6 +34,10 @@ public:
     using Opener = std::function<void(qint64 id)>;
     static Opener setOrderOpener(Opener opener);
     static Opener setPurchaseOrderOpener(Opener opener);
+    // The real windows: the order and purchase order windows lie in later areas, which
+    // register how they open (sales/frmOrderEntry.cpp, purchasing/frmPurchaseOrderEntry.cpp).
+    static void setOrderWindow(Opener opener);
+    static void setPurchaseOrderWindow(Opener opener);
 
 protected:
     void Form_Load() override;

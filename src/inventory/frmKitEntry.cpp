@@ -2,10 +2,10 @@
 
 #include "inventory/ItemListBox.h"
 #include "inventory/Kits.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/EntryWindow.h"
-#include "shell/toolkit/Hourglass.h"
-#include "shell/toolkit/MessageBox.h"
+#include "session/MainMod.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/Hourglass.h"
+#include "toolkit/MessageBox.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // Kits: type a new kit name or choose one, move active items into the kit's list and out of
 // it, save the list as a whole, or delete the kit. Each list entry carries its item's ID
 // (Qt::UserRole), so a text and its ID always move together.
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 #include <QString>
 

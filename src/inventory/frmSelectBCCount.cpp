@@ -2,9 +2,9 @@
 
 #include "inventory/Stock.h"
 #include "inventory/frmInventoryAdjustment.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/MessageBox.h"
-#include "shell/toolkit/Numbers.h"
+#include "session/MainMod.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Numbers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // The barcode count chooser: one entry per count date of the scan table. Choosing one loads
 // that count into the adjustment window; choosing or cancelling enables that window again.
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 #include <QDate>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "parties/EntryMessages.h"
 
-#include "shell/toolkit/MessageBox.h"
+#include "toolkit/MessageBox.h"
 
 namespace parties {
 

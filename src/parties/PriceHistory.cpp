@@ -1,8 +1,8 @@
 #include "parties/PriceHistory.h"
 
-#include "shell/db/Database.h"
-#include "shell/toolkit/EntryWindow.h"
-#include "shell/toolkit/Numbers.h"
+#include "db/Database.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/Numbers.h"
 
 #include <QSqlQuery>
 

@@ -1,10 +1,10 @@
 #include "parties/ReferenceListWindow.h"
 
 #include "schema/Schema.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/EntryWindow.h"
-#include "shell/toolkit/Hourglass.h"
-#include "shell/toolkit/MessageBox.h"
+#include "session/MainMod.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/Hourglass.h"
+#include "toolkit/MessageBox.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

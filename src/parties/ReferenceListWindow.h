@@ -4,7 +4,7 @@
 // remove it. There is no editing of a stored name. Each list's window is a small class of its
 // own (frmShipMethodEntry ...) over this one, so that each opens once.
 #include "parties/ReferenceLists.h"
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 class QComboBox;
 class QPushButton;

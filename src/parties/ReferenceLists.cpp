@@ -1,7 +1,7 @@
 #include "parties/ReferenceLists.h"
 
-#include "shell/db/Database.h"
-#include "shell/toolkit/EntryWindow.h"
+#include "db/Database.h"
+#include "toolkit/EntryWindow.h"
 
 #include <QSqlQuery>
 

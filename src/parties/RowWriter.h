@@ -3,7 +3,7 @@
 // row when the ID is 0, otherwise the row with that ID. The vendor, location and terms saves
 // leave out an optional text whose box is empty, so that emptying a box never erases what is
 // stored (a new row keeps NULL there).
-#include "shell/db/Database.h"
+#include "db/Database.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #include "parties/Terms.h"
 
-#include "shell/db/Database.h"
+#include "db/Database.h"
 
 #include <QSqlQuery>
 

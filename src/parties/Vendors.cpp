@@ -1,6 +1,6 @@
 #include "parties/Vendors.h"
 
-#include "shell/db/Database.h"
+#include "db/Database.h"
 
 #include <QSqlQuery>
 #include <QStringList>

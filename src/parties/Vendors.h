@@ -3,7 +3,7 @@
 // every one throws db::DbError when the database fails.
 #include "parties/RowWriter.h"
 #include "schema/Schema.h"
-#include "shell/toolkit/EntryWindow.h"
+#include "toolkit/EntryWindow.h"
 
 #include <QDateTime>
 #include <QList>

@@ -3,14 +3,14 @@
 #include "parties/Customers.h"
 #include "parties/EntryMessages.h"
 #include "reports/Reports.h"
-#include "shell/toolkit/EntryWindow.h"
-#include "shell/toolkit/FormattedEdit.h"
-#include "shell/toolkit/Hourglass.h"
-#include "shell/toolkit/IdCombo.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/MessageBox.h"
-#include "shell/toolkit/Numbers.h"
-#include "shell/toolkit/TypeAhead.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/FormattedEdit.h"
+#include "toolkit/Hourglass.h"
+#include "toolkit/IdCombo.h"
+#include "session/MainMod.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Numbers.h"
+#include "toolkit/TypeAhead.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

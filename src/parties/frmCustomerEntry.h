@@ -4,7 +4,7 @@
 // Administrative > Customer Entry and by the order window's "(Add New Customer)" entry, which
 // sets MainMod::g_AddingCustomerFromOrder: the next save then hands the saved customer back
 // to the order window and closes this window.
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 #include <QHash>
 #include <QList>

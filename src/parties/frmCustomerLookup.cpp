@@ -1,10 +1,10 @@
 #include "parties/frmCustomerLookup.h"
 
 #include "parties/Customers.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/Hourglass.h"
-#include "shell/toolkit/MessageBox.h"
+#include "session/MainMod.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/Hourglass.h"
+#include "toolkit/MessageBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

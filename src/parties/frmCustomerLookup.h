@@ -2,7 +2,7 @@
 // Looks for active customers as the user types: the text is searched for anywhere in thirteen
 // of their columns and the matches are listed with their addresses, phones and notes. Select,
 // a double click and Cancel close the window; nothing is handed on.
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 #include <QString>
 

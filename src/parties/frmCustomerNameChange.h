@@ -2,7 +2,7 @@
 // Gives customers a new name and carries it into the customer-name copies that orders,
 // invoices, payments and shipments hold; then shows the customer under its new name in the
 // customer window. The price history and the orders' bill-to names keep the old name.
-#include "shell/toolkit/NameChangeWindow.h"
+#include "toolkit/NameChangeWindow.h"
 
 class frmCustomerNameChange : public NameChangeWindow {
     Q_OBJECT

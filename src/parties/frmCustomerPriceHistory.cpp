@@ -1,13 +1,13 @@
 #include "parties/frmCustomerPriceHistory.h"
 
 #include "parties/PriceHistory.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/EntryWindow.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/Hourglass.h"
-#include "shell/toolkit/IdCombo.h"
-#include "shell/toolkit/MessageBox.h"
-#include "shell/toolkit/Numbers.h"
+#include "session/MainMod.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/Hourglass.h"
+#include "toolkit/IdCombo.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Numbers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

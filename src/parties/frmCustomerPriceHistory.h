@@ -1,7 +1,7 @@
 #pragma once
 // The prices agreed with a customer: pick a customer that keeps item prices, add items, edit
 // the customer's two prices beside the item's own, remove rows, and save the whole list.
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 class QPushButton;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The location window: pick a stock location and change its name and address, or add a new
 // one. Locations are never deleted.
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 #include <QHash>
 #include <QList>

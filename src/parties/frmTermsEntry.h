@@ -1,7 +1,7 @@
 #pragma once
 // The terms window: pick a payment term and edit it, or start a new one, and save. Terms are
 // never deleted. Opened by Administrative > Terms Entry.
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 #include <QList>
 

@@ -4,7 +4,7 @@
 // "(Add New Vendor)" entry, which sets MainMod::g_AddingVendorFromPO first: while that flag
 // is set, every save hands the saved vendor back to the purchase order window and the window
 // stays open showing it, until it is closed.
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 #include <QHash>
 #include <QList>

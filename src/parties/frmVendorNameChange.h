@@ -1,7 +1,7 @@
 #pragma once
 // The vendor rename window: the same form as the customer's, but Change does nothing, since
 // no part of the system renames a vendor.
-#include "shell/toolkit/NameChangeWindow.h"
+#include "toolkit/NameChangeWindow.h"
 
 class frmVendorNameChange : public NameChangeWindow {
     Q_OBJECT

@@ -6,7 +6,7 @@
 // A line is the twelve cell texts of the line grid, in its column order:
 //   0 line number, 1 item name, 2 vendor part number, 3 ordered, 4 received, 5 price each,
 //   6 price ext., 7 cubes each, 8 cubes ext., 9 weight each, 10 weight ext., 11 item ID.
-#include "shell/toolkit/EntryWindow.h"
+#include "toolkit/EntryWindow.h"
 
 #include <QDate>
 #include <QList>

@@ -1,20 +1,21 @@
 #include "purchasing/frmPurchaseOrderEntry.h"
 
 #include "inventory/frmItemEntry.h"
+#include "inventory/frmItemNavigator.h"
 #include "parties/frmVendorEntry.h"
 #include "purchasing/frmPurchaseOrderNavigator.h"
 #include "reports/Documents.h"
 #include "reports/ReportFrame.h"
-#include "shell/MainMod.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/EntryWindow.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/FormattedEdit.h"
-#include "shell/toolkit/Hourglass.h"
-#include "shell/toolkit/IdCombo.h"
-#include "shell/toolkit/MessageBox.h"
-#include "shell/toolkit/Numbers.h"
-#include "shell/toolkit/TypeAhead.h"
+#include "session/MainMod.h"
+#include "db/Database.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/FormattedEdit.h"
+#include "toolkit/Hourglass.h"
+#include "toolkit/IdCombo.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Numbers.h"
+#include "toolkit/TypeAhead.h"
 
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -1201,3 +1202,13 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
     Unload();
     return true;
 }
+
+namespace {
+
+// The item navigator (inventory) opens its lines in this window.
+const bool kOpensFromItemNavigator = [] {
+    frmItemNavigator::setPurchaseOrderWindow([](qint64 id) { shell::openWindow<frmPurchaseOrderEntry>()->OpenPurchaseOrder(id); });
+    return true;
+}();
+
+}  // namespace

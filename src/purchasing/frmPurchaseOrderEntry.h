@@ -4,7 +4,7 @@
 // from barcode scans, closed, voided and reopened; every save stores the order, logs the
 // receipt, posts the stock counters, offers the landed cost and closes the window.
 #include "purchasing/PurchaseOrders.h"
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 #include <QHash>
 #include <QList>

@@ -2,7 +2,7 @@
 // The purchase order navigator: purchase orders searched by vendor, number, status and order
 // date, the lines of the chosen one, its document previewed with or without prices, and the
 // purchase order window opened for a new order, a copy or the chosen order.
-#include "shell/toolkit/NavigatorWindow.h"
+#include "toolkit/NavigatorWindow.h"
 
 class QCheckBox;
 class QDateEdit;

@@ -2,9 +2,9 @@
 
 #include "reports/ReportFrame.h"
 #include "schema/Schema.h"
-#include "shell/MainMod.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/Numbers.h"
+#include "session/MainMod.h"
+#include "db/Database.h"
+#include "toolkit/Numbers.h"
 
 #include <QDate>
 #include <QLocale>

@@ -2,10 +2,10 @@
 
 #include "reports/BCMod.h"
 #include "reports/ReportFrame.h"
-#include "shell/MainMod.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/Hourglass.h"
-#include "shell/toolkit/Numbers.h"
+#include "session/MainMod.h"
+#include "db/Database.h"
+#include "toolkit/Hourglass.h"
+#include "toolkit/Numbers.h"
 
 namespace {
 // The body of an operation whose document is not built yet.

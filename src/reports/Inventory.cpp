@@ -3,7 +3,7 @@
 #include "reports/Reports.h"
 
 #include "reports/ReportFrame.h"
-#include "shell/db/Database.h"
+#include "db/Database.h"
 
 namespace Reports {
 

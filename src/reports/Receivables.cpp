@@ -5,10 +5,10 @@
 
 #include "reports/ReportFrame.h"
 #include "schema/Schema.h"
-#include "shell/MainMod.h"
-#include "shell/OrderStatus.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/Numbers.h"
+#include "session/MainMod.h"
+#include "reports/WorkTables.h"
+#include "db/Database.h"
+#include "toolkit/Numbers.h"
 
 namespace Reports {
 

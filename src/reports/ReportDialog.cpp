@@ -1,14 +1,14 @@
 #include "reports/ReportDialog.h"
 
 #include "reports/ReportFrame.h"
-#include "shell/MainMod.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/CheckList.h"
-#include "shell/toolkit/DatePicker.h"
-#include "shell/toolkit/Hourglass.h"
-#include "shell/toolkit/IdCombo.h"
-#include "shell/toolkit/MessageBox.h"
-#include "shell/toolkit/TypeAhead.h"
+#include "session/MainMod.h"
+#include "db/Database.h"
+#include "toolkit/CheckList.h"
+#include "toolkit/DatePicker.h"
+#include "toolkit/Hourglass.h"
+#include "toolkit/IdCombo.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/TypeAhead.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -6,7 +6,7 @@
 // operation and closes. A refused permission or a missing choice leaves the dialog open with
 // its choices, and so does a run that fails; an operation's own refusal closes it as a run
 // does.
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,7 +4,8 @@
 // operation's options, then preview in the viewer window or printing. A failure of the
 // database, the engine or the printer is shown once in a message box; the pointer is
 // restored and nothing of the failed run is shown or printed.
-#include "reports/ReportInstance.h"
+#include "reportengine/CompanyHeader.h"
+#include "reportengine/ReportInstance.h"
 
 #include <QString>
 #include <QVariantList>
@@ -14,34 +15,6 @@
 #include <optional>
 
 namespace reports {
-
-// The company header variants and the text objects each one fills, in this order:
-//   Listing:   CompanyName, CompanyAddress1, CompanyCityLine, CompanyPhoneWeb
-//   Short:     CompanyName, CompanyAddress1, CompanyCityLine
-//   Document:  CompanyAddress1, CompanyCityLine, CompanyPhoneFax, CompanyWebsite, CompanyEmail
-//   Statement: Period, CompanyAddress1, CompanyCityLine, CompanyPhoneFax, CompanyWebsite, CompanyEmail
-enum class Header { None, Listing, Short, Document, Statement };
-
-namespace text {
-inline const QString CompanyName = QStringLiteral("CompanyName");
-inline const QString CompanyAddress1 = QStringLiteral("CompanyAddress1");
-inline const QString CompanyCityLine = QStringLiteral("CompanyCityLine");
-inline const QString CompanyPhoneWeb = QStringLiteral("CompanyPhoneWeb");
-inline const QString CompanyPhoneFax = QStringLiteral("CompanyPhoneFax");
-inline const QString CompanyWebsite = QStringLiteral("CompanyWebsite");
-inline const QString CompanyEmail = QStringLiteral("CompanyEmail");
-inline const QString Period = QStringLiteral("Period");
-}  // namespace text
-
-struct HeaderText {
-    QString object;
-    QString text;
-};
-
-// The texts of a header variant from the company settings in memory, in setting order.
-QList<HeaderText> companyHeader(Header variant, const QString& period = QString());
-// Sets them on an instance.
-void setCompanyHeader(ReportInstance& report, Header variant, const QString& period = QString());
 
 enum class Output { Preview, Print };
 

@@ -1,9 +1,9 @@
 #include "reports/ReportView.h"
 
 #include "reports/ReportFrame.h"
-#include "reports/ReportOutput.h"
-#include "reports/ReportPainter.h"
-#include "shell/toolkit/Hourglass.h"
+#include "reportengine/ReportOutput.h"
+#include "reportengine/ReportPainter.h"
+#include "toolkit/Hourglass.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -7,7 +7,7 @@
 // the count is known. Last page, Print and Export finish the layout first, so nothing leaves
 // the viewer with a page count that is not final; after a layout that failed further on,
 // Print and Export are not offered.
-#include "reports/ReportInstance.h"
+#include "reportengine/ReportInstance.h"
 
 #include <QDeadlineTimer>
 #include <QWidget>

@@ -5,9 +5,9 @@
 #include "reports/SalesByItem.h"
 
 #include "schema/Schema.h"
-#include "shell/MainMod.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/Numbers.h"
+#include "session/MainMod.h"
+#include "db/Database.h"
+#include "toolkit/Numbers.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #include "reports/frmAvailableInventoryReport.h"
 
 #include "reports/Reports.h"
-#include "shell/toolkit/IdCombo.h"
+#include "toolkit/IdCombo.h"
 
 #include <QCheckBox>
 #include <QRadioButton>

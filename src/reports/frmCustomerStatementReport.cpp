@@ -1,9 +1,9 @@
 #include "reports/frmCustomerStatementReport.h"
 
 #include "reports/Reports.h"
-#include "shell/toolkit/DatePicker.h"
-#include "shell/toolkit/TypeAhead.h"
-#include "shell/toolkit/IdCombo.h"
+#include "toolkit/DatePicker.h"
+#include "toolkit/TypeAhead.h"
+#include "toolkit/IdCombo.h"
 
 #include <QCheckBox>
 

@@ -1,8 +1,8 @@
 #include "reports/frmInvoiceReport.h"
 
 #include "reports/Documents.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/IdCombo.h"
+#include "session/MainMod.h"
+#include "toolkit/IdCombo.h"
 
 frmInvoiceReport::frmInvoiceReport() : ReportDialog(QStringLiteral("Invoice Report"))
 {

@@ -1,7 +1,7 @@
 #include "reports/frmItemHistoryReport.h"
 
 #include "reports/Reports.h"
-#include "shell/toolkit/IdCombo.h"
+#include "toolkit/IdCombo.h"
 
 frmItemHistoryReport::frmItemHistoryReport() : ReportDialog(QStringLiteral("Item History Report"))
 {

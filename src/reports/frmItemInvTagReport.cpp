@@ -1,9 +1,9 @@
 #include "reports/frmItemInvTagReport.h"
 
 #include "reports/Documents.h"
-#include "shell/toolkit/CheckList.h"
-#include "shell/toolkit/MessageBox.h"
-#include "shell/toolkit/Numbers.h"
+#include "toolkit/CheckList.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Numbers.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>

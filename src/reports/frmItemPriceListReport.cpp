@@ -1,7 +1,7 @@
 #include "reports/frmItemPriceListReport.h"
 
 #include "reports/Reports.h"
-#include "shell/toolkit/CheckList.h"
+#include "toolkit/CheckList.h"
 
 frmItemPriceListReport::frmItemPriceListReport() : ReportDialog(QStringLiteral("Item Price List Report"))
 {

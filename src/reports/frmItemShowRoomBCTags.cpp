@@ -1,7 +1,7 @@
 #include "reports/frmItemShowRoomBCTags.h"
 
 #include "reports/Reports.h"
-#include "shell/toolkit/CheckList.h"
+#include "toolkit/CheckList.h"
 
 frmItemShowRoomBCTags::frmItemShowRoomBCTags() : ReportDialog(QStringLiteral("Item Showroom Barcode Labels"))
 {

@@ -1,7 +1,7 @@
 #include "reports/frmKitBCTags.h"
 
 #include "reports/Documents.h"
-#include "shell/toolkit/CheckList.h"
+#include "toolkit/CheckList.h"
 
 frmKitBCTags::frmKitBCTags() : ReportDialog(QStringLiteral("Kit Barcode Labels"))
 {

@@ -1,8 +1,8 @@
 #include "reports/frmOpenInvoicesReport.h"
 
 #include "reports/Reports.h"
-#include "shell/toolkit/DatePicker.h"
-#include "shell/toolkit/IdCombo.h"
+#include "toolkit/DatePicker.h"
+#include "toolkit/IdCombo.h"
 
 frmOpenInvoicesReport::frmOpenInvoicesReport() : ReportDialog(QStringLiteral("Open Invoices Report"))
 {

@@ -1,7 +1,7 @@
 #include "reports/frmPOBCLabels.h"
 
 #include "reports/Documents.h"
-#include "shell/toolkit/IdCombo.h"
+#include "toolkit/IdCombo.h"
 
 frmPOBCLabels::frmPOBCLabels() : ReportDialog(QStringLiteral("PO Barcode Labels"))
 {

@@ -1,8 +1,8 @@
 #include "reports/frmProductionDetailReport.h"
 
 #include "reports/Documents.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/IdCombo.h"
+#include "session/MainMod.h"
+#include "toolkit/IdCombo.h"
 
 frmProductionDetailReport::frmProductionDetailReport() : ReportDialog(QStringLiteral("Production Detail  Report"))
 {

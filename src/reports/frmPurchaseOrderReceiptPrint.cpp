@@ -1,10 +1,10 @@
 #include "reports/frmPurchaseOrderReceiptPrint.h"
 
 #include "reports/Documents.h"
-#include "shell/MainMod.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/IdCombo.h"
-#include "shell/toolkit/Numbers.h"
+#include "session/MainMod.h"
+#include "db/Database.h"
+#include "toolkit/IdCombo.h"
+#include "toolkit/Numbers.h"
 
 #include <QComboBox>
 

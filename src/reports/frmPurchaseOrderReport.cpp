@@ -1,8 +1,8 @@
 #include "reports/frmPurchaseOrderReport.h"
 
 #include "reports/Documents.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/IdCombo.h"
+#include "session/MainMod.h"
+#include "toolkit/IdCombo.h"
 
 #include <QCheckBox>
 

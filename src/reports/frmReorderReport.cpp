@@ -1,7 +1,7 @@
 #include "reports/frmReorderReport.h"
 
 #include "reports/Reports.h"
-#include "shell/toolkit/IdCombo.h"
+#include "toolkit/IdCombo.h"
 
 frmReorderReport::frmReorderReport() : ReportDialog(QStringLiteral("Inventory Reorder Report"))
 {

@@ -1,8 +1,8 @@
 #include "reports/frmSalesByItem.h"
 
 #include "reports/Reports.h"
-#include "shell/toolkit/DatePicker.h"
-#include "shell/toolkit/IdCombo.h"
+#include "toolkit/DatePicker.h"
+#include "toolkit/IdCombo.h"
 
 frmSalesByItem::frmSalesByItem() : ReportDialog(QStringLiteral("Sales By Item Report"))
 {

@@ -1,9 +1,9 @@
 #include "reports/frmSalesByItemMonthReport.h"
 
 #include "reports/Reports.h"
-#include "shell/toolkit/CheckList.h"
-#include "shell/toolkit/DatePicker.h"
-#include "shell/toolkit/IdCombo.h"
+#include "toolkit/CheckList.h"
+#include "toolkit/DatePicker.h"
+#include "toolkit/IdCombo.h"
 
 frmSalesByItemMonthReport::frmSalesByItemMonthReport() : ReportDialog(QStringLiteral("Sales By Item and Month Report"))
 {

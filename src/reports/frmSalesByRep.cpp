@@ -1,8 +1,8 @@
 #include "reports/frmSalesByRep.h"
 
 #include "reports/Reports.h"
-#include "shell/toolkit/DatePicker.h"
-#include "shell/toolkit/IdCombo.h"
+#include "toolkit/DatePicker.h"
+#include "toolkit/IdCombo.h"
 
 #include <QCheckBox>
 #include <QRadioButton>

@@ -1,8 +1,8 @@
 #include "reports/frmSalesOrderBORpt.h"
 
 #include "reports/Documents.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/IdCombo.h"
+#include "session/MainMod.h"
+#include "toolkit/IdCombo.h"
 
 frmSalesOrderBORpt::frmSalesOrderBORpt() : ReportDialog(QStringLiteral("Sales Order Back Order Report"))
 {

@@ -1,8 +1,8 @@
 #include "reports/frmSalesOrderRpt.h"
 
 #include "reports/Documents.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/IdCombo.h"
+#include "session/MainMod.h"
+#include "toolkit/IdCombo.h"
 
 frmSalesOrderRpt::frmSalesOrderRpt() : ReportDialog(QStringLiteral("Order Report"))
 {

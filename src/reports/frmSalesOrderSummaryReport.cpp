@@ -1,7 +1,7 @@
 #include "reports/frmSalesOrderSummaryReport.h"
 
 #include "reports/Reports.h"
-#include "shell/toolkit/DatePicker.h"
+#include "toolkit/DatePicker.h"
 
 #include <QCheckBox>
 

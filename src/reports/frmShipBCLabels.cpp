@@ -1,7 +1,7 @@
 #include "reports/frmShipBCLabels.h"
 
 #include "reports/Documents.h"
-#include "shell/toolkit/IdCombo.h"
+#include "toolkit/IdCombo.h"
 
 frmShipBCLabels::frmShipBCLabels() : ReportDialog(QStringLiteral("Shipment Barcode Labels"))
 {

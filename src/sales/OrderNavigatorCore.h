@@ -4,7 +4,7 @@
 // click, Ship Order, Print, and the layout that follows the window's size. Each navigator is
 // a class of its own (frmOrderNavigator, frmProductionNavigator) that gives its differences.
 #include "sales/OrderSearch.h"
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 class QCheckBox;
 class QDateEdit;

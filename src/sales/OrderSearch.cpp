@@ -1,8 +1,8 @@
 #include "sales/OrderSearch.h"
 
 #include "sales/Orders.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/Numbers.h"
+#include "db/Database.h"
+#include "toolkit/Numbers.h"
 
 #include <QSqlQuery>
 #include <QSqlField>

@@ -4,7 +4,7 @@
 // shipments and invoices; and the lists those windows pick from. Plain functions over a
 // connection; every one throws db::DbError when the database fails.
 #include "schema/Schema.h"
-#include "shell/toolkit/EntryWindow.h"
+#include "toolkit/EntryWindow.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 // The controls the sales windows make alike: a named button that is no default button, and a
 // named date picker (date only, month/day/year, calendar drop-down) showing today.
-#include "shell/toolkit/EntryWindow.h"
+#include "toolkit/EntryWindow.h"
 
 #include <QDate>
 #include <QDateEdit>

@@ -1,18 +1,19 @@
 #include "sales/frmOrderEntry.h"
 
+#include "inventory/frmItemNavigator.h"
 #include "parties/frmCustomerEntry.h"
 #include "sales/Orders.h"
 #include "sales/SalesControls.h"
-#include "shell/MainMod.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/EntryWindow.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/FormattedEdit.h"
-#include "shell/toolkit/Hourglass.h"
-#include "shell/toolkit/IdCombo.h"
-#include "shell/toolkit/MessageBox.h"
-#include "shell/toolkit/Numbers.h"
-#include "shell/toolkit/TypeAhead.h"
+#include "session/MainMod.h"
+#include "db/Database.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/FormattedEdit.h"
+#include "toolkit/Hourglass.h"
+#include "toolkit/IdCombo.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Numbers.h"
+#include "toolkit/TypeAhead.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -1007,3 +1008,13 @@ void installOrderHandBack()
 }
 
 }  // namespace sales
+
+namespace {
+
+// The item navigator (inventory) opens its lines in this window.
+const bool kOpensFromItemNavigator = [] {
+    frmItemNavigator::setOrderWindow([](qint64 id) { shell::openWindow<frmOrderEntry>()->OpenOrder(id); });
+    return true;
+}();
+
+}  // namespace

@@ -4,7 +4,7 @@
 // "Open Order" (reopen) and the hidden "Void Order". Opened by Orders > Order Entry, by the
 // order navigator and by the item navigator (then OpenOrder). The production entry window is
 // built on the same class (see frmProductionEntry): same controls, lists, grid, open and save.
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 #include <QHash>
 #include <QList>

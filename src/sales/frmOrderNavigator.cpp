@@ -2,10 +2,10 @@
 
 #include "reports/Documents.h"
 #include "sales/frmOrderEntry.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/IdCombo.h"
-#include "shell/toolkit/MessageBox.h"
+#include "session/MainMod.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/IdCombo.h"
+#include "toolkit/MessageBox.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -2,11 +2,11 @@
 
 #include "reports/Documents.h"
 #include "sales/frmOrderNavigator.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/EntryWindow.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/MessageBox.h"
-#include "shell/toolkit/Numbers.h"
+#include "session/MainMod.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Numbers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

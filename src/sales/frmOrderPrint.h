@@ -1,7 +1,7 @@
 #pragma once
 // The print selection: sales orders, acknowledgements and pick tickets, each with a quantity,
 // for the orders selected in the order navigator, printed in one run. No window opens it.
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,8 +1,8 @@
 #include "sales/frmProductionEntry.h"
 
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/FormattedEdit.h"
-#include "shell/toolkit/IdCombo.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/FormattedEdit.h"
+#include "toolkit/IdCombo.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -2,8 +2,8 @@
 
 #include "reports/Documents.h"
 #include "sales/frmProductionEntry.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/MessageBox.h"
+#include "session/MainMod.h"
+#include "toolkit/MessageBox.h"
 
 frmProductionNavigator::frmProductionNavigator() : OrderNavigatorCore(Variant::Production)
 {

@@ -2,7 +2,7 @@
 // The database schema of the whole system, written once as data: the tables, their columns
 // with kind and width, and the indexes. The DDL of both engines, the set-up rows, the width
 // checks of the entry windows and the per-connection work tables all come from here.
-#include "shell/db/Database.h"
+#include "db/Database.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "schema/Setup.h"
 
 #include "schema/Schema.h"
-#include "shell/db/Database.h"
-#include "shell/Password.h"
+#include "db/Database.h"
+#include "session/Password.h"
 
 #include <QDateTime>
 #include <QDir>

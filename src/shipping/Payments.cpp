@@ -1,8 +1,8 @@
 #include "shipping/Payments.h"
 
-#include "shell/OrderStatus.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/Numbers.h"
+#include "sales/OrderStatus.h"
+#include "db/Database.h"
+#include "toolkit/Numbers.h"
 
 #include <QSqlQuery>
 

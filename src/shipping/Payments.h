@@ -3,7 +3,7 @@
 // copied into the invoice, recording one payment with the order's status recalculated, and
 // deleting one payment. Plain functions over a connection; each throws db::DbError.
 #include "schema/Schema.h"
-#include "shell/toolkit/EntryWindow.h"
+#include "toolkit/EntryWindow.h"
 
 #include <QDate>
 #include <QList>

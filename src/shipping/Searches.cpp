@@ -1,6 +1,6 @@
 #include "shipping/Searches.h"
 
-#include "shell/db/Database.h"
+#include "db/Database.h"
 
 #include <QStringList>
 #include <QVariantList>

@@ -4,7 +4,7 @@
 // shipment with its invoice. Plain functions over a connection; every one throws db::DbError
 // when the database fails.
 #include "schema/Schema.h"
-#include "shell/toolkit/EntryWindow.h"
+#include "toolkit/EntryWindow.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 // The invoice navigator: finds invoices by customer, invoice number and invoice date, lists
 // the payments of the chosen invoice, deletes single payments and previews an invoice.
-#include "shell/toolkit/NavigatorWindow.h"
+#include "toolkit/NavigatorWindow.h"
 
 class QCheckBox;
 class QDateEdit;

@@ -2,7 +2,7 @@
 // The payment window: records a payment and an adjustment (the early-payment discount of the
 // invoice's terms or any other reduction) against one invoice of one customer, showing the
 // invoice's balance, the proposed discount and what remains. Stays open for the next payment.
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 class QComboBox;
 class QDateEdit;

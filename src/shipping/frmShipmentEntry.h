@@ -5,7 +5,7 @@
 // saves: the shipment, its lines and its invoice are stored together, the order's status
 // follows, and the invoice and packing slip are printed. A stored shipment is opened again by
 // the shipment navigator, to be changed and saved as a new revision, or deleted.
-#include "shell/toolkit/ChildWindow.h"
+#include "toolkit/ChildWindow.h"
 
 #include <QHash>
 #include <QString>

@@ -2,7 +2,7 @@
 // The shipment navigator: finds saved shipments by customer, order number, tracking number
 // and ship date, shows the lines of the chosen one, previews its packing slip or bill of
 // lading, and opens it in the shipment window by a double click.
-#include "shell/toolkit/NavigatorWindow.h"
+#include "toolkit/NavigatorWindow.h"
 
 class QCheckBox;
 class QDateEdit;

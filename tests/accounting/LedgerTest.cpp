@@ -1,6 +1,6 @@
 // The local ledger that stands in for the accounting package: what it keeps, what it refuses.
 #include "accounting/LocalLedger.h"
-#include "shell/MainMod.h"
+#include "session/MainMod.h"
 #include "support/QtText.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 // of the test; the window opened on demand.
 #include "accounting/QBSync.h"
 #include "accounting/frmQBSync.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/FlexGrid.h"
+#include "session/MainMod.h"
+#include "toolkit/FlexGrid.h"
 #include "support/MessageRecorder.h"
 #include "support/QtText.h"
 #include "support/RecordingAccounting.h"

@@ -2,7 +2,7 @@
 // with the package's controls recorded over a ledger of the test.
 #include "QBSyncFixture.h"
 
-#include "shell/Password.h"
+#include "session/Password.h"
 
 #include <QFile>
 #include <QRegularExpression>

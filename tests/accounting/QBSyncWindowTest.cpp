@@ -2,7 +2,7 @@
 // and refresh buttons, the resize rule and the menu's permission.
 #include "QBSyncFixture.h"
 
-#include "shell/MDI.h"
+#include "app/MDI.h"
 
 #include <QTabWidget>
 

@@ -8,7 +8,7 @@
 #include "inventory/frmItemNavigator.h"
 #include "inventory/frmItemStatusEntry.h"
 #include "inventory/frmKitEntry.h"
-#include "shell/MDI.h"
+#include "app/MDI.h"
 
 #include <functional>
 

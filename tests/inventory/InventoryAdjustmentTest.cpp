@@ -4,8 +4,8 @@
 
 #include "inventory/frmInventoryAdjustment.h"
 #include "inventory/frmSelectBCCount.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/Numbers.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/Numbers.h"
 #include "support/NumberCases.h"
 
 #include <QCheckBox>

@@ -2,11 +2,11 @@
 // Base of the item window tests: a database on each engine, an administrator signed in, the
 // message box recorded, a shown MDI area; helpers to add rows, reach a window's controls, and
 // make one statement fail.
-#include "shell/MainMod.h"
-#include "shell/db/Database.h"
-#include "shell/toolkit/ChildWindow.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/IdCombo.h"
+#include "session/MainMod.h"
+#include "db/Database.h"
+#include "toolkit/ChildWindow.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/IdCombo.h"
 #include "support/MessageRecorder.h"
 #include "support/QtText.h"
 #include "support/WindowTest.h"

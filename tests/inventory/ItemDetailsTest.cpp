@@ -5,9 +5,9 @@
 #include "inventory/ItemEditors.h"
 #include "inventory/ItemLookup.h"
 #include "inventory/frmItemEntry.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/FormattedEdit.h"
-#include "shell/toolkit/ImageBox.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/FormattedEdit.h"
+#include "toolkit/ImageBox.h"
 
 #include <QCheckBox>
 #include <QDir>

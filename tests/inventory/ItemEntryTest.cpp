@@ -2,7 +2,7 @@
 #include "InventoryFixture.h"
 
 #include "inventory/frmItemEntry.h"
-#include "shell/toolkit/FormattedEdit.h"
+#include "toolkit/FormattedEdit.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,9 +3,9 @@
 #include "InventoryFixture.h"
 
 #include "inventory/frmItemLookup.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/FormattedEdit.h"
-#include "shell/toolkit/ImageBox.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/FormattedEdit.h"
+#include "toolkit/ImageBox.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "inventory/frmItemNavigator.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
 #include "sales/frmOrderEntry.h"
-#include "shell/toolkit/FlexGrid.h"
+#include "toolkit/FlexGrid.h"
 #include "support/DocumentRecorder.h"
 
 #include <QLabel>

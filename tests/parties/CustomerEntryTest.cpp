@@ -2,7 +2,7 @@
 // and New, driven through its controls on both engines.
 #include "CustomerFixture.h"
 
-#include "shell/toolkit/TypeAhead.h"
+#include "toolkit/TypeAhead.h"
 
 #include <QApplication>
 

@@ -4,7 +4,7 @@
 // fresh reading of the table, changes made at other workstations included. Both engines.
 #include "CustomerFixture.h"
 
-#include "shell/toolkit/TypeAhead.h"
+#include "toolkit/TypeAhead.h"
 
 #include <QApplication>
 #include <QSqlQuery>

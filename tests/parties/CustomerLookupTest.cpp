@@ -3,7 +3,7 @@
 #include "PartyWindowFixture.h"
 
 #include "parties/frmCustomerLookup.h"
-#include "shell/toolkit/FlexGrid.h"
+#include "toolkit/FlexGrid.h"
 
 #include <QMdiSubWindow>
 

@@ -3,7 +3,7 @@
 #include "CustomerFixture.h"
 
 #include "reports/ReportTestSupport.h"
-#include "shell/MDI.h"
+#include "app/MDI.h"
 
 using namespace customertest;
 

@@ -1,8 +1,8 @@
 #pragma once
 // A main window for the tests of its commands: child windows open in its MDI area while the
 // scope lives; every window is closed, and the plain test area comes back, when it ends.
-#include "shell/MDI.h"
-#include "shell/toolkit/ChildWindow.h"
+#include "app/MDI.h"
+#include "toolkit/ChildWindow.h"
 
 #include <memory>
 

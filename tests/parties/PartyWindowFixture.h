@@ -3,9 +3,9 @@
 // terms, an administrator signed in, one window of the class under test open in a shown MDI
 // area, and the message box recorded. Controls are found by their names.
 #include "support/QtText.h"
-#include "shell/toolkit/ChildWindow.h"
-#include "shell/toolkit/IdCombo.h"
-#include "shell/MainMod.h"
+#include "toolkit/ChildWindow.h"
+#include "toolkit/IdCombo.h"
+#include "session/MainMod.h"
 #include "support/MessageRecorder.h"
 #include "support/WindowTest.h"
 

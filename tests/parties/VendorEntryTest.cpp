@@ -4,7 +4,7 @@
 
 #include "parties/frmVendorEntry.h"
 #include "MainWindowScope.h"
-#include "shell/toolkit/TypeAhead.h"
+#include "toolkit/TypeAhead.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 // The main window's purchasing commands: each asks its permission, then opens its window.
 #include "purchasing/frmPurchaseOrderEntry.h"
 #include "purchasing/frmPurchaseOrderNavigator.h"
-#include "shell/MDI.h"
+#include "app/MDI.h"
 #include "support/MessageRecorder.h"
 #include "support/QtText.h"
 #include "support/WindowTest.h"

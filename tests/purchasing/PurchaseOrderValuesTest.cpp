@@ -3,7 +3,7 @@
 // anything is written; texts that look like dates stored and shown as typed.
 #include "EntryFixture.h"
 
-#include "shell/toolkit/Numbers.h"
+#include "toolkit/Numbers.h"
 #include "support/NumberCases.h"
 
 using namespace purchasetest;

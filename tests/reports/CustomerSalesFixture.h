@@ -3,7 +3,7 @@
 // the sales analyses by customer and by sales rep, and the bound rows read back by column.
 #include "DocumentFixture.h"
 
-#include "shell/db/Database.h"
+#include "db/Database.h"
 
 namespace reporttest {
 

@@ -4,7 +4,7 @@
 // report as a PDF reader sees it.
 #include "ReportDbTest.h"
 
-#include "reports/ReportPainter.h"
+#include "reportengine/ReportPainter.h"
 
 #include <QProcess>
 #include <QRegularExpression>

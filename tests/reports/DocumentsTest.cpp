@@ -2,8 +2,8 @@
 // says (read back from a PDF), the output rules, and the recorder that window tests use.
 #include "DocumentFixture.h"
 
+#include "reportengine/ReportPainter.h"
 #include "reports/Documents.h"
-#include "reports/ReportPainter.h"
 #include "reports/ReportFrame.h"
 #include "reports/Reports.h"
 #include "support/DocumentRecorder.h"

@@ -3,7 +3,7 @@
 #include "ReportDbTest.h"
 
 #include "reports/ReportFrame.h"
-#include "reports/ReportPainter.h"
+#include "reportengine/ReportPainter.h"
 #include "reports/Reports.h"
 
 #include <QApplication>

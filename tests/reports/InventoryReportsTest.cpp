@@ -7,8 +7,8 @@
 #include "reports/frmAvailableInventoryReport.h"
 #include "reports/frmItemHistoryReport.h"
 #include "reports/frmReorderReport.h"
-#include "shell/MDI.h"
-#include "shell/toolkit/IdCombo.h"
+#include "app/MDI.h"
+#include "toolkit/IdCombo.h"
 #include "support/DocumentRecorder.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "reports/Reports.h"
 #include "reports/frmItemPriceListReport.h"
 #include "reports/frmItemShowRoomBCTags.h"
-#include "shell/MDI.h"
-#include "shell/toolkit/CheckList.h"
+#include "app/MDI.h"
+#include "toolkit/CheckList.h"
 
 #include <QBuffer>
 #include <QDir>

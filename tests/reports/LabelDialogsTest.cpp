@@ -7,9 +7,9 @@
 #include "reports/frmKitBCTags.h"
 #include "reports/frmPOBCLabels.h"
 #include "reports/frmShipBCLabels.h"
-#include "shell/MDI.h"
-#include "shell/toolkit/CheckList.h"
-#include "shell/toolkit/IdCombo.h"
+#include "app/MDI.h"
+#include "toolkit/CheckList.h"
+#include "toolkit/IdCombo.h"
 #include "support/DocumentRecorder.h"
 
 #include <QApplication>

@@ -8,9 +8,9 @@
 #include "reports/Reports.h"
 #include "reports/frmCustomerStatementReport.h"
 #include "reports/frmOpenInvoicesReport.h"
-#include "shell/MDI.h"
-#include "shell/toolkit/DatePicker.h"
-#include "shell/toolkit/IdCombo.h"
+#include "app/MDI.h"
+#include "toolkit/DatePicker.h"
+#include "toolkit/IdCombo.h"
 #include "support/DocumentRecorder.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // and the message box recorded.
 #include "ReportTestSupport.h"
 
-#include "shell/MainMod.h"
+#include "session/MainMod.h"
 #include "support/MessageRecorder.h"
 #include "support/WindowTest.h"
 

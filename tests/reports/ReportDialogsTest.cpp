@@ -13,10 +13,10 @@
 #include "reports/frmPurchaseOrderReport.h"
 #include "reports/frmSalesOrderBORpt.h"
 #include "reports/frmSalesOrderRpt.h"
-#include "shell/MDI.h"
-#include "shell/toolkit/CheckList.h"
-#include "shell/toolkit/DatePicker.h"
-#include "shell/toolkit/IdCombo.h"
+#include "app/MDI.h"
+#include "toolkit/CheckList.h"
+#include "toolkit/DatePicker.h"
+#include "toolkit/IdCombo.h"
 #include "support/DocumentRecorder.h"
 
 #include <QApplication>

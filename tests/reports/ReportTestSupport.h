@@ -1,8 +1,8 @@
 #pragma once
 // Shared helpers of the report tests: a printer stand-in that records each job, the report on
 // view in the viewer window, and the texts of laid-out pages.
-#include "reports/ReportOutput.h"
-#include "shell/Viewer.h"
+#include "reportengine/ReportOutput.h"
+#include "reports/Viewer.h"
 
 #include <QCoreApplication>
 #include <QEvent>

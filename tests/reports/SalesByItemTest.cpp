@@ -9,11 +9,11 @@
 #include "reports/frmSalesByItemMonthReport.h"
 #include "reports/frmSalesByItemOnly.h"
 #include "reports/frmSalesOrderSummaryReport.h"
-#include "shell/MDI.h"
-#include "shell/toolkit/CheckList.h"
-#include "shell/toolkit/DatePicker.h"
-#include "shell/toolkit/IdCombo.h"
-#include "shell/toolkit/Numbers.h"
+#include "app/MDI.h"
+#include "toolkit/CheckList.h"
+#include "toolkit/DatePicker.h"
+#include "toolkit/IdCombo.h"
+#include "toolkit/Numbers.h"
 
 #include <QCheckBox>
 #include <QPushButton>

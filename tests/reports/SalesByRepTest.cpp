@@ -6,9 +6,9 @@
 #include "reports/ReportFrame.h"
 #include "reports/Reports.h"
 #include "reports/frmSalesByRep.h"
-#include "shell/MDI.h"
-#include "shell/toolkit/DatePicker.h"
-#include "shell/toolkit/IdCombo.h"
+#include "app/MDI.h"
+#include "toolkit/DatePicker.h"
+#include "toolkit/IdCombo.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -8,7 +8,7 @@
 #include "sales/frmOrderNavigator.h"
 #include "sales/frmProductionEntry.h"
 #include "sales/frmProductionNavigator.h"
-#include "shell/MDI.h"
+#include "app/MDI.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

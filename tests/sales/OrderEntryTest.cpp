@@ -3,7 +3,7 @@
 #include "OrderFixture.h"
 
 #include "parties/frmCustomerEntry.h"
-#include "shell/MDI.h"
+#include "app/MDI.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -3,11 +3,11 @@
 // line statuses, sales reps, items and customers, an administrator signed in, the message box
 // and the document calls recorded. The window is opened by the test (openOrderWindow).
 #include "sales/frmOrderEntry.h"
-#include "shell/MainMod.h"
-#include "shell/toolkit/ChildWindow.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/FormattedEdit.h"
-#include "shell/toolkit/IdCombo.h"
+#include "session/MainMod.h"
+#include "toolkit/ChildWindow.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/FormattedEdit.h"
+#include "toolkit/IdCombo.h"
 #include "support/DocumentRecorder.h"
 #include "support/MessageRecorder.h"
 #include "support/QtText.h"

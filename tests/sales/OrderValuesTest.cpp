@@ -3,7 +3,7 @@
 // written; and texts that look like dates kept as typed.
 #include "OrderFixture.h"
 
-#include "shell/toolkit/Numbers.h"
+#include "toolkit/Numbers.h"
 #include "support/NumberCases.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The set-up command: schema, set-up rows, the first administrator and config.txt.
 #include "schema/Schema.h"
 #include "schema/Setup.h"
-#include "shell/MainMod.h"
-#include "shell/Password.h"
+#include "session/MainMod.h"
+#include "session/Password.h"
 #include "support/TestDatabase.h"
 
 #include <QCoreApplication>

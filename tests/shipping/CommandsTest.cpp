@@ -2,7 +2,7 @@
 // permission, and refuses the others with the screen refusal.
 #include "ShippingFixture.h"
 
-#include "shell/MDI.h"
+#include "app/MDI.h"
 #include "shipping/frmInvoiceNavigator.h"
 #include "shipping/frmReceivePayment.h"
 #include "shipping/frmShipmentNavigator.h"

@@ -4,7 +4,7 @@
 
 #include "shipping/Payments.h"
 #include "shipping/frmReceivePayment.h"
-#include "shell/toolkit/Numbers.h"
+#include "toolkit/Numbers.h"
 #include "support/NumberCases.h"
 
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "ShippingFixture.h"
 
 #include "sales/ShipmentOpener.h"
-#include "shell/MDI.h"
-#include "shell/toolkit/ChildWindow.h"
+#include "app/MDI.h"
+#include "toolkit/ChildWindow.h"
 
 using namespace shippingtest;
 

@@ -2,7 +2,7 @@
 // and the plain functions, on both engines.
 #include "ShippingFixture.h"
 
-#include "shell/toolkit/Numbers.h"
+#include "toolkit/Numbers.h"
 #include "shipping/Shipments.h"
 #include "support/NumberCases.h"
 

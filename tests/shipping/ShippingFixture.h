@@ -3,10 +3,10 @@
 // customers, and orders with lines seeded here, an administrator signed in, the message box
 // and the document operations recorded, and helpers that drive the shipment window.
 #include "shipping/frmShipmentEntry.h"
-#include "shell/OrderStatus.h"
-#include "shell/toolkit/FlexGrid.h"
-#include "shell/toolkit/FormattedEdit.h"
-#include "shell/toolkit/IdCombo.h"
+#include "sales/OrderStatus.h"
+#include "toolkit/FlexGrid.h"
+#include "toolkit/FormattedEdit.h"
+#include "toolkit/IdCombo.h"
 #include "support/DocumentRecorder.h"
 #include "support/MessageRecorder.h"
 #include "support/QtText.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Replaces the message box for the life of a test: records every message and gives scripted
 // answers (the first button of the box when none is scripted).
-#include "shell/toolkit/MessageBox.h"
+#include "toolkit/MessageBox.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "support/TestDatabase.h"
 
 #include "schema/Schema.h"
-#include "shell/MainMod.h"
+#include "session/MainMod.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 // SQLite: a new file in a temporary folder. PostgreSQL: a new schema on the server that the
 // ORDERMGMT_TEST_PG connection string names (make test starts one and sets it); when the
 // variable is unset the PostgreSQL variants are skipped with a message.
-#include "shell/db/Database.h"
+#include "db/Database.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

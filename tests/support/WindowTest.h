@@ -2,9 +2,9 @@
 // The fixture of every window test: a fresh database as the shared connection, the shared
 // state at its initial values, and a shown, active MDI area so that the focus moves as it
 // does for the user. Windows left open are closed afterwards.
-#include "shell/toolkit/ChildWindow.h"
-#include "shell/db/Database.h"
-#include "shell/MainMod.h"
+#include "toolkit/ChildWindow.h"
+#include "db/Database.h"
+#include "session/MainMod.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 

@@ -1,0 +1,795 @@
+#include "app/MDI.h"
+
+#include "accounting/frmQBSync.h"
+#include "inventory/frmCategoryEntry.h"
+#include "inventory/frmInventoryAdjustment.h"
+#include "inventory/frmItemEntry.h"
+#include "inventory/frmItemNavigator.h"
+#include "inventory/frmItemStatusEntry.h"
+#include "inventory/frmKitEntry.h"
+#include "parties/frmCustomerEntry.h"
+#include "parties/frmCustomerPriceHistory.h"
+#include "parties/frmLocationEntry.h"
+#include "parties/frmPaymentMethodEntry.h"
+#include "parties/frmProductCategoryForContainerEntry.h"
+#include "parties/frmShipMethodEntry.h"
+#include "parties/frmStateEntry.h"
+#include "parties/frmTermsEntry.h"
+#include "parties/frmTerritoryEntry.h"
+#include "parties/frmVendorEntry.h"
+#include "parties/frmZoneEntry.h"
+#include "purchasing/frmPurchaseOrderEntry.h"
+#include "purchasing/frmPurchaseOrderNavigator.h"
+#include "sales/frmOrderEntry.h"
+#include "sales/frmOrderNavigator.h"
+#include "sales/frmProductionNavigator.h"
+#include "sales/ShipmentOpener.h"
+#include "shipping/frmInvoiceNavigator.h"
+#include "shipping/frmReceivePayment.h"
+#include "shipping/frmShipmentEntry.h"
+#include "shipping/frmShipmentNavigator.h"
+#include "toolkit/ChildWindow.h"
+#include "session/Installation.h"
+#include "inventory/InventoryRebuild.h"
+#include "session/MainMod.h"
+#include "app/UploadDB.h"
+#include "app/frmAbout.h"
+#include "toolkit/MessageBox.h"
+#include "app/frmCommandFinder.h"
+#include "app/frmCompanyInfo.h"
+#include "app/frmDBMaint.h"
+#include "app/frmUserEntry.h"
+#include "reports/Reports.h"
+#include "reports/frmAvailableInventoryReport.h"
+#include "reports/frmBOLRpt.h"
+#include "reports/frmCustomerStatementReport.h"
+#include "reports/frmSalesByCustomer.h"
+#include "reports/frmSalesByCustomerLocation.h"
+#include "reports/frmSalesByRep.h"
+#include "reports/frmOpenInvoicesReport.h"
+#include "reports/frmItemHistoryReport.h"
+#include "reports/frmItemPriceListReport.h"
+#include "reports/frmItemShowRoomBCTags.h"
+#include "reports/frmReorderReport.h"
+#include "reports/frmInvoiceReport.h"
+#include "reports/frmItemInvTagReport.h"
+#include "reports/frmKitBCTags.h"
+#include "reports/frmPOBCLabels.h"
+#include "reports/frmShipBCLabels.h"
+#include "reports/frmPackingSlipRpt.h"
+#include "reports/frmPickTicketRpt.h"
+#include "reports/frmProductionDetailReport.h"
+#include "reports/frmPurchaseOrderReceiptPrint.h"
+#include "reports/frmPurchaseOrderReport.h"
+#include "reports/frmSalesOrderBORpt.h"
+#include "reports/frmSalesOrderRpt.h"
+#include "reports/frmSalesByItem.h"
+#include "reports/frmSalesByItemMonthReport.h"
+#include "reports/frmSalesByItemOnly.h"
+#include "reports/frmSalesOrderSummaryReport.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMdiSubWindow>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+const QColor kBackground(224, 224, 224);
+
+MDI*& theInstance()
+{
+    static MDI* instance = nullptr;
+    return instance;
+}
+
+// The logo's frame: a borderless box of fixed size on the main window's background, beneath
+// every child window. The logo is drawn at its natural size from its top-left corner.
+class frmMDIBackgroundImage : public QWidget {
+public:
+    explicit frmMDIBackgroundImage(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("frmMDIBackgroundImage"));
+        setFixedSize(shell::twipsToPixelsX(3255), shell::twipsToPixelsY(1230));
+        QPalette p = palette();
+        p.setColor(QPalette::Window, kBackground);
+        setPalette(p);
+        setAutoFillBackground(true);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_picture = shell::logoPicture();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_picture.isNull())
+            return;
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+};
+
+// One entry of the menu tree: its name, its caption, its depth (0 for the menu bar), whether
+// it is hidden, and the command of an entry without children.
+struct MenuEntry {
+    const char* name;
+    const char* caption;
+    int depth;
+    bool hidden;
+    void (MDI::*command)();
+};
+
+constexpr bool kHidden = true;
+
+const MenuEntry kMenuTree[] = {
+    {"File", "File", 0, false, nullptr},
+    {"CompanyInfo", "Setup", 1, false, &MDI::CompanyInfo_Click},
+    {"LogOff", "Log Off", 1, false, &MDI::LogOff_Click},
+    {"Exit", "Exit", 1, false, &MDI::Exit_Click},
+    {"Orders", "Orders", 0, false, nullptr},
+    {"OrderNavigator", "Order Navigator", 1, false, &MDI::OrderNavigator_Click},
+    {"OrderEntry", "Order Entry", 1, false, &MDI::OrderEntry_Click},
+    {"mnuProduction", "Production", 0, false, nullptr},
+    {"mnuProductionNavigator", "Production Navigator", 1, false, &MDI::mnuProductionNavigator_Click},
+    {"Shipments", "Shipments", 0, false, nullptr},
+    {"ShipmentNavigator", "Shipment Navgator", 1, false, &MDI::ShipmentNavigator_Click},
+    {"ShipmentEntry", "Shipment Entry", 1, false, &MDI::ShipmentEntry_Click},
+    {"AR", "Accounts Receivable", 0, false, nullptr},
+    {"InvoiceNavigator", "Invoice Navigator", 1, kHidden, &MDI::InvoiceNavigator_Click},
+    {"mnuQBSync", "QB Sync", 1, false, &MDI::mnuQBSync_Click},
+    {"Administrative", "Administrative", 0, false, nullptr},
+    {"CustomerEntry", "Customer Entry", 1, false, &MDI::CustomerEntry_Click},
+    {"ItemEntry", "Item Entry", 1, false, &MDI::ItemEntry_Click},
+    {"mnuItemStatusEntry", "Item Status Entry", 1, false, &MDI::mnuItemStatusEntry_Click},
+    {"ShipMethodEntry", "Ship Method Entry", 1, false, &MDI::ShipMethodEntry_Click},
+    {"StateEntry", "State Entry", 1, false, &MDI::StateEntry_Click},
+    {"TermsEntry", "Terms Entry", 1, false, &MDI::TermsEntry_Click},
+    {"UserEntry", "User Entry", 1, false, &MDI::UserEntry_Click},
+    {"Reports", "Reports", 0, false, nullptr},
+    {"SalesOrderS", "Orders", 1, false, nullptr},
+    {"SalesOrder", "Order", 2, false, &MDI::SalesOrder_Click},
+    {"SalesOrderBO", "Sales Order Back Order ", 2, kHidden, &MDI::SalesOrderBO_Click},
+    {"PickTicket", "Pick Ticket", 2, kHidden, &MDI::PickTicket_Click},
+    {"ProductionReports", "Production Reports", 1, false, nullptr},
+    {"mnuProductionDetail", "Production Detail", 2, false, &MDI::mnuProductionDetail_Click},
+    {"ShipmentsReports", "Shipments", 1, false, nullptr},
+    {"PackingSlip", "Packing Slip", 2, false, &MDI::PackingSlip_Click},
+    {"mnuBillofLading", "Bill of Lading", 2, false, &MDI::mnuBillofLading_Click},
+    {"ARReports", "Accounts Receivable", 1, kHidden, nullptr},
+    {"Invoice", "Invoice", 2, false, &MDI::Invoice_Click},
+    {"OpenInvoices", "Open Invoices", 2, false, &MDI::OpenInvoices_Click},
+    {"Statements", "Statements", 2, false, &MDI::Statements_Click},
+    {"Purchasing", "Purchasing", 1, kHidden, nullptr},
+    {"POReport", "PO Report", 2, false, &MDI::POReport_Click},
+    {"POReceiptReport", "PO Receipt Report", 2, false, &MDI::POReceiptReport_Click},
+    {"InventoryReports", "Inventory", 1, kHidden, nullptr},
+    {"ItemPriceList", "Item Price List", 2, false, &MDI::ItemPriceList_Click},
+    {"ItemListing", "Item Listing Detail", 2, false, &MDI::ItemListing_Click},
+    {"AvailableInventory", "Available Inventory", 2, false, &MDI::AvailableInventory_Click},
+    {"ReorderReport", "Reorder Report", 2, false, &MDI::ReorderReport_Click},
+    {"ItemHistoryReport", "Item History Report", 2, false, &MDI::ItemHistoryReport_Click},
+    {"InventoryTags", "Showroom Inventory BC Tags", 2, false, &MDI::InventoryTags_Click},
+    {"KitBCTags", "Kit BC Tags", 2, kHidden, &MDI::KitBCTags_Click},
+    {"POBCLabels", "Purchase Order BC Labels", 2, kHidden, &MDI::POBCLabels_Click},
+    {"ShipmentBCLabels", "Shipment BC Labels", 2, kHidden, &MDI::ShipmentBCLabels_Click},
+    {"BoxLabel", "Inventory Box Labels", 2, kHidden, &MDI::BoxLabel_Click},
+    {"Sales", "Sales", 1, false, nullptr},
+    {"SalesByCustomer", "Sales By Customer", 2, false, &MDI::SalesByCustomer_Click},
+    {"SalesByItemOnly", "Sales By Item", 2, false, &MDI::SalesByItemOnly_Click},
+    {"SalesByRep", "Sales By Sales Rep", 2, kHidden, &MDI::SalesByRep_Click},
+    {"Admin", "Administrative", 1, false, nullptr},
+    {"CustomerListing", "Customer Listing - All", 2, false, &MDI::CustomerListing_Click},
+    {"CustomerListingActive", "Customer Listing - Active", 2, false, &MDI::CustomerListingActive_Click},
+    {"CustomerContact", "Customer Contact Info", 2, false, &MDI::CustomerContact_Click},
+    {"SalesRepListing", "Sales Rep Listing", 2, false, &MDI::SalesRepListing_Click},
+    {"Help", "Help", 0, false, nullptr},
+    {"About", "About", 1, false, &MDI::About_Click},
+};
+
+// The commands that no menu entry reaches, by the name the command finder shows.
+const std::pair<const char*, void (MDI::*)()> kUnreachedCommands[] = {
+    {"Category Entry", &MDI::CategoryEntry_Click},
+    {"Category Listing", &MDI::CategoryListing_Click},
+    {"Customer Price History", &MDI::CustomerPriceHistory_Click},
+    {"Database Maintenance", &MDI::DBMaint_Click},
+    {"Item History", &MDI::ItemHistory_Click},
+    {"Item Navigator", &MDI::ItemNavigator_Click},
+    {"Kit Entry", &MDI::KitEntry_Click},
+    {"Location Listing", &MDI::LocationListing_Click},
+    {"Rebuild Inventory Numbers", &MDI::RebuildInventoryNumbers_Click},
+    {"Payment Method Entry", &MDI::PaymentMethodEntry_Click},
+    {"Product Category For Container Entry", &MDI::ProductCategoryForContainerEntry_Click},
+    {"Purchase Order Entry", &MDI::PurchaseOrderEntry_Click},
+    {"Purchase Order Navigator", &MDI::PurchaseOrderNavigator_Click},
+    {"Receive Payment", &MDI::ReceivePayment_Click},
+    {"Sales By Customer and Location", &MDI::SalesByCustomerLocation_Click},
+    {"Sales By Item and Month", &MDI::SalesByItemMonth_Click},
+    {"Sales Order Summary", &MDI::SalesOrderSummary_Click},
+    {"Sales Type Listing", &MDI::SalesTypeListing_Click},
+    {"Inventory Adjustment", &MDI::InventoryAdjustment_Click},
+    {"Sales By Item Detail", &MDI::SalesByItem_Click},
+    {"Terms Listing", &MDI::TermsListing_Click},
+    {"Territory Entry", &MDI::TerritoryEntry_Click},
+    {"Upload Database", &MDI::UploadDatabase_Click},
+    {"User/Privilege Listing", &MDI::UserPrivilegeListing_Click},
+    {"Vendor Entry", &MDI::VendorEntry_Click},
+    {"Vendor Listing", &MDI::VendorListing_Click},
+    {"Zone Entry", &MDI::ZoneEntry_Click},
+    {"Location Entry", &MDI::LocationEntry_Click},
+};
+
+}  // namespace
+
+const QList<MDI::Command>& MDI::commands()
+{
+    static const QList<Command> list = [] {
+        QList<Command> out;
+        QStringList path;
+        for (const MenuEntry& e : kMenuTree) {
+            path.resize(e.depth);
+            path.append(QString::fromLatin1(e.caption).trimmed());
+            if (e.command)
+                out.append({path.join(QStringLiteral(" > ")), e.command});
+        }
+        for (const auto& [name, slot] : kUnreachedCommands)
+            out.append({QString::fromLatin1(name), slot});
+        return out;
+    }();
+    return list;
+}
+
+void MDI::runCommand(const Command& command)
+{
+    shell::RunGuarded([this, slot = command.slot] { (this->*slot)(); });
+}
+
+void MDI::CommandFinder_Click()
+{
+    shell::runCommandFinder(this);
+}
+
+MDI* MDI::load()
+{
+    if (!theInstance())
+        new MDI;
+    return theInstance();
+}
+
+MDI* MDI::instance()
+{
+    return theInstance();
+}
+
+MDI::MDI(QWidget* parent) : QMainWindow(parent)
+{
+    theInstance() = this;
+    setObjectName(QStringLiteral("MDI"));
+    setWindowTitle(shell::mainWindowCaption());
+    setWindowIcon(QIcon(QStringLiteral(":/shell/logo.png")));
+    resize(1024, 768);
+    m_area = new QMdiArea(this);
+    m_area->setObjectName(QStringLiteral("mdiArea"));
+    m_area->setBackground(kBackground);
+    // A window closed hands the focus back to the one used before it.
+    m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    setCentralWidget(m_area);
+    shell::setMdiArea(m_area);
+    buildMenus();
+    m_finderAction = new QAction(QStringLiteral("Find a Command"), this);
+    m_finderAction->setObjectName(QStringLiteral("CommandFinder"));
+    m_finderAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    m_finderAction->setShortcutContext(Qt::WindowShortcut);
+    m_finderAction->setEnabled(false);
+    addAction(m_finderAction);
+    connect(m_finderAction, &QAction::triggered, this, &MDI::CommandFinder_Click);
+    installWindowLinks();
+    Form_Load();
+}
+
+// The calls of one window into another that the windows cannot make themselves, because the
+// called window lives in another area: installed once, so they work while either is closed.
+void MDI::installWindowLinks()
+{
+    sales::installOrderHandBack();
+    sales::setShipmentOpener([](std::optional<qint64> orderId) {
+        if (orderId)
+            frmShipmentEntry::NewShipment(*orderId);
+        else
+            shell::openWindow<frmShipmentEntry>();
+    });
+}
+
+MDI::~MDI()
+{
+    if (theInstance() == this)
+        theInstance() = nullptr;
+}
+
+void MDI::buildMenus()
+{
+    // The header open at each depth while the flat tree is walked.
+    QList<QMenu*> open;
+    const int count = int(std::size(kMenuTree));
+    for (int i = 0; i < count; ++i) {
+        const MenuEntry& e = kMenuTree[i];
+        const QString name = QString::fromLatin1(e.name);
+        const QString caption = QString::fromLatin1(e.caption);
+        const bool header = i + 1 < count && kMenuTree[i + 1].depth > e.depth;
+        open.resize(e.depth);
+        QAction* action = nullptr;
+        if (header) {
+            QMenu* menu = e.depth == 0 ? menuBar()->addMenu(caption) : open.last()->addMenu(caption);
+            menu->setObjectName(name);
+            action = menu->menuAction();
+            open.append(menu);
+        } else {
+            action = open.last()->addAction(caption);
+            // A command that fails (a statement of its permission check, of the window it
+            // opens or of its listing) is reported and the program goes on.
+            connect(action, &QAction::triggered, this,
+                    [this, command = e.command] { shell::RunGuarded([this, command] { (this->*command)(); }); });
+        }
+        action->setObjectName(name);
+        if (e.hidden)
+            action->setVisible(false);
+        m_controls.append(action);
+    }
+}
+
+QAction* MDI::entry(const QString& name) const
+{
+    const auto it = std::find_if(m_controls.cbegin(), m_controls.cend(),
+                                 [&name](const QAction* a) { return a->objectName() == name; });
+    return it == m_controls.cend() ? nullptr : *it;
+}
+
+void MDI::setLoggedIn(bool loggedIn)
+{
+    for (QAction* control : std::as_const(m_controls))
+        control->setEnabled(loggedIn);
+    m_finderAction->setEnabled(loggedIn);
+    if (!loggedIn) {
+        File()->setEnabled(true);
+        Exit()->setEnabled(true);
+    }
+}
+
+void MDI::Form_Load()
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
+    // Made first, so it lies beneath every child window opened later.
+    m_background = new frmMDIBackgroundImage(m_area->viewport());
+    m_background->lower();
+    m_background->show();
+    m_area->viewport()->installEventFilter(this);
+    Form_Resize();
+}
+
+void MDI::Form_Resize()
+{
+    const QSize client = m_area->viewport()->size();
+    m_background->move(qRound(client.width() / 2.0 - m_background->width() / 2.0),
+                       qRound(client.height() / 2.0 - m_background->height() / 2.0));
+}
+
+bool MDI::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+        Form_Resize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MDI::closeEvent(QCloseEvent* event)
+{
+    m_area->closeAllSubWindows();
+    const QList<QMdiSubWindow*> left = m_area->subWindowList();
+    if (std::any_of(left.cbegin(), left.cend(), [](const QMdiSubWindow* w) { return w->isVisible(); })) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// ---- File ----
+
+void MDI::CompanyInfo_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Company Info"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<shell::frmCompanyInfo>(); });
+}
+
+void MDI::LogOff_Click()
+{
+    shell::closeAllWindows();
+    setLoggedIn(false);
+    MainMod::OpenLoginWindow();
+}
+
+void MDI::Exit_Click()
+{
+    MainMod::CloseAndExit();
+}
+
+// ---- The commands of the windows and reports of the other areas, wired with them ----
+
+void MDI::OrderNavigator_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Order Navigator"), shell::Refusal::ViewReport))
+        shell::openWindow<frmOrderNavigator>();
+}
+
+void MDI::OrderEntry_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Order Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmOrderEntry>();
+}
+
+void MDI::mnuProductionNavigator_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Production Navigator"), shell::Refusal::Screen))
+        shell::openWindow<frmProductionNavigator>();
+}
+
+void MDI::ShipmentNavigator_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Shipment Navigator"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmShipmentNavigator>(); });
+}
+
+void MDI::ShipmentEntry_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Shipment Entry"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmShipmentEntry>(); });
+}
+
+void MDI::InvoiceNavigator_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Invoice Navigator"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmInvoiceNavigator>(); });
+}
+
+void MDI::mnuQBSync_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("QB Sync"), shell::Refusal::Screen))
+        shell::openWindow<frmQBSync>();
+}
+
+void MDI::CustomerEntry_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Customer Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmCustomerEntry>();
+}
+void MDI::ItemEntry_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmItemEntry>();
+}
+
+void MDI::mnuItemStatusEntry_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmItemStatusEntry>();
+}
+
+void MDI::ShipMethodEntry_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Ship Method Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmShipMethodEntry>();
+}
+
+void MDI::StateEntry_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("State Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmStateEntry>();
+}
+
+void MDI::TermsEntry_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Terms Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmTermsEntry>();
+}
+
+void MDI::UserEntry_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("User Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmUserEntry>();
+}
+
+void MDI::SalesOrder_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Order Report"), shell::Refusal::Screen))
+        shell::openWindow<frmSalesOrderRpt>();
+}
+
+void MDI::SalesOrderBO_Click()
+{
+    shell::openWindow<frmSalesOrderBORpt>();
+}
+
+void MDI::PickTicket_Click()
+{
+    shell::openWindow<frmPickTicketRpt>();
+}
+
+void MDI::mnuProductionDetail_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Production Detail Report"), shell::Refusal::Screen))
+        shell::openWindow<frmProductionDetailReport>();
+}
+
+void MDI::PackingSlip_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Packing Slip Report"), shell::Refusal::Screen))
+        shell::openWindow<frmPackingSlipRpt>();
+}
+
+void MDI::mnuBillofLading_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Bill of Lading Report"), shell::Refusal::Screen))
+        shell::openWindow<frmBOLRpt>();
+}
+
+void MDI::Invoice_Click()
+{
+    shell::openWindow<frmInvoiceReport>();
+}
+
+void MDI::OpenInvoices_Click()
+{
+    shell::openWindow<frmOpenInvoicesReport>();
+}
+
+void MDI::Statements_Click()
+{
+    shell::openWindow<frmCustomerStatementReport>();
+}
+
+void MDI::POReport_Click()
+{
+    shell::openWindow<frmPurchaseOrderReport>();
+}
+
+void MDI::POReceiptReport_Click()
+{
+    shell::openWindow<frmPurchaseOrderReceiptPrint>();
+}
+
+void MDI::ItemPriceList_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Item Price List Report"), shell::Refusal::ViewReport))
+        shell::openWindow<frmItemPriceListReport>();
+}
+
+void MDI::ItemListing_Click()
+{
+    // The item listing asks nothing itself: the command holds its check.
+    if (shell::CheckPermission(QStringLiteral("Item Detail Report"), shell::Refusal::ViewReport))
+        Reports::ShowItemListing();
+}
+void MDI::AvailableInventory_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Available Inventory Report"), shell::Refusal::ViewReport))
+        shell::openWindow<frmAvailableInventoryReport>();
+}
+
+void MDI::ReorderReport_Click()
+{
+    shell::openWindow<frmReorderReport>();
+}
+
+void MDI::ItemHistoryReport_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Item History Report"), shell::Refusal::ViewReport))
+        shell::openWindow<frmItemHistoryReport>();
+}
+
+void MDI::InventoryTags_Click()
+{
+    shell::openWindow<frmItemShowRoomBCTags>();
+}
+
+void MDI::KitBCTags_Click()
+{
+    shell::openWindow<frmKitBCTags>();
+}
+
+void MDI::POBCLabels_Click()
+{
+    shell::openWindow<frmPOBCLabels>();
+}
+
+void MDI::ShipmentBCLabels_Click()
+{
+    shell::openWindow<frmShipBCLabels>();
+}
+
+void MDI::BoxLabel_Click()
+{
+    shell::openWindow<frmItemInvTagReport>();
+}
+
+void MDI::SalesByCustomer_Click()
+{
+    shell::openWindow<frmSalesByCustomer>();
+}
+
+void MDI::SalesByItemOnly_Click()
+{
+    shell::openWindow<frmSalesByItemOnly>();
+}
+
+void MDI::SalesByRep_Click()
+{
+    shell::openWindow<frmSalesByRep>();
+}
+
+void MDI::CustomerListing_Click()
+{
+    Reports::ShowCustomerListing(true, QString());
+}
+void MDI::CustomerListingActive_Click()
+{
+    Reports::ShowCustomerListing(false, QString());
+}
+void MDI::CustomerContact_Click()
+{
+    Reports::ShowCustomerContactList();
+}
+void MDI::SalesRepListing_Click()
+{
+    Reports::ShowSalesRepListing();
+}
+void MDI::About_Click()
+{
+    shell::openWindow<frmAbout>();
+}
+
+
+void MDI::CategoryEntry_Click()
+{
+    shell::openWindow<frmCategoryEntry>();
+}
+
+void MDI::CategoryListing_Click()
+{
+    Reports::ShowCategoryListing();
+}
+void MDI::CustomerPriceHistory_Click()
+{
+    shell::openWindow<frmCustomerPriceHistory>();
+}
+
+void MDI::DBMaint_Click()
+{
+    shell::openWindow<frmDBMaint>();
+}
+
+void MDI::ItemHistory_Click()
+{
+    // The item history request window without the menu entry's check: its "Ok" asks.
+    shell::openWindow<frmItemHistoryReport>();
+}
+
+void MDI::ItemNavigator_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Item Navigator"), shell::Refusal::Screen))
+        shell::openWindow<frmItemNavigator>();
+}
+
+void MDI::KitEntry_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmKitEntry>();
+}
+
+void MDI::LocationListing_Click()
+{
+    Reports::ShowLocationListing();
+}
+void MDI::RebuildInventoryNumbers_Click()
+{
+    shell::RunGuarded([] { MainMod::RebuildInventoryNumbersCommand(); });
+}
+void MDI::PaymentMethodEntry_Click()
+{
+    shell::openWindow<frmPaymentMethodEntry>();
+}
+
+void MDI::ProductCategoryForContainerEntry_Click()
+{
+    shell::openWindow<frmProductCategoryForContainerEntry>();
+}
+
+void MDI::PurchaseOrderEntry_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Purchase Order Entry"), shell::Refusal::Screen))
+        shell::openWindow<frmPurchaseOrderEntry>();
+}
+
+void MDI::PurchaseOrderNavigator_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Purchase Order Navigator"), shell::Refusal::Screen))
+        shell::openWindow<frmPurchaseOrderNavigator>();
+}
+
+void MDI::ReceivePayment_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Receive Payment"), shell::Refusal::Screen))
+        shell::RunGuarded([] { shell::openWindow<frmReceivePayment>(); });
+}
+
+void MDI::SalesByCustomerLocation_Click()
+{
+    shell::openWindow<frmSalesByCustomerLocation>();
+}
+
+void MDI::SalesByItemMonth_Click()
+{
+    shell::openWindow<frmSalesByItemMonthReport>();
+}
+
+void MDI::SalesOrderSummary_Click()
+{
+    shell::openWindow<frmSalesOrderSummaryReport>();
+}
+
+void MDI::SalesTypeListing_Click()
+{
+    Reports::ShowSalesTypeListing();
+}
+void MDI::InventoryAdjustment_Click()
+{
+    if (shell::CheckPermission(QStringLiteral("Inventory Adjustment"), shell::Refusal::Screen))
+        shell::openWindow<frmInventoryAdjustment>();
+}
+
+void MDI::SalesByItem_Click()
+{
+    shell::openWindow<frmSalesByItem>();
+}
+
+void MDI::TermsListing_Click()
+{
+    Reports::ShowTermsListing();
+}
+void MDI::TerritoryEntry_Click()
+{
+    shell::openWindow<frmTerritoryEntry>();
+}
+
+void MDI::UploadDatabase_Click()
+{
+    UploadDB::UploadDatabase();
+}
+
+void MDI::UserPrivilegeListing_Click()
+{
+    Reports::ShowUserPrivilegeListing();
+}
+void MDI::VendorEntry_Click()
+{
+    shell::openWindow<frmVendorEntry>();
+}
+
+void MDI::VendorListing_Click()
+{
+    Reports::ShowVendorListing();
+}
+void MDI::ZoneEntry_Click()
+{
+    shell::openWindow<frmZoneEntry>();
+}
+
+void MDI::LocationEntry_Click()
+{
+    shell::openWindow<frmLocationEntry>();
+}
+

@@ -1,0 +1,86 @@
+#pragma once
+// Users and the permissions granted to them: loading one user, saving it with its grants,
+// deleting it while no order or customer names it as sales rep, and the lists the user window
+// picks from. Plain functions over a connection; every one throws db::DbError when the
+// database fails.
+#include "schema/Schema.h"
+#include "toolkit/EntryWindow.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace users {
+
+// The four print quantity columns, in the order of the window's boxes.
+inline const char* const kPrintQtyColumns[4] = {"SalesOrderPrintQty", "InvoicePrintQty", "PackingSlipPrintQty",
+                                                "PickTicketPrintQty"};
+
+// One user as the user window shows and saves it. On a save an empty text leaves its column
+// as stored (a new row gets NULL); Name and Type are always written.
+struct User {
+    qint64 id = 0;  // 0: not stored yet
+    QString name;
+    QString address1;
+    QString address2;
+    QString city;
+    QString state;
+    QString zip;
+    QString phone;
+    QString fax;
+    QString email;
+    QString type;
+    QString username;
+    QString password;  // the typed password; never read from the table
+    bool inactive = false;
+    bool salesRep = false;
+    // Loaded: the stored value as text ("" for NULL). Saved: written when it holds a number.
+    std::array<QString, 4> printQty;
+};
+
+// The user with that ID, or nothing when there is no such row. NULL texts read as empty; the
+// password is never read.
+std::optional<User> loadUser(const QSqlDatabase& database, qint64 id);
+
+// The text columns a save writes, with their values, for the width check.
+QList<schema::FieldValue> textValues(const User& user);
+
+// A print quantity box's text as the number a save writes: nothing when the text does not read
+// as a number (it is then not written). A fraction is rounded half to even.
+std::optional<double> printQuantity(const QString& text);
+// The print quantities a save writes, for the range check (schema::firstOutOfRange).
+QList<schema::NumberValue> numberValues(const User& user);
+
+enum class SaveResult {
+    Inserted,
+    Updated,
+    Missing,  // the row of user.id no longer exists; nothing was written
+};
+
+// Saves the user and rewrites its grants, all in one transaction: a new row when user.id is 0
+// (stamped with now and enteredBy; user.id is set to the new ID), otherwise the row with that
+// ID. Texts other than Name and Type are written only when not empty; the password only when
+// it holds more than blanks, as the hash of the text without the blanks around it; a print
+// quantity only when it reads as a number (the caller checks it fits). Then the user's
+// permission rows are replaced by grantedIds, or removed for the type "Admin".
+SaveResult saveUser(const QSqlDatabase& database, User& user, const QList<qint64>& grantedIds,
+                    const QString& enteredBy, const QDateTime& now = QDateTime::currentDateTime());
+
+// Deletes the user unless an order or a customer names it as sales rep, in one transaction.
+// Answers false, deleting nothing, when one does. Its permission rows stay.
+bool deleteUser(const QSqlDatabase& database, qint64 id);
+
+// ---- The lists of the user window ----
+QList<shell::ListEntry> userList(const QSqlDatabase& database);       // every user, by name
+QStringList userTypeList(const QSqlDatabase& database);               // every user type, by name
+QList<shell::ListEntry> permissionList(const QSqlDatabase& database);  // every permission, by name
+// The permissions the user holds, and those it does not hold, by name.
+QList<shell::ListEntry> grantedPermissions(const QSqlDatabase& database, qint64 userId);
+QList<shell::ListEntry> otherPermissions(const QSqlDatabase& database, qint64 userId);
+
+}  // namespace users

@@ -1,0 +1,743 @@
+#include "db/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace db {
+
+namespace {
+
+// Passwords of the connections opened so far: scrubbed from every error text. Connections
+// may be opened in several threads (each uses its own), so the set is guarded.
+QMutex g_secretsMutex;
+
+QSet<QString>& secrets()
+{
+    static QSet<QString> s;
+    return s;
+}
+
+void addSecret(const QString& secret)
+{
+    if (secret.isEmpty())
+        return;
+    QMutexLocker lock(&g_secretsMutex);
+    secrets().insert(secret);
+}
+
+QString scrubAll(QString text)
+{
+    QMutexLocker lock(&g_secretsMutex);
+    for (const QString& s : secrets())
+        text = scrub(text, s);
+    return text;
+}
+
+StatementHook& statementHook()
+{
+    static StatementHook hook;
+    return hook;
+}
+
+[[noreturn]] void fail(const QString& text, FailureKind kind = FailureKind::Other)
+{
+    throw DbError(scrubAll(text).toStdString(), kind);
+}
+
+FailureKind classify(const QSqlError& error, bool sqlite)
+{
+    const QString code = error.nativeErrorCode();
+    const QString text = error.text().toLower();
+    if (sqlite) {
+        bool ok = false;
+        const int primary = code.toInt(&ok) & 0xff;
+        if (ok && (primary == 5 || primary == 6))
+            return FailureKind::Busy;
+        if (ok && primary == 8)
+            return FailureKind::ReadOnly;
+        if (text.contains(QLatin1String("database is locked")))
+            return FailureKind::Busy;
+        if (text.contains(QLatin1String("readonly database")))
+            return FailureKind::ReadOnly;
+        return FailureKind::Other;
+    }
+    if (code == u"40P01" || code == u"55P03" || code == u"40001")
+        return FailureKind::Busy;
+    if (code.startsWith(u"08"))
+        return FailureKind::Unreachable;
+    for (const char* sign : {"could not connect", "server closed the connection", "no connection to the server",
+                             "connection refused", "no such file or directory", "could not translate host name",
+                             "timeout expired", "network is unreachable", "no route to host"})
+        if (text.contains(QLatin1String(sign)))
+            return FailureKind::Unreachable;
+    return FailureKind::Other;
+}
+
+// A failure told as a sentence the user can act on, then the driver's text as detail.
+[[noreturn]] void failWith(const QString& otherwise, const QSqlError& error, bool sqlite)
+{
+    const FailureKind kind = classify(error, sqlite);
+    QString sentence;
+    switch (kind) {
+    case FailureKind::Busy:
+        sentence = QStringLiteral("The database is busy: another workstation is saving. Try again in a moment.");
+        break;
+    case FailureKind::ReadOnly:
+        sentence = QStringLiteral("The database file is read-only, so nothing can be saved. Ask the administrator "
+                                  "to make it writable.");
+        break;
+    case FailureKind::Unreachable:
+        sentence = QStringLiteral("The database server cannot be reached. Check the network and that the server "
+                                  "is running, then try again.");
+        break;
+    default:
+        sentence = otherwise;
+        break;
+    }
+    fail(QStringLiteral("%1\n\nDetails: %2").arg(sentence, error.text().trimmed()), kind);
+}
+
+// The file each SQLite connection opened (device and inode), by connection name.
+struct FileIdentity {
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+QMutex g_filesMutex;
+
+QHash<QString, FileIdentity>& openedFiles()
+{
+    static QHash<QString, FileIdentity> files;
+    return files;
+}
+
+struct TxState {
+    int depth = 0;
+    bool rollbackOnly = false;
+    bool writerLock = false;  // PostgreSQL: the advisory lock is held by this transaction
+};
+
+// Per thread: a connection belongs to the thread that opened it.
+QHash<QString, TxState>& txStates()
+{
+    thread_local QHash<QString, TxState> s;
+    return s;
+}
+
+// Splits on semicolons outside double quotes.
+QStringList splitParts(const QString& text)
+{
+    QStringList parts;
+    QString cur;
+    bool quoted = false;
+    for (QChar c : text) {
+        if (c == u'"') {
+            quoted = !quoted;
+            cur += c;
+        } else if (c == u';' && !quoted) {
+            parts << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (quoted)
+        fail(QStringLiteral("The connection string is malformed: a double quote is not closed."));
+    parts << cur;
+    return parts;
+}
+
+QString unquote(QString v)
+{
+    v = v.trimmed();
+    if (v.size() >= 2 && v.startsWith(u'"') && v.endsWith(u'"'))
+        v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+}  // namespace
+
+QString scrub(QString text, const QString& secret)
+{
+    if (secret.isEmpty())
+        return text;
+    if (secret.size() >= 4)
+        return text.replace(secret, QStringLiteral("********"));
+    // A short secret is taken out where it stands as a value: alone, after "=", ":" or a quote.
+    const auto inWord = [&text](qsizetype i) { return i >= 0 && i < text.size() && text.at(i).isLetterOrNumber(); };
+    const auto asValue = [&text](qsizetype i) {
+        if (i >= 0 && text.at(i) == u' ')
+            --i;
+        return i >= 0 && (text.at(i) == u'=' || text.at(i) == u':' || text.at(i) == u'"' || text.at(i) == u'\'');
+    };
+    qsizetype from = 0;
+    while ((from = text.indexOf(secret, from)) >= 0) {
+        if (inWord(from - 1) || inWord(from + secret.size()) || !asValue(from - 1)) {
+            from += secret.size();
+            continue;
+        }
+        text.replace(from, secret.size(), QStringLiteral("********"));
+        from += 8;
+    }
+    return text;
+}
+
+bool databaseFileReplaced(const QSqlDatabase& database)
+{
+    FileIdentity opened;
+    {
+        QMutexLocker lock(&g_filesMutex);
+        const auto it = openedFiles().constFind(database.connectionName());
+        if (it == openedFiles().cend())
+            return false;
+        opened = *it;
+    }
+    struct stat now {};
+    if (::stat(QFile::encodeName(opened.path).constData(), &now) != 0)
+        return true;
+    return now.st_dev != opened.device || now.st_ino != opened.inode;
+}
+
+namespace {
+
+// Refuses, writing nothing, when the SQLite file of the connection was deleted or replaced.
+void refuseReplacedFile(const QSqlDatabase& database)
+{
+    if (databaseFileReplaced(database))
+        fail(QStringLiteral("The database file is gone: it was deleted or replaced while the program was "
+                            "running, so nothing was saved. Close the program and ask the administrator to "
+                            "restore the file.\n\nDetails: %1 no longer names the file that was opened.")
+                 .arg(QDir::toNativeSeparators(database.databaseName())),
+             FailureKind::Gone);
+}
+
+}  // namespace
+
+bool databaseFileReadOnly(const QSqlDatabase& database)
+{
+    if (engineOf(database) != Engine::SQLite)
+        return false;
+    QString path;
+    {
+        QMutexLocker lock(&g_filesMutex);
+        path = openedFiles().value(database.connectionName()).path;
+    }
+    if (path.isEmpty())
+        return false;
+    const QFileInfo file(path);
+    return !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable();
+}
+
+ConnectionSettings parseConnectionString(const QString& text)
+{
+    ConnectionSettings s;
+    bool haveDriver = false;
+    bool afterPassword = false;
+    int index = 0;
+    for (const QString& raw : splitParts(text)) {
+        ++index;
+        if (raw.trimmed().isEmpty())
+            continue;
+        const qsizetype eq = raw.indexOf(u'=');
+        if (eq <= 0)
+            fail(QStringLiteral("The connection string is malformed: part %1 is not of the form Key=Value.")
+                     .arg(index));
+        const QString key = raw.left(eq).trimmed().toLower();
+        const QString value = unquote(raw.mid(eq + 1));
+        if (key == u"driver") {
+            const QString d = value.toLower();
+            if (d == u"sqlite")
+                s.engine = Engine::SQLite;
+            else if (d == u"postgresql" || d == u"postgres")
+                s.engine = Engine::PostgreSQL;
+            else
+                fail(QStringLiteral("The connection string names an unknown driver \"%1\"; use SQLite or PostgreSQL.")
+                         .arg(value));
+            haveDriver = true;
+        } else if (key == u"database") {
+            s.database = value;
+        } else if (key == u"host" || key == u"server") {
+            s.host = value;
+        } else if (key == u"port") {
+            bool ok = false;
+            s.port = value.toInt(&ok);
+            if (!ok || s.port <= 0 || s.port > 65535)
+                fail(QStringLiteral("The connection string gives a port that is not a number from 1 to 65535."));
+        } else if (key == u"user" || key == u"username") {
+            s.user = value;
+        } else if (key == u"password") {
+            s.password = value;
+        } else if (key == u"timeout") {
+            bool ok = false;
+            s.timeoutSeconds = value.toInt(&ok);
+            if (!ok || s.timeoutSeconds < 1 || s.timeoutSeconds > 3600)
+                fail(QStringLiteral("The connection string gives a time-out that is not a whole number of seconds "
+                                    "from 1 to 3600."));
+        } else if (afterPassword) {
+            // Most likely the rest of a password that holds a semicolon: never repeated.
+            fail(QStringLiteral("The connection string has an unknown key in part %1. A value that holds a "
+                                "semicolon, such as a password, must be written in double quotes.")
+                     .arg(index));
+        } else {
+            fail(QStringLiteral("The connection string has an unknown key \"%1\".").arg(raw.left(eq).trimmed()));
+        }
+        afterPassword = key == u"password";
+    }
+    if (!haveDriver)
+        fail(QStringLiteral("The connection string names no driver; add Driver=SQLite or Driver=PostgreSQL."));
+    if (s.database.isEmpty())
+        fail(QStringLiteral("The connection string names no database; add Database=..."));
+    addSecret(s.password);
+    return s;
+}
+
+QSqlDatabase openConnection(const ConnectionSettings& s, const QString& name, OpenMode mode)
+{
+    addSecret(s.password);
+    if (QSqlDatabase::contains(name))
+        QSqlDatabase::removeDatabase(name);
+    QSqlDatabase database;
+    if (s.engine == Engine::SQLite) {
+        const bool memory = s.database == u":memory:" || s.database.startsWith(u"file:");
+        if (!memory && mode == OpenMode::ExistingOnly && !QFileInfo::exists(s.database))
+            fail(QStringLiteral("The database file \"%1\" does not exist.").arg(s.database));
+        database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        database.setDatabaseName(s.database);
+        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(s.timeoutSeconds * 1000));
+    } else {
+        database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        database.setDatabaseName(s.database);
+        if (!s.host.isEmpty())
+            database.setHostName(s.host);
+        if (s.port > 0)
+            database.setPort(s.port);
+        if (!s.user.isEmpty())
+            database.setUserName(s.user);
+        if (!s.password.isEmpty())
+            database.setPassword(s.password);
+        database.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(s.timeoutSeconds));
+    }
+    if (!database.isValid())
+        fail(QStringLiteral("The database driver for %1 is not installed.")
+                 .arg(s.engine == Engine::SQLite ? u"SQLite" : u"PostgreSQL"));
+    if (!database.open()) {
+        const QSqlError why = database.lastError();
+        database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        failWith(QStringLiteral("The database could not be opened."), why, s.engine == Engine::SQLite);
+    }
+    {
+        QMutexLocker lock(&g_filesMutex);
+        openedFiles().remove(name);
+    }
+    if (s.engine == Engine::SQLite && s.database != u":memory:" && !s.database.startsWith(u"file:")) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(s.database).constData(), &st) == 0) {
+            QMutexLocker lock(&g_filesMutex);
+            openedFiles().insert(name, {QFileInfo(s.database).absoluteFilePath(), st.st_dev, st.st_ino});
+        }
+    }
+    if (s.engine == Engine::SQLite) {
+        exec(database, QStringLiteral("PRAGMA foreign_keys = OFF"));
+    } else {
+        exec(database, QStringLiteral("SET client_min_messages TO WARNING"));
+        exec(database, QStringLiteral("SET datestyle TO ISO, MDY"));
+    }
+    return database;
+}
+
+Engine engineOf(const QSqlDatabase& database)
+{
+    return database.driverName() == u"QPSQL" ? Engine::PostgreSQL : Engine::SQLite;
+}
+
+void checkValues(const QVariantList& params)
+{
+    for (const QVariant& value : params) {
+        if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0)))
+            fail(QStringLiteral("A text holds an invisible NUL character (code 0), which the database cannot take. "
+                                "Type the text again without it."));
+    }
+}
+
+QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+{
+    if (!database.isOpen())
+        fail(QStringLiteral("The database connection is not open."));
+    checkValues(params);
+    if (statementHook())
+        statementHook()(sql);
+    QSqlQuery q(database);
+    q.setForwardOnly(true);
+    const bool sqlite = engineOf(database) == Engine::SQLite;
+    if (sqlite && txStates().value(database.connectionName()).depth == 0) {
+        // A write outside a transaction is a transaction of its own: the same check as there.
+        const QString verb = sql.trimmed().left(6).toUpper();
+        if (verb == u"INSERT" || verb == u"UPDATE" || verb == u"DELETE")
+            refuseReplacedFile(database);
+    }
+    if (params.isEmpty()) {
+        // Without values the text runs as it is: PostgreSQL cannot prepare SET, BEGIN or DDL.
+        if (!q.exec(sql))
+            failWith(QStringLiteral("The database could not run a statement."), q.lastError(), sqlite);
+        return q;
+    }
+    if (!q.prepare(sql))
+        failWith(QStringLiteral("The database refused a statement."), q.lastError(), sqlite);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params.at(i));
+    if (!q.exec())
+        failWith(QStringLiteral("The database could not run a statement."), q.lastError(), sqlite);
+    return q;
+}
+
+namespace {
+
+// The connection's SQLite handle, or null for another engine or another SQLite library.
+sqlite3* sqliteHandle(const QSqlDatabase& database)
+{
+    if (engineOf(database) != Engine::SQLite || !database.driver())
+        return nullptr;
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// Binds the values as Qt's SQLite driver binds them; false for a kind it converts first
+// (dates and the like), which then go through the driver.
+bool bindNative(sqlite3_stmt* statement, const QVariantList& params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(statement, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+                rc = sqlite3_bind_int64(statement, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(statement, i + 1, v.toDouble());
+                break;
+            case QMetaType::QString: {
+                const QString text = v.toString();
+                rc = sqlite3_bind_text16(statement, i + 1, text.utf16(), int(text.size() * sizeof(QChar)),
+                                         SQLITE_TRANSIENT);
+                break;
+            }
+            default: return false;
+            }
+        }
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+// The failure as Qt's driver reports it for the same step: the engine's message, then the
+// driver's own words, and the engine's code.
+[[noreturn]] void failNative(const QString& engineText, int rc, const QString& driverText, const QString& otherwise)
+{
+    failWith(otherwise, QSqlError(driverText, engineText, QSqlError::StatementError, QString::number(rc)), true);
+}
+
+}  // namespace
+
+QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+{
+    QList<KeyedText> rows;
+    sqlite3* handle = database.isOpen() ? sqliteHandle(database) : nullptr;
+    sqlite3_stmt* statement = nullptr;
+    if (handle) {
+        checkValues(params);
+        if (statementHook())
+            statementHook()(sql);
+        const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
+            sqlite3_finalize(statement);
+            failNative(why, rc, QStringLiteral("Unable to execute statement"),
+                       QStringLiteral("The database refused a statement."));
+        }
+        if (!bindNative(statement, params)) {
+            sqlite3_finalize(statement);
+            statement = nullptr;
+        }
+    }
+    if (!statement) {
+        QSqlQuery q = exec(database, sql, params);
+        while (q.next())
+            rows.append({toId(q.value(0)), toText(q.value(1))});
+        return rows;
+    }
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        KeyedText row;
+        switch (sqlite3_column_type(statement, 0)) {
+        case SQLITE_INTEGER: row.key = sqlite3_column_int64(statement, 0); break;
+        case SQLITE_NULL: break;
+        case SQLITE_FLOAT: row.key = toId(sqlite3_column_double(statement, 0)); break;
+        default:
+            row.key = toId(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                                             sqlite3_column_bytes(statement, 0)));
+            break;
+        }
+        switch (sqlite3_column_type(statement, 1)) {
+        case SQLITE_NULL: break;
+        case SQLITE_INTEGER: row.text = QString::number(sqlite3_column_int64(statement, 1)); break;
+        case SQLITE_FLOAT: row.text = QVariant(sqlite3_column_double(statement, 1)).toString(); break;
+        default:
+            row.text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)),
+                                         sqlite3_column_bytes(statement, 1));
+            break;
+        }
+        rows.append(std::move(row));
+    }
+    const QString why = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(handle));
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE)
+        failNative(why, rc, QStringLiteral("Unable to fetch row"), QStringLiteral("The database could not run a statement."));
+    return rows;
+}
+
+QVariant scalar(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = exec(database, sql, params);
+    if (q.next())
+        return q.value(0);
+    return {};
+}
+
+bool exists(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = exec(database, sql, params);
+    return q.next();
+}
+
+qint64 insertReturningId(const QSqlDatabase& database, const QString& insertSql, const QVariantList& params,
+                         const QString& idColumn)
+{
+    QSqlQuery q = exec(database, insertSql + QStringLiteral(" RETURNING ") + idColumn, params);
+    if (!q.next())
+        fail(QStringLiteral("The database returned no ID for the new row."));
+    return q.value(0).toLongLong();
+}
+
+QString nameEquals(const QString& column)
+{
+    return QStringLiteral("LOWER(RTRIM(%1)) = LOWER(RTRIM(?))").arg(column);
+}
+
+QString nameOrder(const QString& column)
+{
+    return QStringLiteral("LOWER(%1)").arg(column);
+}
+
+QString likeInsensitive(const QSqlDatabase& database, const QString& column)
+{
+    // PostgreSQL reads a backslash in a pattern as an escape unless it is told there is none;
+    // SQLite has none unless told, and refuses an empty one.
+    if (engineOf(database) == Engine::PostgreSQL)
+        return QStringLiteral("LOWER(%1) LIKE LOWER(?) ESCAPE ''").arg(column);
+    return QStringLiteral("LOWER(%1) LIKE LOWER(?)").arg(column);
+}
+
+std::vector<QMetaType> columnTypes(const QSqlQuery& query)
+{
+    const QSqlRecord record = query.record();
+    std::vector<QMetaType> types;
+    types.reserve(static_cast<size_t>(record.count()));
+    for (int i = 0; i < record.count(); ++i)
+        types.push_back(record.field(i).metaType());
+    // SQLite keeps dates as text: the declared type of the table column behind each result
+    // column tells a date from a text that merely looks like one.
+    const QSqlResult* result = query.result();
+    const QVariant handle = result ? result->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return types;
+    sqlite3_stmt* statement = *static_cast<sqlite3_stmt* const*>(handle.constData());
+    if (!statement)
+        return types;
+    for (int i = 0; i < record.count() && i < sqlite3_column_count(statement); ++i) {
+        const char* declared = sqlite3_column_decltype(statement, i);
+        if (!declared)
+            continue;
+        if (qstricmp(declared, "DATE") == 0)
+            types[static_cast<size_t>(i)] = QMetaType::fromType<QDate>();
+        else if (qstricmp(declared, "DATETIME") == 0)
+            types[static_cast<size_t>(i)] = QMetaType::fromType<QDateTime>();
+    }
+    return types;
+}
+
+QDate toDate(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    const QString text = value.toString().trimmed();
+    QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+    return d;
+}
+
+QDateTime toDateTime(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0));
+    const QString text = value.toString().trimmed();
+    if (text.size() <= 10)
+        return QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
+    QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(text, Qt::ISODate);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    if (!dt.isValid())
+        dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return dt;
+}
+
+double toNumber(const QVariant& value)
+{
+    if (value.isNull())
+        return 0.0;
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+qint64 toId(const QVariant& value)
+{
+    if (value.isNull())
+        return 0;
+    bool ok = false;
+    const qint64 id = value.toLongLong(&ok);
+    if (ok)
+        return id;
+    return static_cast<qint64>(value.toDouble());
+}
+
+QString toText(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+QVariant nullInt()
+{
+    return QVariant(QMetaType::fromType<qint64>());
+}
+
+QVariant nullNumber()
+{
+    return QVariant(QMetaType::fromType<double>());
+}
+
+QVariant nullText()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+Transaction::Transaction(const QSqlDatabase& database, Lock lock) : m_db(database)
+{
+    TxState& st = txStates()[m_db.connectionName()];
+    const bool sqlite = engineOf(m_db) == Engine::SQLite;
+    if (st.depth == 0) {
+        // A SQLite file deleted or replaced under the program would take every later save into
+        // a file nobody can open again: refuse before writing anything.
+        if (sqlite)
+            refuseReplacedFile(m_db);
+        exec(m_db, sqlite && lock == Lock::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        st.rollbackOnly = false;
+        st.writerLock = false;
+        m_outermost = true;
+    }
+    if (!sqlite && lock == Lock::Immediate && !st.writerLock) {
+        // Writers that read before they write take the program's one advisory lock, held
+        // until COMMIT or ROLLBACK, so they run one after another as on SQLite. Readers
+        // never ask for it. (An inner guard takes it too when the outer one did not.)
+        try {
+            exec(m_db, QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriterLockKey));
+        } catch (...) {
+            if (m_outermost) {
+                QSqlQuery q(m_db);
+                q.exec(QStringLiteral("ROLLBACK"));
+            } else {
+                st.rollbackOnly = true;
+            }
+            throw;
+        }
+        st.writerLock = true;
+    }
+    ++st.depth;
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    TxState& st = txStates()[m_db.connectionName()];
+    --st.depth;
+    if (m_outermost) {
+        if (m_db.isOpen()) {
+            QSqlQuery q(m_db);
+            q.exec(QStringLiteral("ROLLBACK"));
+        }
+        st.rollbackOnly = false;
+    } else {
+        // An inner step failed: the whole transaction must not commit.
+        st.rollbackOnly = true;
+    }
+}
+
+void Transaction::commit()
+{
+    if (m_done)
+        return;
+    TxState& st = txStates()[m_db.connectionName()];
+    if (!m_outermost) {
+        --st.depth;
+        m_done = true;
+        return;
+    }
+    if (st.rollbackOnly) {
+        // Leave the rollback to the destructor.
+        fail(QStringLiteral("The changes were not saved because an earlier step failed."));
+    }
+    exec(m_db, QStringLiteral("COMMIT"));
+    --st.depth;
+    m_done = true;
+}
+
+StatementHook setStatementHook(StatementHook hook)
+{
+    StatementHook previous = std::move(statementHook());
+    statementHook() = std::move(hook);
+    return previous;
+}
+
+}  // namespace db

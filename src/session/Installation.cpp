@@ -1,0 +1,49 @@
+#include "session/Installation.h"
+
+#include "session/MainMod.h"
+
+#include <QDir>
+#include <QSettings>
+
+// The resources live in a static library, so they are registered by hand. The macro declares
+// the registration function, which must sit outside every namespace.
+static void initShellResources()
+{
+    Q_INIT_RESOURCE(shell);
+}
+
+namespace shell {
+
+QString installationSettingsPath()
+{
+    return QDir(MainMod::ProgramFolder()).filePath(QStringLiteral("settings.ini"));
+}
+
+QVariant installationSetting(const QString& key, const QVariant& defaultValue)
+{
+    const QSettings settings(installationSettingsPath(), QSettings::IniFormat);
+    return settings.value(key, defaultValue);
+}
+
+QString mainWindowCaption()
+{
+    return installationSetting(QStringLiteral("MainWindow/Caption"), QStringLiteral("Order Management")).toString();
+}
+
+QPixmap logoPicture()
+{
+    initShellResources();
+    const QVariant logo = installationSetting(QStringLiteral("MainWindow/Logo"));
+    if (!logo.isValid())
+        return QPixmap(QStringLiteral(":/shell/logo.png"));
+    const QString file = namedLogoFile();
+    return file.isEmpty() ? QPixmap() : QPixmap(file);
+}
+
+QString namedLogoFile()
+{
+    const QString file = installationSetting(QStringLiteral("MainWindow/Logo")).toString().trimmed();
+    return file.isEmpty() ? QString() : QDir(MainMod::ProgramFolder()).absoluteFilePath(file);
+}
+
+}  // namespace shell

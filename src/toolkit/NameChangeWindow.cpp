@@ -1,0 +1,65 @@
+#include "toolkit/NameChangeWindow.h"
+
+#include "toolkit/EntryWindow.h"
+#include "toolkit/FormattedEdit.h"
+#include "toolkit/MessageBox.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+NameChangeWindow::NameChangeWindow(const QString& caption)
+{
+    setWindowTitle(caption);
+    txtOldName = new QLineEdit(this);
+    txtOldName->setObjectName(QStringLiteral("txtOldName"));
+    txtOldName->setEnabled(false);
+    txtNewName = new QLineEdit(this);
+    txtNewName->setObjectName(QStringLiteral("txtNewName"));
+    txtNewName->setMaxLength(32767);
+    btnChange = new QPushButton(QStringLiteral("Change"), this);
+    btnChange->setObjectName(QStringLiteral("btnChange"));
+    btnChange->setAutoDefault(false);
+    btnExit = new QPushButton(QStringLiteral("Exit"), this);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    btnExit->setAutoDefault(false);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Old Name"), this), 0, 0);
+    grid->addWidget(txtOldName, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("New Name"), this), 1, 0);
+    grid->addWidget(txtNewName, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnChange);
+    buttons->addWidget(btnExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    txtNewName->setMinimumWidth(shell::twipsToPixelsX(3600));
+
+    shell::setTabOrder({txtNewName, btnChange, btnExit});
+    shell::setSelectAllOnFocus(txtNewName);
+    connect(btnChange, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnChange_Click(); }); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
+}
+
+void NameChangeWindow::Form_Load()
+{
+    setFixedBorder();
+    moveToTopLeft();
+}
+
+void NameChangeWindow::setOldName(const QString& name)
+{
+    txtOldName->setText(name);
+}
+
+void NameChangeWindow::btnExit_Click()
+{
+    Unload();
+}

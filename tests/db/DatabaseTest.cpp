@@ -1,0 +1,439 @@
+// The database layer: connection strings, the dialect rules, values and transactions.
+#include "db/Database.h"
+#include "toolkit/Numbers.h"
+#include "support/TestDatabase.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using testsupport::DbTest;
+
+TEST(ConnectionString, ReadsEveryKeyWithoutRegardToCase)
+{
+    const db::ConnectionSettings s = db::parseConnectionString(
+        QStringLiteral("driver=PostgreSQL; DATABASE=orders ;Host=db.office;Port=5433;User=clerk;Password=s3cret;Timeout=20;"));
+    EXPECT_EQ(s.engine, db::Engine::PostgreSQL);
+    EXPECT_EQ(s.database, QStringLiteral("orders"));
+    EXPECT_EQ(s.host, QStringLiteral("db.office"));
+    EXPECT_EQ(s.port, 5433);
+    EXPECT_EQ(s.user, QStringLiteral("clerk"));
+    EXPECT_EQ(s.password, QStringLiteral("s3cret"));
+    EXPECT_EQ(s.timeoutSeconds, 20);
+
+    const db::ConnectionSettings lite = db::parseConnectionString(QStringLiteral("Driver=SQLite;Database=/srv/orders/orders.db"));
+    EXPECT_EQ(lite.engine, db::Engine::SQLite);
+    EXPECT_EQ(lite.database, QStringLiteral("/srv/orders/orders.db"));
+    EXPECT_EQ(lite.timeoutSeconds, 10);
+
+    const db::ConnectionSettings quoted =
+        db::parseConnectionString(QStringLiteral("Driver=PostgreSQL;Database=orders;Password=\"a;b=c\""));
+    EXPECT_EQ(quoted.password, QStringLiteral("a;b=c"));
+}
+
+TEST(ConnectionString, BadStringsGiveClearErrorsWithoutThePassword)
+{
+    struct Case {
+        const char* text;
+        const char* expectedPart;
+    };
+    const Case cases[] = {
+        {"Database=x.db;Password=hunter2", "names no driver"},
+        {"Driver=Oracle;Database=x;Password=hunter2", "unknown driver"},
+        {"Driver=SQLite;Password=hunter2", "names no database"},
+        {"Driver=SQLite;Database=x;hunter2", "not of the form Key=Value"},
+        {"Driver=SQLite;Database=x;Colour=blue;Password=hunter2", "unknown key"},
+        {"Driver=PostgreSQL;Database=x;Port=http;Password=hunter2", "port"},
+        {"Driver=PostgreSQL;Database=x;Timeout=soon;Password=hunter2", "time-out"},
+        {"Driver=PostgreSQL;Database=x;Password=\"hunter2", "not closed"},
+        {"Driver=PostgreSQL;Database=x;Timeout=0;Password=hunter2", "from 1 to 3600"},
+        {"Driver=PostgreSQL;Database=x;Timeout=3601;Password=hunter2", "from 1 to 3600"},
+        {"Driver=PostgreSQL;Database=x;Timeout=99999999999;Password=hunter2", "from 1 to 3600"},
+        // An unquoted password holding ';' and '=': no part of it is repeated.
+        {"Driver=PostgreSQL;Database=x;Password=hunter2;Xw=Vy", "double quotes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            db::parseConnectionString(QString::fromLatin1(c.text));
+            ADD_FAILURE() << "accepted";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.expectedPart))) << e.what();
+            EXPECT_FALSE(e.message().contains(QLatin1String("hunter2"))) << e.what();
+            EXPECT_FALSE(e.message().contains(QLatin1String("Xw"))) << e.what();
+        }
+    }
+}
+
+// A secret leaves the text; a short one only where it stands alone, so the text stays readable.
+TEST(ConnectionString, ScrubbingRemovesThePasswordAndNothingElse)
+{
+    const std::pair<const char*, const char*> cases[][1] = {
+        {{"attempt to write a readonly database", "attempt to write a readonly database"}},
+        {{"password \"a\" rejected for a", "password \"********\" rejected for a"}},
+        {{"password=a user=a", "password=******** user=********"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::scrub(QString::fromLatin1(c[0].first), QStringLiteral("a")), QString::fromLatin1(c[0].second));
+    EXPECT_EQ(db::scrub(QStringLiteral("user=clerk password=Zq9-secretword"), QStringLiteral("Zq9-secret")),
+              QStringLiteral("user=clerk password=********word"));
+}
+
+TEST(ConnectionString, AFailedConnectionDoesNotShowThePassword)
+{
+    // A PostgreSQL server that is not there: the error names the failure, never the password.
+    const db::ConnectionSettings s = db::parseConnectionString(
+        QStringLiteral("Driver=PostgreSQL;Host=/nonexistent-socket-dir;Database=orders;User=clerk;Password=Zq9-secret;Timeout=2"));
+    try {
+        db::openConnection(s, QStringLiteral("bad"));
+        ADD_FAILURE() << "opened";
+    } catch (const db::DbError& e) {
+        EXPECT_FALSE(e.message().contains(QLatin1String("Zq9-secret"))) << e.what();
+        EXPECT_TRUE(e.message().startsWith(QLatin1String("The database server cannot be reached."))) << e.what();
+        EXPECT_TRUE(e.message().contains(QLatin1String("\n\nDetails: "))) << e.what();
+        EXPECT_EQ(e.kind(), db::FailureKind::Unreachable);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bad"));
+
+    // A SQLite file that does not exist is refused, not silently created.
+    EXPECT_THROW(db::openConnection(db::parseConnectionString(QStringLiteral("Driver=SQLite;Database=/nonexistent/x.db")),
+                                    QStringLiteral("bad2")),
+                 db::DbError);
+    QSqlDatabase::removeDatabase(QStringLiteral("bad2"));
+}
+
+// The failures a user can act on are told as such, with the driver's text as detail.
+TEST(DatabaseFailures, BusyAndReadOnlyAreToldAsSentences)
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("Driver=SQLite;Database=%1;Timeout=1").arg(dir.filePath(QStringLiteral("o.db")));
+    {
+        QSqlDatabase a = db::openConnection(db::parseConnectionString(text), QStringLiteral("a"), db::OpenMode::CreateIfMissing);
+        QSqlDatabase b = db::openConnection(db::parseConnectionString(text), QStringLiteral("b"));
+        db::exec(a, QStringLiteral("CREATE TABLE t (x INTEGER)"));
+        {
+            db::Transaction writing(a, db::Transaction::Lock::Immediate);
+            try {
+                db::Transaction other(b, db::Transaction::Lock::Immediate);
+                ADD_FAILURE() << "a second writer got in";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.kind(), db::FailureKind::Busy);
+                EXPECT_TRUE(e.message().startsWith(QLatin1String("The database is busy: another workstation is saving."))) << e.what();
+                EXPECT_TRUE(e.message().contains(QLatin1String("Details: "))) << e.what();
+            }
+        }
+        db::exec(b, QStringLiteral("PRAGMA query_only = ON"));
+        try {
+            db::exec(b, QStringLiteral("INSERT INTO t (x) VALUES (?)"), {1});
+            ADD_FAILURE() << "written";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), db::FailureKind::ReadOnly);
+            EXPECT_TRUE(e.message().startsWith(QLatin1String("The database file is read-only"))) << e.what();
+        }
+        a.close();
+        b.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("a"));
+    QSqlDatabase::removeDatabase(QStringLiteral("b"));
+}
+
+// A database file deleted or replaced while the program runs: the next save is refused and
+// writes nothing, neither into the unlinked file nor into the new one.
+TEST(DatabaseFailures, AReplacedOrDeletedFileIsRefusedAtTheNextSave)
+{
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "deleted");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("o.db"));
+        {
+            QSqlDatabase c = db::openConnection(db::parseConnectionString(QStringLiteral("Driver=SQLite;Database=%1").arg(path)),
+                                                QStringLiteral("c"), db::OpenMode::CreateIfMissing);
+            db::exec(c, QStringLiteral("CREATE TABLE t (x INTEGER)"));
+            {
+                db::Transaction tx(c, db::Transaction::Lock::Immediate);
+                db::exec(c, QStringLiteral("INSERT INTO t (x) VALUES (?)"), {1});
+                tx.commit();
+            }
+            ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".moved")));
+            if (replace)
+                ASSERT_TRUE(QFile::copy(path + QStringLiteral(".moved"), path));
+            try {
+                db::Transaction tx(c, db::Transaction::Lock::Immediate);
+                db::exec(c, QStringLiteral("INSERT INTO t (x) VALUES (?)"), {2});
+                tx.commit();
+                ADD_FAILURE() << "saved";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.kind(), db::FailureKind::Gone);
+                EXPECT_TRUE(e.message().startsWith(QLatin1String("The database file is gone"))) << e.what();
+            }
+            // A single statement outside a transaction is refused just the same.
+            try {
+                db::exec(c, QStringLiteral("INSERT INTO t (x) VALUES (?)"), {3});
+                ADD_FAILURE() << "inserted";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.kind(), db::FailureKind::Gone);
+            }
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("c"));
+        for (const QString& file : {path + QStringLiteral(".moved"), replace ? path : QString()}) {
+            if (file.isEmpty())
+                continue;
+            QSqlDatabase check = db::openConnection(db::parseConnectionString(QStringLiteral("Driver=SQLite;Database=%1").arg(file)),
+                                                    QStringLiteral("check"));
+            EXPECT_EQ(db::toId(db::scalar(check, QStringLiteral("SELECT COUNT(*) FROM t"))), 1);
+            check.close();
+            check = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("check"));
+        }
+    }
+}
+
+// Every statement of the system writes the user table quoted: unquoted, PostgreSQL reads the
+// login role instead of failing.
+TEST(SourceRules, TheUserTableIsAlwaysQuoted)
+{
+    const QRegularExpression unquoted(QStringLiteral("\\b(FROM|INTO|UPDATE|JOIN)\\s+\\[?User\\b"),
+                                      QRegularExpression::CaseInsensitiveOption);
+    QDirIterator it(QStringLiteral(ORDERMGMT_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ++files;
+        const QString text = QString::fromUtf8(f.readAll());
+        const auto m = unquoted.match(text);
+        EXPECT_FALSE(m.hasMatch()) << qPrintable(f.fileName()) << ": " << qPrintable(m.captured(0));
+    }
+    EXPECT_GT(files, 0);
+}
+
+class DialectTest : public DbTest {};
+
+TEST_P(DialectTest, NamesCompareWithoutCaseAndTrailingBlanks)
+{
+    for (const char* n : {"Order Entry", "Zebra", "apple", "Mango  "})
+        db::exec(conn(), QStringLiteral("INSERT INTO ShipMethod (Name) VALUES (?)"), {QString::fromLatin1(n)});
+    struct Case {
+        const char* asked;
+        int matches;
+    };
+    const Case cases[] = {
+        {"Order Entry", 1}, {"order entry", 1}, {"ORDER ENTRY  ", 1}, {"mango", 1},
+        {" Order Entry", 0}, {"Order", 0}, {"Order  Entry", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ShipMethod WHERE ") + db::nameEquals(QStringLiteral("Name")),
+                             {QString::fromLatin1(c.asked)})
+                      .toInt(),
+                  c.matches);
+    }
+    QStringList order;
+    QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT Name FROM ShipMethod ORDER BY ") + db::nameOrder(QStringLiteral("Name")));
+    while (q.next())
+        order << q.value(0).toString().trimmed();
+    EXPECT_EQ(order, (QStringList {QStringLiteral("apple"), QStringLiteral("Mango"), QStringLiteral("Order Entry"),
+                                   QStringLiteral("Zebra")}));
+}
+
+// Every search of the system matches through one helper: case ignored, "%" and "_" keep their
+// pattern meaning, and a backslash means itself on both engines (PostgreSQL would otherwise
+// read it as an escape).
+TEST_P(DialectTest, LikeSearchesIgnoreCaseAndTakeABackslashAsItself)
+{
+    for (const char* n : {"Order Entry", "A\\B", "AB", "A_B", "C:\\Temp\\x", "50% off"})
+        db::exec(conn(), QStringLiteral("INSERT INTO ShipMethod (Name) VALUES (?)"), {QString::fromLatin1(n)});
+    const struct {
+        const char* pattern;
+        QStringList found;
+    } cases[] = {
+        {"%ENTRY%", {"Order Entry"}},
+        {"%A\\B%", {"A\\B"}},
+        {"%\\t%", {"C:\\Temp\\x"}},
+        {"%\\%", {"A\\B", "C:\\Temp\\x"}},
+        {"A_B", {"A\\B", "A_B"}},
+        {"%0\\%%", {}},
+        {"%0% o%", {"50% off"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        QStringList found;
+        QSqlQuery q = db::exec(conn(),
+                               QStringLiteral("SELECT Name FROM ShipMethod WHERE %1")
+                                   .arg(db::likeInsensitive(conn(), QStringLiteral("Name"))),
+                               {QString::fromLatin1(c.pattern)});
+        while (q.next())
+            found << q.value(0).toString();
+        found.sort();
+        EXPECT_EQ(found, c.found);
+    }
+}
+
+// A NUL character cannot travel to PostgreSQL (its driver cuts the statement there). The layer
+// refuses a text holding one before any statement runs, on both engines alike, with a sentence
+// the windows show; a blob may still hold NUL bytes.
+TEST_P(DialectTest, ATextHoldingANulCharacterIsRefusedBeforeAnyStatement)
+{
+    const QString nul = QStringLiteral("Gr") + QChar(0) + QStringLiteral("ound");
+    QStringList ran;
+    db::setStatementHook([&ran](const QString& sql) { ran << sql; });
+    const struct {
+        const char* label;
+        std::function<void()> call;
+    } cases[] = {
+        {"insert", [&] { db::exec(conn(), QStringLiteral("INSERT INTO ShipMethod (Name) VALUES (?)"), {nul}); }},
+        {"search", [&] { db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ShipMethod WHERE ") + db::nameEquals(QStringLiteral("Name")), {nul}); }},
+        {"list", [&] { db::readKeyedTexts(conn(), QStringLiteral("SELECT ID, Name FROM Term WHERE Name = ?"), {nul}); }},
+        {"new ID", [&] { db::insertReturningId(conn(), QStringLiteral("INSERT INTO Term (Name, DueDays) VALUES (?, ?)"), {nul, 30}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ran.clear();
+        try {
+            c.call();
+            ADD_FAILURE() << "the text went through";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().startsWith(QLatin1String(
+                "A text holds an invisible NUL character (code 0), which the database cannot take.")))
+                << e.message().toStdString();
+            EXPECT_EQ(e.kind(), db::FailureKind::Other);
+        }
+        EXPECT_TRUE(ran.isEmpty()) << ran.join(QLatin1Char(' ')).toStdString();
+    }
+
+    // Inside a save: the statements before it are rolled back with it.
+    try {
+        db::Transaction tx(conn(), db::Transaction::Lock::Immediate);
+        db::exec(conn(), QStringLiteral("INSERT INTO Term (Name, DueDays) VALUES (?, ?)"), {QStringLiteral("Net 30"), 30});
+        db::exec(conn(), QStringLiteral("INSERT INTO ShipMethod (Name) VALUES (?)"), {nul});
+        tx.commit();
+        ADD_FAILURE() << "the text went through";
+    } catch (const db::DbError&) {
+    }
+    db::setStatementHook({});
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ShipMethod")).toInt(), 0);
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Term")).toInt(), 0);
+
+    const QByteArray bytes("p\0q\0", 4);
+    const qint64 item = db::insertReturningId(conn(), QStringLiteral("INSERT INTO Item (Name, ImageBlob) VALUES (?, ?)"),
+                                              {QStringLiteral("Pictured"), bytes});
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT ImageBlob FROM Item WHERE ID = ?"), {item}).toByteArray(), bytes);
+}
+
+TEST_P(DialectTest, DatesMoneyAndFlagsRoundTrip)
+{
+    const QDate day(2026, 2, 28);
+    const QDateTime moment(QDate(2026, 12, 17), QTime(14, 5, 9, 250));
+    const qint64 id = db::insertReturningId(
+        conn(),
+        QStringLiteral("INSERT INTO Orders (OrderDate, EnteredDate, Freight, Total, Taxable) VALUES (?, ?, ?, ?, ?)"),
+        {day, moment, 0.9999, 1234567.89, 1});
+    QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT OrderDate, EnteredDate, Freight, Total, Taxable FROM Orders WHERE ID = ?"), {id});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(db::toDate(q.value(0)), day);
+    EXPECT_EQ(db::toDateTime(q.value(1)), moment);
+    EXPECT_DOUBLE_EQ(db::toNumber(q.value(2)), 0.9999);
+    EXPECT_DOUBLE_EQ(db::toNumber(q.value(3)), 1234567.89);
+    EXPECT_EQ(q.value(4).toInt(), 1);
+
+    // Half-open date ranges: the whole last day is in, the next day is not.
+    db::exec(conn(), QStringLiteral("INSERT INTO Orders (OrderDate, EnteredDate) VALUES (?, ?)"),
+             {QDate(2026, 3, 1), QDateTime(QDate(2026, 2, 28), QTime(23, 59, 59))});
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Orders WHERE EnteredDate >= ? AND EnteredDate < ?"),
+                         {QDate(2026, 2, 28), QDate(2026, 2, 28).addDays(1)})
+                  .toInt(),
+              1);
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Orders WHERE OrderDate >= ? AND OrderDate < ?"),
+                         {QDate(2026, 2, 1), QDate(2026, 2, 28).addDays(1)})
+                  .toInt(),
+              1);
+
+    // A NULL flag fails both "= 0" and "<> 1".
+    db::exec(conn(), QStringLiteral("INSERT INTO Customer (Name, Inactive) VALUES (?, ?)"), {QStringLiteral("Null Flag"), db::nullInt()});
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Customer WHERE Inactive <> 1")).toInt(), 0);
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Customer WHERE InActive = 0")).toInt(), 0);
+    EXPECT_EQ(db::toNumber(db::scalar(conn(), QStringLiteral("SELECT Freight FROM Orders WHERE OrderDate = ?"), {QDate(2026, 3, 1)})), 0.0);
+}
+
+TEST_P(DialectTest, AFailedTransactionLeavesNothingBehind)
+{
+    try {
+        db::Transaction tx(conn());
+        db::exec(conn(), QStringLiteral("INSERT INTO Term (Name, DueDays) VALUES (?, ?)"), {QStringLiteral("Net 30"), 30});
+        db::exec(conn(), QStringLiteral("INSERT INTO NoSuchTable (X) VALUES (?)"), {1});
+        tx.commit();
+        ADD_FAILURE() << "the bad statement ran";
+    } catch (const db::DbError&) {
+    }
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Term")).toInt(), 0);
+
+    // An exception of any kind rolls back too.
+    try {
+        db::Transaction tx(conn());
+        db::exec(conn(), QStringLiteral("INSERT INTO Term (Name, DueDays) VALUES (?, ?)"), {QStringLiteral("Net 10"), 10});
+        throw std::runtime_error("user cancelled");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Term")).toInt(), 0);
+
+    // A nested step that fails spoils the outer save, even when the outer code goes on.
+    {
+        db::Transaction outer(conn(), db::Transaction::Lock::Immediate);
+        db::exec(conn(), QStringLiteral("INSERT INTO Term (Name, DueDays) VALUES (?, ?)"), {QStringLiteral("Net 60"), 60});
+        try {
+            db::Transaction inner(conn());
+            throw std::runtime_error("inner step failed");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_THROW(outer.commit(), db::DbError);
+    }
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Term")).toInt(), 0);
+
+    // And a clean nested save commits once, at the outermost guard.
+    {
+        db::Transaction outer(conn());
+        {
+            db::Transaction inner(conn());
+            db::exec(conn(), QStringLiteral("INSERT INTO Term (Name, DueDays) VALUES (?, ?)"), {QStringLiteral("Net 15"), 15});
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Term")).toInt(), 1);
+}
+
+// A row read as the texts a grid shows: columns that hold dates show short dates on both
+// engines, text columns keep what was stored even when it looks like a date.
+TEST_P(DialectTest, RowTextsConvertOnlyColumnsThatHoldDates)
+{
+    const QString looksLikeADate = QStringLiteral("2025-01-17");
+    const qint64 po = db::insertReturningId(
+        conn(), QStringLiteral("INSERT INTO PurchaseOrder (PODate, ETA, TrackNumber, Memo) VALUES (?, ?, ?, ?)"),
+        {QDate(2024, 3, 5), looksLikeADate, QStringLiteral("2025-01-17 10:30:00"), looksLikeADate});
+    QSqlQuery q = db::exec(conn(),
+                           QStringLiteral("SELECT PODate, ETA, TrackNumber, Memo AS Note, PurchaseOrder.ShipToAddress1, "
+                                          "PODate AS Ordered FROM PurchaseOrder WHERE ID = ?"),
+                           {po});
+    ASSERT_TRUE(q.next());
+    const std::vector<QMetaType> types = db::columnTypes(q);
+    ASSERT_EQ(types.size(), 6u);
+    EXPECT_EQ(types[0].id(), QMetaType::QDate);
+    EXPECT_EQ(types[5].id(), QMetaType::QDate) << "an alias keeps the column's kind";
+    EXPECT_EQ(shell::rowTexts(q), (QStringList {QStringLiteral("3/5/2024"), looksLikeADate, QStringLiteral("2025-01-17 10:30:00"),
+                                                looksLikeADate, QString(), QStringLiteral("3/5/2024")}));
+
+    const qint64 order = db::insertReturningId(conn(), QStringLiteral("INSERT INTO Orders (EnteredDate, OrderNumber) VALUES (?, ?)"),
+                                               {QDateTime(QDate(2024, 3, 5), QTime(14, 5, 9)), looksLikeADate});
+    QSqlQuery o = db::exec(conn(), QStringLiteral("SELECT EnteredDate, OrderNumber FROM Orders WHERE ID = ?"), {order});
+    ASSERT_TRUE(o.next());
+    EXPECT_EQ(db::columnTypes(o)[0].id(), QMetaType::QDateTime);
+    EXPECT_EQ(shell::rowTexts(o), (QStringList {QStringLiteral("3/5/2024 2:05:09 PM"), looksLikeADate}));
+}
+
+INSTANTIATE_DB_TEST(DialectTest);

@@ -1,0 +1,147 @@
+// What every entry window uses: typing limits that leave the window's own texts whole, lists
+// filled in one pass, and the width check of a save.
+#include "toolkit/EntryWindow.h"
+#include "support/QtText.h"
+#include "toolkit/IdCombo.h"
+#include "support/MessageRecorder.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testsupport::s;
+
+namespace {
+
+class TypingLimitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        box = std::make_unique<QLineEdit>();
+        shell::setTypingLimit(box.get(), 5);
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        box->setFocus();
+    }
+    std::unique_ptr<QLineEdit> box;
+};
+
+}  // namespace
+
+TEST_F(TypingLimitTest, TheUserCannotTypeOrPastePastTheLimit)
+{
+    EXPECT_EQ(shell::typingLimit(box.get()), 5);
+    QTest::keyClicks(box.get(), s("abcdefg"));
+    EXPECT_EQ(box->text(), s("abcde"));
+
+    box->setText(s("ab"));
+    box->setCursorPosition(1);
+    QApplication::clipboard()->setText(s("12345"));
+    box->paste();
+    EXPECT_EQ(box->text(), s("a123b")) << "a paste is cut to what fits";
+    EXPECT_EQ(box->cursorPosition(), 4);
+
+    // Typing over a selection replaces it within the limit.
+    box->selectAll();
+    QTest::keyClicks(box.get(), s("xyz"));
+    EXPECT_EQ(box->text(), s("xyz"));
+}
+
+TEST_F(TypingLimitTest, TheWindowsOwnTextsStayWholeAndMayOnlyShrink)
+{
+    box->setText(s("0123456789"));
+    EXPECT_EQ(box->text(), s("0123456789"));
+
+    box->end(false);
+    QTest::keyClicks(box.get(), s("x"));
+    EXPECT_EQ(box->text(), s("0123456789")) << "a text past the limit does not grow";
+    QTest::keyClick(box.get(), Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), s("012345678"));
+    QTest::keyClicks(box.get(), s("x"));
+    EXPECT_EQ(box->text(), s("012345678")) << "nor grow back";
+    box->clear();
+    QTest::keyClicks(box.get(), s("abcdefg"));
+    EXPECT_EQ(box->text(), s("abcde")) << "emptied, the limit holds again";
+
+    shell::setTypingLimit(box.get(), 0);
+    QTest::keyClicks(box.get(), s("fg"));
+    EXPECT_EQ(box->text(), s("abcdefg")) << "a limit of 0 removes it";
+    EXPECT_EQ(shell::typingLimit(box.get()), 0);
+}
+
+TEST(EntryWindowTest, ListsAreFilledInOnePassWithNothingChosen)
+{
+    shell::IdCombo list;
+    int picks = 0;
+    QObject::connect(&list, &shell::IdCombo::Click, [&picks] { ++picks; });
+    shell::fillList(&list, QList<shell::ListEntry> {{s("Old"), 1}});
+    list.setListIndex(0);
+    picks = 0;
+    shell::fillList(&list, QList<shell::ListEntry> {{s("Net 30"), 7}, {s("COD"), 3}});
+    EXPECT_EQ(list.ListCount(), 2);
+    EXPECT_EQ(list.IdAt(1), 3);
+    EXPECT_EQ(list.ListIndex(), -1);
+    shell::fillList(&list, QStringList {s("CA"), s("NY")});
+    EXPECT_EQ(list.List(1), s("NY"));
+    EXPECT_EQ(list.IdTextAt(1), QString());
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(picks, 0);
+}
+
+TEST(EntryWindowTest, TheWidthCheckNamesTheFirstTooLongBox)
+{
+    testsupport::MessageRecorder messages;
+    const QString fifty = QString(s("x")).repeated(50);
+    EXPECT_TRUE(shell::CheckWidths(s("Customer"), {{s("Name"), fifty}, {s("Email"), fifty + fifty}}));
+    EXPECT_TRUE(messages.empty());
+
+    const QHash<QString, QString> labels = {{s("ShipEmail"), s("Shipping Email")}};
+    EXPECT_FALSE(shell::CheckWidths(s("Customer"),
+                                    {{s("Name"), fifty}, {s("ShipEmail"), fifty + s("y")}, {s("City"), fifty + fifty}},
+                                    labels));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, s("Shipping Email is too long: it can hold at most 50 characters, and it holds 51."));
+    EXPECT_EQ(messages.last().title, s("Invalid Entry"));
+
+    EXPECT_FALSE(shell::CheckWidths(s("Customer"), {{s("City"), fifty + s("y")}}));
+    EXPECT_EQ(messages.last().text, s("City is too long: it can hold at most 50 characters, and it holds 51."))
+        << "a column without a label is named by itself";
+}
+
+// The range check names the box and what its column holds, for each kind of number column.
+TEST(EntryWindowTest, TheRangeCheckNamesTheBoxAndTheColumnsRange)
+{
+    testsupport::MessageRecorder messages;
+    EXPECT_TRUE(shell::CheckNumbers(s("Orders"), {{s("Freight"), 999999999999999.0}, {s("Total"), -999999999999999.0}}));
+    EXPECT_TRUE(messages.empty());
+
+    struct Refusal {
+        const char* table;
+        const char* column;
+        double value;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {"Orders", "Freight", 1e15,
+         "Freight is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."},
+        {"OrderItems", "Quantity", -1e19,
+         "Qty is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."},
+        {"Term", "DueDays", 2147483648.0, "Due (Days) is out of range: it must lie between -2,147,483,648 and 2,147,483,647."},
+        {"Term", "Discount", HUGE_VAL, "Discount (%) is out of range."},
+    };
+    const QHash<QString, QString> labels = {{s("Quantity"), s("Qty")}, {s("DueDays"), s("Due (Days)")},
+                                            {s("Discount"), s("Discount (%)")}};
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.column);
+        messages.clear();
+        EXPECT_FALSE(shell::CheckNumbers(s(r.table), {{s("Row"), 1}, {s(r.column), r.value}}, labels));
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, s(r.message));
+        EXPECT_EQ(messages.last().title, s("Invalid Entry"));
+        EXPECT_EQ(messages.last().icon, shell::Icon::Exclamation);
+    }
+}
