@@ -188,9 +188,9 @@ void ChildWindow::fitFrame()
     QMdiSubWindow* sub = subWindow();
     if (!sub || sub->isMinimized() || sub->isMaximized())
         return;
+    // The measure is taken without laying the window out: a window not shown yet keeps its
+    // layout for the size it is shown at.
     ensurePolished();
-    if (QLayout* own = layout())
-        own->activate();
     if (QLayout* frame = sub->layout())
         frame->invalidate();
     const QSize need = sub->minimumSizeHint();
