@@ -48,11 +48,6 @@ struct Figures {
 std::map<Case, std::unique_ptr<BenchDatabase>> g_databases;
 std::map<Case, Figures> g_figures;
 
-const char* engineName(db::Engine engine)
-{
-    return engine == db::Engine::SQLite ? "SQLite" : "PostgreSQL";
-}
-
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -64,17 +59,8 @@ double median(std::vector<double> values)
 
 BenchDatabase& databaseFor(const Case& c)
 {
-    std::unique_ptr<BenchDatabase>& slot = g_databases[c];
-    if (!slot) {
-        const QString name = QStringLiteral("rebuild_%1_%2").arg(QLatin1String(engineName(c.engine))).arg(c.lines);
-        slot = c.engine == db::Engine::SQLite ? createSQLiteDatabase(name) : createPostgreSQLDatabase(name);
-        QElapsedTimer timer;
-        timer.start();
-        slot->counts = generate(slot->connection, c.lines);
-        std::fprintf(stderr, "%s: generated in %.1f s: %s\n", engineName(c.engine), timer.elapsed() / 1000.0,
-                     qPrintable(describe(slot->counts)));
-    }
-    return *slot;
+    const QString name = QStringLiteral("rebuild_%1_%2").arg(QLatin1String(engineName(c.engine))).arg(c.lines);
+    return generatedDatabase(g_databases[c], name, c.lines, false, c.engine);
 }
 
 // Between two rebuilds the stored figures drift: some shipped quantities are emptied or
@@ -157,12 +143,7 @@ int main(int argc, char** argv)
 {
     const QList<qint64> scales = takeLinesOption(&argc, argv, {100000, 1000000});
     QCoreApplication app(argc, argv);
-    std::vector<db::Engine> engines = {db::Engine::SQLite};
-    if (!qEnvironmentVariable("ORDERMGMT_BENCH_PG").isEmpty() || !qEnvironmentVariable("ORDERMGMT_TEST_PG").isEmpty())
-        engines.push_back(db::Engine::PostgreSQL);
-    else
-        std::fprintf(stderr, "inventory_rebuild: set ORDERMGMT_BENCH_PG to a PostgreSQL server to measure it too\n");
-    for (db::Engine engine : engines)
+    for (db::Engine engine : enginesToMeasure("inventory_rebuild"))
         for (qint64 lines : scales)
             benchmark::RegisterBenchmark((std::string("BM_RebuildInventoryNumbers/") + engineName(engine)).c_str(),
                                          BM_RebuildInventoryNumbers, engine)

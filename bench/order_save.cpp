@@ -1,5 +1,7 @@
 // Saving an order of 200 lines, the first time and again, each with its status
-// recalculation, on a SQLite database that also holds the synthetic business data around it.
+// recalculation, on a database that also holds the synthetic business data around it: SQLite,
+// and PostgreSQL when ORDERMGMT_BENCH_PG (or ORDERMGMT_TEST_PG) names a server. A save again
+// checks the window's stamp of the stored order first. Target: under 50 ms.
 //
 //   bench/order_save [--lines=100000] [benchmark options]
 #include "sales/Orders.h"
@@ -19,11 +21,11 @@ namespace {
 
 qint64 g_backgroundLines = 100000;
 
-BenchDatabase& database()
+BenchDatabase& database(db::Engine engine)
 {
-    static std::unique_ptr<BenchDatabase> db;
-    generatedDatabase(db, QStringLiteral("order_save"), g_backgroundLines);
-    return *db;
+    static std::unique_ptr<BenchDatabase> databases[2];
+    return generatedDatabase(databases[int(engine)], QStringLiteral("order_save_%1").arg(QLatin1String(engineName(engine))),
+                             g_backgroundLines, false, engine);
 }
 
 sales::OrderHeader header()
@@ -62,9 +64,9 @@ QList<sales::OrderLine> lines(int count)
     return result;
 }
 
-void BM_FirstSave(benchmark::State& state)
+void BM_FirstSave(benchmark::State& state, db::Engine engine)
 {
-    BenchDatabase& db = database();
+    BenchDatabase& db = database(engine);
     const QList<sales::OrderLine> orderLines = lines(int(state.range(0)));
     for (auto _ : state) {
         sales::OrderHeader h = header();
@@ -74,14 +76,22 @@ void BM_FirstSave(benchmark::State& state)
     state.counters["lines"] = double(state.range(0));
 }
 
-void BM_Resave(benchmark::State& state)
+void BM_Resave(benchmark::State& state, db::Engine engine)
 {
-    BenchDatabase& db = database();
-    const QList<sales::OrderLine> orderLines = lines(int(state.range(0)));
+    BenchDatabase& db = database(engine);
+    QList<sales::OrderLine> orderLines = lines(int(state.range(0)));
     sales::OrderHeader h = header();
     sales::saveOrder(db.connection, h, orderLines, QStringLiteral("bench"), 1);
-    for (auto _ : state)
-        sales::saveOrder(db.connection, h, orderLines, QStringLiteral("bench"), 1);
+    for (sales::OrderLine& line : orderLines)
+        line.storedRow = line.row;
+    for (auto _ : state) {
+        // The window's stamp, taken when it showed the order again after the save before.
+        state.PauseTiming();
+        h.loaded = shell::DocumentStamp::ofOrder(db.connection, h.id);
+        state.ResumeTiming();
+        if (sales::saveOrder(db.connection, h, orderLines, QStringLiteral("bench"), 1) != sales::SaveResult::Updated)
+            state.SkipWithError("the save was refused");
+    }
     state.counters["lines"] = double(state.range(0));
 }
 
@@ -91,7 +101,12 @@ int main(int argc, char** argv)
 {
     g_backgroundLines = takeLinesOption(&argc, argv, {100000}).constFirst();
     QCoreApplication app(argc, argv);
-    benchmark::RegisterBenchmark("BM_FirstSave", BM_FirstSave)->Arg(200)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_Resave", BM_Resave)->Arg(200)->Unit(benchmark::kMillisecond);
+    for (db::Engine engine : enginesToMeasure("order_save")) {
+        const std::string suffix = std::string("/") + engineName(engine);
+        benchmark::RegisterBenchmark(("BM_FirstSave" + suffix).c_str(), BM_FirstSave, engine)
+            ->Arg(200)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_Resave" + suffix).c_str(), BM_Resave, engine)->Arg(200)->Unit(benchmark::kMillisecond);
+    }
     return runBenchmarks(argc, argv);
 }

@@ -1,6 +1,8 @@
-// Receiving a purchase order of 100 lines: one save with a receipt on every line, the stock
-// posting and the landed cost update, then its two documents through a do-nothing double, on
-// a SQLite database that also holds the synthetic business data around it.
+// Receiving a purchase order of 100 lines: one save with a receipt on every line (the window's
+// stamp checked first), the stock posting and the landed cost update, then its two documents
+// through a do-nothing double, on a database that also holds the synthetic business data
+// around it: SQLite, and PostgreSQL when ORDERMGMT_BENCH_PG (or ORDERMGMT_TEST_PG) names a
+// server. Target: under 50 ms.
 //
 //   bench/purchase_order_receive [--lines=100000] [benchmark options]
 #include "purchasing/PurchaseOrders.h"
@@ -23,11 +25,14 @@ namespace {
 
 qint64 g_backgroundLines = 100000;
 
-void BM_ReceivePurchaseOrder(benchmark::State& state)
+void BM_ReceivePurchaseOrder(benchmark::State& state, db::Engine engine)
 {
-    static std::unique_ptr<BenchDatabase> database;
-    generatedDatabase(database, QStringLiteral("purchase_order_receive"), g_backgroundLines);
-    const QSqlDatabase& c = database->connection;
+    static std::unique_ptr<BenchDatabase> databases[2];
+    const QSqlDatabase& c =
+        generatedDatabase(databases[int(engine)],
+                          QStringLiteral("purchase_order_receive_%1").arg(QLatin1String(engineName(engine))),
+                          g_backgroundLines, false, engine)
+            .connection;
     const int lineCount = int(state.range(0));
     const qint64 vendor = db::toId(db::scalar(c, QStringLiteral("SELECT MIN(ID) FROM Vendor")));
     const qint64 location = db::toId(db::scalar(c, QStringLiteral("SELECT MIN(ID) FROM Location")));
@@ -65,10 +70,15 @@ void BM_ReceivePurchaseOrder(benchmark::State& state)
     qint64 received = 0;
     for (auto _ : state) {
         // Opened as stored, one more unit received on every line.
+        state.PauseTiming();
+        in.loaded = shell::DocumentStamp::ofPurchaseOrder(c, po);
+        state.ResumeTiming();
         in.copy = in.lines;
         for (purchasing::Line& l : in.lines)
             l[purchasing::ColReceived] = QString::number(received + 1);
         const purchasing::SaveResult result = purchasing::savePurchaseOrder(c, in);
+        if (result.changed)
+            state.SkipWithError("the save was refused");
         if (result.receiptNumber != 0)
             Reports::PrintPurchaseOrderReceipt(in.poNumber, QStringLiteral("1/1/2024"), int(result.receiptNumber), false);
         Reports::PrintPurchaseOrder(in.poNumber, 1, false, false);
@@ -84,6 +94,10 @@ int main(int argc, char** argv)
 {
     g_backgroundLines = takeLinesOption(&argc, argv, {100000}).constFirst();
     QCoreApplication app(argc, argv);
-    benchmark::RegisterBenchmark("BM_ReceivePurchaseOrder", BM_ReceivePurchaseOrder)->Arg(100)->Unit(benchmark::kMillisecond);
+    for (db::Engine engine : enginesToMeasure("purchase_order_receive"))
+        benchmark::RegisterBenchmark((std::string("BM_ReceivePurchaseOrder/") + engineName(engine)).c_str(),
+                                     BM_ReceivePurchaseOrder, engine)
+            ->Arg(100)
+            ->Unit(benchmark::kMillisecond);
     return runBenchmarks(argc, argv);
 }

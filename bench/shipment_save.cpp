@@ -1,6 +1,8 @@
-// Saving a new shipment of one order of 100 lines (shipment, lines, invoice, the order's
-// status, all in one transaction; the documents through a do-nothing double), on a SQLite
-// database that also holds the synthetic business data around it. Target: under 50 ms.
+// Saving a new shipment of one order of 100 lines (the window's stamp and the quantities
+// checked, shipment, lines, invoice, the order's status, all in one transaction; the documents
+// through a do-nothing double), on a database that also holds the synthetic business data
+// around it: SQLite, and PostgreSQL when ORDERMGMT_BENCH_PG (or ORDERMGMT_TEST_PG) names a
+// server. Target: under 50 ms.
 //
 //   bench/shipment_save [--lines=100000] [benchmark options]
 #include "reports/Documents.h"
@@ -22,35 +24,57 @@ namespace {
 
 qint64 g_backgroundLines = 100000;
 
-void BM_SaveNewShipment(benchmark::State& state)
-{
-    static std::unique_ptr<BenchDatabase> database;
-    static shipping::ShipmentEntry entry;
-    if (!database) {
-        database = createSQLiteDatabase(QStringLiteral("shipment_save"));
-        QElapsedTimer timer;
-        timer.start();
-        database->counts = generate(database->connection, g_backgroundLines);
-        const qint64 orderID = addShippedOrder(database->connection, int(state.range(0)), 0);
-        std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(database->counts)));
+// The order shipped, on its own database per engine, and the window's entries for it.
+struct Shipping {
+    std::unique_ptr<BenchDatabase> database;
+    shipping::ShipmentEntry entry;
+};
 
-        const shipping::OrderHeader order = *shipping::loadOrderHeader(database->connection, orderID);
-        entry.orderId = orderID;
-        entry.customerId = order.customerId;
-        entry.termsId = db::toId(db::scalar(database->connection, QStringLiteral("SELECT MIN(ID) FROM Term")));
-        entry.shipDate = QDate::currentDate();
-        entry.shipMethod = QStringLiteral("UPS");
-        entry.shipTo = order.shipTo;
-        entry.billTo = order.billTo;
-        entry.freight = 10;
-        for (const QStringList& line : shipping::orderLines(database->connection, orderID))
-            entry.lines.append({line.at(0).toLongLong(), 1, line.at(1), line.at(2), line.at(7), line.at(8)});
-        entry.subtotal = 100;
-        entry.total = 110;
-    }
+Shipping& shippingFor(db::Engine engine, int lines)
+{
+    static Shipping shippings[2];
+    Shipping& s = shippings[int(engine)];
+    if (s.database)
+        return s;
+    const QSqlDatabase& c =
+        generatedDatabase(s.database, QStringLiteral("shipment_save_%1").arg(QLatin1String(engineName(engine))),
+                          g_backgroundLines, false, engine)
+            .connection;
+    const qint64 orderID = addShippedOrder(c, lines, 0);
+    // Enough ordered that every run's shipment of one unit a line fits.
+    db::exec(c, QStringLiteral("UPDATE OrderItems SET Quantity = 1000000 WHERE OrderID = ?"), {orderID});
+
+    const shipping::OrderHeader order = *shipping::loadOrderHeader(c, orderID);
+    shipping::ShipmentEntry& entry = s.entry;
+    entry.orderId = orderID;
+    entry.customerId = order.customerId;
+    entry.termsId = db::toId(db::scalar(c, QStringLiteral("SELECT MIN(ID) FROM Term")));
+    entry.shipDate = QDate::currentDate();
+    entry.shipMethod = QStringLiteral("UPS");
+    entry.shipTo = order.shipTo;
+    entry.billTo = order.billTo;
+    entry.freight = 10;
+    for (const QStringList& line : shipping::orderLines(c, orderID))
+        entry.lines.append({line.at(0).toLongLong(), 1, line.at(1), line.at(2), line.at(7), line.at(8)});
+    entry.subtotal = 100;
+    entry.total = 110;
+    return s;
+}
+
+void BM_SaveNewShipment(benchmark::State& state, db::Engine engine)
+{
+    Shipping& s = shippingFor(engine, int(state.range(0)));
+    const QSqlDatabase& c = s.database->connection;
+    shipping::ShipmentEntry& entry = s.entry;
     Reports::setDocumentInterceptor([](const QString&, const QVariantList&) { return true; });
     for (auto _ : state) {
-        const shipping::SaveResult saved = shipping::saveShipment(database->connection, entry, QStringLiteral("bench"));
+        // The window's stamp, taken when it was filled from the order.
+        state.PauseTiming();
+        entry.loaded = shell::DocumentStamp::ofShipment(c, entry.orderId, 0);
+        state.ResumeTiming();
+        const shipping::SaveResult saved = shipping::saveShipment(c, entry, QStringLiteral("bench"));
+        if (saved.outcome != shipping::SaveOutcome::Saved)
+            state.SkipWithError("the save was refused");
         Reports::PrintInvoice(QString::number(saved.invoiceId), false, 1);
         Reports::PrintPackingSlip(QString::number(saved.shipmentId), false, 1);
     }
@@ -64,6 +88,10 @@ int main(int argc, char** argv)
 {
     g_backgroundLines = takeLinesOption(&argc, argv, {100000}).constFirst();
     QCoreApplication app(argc, argv);
-    benchmark::RegisterBenchmark("BM_SaveNewShipment", BM_SaveNewShipment)->Arg(100)->Unit(benchmark::kMillisecond);
+    for (db::Engine engine : enginesToMeasure("shipment_save"))
+        benchmark::RegisterBenchmark((std::string("BM_SaveNewShipment/") + engineName(engine)).c_str(), BM_SaveNewShipment,
+                                     engine)
+            ->Arg(100)
+            ->Unit(benchmark::kMillisecond);
     return runBenchmarks(argc, argv);
 }

@@ -563,14 +563,19 @@ QString describe(const GeneratedCounts& c)
 }
 
 BenchDatabase& generatedDatabase(std::unique_ptr<BenchDatabase>& slot, const QString& connectionName, qint64 lines,
-                                 bool signIn)
+                                 bool signIn, db::Engine engine)
 {
     if (!slot) {
-        slot = createSQLiteDatabase(connectionName);
+        slot = engine == db::Engine::SQLite ? createSQLiteDatabase(connectionName) : createPostgreSQLDatabase(connectionName);
+        if (!slot) {
+            std::fprintf(stderr, "No PostgreSQL server: set ORDERMGMT_BENCH_PG\n");
+            std::exit(1);
+        }
         QElapsedTimer timer;
         timer.start();
         slot->counts = generate(slot->connection, lines);
-        std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(slot->counts)));
+        std::fprintf(stderr, "%s: generated in %.1f s: %s\n", engineName(engine), timer.elapsed() / 1000.0,
+                     qPrintable(describe(slot->counts)));
         if (signIn) {
             MainMod::g_Connection = slot->connection;
             MainMod::g_UserType = QStringLiteral("Admin");
@@ -578,6 +583,19 @@ BenchDatabase& generatedDatabase(std::unique_ptr<BenchDatabase>& slot, const QSt
         }
     }
     return *slot;
+}
+
+QList<db::Engine> enginesToMeasure(const char* program)
+{
+    if (!postgresServer().isEmpty())
+        return {db::Engine::SQLite, db::Engine::PostgreSQL};
+    std::fprintf(stderr, "%s: set ORDERMGMT_BENCH_PG to a PostgreSQL server to measure it too\n", program);
+    return {db::Engine::SQLite};
+}
+
+const char* engineName(db::Engine engine)
+{
+    return engine == db::Engine::SQLite ? "SQLite" : "PostgreSQL";
 }
 
 void releaseProgramDatabase(std::unique_ptr<BenchDatabase>& slot)

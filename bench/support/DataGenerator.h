@@ -7,6 +7,8 @@
 // counter rebuild's cut-off, and mostly consistent: stored shipped quantities and order
 // statuses follow the shipments, except for a small share of stale or empty values, as a
 // database that other programs also write would hold.
+#include "db/Database.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -65,11 +67,17 @@ std::unique_ptr<BenchDatabase> createSQLiteDatabase(const QString& connectionNam
 // ORDERMGMT_TEST_PG) names; nullptr when neither is set.
 std::unique_ptr<BenchDatabase> createPostgreSQLDatabase(const QString& connectionName);
 
-// The benchmark's SQLite database of `lines` generated order lines, made into `slot` on first
-// use (saying on stderr how long that took). `signIn` also makes it the program's connection
-// with an administrator signed in, as the windows and reports under test expect.
+// The benchmark's database of `lines` generated order lines on the engine, made into `slot` on
+// first use (saying on stderr how long that took). `signIn` also makes it the program's
+// connection with an administrator signed in, as the windows and reports under test expect.
 BenchDatabase& generatedDatabase(std::unique_ptr<BenchDatabase>& slot, const QString& connectionName, qint64 lines,
-                                 bool signIn = false);
+                                 bool signIn = false, db::Engine engine = db::Engine::SQLite);
+
+// The engines a benchmark program measures: SQLite, and PostgreSQL when ORDERMGMT_BENCH_PG (or
+// ORDERMGMT_TEST_PG) names a server; without one the program says on stderr that it is left out.
+QList<db::Engine> enginesToMeasure(const char* program);
+// "SQLite" or "PostgreSQL", for benchmark names and figures.
+const char* engineName(db::Engine engine);
 
 // Ends a benchmark program that used its database as the program's connection: closes the
 // windows, lets go of the connection and the database, before the application object goes.

@@ -1,6 +1,7 @@
 #include "accounting/AccountingControls.h"
 
 #include "accounting/LocalLedger.h"
+#include "toolkit/Hook.h"
 
 namespace accounting {
 
@@ -13,25 +14,19 @@ AccountingError::AccountingError(int number, const QString& description)
 
 namespace {
 
-ControlsFactory& factory()
-{
-    static ControlsFactory current;
-    return current;
-}
+shell::Hook<ControlsFactory> factory;
 
 }  // namespace
 
 ControlsFactory setControlsFactory(ControlsFactory replacement)
 {
-    ControlsFactory previous = std::move(factory());
-    factory() = std::move(replacement);
-    return previous;
+    return factory.set(std::move(replacement));
 }
 
 AccountingControls makeControls()
 {
-    if (factory())
-        return factory()();
+    if (factory)
+        return factory.function()();
     return openLedger(LedgerPath());
 }
 

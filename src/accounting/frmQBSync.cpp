@@ -2,6 +2,7 @@
 
 #include "accounting/QBSync.h"
 #include "session/MainMod.h"
+#include "toolkit/EntryWindow.h"
 #include "toolkit/FlexGrid.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/MessageBox.h"
@@ -50,87 +51,70 @@ frmQBSync::frmQBSync()
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     placeTwips(SSTab1, 120, 120, 14655, 6975);
 
-    const auto button = [](QWidget* parent, const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), parent);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    struct Tab {
+    // Each page: its grid and its four buttons (select all, select none, refresh, and the run).
+    struct Page {
         const char* caption;
-        const char* grid;
-        const char* buttons[4][2];
+        const char* gridName;
+        shell::FlexGrid* frmQBSync::*grid;
     };
-    const Tab tabs[] = {
-        {"Send New Invoices", "vsfgNew",
-         {{"Select All", "btnNewSelectAll"}, {"Select None", "btnNewSelectNone"}, {"Refresh Grid", "btnRefreshNew"},
-          {"Send New Invoices To QB", "btnSendNewInvoices"}}},
-        {"Update Invoices", "vsfgUpdate",
-         {{"Select All", "btnUpdateSelectAll"}, {"Select None", "btnUpdateSelectNone"}, {"Refresh Grid", "btnRefreshUpdate"},
-          {"Update Existing Invoices", "btnUpdateExistingInvoices"}}},
-        {"Delete Old Invoices", "vsfgDelete",
-         {{"Select All", "btnDeleteSelectAll"}, {"Select None", "btnDeleteSelectNone"},
-          {"Refresh Grid", "btnRefreshDeleteGrid"}, {"Remove Old Invoices From QB", "btnDeleteOldInvoices"}}},
+    struct Command {
+        const char* caption;
+        const char* name;
+        QPushButton* frmQBSync::*button;
+        void (frmQBSync::*handler)();
+    };
+    const Page pages[3] = {
+        {"Send New Invoices", "vsfgNew", &frmQBSync::vsfgNew},
+        {"Update Invoices", "vsfgUpdate", &frmQBSync::vsfgUpdate},
+        {"Delete Old Invoices", "vsfgDelete", &frmQBSync::vsfgDelete},
+    };
+    const Command commands[3][4] = {
+        {{"Select All", "btnNewSelectAll", &frmQBSync::btnNewSelectAll, &frmQBSync::btnNewSelectAll_Click},
+         {"Select None", "btnNewSelectNone", &frmQBSync::btnNewSelectNone, &frmQBSync::btnNewSelectNone_Click},
+         {"Refresh Grid", "btnRefreshNew", &frmQBSync::btnRefreshNew, &frmQBSync::btnRefreshNew_Click},
+         {"Send New Invoices To QB", "btnSendNewInvoices", &frmQBSync::btnSendNewInvoices, &frmQBSync::btnSendNewInvoices_Click}},
+        {{"Select All", "btnUpdateSelectAll", &frmQBSync::btnUpdateSelectAll, &frmQBSync::btnUpdateSelectAll_Click},
+         {"Select None", "btnUpdateSelectNone", &frmQBSync::btnUpdateSelectNone, &frmQBSync::btnUpdateSelectNone_Click},
+         {"Refresh Grid", "btnRefreshUpdate", &frmQBSync::btnRefreshUpdate, &frmQBSync::btnRefreshUpdate_Click},
+         {"Update Existing Invoices", "btnUpdateExistingInvoices", &frmQBSync::btnUpdateExistingInvoices, &frmQBSync::btnUpdateExistingInvoices_Click}},
+        {{"Select All", "btnDeleteSelectAll", &frmQBSync::btnDeleteSelectAll, &frmQBSync::btnDeleteSelectAll_Click},
+         {"Select None", "btnDeleteSelectNone", &frmQBSync::btnDeleteSelectNone, &frmQBSync::btnDeleteSelectNone_Click},
+         {"Refresh Grid", "btnRefreshDeleteGrid", &frmQBSync::btnRefreshDeleteGrid, &frmQBSync::btnRefreshDeleteGrid_Click},
+         {"Remove Old Invoices From QB", "btnDeleteOldInvoices", &frmQBSync::btnDeleteOldInvoices, &frmQBSync::btnDeleteOldInvoices_Click}},
     };
     const int lefts[4] = {120, 1680, 3240, 6240};
     const int widths[4] = {1455, 1455, 2895, 2895};
-    shell::FlexGrid* grids[3];
-    QPushButton* buttons[3][4];
     for (int t = 0; t < 3; ++t) {
         auto* page = new QWidget;
-        SSTab1->addTab(page, QLatin1String(tabs[t].caption));
+        SSTab1->addTab(page, QLatin1String(pages[t].caption));
         for (int b = 0; b < 4; ++b) {
-            buttons[t][b] = button(page, tabs[t].buttons[b][0], tabs[t].buttons[b][1]);
-            placeTwips(buttons[t][b], lefts[b], 480, widths[b], 375);
+            QPushButton* button = shell::commandButton(page, commands[t][b].caption, commands[t][b].name);
+            placeTwips(button, lefts[b], 480, widths[b], 375);
+            this->*commands[t][b].button = button;
         }
         auto* grid = new shell::FlexGrid(page);
-        grid->setObjectName(QLatin1String(tabs[t].grid));
+        grid->setObjectName(QLatin1String(pages[t].gridName));
         grid->setEditable(true);
         grid->setHeaderSort(true);
         grid->setSelectionStyle(shell::FlexGrid::Selection::Free);
         grid->setUserResize(false);
         // Inside the tab control, below its tabs: the design top less the tab row.
         placeTwips(grid, 120, 960 - 360, 14415, 5895);
-        grids[t] = grid;
+        this->*pages[t].grid = grid;
     }
-    vsfgNew = grids[0];
-    vsfgUpdate = grids[1];
-    vsfgDelete = grids[2];
-    btnNewSelectAll = buttons[0][0];
-    btnNewSelectNone = buttons[0][1];
-    btnRefreshNew = buttons[0][2];
-    btnSendNewInvoices = buttons[0][3];
-    btnUpdateSelectAll = buttons[1][0];
-    btnUpdateSelectNone = buttons[1][1];
-    btnRefreshUpdate = buttons[1][2];
-    btnUpdateExistingInvoices = buttons[1][3];
-    btnDeleteSelectAll = buttons[2][0];
-    btnDeleteSelectNone = buttons[2][1];
-    btnRefreshDeleteGrid = buttons[2][2];
-    btnDeleteOldInvoices = buttons[2][3];
     for (int b = 0; b < 4; ++b)
-        for (int t = 0; t < 3; ++t)
-            buttons[t][b]->move(buttons[t][b]->x(), shell::twipsToPixelsY(480 - 360));
+        for (int t = 0; t < 3; ++t) {
+            QPushButton* button = this->*commands[t][b].button;
+            button->move(button->x(), shell::twipsToPixelsY(480 - 360));
+        }
 
-    btnExit = button(this, "Exit", "btnExit");
+    btnExit = shell::commandButton(this, "Exit", "btnExit");
     placeTwips(btnExit, 13320, 7200, 1455, 375);
 
-    const auto onClick = [this](QPushButton* b, void (frmQBSync::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnNewSelectAll, &frmQBSync::btnNewSelectAll_Click);
-    onClick(btnNewSelectNone, &frmQBSync::btnNewSelectNone_Click);
-    onClick(btnUpdateSelectAll, &frmQBSync::btnUpdateSelectAll_Click);
-    onClick(btnUpdateSelectNone, &frmQBSync::btnUpdateSelectNone_Click);
-    onClick(btnDeleteSelectAll, &frmQBSync::btnDeleteSelectAll_Click);
-    onClick(btnDeleteSelectNone, &frmQBSync::btnDeleteSelectNone_Click);
-    onClick(btnRefreshNew, &frmQBSync::btnRefreshNew_Click);
-    onClick(btnRefreshUpdate, &frmQBSync::btnRefreshUpdate_Click);
-    onClick(btnRefreshDeleteGrid, &frmQBSync::btnRefreshDeleteGrid_Click);
-    onClick(btnSendNewInvoices, &frmQBSync::btnSendNewInvoices_Click);
-    onClick(btnUpdateExistingInvoices, &frmQBSync::btnUpdateExistingInvoices_Click);
-    onClick(btnDeleteOldInvoices, &frmQBSync::btnDeleteOldInvoices_Click);
-    onClick(btnExit, &frmQBSync::btnExit_Click);
+    for (const auto& page : commands)
+        for (const Command& command : page)
+            shell::onClick(this->*command.button, this, command.handler);
+    shell::onClick(btnExit, this, &frmQBSync::btnExit_Click);
 }
 
 // ---- Opening, size ----

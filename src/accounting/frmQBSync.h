@@ -5,13 +5,7 @@
 // Accounts Receivable > QB Sync.
 #include "accounting/AccountingControls.h"
 #include "toolkit/ChildWindow.h"
-
-class QPushButton;
-class QTabWidget;
-
-namespace shell {
-class FlexGrid;
-}
+#include "toolkit/Fwd.h"
 
 class frmQBSync : public shell::ChildWindow {
     Q_OBJECT

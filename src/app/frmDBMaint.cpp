@@ -2,6 +2,7 @@
 
 #include "app/DBMaintenance.h"
 #include "session/MainMod.h"
+#include "toolkit/EntryWindow.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/MessageBox.h"
 
@@ -18,6 +19,16 @@ namespace {
 
 const QString kPermission = QStringLiteral("DB Maint");
 
+// A command that works on the whole database: the permission asked, then the work under the
+// hourglass.
+void maintain(void (*work)(const QSqlDatabase&))
+{
+    if (!shell::CheckPermission(kPermission, shell::Refusal::Operation))
+        return;
+    shell::Hourglass hourglass;
+    work(MainMod::g_Connection);
+}
+
 }  // namespace
 
 const QList<qint64>& frmDBMaint::OrdersToVoid()
@@ -31,12 +42,7 @@ frmDBMaint::frmDBMaint()
 {
     setWindowTitle(QStringLiteral("Database Maintenance"));
 
-    const auto button = [this](const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
+    const auto button = [this](const char* caption, const char* name) { return shell::commandButton(this, caption, name); };
     const auto picker = [this](const char* name) {
         auto* d = new QDateEdit(this);
         d->setObjectName(QLatin1String(name));
@@ -98,17 +104,13 @@ frmDBMaint::frmDBMaint()
     layout->setSizeConstraint(QLayout::SetFixedSize);
     costs->setFixedWidth(shell::twipsToPixelsX(6000));
 
-    const auto onClick = [this](QPushButton* b, void (frmDBMaint::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnOk, &frmDBMaint::btnOK_Click);
-    onClick(btnPS, &frmDBMaint::btnPS_Click);
-    onClick(btnInvoice, &frmDBMaint::btnInvoice_Click);
-    onClick(btnOrderStatus, &frmDBMaint::btnOrderStatus_Click);
-    onClick(btnRebuildSpokenFor, &frmDBMaint::btnRebuildSpokenFor_Click);
-    onClick(btnFixItemNames, &frmDBMaint::btnFixItemNames_Click);
-    onClick(btnRebuildOnOrder, &frmDBMaint::btnRebuildOnOrder_Click);
-    onClick(btnDBBackup, &frmDBMaint::btnDBBackup_Click);
+    shell::onClicks(this, {{btnOk, &frmDBMaint::btnOK_Click}, {btnPS, &frmDBMaint::btnPS_Click},
+                           {btnInvoice, &frmDBMaint::btnInvoice_Click},
+                           {btnOrderStatus, &frmDBMaint::btnOrderStatus_Click},
+                           {btnRebuildSpokenFor, &frmDBMaint::btnRebuildSpokenFor_Click},
+                           {btnFixItemNames, &frmDBMaint::btnFixItemNames_Click},
+                           {btnRebuildOnOrder, &frmDBMaint::btnRebuildOnOrder_Click},
+                           {btnDBBackup, &frmDBMaint::btnDBBackup_Click}});
 }
 
 void frmDBMaint::Form_Load()
@@ -155,26 +157,17 @@ void frmDBMaint::btnOrderStatus_Click()
 
 void frmDBMaint::btnRebuildSpokenFor_Click()
 {
-    if (!shell::CheckPermission(kPermission, shell::Refusal::Operation))
-        return;
-    shell::Hourglass hourglass;
-    maintenance::RebuildSpokenFor(MainMod::g_Connection);
+    maintain(maintenance::RebuildSpokenFor);
 }
 
 void frmDBMaint::btnFixItemNames_Click()
 {
-    if (!shell::CheckPermission(kPermission, shell::Refusal::Operation))
-        return;
-    shell::Hourglass hourglass;
-    maintenance::FixItemNames(MainMod::g_Connection);
+    maintain(maintenance::FixItemNames);
 }
 
 void frmDBMaint::btnRebuildOnOrder_Click()
 {
-    if (!shell::CheckPermission(kPermission, shell::Refusal::Operation))
-        return;
-    shell::Hourglass hourglass;
-    maintenance::RebuildOnOrder(MainMod::g_Connection);
+    maintain(maintenance::RebuildOnOrder);
 }
 
 void frmDBMaint::btnDBBackup_Click()

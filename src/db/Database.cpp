@@ -1,5 +1,6 @@
 #include "db/Database.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace db {
 
@@ -461,27 +463,48 @@ bool bindNative(sqlite3_stmt* statement, const QVariantList& params)
 
 }  // namespace
 
+namespace {
+
+// Prepares a statement through the engine's own interface on a SQLite connection and binds its
+// values. Null for another engine, and for values the driver converts first (the caller then
+// runs the statement through the driver). Throws DbError.
+sqlite3_stmt* prepareNative(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+{
+    sqlite3* handle = database.isOpen() ? sqliteHandle(database) : nullptr;
+    if (!handle)
+        return nullptr;
+    checkValues(params);
+    if (statementHook())
+        statementHook()(sql);
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(statement);
+        failNative(why, rc, QStringLiteral("Unable to execute statement"), QStringLiteral("The database refused a statement."));
+    }
+    if (!bindNative(statement, params)) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    return statement;
+}
+
+// Ends a native statement whose last step gave rc, raising the failure of a step that failed.
+void finishNative(sqlite3_stmt* statement, int rc)
+{
+    const QString why = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE)
+        failNative(why, rc, QStringLiteral("Unable to fetch row"), QStringLiteral("The database could not run a statement."));
+}
+
+}  // namespace
+
 QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
 {
     QList<KeyedText> rows;
-    sqlite3* handle = database.isOpen() ? sqliteHandle(database) : nullptr;
-    sqlite3_stmt* statement = nullptr;
-    if (handle) {
-        checkValues(params);
-        if (statementHook())
-            statementHook()(sql);
-        const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, nullptr);
-        if (rc != SQLITE_OK) {
-            const QString why = QString::fromUtf8(sqlite3_errmsg(handle));
-            sqlite3_finalize(statement);
-            failNative(why, rc, QStringLiteral("Unable to execute statement"),
-                       QStringLiteral("The database refused a statement."));
-        }
-        if (!bindNative(statement, params)) {
-            sqlite3_finalize(statement);
-            statement = nullptr;
-        }
-    }
+    sqlite3_stmt* statement = prepareNative(database, sql, params);
     if (!statement) {
         QSqlQuery q = exec(database, sql, params);
         while (q.next())
@@ -511,11 +534,73 @@ QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql
         }
         rows.append(std::move(row));
     }
-    const QString why = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(handle));
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE)
-        failNative(why, rc, QStringLiteral("Unable to fetch row"), QStringLiteral("The database could not run a statement."));
+    finishNative(statement, rc);
     return rows;
+}
+
+RowsDigest digestRows(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+{
+    // Each value goes in with its kind and, for texts, its length, so that no two different
+    // results give the same stream of bytes; the stream is hashed once, at the end.
+    QByteArray stream;
+    RowsDigest result;
+    const auto addBytes = [&stream](char kind, const char* data, qint64 size) {
+        stream.append(kind);
+        stream.append(reinterpret_cast<const char*>(&size), sizeof size);
+        stream.append(data, size);
+    };
+    sqlite3_stmt* statement = prepareNative(database, sql, params);
+    if (statement) {
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            if (result.rows++ == 0)
+                result.firstValue = sqlite3_column_type(statement, 0) == SQLITE_NULL
+                                        ? QVariant()
+                                        : QVariant(qint64(sqlite3_column_int64(statement, 0)));
+            const int columns = sqlite3_column_count(statement);
+            stream.append('R');
+            for (int i = 0; i < columns; ++i) {
+                switch (sqlite3_column_type(statement, i)) {
+                case SQLITE_NULL: stream.append('N'); break;
+                case SQLITE_INTEGER: {
+                    const qint64 v = sqlite3_column_int64(statement, i);
+                    stream.append('I').append(reinterpret_cast<const char*>(&v), sizeof v);
+                    break;
+                }
+                case SQLITE_FLOAT: {
+                    const double v = sqlite3_column_double(statement, i);
+                    stream.append('F').append(reinterpret_cast<const char*>(&v), sizeof v);
+                    break;
+                }
+                default: {
+                    const char* data = static_cast<const char*>(sqlite3_column_blob(statement, i));
+                    addBytes('T', data, sqlite3_column_bytes(statement, i));
+                    break;
+                }
+                }
+            }
+        }
+        finishNative(statement, rc);
+    } else {
+        QSqlQuery q = exec(database, sql, params);
+        while (q.next()) {
+            if (result.rows++ == 0)
+                result.firstValue = q.value(0);
+            const int columns = q.record().count();
+            stream.append('R');
+            for (int i = 0; i < columns; ++i) {
+                const QVariant v = q.value(i);
+                if (v.isNull()) {
+                    stream.append('N');
+                } else {
+                    const QByteArray text = v.toString().toUtf8();
+                    addBytes('T', text.constData(), text.size());
+                }
+            }
+        }
+    }
+    result.digest = QCryptographicHash::hash(stream, QCryptographicHash::Sha1);
+    return result;
 }
 
 QVariant scalar(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
@@ -735,9 +820,7 @@ void Transaction::commit()
 
 StatementHook setStatementHook(StatementHook hook)
 {
-    StatementHook previous = std::move(statementHook());
-    statementHook() = std::move(hook);
-    return previous;
+    return std::exchange(statementHook(), std::move(hook));
 }
 
 }  // namespace db

@@ -86,6 +86,18 @@ struct KeyedText {
 // customer or item need. Throws DbError.
 QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
 
+// A digest of every value of every row a statement returns, in their order (SHA-1; NULL,
+// whole numbers, other numbers and texts told apart), with the number of rows and the first
+// value of the first row (invalid without rows). On SQLite the rows are read through the
+// engine's own interface, without a variant per value. Two runs give the same digest exactly
+// when they return the same values on the same connection. Throws DbError.
+struct RowsDigest {
+    QByteArray digest;
+    qint64 rows = 0;
+    QVariant firstValue;
+};
+RowsDigest digestRows(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
+
 // First column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
 

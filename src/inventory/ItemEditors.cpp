@@ -4,6 +4,7 @@
 #include "toolkit/EntryWindow.h"
 #include "toolkit/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
+#include "toolkit/Hook.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/Numbers.h"
@@ -187,26 +188,20 @@ QString openFileDialog(const QString& title, const QList<ImageFilter>& filters, 
     return dialog.selectedFiles().constFirst();
 }
 
-ImageChooser& imageChooser()
-{
-    static ImageChooser chooser;
-    return chooser;
-}
+shell::Hook<ImageChooser> imageChooser;
 
 }  // namespace
 
 ImageChooser setImageChooser(ImageChooser chooser)
 {
-    ImageChooser previous = std::move(imageChooser());
-    imageChooser() = std::move(chooser);
-    return previous;
+    return imageChooser.set(std::move(chooser));
 }
 
 QString chooseImage(const QString& folder)
 {
     const QString title = QStringLiteral("Select Image");
     const int allImages = int(imageFilters().size()) - 1;
-    const ImageChooser& chooser = imageChooser();
+    const ImageChooser& chooser = imageChooser.function();
     return chooser ? chooser(title, imageFilters(), allImages) : openFileDialog(title, imageFilters(), allImages, folder);
 }
 

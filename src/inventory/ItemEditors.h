@@ -1,22 +1,14 @@
 #pragma once
 // Pieces that the item window and the item browser share: the vendor grid with its editor,
 // the refusal of quote marks in dimensions and cubes, and the picture chooser.
+#include "toolkit/Fwd.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
-
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-
-namespace shell {
-class FlexGrid;
-class FormattedEdit;
-class IdCombo;
-}
 
 namespace inventory {
 

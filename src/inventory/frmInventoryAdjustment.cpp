@@ -7,6 +7,7 @@
 #include "toolkit/EntryWindow.h"
 #include "toolkit/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
+#include "toolkit/Hook.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
@@ -31,30 +32,19 @@ enum Col { ItemCol = 0, OnHandCol = 1, AdjustmentCol = 2, NewOnHandCol = 3, IdCo
 const QColor kAdjustmentBack(238, 238, 238);
 const QColor kCountedBack(0, 100, 200);
 
-frmInventoryAdjustment::PrinterDialog& printerDialog()
-{
-    static frmInventoryAdjustment::PrinterDialog dialog;
-    return dialog;
-}
+shell::Hook<frmInventoryAdjustment::PrinterDialog> printerDialog;
 
 }  // namespace
 
 frmInventoryAdjustment::PrinterDialog frmInventoryAdjustment::setPrinterDialog(PrinterDialog dialog)
 {
-    PrinterDialog previous = std::move(printerDialog());
-    printerDialog() = std::move(dialog);
-    return previous;
+    return printerDialog.set(std::move(dialog));
 }
 
 frmInventoryAdjustment::frmInventoryAdjustment()
 {
     setWindowTitle(QStringLiteral("Inventory Adjustment"));
-    const auto button = [this](const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
+    const auto button = [this](const char* caption, const char* name) { return shell::commandButton(this, caption, name); };
     cmbLocation = new shell::IdCombo(this);
     cmbLocation->setObjectName(QStringLiteral("cmbLocation"));
     dtDate = new QDateEdit(QDate::currentDate(), this);
@@ -268,7 +258,7 @@ void frmInventoryAdjustment::printAdjustments()
     QPrinter printer;
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setDocName(shell::shortDate(QDate::currentDate()) + QStringLiteral("  - ") + txtAdjDesc->toPlainText());
-    const bool accepted = printerDialog() ? printerDialog()(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+    const bool accepted = printerDialog ? printerDialog.function()(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
     if (accepted)
         vsfgItems->PrintGrid(printer);
 }

@@ -4,22 +4,13 @@
 // the on-hand quantity stored at that moment, logs it, and prints the adjusted rows on
 // request.
 #include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
 
 #include <QDate>
 
 #include <functional>
 
-class QCheckBox;
-class QDateEdit;
-class QLineEdit;
-class QPlainTextEdit;
 class QPrinter;
-class QPushButton;
-
-namespace shell {
-class FlexGrid;
-class IdCombo;
-}
 
 class frmInventoryAdjustment : public shell::ChildWindow {
     Q_OBJECT

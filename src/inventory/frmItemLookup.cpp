@@ -125,9 +125,8 @@ frmItemLookup::frmItemLookup()
     for (QWidget* box : std::initializer_list<QWidget*> {txtItem, txtDescription, txtWidth, txtHeight, txtDepth, txtReorderPoint,
                                                          txtBinLocation, txtWeight, txtCubes, txtLandedCost, txtPrevLandedCost})
         shell::setSelectAllOnFocus(box);
-    const auto guarded = [this](auto handler) { return [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); }; };
-    connect(btnRefresh, &QPushButton::clicked, this, guarded(&frmItemLookup::UpdateItemGrid));
-    connect(vsfgItems, &shell::FlexGrid::AfterRowColChange, this, guarded(&frmItemLookup::vsfgItems_AfterRowColChange));
+    connect(btnRefresh, &QPushButton::clicked, this, shell::guarded(this, &frmItemLookup::UpdateItemGrid));
+    connect(vsfgItems, &shell::FlexGrid::AfterRowColChange, this, shell::guarded(this, &frmItemLookup::vsfgItems_AfterRowColChange));
     connect(vsfgItems, &shell::FlexGrid::DblClick, this, [this] { Unload(); });
     connect(btnSelectItem, &QPushButton::clicked, this, [this] { Unload(); });
     connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
@@ -135,10 +134,10 @@ frmItemLookup::frmItemLookup()
     for (QLineEdit* box : {txtWidth, txtHeight, txtDepth})
         connect(box, &QLineEdit::textChanged, this, [box] { inventory::refuseQuoteMarks(box, QStringLiteral("dimensions")); });
     connect(txtCubes, &QLineEdit::textChanged, this, [this] { inventory::refuseQuoteMarks(txtCubes, QStringLiteral("cubes")); });
-    connect(btnSelect, &QPushButton::clicked, this, guarded(&frmItemLookup::btnSelect_Click));
-    connect(btnCalculatePrice, &QPushButton::clicked, this, guarded(&frmItemLookup::btnCalculatePrice_Click));
-    connect(vendorEditor->btnAddVendor, &QPushButton::clicked, this, guarded(&frmItemLookup::btnAddVendor_Click));
-    connect(vendorEditor->btnRemoveVendor, &QPushButton::clicked, this, guarded(&frmItemLookup::btnRemoveVendor_Click));
+    connect(btnSelect, &QPushButton::clicked, this, shell::guarded(this, &frmItemLookup::btnSelect_Click));
+    connect(btnCalculatePrice, &QPushButton::clicked, this, shell::guarded(this, &frmItemLookup::btnCalculatePrice_Click));
+    connect(vendorEditor->btnAddVendor, &QPushButton::clicked, this, shell::guarded(this, &frmItemLookup::btnAddVendor_Click));
+    connect(vendorEditor->btnRemoveVendor, &QPushButton::clicked, this, shell::guarded(this, &frmItemLookup::btnRemoveVendor_Click));
     connect(btnAdd, &QPushButton::clicked, this, [this] { moveCrossSale(lstAllItems, lstKitItems); });
     connect(btnRemove, &QPushButton::clicked, this, [this] { moveCrossSale(lstKitItems, lstAllItems); });
 }

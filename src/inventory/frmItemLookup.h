@@ -6,27 +6,12 @@
 // setItemId and FillForm.
 #include "inventory/ItemEditors.h"
 #include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace shell {
-class FlexGrid;
-class FormattedEdit;
-class IdCombo;
-class ImageBox;
-}
 
 class frmItemLookup : public shell::ChildWindow {
     Q_OBJECT

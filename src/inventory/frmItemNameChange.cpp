@@ -24,15 +24,10 @@ void frmItemNameChange::Prepare(qint64 itemId, const QString& oldName)
 
 void frmItemNameChange::btnChange_Click()
 {
-    if (!shell::CheckPermission(QStringLiteral("Item Name Change"), shell::Refusal::Save))
+    const std::optional<QString> checked = checkedNewName(QStringLiteral("Item Name Change"), QStringLiteral("Item"));
+    if (!checked)
         return;
-    if (txtNewName->text().isEmpty()) {
-        shell::MsgBox(QStringLiteral("New Name is a required field."), QStringLiteral("Required Field"));
-        return;
-    }
-    const QString newName = txtNewName->text().trimmed();
-    if (!shell::CheckWidths(QStringLiteral("Item"), {{QStringLiteral("Name"), newName}}, {{QStringLiteral("Name"), QStringLiteral("New Name")}}))
-        return;
+    const QString& newName = *checked;
     const qint64 id = txtID->text().toLongLong();
     const QString missing = QStringLiteral("No item is chosen to rename, or it has been deleted, so nothing was changed.");
     if (id <= 0 || !inventory::loadItem(MainMod::g_Connection, id)) {
@@ -45,9 +40,7 @@ void frmItemNameChange::btnChange_Click()
         txtNewName->setFocus();
         return;
     }
-    if (shell::MsgBox(QStringLiteral("Are you sure you want to change this item's name to ") + txtNewName->text() + QStringLiteral("?"),
-                      QStringLiteral("Confirm Change"), shell::Buttons::YesNo)
-        != shell::Answer::Yes)
+    if (!confirmChange(QStringLiteral("item")))
         return;
     bool renamed = false;
     {

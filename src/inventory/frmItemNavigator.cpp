@@ -6,6 +6,7 @@
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
 #include "toolkit/FlexGrid.h"
+#include "toolkit/Hook.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
@@ -27,29 +28,13 @@ const QColor kTotalBack(238, 238, 238);
 const int kIdCol = 11;
 const int kLandedCostCol = 7;
 
-frmItemNavigator::Opener& orderOpener()
-{
-    static frmItemNavigator::Opener opener;
-    return opener;
-}
+shell::Hook<frmItemNavigator::Opener> orderOpener;
 
-frmItemNavigator::Opener& purchaseOrderOpener()
-{
-    static frmItemNavigator::Opener opener;
-    return opener;
-}
+shell::Hook<frmItemNavigator::Opener> purchaseOrderOpener;
 
-frmItemNavigator::Opener& orderWindow()
-{
-    static frmItemNavigator::Opener opener;
-    return opener;
-}
+shell::Hook<frmItemNavigator::Opener> orderWindow;
 
-frmItemNavigator::Opener& purchaseOrderWindow()
-{
-    static frmItemNavigator::Opener opener;
-    return opener;
-}
+shell::Hook<frmItemNavigator::Opener> purchaseOrderWindow;
 
 shell::FlexGrid* readOnlyGrid(QWidget* parent, const char* name)
 {
@@ -70,37 +55,28 @@ qint64 idAt(const shell::FlexGrid* grid, int col)
 
 frmItemNavigator::Opener frmItemNavigator::setOrderOpener(Opener opener)
 {
-    Opener previous = std::move(orderOpener());
-    orderOpener() = std::move(opener);
-    return previous;
+    return orderOpener.set(std::move(opener));
 }
 
 frmItemNavigator::Opener frmItemNavigator::setPurchaseOrderOpener(Opener opener)
 {
-    Opener previous = std::move(purchaseOrderOpener());
-    purchaseOrderOpener() = std::move(opener);
-    return previous;
+    return purchaseOrderOpener.set(std::move(opener));
 }
 
 void frmItemNavigator::setOrderWindow(Opener opener)
 {
-    orderWindow() = std::move(opener);
+    orderWindow.set(std::move(opener));
 }
 
 void frmItemNavigator::setPurchaseOrderWindow(Opener opener)
 {
-    purchaseOrderWindow() = std::move(opener);
+    purchaseOrderWindow.set(std::move(opener));
 }
 
 frmItemNavigator::frmItemNavigator()
 {
     setWindowTitle(QStringLiteral("Item Navigator"));
-    const auto button = [this](const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
+    const auto button = [this](const char* caption, const char* name) { return shell::commandButton(this, caption, name); };
     auto* criteria = new QGroupBox(QStringLiteral("Search Criteria"), this);
     criteria->setFixedSize(shell::twipsToPixelsX(8655), shell::twipsToPixelsY(1575));
     cmbLocation = new shell::IdCombo(criteria);
@@ -151,19 +127,14 @@ frmItemNavigator::frmItemNavigator()
 
     for (shell::IdCombo* list : {cmbLocation, cmbPartNumber})
         MainMod::attachTypeAhead(list);
-    const auto guarded = [this](void (frmItemNavigator::*handler)()) {
-        return [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); };
-    };
-    connect(btnFind, &QPushButton::clicked, this, guarded(&frmItemNavigator::UpdateItemGrid));
-    connect(btnClear, &QPushButton::clicked, this, guarded(&frmItemNavigator::ClearForm));
+    connect(btnFind, &QPushButton::clicked, this, shell::guarded(this, &frmItemNavigator::UpdateItemGrid));
+    connect(btnClear, &QPushButton::clicked, this, shell::guarded(this, &frmItemNavigator::ClearForm));
     connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
-    connect(btnPrintSO, &QPushButton::clicked, this, guarded(&frmItemNavigator::btnPrintSO_Click));
-    connect(vsfgItems, &shell::FlexGrid::AfterRowColChange, this, [this](int, int, int newRow, int) {
-        shell::RunGuarded([this, newRow] { vsfgItems_AfterRowColChange(newRow); });
-    });
-    connect(vsfgItems, &shell::FlexGrid::DblClick, this, guarded(&frmItemNavigator::vsfgItems_DblClick));
-    connect(vsfgSalesOrders, &shell::FlexGrid::DblClick, this, guarded(&frmItemNavigator::vsfgSalesOrders_DblClick));
-    connect(vsfgPurchaseOrders, &shell::FlexGrid::DblClick, this, guarded(&frmItemNavigator::vsfgPurchaseOrders_DblClick));
+    connect(btnPrintSO, &QPushButton::clicked, this, shell::guarded(this, &frmItemNavigator::btnPrintSO_Click));
+    shell::onRowChange(vsfgItems, this, &frmItemNavigator::vsfgItems_AfterRowColChange);
+    connect(vsfgItems, &shell::FlexGrid::DblClick, this, shell::guarded(this, &frmItemNavigator::vsfgItems_DblClick));
+    connect(vsfgSalesOrders, &shell::FlexGrid::DblClick, this, shell::guarded(this, &frmItemNavigator::vsfgSalesOrders_DblClick));
+    connect(vsfgPurchaseOrders, &shell::FlexGrid::DblClick, this, shell::guarded(this, &frmItemNavigator::vsfgPurchaseOrders_DblClick));
 }
 
 void frmItemNavigator::Form_Load()
@@ -269,10 +240,10 @@ void frmItemNavigator::vsfgSalesOrders_DblClick()
     if (!shell::CheckPermission(QStringLiteral("Order Entry"), shell::Refusal::Screen))
         return;
     const qint64 id = idAt(vsfgSalesOrders, 0);
-    if (orderOpener())
-        orderOpener()(id);
-    else if (orderWindow())
-        orderWindow()(id);
+    if (orderOpener)
+        orderOpener(id);
+    else
+        orderWindow(id);
 }
 
 void frmItemNavigator::vsfgPurchaseOrders_DblClick()
@@ -281,10 +252,10 @@ void frmItemNavigator::vsfgPurchaseOrders_DblClick()
         return;
     // The open purchase order window is reused as it is: its copy mode is its own.
     const qint64 po = idAt(vsfgPurchaseOrders, 0);
-    if (purchaseOrderOpener())
-        purchaseOrderOpener()(po);
-    else if (purchaseOrderWindow())
-        purchaseOrderWindow()(po);
+    if (purchaseOrderOpener)
+        purchaseOrderOpener(po);
+    else
+        purchaseOrderWindow(po);
 }
 
 void frmItemNavigator::btnPrintSO_Click()

@@ -3,17 +3,9 @@
 // open sales and purchase lines of the item the user moves to. A double click opens the item,
 // the order or the purchase order; "Print SO's" previews the item's open sales lines.
 #include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
 
 #include <functional>
-
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace shell {
-class FlexGrid;
-class IdCombo;
-}
 
 class frmItemNavigator : public shell::ChildWindow {
     Q_OBJECT

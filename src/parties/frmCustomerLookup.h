@@ -3,15 +3,9 @@
 // of their columns and the matches are listed with their addresses, phones and notes. Select,
 // a double click and Cancel close the window; nothing is handed on.
 #include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
 
 #include <QString>
-
-class QLineEdit;
-class QPushButton;
-
-namespace shell {
-class FlexGrid;
-}
 
 class frmCustomerLookup : public shell::ChildWindow {
     Q_OBJECT

@@ -24,25 +24,17 @@ frmCustomerNameChange::frmCustomerNameChange() : NameChangeWindow(QStringLiteral
 
 void frmCustomerNameChange::btnChange_Click()
 {
-    if (!shell::CheckPermission(QStringLiteral("Customer Name Change"), shell::Refusal::Save))
+    const std::optional<QString> checked = checkedNewName(QStringLiteral("Customer Name Change"), QStringLiteral("Customer"));
+    if (!checked)
         return;
-    if (txtNewName->text().isEmpty()) {
-        shell::MsgBox(QStringLiteral("New Name is a required field."), QStringLiteral("Required Field"));
-        return;
-    }
-    const QString newName = txtNewName->text().trimmed();
+    const QString& newName = *checked;
     const QString oldName = txtOldName->text();
-    if (!shell::CheckWidths(QStringLiteral("Customer"), {{QStringLiteral("Name"), newName}},
-                            {{QStringLiteral("Name"), QStringLiteral("New Name")}}))
-        return;
     if (parties::customerNameTaken(MainMod::g_Connection, newName)) {
         ShowNameExists();
         txtNewName->setFocus();
         return;
     }
-    if (shell::MsgBox(QStringLiteral("Are you sure you want to change this customer's name to ") + txtNewName->text() +
-                          QStringLiteral("?"),
-                      QStringLiteral("Confirm Change"), shell::Buttons::YesNo) != shell::Answer::Yes)
+    if (!confirmChange(QStringLiteral("customer")))
         return;
     bool renamed = false;
     {

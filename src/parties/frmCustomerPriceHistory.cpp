@@ -25,12 +25,7 @@ const QColor kEditableBack(238, 238, 238);
 frmCustomerPriceHistory::frmCustomerPriceHistory()
 {
     setWindowTitle(QStringLiteral("Customer Price History"));
-    const auto button = [this](const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
+    const auto button = [this](const char* caption, const char* name) { return shell::commandButton(this, caption, name); };
     cmbCustomer = new shell::IdCombo(this);
     cmbCustomer->setObjectName(QStringLiteral("cmbCustomer"));
     cmbItem = new shell::IdCombo(this);
@@ -67,13 +62,10 @@ frmCustomerPriceHistory::frmCustomerPriceHistory()
     connect(vsfgItems, &shell::FlexGrid::BeforeEdit, this,
             [this](int row, int col, bool& cancel) { vsfgItems_BeforeEdit(row, col, cancel); });
     connect(vsfgItems, &shell::FlexGrid::AfterEdit, this, [this](int row, int col) { vsfgItems_AfterEdit(row, col); });
-    const auto onClick = [this](QPushButton* b, void (frmCustomerPriceHistory::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnAdd, &frmCustomerPriceHistory::btnAdd_Click);
-    onClick(btnDelete, &frmCustomerPriceHistory::btnDelete_Click);
-    onClick(btnSave, &frmCustomerPriceHistory::btnSave_Click);
-    onClick(btnExit, &frmCustomerPriceHistory::btnExit_Click);
+    shell::onClicks(this, {{btnAdd, &frmCustomerPriceHistory::btnAdd_Click},
+                           {btnDelete, &frmCustomerPriceHistory::btnDelete_Click},
+                           {btnSave, &frmCustomerPriceHistory::btnSave_Click},
+                           {btnExit, &frmCustomerPriceHistory::btnExit_Click}});
 }
 
 // ---- Opening ----

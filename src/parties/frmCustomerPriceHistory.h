@@ -2,13 +2,7 @@
 // The prices agreed with a customer: pick a customer that keeps item prices, add items, edit
 // the customer's two prices beside the item's own, remove rows, and save the whole list.
 #include "toolkit/ChildWindow.h"
-
-class QPushButton;
-
-namespace shell {
-class FlexGrid;
-class IdCombo;
-}
+#include "toolkit/Fwd.h"
 
 class frmCustomerPriceHistory : public shell::ChildWindow {
     Q_OBJECT

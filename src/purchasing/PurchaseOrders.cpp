@@ -416,11 +416,16 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
                                             values);
     } else {
         result.poId = std::llround(numberIn(in.poNumber));
-        if (!db::exists(db, QStringLiteral("SELECT 1 FROM PurchaseOrder WHERE ID = ?"), {result.poId}))
+        const shell::DocumentStamp stored = shell::DocumentStamp::ofPurchaseOrder(db, result.poId);
+        if (!stored.found())
             throw db::DbError(QStringLiteral("Purchase Order %1 no longer exists; it may have been deleted at another "
                                              "workstation. Nothing was saved.")
                                   .arg(result.poId)
                                   .toStdString());
+        if (in.loaded.isTaken() && stored != in.loaded) {
+            result.changed = true;
+            return result;
+        }
         QStringList sets;
         for (const QString& column : std::as_const(columns))
             sets << column + QStringLiteral(" = ?");

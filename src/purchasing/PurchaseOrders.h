@@ -6,6 +6,7 @@
 // A line is the twelve cell texts of the line grid, in its column order:
 //   0 line number, 1 item name, 2 vendor part number, 3 ordered, 4 received, 5 price each,
 //   6 price ext., 7 cubes each, 8 cubes ext., 9 weight each, 10 weight ext., 11 item ID.
+#include "toolkit/DocumentStamp.h"
 #include "toolkit/EntryWindow.h"
 
 #include <QDate>
@@ -106,17 +107,23 @@ struct SaveInput {
     QList<Scan> scans;           // the scans merged into the lines
     QString userName;
     QDate today;
+    // The stored order as the window was filled from it; none for a new order or a copy.
+    shell::DocumentStamp loaded;
 };
 
 struct SaveResult {
     qint64 poId = 0;
     qint64 receiptNumber = 0;  // 0: no receipt recorded
     bool closed = false;       // the closing check stored "Closed"
+    bool changed = false;      // the stored order is no longer as loaded; nothing was written
 };
 
 // Stores the order in one transaction: header, lines, receipt, closing check, landed cost
 // (when asked), stock posting and the merged scans deleted. All or nothing; throws DbError.
-// An opened order whose row is gone is refused (DbError) and nothing is written.
+// An opened order whose row is gone is refused (DbError) and nothing is written. So is one
+// that is no longer as in.loaded says the window was filled (SaveResult::changed): the lines
+// taken back and the receipt are computed from what the window loaded, and another save in
+// between would be undone or counted twice. Without a stamp this is not checked.
 SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in);
 
 // The numbers of a save with their values, for the range check (schema::firstOutOfRange):

@@ -1,5 +1,6 @@
 #include "purchasing/frmPurchaseOrderEntry.h"
 
+#include "db/Database.h"
 #include "inventory/frmItemEntry.h"
 #include "inventory/frmItemNavigator.h"
 #include "parties/frmVendorEntry.h"
@@ -7,10 +8,10 @@
 #include "reports/Documents.h"
 #include "reports/ReportFrame.h"
 #include "session/MainMod.h"
-#include "db/Database.h"
 #include "toolkit/EntryWindow.h"
 #include "toolkit/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
+#include "toolkit/Hook.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
@@ -47,17 +48,9 @@ const QStringList& gridHeaders()
     return headers;
 }
 
-frmPurchaseOrderEntry::Opener& vendorOpener()
-{
-    static frmPurchaseOrderEntry::Opener opener;
-    return opener;
-}
+shell::Hook<frmPurchaseOrderEntry::Opener> vendorOpener;
 
-frmPurchaseOrderEntry::Opener& itemOpener()
-{
-    static frmPurchaseOrderEntry::Opener opener;
-    return opener;
-}
+shell::Hook<frmPurchaseOrderEntry::Opener> itemOpener;
 
 // A box or cell read as a number box is read: 0 when it holds no number.
 double numberIn(const QString& text)
@@ -96,16 +89,12 @@ void chooseText(shell::IdCombo* list, const QString& text)
 
 frmPurchaseOrderEntry::Opener frmPurchaseOrderEntry::setVendorWindowOpener(Opener opener)
 {
-    Opener previous = std::move(vendorOpener());
-    vendorOpener() = std::move(opener);
-    return previous;
+    return vendorOpener.set(std::move(opener));
 }
 
 frmPurchaseOrderEntry::Opener frmPurchaseOrderEntry::setItemWindowOpener(Opener opener)
 {
-    Opener previous = std::move(itemOpener());
-    itemOpener() = std::move(opener);
-    return previous;
+    return itemOpener.set(std::move(opener));
 }
 
 void frmPurchaseOrderEntry::installVendorHandBack()
@@ -342,10 +331,9 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
         watched->installEventFilter(this);
     for (shell::IdCombo* combo : {cmbVendor, cmbItem, cmbLocation, cmbState})
         MainMod::attachTypeAhead(combo);
-    const auto guarded = [this](auto handler) { return [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); }; };
-    connect(cmbVendor, &shell::IdCombo::Click, this, guarded(&frmPurchaseOrderEntry::cmbVendor_Click));
-    connect(cmbItem, &shell::IdCombo::Click, this, guarded(&frmPurchaseOrderEntry::cmbItem_Click));
-    connect(cmbLocation, &shell::IdCombo::Click, this, guarded(&frmPurchaseOrderEntry::cmbLocation_Click));
+    connect(cmbVendor, &shell::IdCombo::Click, this, shell::guarded(this, &frmPurchaseOrderEntry::cmbVendor_Click));
+    connect(cmbItem, &shell::IdCombo::Click, this, shell::guarded(this, &frmPurchaseOrderEntry::cmbItem_Click));
+    connect(cmbLocation, &shell::IdCombo::Click, this, shell::guarded(this, &frmPurchaseOrderEntry::cmbLocation_Click));
     connect(txtQty, &QLineEdit::textChanged, this, [this] { txtQty_Change(); });
     connect(vsfgItems, &shell::FlexGrid::AfterRowColChange, this, [this](int, int, int newRow, int) {
         if (!m_quietRows)
@@ -354,15 +342,12 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     connect(vsfgItems, &shell::FlexGrid::BeforeEdit, this,
             [this](int row, int col, bool& cancel) { vsfgItems_BeforeEdit(row, col, cancel); });
     connect(vsfgItems, &shell::FlexGrid::AfterEdit, this, [this](int row, int col) { vsfgItems_AfterEdit(row, col); });
-    const QList<QPair<QPushButton*, void (frmPurchaseOrderEntry::*)()>> clicks = {
-        {btnInsert, &frmPurchaseOrderEntry::btnInsert_Click},   {btnRemove, &frmPurchaseOrderEntry::btnRemove_Click},
-        {btnClear, &frmPurchaseOrderEntry::btnClear_Click},     {btnLoadBC, &frmPurchaseOrderEntry::btnLoadBC_Click},
-        {btnReceive, &frmPurchaseOrderEntry::btnReceive_Click}, {btnClose, &frmPurchaseOrderEntry::btnClose_Click},
-        {btnVoidOrder, &frmPurchaseOrderEntry::btnVoidOrder_Click},
-        {btnOpenOrder, &frmPurchaseOrderEntry::btnOpenOrder_Click},
-        {btnSave, &frmPurchaseOrderEntry::btnSave_Click},       {btnExit, &frmPurchaseOrderEntry::btnExit_Click}};
-    for (const auto& [b, handler] : clicks)
-        connect(b, &QPushButton::clicked, this, guarded(handler));
+    shell::onClicks(this, {{btnInsert, &frmPurchaseOrderEntry::btnInsert_Click},   {btnRemove, &frmPurchaseOrderEntry::btnRemove_Click},
+                           {btnClear, &frmPurchaseOrderEntry::btnClear_Click},     {btnLoadBC, &frmPurchaseOrderEntry::btnLoadBC_Click},
+                           {btnReceive, &frmPurchaseOrderEntry::btnReceive_Click}, {btnClose, &frmPurchaseOrderEntry::btnClose_Click},
+                           {btnVoidOrder, &frmPurchaseOrderEntry::btnVoidOrder_Click},
+                           {btnOpenOrder, &frmPurchaseOrderEntry::btnOpenOrder_Click},
+                           {btnSave, &frmPurchaseOrderEntry::btnSave_Click},       {btnExit, &frmPurchaseOrderEntry::btnExit_Click}});
 }
 
 // ---- Opening and closing ----
@@ -494,8 +479,8 @@ void frmPurchaseOrderEntry::cmbVendor_Click()
         if (cmbVendor->Text() == kAddNewVendor) {
             MainMod::g_AddingVendorFromPO = true;
             installVendorHandBack();
-            if (vendorOpener())
-                vendorOpener()();
+            if (vendorOpener)
+                vendorOpener();
             else
                 shell::openWindow<frmVendorEntry>();
         }
@@ -549,8 +534,8 @@ void frmPurchaseOrderEntry::cmbItem_Click()
                                                              txtCubesEach, txtWeightEach, txtVendorPartNumber, txtReceived})
         box->clear();
     if (cmbItem->CurrentIdText().isEmpty() && cmbItem->Text() == kAddNewItem) {
-        if (itemOpener())
-            itemOpener()();
+        if (itemOpener)
+            itemOpener();
         else
             shell::openWindow<frmItemEntry>();
     }
@@ -634,9 +619,12 @@ void frmPurchaseOrderEntry::setVoidView()
 
 void frmPurchaseOrderEntry::OpenPurchaseOrder(qint64 po)
 {
+    // The stamp first: a save landing between it and the reads below is refused, not lost.
+    const shell::DocumentStamp stamp = shell::DocumentStamp::ofPurchaseOrder(MainMod::g_Connection, po);
     const std::optional<StoredHeader> h = readHeader(MainMod::g_Connection, po);
     if (!h)
         return;
+    m_loaded = MainMod::g_POCopyMode ? shell::DocumentStamp() : stamp;
     shell::Hourglass hourglass;
     if (h->status == StatusVoid)
         setVoidView();
@@ -1175,6 +1163,7 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
     in.scans = m_scans;
     in.userName = MainMod::g_UserName;
     in.today = QDate::currentDate();
+    in.loaded = m_loaded;
 
     SaveResult result;
     const bool saved = shell::RunGuarded([&] {
@@ -1183,6 +1172,12 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
     });
     if (!saved)
         return false;
+    if (result.changed) {
+        // Nothing was written; the window keeps what the user typed.
+        shell::MsgBox(shell::changedElsewhereText(QStringLiteral("purchase order")), windowTitle(), shell::Buttons::Ok,
+                      shell::Icon::Exclamation);
+        return false;
+    }
 
     const QString number = QString::number(result.poId);
     txtPONumber->setText(number);

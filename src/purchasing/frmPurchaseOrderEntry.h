@@ -5,23 +5,13 @@
 // receipt, posts the stock counters, offers the landed cost and closes the window.
 #include "purchasing/PurchaseOrders.h"
 #include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
 #include <functional>
-
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace shell {
-class FlexGrid;
-class FormattedEdit;
-class IdCombo;
-}
 
 class frmPurchaseOrderEntry : public shell::ChildWindow {
     Q_OBJECT
@@ -160,6 +150,7 @@ private:
     bool BCScansLoaded = false;
     bool m_voidView = false;          // a void order is shown read-only
     QList<purchasing::Scan> m_scans;  // the scans Load BC merged
+    shell::DocumentStamp m_loaded;    // the stored order the window was filled from; none for a new one or a copy
     bool m_quietRows = false;         // the grid is being changed by code: no line loads
     bool m_restoringLocation = false; // the location list goes back to the original one
     QHash<QString, QString> m_labels; // the boxes by column, for the width check

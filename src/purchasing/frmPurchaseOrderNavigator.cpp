@@ -92,29 +92,19 @@ frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
     for (shell::IdCombo* combo : {cmbStatus, cmbVendor})
         MainMod::attachTypeAhead(combo);
 
-    const auto guarded = [this](auto handler) {
-        return [this, handler] { shell::RunGuarded([this, handler] { handler(); }); };
-    };
-    connect(btnFind, &QPushButton::clicked, this, guarded([this] { UpdateGrids(); }));
-    connect(btnClear, &QPushButton::clicked, this, guarded([this] { btnClear_Click(); }));
-    connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
-    connect(btnNewPO, &QPushButton::clicked, this, guarded([this] { btnNewPO_Click(); }));
-    connect(btnCopy, &QPushButton::clicked, this, guarded([this] { btnCopy_Click(); }));
-    connect(btnPrint, &QPushButton::clicked, this, guarded([this] { btnPrint_Click(false); }));
-    connect(cmdPrintRed, &QPushButton::clicked, this, guarded([this] { btnPrint_Click(true); }));
-    connect(vsfgOrders, &shell::FlexGrid::AfterRowColChange, this, [this](int, int, int newRow, int) {
-        shell::RunGuarded([this, newRow] { vsfgOrders_AfterRowColChange(newRow); });
-    });
-    connect(vsfgOrders, &shell::FlexGrid::DblClick, this, guarded([this] { vsfgOrders_DblClick(); }));
+    connectSearchButtons(btnFind, btnClear, btnExit, [this] { btnClear_Click(); });
+    shell::onClick(btnNewPO, this, &frmPurchaseOrderNavigator::btnNewPO_Click);
+    shell::onClick(btnCopy, this, &frmPurchaseOrderNavigator::btnCopy_Click);
+    shell::onClick(btnPrint, this, [this] { btnPrint_Click(false); });
+    shell::onClick(cmdPrintRed, this, [this] { btnPrint_Click(true); });
+    shell::onRowChange(vsfgOrders, this, &frmPurchaseOrderNavigator::vsfgOrders_AfterRowColChange);
+    connect(vsfgOrders, &shell::FlexGrid::DblClick, this, shell::guarded(this, &frmPurchaseOrderNavigator::vsfgOrders_DblClick));
 }
 
 void frmPurchaseOrderNavigator::Form_Load()
 {
     MainMod::g_PONavigatorOpen = true;
-    placeNavigator(9000);
-    shell::RunGuarded([this] { LoadSearchLists(); });
-    vsfgOrders->setRows(0);
-    vsfgItems->setRows(0);
+    loadNavigator(9000);
 }
 
 void frmPurchaseOrderNavigator::Form_Unload()
@@ -165,15 +155,13 @@ void frmPurchaseOrderNavigator::btnClear_Click()
 
 qint64 frmPurchaseOrderNavigator::chosenNumber() const
 {
-    const int row = vsfgOrders->Row();
-    if (row < 1 || row >= vsfgOrders->Rows())
-        return 0;
-    return vsfgOrders->TextMatrix(row, 0).toLongLong();
+    const int row = vsfgOrders->DataRow();
+    return row ? vsfgOrders->TextMatrix(row, 0).toLongLong() : 0;
 }
 
 void frmPurchaseOrderNavigator::vsfgOrders_AfterRowColChange(int newRow)
 {
-    if (newRow < 1 || newRow >= vsfgOrders->Rows())
+    if (!vsfgOrders->IsDataRow(newRow))
         return;
     const QString number = vsfgOrders->TextMatrix(newRow, 0);
     Frame3->setTitle(QStringLiteral("PO ") + number + QStringLiteral(" Line Items"));

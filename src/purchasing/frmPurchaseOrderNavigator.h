@@ -2,17 +2,8 @@
 // The purchase order navigator: purchase orders searched by vendor, number, status and order
 // date, the lines of the chosen one, its document previewed with or without prices, and the
 // purchase order window opened for a new order, a copy or the chosen order.
+#include "toolkit/Fwd.h"
 #include "toolkit/NavigatorWindow.h"
-
-class QCheckBox;
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
-
-namespace shell {
-class FlexGrid;
-class IdCombo;
-}
 
 class frmPurchaseOrderNavigator : public shell::NavigatorWindow {
     Q_OBJECT
@@ -27,7 +18,7 @@ protected:
     void Form_Unload() override;
 
 private:
-    void LoadSearchLists();
+    void LoadSearchLists() override;
     void btnClear_Click();
     void btnNewPO_Click();
     void btnCopy_Click();

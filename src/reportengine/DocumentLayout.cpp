@@ -12,15 +12,9 @@ namespace {
 
 constexpr double kLine = 11.0;
 
-ReportObject make(const QString& name, ObjectKind kind, const QRectF& rect, const QString& source, TextStyle style = {})
+ReportObject make(const QString& name, ObjectKind kind, const QRectF& rect, const QString& source, const TextStyle& style = {})
 {
-    ReportObject o;
-    o.name = name;
-    o.kind = kind;
-    o.rect = rect;
-    o.source = source;
-    o.style = style;
-    return o;
+    return layoutObject(name, kind, source, rect, style);
 }
 
 TextStyle bold(double size = 8.0, Align align = Align::Left)

@@ -28,18 +28,26 @@ QList<FieldDef> fieldList(const char* list)
     return out;
 }
 
-ReportObject layoutObject(const QString& name, ObjectKind kind, const QString& source, const QRectF& rect, Format format,
-                          Align align, bool bold)
+ReportObject layoutObject(const QString& name, ObjectKind kind, const QString& source, const QRectF& rect,
+                          const TextStyle& style, Format format)
 {
     ReportObject o;
     o.name = name;
     o.kind = kind;
     o.source = source;
     o.rect = rect;
+    o.style = style;
     o.format = format;
-    o.style.align = align;
-    o.style.bold = bold;
     return o;
+}
+
+ReportObject layoutObject(const QString& name, ObjectKind kind, const QString& source, const QRectF& rect, Format format,
+                          Align align, bool bold)
+{
+    TextStyle style;
+    style.align = align;
+    style.bold = bold;
+    return layoutObject(name, kind, source, rect, style, format);
 }
 
 double printableWidth(const ReportDefinition& d)
@@ -49,24 +57,14 @@ double printableWidth(const ReportDefinition& d)
 
 namespace {
 
-ReportObject textObject(const QString& name, const QRectF& rect, const QString& text, TextStyle style = {})
+ReportObject textObject(const QString& name, const QRectF& rect, const QString& text, const TextStyle& style = {})
 {
-    ReportObject o;
-    o.name = name;
-    o.kind = ObjectKind::Text;
-    o.rect = rect;
-    o.source = text;
-    o.style = style;
-    return o;
+    return layoutObject(name, ObjectKind::Text, text, rect, style);
 }
 
 ReportObject lineObject(const QString& name, const QRectF& rect)
 {
-    ReportObject o;
-    o.name = name;
-    o.kind = ObjectKind::Line;
-    o.rect = rect;
-    return o;
+    return layoutObject(name, ObjectKind::Line, QString(), rect);
 }
 
 }  // namespace

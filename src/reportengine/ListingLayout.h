@@ -28,6 +28,9 @@ ReportDefinition listingDefinition(const QString& name, const QString& title, co
 // section, format, alignment and weight.
 ReportObject layoutObject(const QString& name, ObjectKind kind, const QString& source, const QRectF& rect,
                           Format format = Format::Auto, Align align = Align::Left, bool bold = false);
+// The same with a whole text style.
+ReportObject layoutObject(const QString& name, ObjectKind kind, const QString& source, const QRectF& rect,
+                          const TextStyle& style, Format format = Format::Auto);
 // The width between the margins of a definition's page.
 double printableWidth(const ReportDefinition& d);
 

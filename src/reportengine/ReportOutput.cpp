@@ -1,6 +1,7 @@
 #include "reportengine/ReportOutput.h"
 
 #include "reportengine/ReportPainter.h"
+#include "toolkit/Hook.h"
 
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -11,17 +12,9 @@ namespace reports {
 
 namespace {
 
-PrintHandler& printHandler()
-{
-    static PrintHandler h;
-    return h;
-}
+shell::Hook<PrintHandler> printHandler;
 
-SaveFileChooser& fileChooser()
-{
-    static SaveFileChooser c;
-    return c;
-}
+shell::Hook<SaveFileChooser> fileChooser;
 
 void printOnSystem(const PrintJob& job)
 {
@@ -61,31 +54,27 @@ void print(const PrintJob& job)
 {
     if (!job.report || job.copies <= 0)
         return;
-    if (printHandler())
-        printHandler()(job);
+    if (printHandler)
+        printHandler(job);
     else
         printOnSystem(job);
 }
 
 PrintHandler setPrintHandler(PrintHandler handler)
 {
-    PrintHandler old = std::move(printHandler());
-    printHandler() = std::move(handler);
-    return old;
+    return printHandler.set(std::move(handler));
 }
 
 QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& suggestedPath, const QString& filter)
 {
-    if (fileChooser())
-        return fileChooser()(parent, caption, suggestedPath, filter);
+    if (fileChooser)
+        return fileChooser.function()(parent, caption, suggestedPath, filter);
     return QFileDialog::getSaveFileName(parent, caption, suggestedPath, filter);
 }
 
 SaveFileChooser setSaveFileChooser(SaveFileChooser chooser)
 {
-    SaveFileChooser old = std::move(fileChooser());
-    fileChooser() = std::move(chooser);
-    return old;
+    return fileChooser.set(std::move(chooser));
 }
 
 }  // namespace reports

@@ -1,9 +1,10 @@
 #include "reports/Documents.h"
 
+#include "db/Database.h"
 #include "reports/BCMod.h"
 #include "reports/ReportFrame.h"
 #include "session/MainMod.h"
-#include "db/Database.h"
+#include "toolkit/Hook.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/Numbers.h"
 
@@ -100,12 +101,15 @@ const QString kPurchaseOrderHead = QStringLiteral(
     "PurchaseOrder.ETA, ");
 const QString kPurchaseOrderPermission = QStringLiteral("Purchase Order Report");
 
-// The order navigator's search, as its grid applies it, for both printouts: the conditions
-// whose argument is given, in the navigator's order, every value bound.
-void orderSearch(const QString& definition, const QString& columns, const QString& join, const QString& lastKey,
-                 const QString& customerId, const QString& orderNumber, const QString& statusList, int useDates,
-                 const QDate& fromDate, const QDate& toDate, const QString& salesRepId)
+// The order navigator's search, as its grid applies it, for both printouts (the operation
+// named passes the interceptor first): the conditions whose argument is given, in the
+// navigator's order, every value bound.
+void orderSearch(const QString& operation, const QString& definition, const QString& columns, const QString& join,
+                 const QString& lastKey, const QString& customerId, const QString& orderNumber, const QString& statusList,
+                 int useDates, const QDate& fromDate, const QDate& toDate, const QString& salesRepId)
 {
+    if (Reports::interceptDocument(operation, {customerId, orderNumber, statusList, useDates, fromDate, toDate, salesRepId}))
+        return;
     QStringList conditions;
     QVariantList params;
     if (!customerId.isEmpty()) {
@@ -159,23 +163,17 @@ void orderSearch(const QString& definition, const QString& columns, const QStrin
 namespace Reports {
 
 namespace {
-DocumentInterceptor& interceptor()
-{
-    static DocumentInterceptor current;
-    return current;
-}
+shell::Hook<DocumentInterceptor> interceptor;
 }  // namespace
 
 DocumentInterceptor setDocumentInterceptor(DocumentInterceptor next)
 {
-    DocumentInterceptor previous = std::move(interceptor());
-    interceptor() = std::move(next);
-    return previous;
+    return interceptor.set(std::move(next));
 }
 
 bool interceptDocument(const QString& operation, const QVariantList& args)
 {
-    return interceptor() && interceptor()(operation, args);
+    return interceptor && interceptor.function()(operation, args);
 }
 
 void PrintSalesOrder(const QString& orderId, int copies, bool preview, const QString& title)
@@ -217,10 +215,7 @@ void PrintOrderSearchLong(const QString& customerId, const QString& orderNumber,
                           const QString& statusList, int useDates, const QDate& fromDate,
                           const QDate& toDate, const QString& salesRepId)
 {
-    if (interceptDocument(QStringLiteral("PrintOrderSearchLong"),
-                          {customerId, orderNumber, statusList, useDates, fromDate, toDate, salesRepId}))
-        return;
-    orderSearch(QStringLiteral("crptSalesOrderNavReport"),
+    orderSearch(QStringLiteral("PrintOrderSearchLong"), QStringLiteral("crptSalesOrderNavReport"),
                 QStringLiteral("Orders.OrderNumber, Customer.Name AS CustomerName, Orders.OrderDate, Orders.Status, "
                                "Orders.Total, Orders.ShipTo, Orders.ShipToAddress1, Orders.ShipToAddress2, "
                                "Orders.ShipToCity, Orders.ShipToState, Orders.ShipToZip, Orders.ShipToPhone1, "
@@ -236,10 +231,7 @@ void PrintOrderSearchShort(const QString& customerId, const QString& orderNumber
                            const QString& statusList, int useDates, const QDate& fromDate,
                            const QDate& toDate, const QString& salesRepId)
 {
-    if (interceptDocument(QStringLiteral("PrintOrderSearchShort"),
-                          {customerId, orderNumber, statusList, useDates, fromDate, toDate, salesRepId}))
-        return;
-    orderSearch(QStringLiteral("crptSalesOrderNavShortReport"),
+    orderSearch(QStringLiteral("PrintOrderSearchShort"), QStringLiteral("crptSalesOrderNavShortReport"),
                 QStringLiteral("Orders.ID, Orders.OrderNumber, Customer.Name AS CustomerName, Orders.ShipTo AS OShipTo, "
                                "Orders.ShipToAddress1 AS OShipToA1, Orders.ShipToAddress2 AS OShipToA2, "
                                "Orders.ShipToCity AS OShipToC, Orders.ShipToState AS OShipToS, "

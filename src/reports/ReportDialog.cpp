@@ -123,6 +123,20 @@ shell::CheckList* ReportDialog::addMultiList(const QString& text, const QString&
     return m_multi;
 }
 
+shell::IdCombo* ReportDialog::addRecordChoice(const QString& text, const QString& name, const QString& sql,
+                                              const QString& message, const QStringList& twins)
+{
+    shell::IdCombo* list = addIdList(text, name, sql, true, twins);
+    requireChoice(list, message);
+    return list;
+}
+
+ReportDialog::Period ReportDialog::addPeriod()
+{
+    return {addDate(QStringLiteral("Begin Date"), QStringLiteral("dtStart")),
+            addDate(QStringLiteral("End Date"), QStringLiteral("dtEnd"))};
+}
+
 shell::DatePicker* ReportDialog::addDate(const QString& text, const QString& name)
 {
     auto* picker = new shell::DatePicker(this);

@@ -7,24 +7,14 @@
 // its choices, and so does a run that fails; an operation's own refusal closes it as a run
 // does.
 #include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
 class QGridLayout;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-
-namespace shell {
-class CheckList;
-class DatePicker;
-class IdCombo;
-}  // namespace shell
 
 namespace reports {
 
@@ -56,8 +46,18 @@ protected:
     // A list of check boxes (lstItem) with its ID twin (lstID) (statement: ID, then name), and
     // the Select All / Select None buttons unless left out.
     shell::CheckList* addMultiList(const QString& label, const QString& sql, bool selectButtons = true);
+    // A list of record IDs (as addIdList) in which OK requires a choice, refused with the
+    // message.
+    shell::IdCombo* addRecordChoice(const QString& label, const QString& name, const QString& sql,
+                                    const QString& message, const QStringList& twins = {});
     // A date picker at today.
     shell::DatePicker* addDate(const QString& label, const QString& name);
+    // A period: "Begin Date" (dtStart) and "End Date" (dtEnd), both at today.
+    struct Period {
+        shell::DatePicker* start;
+        shell::DatePicker* end;
+    };
+    Period addPeriod();
     QCheckBox* addCheck(const QString& name, const QString& caption);
     QRadioButton* addOption(const QString& name, const QString& caption);
     // A control of the dialog's own, with its label, in the next row.
@@ -73,8 +73,10 @@ protected:
     void require(std::function<bool()> filled, const QString& message);
     // Requires a chosen entry in the list.
     void requireChoice(QComboBox* list, const QString& message);
-    // Calls the operation with the values read from the controls.
-    virtual void run() = 0;
+    // The operation OK calls, reading its values from the controls.
+    void setOperation(std::function<void()> operation) { m_operation = std::move(operation); }
+    // Calls the operation (a dialog may call its operation here instead).
+    virtual void run() { m_operation(); }
     // Fills the dialog's own lists after the kit's (the statements of addXxx run first).
     virtual void fillLists() {}
 
@@ -96,6 +98,7 @@ private:
     QPushButton* m_ok;
     QPushButton* m_cancel;
     QString m_permission;
+    std::function<void()> m_operation;
     QList<ListFill> m_fills;
     shell::CheckList* m_multi = nullptr;
     QString m_multiSql;

@@ -8,18 +8,16 @@
 
 frmAvailableInventoryReport::frmAvailableInventoryReport() : ReportDialog(QStringLiteral("Available Inventory Report"))
 {
-    cmbLocation = addNameList(QStringLiteral("Location"), QStringLiteral("cmbLocation"), QStringLiteral("SELECT ID,Name FROM Location ORDER BY Name"), QString(),
-                              false);
-    chkActiveOnly = addCheck(QStringLiteral("chkActiveOnly"), QStringLiteral("Print Active Items Only"));
-    optCat = addOption(QStringLiteral("optCat"), QStringLiteral("Order By Category"));
-    optName = addOption(QStringLiteral("optName"), QStringLiteral("Order by Name"));
+    auto* cmbLocation = addNameList(QStringLiteral("Location"), QStringLiteral("cmbLocation"), QStringLiteral("SELECT ID,Name FROM Location ORDER BY Name"), QString(),
+                                    false);
+    auto* chkActiveOnly = addCheck(QStringLiteral("chkActiveOnly"), QStringLiteral("Print Active Items Only"));
+    addOption(QStringLiteral("optCat"), QStringLiteral("Order By Category"));
+    auto* optName = addOption(QStringLiteral("optName"), QStringLiteral("Order by Name"));
     optName->setChecked(true);
-    chkAvail = addCheck(QStringLiteral("chkAvail"), QStringLiteral("Show Zero Quantity Available Items"));
+    auto* chkAvail = addCheck(QStringLiteral("chkAvail"), QStringLiteral("Show Zero Quantity Available Items"));
     requireChoice(cmbLocation, QStringLiteral("You must select a location."));
-}
-
-void frmAvailableInventoryReport::run()
-{
-    Reports::ShowAvailableInventory(cmbLocation->Text(), cmbLocation->CurrentIdText(), chkAvail->isChecked(),
-                                    optName->isChecked(), chkActiveOnly->isChecked());
+    setOperation([=] {
+        Reports::ShowAvailableInventory(cmbLocation->Text(), cmbLocation->CurrentIdText(), chkAvail->isChecked(),
+                                        optName->isChecked(), chkActiveOnly->isChecked());
+    });
 }

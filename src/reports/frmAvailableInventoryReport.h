@@ -3,21 +3,8 @@
 // available there.
 #include "reports/ReportDialog.h"
 
-class QCheckBox;
-class QRadioButton;
-
 class frmAvailableInventoryReport : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmAvailableInventoryReport();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbLocation = nullptr;
-    QCheckBox* chkActiveOnly = nullptr;
-    QRadioButton* optCat = nullptr;
-    QRadioButton* optName = nullptr;
-    QCheckBox* chkAvail = nullptr;
 };

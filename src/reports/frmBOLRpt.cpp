@@ -6,12 +6,8 @@
 
 frmBOLRpt::frmBOLRpt() : ReportDialog(QStringLiteral("Bill of Lading Report"))
 {
-    cmbShipment = addIdList(QStringLiteral("Shipment:"), QStringLiteral("cmbShipment"), QStringLiteral("SELECT ID FROM Shipment ORDER BY ID DESC"));
+    auto* cmbShipment = addRecordChoice(QStringLiteral("Shipment:"), QStringLiteral("cmbShipment"), QStringLiteral("SELECT ID FROM Shipment ORDER BY ID DESC"),
+                                        QStringLiteral("You must select a Shipment."));
     setPermission(QStringLiteral("Bill of Lading Report"));
-    requireChoice(cmbShipment, QStringLiteral("You must select a Shipment."));
-}
-
-void frmBOLRpt::run()
-{
-    Reports::PrintBillOfLading(cmbShipment->Text(), true, 1);
+    setOperation([cmbShipment] { Reports::PrintBillOfLading(cmbShipment->Text(), true, 1); });
 }

@@ -6,10 +6,4 @@ class frmBOLRpt : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmBOLRpt();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbShipment = nullptr;
 };

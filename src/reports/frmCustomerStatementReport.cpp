@@ -9,21 +9,19 @@
 
 frmCustomerStatementReport::frmCustomerStatementReport() : ReportDialog(QStringLiteral("Customer Statements"))
 {
-    cmbCustomer = addNameOnlyList(QStringLiteral("Customer"), QStringLiteral("cmbCustomer"),
-                                  QStringLiteral("SELECT Name FROM Customer ORDER BY Name"), QStringLiteral("**All Customers**"),
-                                  false);
+    auto* cmbCustomer = addNameOnlyList(QStringLiteral("Customer"), QStringLiteral("cmbCustomer"),
+                                        QStringLiteral("SELECT Name FROM Customer ORDER BY Name"), QStringLiteral("**All Customers**"),
+                                        false);
     // The box also takes a text of its own (letters still choose a name through the type-ahead);
     // what it shows is passed as it stands.
     cmbCustomer->setEditable(true);
     cmbCustomer->setInsertPolicy(QComboBox::NoInsert);
     MainMod::attachTypeAhead(cmbCustomer);
-    dtStart = addDate(QStringLiteral("Begin Date"), QStringLiteral("dtStart"));
-    dtEnd = addDate(QStringLiteral("End Date"), QStringLiteral("dtEnd"));
-    chkZeroBalance = addCheck(QStringLiteral("chkZeroBalance"), QStringLiteral("Print Zero Balance Statements"));
+    const Period period = addPeriod();
+    auto* chkZeroBalance = addCheck(QStringLiteral("chkZeroBalance"), QStringLiteral("Print Zero Balance Statements"));
     setPermission(QStringLiteral("Customer Statement Report"));
-}
-
-void frmCustomerStatementReport::run()
-{
-    Reports::ShowCustomerStatements(cmbCustomer->currentText(), dtStart->Text(), dtEnd->Text(), chkZeroBalance->isChecked());
+    setOperation([=] {
+        Reports::ShowCustomerStatements(cmbCustomer->currentText(), period.start->Text(), period.end->Text(),
+                                        chkZeroBalance->isChecked());
+    });
 }

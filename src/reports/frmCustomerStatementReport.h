@@ -3,19 +3,8 @@
 // zero print, and previews the statements.
 #include "reports/ReportDialog.h"
 
-class QCheckBox;
-
 class frmCustomerStatementReport : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmCustomerStatementReport();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbCustomer = nullptr;
-    shell::DatePicker* dtStart = nullptr;
-    shell::DatePicker* dtEnd = nullptr;
-    QCheckBox* chkZeroBalance = nullptr;
 };

@@ -6,13 +6,8 @@
 
 frmInvoiceReport::frmInvoiceReport() : ReportDialog(QStringLiteral("Invoice Report"))
 {
-    cmbInvoice = addIdList(QStringLiteral("Invoice Number:"), QStringLiteral("cmbInvoice"),
-                           QStringLiteral("SELECT ID FROM Invoice ORDER BY ID DESC"));
+    auto* cmbInvoice = addRecordChoice(QStringLiteral("Invoice Number:"), QStringLiteral("cmbInvoice"),
+                                       QStringLiteral("SELECT ID FROM Invoice ORDER BY ID DESC"), QStringLiteral("You must select an Invoice."));
     setPermission(QStringLiteral("Invoice Report"));
-    requireChoice(cmbInvoice, QStringLiteral("You must select an Invoice."));
-}
-
-void frmInvoiceReport::run()
-{
-    Reports::PrintInvoice(cmbInvoice->Text(), true, 1);
+    setOperation([cmbInvoice] { Reports::PrintInvoice(cmbInvoice->Text(), true, 1); });
 }

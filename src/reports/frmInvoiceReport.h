@@ -6,10 +6,4 @@ class frmInvoiceReport : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmInvoiceReport();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbInvoice = nullptr;
 };

@@ -5,15 +5,11 @@
 
 frmItemHistoryReport::frmItemHistoryReport() : ReportDialog(QStringLiteral("Item History Report"))
 {
-    cmbItem = addNameList(QStringLiteral("Item"), QStringLiteral("cmbItem"), QStringLiteral("SELECT ID,Name FROM Item ORDER BY Name"));
-    cmbLocation = addNameList(QStringLiteral("Location"), QStringLiteral("cmbLocation"), QStringLiteral("SELECT ID,Name FROM Location ORDER BY Name"), QString(),
-                              false);
+    auto* cmbItem = addNameList(QStringLiteral("Item"), QStringLiteral("cmbItem"), QStringLiteral("SELECT ID,Name FROM Item ORDER BY Name"));
+    auto* cmbLocation = addNameList(QStringLiteral("Location"), QStringLiteral("cmbLocation"), QStringLiteral("SELECT ID,Name FROM Location ORDER BY Name"), QString(),
+                                    false);
     setPermission(QStringLiteral("Item History Report"));
-    require([this] { return cmbItem->ListIndex() >= 0 && cmbLocation->ListIndex() >= 0; },
+    require([=] { return cmbItem->ListIndex() >= 0 && cmbLocation->ListIndex() >= 0; },
             QStringLiteral("You must select an Item and Location."));
-}
-
-void frmItemHistoryReport::run()
-{
-    Reports::ShowItemHistory(cmbItem->CurrentIdText(), cmbItem->Text(), cmbLocation->CurrentIdText(), cmbLocation->Text());
+    setOperation([=] { Reports::ShowItemHistory(cmbItem->CurrentIdText(), cmbItem->Text(), cmbLocation->CurrentIdText(), cmbLocation->Text()); });
 }

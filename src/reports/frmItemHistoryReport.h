@@ -6,11 +6,4 @@ class frmItemHistoryReport : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmItemHistoryReport();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbItem = nullptr;
-    shell::IdCombo* cmbLocation = nullptr;
 };

@@ -33,28 +33,26 @@ private:
 
 frmItemInvTagReport::frmItemInvTagReport() : ReportDialog(QStringLiteral("Item Inventory Tag Report"))
 {
-    lstItem = addMultiList(QStringLiteral("Items:"), QStringLiteral("SELECT ID, Name FROM Item ORDER BY Name"));
+    auto* lstItem = addMultiList(QStringLiteral("Items:"), QStringLiteral("SELECT ID, Name FROM Item ORDER BY Name"));
     txtQty = new QLineEdit(this);
     txtQty->setObjectName(QStringLiteral("txtQty"));
     addRow(QStringLiteral("Quantity"), txtQty);
     txtQty->installEventFilter(new FocusOutWatch(txtQty, [this] { txtQty_LostFocus(); }));
-    optPO = addOption(QStringLiteral("optPO"), QStringLiteral("Purchase Order Label"));
-    optShip = addOption(QStringLiteral("optShip"), QStringLiteral("Shipment Label"));
+    auto* optPO = addOption(QStringLiteral("optPO"), QStringLiteral("Purchase Order Label"));
+    addOption(QStringLiteral("optShip"), QStringLiteral("Shipment Label"));
     optPO->setChecked(true);
-    require([this] { return lstItem->SelectedCount() > 0 && !txtQty->text().isEmpty(); },
+    require([this, lstItem] { return lstItem->SelectedCount() > 0 && !txtQty->text().isEmpty(); },
             QStringLiteral("You must select an Item and specify a quantity."));
+    setOperation([this, lstItem, optPO] {
+        if (optPO->isChecked())
+            BCMod::PrintItemLabelsPOFormat(lstItem->SelectedIds(), txtQty->text());
+        else
+            BCMod::PrintItemLabelsShipFormat(lstItem->SelectedIds(), txtQty->text());
+    });
 }
 
 void frmItemInvTagReport::txtQty_LostFocus()
 {
     if (!shell::readsAsNumber(txtQty->text()))
         shell::MsgBox(QStringLiteral("You must enter a number in this field."), QStringLiteral("Invalid Entry"));
-}
-
-void frmItemInvTagReport::run()
-{
-    if (optPO->isChecked())
-        BCMod::PrintItemLabelsPOFormat(lstItem->SelectedIds(), txtQty->text());
-    else
-        BCMod::PrintItemLabelsShipFormat(lstItem->SelectedIds(), txtQty->text());
 }

@@ -5,7 +5,6 @@
 #include "reports/ReportDialog.h"
 
 class QLineEdit;
-class QRadioButton;
 
 class frmItemInvTagReport : public reports::ReportDialog {
     Q_OBJECT
@@ -15,12 +14,6 @@ public:
     // Leaving the quantity box (also its focus-out).
     void txtQty_LostFocus();
 
-protected:
-    void run() override;
-
 private:
-    shell::CheckList* lstItem = nullptr;
     QLineEdit* txtQty = nullptr;
-    QRadioButton* optPO = nullptr;
-    QRadioButton* optShip = nullptr;
 };

@@ -5,11 +5,7 @@
 
 frmItemPriceListReport::frmItemPriceListReport() : ReportDialog(QStringLiteral("Item Price List Report"))
 {
-    lstItem = addMultiList(QStringLiteral("Items:"), QStringLiteral("SELECT ID,Name FROM Item ORDER BY Name"), false);
-    require([this] { return lstItem->SelectedCount() > 0; }, QStringLiteral("You must select an Item."));
-}
-
-void frmItemPriceListReport::run()
-{
-    Reports::ShowItemPriceList(lstItem->SelectedIds());
+    auto* lstItem = addMultiList(QStringLiteral("Items:"), QStringLiteral("SELECT ID,Name FROM Item ORDER BY Name"), false);
+    require([lstItem] { return lstItem->SelectedCount() > 0; }, QStringLiteral("You must select an Item."));
+    setOperation([lstItem] { Reports::ShowItemPriceList(lstItem->SelectedIds()); });
 }

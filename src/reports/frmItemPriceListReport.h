@@ -7,10 +7,4 @@ class frmItemPriceListReport : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmItemPriceListReport();
-
-protected:
-    void run() override;
-
-private:
-    shell::CheckList* lstItem = nullptr;
 };

@@ -5,11 +5,7 @@
 
 frmItemShowRoomBCTags::frmItemShowRoomBCTags() : ReportDialog(QStringLiteral("Item Showroom Barcode Labels"))
 {
-    lstItem = addMultiList(QStringLiteral("Items:"), QStringLiteral("SELECT ID,Name FROM Item Where InActive = 0 ORDER BY Name"));
-    require([this] { return lstItem->SelectedCount() > 0; }, QStringLiteral("You must select an Item."));
-}
-
-void frmItemShowRoomBCTags::run()
-{
-    Reports::PrintShowroomTags(lstItem->SelectedIds());
+    auto* lstItem = addMultiList(QStringLiteral("Items:"), QStringLiteral("SELECT ID,Name FROM Item Where InActive = 0 ORDER BY Name"));
+    require([lstItem] { return lstItem->SelectedCount() > 0; }, QStringLiteral("You must select an Item."));
+    setOperation([lstItem] { Reports::PrintShowroomTags(lstItem->SelectedIds()); });
 }

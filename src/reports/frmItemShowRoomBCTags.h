@@ -7,10 +7,4 @@ class frmItemShowRoomBCTags : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmItemShowRoomBCTags();
-
-protected:
-    void run() override;
-
-private:
-    shell::CheckList* lstItem = nullptr;
 };

@@ -5,12 +5,8 @@
 
 frmKitBCTags::frmKitBCTags() : ReportDialog(QStringLiteral("Kit Barcode Labels"))
 {
-    lstItem = addMultiList(QStringLiteral("Kits:"),
-                           QStringLiteral("SELECT KitID, KitName FROM Kit WHERE Status = 'Active' ORDER BY KitName"));
-    require([this] { return lstItem->SelectedCount() > 0; }, QStringLiteral("You must select a Kit."));
-}
-
-void frmKitBCTags::run()
-{
-    BCMod::PrintKitTags(lstItem->SelectedIds());
+    auto* lstItem = addMultiList(QStringLiteral("Kits:"),
+                                 QStringLiteral("SELECT KitID, KitName FROM Kit WHERE Status = 'Active' ORDER BY KitName"));
+    require([lstItem] { return lstItem->SelectedCount() > 0; }, QStringLiteral("You must select a Kit."));
+    setOperation([lstItem] { BCMod::PrintKitTags(lstItem->SelectedIds()); });
 }

@@ -6,10 +6,4 @@ class frmKitBCTags : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmKitBCTags();
-
-protected:
-    void run() override;
-
-private:
-    shell::CheckList* lstItem = nullptr;
 };

@@ -6,11 +6,7 @@
 
 frmOpenInvoicesReport::frmOpenInvoicesReport() : ReportDialog(QStringLiteral("Open Invoices Report"))
 {
-    dtStart = addDate(QStringLiteral("As Of:"), QStringLiteral("dtStart"));
+    auto* dtStart = addDate(QStringLiteral("As Of:"), QStringLiteral("dtStart"));
     setPermission(QStringLiteral("Open Invoices Report"));
-}
-
-void frmOpenInvoicesReport::run()
-{
-    Reports::ShowOpenInvoices(dtStart->Text());
+    setOperation([dtStart] { Reports::ShowOpenInvoices(dtStart->Text()); });
 }

@@ -6,10 +6,4 @@ class frmOpenInvoicesReport : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmOpenInvoicesReport();
-
-protected:
-    void run() override;
-
-private:
-    shell::DatePicker* dtStart = nullptr;
 };

@@ -5,13 +5,9 @@
 
 frmPOBCLabels::frmPOBCLabels() : ReportDialog(QStringLiteral("PO Barcode Labels"))
 {
-    cmbOrders = addIdList(QStringLiteral("PO Number:"), QStringLiteral("cmbOrders"),
-                          QStringLiteral("SELECT ID FROM PurchaseOrder WHERE Status = 'Open' ORDER BY ID DESC"));
+    auto* cmbOrders = addRecordChoice(QStringLiteral("PO Number:"), QStringLiteral("cmbOrders"),
+                                      QStringLiteral("SELECT ID FROM PurchaseOrder WHERE Status = 'Open' ORDER BY ID DESC"),
+                                      QStringLiteral("You must select a Purchase Order."));
     setPermission(QStringLiteral("Purchase Order Entry"));
-    requireChoice(cmbOrders, QStringLiteral("You must select a Purchase Order."));
-}
-
-void frmPOBCLabels::run()
-{
-    BCMod::PrintPOBoxLabels(cmbOrders->Text());
+    setOperation([cmbOrders] { BCMod::PrintPOBoxLabels(cmbOrders->Text()); });
 }

@@ -7,10 +7,4 @@ class frmPOBCLabels : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmPOBCLabels();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbOrders = nullptr;
 };

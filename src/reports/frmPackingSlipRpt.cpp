@@ -6,12 +6,8 @@
 
 frmPackingSlipRpt::frmPackingSlipRpt() : ReportDialog(QStringLiteral("Packing Slip Report"))
 {
-    cmbShipment = addIdList(QStringLiteral("Shipment:"), QStringLiteral("cmbShipment"), QStringLiteral("SELECT ID FROM Shipment ORDER BY ID DESC"));
+    auto* cmbShipment = addRecordChoice(QStringLiteral("Shipment:"), QStringLiteral("cmbShipment"), QStringLiteral("SELECT ID FROM Shipment ORDER BY ID DESC"),
+                                        QStringLiteral("You must select a Shipment."));
     setPermission(QStringLiteral("Packing Slip Report"));
-    requireChoice(cmbShipment, QStringLiteral("You must select a Shipment."));
-}
-
-void frmPackingSlipRpt::run()
-{
-    Reports::PrintPackingSlip(cmbShipment->Text(), true, MainMod::g_PackingSlipPrintQty);
+    setOperation([cmbShipment] { Reports::PrintPackingSlip(cmbShipment->Text(), true, MainMod::g_PackingSlipPrintQty); });
 }

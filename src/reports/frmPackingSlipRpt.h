@@ -6,10 +6,4 @@ class frmPackingSlipRpt : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmPackingSlipRpt();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbShipment = nullptr;
 };

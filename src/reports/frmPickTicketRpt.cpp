@@ -8,14 +8,10 @@
 
 frmPickTicketRpt::frmPickTicketRpt() : ReportDialog(QStringLiteral("Pick Ticket Report"))
 {
-    cmbOrders = addIdList(QStringLiteral("Order Number:"), QStringLiteral("cmbOrders"),
-                          QStringLiteral("SELECT ID FROM Orders ORDER BY ID DESC"), true, {QStringLiteral("cmbOrdersID")});
-    cmbOrdersID = findChild<QComboBox*>(QStringLiteral("cmbOrdersID"));
+    auto* cmbOrders = addRecordChoice(QStringLiteral("Order Number:"), QStringLiteral("cmbOrders"),
+                                      QStringLiteral("SELECT ID FROM Orders ORDER BY ID DESC"), QStringLiteral("You must select an Order."),
+                                      {QStringLiteral("cmbOrdersID")});
+    auto* cmbOrdersID = findChild<QComboBox*>(QStringLiteral("cmbOrdersID"));
     setPermission(QStringLiteral("Pick Ticket Report"));
-    requireChoice(cmbOrders, QStringLiteral("You must select an Order."));
-}
-
-void frmPickTicketRpt::run()
-{
-    Reports::PrintPickTicket(cmbOrdersID->itemText(cmbOrders->currentIndex()), true, 1);
+    setOperation([cmbOrders, cmbOrdersID] { Reports::PrintPickTicket(cmbOrdersID->itemText(cmbOrders->currentIndex()), true, 1); });
 }

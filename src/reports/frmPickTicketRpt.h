@@ -3,17 +3,8 @@
 // twin both hold the order IDs; OK passes the twin's entry at the index chosen.
 #include "reports/ReportDialog.h"
 
-class QComboBox;
-
 class frmPickTicketRpt : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmPickTicketRpt();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbOrders = nullptr;
-    QComboBox* cmbOrdersID = nullptr;
 };

@@ -6,13 +6,10 @@
 
 frmProductionDetailReport::frmProductionDetailReport() : ReportDialog(QStringLiteral("Production Detail  Report"))
 {
-    cmbOrdersID = addIdList(QStringLiteral("Order Number:"), QStringLiteral("cmbOrdersID"),
-                            QStringLiteral("SELECT ID FROM Orders ORDER BY ID DESC"));
+    auto* cmbOrdersID = addRecordChoice(QStringLiteral("Order Number:"), QStringLiteral("cmbOrdersID"),
+                                        QStringLiteral("SELECT ID FROM Orders ORDER BY ID DESC"), QStringLiteral("You must select an Order."));
     setPermission(QStringLiteral("Sales Order Report"));
-    requireChoice(cmbOrdersID, QStringLiteral("You must select an Order."));
-}
-
-void frmProductionDetailReport::run()
-{
-    Reports::PrintProductionDetail(cmbOrdersID->Text(), MainMod::g_SalesOrderPrintQty, true, QString());
+    setOperation([cmbOrdersID] {
+        Reports::PrintProductionDetail(cmbOrdersID->Text(), MainMod::g_SalesOrderPrintQty, true, QString());
+    });
 }

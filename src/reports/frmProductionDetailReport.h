@@ -6,10 +6,4 @@ class frmProductionDetailReport : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmProductionDetailReport();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbOrdersID = nullptr;
 };

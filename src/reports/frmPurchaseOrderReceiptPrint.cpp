@@ -18,6 +18,10 @@ frmPurchaseOrderReceiptPrint::frmPurchaseOrderReceiptPrint() : ReportDialog(QStr
     cmbDate = addHiddenList(QStringLiteral("cmbDate"));
     cmbCount = addHiddenList(QStringLiteral("cmbCount"));
     requireChoice(cmbOrder, QStringLiteral("You must select a Purchase Order Receipt."));
+    setOperation([this] {
+        const int i = cmbOrder->currentIndex();
+        Reports::PrintPurchaseOrderReceipt(cmbPO->itemText(i), cmbDate->itemText(i), cmbCount->itemText(i).toShort(), true);
+    });
 }
 
 void frmPurchaseOrderReceiptPrint::fillLists()
@@ -38,10 +42,4 @@ void frmPurchaseOrderReceiptPrint::fillLists()
         cmbDate->addItem(date);
         cmbCount->addItem(count);
     }
-}
-
-void frmPurchaseOrderReceiptPrint::run()
-{
-    const int i = cmbOrder->currentIndex();
-    Reports::PrintPurchaseOrderReceipt(cmbPO->itemText(i), cmbDate->itemText(i), cmbCount->itemText(i).toShort(), true);
 }

@@ -12,7 +12,6 @@ public:
     frmPurchaseOrderReceiptPrint();
 
 protected:
-    void run() override;
     void fillLists() override;
 
 private:

@@ -8,13 +8,9 @@
 
 frmPurchaseOrderReport::frmPurchaseOrderReport() : ReportDialog(QStringLiteral("Purchase Order Report"))
 {
-    cmbPO = addIdList(QStringLiteral("Select PO:"), QStringLiteral("cmbPO"),
-                      QStringLiteral("SELECT ID FROM PurchaseOrder ORDER BY ID DESC"));
-    chkRedacted = addCheck(QStringLiteral("chkRedacted"), QStringLiteral("Redacted"));
-    requireChoice(cmbPO, QStringLiteral("You must select a Purchase Order."));
-}
-
-void frmPurchaseOrderReport::run()
-{
-    Reports::PrintPurchaseOrder(cmbPO->Text(), 1, true, chkRedacted->isChecked());
+    auto* cmbPO = addRecordChoice(QStringLiteral("Select PO:"), QStringLiteral("cmbPO"),
+                                  QStringLiteral("SELECT ID FROM PurchaseOrder ORDER BY ID DESC"),
+                                  QStringLiteral("You must select a Purchase Order."));
+    auto* chkRedacted = addCheck(QStringLiteral("chkRedacted"), QStringLiteral("Redacted"));
+    setOperation([cmbPO, chkRedacted] { Reports::PrintPurchaseOrder(cmbPO->Text(), 1, true, chkRedacted->isChecked()); });
 }

@@ -3,17 +3,8 @@
 // The operation asks the permission.
 #include "reports/ReportDialog.h"
 
-class QCheckBox;
-
 class frmPurchaseOrderReport : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmPurchaseOrderReport();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbPO = nullptr;
-    QCheckBox* chkRedacted = nullptr;
 };

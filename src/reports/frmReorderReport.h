@@ -6,10 +6,4 @@ class frmReorderReport : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmReorderReport();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbLocation = nullptr;
 };

@@ -8,18 +8,13 @@
 
 frmSalesByCustomer::frmSalesByCustomer() : ReportDialog(QStringLiteral("Sales By Customer Report"))
 {
-    cmbCustomer = addNameList(QStringLiteral("Customer"), QStringLiteral("cmbCustomer"),
-                              QStringLiteral("SELECT ID,Name FROM Customer ORDER BY Name"), QStringLiteral("**All Customers**"));
-    dtStart = addDate(QStringLiteral("Begin Date"), QStringLiteral("dtStart"));
-    dtEnd = addDate(QStringLiteral("End Date"), QStringLiteral("dtEnd"));
-    chkDetail = addCheck(QStringLiteral("chkDetail"), QStringLiteral("Include Line Item Details"));
+    auto* cmbCustomer = addNameList(QStringLiteral("Customer"), QStringLiteral("cmbCustomer"),
+                                    QStringLiteral("SELECT ID,Name FROM Customer ORDER BY Name"), QStringLiteral("**All Customers**"));
+    const Period period = addPeriod();
+    auto* chkDetail = addCheck(QStringLiteral("chkDetail"), QStringLiteral("Include Line Item Details"));
     setPermission(QStringLiteral("Sales By Customer"));
-}
-
-void frmSalesByCustomer::run()
-{
-    if (chkDetail->isChecked())
-        Reports::ShowSalesByCustomerDetail(cmbCustomer->CurrentIdText(), dtStart->Text(), dtEnd->Text());
-    else
-        Reports::ShowSalesByCustomer(cmbCustomer->CurrentIdText(), dtStart->Text(), dtEnd->Text());
+    setOperation([=] {
+        const auto show = chkDetail->isChecked() ? Reports::ShowSalesByCustomerDetail : Reports::ShowSalesByCustomer;
+        show(cmbCustomer->CurrentIdText(), period.start->Text(), period.end->Text());
+    });
 }

@@ -3,19 +3,8 @@
 // lines are wanted, and previews the analysis.
 #include "reports/ReportDialog.h"
 
-class QCheckBox;
-
 class frmSalesByCustomer : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmSalesByCustomer();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbCustomer = nullptr;
-    shell::DatePicker* dtStart = nullptr;
-    shell::DatePicker* dtEnd = nullptr;
-    QCheckBox* chkDetail = nullptr;
 };

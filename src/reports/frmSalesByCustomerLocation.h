@@ -7,12 +7,4 @@ class frmSalesByCustomerLocation : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmSalesByCustomerLocation();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbCustomer = nullptr;
-    shell::DatePicker* dtStart = nullptr;
-    shell::DatePicker* dtEnd = nullptr;
 };

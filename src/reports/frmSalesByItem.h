@@ -7,13 +7,4 @@ class frmSalesByItem : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmSalesByItem();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbItem = nullptr;
-    shell::IdCombo* cmbLocation = nullptr;
-    shell::DatePicker* dtStart = nullptr;
-    shell::DatePicker* dtEnd = nullptr;
 };

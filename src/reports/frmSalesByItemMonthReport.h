@@ -7,13 +7,4 @@ class frmSalesByItemMonthReport : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmSalesByItemMonthReport();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbLocation = nullptr;
-    shell::CheckList* lstItem = nullptr;
-    shell::DatePicker* dtBegin = nullptr;
-    shell::DatePicker* dtEnd = nullptr;
 };

@@ -6,14 +6,9 @@
 
 frmSalesByItemOnly::frmSalesByItemOnly() : ReportDialog(QStringLiteral("Sales By Item Only Report"))
 {
-    cmbItem = addNameList(QStringLiteral("Item"), QStringLiteral("cmbItem"), QStringLiteral("SELECT ID,Name FROM Item ORDER BY Name"),
-                          QStringLiteral("**All Items**"));
-    dtStart = addDate(QStringLiteral("Begin Date"), QStringLiteral("dtStart"));
-    dtEnd = addDate(QStringLiteral("End Date"), QStringLiteral("dtEnd"));
+    auto* cmbItem = addNameList(QStringLiteral("Item"), QStringLiteral("cmbItem"), QStringLiteral("SELECT ID,Name FROM Item ORDER BY Name"),
+                                QStringLiteral("**All Items**"));
+    const Period period = addPeriod();
     setPermission(QStringLiteral("Sales By Item"));
-}
-
-void frmSalesByItemOnly::run()
-{
-    Reports::ShowSalesByItemOnly(cmbItem->CurrentIdText(), dtStart->Text(), dtEnd->Text());
+    setOperation([=] { Reports::ShowSalesByItemOnly(cmbItem->CurrentIdText(), period.start->Text(), period.end->Text()); });
 }

@@ -7,12 +7,4 @@ class frmSalesByItemOnly : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmSalesByItemOnly();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbItem = nullptr;
-    shell::DatePicker* dtStart = nullptr;
-    shell::DatePicker* dtEnd = nullptr;
 };

@@ -3,22 +3,8 @@
 // cost is hidden, and previews the analysis.
 #include "reports/ReportDialog.h"
 
-class QCheckBox;
-class QRadioButton;
-
 class frmSalesByRep : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmSalesByRep();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbSalesRep = nullptr;
-    shell::DatePicker* dtStart = nullptr;
-    shell::DatePicker* dtEnd = nullptr;
-    QRadioButton* optAccrual = nullptr;
-    QRadioButton* optCash = nullptr;
-    QCheckBox* chkHideCost = nullptr;
 };

@@ -6,13 +6,8 @@
 
 frmSalesOrderBORpt::frmSalesOrderBORpt() : ReportDialog(QStringLiteral("Sales Order Back Order Report"))
 {
-    cmbOrdersID = addIdList(QStringLiteral("Order Number:"), QStringLiteral("cmbOrdersID"),
-                            QStringLiteral("SELECT ID FROM Orders ORDER BY ID DESC"));
+    auto* cmbOrdersID = addRecordChoice(QStringLiteral("Order Number:"), QStringLiteral("cmbOrdersID"),
+                                        QStringLiteral("SELECT ID FROM Orders ORDER BY ID DESC"), QStringLiteral("You must select an Order."));
     setPermission(QStringLiteral("Sales Order Report"));
-    requireChoice(cmbOrdersID, QStringLiteral("You must select an Order."));
-}
-
-void frmSalesOrderBORpt::run()
-{
-    Reports::ShowBackOrderReport(cmbOrdersID->Text());
+    setOperation([cmbOrdersID] { Reports::ShowBackOrderReport(cmbOrdersID->Text()); });
 }

@@ -6,10 +6,4 @@ class frmSalesOrderBORpt : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmSalesOrderBORpt();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbOrdersID = nullptr;
 };

@@ -6,13 +6,8 @@
 
 frmSalesOrderRpt::frmSalesOrderRpt() : ReportDialog(QStringLiteral("Order Report"))
 {
-    cmbOrdersID = addIdList(QStringLiteral("Order Number:"), QStringLiteral("cmbOrdersID"),
-                            QStringLiteral("SELECT ID FROM Orders ORDER BY ID DESC"));
+    auto* cmbOrdersID = addRecordChoice(QStringLiteral("Order Number:"), QStringLiteral("cmbOrdersID"),
+                                        QStringLiteral("SELECT ID FROM Orders ORDER BY ID DESC"), QStringLiteral("You must select an Order."));
     setPermission(QStringLiteral("Sales Order Report"));
-    requireChoice(cmbOrdersID, QStringLiteral("You must select an Order."));
-}
-
-void frmSalesOrderRpt::run()
-{
-    Reports::PrintSalesOrder(cmbOrdersID->Text(), MainMod::g_SalesOrderPrintQty, true, QString());
+    setOperation([cmbOrdersID] { Reports::PrintSalesOrder(cmbOrdersID->Text(), MainMod::g_SalesOrderPrintQty, true, QString()); });
 }

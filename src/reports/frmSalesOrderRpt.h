@@ -6,10 +6,4 @@ class frmSalesOrderRpt : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmSalesOrderRpt();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbOrdersID = nullptr;
 };

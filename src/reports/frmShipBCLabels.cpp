@@ -5,14 +5,10 @@
 
 frmShipBCLabels::frmShipBCLabels() : ReportDialog(QStringLiteral("Shipment Barcode Labels"))
 {
-    cmbOrders = addIdList(QStringLiteral("Order Number:"), QStringLiteral("cmbOrders"),
-                          QStringLiteral("SELECT ID FROM Orders WHERE Status = 'Open' OR Status = 'Partially Shipped' "
-                                         "ORDER BY ID DESC"));
+    auto* cmbOrders = addRecordChoice(QStringLiteral("Order Number:"), QStringLiteral("cmbOrders"),
+                                      QStringLiteral("SELECT ID FROM Orders WHERE Status = 'Open' OR Status = 'Partially Shipped' "
+                                                     "ORDER BY ID DESC"),
+                                      QStringLiteral("You must select an Order."));
     setPermission(QStringLiteral("Order Entry"));
-    requireChoice(cmbOrders, QStringLiteral("You must select an Order."));
-}
-
-void frmShipBCLabels::run()
-{
-    BCMod::PrintOrderBoxLabels(cmbOrders->Text());
+    setOperation([cmbOrders] { BCMod::PrintOrderBoxLabels(cmbOrders->Text()); });
 }

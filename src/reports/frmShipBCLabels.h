@@ -7,10 +7,4 @@ class frmShipBCLabels : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmShipBCLabels();
-
-protected:
-    void run() override;
-
-private:
-    shell::IdCombo* cmbOrders = nullptr;
 };

@@ -63,7 +63,7 @@ void OrderNavigatorCore::build()
     const bool orders = m_variant == Variant::Order;
     setWindowTitle(orders ? QStringLiteral("Order Navigator") : QStringLiteral("Production Navigator"));
     const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
-    const auto button = [this](const char* caption, const char* name) { return sales::makeButton(this, caption, name); };
+    const auto button = [this](const char* caption, const char* name) { return shell::commandButton(this, caption, name); };
     const auto datePicker = [this](const char* name) { return sales::makeDatePicker(this, name); };
     const auto grid = [this, &named](const char* name) {
         auto* g = new shell::FlexGrid(this);
@@ -187,18 +187,13 @@ void OrderNavigatorCore::build()
     // ---- Events ----
     MainMod::attachTypeAhead(cmbCustomer);
     MainMod::attachTypeAhead(cmbSalesRep);
-    const auto onClick = [this](QPushButton* b, const std::function<void()>& handler) {
-        connect(b, &QPushButton::clicked, this, [handler] { shell::RunGuarded(handler); });
-    };
-    onClick(btnFind, [this] { btnFind_Click(); });
-    onClick(btnClear, [this] { btnClear_Click(); });
-    onClick(btnNewShipment, [this] { btnNewShipment_Click(); });
-    onClick(btnPrint, [this] { btnPrint_Click(); });
-    onClick(btnExit, [this] { btnExit_Click(); });
-    connect(vsfgOrders, &shell::FlexGrid::AfterRowColChange, this, [this](int, int, int newRow, int) {
-        shell::RunGuarded([this, newRow] { vsfgOrders_AfterRowColChange(newRow); });
-    });
-    connect(vsfgOrders, &shell::FlexGrid::DblClick, this, [this] { shell::RunGuarded([this] { vsfgOrders_DblClick(); }); });
+    shell::onClicks(this, {{btnFind, &OrderNavigatorCore::btnFind_Click},
+                           {btnClear, &OrderNavigatorCore::btnClear_Click},
+                           {btnNewShipment, &OrderNavigatorCore::btnNewShipment_Click},
+                           {btnPrint, &OrderNavigatorCore::btnPrint_Click},
+                           {btnExit, &OrderNavigatorCore::btnExit_Click}});
+    shell::onRowChange(vsfgOrders, this, &OrderNavigatorCore::vsfgOrders_AfterRowColChange);
+    connect(vsfgOrders, &shell::FlexGrid::DblClick, this, shell::guarded(this, &OrderNavigatorCore::vsfgOrders_DblClick));
 }
 
 // ---- Opening ----
@@ -324,13 +319,12 @@ QString OrderNavigatorCore::statusAt(int row) const
 
 int OrderNavigatorCore::currentDataRow() const
 {
-    const int row = vsfgOrders->Row();
-    return row >= 1 && row < vsfgOrders->Rows() ? row : 0;
+    return vsfgOrders->DataRow();
 }
 
 void OrderNavigatorCore::vsfgOrders_AfterRowColChange(int newRow)
 {
-    if (newRow < 1 || newRow >= vsfgOrders->Rows())
+    if (!vsfgOrders->IsDataRow(newRow))
         return;
     const qint64 id = orderIdAt(newRow);
     fraLineItems->setTitle(QStringLiteral("Order %1 Line Items").arg(id));

@@ -5,18 +5,7 @@
 // a class of its own (frmOrderNavigator, frmProductionNavigator) that gives its differences.
 #include "sales/OrderSearch.h"
 #include "toolkit/ChildWindow.h"
-
-class QCheckBox;
-class QDateEdit;
-class QGroupBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-
-namespace shell {
-class FlexGrid;
-class IdCombo;
-}  // namespace shell
+#include "toolkit/Fwd.h"
 
 namespace sales {
 

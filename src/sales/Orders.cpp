@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "toolkit/Numbers.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -78,6 +79,24 @@ const QString kLineColumns = QStringLiteral(
     "OrderID, Row, ItemName, ItemDescription, Quantity, Shipped, PriceEach, PriceExt, Status, PONumber, JobNumber, "
     "ItemID, CostEach, CostExt, WeightEach, WeightExt, CubesEach, CubesExt");
 
+// Would the lines saved remove or renumber a stored line that has shipped something? Shipment
+// lines point at an order line by its number, so such a line must stay under its number as
+// the line it was loaded as. Shipment lines of quantity 0 (every shipment stores one per line)
+// bind nothing.
+bool movesShippedLine(const QSqlDatabase& database, qint64 orderId, const QList<OrderLine>& lines)
+{
+    QSet<int> kept;
+    for (const OrderLine& line : lines)
+        if (line.storedRow > 0 && line.row == line.storedRow)
+            kept.insert(line.row);
+    QSqlQuery shipped = db::exec(
+        database, QStringLiteral("SELECT DISTINCT Row FROM ShipmentItems WHERE OrderID = ? AND Qty <> 0"), {orderId});
+    while (shipped.next())
+        if (!kept.contains(int(db::toId(shipped.value(0)))))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 QList<schema::FieldValue> headerTextValues(const OrderHeader& header)
@@ -121,6 +140,19 @@ SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QL
 
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
     qint64 id = header.id;
+    if (id != 0) {
+        const shell::DocumentStamp stored = shell::DocumentStamp::ofOrder(database, id);
+        if (!stored.found())
+            return SaveResult::Missing;
+        if (header.loaded.isTaken() && stored != header.loaded)
+            return SaveResult::Changed;
+    }
+    if (header.customerId > 0 &&
+        !db::exists(database, QStringLiteral("SELECT 1 FROM Customer WHERE ID = ?"), {header.customerId}))
+        return SaveResult::CustomerMissing;
+    if (id != 0 && movesShippedLine(database, id, lines))
+        return SaveResult::ShippedLineMoved;
+
     SaveResult result = SaveResult::Updated;
     if (id == 0) {
         columns << QStringLiteral("EnteredBy") << QStringLiteral("EnteredDate") << QStringLiteral("LocationID");
@@ -130,8 +162,6 @@ SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QL
         id = db::insertReturningId(database, sql, values);
         result = SaveResult::Inserted;
     } else {
-        if (!db::exists(database, QStringLiteral("SELECT 1 FROM Orders WHERE ID = ?"), {id}))
-            return SaveResult::Missing;
         values << id;
         db::exec(database,
                  QStringLiteral("UPDATE Orders SET %1 = ? WHERE ID = ?").arg(columns.join(QStringLiteral(" = ?, "))), values);

@@ -4,6 +4,7 @@
 // shipments and invoices; and the lists those windows pick from. Plain functions over a
 // connection; every one throws db::DbError when the database fails.
 #include "schema/Schema.h"
+#include "toolkit/DocumentStamp.h"
 #include "toolkit/EntryWindow.h"
 
 #include <QDate>
@@ -54,6 +55,8 @@ struct OrderHeader {
     double subTotal = 0;  // stored rounded to the cent
     double total = 0;     // stored rounded to the cent
     QString memo;
+    // The stored order as the window was filled from it; none for a new order.
+    shell::DocumentStamp loaded;
 };
 
 // One line as the grid holds it. Quantities and prices are the numbers the cells read as
@@ -62,6 +65,7 @@ struct OrderHeader {
 // a new line), carried unchanged through a save.
 struct OrderLine {
     int row = 0;
+    int storedRow = 0;  // the stored line it was loaded as; 0 for a line added in the window
     QString itemName;
     QString description;
     std::optional<double> quantity;
@@ -91,7 +95,10 @@ QList<schema::NumberValue> lineNumberValues(const OrderLine& line);
 enum class SaveResult {
     Inserted,
     Updated,
-    Missing,  // the row of header.id no longer exists; nothing was written
+    Missing,           // the row of header.id no longer exists; nothing was written
+    Changed,           // stored rows differ from what the window loaded; nothing was written
+    CustomerMissing,   // the customer no longer exists; nothing was written
+    ShippedLineMoved,  // a stored line with shipments would be removed or renumbered; nothing was written
 };
 
 // Saves an order in one transaction, all or nothing: a new Orders row when header.id is 0
@@ -100,6 +107,13 @@ enum class SaveResult {
 // Every save stamps EditedBy/EditedDate. The order's lines are replaced by `lines`, in their
 // order. Unless the status is "Void", the shipped quantities and the status are then
 // recalculated from the shipments (MainMod::UpdateOrderStatus). The caller checks the widths.
+//
+// Under the writer lock and before anything is written the save refuses, writing nothing:
+// a stored order that is gone (Missing) or no longer as header.loaded says the window was
+// filled (Changed; a save without a stamp skips this check), a customer ID that names no
+// customer (CustomerMissing), and lines that would remove or renumber a stored line with a
+// shipped quantity other than 0 (ShippedLineMoved): every such line must be saved under its
+// own number, as the line it was loaded as (OrderLine::storedRow).
 SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QList<OrderLine>& lines,
                      const QString& userName, qint64 defaultLocationId = 0,
                      const QDateTime& now = QDateTime::currentDateTime());

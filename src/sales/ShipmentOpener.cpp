@@ -1,26 +1,21 @@
 #include "sales/ShipmentOpener.h"
 
+#include "toolkit/Hook.h"
+
 namespace sales {
 
 namespace {
-ShipmentOpener& theOpener()
-{
-    static ShipmentOpener opener;
-    return opener;
-}
+shell::Hook<ShipmentOpener> shipmentOpener;
 }  // namespace
 
 ShipmentOpener setShipmentOpener(ShipmentOpener opener)
 {
-    ShipmentOpener previous = std::move(theOpener());
-    theOpener() = std::move(opener);
-    return previous;
+    return shipmentOpener.set(std::move(opener));
 }
 
 void openShipment(std::optional<qint64> orderId)
 {
-    if (theOpener())
-        theOpener()(orderId);
+    shipmentOpener(orderId);
 }
 
 }  // namespace sales

@@ -1,14 +1,15 @@
 #include "sales/frmOrderEntry.h"
 
+#include "db/Database.h"
 #include "inventory/frmItemNavigator.h"
 #include "parties/frmCustomerEntry.h"
 #include "sales/Orders.h"
 #include "sales/SalesControls.h"
 #include "session/MainMod.h"
-#include "db/Database.h"
 #include "toolkit/EntryWindow.h"
 #include "toolkit/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
+#include "toolkit/Hook.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
@@ -43,16 +44,12 @@ const QStringList kGridHeaders = {QStringLiteral("#"),          QStringLiteral("
                                   QStringLiteral("Price Ext."), QStringLiteral("Status"),    QStringLiteral("PO Number"),
                                   QStringLiteral("Job Number"), QStringLiteral("ItemID"),    QStringLiteral("CostEach"),
                                   QStringLiteral("CostExt"),    QStringLiteral("WeightEach"), QStringLiteral("WeightExt"),
-                                  QStringLiteral("CubesEach"),  QStringLiteral("CubesExt")};
+                                  QStringLiteral("CubesEach"),  QStringLiteral("CubesExt"),  QStringLiteral("StoredRow")};
 enum GridColumn { colRow, colItem, colDescription, colQty, colShipped, colPriceEach, colPriceExt, colStatus,
                   colPONumber, colJobNumber, colItemID, colCostEach, colCostExt, colWeightEach, colWeightExt,
-                  colCubesEach, colCubesExt };
+                  colCubesEach, colCubesExt, colStoredRow };
 
-frmOrderEntry::NavigatorRefresh& navigatorRefresh()
-{
-    static frmOrderEntry::NavigatorRefresh refresh;
-    return refresh;
-}
+shell::Hook<frmOrderEntry::NavigatorRefresh> navigatorRefresh;
 
 // A cell or box read as a number to store: nothing for an empty or unreadable text.
 std::optional<double> storedNumber(const QString& text)
@@ -87,9 +84,7 @@ QString amountText(const QVariant& value)
 
 frmOrderEntry::NavigatorRefresh frmOrderEntry::setNavigatorRefresh(NavigatorRefresh refresh)
 {
-    NavigatorRefresh previous = std::move(navigatorRefresh());
-    navigatorRefresh() = std::move(refresh);
-    return previous;
+    return navigatorRefresh.set(std::move(refresh));
 }
 
 frmOrderEntry::frmOrderEntry() : frmOrderEntry(Variant::Order)
@@ -127,7 +122,7 @@ void frmOrderEntry::build()
         shell::setSelectAllOnFocus(box);
         return box;
     };
-    const auto button = [this](const char* caption, const char* name) { return sales::makeButton(this, caption, name); };
+    const auto button = [this](const char* caption, const char* name) { return shell::commandButton(this, caption, name); };
     const auto framedLabel = [this, &named](const char* name) {
         auto* label = new QLabel(this);
         named(label, name);
@@ -408,17 +403,11 @@ void frmOrderEntry::build()
     for (QLineEdit* box : {static_cast<QLineEdit*>(txtFreight), static_cast<QLineEdit*>(txtMisc),
                            static_cast<QLineEdit*>(txtTaxPercent)})
         box->installEventFilter(this);
-    const auto onClick = [this](QPushButton* b, void (frmOrderEntry::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnInsert, &frmOrderEntry::btnInsert_Click);
-    onClick(btnRemove, &frmOrderEntry::btnRemove_Click);
-    onClick(btnClear, &frmOrderEntry::btnClear_Click);
-    onClick(btnSave, &frmOrderEntry::btnSave_Click);
-    onClick(btnDelete, &frmOrderEntry::btnDelete_Click);
-    onClick(btnOpenOrder, &frmOrderEntry::btnOpenOrder_Click);
-    onClick(btnVoid, &frmOrderEntry::btnVoid_Click);
-    onClick(btnExit, &frmOrderEntry::btnExit_Click);
+    shell::onClicks(this, {{btnInsert, &frmOrderEntry::btnInsert_Click}, {btnRemove, &frmOrderEntry::btnRemove_Click},
+                           {btnClear, &frmOrderEntry::btnClear_Click}, {btnSave, &frmOrderEntry::btnSave_Click},
+                           {btnDelete, &frmOrderEntry::btnDelete_Click},
+                           {btnOpenOrder, &frmOrderEntry::btnOpenOrder_Click}, {btnVoid, &frmOrderEntry::btnVoid_Click},
+                           {btnExit, &frmOrderEntry::btnExit_Click}});
 }
 
 // ---- Opening and closing ----
@@ -454,8 +443,8 @@ void frmOrderEntry::Form_Load()
 
 void frmOrderEntry::Form_Unload()
 {
-    if (m_variant == Variant::Order && MainMod::g_OrderNavigatorOpen && navigatorRefresh()) {
-        const NavigatorRefresh refresh = navigatorRefresh();
+    if (m_variant == Variant::Order && MainMod::g_OrderNavigatorOpen && navigatorRefresh) {
+        const NavigatorRefresh refresh = navigatorRefresh.function();
         shell::RunGuarded(refresh);
     }
 }
@@ -533,8 +522,16 @@ void frmOrderEntry::cmbCustomer_Click()
                                             "Name, Address1, Address2, City, State, Zip, Contact, Phone1, Phone2, Cell, "
                                             "Fax, Email, Taxable, TermsID, SalesRepID FROM Customer WHERE ID = ?"),
                              {cmbCustomer->CurrentId()});
-    if (!row.next())
+    if (!row.next()) {
+        // Deleted at another workstation since the list was filled: said so, the totals back
+        // from the lines, and the list filled again without it once this pick has ended.
+        row.finish();
+        shell::MsgBox(QStringLiteral("This customer has been deleted at another workstation. Choose another customer."),
+                      QStringLiteral("Customer Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        UpdateTotals();
+        QTimer::singleShot(0, this, [this] { shell::RunGuarded([this] { BindCustomers(); }); });
         return;
+    }
     const auto text = [&row](int i) { return db::toText(row.value(i)); };
     const QList<QLineEdit*> ship = {txtShipTo,      txtShipAddress1, txtShipAddress2, txtShipCity,
                                     nullptr,        txtShipZip,      txtShipContact,  txtShipPhone1,
@@ -600,6 +597,8 @@ void frmOrderEntry::fillGrid()
     QList<QStringList> rows;
     if (!lblID->text().isEmpty())
         rows = sales::orderLineTexts(MainMod::g_Connection, lblID->text().toLongLong());
+    for (QStringList& row : rows)
+        row << row.at(colRow);  // the number the line is stored under
     vsfgItems->FillList(kGridHeaders, rows,
                         {{colPriceEach, shell::formats::GridMoney}, {colPriceExt, shell::formats::GridMoney}});
     for (int c = kShownColumns; c < kShownColumns + kHiddenColumns; ++c)
@@ -816,6 +815,7 @@ QList<sales::OrderLine> frmOrderEntry::gridLines() const
                                   &line.cubesExt};
         for (int i = 0; i < 6; ++i)
             *rest[i] = hiddenValue(cell(colCostEach + i), false);
+        line.storedRow = cell(colStoredRow).toInt();
         lines << line;
     }
     return lines;
@@ -880,18 +880,45 @@ void frmOrderEntry::SaveOrder()
     if (!shell::CheckNumbers(QStringLiteral("Orders"), sales::headerNumberValues(h), m_labels))
         return;
 
+    h.loaded = m_loaded;
+
     shell::Hourglass hourglass;
     const sales::SaveResult result =
         sales::saveOrder(MainMod::g_Connection, h, lines, MainMod::g_UserName,
                          MainMod::g_DefaultLocationID > 0 ? MainMod::g_DefaultLocationID : 0);
-    if (result == sales::SaveResult::Missing) {
-        shell::MsgBox(QStringLiteral("This order has been deleted at another workstation, so nothing was saved."),
-                      QStringLiteral("Order Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
+    // A refused save writes nothing, and the window keeps what the user typed.
+    const auto refuse = [](const QString& text, const QString& title) {
+        shell::MsgBox(text, title, shell::Buttons::Ok, shell::Icon::Exclamation);
+    };
+    switch (result) {
+    case sales::SaveResult::Missing:
+        refuse(QStringLiteral("This order has been deleted at another workstation, so nothing was saved."),
+               QStringLiteral("Order Not Found"));
         return;
+    case sales::SaveResult::Changed:
+        refuse(shell::changedElsewhereText(QStringLiteral("order")), windowTitle());
+        return;
+    case sales::SaveResult::CustomerMissing:
+        refuse(QStringLiteral("The customer of this order has been deleted at another workstation, so nothing was saved."),
+               QStringLiteral("Customer Not Found"));
+        return;
+    case sales::SaveResult::ShippedLineMoved:
+        refuse(QStringLiteral("A line of this order that has been shipped cannot be removed or renumbered, so nothing was "
+                              "saved."),
+               QStringLiteral("Cannot Delete Line Item"));
+        return;
+    case sales::SaveResult::Inserted:
+    case sales::SaveResult::Updated:
+        break;
     }
-    if (result == sales::SaveResult::Inserted)
-        lblStatus->setText(kOpen);
-    lblID->setText(QString::number(h.id));
+    showStored(h.id);
+}
+
+void frmOrderEntry::showStored(qint64 id)
+{
+    const QString taxPercent = txtTaxPercent->text();
+    OpenOrder(id);
+    txtTaxPercent->setText(taxPercent);
 }
 
 void frmOrderEntry::chooseStoredCustomer(qint64 customerId)
@@ -901,9 +928,12 @@ void frmOrderEntry::chooseStoredCustomer(qint64 customerId)
 
 void frmOrderEntry::OpenOrder(qint64 id)
 {
+    // The stamp first: a save landing between it and the reads below is refused, not lost.
+    const shell::DocumentStamp loaded = shell::DocumentStamp::ofOrder(MainMod::g_Connection, id);
     const std::optional<sales::StoredOrder> found = sales::loadOrder(MainMod::g_Connection, id);
     if (!found)
         return;
+    m_loaded = loaded;
     const sales::StoredOrder& o = *found;
     const auto text = [&o](const char* column) { return db::toText(o.value(QLatin1String(column))); };
     const auto date = [&o](QDateEdit* picker, const char* column) {

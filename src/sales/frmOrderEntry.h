@@ -5,26 +5,14 @@
 // order navigator and by the item navigator (then OpenOrder). The production entry window is
 // built on the same class (see frmProductionEntry): same controls, lists, grid, open and save.
 #include "toolkit/ChildWindow.h"
+#include "toolkit/DocumentStamp.h"
+#include "toolkit/Fwd.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
 #include <functional>
-
-class QCheckBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-
-namespace shell {
-class FlexGrid;
-class FormattedEdit;
-class IdCombo;
-}  // namespace shell
 
 namespace sales {
 struct OrderLine;
@@ -60,11 +48,12 @@ public:
     static NavigatorRefresh setNavigatorRefresh(NavigatorRefresh refresh);
 
     // The number of hidden values each grid row carries after its ten shown columns: the
-    // line's ItemID, CostEach, CostExt, WeightEach, WeightExt, CubesEach and CubesExt. A line
-    // written back keeps them as loaded, except that a line given another item takes that
-    // item's ID and unit values, and the extensions follow a changed item or quantity.
+    // line's ItemID, CostEach, CostExt, WeightEach, WeightExt, CubesEach and CubesExt, and the
+    // number the line was stored under (empty for a line added in the window). A line written
+    // back keeps them as loaded, except that a line given another item takes that item's ID and
+    // unit values, and the extensions follow a changed item or quantity.
     static constexpr int kShownColumns = 10;
-    static constexpr int kHiddenColumns = 7;
+    static constexpr int kHiddenColumns = 8;
 
 protected:
     // The production entry window's variant of the same window.
@@ -99,12 +88,16 @@ protected:
 
     // The grid's rows as lines to save.
     QList<sales::OrderLine> gridLines() const;
+    // After a save: the order as stored, as opening it shows it; the tax percent, which is
+    // not stored, stays as it was.
+    void showStored(qint64 id);
     // Fills the grid from the order in lblID, with its row-change signal held back.
     void fillGrid();
 
     Variant m_variant = Variant::Order;
     bool m_recalculating = false;  // the recalculation flag
     bool m_loading = false;
+    shell::DocumentStamp m_loaded;  // the stored order the window was filled from
     int m_loadedItemEntry = -1;  // the item list's entry chosen when the editor's line was loaded
 
     QTabWidget* tbsInfo;

@@ -15,12 +15,9 @@
 
 frmOrderNavigator::frmOrderNavigator() : OrderNavigatorCore(Variant::Order)
 {
-    const auto onClick = [this](QPushButton* b, void (frmOrderNavigator::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnNewOrder, &frmOrderNavigator::btnNewOrder_Click);
-    onClick(btnPrintSearch, &frmOrderNavigator::btnPrintSearch_Click);
-    onClick(btnPrintSearchShort, &frmOrderNavigator::btnPrintSearchShort_Click);
+    shell::onClicks(this, {{btnNewOrder, &frmOrderNavigator::btnNewOrder_Click},
+                           {btnPrintSearch, &frmOrderNavigator::btnPrintSearch_Click},
+                           {btnPrintSearchShort, &frmOrderNavigator::btnPrintSearchShort_Click}});
 }
 
 void frmOrderNavigator::Form_Load()

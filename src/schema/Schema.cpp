@@ -18,27 +18,15 @@ namespace {
 Kind parseKind(const QString& word, int* width)
 {
     static const QRegularExpression textRe(QStringLiteral("^text\\((\\d+)\\)$"));
+    static const QHash<QString, Kind> kinds {
+        {QStringLiteral("id"), Kind::Identity},     {QStringLiteral("int"), Kind::Integer},
+        {QStringLiteral("money"), Kind::Money},     {QStringLiteral("qty"), Kind::Quantity},
+        {QStringLiteral("num"), Kind::Number},      {QStringLiteral("date"), Kind::Date},
+        {QStringLiteral("datetime"), Kind::DateTime}, {QStringLiteral("flag"), Kind::Flag},
+        {QStringLiteral("bytes"), Kind::Bytes},     {QStringLiteral("text"), Kind::Text}};
     *width = 0;
-    if (word == u"id")
-        return Kind::Identity;
-    if (word == u"int")
-        return Kind::Integer;
-    if (word == u"money")
-        return Kind::Money;
-    if (word == u"qty")
-        return Kind::Quantity;
-    if (word == u"num")
-        return Kind::Number;
-    if (word == u"date")
-        return Kind::Date;
-    if (word == u"datetime")
-        return Kind::DateTime;
-    if (word == u"flag")
-        return Kind::Flag;
-    if (word == u"bytes")
-        return Kind::Bytes;
-    if (word == u"text")
-        return Kind::Text;
+    if (const auto known = kinds.constFind(word); known != kinds.cend())
+        return *known;
     const auto m = textRe.match(word);
     if (m.hasMatch()) {
         *width = m.captured(1).toInt();

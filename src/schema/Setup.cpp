@@ -99,6 +99,26 @@ void usage()
                  "The administrator's password is read from the terminal, or from standard input.\n";
 }
 
+// Runs the work on the set-up's own connection, which is closed and removed afterwards,
+// whether the work ends or throws.
+template <class Work>
+void onSetupConnection(const db::ConnectionSettings& settings, db::OpenMode mode, Work work)
+{
+    {
+        QSqlDatabase database = db::openConnection(settings, kConnectionName, mode);
+        try {
+            work(database);
+        } catch (...) {
+            database.close();
+            database = QSqlDatabase();
+            QSqlDatabase::removeDatabase(kConnectionName);
+            throw;
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(kConnectionName);
+}
+
 }  // namespace
 
 void createDatabase(const QString& connectionString, const QString& adminUserName, const QString& adminPassword)
@@ -133,54 +153,32 @@ void createDatabase(const QString& connectionString, const QString& adminUserNam
             created.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
     }
-    {
-        QSqlDatabase database = db::openConnection(settings, kConnectionName, db::OpenMode::CreateIfMissing);
-        try {
-            if (schema::hasSchema(database))
-                throw std::runtime_error(schema::storedVersion(database) < schema::kVersion
-                                             ? "The database already holds an older schema; nothing was changed. "
-                                               "Bring it up to date with ordermgmt-setup --upgrade --database ..."
-                                             : "The database already holds the schema; nothing was changed.");
-            if (settings.engine == db::Engine::SQLite)
-                db::exec(database, QStringLiteral("PRAGMA journal_mode = WAL"));
-            db::Transaction tx(database, db::Transaction::Lock::Immediate);
-            schema::createSchema(database);
-            db::exec(database,
-                     QStringLiteral("INSERT INTO \"User\" (Name, Type, Username, Password, SalesRep, Inactive, "
-                                    "EnteredDate, EnteredBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {admin, QStringLiteral("Admin"), admin, password::hash(adminPassword.trimmed()), 0, 0,
-                      QDateTime::currentDateTime(), admin});
-            tx.commit();
-            if (settings.engine == db::Engine::SQLite)
-                db::exec(database, QStringLiteral("PRAGMA optimize"));
-        } catch (...) {
-            database.close();
-            database = QSqlDatabase();
-            QSqlDatabase::removeDatabase(kConnectionName);
-            throw;
-        }
-        database.close();
-    }
-    QSqlDatabase::removeDatabase(kConnectionName);
+    onSetupConnection(settings, db::OpenMode::CreateIfMissing, [&](QSqlDatabase& database) {
+        if (schema::hasSchema(database))
+            throw std::runtime_error(schema::storedVersion(database) < schema::kVersion
+                                         ? "The database already holds an older schema; nothing was changed. "
+                                           "Bring it up to date with ordermgmt-setup --upgrade --database ..."
+                                         : "The database already holds the schema; nothing was changed.");
+        if (settings.engine == db::Engine::SQLite)
+            db::exec(database, QStringLiteral("PRAGMA journal_mode = WAL"));
+        db::Transaction tx(database, db::Transaction::Lock::Immediate);
+        schema::createSchema(database);
+        db::exec(database,
+                 QStringLiteral("INSERT INTO \"User\" (Name, Type, Username, Password, SalesRep, Inactive, "
+                                "EnteredDate, EnteredBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {admin, QStringLiteral("Admin"), admin, password::hash(adminPassword.trimmed()), 0, 0,
+                  QDateTime::currentDateTime(), admin});
+        tx.commit();
+        if (settings.engine == db::Engine::SQLite)
+            db::exec(database, QStringLiteral("PRAGMA optimize"));
+    });
 }
 
 int upgradeDatabase(const QString& connectionString)
 {
-    const db::ConnectionSettings settings = db::parseConnectionString(connectionString);
     int found = 0;
-    {
-        QSqlDatabase database = db::openConnection(settings, kConnectionName);
-        try {
-            found = schema::upgradeSchema(database);
-        } catch (...) {
-            database.close();
-            database = QSqlDatabase();
-            QSqlDatabase::removeDatabase(kConnectionName);
-            throw;
-        }
-        database.close();
-    }
-    QSqlDatabase::removeDatabase(kConnectionName);
+    onSetupConnection(db::parseConnectionString(connectionString), db::OpenMode::ExistingOnly,
+                      [&found](QSqlDatabase& database) { found = schema::upgradeSchema(database); });
     return found;
 }
 

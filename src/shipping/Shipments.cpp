@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "toolkit/Numbers.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace shipping {
@@ -40,6 +41,50 @@ QStringList texts(const ShipmentEntry& e)
     return {e.shipMethod, e.shipTo, e.shipToAddress1, e.shipToAddress2, e.shipToCity, e.shipToState, e.shipToZip,
             e.billTo,     e.billToAddress1, e.billToAddress2, e.billToCity, e.billToState, e.billToZip,
             e.trackNumber, e.memo};
+}
+
+// Two quantities closer than this are the same (REAL on SQLite; both engines keep four decimals).
+constexpr double kSameQuantity = 0.00005;
+
+// What the shipment stored of each order line before this save: nothing for a new shipment.
+QHash<qint64, double> storedQuantities(const QSqlDatabase& database, qint64 shipmentId)
+{
+    QHash<qint64, double> quantities;
+    if (shipmentId == 0)
+        return quantities;
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT Row, Qty FROM ShipmentItems WHERE ShipmentID = ?"), {shipmentId});
+    while (q.next())
+        quantities[db::toId(q.value(0))] += db::toNumber(q.value(1));
+    return quantities;
+}
+
+// Once the order's shipped quantities follow every shipment line stored now, this one's
+// included: the first line this save raised whose order line is now shipped beyond its
+// quantity ordered. A line that ships no more than this shipment stored before is never
+// refused, so an order line shipped beyond its quantity elsewhere leaves the others shippable.
+bool findExcess(const QSqlDatabase& database, const ShipmentEntry& entry, const QHash<qint64, double>& before,
+                SaveResult& result)
+{
+    QHash<qint64, QPair<double, double>> lines;  // Row: (ordered, shipped)
+    QSqlQuery q = db::exec(database,
+                           QStringLiteral("SELECT Row, COALESCE(Quantity, 0), COALESCE(Shipped, 0) FROM OrderItems "
+                                          "WHERE OrderID = ?"),
+                           {entry.orderId});
+    while (q.next())
+        lines.insert(db::toId(q.value(0)), {db::toNumber(q.value(1)), db::toNumber(q.value(2))});
+    for (const ShipmentLine& line : entry.lines) {
+        const auto stored = lines.constFind(line.row);
+        if (stored == lines.cend() || line.qty <= before.value(line.row) + kSameQuantity)
+            continue;
+        const auto [ordered, shipped] = *stored;
+        if (shipped > ordered + kSameQuantity) {
+            result.excessRow = line.row;
+            result.excessOrdered = ordered;
+            result.excessOthers = shipped - line.qty;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -284,6 +329,14 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
         result.outcome = SaveOutcome::TermsMissing;
         return result;
     }
+    if (entry.id != 0 && !db::exists(database, QStringLiteral("SELECT 1 FROM Shipment WHERE ID = ?"), {entry.id})) {
+        result.outcome = SaveOutcome::ShipmentMissing;
+        return result;
+    }
+    if (entry.loaded.isTaken() && shell::DocumentStamp::ofShipment(database, entry.orderId, entry.id) != entry.loaded) {
+        result.outcome = SaveOutcome::Changed;
+        return result;
+    }
 
     const qint64 revision = entry.revision.isEmpty() ? 0 : qint64(shell::readLeadingNumber(entry.revision)) + 1;
     QStringList columns = {QStringLiteral("EditedBy"), QStringLiteral("EditedDate"), QStringLiteral("CustomerID"),
@@ -308,15 +361,12 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
                                            values);
     } else {
         values << shipmentId;
-        const QSqlQuery update = db::exec(
-            database, QStringLiteral("UPDATE Shipment SET %1 = ? WHERE ID = ?").arg(columns.join(QStringLiteral(" = ?, "))),
-            values);
-        if (update.numRowsAffected() < 1) {
-            result.outcome = SaveOutcome::ShipmentMissing;
-            return result;
-        }
+        db::exec(database,
+                 QStringLiteral("UPDATE Shipment SET %1 = ? WHERE ID = ?").arg(columns.join(QStringLiteral(" = ?, "))),
+                 values);
     }
 
+    const QHash<qint64, double> before = storedQuantities(database, entry.id);
     db::exec(database, QStringLiteral("DELETE FROM ShipmentItems WHERE ShipmentID = ?"), {shipmentId});
     const QString insertLine =
         QStringLiteral("INSERT INTO ShipmentItems (ShipmentID, OrderID, Row, Qty, ItemName, ItemDescription, PONumber, "
@@ -327,8 +377,14 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
                  {shipmentId, entry.orderId, line.row, line.qty, stored(line.itemName), stored(line.itemDescription),
                   stored(line.poNumber), stored(line.jobNumber), entry.orderId, line.row});
 
-    const qint64 invoiceId = createInvoice(database, entry, shipmentId, now.date());
+    // The order's shipped quantities and status follow the lines stored; no order line may
+    // now be shipped beyond its quantity by this save (the transaction then rolls back).
     MainMod::UpdateOrderStatus(entry.orderId, 0, database);
+    if (findExcess(database, entry, before, result)) {
+        result.outcome = SaveOutcome::ExcessQuantity;
+        return result;
+    }
+    const qint64 invoiceId = createInvoice(database, entry, shipmentId, now.date());
     transaction.commit();
 
     result.shipmentId = shipmentId;

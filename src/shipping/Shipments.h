@@ -4,6 +4,7 @@
 // shipment with its invoice. Plain functions over a connection; every one throws db::DbError
 // when the database fails.
 #include "schema/Schema.h"
+#include "toolkit/DocumentStamp.h"
 #include "toolkit/EntryWindow.h"
 
 #include <QDate>
@@ -115,6 +116,8 @@ struct ShipmentEntry {
     double subtotal = 0;  // as the subtotal box shows it (two decimals)
     double total = 0;     // unrounded
     QList<ShipmentLine> lines;
+    // The shipment and its order as the window was filled from them; none to check nothing.
+    shell::DocumentStamp loaded;
 };
 
 // The text columns of a shipment save with their values, for the width check.
@@ -130,11 +133,18 @@ enum class SaveOutcome {
     ShipmentMissing,  // the opened shipment was deleted elsewhere; nothing written
     OrderMissing,     // the order was deleted elsewhere; nothing written
     TermsMissing,     // the terms were deleted elsewhere; nothing written
+    Changed,          // the shipment or its order changed since the window loaded them; nothing written
+    ExcessQuantity,   // a line would be shipped beyond its quantity ordered; nothing written
 };
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::Saved;
     qint64 shipmentId = 0;
     qint64 invoiceId = 0;
+    // ExcessQuantity: the first line refused, its quantity ordered and what the order's other
+    // shipments have stored of it.
+    qint64 excessRow = 0;
+    double excessOrdered = 0;
+    double excessOthers = 0;
 };
 
 // Stores the shipment, one line per entry line, its one invoice (added on the first save,
@@ -142,6 +152,13 @@ struct SaveResult {
 // shipment invoiced today and brings the order's shipped quantities and status up to date,
 // all in one transaction. Shipment.LocationID comes from the order, each line's ItemID from
 // its order line. Prints nothing: the caller prints the documents after this returns.
+//
+// Under the writer lock and before anything is written the save refuses, writing nothing: an
+// order, terms or opened shipment that are gone, and a shipment or order no longer as
+// entry.loaded says the window was filled (Changed; without a stamp this is not checked).
+// A line that raises its order line's shipped total, summed over every shipment line stored
+// now, beyond the quantity ordered is refused too (ExcessQuantity): the transaction is rolled
+// back and nothing stays written.
 SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry, const QString& userName,
                         const QDateTime& now = QDateTime::currentDateTime());
 

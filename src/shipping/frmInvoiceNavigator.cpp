@@ -64,22 +64,15 @@ frmInvoiceNavigator::frmInvoiceNavigator()
     MainMod::attachTypeAhead(cmbInvoice);
     setDefaultButton(btnFind);
 
-    connect(btnFind, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { UpdateGrids(); }); });
-    connect(btnClear, &QPushButton::clicked, this, [this] { btnClear_Click(); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
-    connect(btnPrintInvoice, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnPrintInvoice_Click(); }); });
-    connect(btnDeletePayment, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnDeletePayment_Click(); }); });
-    connect(vsfgInvoices, &shell::FlexGrid::AfterRowColChange, this, [this](int, int, int newRow, int) {
-        shell::RunGuarded([this, newRow] { vsfgInvoices_AfterRowColChange(newRow); });
-    });
+    connectSearchButtons(btnFind, btnClear, btnExit, [this] { btnClear_Click(); });
+    onClick(btnPrintInvoice, this, &frmInvoiceNavigator::btnPrintInvoice_Click);
+    onClick(btnDeletePayment, this, &frmInvoiceNavigator::btnDeletePayment_Click);
+    onRowChange(vsfgInvoices, this, &frmInvoiceNavigator::vsfgInvoices_AfterRowColChange);
 }
 
 void frmInvoiceNavigator::Form_Load()
 {
-    placeNavigator(9000);
-    shell::RunGuarded([this] { LoadSearchLists(); });
-    vsfgInvoices->setRows(0);
-    vsfgPayments->setRows(0);
+    loadNavigator(9000);
 }
 
 void frmInvoiceNavigator::LoadSearchLists()
@@ -112,7 +105,7 @@ void frmInvoiceNavigator::UpdateGrids()
 
 void frmInvoiceNavigator::vsfgInvoices_AfterRowColChange(int newRow)
 {
-    if (newRow < 1 || newRow >= vsfgInvoices->Rows())
+    if (!vsfgInvoices->IsDataRow(newRow))
         return;
     const QString invoice = vsfgInvoices->TextMatrix(newRow, 0);
     Frame3->setTitle(QStringLiteral("Invoice ") + invoice + QStringLiteral(" Payments"));
@@ -136,8 +129,8 @@ void frmInvoiceNavigator::btnDeletePayment_Click()
 {
     if (!shell::CheckPermission(QStringLiteral("Delete Payments"), shell::Refusal::Save))
         return;
-    const int row = vsfgPayments->Row();
-    if (row < 1 || row >= vsfgPayments->Rows()) {
+    const int row = vsfgPayments->DataRow();
+    if (!row) {
         shell::MsgBox(QStringLiteral("No payment selected."), QStringLiteral("No Payment Selected"));
         return;
     }
@@ -152,8 +145,8 @@ void frmInvoiceNavigator::btnPrintInvoice_Click()
 {
     if (!shell::CheckPermission(QStringLiteral("Invoice Report"), shell::Refusal::RunReport))
         return;
-    const int row = vsfgInvoices->Row();
-    if (row < 1 || row >= vsfgInvoices->Rows()) {
+    const int row = vsfgInvoices->DataRow();
+    if (!row) {
         shell::MsgBox(QStringLiteral("You must select an Invoice."), QStringLiteral("Invalid Selection"));
         return;
     }

@@ -1,16 +1,8 @@
 #pragma once
 // The invoice navigator: finds invoices by customer, invoice number and invoice date, lists
 // the payments of the chosen invoice, deletes single payments and previews an invoice.
+#include "toolkit/Fwd.h"
 #include "toolkit/NavigatorWindow.h"
-
-class QCheckBox;
-class QDateEdit;
-class QPushButton;
-
-namespace shell {
-class FlexGrid;
-class IdCombo;
-}  // namespace shell
 
 class frmInvoiceNavigator : public shell::NavigatorWindow {
     Q_OBJECT
@@ -25,7 +17,7 @@ protected:
     void Form_Load() override;
 
 private:
-    void LoadSearchLists();
+    void LoadSearchLists() override;
     void vsfgInvoices_AfterRowColChange(int newRow);
     void btnClear_Click();
     void btnDeletePayment_Click();

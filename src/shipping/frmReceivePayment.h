@@ -3,16 +3,7 @@
 // invoice's terms or any other reduction) against one invoice of one customer, showing the
 // invoice's balance, the proposed discount and what remains. Stays open for the next payment.
 #include "toolkit/ChildWindow.h"
-
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
-
-namespace shell {
-class FormattedEdit;
-class IdCombo;
-}  // namespace shell
+#include "toolkit/Fwd.h"
 
 class frmReceivePayment : public shell::ChildWindow {
     Q_OBJECT

@@ -254,13 +254,9 @@ frmShipmentEntry::frmShipmentEntry()
     connect(cmbOrder, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { cmbOrder_Click(); }); });
     connect(vsfgItems, &shell::FlexGrid::BeforeEdit, this, &frmShipmentEntry::vsfgItems_BeforeEdit);
     connect(vsfgItems, &shell::FlexGrid::AfterEdit, this, &frmShipmentEntry::vsfgItems_AfterEdit);
-    const auto onClick = [this](QPushButton* b, void (frmShipmentEntry::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnDelete, &frmShipmentEntry::btnDelete_Click);
-    onClick(btnShipAll, &frmShipmentEntry::btnShipAll_Click);
-    onClick(btnSave, &frmShipmentEntry::btnSave_Click);
-    onClick(btnExit, &frmShipmentEntry::btnExit_Click);
+    shell::onClicks(this, {{btnDelete, &frmShipmentEntry::btnDelete_Click},
+                           {btnShipAll, &frmShipmentEntry::btnShipAll_Click},
+                           {btnSave, &frmShipmentEntry::btnSave_Click}, {btnExit, &frmShipmentEntry::btnExit_Click}});
 }
 
 // ---- Opening ----
@@ -287,21 +283,22 @@ void frmShipmentEntry::Form_Load()
 
 namespace {
 
-// Closes an open shipment window without saving and opens a fresh one.
-frmShipmentEntry* freshWindow()
+// Closes an open shipment window without saving, opens a fresh one and starts it with the
+// window's step for the ID given (a failure is reported).
+frmShipmentEntry* freshWindow(void (frmShipmentEntry::*start)(const QString&), const QString& id)
 {
     if (frmShipmentEntry* open = shell::findWindow<frmShipmentEntry>())
         open->Unload();
-    return shell::openWindow<frmShipmentEntry>();
+    frmShipmentEntry* w = shell::openWindow<frmShipmentEntry>();
+    shell::RunGuarded([w, start, id] { (w->*start)(id); });
+    return w;
 }
 
 }  // namespace
 
 frmShipmentEntry* frmShipmentEntry::NewShipment(const QString& orderID)
 {
-    frmShipmentEntry* w = freshWindow();
-    shell::RunGuarded([w, orderID] { w->startNewShipment(orderID); });
-    return w;
+    return freshWindow(&frmShipmentEntry::startNewShipment, orderID);
 }
 
 frmShipmentEntry* frmShipmentEntry::NewShipment(qint64 orderID)
@@ -311,9 +308,7 @@ frmShipmentEntry* frmShipmentEntry::NewShipment(qint64 orderID)
 
 frmShipmentEntry* frmShipmentEntry::OpenShipment(const QString& shipmentID)
 {
-    frmShipmentEntry* w = freshWindow();
-    shell::RunGuarded([w, shipmentID] { w->openStoredShipment(shipmentID); });
-    return w;
+    return freshWindow(&frmShipmentEntry::openStoredShipment, shipmentID);
 }
 
 frmShipmentEntry* frmShipmentEntry::OpenShipment(qint64 shipmentID)
@@ -376,10 +371,13 @@ void frmShipmentEntry::openStoredShipment(const QString& shipmentID)
 {
     shell::Hourglass hourglass;
     txtNewShipment->setText(QStringLiteral("no"));
+    // The stamp first: a save landing between it and the reads below is refused, not lost.
+    const shell::DocumentStamp stamp = shell::DocumentStamp::ofShipment(MainMod::g_Connection, 0, shipmentID.toLongLong());
     const std::optional<shipping::StoredShipment> found =
         shipping::loadShipment(MainMod::g_Connection, shipmentID.toLongLong());
     if (!found)
         return;
+    m_loaded = stamp;
     const shipping::StoredShipment& s = *found;
     selectId(cmbCustomer, s.customerId, s.customerName);
     cmbOrder->AddItem(shipping::orderEntryText(s.orderNumber, s.orderDate), s.orderId);
@@ -449,6 +447,7 @@ void frmShipmentEntry::ClearForm()
         box->clear();
     vsfgItems->setRows(0);
     vsfgItemsCopy->setRows(0);
+    m_loaded = {};
 }
 
 void frmShipmentEntry::cmbOrder_Click()
@@ -462,6 +461,7 @@ void frmShipmentEntry::FillOrder(const QString& orderID)
     if (isOpenedShipment() || cmbOrder->Text().isEmpty())
         return;
     shell::Hourglass hourglass;
+    m_loaded = shell::DocumentStamp::ofShipment(MainMod::g_Connection, orderID.toLongLong(), 0);
     const std::optional<shipping::OrderHeader> found = shipping::loadOrderHeader(MainMod::g_Connection, orderID.toLongLong());
     if (found) {
         const shipping::OrderHeader& o = *found;
@@ -676,6 +676,7 @@ void frmShipmentEntry::btnSave_Click()
             return;
     if (!shell::CheckNumbers(QStringLiteral("Shipment"), shipping::numberValues(e), m_labels))
         return;
+    e.loaded = m_loaded;
 
     shipping::SaveResult saved;
     {
@@ -694,6 +695,17 @@ void frmShipmentEntry::btnSave_Click()
     case shipping::SaveOutcome::TermsMissing:
         shell::MsgBox(QStringLiteral("The terms of this order have been deleted at another workstation, so nothing was saved."),
                       QStringLiteral("Terms Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        return;
+    case shipping::SaveOutcome::Changed:
+        shell::MsgBox(shell::changedElsewhereText(QStringLiteral("shipment")), windowTitle(), shell::Buttons::Ok,
+                      shell::Icon::Exclamation);
+        return;
+    case shipping::SaveOutcome::ExcessQuantity:
+        shell::MsgBox(QStringLiteral("Quantity Shipped cannot be greater than Quantity Ordered: line %1 has %2 ordered and %3 "
+                                     "shipped by other shipments. Nothing was saved.")
+                          .arg(saved.excessRow)
+                          .arg(shell::plainNumber(saved.excessOrdered), shell::plainNumber(saved.excessOthers)),
+                      QStringLiteral("Excess Quantity Shipped"), shell::Buttons::Ok, shell::Icon::Exclamation);
         return;
     case shipping::SaveOutcome::Saved:
         break;

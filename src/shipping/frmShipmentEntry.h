@@ -6,21 +6,11 @@
 // follows, and the invoice and packing slip are printed. A stored shipment is opened again by
 // the shipment navigator, to be changed and saved as a new revision, or deleted.
 #include "toolkit/ChildWindow.h"
+#include "toolkit/DocumentStamp.h"
+#include "toolkit/Fwd.h"
 
 #include <QHash>
 #include <QString>
-
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QDateEdit;
-class QTabWidget;
-
-namespace shell {
-class FlexGrid;
-class FormattedEdit;
-class IdCombo;
-}  // namespace shell
 
 class frmShipmentEntry : public shell::ChildWindow {
     Q_OBJECT
@@ -117,4 +107,5 @@ private:
     QPushButton* btnExit;
 
     QHash<QString, QString> m_labels;  // the boxes by column, for the width check
+    shell::DocumentStamp m_loaded;     // the stored shipment and order the window was filled from
 };

@@ -67,24 +67,17 @@ frmShipmentNavigator::frmShipmentNavigator()
     MainMod::attachTypeAhead(cmbCustomer);
     setDefaultButton(btnFind);
 
-    connect(btnFind, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { UpdateGrids(); }); });
-    connect(btnClear, &QPushButton::clicked, this, [this] { btnClear_Click(); });
-    connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
-    connect(btnPrintPackSlip, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { printShipmentDocument(false); }); });
-    connect(btnPrintBOL, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { printShipmentDocument(true); }); });
-    connect(vsfgShipments, &shell::FlexGrid::AfterRowColChange, this, [this](int, int, int newRow, int) {
-        shell::RunGuarded([this, newRow] { vsfgShipments_AfterRowColChange(newRow); });
-    });
-    connect(vsfgShipments, &shell::FlexGrid::DblClick, this, [this] { shell::RunGuarded([this] { vsfgShipments_DblClick(); }); });
+    connectSearchButtons(btnFind, btnClear, btnExit, [this] { btnClear_Click(); });
+    onClick(btnPrintPackSlip, this, [this] { printShipmentDocument(false); });
+    onClick(btnPrintBOL, this, [this] { printShipmentDocument(true); });
+    onRowChange(vsfgShipments, this, &frmShipmentNavigator::vsfgShipments_AfterRowColChange);
+    connect(vsfgShipments, &FlexGrid::DblClick, this, guarded(this, &frmShipmentNavigator::vsfgShipments_DblClick));
 }
 
 void frmShipmentNavigator::Form_Load()
 {
     MainMod::g_ShipmentNavigatorOpen = true;
-    placeNavigator(9500);
-    shell::RunGuarded([this] { LoadSearchLists(); });
-    vsfgShipments->setRows(0);
-    vsfgItems->setRows(0);
+    loadNavigator(9500);
 }
 
 void frmShipmentNavigator::Form_Unload()
@@ -118,7 +111,7 @@ void frmShipmentNavigator::UpdateGrids()
 
 void frmShipmentNavigator::vsfgShipments_AfterRowColChange(int newRow)
 {
-    if (newRow < 1 || newRow >= vsfgShipments->Rows())
+    if (!vsfgShipments->IsDataRow(newRow))
         return;
     QSqlQuery lines =
         shipping::shipmentLines(MainMod::g_Connection, vsfgShipments->TextMatrix(newRow, kShipmentIdCol).toLongLong());
@@ -128,7 +121,7 @@ void frmShipmentNavigator::vsfgShipments_AfterRowColChange(int newRow)
 void frmShipmentNavigator::vsfgShipments_DblClick()
 {
     const int row = vsfgShipments->MouseRow();
-    if (row < 1 || row >= vsfgShipments->Rows() || vsfgShipments->MouseCol() < 0)
+    if (!vsfgShipments->IsDataRow(row) || vsfgShipments->MouseCol() < 0)
         return;
     // The shipment window saves and deletes without a check of its own: ask as its menu does.
     if (!shell::CheckPermission(QStringLiteral("Shipment Entry"), shell::Refusal::Screen))
@@ -150,8 +143,8 @@ void frmShipmentNavigator::printShipmentDocument(bool billOfLading)
     if (!shell::CheckPermission(billOfLading ? QStringLiteral("Bill of Lading Report") : QStringLiteral("Packing Slip Report"),
                                 shell::Refusal::RunReport))
         return;
-    const int row = vsfgShipments->Row();
-    if (row < 1 || row >= vsfgShipments->Rows()) {
+    const int row = vsfgShipments->DataRow();
+    if (!row) {
         shell::MsgBox(QStringLiteral("You must select a Shipment."), QStringLiteral("Invalid Selection"));
         return;
     }

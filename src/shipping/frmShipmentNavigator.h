@@ -2,17 +2,8 @@
 // The shipment navigator: finds saved shipments by customer, order number, tracking number
 // and ship date, shows the lines of the chosen one, previews its packing slip or bill of
 // lading, and opens it in the shipment window by a double click.
+#include "toolkit/Fwd.h"
 #include "toolkit/NavigatorWindow.h"
-
-class QCheckBox;
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
-
-namespace shell {
-class FlexGrid;
-class IdCombo;
-}  // namespace shell
 
 class frmShipmentNavigator : public shell::NavigatorWindow {
     Q_OBJECT
@@ -28,7 +19,7 @@ protected:
     void Form_Unload() override;
 
 private:
-    void LoadSearchLists();
+    void LoadSearchLists() override;
     void vsfgShipments_AfterRowColChange(int newRow);
     void vsfgShipments_DblClick();
     void btnClear_Click();

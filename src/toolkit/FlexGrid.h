@@ -13,6 +13,8 @@
 // Filling many rows: setRedraw(false), AddItem..., setRedraw(true) (FillList does it), so the
 // view is told once. Row and column numbers are always grid numbers: hidden rows and columns
 // keep theirs, and dragged columns keep their numbers too.
+#include "toolkit/MessageBox.h"
+
 #include <QColor>
 #include <QHash>
 #include <QStringList>
@@ -100,6 +102,10 @@ public:
     // The row and column under the mouse at its last press or double click: the header row is
     // 0 (with a fixed row), -1 is outside any row or column.
     int MouseRow() const { return m_mouseRow; }
+    // Whether the row is a data row (neither fixed nor past the last row).
+    bool IsDataRow(int row) const { return isDataRow(row); }
+    // The current row when it is a data row, else 0.
+    int DataRow() const { return isDataRow(m_row) ? m_row : 0; }
     int MouseCol() const { return m_mouseCol; }
 
     // ---- Behaviour ----
@@ -235,5 +241,15 @@ private:
     bool m_refreshing = false;      // the view is being told of a change     // the rows were emptied: show the next ones from the top
     std::unique_ptr<FlexGridModel> m_model;
 };
+
+// Runs the window's handler through RunGuarded with the new row, after every change of the
+// grid's current cell.
+template <class W>
+void onRowChange(FlexGrid* grid, W* window, void (W::*handler)(int newRow))
+{
+    QObject::connect(grid, &FlexGrid::AfterRowColChange, window, [window, handler](int, int, int newRow, int) {
+        RunGuarded([window, handler, newRow] { (window->*handler)(newRow); });
+    });
+}
 
 }  // namespace shell

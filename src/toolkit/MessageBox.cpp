@@ -2,6 +2,7 @@
 
 #include "session/MainMod.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -92,6 +93,11 @@ bool RunGuarded(const std::function<void()>& action)
                Icon::Critical);
     }
     return false;
+}
+
+void onClick(QAbstractButton* button, QObject* context, std::function<void()> action)
+{
+    QObject::connect(button, &QAbstractButton::clicked, context, [action = std::move(action)] { RunGuarded(action); });
 }
 
 bool CheckPermission(const QString& permissionName, Refusal refusal)

@@ -3,6 +3,11 @@
 // give the answer (setMsgBoxHandler).
 #include <QString>
 #include <functional>
+#include <initializer_list>
+#include <utility>
+
+class QAbstractButton;
+class QObject;
 
 namespace shell {
 
@@ -32,6 +37,30 @@ void ShowRefusal(Refusal refusal);
 // Runs a user action. A failure (a database error or any other exception) is reported in a
 // message box and the program goes on. Returns false when the action failed.
 bool RunGuarded(const std::function<void()>& action);
+
+// A slot that runs the window's handler through RunGuarded (for any signal: connect(grid,
+// &FlexGrid::DblClick, this, guarded(this, &frmX::grid_DblClick))).
+template <class W>
+auto guarded(W* window, void (W::*handler)())
+{
+    return [window, handler] { RunGuarded([window, handler] { (window->*handler)(); }); };
+}
+
+// Runs the action through RunGuarded whenever the button is clicked, while the context lives.
+void onClick(QAbstractButton* button, QObject* context, std::function<void()> action);
+// The same for a handler of the window (the context).
+template <class W>
+void onClick(QAbstractButton* button, W* window, void (W::*handler)())
+{
+    onClick(button, window, std::function<void()>([window, handler] { (window->*handler)(); }));
+}
+// Each button's click runs its handler of the window.
+template <class W>
+void onClicks(W* window, std::initializer_list<std::pair<QAbstractButton*, void (W::*)()>> clicks)
+{
+    for (const auto& [button, handler] : clicks)
+        onClick(button, window, handler);
+}
 
 // Asks the permission; when refused shows the refusal and answers false.
 bool CheckPermission(const QString& permissionName, Refusal refusal);

@@ -20,12 +20,8 @@ NameChangeWindow::NameChangeWindow(const QString& caption)
     txtNewName = new QLineEdit(this);
     txtNewName->setObjectName(QStringLiteral("txtNewName"));
     txtNewName->setMaxLength(32767);
-    btnChange = new QPushButton(QStringLiteral("Change"), this);
-    btnChange->setObjectName(QStringLiteral("btnChange"));
-    btnChange->setAutoDefault(false);
-    btnExit = new QPushButton(QStringLiteral("Exit"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnExit->setAutoDefault(false);
+    btnChange = shell::commandButton(this, "Change", "btnChange");
+    btnExit = shell::commandButton(this, "Exit", "btnExit");
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Old Name"), this), 0, 0);
@@ -44,7 +40,7 @@ NameChangeWindow::NameChangeWindow(const QString& caption)
 
     shell::setTabOrder({txtNewName, btnChange, btnExit});
     shell::setSelectAllOnFocus(txtNewName);
-    connect(btnChange, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnChange_Click(); }); });
+    shell::onClick(btnChange, this, [this] { btnChange_Click(); });
     connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
 }
 
@@ -62,4 +58,25 @@ void NameChangeWindow::setOldName(const QString& name)
 void NameChangeWindow::btnExit_Click()
 {
     Unload();
+}
+
+std::optional<QString> NameChangeWindow::checkedNewName(const QString& permission, const QString& table) const
+{
+    if (!shell::CheckPermission(permission, shell::Refusal::Save))
+        return std::nullopt;
+    if (txtNewName->text().isEmpty()) {
+        shell::MsgBox(QStringLiteral("New Name is a required field."), QStringLiteral("Required Field"));
+        return std::nullopt;
+    }
+    const QString newName = txtNewName->text().trimmed();
+    if (!shell::CheckWidths(table, {{QStringLiteral("Name"), newName}}, {{QStringLiteral("Name"), QStringLiteral("New Name")}}))
+        return std::nullopt;
+    return newName;
+}
+
+bool NameChangeWindow::confirmChange(const QString& noun) const
+{
+    return shell::MsgBox(QStringLiteral("Are you sure you want to change this ") + noun + QStringLiteral("'s name to ") +
+                             txtNewName->text() + QStringLiteral("?"),
+                         QStringLiteral("Confirm Change"), shell::Buttons::YesNo) == shell::Answer::Yes;
 }

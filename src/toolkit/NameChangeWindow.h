@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QLineEdit;
 class QPushButton;
 
@@ -21,6 +23,13 @@ protected:
     void Form_Load() override;
     virtual void btnChange_Click() = 0;
     void btnExit_Click();
+
+    // The checks a rename makes first, each refusal told: the permission, a new name given,
+    // and its width in the Name column of the table. Answers the new name without the blanks
+    // around it; nothing when refused.
+    std::optional<QString> checkedNewName(const QString& permission, const QString& table) const;
+    // "Are you sure you want to change this <noun>'s name to <new name>?" answered Yes.
+    bool confirmChange(const QString& noun) const;
 
     QLineEdit* txtOldName;
     QLineEdit* txtNewName;

@@ -2,6 +2,7 @@
 
 #include "toolkit/EntryWindow.h"
 #include "toolkit/FlexGrid.h"
+#include "toolkit/MessageBox.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -117,6 +118,22 @@ NavigatorWindow::NavigatorWindow(const QString& searchCaption, const QString& re
     };
     m_resultGrid = grid(Frame2, resultGridName, layout.frameHeight - 360);
     m_detailGrid = grid(Frame3, detailGridName, layout.detailGridHeight > 0 ? layout.detailGridHeight : layout.frameHeight - 360);
+}
+
+void NavigatorWindow::loadNavigator(int widthTwips)
+{
+    placeNavigator(widthTwips);
+    RunGuarded([this] { LoadSearchLists(); });
+    m_resultGrid->setRows(0);
+    m_detailGrid->setRows(0);
+}
+
+void NavigatorWindow::connectSearchButtons(QPushButton* find, QPushButton* clear, QPushButton* exit,
+                                           std::function<void()> clearing)
+{
+    onClick(find, this, [this] { UpdateGrids(); });
+    onClick(clear, this, std::move(clearing));
+    onClick(exit, this, [this] { Unload(); });
 }
 
 void NavigatorWindow::placeNavigator(int widthTwips)

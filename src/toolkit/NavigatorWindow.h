@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QRect>
 
+#include <functional>
+
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -77,6 +79,14 @@ protected:
     // The load's placement: top left, 0.9 times the main window's height, the given width
     // (wider by what the search frame needs, see makeRoomInSearchFrame).
     void placeNavigator(int widthTwips);
+    // The load: the placement above, the search lists filled (a failure is reported) and both
+    // grids emptied.
+    void loadNavigator(int widthTwips);
+    // Fills the lists of the search frame as the window loads.
+    virtual void LoadSearchLists() {}
+    // Find runs the search, Clear the window's clearing and Exit closes the window, each
+    // through RunGuarded.
+    void connectSearchButtons(QPushButton* find, QPushButton* clear, QPushButton* exit, std::function<void()> clearing);
     // A button in the detail frame that the resize rule keeps at the frame's lower right.
     void setDetailButton(QWidget* button) { m_detailButton = button; }
     void resizeEvent(QResizeEvent* event) override;

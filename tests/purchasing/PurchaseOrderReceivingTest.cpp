@@ -3,6 +3,7 @@
 #include "EntryFixture.h"
 
 #include "reports/ReportTestSupport.h"
+#include "support/OpenedDocuments.h"
 
 using namespace purchasetest;
 
@@ -394,6 +395,49 @@ TEST_P(PurchaseOrderReceivingTest, AnOrdersLifeThroughTheWindowKeepsTheCountersE
     EXPECT_TRUE(counterRows().isEmpty());
     EXPECT_EQ(receipts(po), (QStringList {s("#1 row3 Sprocket 1 1 0.5 1"), s("#2 row1 Widget 4 10 6 16"),
                                           s("#2 row3 Gadget 2 20 4 6")}));
+}
+
+TEST_P(PurchaseOrderReceivingTest, AWindowOpenedBeforeAnotherWorkstationsReceiptSavesNothingOverIt)
+{
+    const qint64 po = storeOrder(acme, home, {line(1, s("Widget"), widget, s("10"), s("0"), s("2.5"))});
+    setCounters(widget, home, 0, 10);
+    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+
+    // Meanwhile the other workstation receives 4 on the line.
+    purchasing::SaveInput other = testsupport::purchaseOrderAsOpened(otherWorkstation(), po);
+    other.lines[0][purchasing::ColReceived] = s("4");
+    ASSERT_EQ(purchasing::savePurchaseOrder(otherWorkstation(), other).receiptNumber, 1);
+
+    // This window, opened before the receipt, saves a memo.
+    box("txtMemo")->setText(s("call first"));
+    messages.clear();
+    messages.answerNext(shell::Answer::No);  // landed cost
+    click("btnSave");
+    ASSERT_EQ(messages.count(), 2);
+    testsupport::RecordedMessage refusal = messages.last();
+    EXPECT_EQ(refusal.text, s("This purchase order was changed at another workstation after you opened it. Close it and "
+                              "open it again to see the changes."));
+    EXPECT_EQ(refusal.title, s("Purchase Order Entry/Receipt"));
+    EXPECT_EQ(refusal.icon, shell::Icon::Exclamation);
+    ASSERT_TRUE(window()) << "the window stays open with what was typed";
+    EXPECT_EQ(text("txtMemo"), s("call first"));
+    EXPECT_TRUE(documents.calls.empty());
+    EXPECT_EQ(storedLines(po), QStringList {s("1 Widget 10 4 25 %1").arg(widget)});
+    EXPECT_EQ(header(po)["memo"].toString(), s("rush"));
+    EXPECT_EQ(receipts(po), QStringList {s("#1 row1 Widget 4 10 4 8")});
+    EXPECT_EQ(counters(widget, home), s("4/6"));
+
+    // Closed and opened again, it shows the receipt and saves the memo.
+    click("btnExit");
+    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    EXPECT_EQ(rows("vsfgItems", {4}), QStringList {s("4")});
+    box("txtMemo")->setText(s("call first"));
+    messages.answerNext(shell::Answer::No);
+    click("btnSave");
+    EXPECT_FALSE(window());
+    EXPECT_EQ(header(po)["memo"].toString(), s("call first"));
+    EXPECT_EQ(storedLines(po), QStringList {s("1 Widget 10 4 25 %1").arg(widget)});
+    EXPECT_EQ(counters(widget, home), s("4/6"));
 }
 
 INSTANTIATE_DB_TEST(PurchaseOrderReceivingTest);

@@ -2,6 +2,8 @@
 // check, landed cost, stock posting, scans, all or nothing; on both engines.
 #include "PurchaseFixture.h"
 
+#include "support/OpenedDocuments.h"
+
 #include <QThread>
 
 #include <atomic>
@@ -30,11 +32,7 @@ protected:
         in.freight = s("30");
         in.misc = s("5");
         in.lines = lines;
-        const purchasing::Totals t = purchasing::computeTotals(lines, in.freight, in.misc);
-        in.subTotal = t.subTotal;
-        in.total = t.total;
-        in.totalCubes = t.cubes;
-        in.totalWeight = t.weight;
+        testsupport::fillTotals(in);
         in.userName = s("admin");
         in.today = QDate::currentDate();
         return in;

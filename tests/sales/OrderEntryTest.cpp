@@ -162,6 +162,40 @@ TEST_P(OrderEntryTest, ASecondPickKeepsFreightAndRecalculatesTheTotals)
     EXPECT_EQ(grid()->Rows(), 2) << "the lines stay";
 }
 
+TEST_P(OrderEntryTest, ACustomerDeletedAtAnotherWorkstationIsNamedAndNeverSaved)
+{
+    openOrderWindow();
+    fillHeader(s("Beta Co"));
+    insertLine(s("Chair"), s("2"), s("10"));
+    ASSERT_EQ(box("lblSubTotal")->text(), s("20"));
+
+    // Picked after another workstation deleted it: said so, the lines' totals kept.
+    db::exec(otherWorkstation(), s("DELETE FROM Customer WHERE ID = ?"), {alpha});
+    messages.clear();
+    chooseCustomer(s("Alpha Inc"));
+    QCoreApplication::processEvents();
+    testsupport::expectOneMessage(messages,
+                                  s("This customer has been deleted at another workstation. Choose another customer."),
+                                  s("Customer Not Found"), shell::Icon::Exclamation);
+    EXPECT_EQ(list("cmbCustomer")->ListIndex(), -1);
+    EXPECT_FALSE(entries("cmbCustomer").contains(s("Alpha Inc")));
+    EXPECT_EQ(box("lblSubTotal")->text(), s("20"));
+    EXPECT_EQ(box("lblTotal")->text(), s("20"));
+
+    // Chosen before another workstation deleted it: the save refuses the order.
+    fillHeader(s("Beta Co"));
+    db::exec(otherWorkstation(), s("DELETE FROM Customer WHERE ID = ?"), {beta});
+    messages.clear();
+    click("btnSave");
+    testsupport::expectOneMessage(messages,
+                                  s("The customer of this order has been deleted at another workstation, so nothing was "
+                                    "saved."),
+                                  s("Customer Not Found"), shell::Icon::Exclamation);
+    EXPECT_EQ(label("lblID")->text(), QString());
+    EXPECT_EQ(grid()->Rows(), 2);
+    EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT COUNT(*) FROM Orders"))), 0);
+}
+
 TEST_P(OrderEntryTest, AMoneyBoxLeftWithLettersIsPutBackToZero)
 {
     openOrderWindow();

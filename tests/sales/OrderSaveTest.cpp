@@ -3,6 +3,7 @@
 #include "OrderFixture.h"
 
 #include "sales/Orders.h"
+#include "shipping/Shipments.h"
 
 #include <QApplication>
 
@@ -77,7 +78,9 @@ TEST_P(OrderSaveTest, EveryFieldAndLineSurvivesSaveAndReopen)
     box("txtMisc")->setText(s("4.5"));
     w->UpdateTotals();
     const QMap<QString, QString> before = headerTexts();
-    const QList<QStringList> linesBefore = allGridRows();
+    QList<QStringList> linesBefore = allGridRows();
+    for (QStringList& line : linesBefore)
+        line.last() = line.first();  // once saved, each line is known by the number it is stored under
 
     const QDateTime start = QDateTime::currentDateTime().addSecs(-2);
     click("btnSave");
@@ -336,7 +339,10 @@ TEST_P(OrderSaveTest, SavingRecalculatesTheStatusUnlessTheOrderIsVoid)
     click("btnSave");
     EXPECT_EQ(orderRow(id).value("status").toString(), s("Partially Shipped"));
     EXPECT_DOUBLE_EQ(db::toNumber(lineRow(id, 1).value("shipped")), 2);
-    EXPECT_EQ(label("lblStatus")->text(), s("Open")) << "the label keeps what it showed";
+    EXPECT_EQ(label("lblStatus")->text(), s("Partially Shipped")) << "the window shows the order as stored";
+    EXPECT_EQ(gridColumn(4), (QStringList {s("2"), s("0")}));
+    click("btnSave");
+    EXPECT_TRUE(messages.empty()) << "a second save follows the first";
 
     // Void: the status stays and the lines keep the shipped values of the grid.
     db::exec(conn(), s("UPDATE Orders SET Status = 'Void' WHERE ID = ?"), {id});
@@ -491,6 +497,106 @@ TEST_P(OrderSaveTest, DeleteRemovesTheOrderWithShipmentsAndInvoicesButKeepsPayme
     click("btnDelete");
     EXPECT_EQ(shell::findWindow<frmOrderEntry>(), nullptr);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Orders")), 1);
+}
+
+TEST_P(OrderSaveTest, ALineRemovedInAWindowNeverHandsItsShipmentToAnotherItem)
+{
+    const qint64 id = storeOrder(s("Open"), {{chair, 1, 0}, {desk, 4, 0}, {chair, 3, 0}});
+    openOrderWindow()->OpenOrder(id);
+    selectLine(1);
+    messages.answerNext(shell::Answer::Yes);
+    click("btnRemove");
+    ASSERT_EQ(gridColumn(1), (QStringList {s("Desk"), s("Chair")}));
+
+    // Meanwhile two desks of line 2 are shipped at the other workstation.
+    shipping::ShipmentEntry shipment;
+    shipment.orderId = id;
+    shipment.customerId = alpha;
+    shipment.termsId = net30;
+    shipment.shipDate = QDate::currentDate();
+    shipment.lines = {{1, 0, s("Chair"), {}, {}, {}}, {2, 2, s("Desk"), {}, {}, {}}, {3, 0, s("Chair"), {}, {}, {}}};
+    ASSERT_EQ(shipping::saveShipment(otherWorkstation(), shipment, s("other")).outcome, shipping::SaveOutcome::Saved);
+
+    messages.clear();
+    click("btnSave");
+    testsupport::expectOneMessage(messages,
+                                  s("This order was changed at another workstation after you opened it. Close it and open "
+                                    "it again to see the changes."),
+                                  s("Order Entry"), shell::Icon::Exclamation);
+    EXPECT_EQ(gridColumn(1), (QStringList {s("Desk"), s("Chair")})) << "the window keeps the removal";
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM OrderItems WHERE OrderID = ?"), {id}), 3);
+    EXPECT_EQ(lineRow(id, 2).value("itemname").toString(), s("Desk"));
+    EXPECT_DOUBLE_EQ(db::toNumber(lineRow(id, 2).value("shipped")), 2);
+    EXPECT_DOUBLE_EQ(db::toNumber(lineRow(id, 1).value("shipped")), 0);
+}
+
+TEST_P(OrderSaveTest, ASaveNeverMovesOrDropsAStoredLineThatHasShipped)
+{
+    // Each case: the lines saved as (line number, the stored line it was loaded from; 0 for
+    // a new line), over an order whose line 2 has shipped 2 and line 3 only 0.
+    struct Case {
+        const char* name;
+        QList<QPair<int, int>> lines;
+        sales::SaveResult result;
+    };
+    const QList<Case> cases = {
+        {"every line kept", {{1, 1}, {2, 2}, {3, 3}}, sales::SaveResult::Updated},
+        {"line 1 removed, the rest renumbered", {{1, 2}, {2, 3}}, sales::SaveResult::ShippedLineMoved},
+        {"the shipped line removed", {{1, 1}, {2, 3}}, sales::SaveResult::ShippedLineMoved},
+        {"a new line in the shipped line's place", {{1, 1}, {2, 0}, {3, 3}}, sales::SaveResult::ShippedLineMoved},
+        {"the line shipped with 0 removed", {{1, 1}, {2, 2}}, sales::SaveResult::Updated},
+        {"a line added", {{1, 1}, {2, 2}, {3, 3}, {4, 0}}, sales::SaveResult::Updated},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 id = storeOrder(s("Open"), {{chair, 1, 0}, {desk, 4, 0}, {chair, 3, 0}});
+        const qint64 shipment = insert(s("Shipment"), {{"OrderID", id}});
+        for (const auto& [lineNo, qty] : {std::pair {2, 2.0}, std::pair {3, 0.0}})
+            insert(s("ShipmentItems"), {{"ShipmentID", shipment}, {"OrderID", id}, {"Row", lineNo}, {"Qty", qty}});
+        const QList<QStringList> stored = sales::orderLineTexts(conn(), id);
+
+        sales::OrderHeader h;
+        h.id = id;
+        h.customerId = alpha;
+        h.status = s("Open");
+        QList<sales::OrderLine> lines;
+        for (const auto& [lineNo, from] : c.lines) {
+            sales::OrderLine l;
+            l.row = lineNo;
+            l.storedRow = from;
+            l.itemName = from > 0 ? stored.at(from - 1).at(1) : s("Desk");
+            l.quantity = 1;
+            lines << l;
+        }
+        EXPECT_EQ(sales::saveOrder(conn(), h, lines, s("admin")), c.result);
+        if (c.result != sales::SaveResult::Updated) {
+            EXPECT_EQ(sales::orderLineTexts(conn(), id), stored) << "nothing written";
+        }
+    }
+}
+
+TEST_P(OrderSaveTest, AnOrderOfACustomerDeletedMeanwhileIsNotSaved)
+{
+    const qint64 gone = insert(s("Customer"), {{"Name", "Gone Ltd"}, {"Inactive", 0}});
+    const qint64 id = storeOrder(s("Open"), {{chair, 1, 0}});
+    db::exec(conn(), s("DELETE FROM Customer WHERE ID = ?"), {gone});
+    const QList<QStringList> stored = sales::orderLineTexts(conn(), id);
+    for (qint64 orderId : {qint64(0), id}) {
+        sales::OrderHeader h;
+        h.id = orderId;
+        h.customerId = gone;
+        h.status = s("Open");
+        h.memo = s("changed");
+        sales::OrderLine l;
+        l.row = 1;
+        l.storedRow = orderId == 0 ? 0 : 1;
+        l.itemName = s("Chair");
+        EXPECT_EQ(sales::saveOrder(conn(), h, {l}, s("admin")), sales::SaveResult::CustomerMissing);
+    }
+    EXPECT_EQ(count(s("SELECT COUNT(*) FROM Orders")), 1);
+    EXPECT_EQ(orderRow(id).value("memo").toString(), QString());
+    EXPECT_EQ(db::toId(orderRow(id).value("customerid")), alpha);
+    EXPECT_EQ(sales::orderLineTexts(conn(), id), stored);
 }
 
 INSTANTIATE_DB_TEST(OrderSaveTest);

@@ -164,4 +164,41 @@ TEST_P(ProductionEntryTest, ALineWithoutAPriceCannotBeUpdated)
     EXPECT_EQ(grid()->TextMatrix(2, 7), s("Entered"));
 }
 
+TEST_P(ProductionEntryTest, AnOrderWindowOpenedBeforeProductionSavesNothingOverIt)
+{
+    // The order window here, production entry at the other workstation, on the same order.
+    auto* orders = shell::openWindow<frmOrderEntry>();
+    orders->OpenOrder(order);
+    {
+        testsupport::AtWorkstation there(otherWorkstation());
+        w->OpenOrder(order);
+        selectLine(2);
+        list("cmbStatusLineItem")->selectText(s("Done"));
+        click("btnInsert");
+        click("btnSave");
+    }
+    ASSERT_TRUE(messages.empty());
+    ASSERT_EQ(lineRow(order, 2).value("status").toString(), s("Done"));
+    EXPECT_EQ(grid()->TextMatrix(2, 7), s("Done")) << "the production window shows the order as stored";
+
+    orders->findChild<QLineEdit*>(s("txtMemo"))->setText(s("rush"));
+    QTest::mouseClick(orders->findChild<QPushButton*>(s("btnSave")), Qt::LeftButton);
+    testsupport::expectOneMessage(messages,
+                                  s("This order was changed at another workstation after you opened it. Close it and open "
+                                    "it again to see the changes."),
+                                  s("Order Entry"), shell::Icon::Exclamation);
+    EXPECT_EQ(orders->findChild<QLineEdit*>(s("txtMemo"))->text(), s("rush"));
+    EXPECT_EQ(lineRow(order, 2).value("status").toString(), s("Done"));
+    EXPECT_EQ(orderRow(order).value("memo").toString(), QString());
+
+    // The production window took the stored order back after its save: it saves again.
+    {
+        testsupport::AtWorkstation there(otherWorkstation());
+        picker("dtReqShipDate")->setDate(QDate(2024, 6, 1));
+        click("btnSave");
+    }
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(db::toDate(orderRow(order).value("requestedshipdate")), QDate(2024, 6, 1));
+}
+
 INSTANTIATE_DB_TEST(ProductionEntryTest);

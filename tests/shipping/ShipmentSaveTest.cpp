@@ -546,4 +546,122 @@ TEST_P(ShipmentSaveTest, AFailureAtAnyStatementOfSaveOrDeleteLeavesTheDatabaseAs
     }
 }
 
+TEST_P(ShipmentSaveTest, TwoWindowsShippingOneOrderShipAndInvoiceItOnce)
+{
+    const qint64 order = addOrder(acme, s("S-9"), {{1, "Bolt", 5, 10}});
+    frmShipmentEntry::NewShipment(order);
+    click("btnShipAll");
+    ASSERT_EQ(column(5), QStringList {s("5")});
+
+    // The other workstation's window, opened on the same order, ships all of it first.
+    const shipping::SaveResult first =
+        shipping::saveShipment(otherWorkstation(), testsupport::newShipmentAsOpened(otherWorkstation(), order), s("other"));
+    ASSERT_EQ(first.outcome, shipping::SaveOutcome::Saved);
+
+    click("btnSave");
+    testsupport::expectOneMessage(messages,
+                                  s("This shipment was changed at another workstation after you opened it. Close it and "
+                                    "open it again to see the changes."),
+                                  s("Shipment Entry"), shell::Icon::Exclamation);
+    ASSERT_TRUE(window()) << "the window stays open with what was entered";
+    EXPECT_EQ(column(5), QStringList {s("5")});
+    EXPECT_TRUE(documents.calls.empty());
+    EXPECT_EQ(shipped(order), QList<double> {5});
+    EXPECT_EQ(count(s("Shipment")), 1);
+    EXPECT_EQ(count(s("Invoice")), 1);
+    EXPECT_EQ(status(order), s("Fully Shipped"));
+}
+
+TEST_P(ShipmentSaveTest, NoLineIsShippedBeyondItsQuantityByWhatIsStoredNow)
+{
+    // Each case: what another shipment already holds of line 1 (ordered 5) and line 2
+    // (ordered 3), stored after this shipment's entries were gathered; what this shipment
+    // ships; whether it is saved.
+    struct Case {
+        const char* name;
+        QList<QPair<int, double>> before;
+        QMap<int, double> now;
+        bool saved;
+    };
+    const QList<Case> cases = {
+        {"fits exactly", {{1, 4}}, {{1, 1}, {2, 3}}, true},
+        {"one over on line 1", {{1, 4}}, {{1, 2}}, false},
+        {"line 2 over, line 1 not shipped", {{2, 1}}, {{2, 3}}, false},
+        {"an over-shipped line shipped nothing more", {{1, 6}}, {{2, 1}}, true},
+        {"nothing stored before", {}, {{1, 5}, {2, 3}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 order = addOrder(acme, s(c.name), {{1, "Bolt", 5, 10}, {2, "Nut", 3, 1}});
+        shipping::ShipmentEntry entry = testsupport::newShipmentAsOpened(conn(), order, c.now);
+        entry.loaded = {};  // without a stamp: only the quantities hold it back
+        if (!c.before.isEmpty())
+            addShipment(order, 0, 0, c.before);
+        const QStringList before = snapshot();
+        const shipping::SaveResult result = shipping::saveShipment(otherWorkstation(), entry, s("other"));
+        EXPECT_EQ(result.outcome, c.saved ? shipping::SaveOutcome::Saved : shipping::SaveOutcome::ExcessQuantity);
+        if (!c.saved) {
+            EXPECT_EQ(snapshot(), before) << "nothing written";
+        }
+    }
+
+    // An opened shipment saved again counts its own stored quantity once.
+    const qint64 order = addOrder(acme, s("again"), {{1, "Bolt", 5, 10}});
+    const qint64 mine = addShipment(order, 0, 0, {{1, 3}});
+    addShipment(order, 0, 0, {{1, 2}});
+    shipping::ShipmentEntry entry = testsupport::newShipmentAsOpened(conn(), order, {{1, 3}});
+    entry.loaded = {};
+    entry.id = mine;
+    entry.revision = s("0");
+    EXPECT_EQ(shipping::saveShipment(conn(), entry, s("me")).outcome, shipping::SaveOutcome::Saved);
+    entry.revision = s("1");
+    entry.lines[0].qty = 4;
+    EXPECT_EQ(shipping::saveShipment(conn(), entry, s("me")).outcome, shipping::SaveOutcome::ExcessQuantity);
+
+    // Through the window: a quantity written at another workstation without the status
+    // recalculation still counts.
+    const qint64 third = addOrder(acme, s("window"), {{1, "Bolt", 5, 10}});
+    const qint64 empty = addShipment(third, 0, 0, {{1, 0}});
+    frmShipmentEntry::NewShipment(third);
+    click("btnShipAll");
+    db::exec(otherWorkstation(), s("UPDATE ShipmentItems SET Qty = 2 WHERE ShipmentID = ?"), {empty});
+    messages.clear();
+    click("btnSave");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, s("Excess Quantity Shipped"));
+    EXPECT_EQ(messages.last().text, s("Quantity Shipped cannot be greater than Quantity Ordered: line 1 has 5 ordered and "
+                                      "2 shipped by other shipments. Nothing was saved."));
+    EXPECT_TRUE(window());
+    EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT COUNT(*) FROM Shipment WHERE OrderID = ?"), {third})), 1);
+}
+
+TEST_P(ShipmentSaveTest, ANewShipmentSeesEveryChangeOfWhatTheOrderWasBilledBefore)
+{
+    // A new shipment bills the freight and miscellaneous charges the order's other shipments
+    // have not billed yet. Each case: the other shipment's two charges as this window read
+    // them, then as another writer left them before this save; the save is refused.
+    struct Case {
+        const char* name;
+        const char* orderNumber;
+        QVariant freight, misc, freightNow, miscNow;
+    };
+    const QVariant none = db::nullNumber();
+    const QList<Case> cases = {
+        {"a charge moved from one column to the other, the other empty", "B-1", none, 5.0, 5.0, none},
+        {"a charge changed", "B-2", 5.0, 0.0, 6.0, 0.0},
+        {"an empty charge filled", "B-3", none, 5.0, 0.0, 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 order = addOrder(acme, s(c.orderNumber), {{1, "Bolt", 5, 10}});
+        const qint64 other = addShipment(order, 0, 0, {{1, 1}});
+        db::exec(conn(), s("UPDATE Shipment SET Freight = ?, Miscellaneous = ? WHERE ID = ?"), {c.freight, c.misc, other});
+        const shipping::ShipmentEntry entry = testsupport::newShipmentAsOpened(conn(), order, {{1, 1}});
+        db::exec(otherWorkstation(), s("UPDATE Shipment SET Freight = ?, Miscellaneous = ? WHERE ID = ?"),
+                 {c.freightNow, c.miscNow, other});
+        EXPECT_EQ(shipping::saveShipment(conn(), entry, s("me")).outcome, shipping::SaveOutcome::Changed);
+        EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT COUNT(*) FROM Shipment WHERE OrderID = ?"), {order})), 1);
+    }
+}
+
 INSTANTIATE_DB_TEST(ShipmentSaveTest);

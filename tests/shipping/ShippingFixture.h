@@ -4,11 +4,13 @@
 // and the document operations recorded, and helpers that drive the shipment window.
 #include "shipping/frmShipmentEntry.h"
 #include "sales/OrderStatus.h"
+#include "shipping/Shipments.h"
 #include "toolkit/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/IdCombo.h"
 #include "support/DocumentRecorder.h"
 #include "support/MessageRecorder.h"
+#include "support/OpenedDocuments.h"
 #include "support/QtText.h"
 #include "support/WindowTest.h"
 

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMutex>
 #include <QSqlQuery>
 
 namespace testsupport {
@@ -64,6 +65,8 @@ std::unique_ptr<TestDatabase> TestDatabase::create(db::Engine engine, bool withS
 
 QSqlDatabase TestDatabase::openSecond(const QString& connectionName) const
 {
+    static QMutex opening;
+    const QMutexLocker lock(&opening);
     QSqlDatabase second = db::openConnection(db::parseConnectionString(m_connectionString), connectionName);
     if (m_engine == db::Engine::PostgreSQL)
         usePgSchema(second, m_pgSchema);

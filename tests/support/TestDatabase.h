@@ -24,8 +24,12 @@ public:
     db::Engine engine() const { return m_engine; }
     // The connection string of this database (for code that opens its own connection).
     QString connectionString() const { return m_connectionString; }
-    // Another connection to the same database, under the given Qt connection name.
+    // Another connection to the same database, under the given Qt connection name. Threads
+    // may each open their own.
     QSqlDatabase openSecond(const QString& connectionName) const;
+    // PostgreSQL: the schema of this database, which a connection opened elsewhere (another
+    // process) sets as its search path. Empty on SQLite.
+    QString schemaName() const { return m_pgSchema; }
 
 private:
     TestDatabase() = default;

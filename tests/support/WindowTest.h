@@ -24,6 +24,22 @@ inline void expectOneMessage(const MessageRecorder& messages, const QString& tex
     EXPECT_EQ(messages.last().buttons, shell::Buttons::Ok);
 }
 
+// Runs what follows in its scope at another workstation: the shared connection, which every
+// window uses, is the given one until the scope ends.
+class AtWorkstation {
+public:
+    explicit AtWorkstation(const QSqlDatabase& connection) : m_saved(MainMod::g_Connection)
+    {
+        MainMod::g_Connection = connection;
+    }
+    ~AtWorkstation() { MainMod::g_Connection = m_saved; }
+    AtWorkstation(const AtWorkstation&) = delete;
+    AtWorkstation& operator=(const AtWorkstation&) = delete;
+
+private:
+    QSqlDatabase m_saved;
+};
+
 class WindowTest : public DbTest {
 protected:
     void SetUp() override
@@ -41,7 +57,16 @@ protected:
         shell::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         MainMod::ResetGlobals();
+        m_other = QSqlDatabase();
         DbTest::TearDown();
+    }
+
+    // A second workstation on the same database: a connection of its own, opened once.
+    QSqlDatabase otherWorkstation()
+    {
+        if (!m_other.isValid())
+            m_other = database().openSecond(QStringLiteral("other workstation"));
+        return m_other;
     }
 
     // Adds a user row; the password goes into the table exactly as given (a hash, a clear
@@ -107,6 +132,9 @@ protected:
         MainMod::g_UserName = userName;
         MainMod::g_UserType = type;
     }
+
+private:
+    QSqlDatabase m_other;
 };
 
 }  // namespace testsupport

@@ -45,6 +45,8 @@ Column col(const char* field, const char* heading, double width, Format format =
     return {QString::fromLatin1(field), QString::fromLatin1(heading), width, format, align};
 }
 
+Column rowNumber() { return col("Row", "#", 20, Format::Integer, Right); }
+
 Column description(double width)
 {
     Column c = col("Description", "Description", width);
@@ -62,22 +64,39 @@ Column money(const char* field, const char* heading, double width = 60)
     return col(field, heading, width, Format::Money, Right);
 }
 
+Spec named(const char* name, const char* title, const char* heading)
+{
+    Spec s;
+    s.name = QString::fromLatin1(name);
+    s.title = QString::fromLatin1(title);
+    s.heading = QString::fromLatin1(heading);
+    return s;
+}
+
+// The order documents: the order's number, date and customer PO first among the
+// particulars, the bill-to and ship-to addresses, and the memo.
+Spec orderDocument(const char* name, const char* title, const char* heading, const char* fields)
+{
+    Spec s = named(name, title, heading);
+    s.fields = fields;
+    s.info = {orderNumber(), orderDate(), customerPo()};
+    s.addresses = orderAddresses();
+    s.memoField = QStringLiteral("Memo");
+    return s;
+}
+
+#define ORDER_LINES \
+    "Row:N8 ItemName:S251 Description:S251 Quantity:N8 Shipped:N8 PriceEach:N8 PriceExt:N8 Status:S51 PONumber:S251 JobNumber:S251"
+
 }  // namespace
 
 ReportDefinition crptSalesOrderReport()
 {
-    Spec s;
-    s.name = QStringLiteral("crptSalesOrderReport");
-    s.title = QStringLiteral("Sales Order");
-    s.heading = QStringLiteral("SALES ORDER");
+    Spec s = orderDocument("crptSalesOrderReport", "Sales Order", "SALES ORDER",
+                           "ID:N8 OrderNumber:S51 OrderDate:T8 RequestedShipDate:S51 Status:S51 Memo:S255 ShipMethod:S51 "
+                           ORDER_ADDRESSES ORDER_TOTALS ORDER_LINES);
     s.titleObject = true;
-    s.fields = "ID:N8 OrderNumber:S51 OrderDate:T8 RequestedShipDate:S51 Status:S51 Memo:S255 ShipMethod:S51 "
-        ORDER_ADDRESSES ORDER_TOTALS
-        "Row:N8 ItemName:S251 Description:S251 Quantity:N8 Shipped:N8 PriceEach:N8 PriceExt:N8 Status:S51 "
-        "PONumber:S251 JobNumber:S251";
-    s.info = {orderNumber(), orderDate(), customerPo(),
-              {QStringLiteral("Order Status:"), QStringLiteral("Status"), Format::Auto, 4, QStringLiteral("OrderStatus")}};
-    s.addresses = orderAddresses();
+    s.info << Item {QStringLiteral("Order Status:"), QStringLiteral("Status"), Format::Auto, 4, QStringLiteral("OrderStatus")};
     s.strip = {{QStringLiteral("SALES REP"), QStringLiteral("Rep")},
                {QStringLiteral("TERMS"), QStringLiteral("TermName")},
                {QStringLiteral("SHIP VIA"), QStringLiteral("ShipMethod")},
@@ -86,69 +105,59 @@ ReportDefinition crptSalesOrderReport()
     lineStatus.position = 37;
     lineStatus.name = QStringLiteral("fldLineStatus");
     lineStatus.grow = true;
-    s.columns = {col("Row", "#", 20, Format::Integer, Right), col("ItemName", "Item", 84), description(146),
+    s.columns = {rowNumber(), col("ItemName", "Item", 84), description(146),
                  col("PONumber", "PO #", 46), quantity("Quantity", "Ordered"), quantity("Shipped", "Shipped"),
                  lineStatus, money("PriceEach", "Price", 48), money("PriceExt", "Amount", 56)};
-    s.memoField = QStringLiteral("Memo");
     s.totals = orderTotals();
     return document::documentDefinition(s);
 }
 
 ReportDefinition crptProductionDetailReport()
 {
-    Spec s;
-    s.name = QStringLiteral("crptProductionDetailReport");
-    s.title = QStringLiteral("Production Detail");
-    s.heading = QStringLiteral("PRODUCTION DETAIL");
+    Spec s = orderDocument("crptProductionDetailReport", "Production Detail", "PRODUCTION DETAIL",
+                           "ID:N8 OrderNumber:S51 OrderDate:T8 RequestedShipDate:S51 OrderStatus:S51 Memo:S255 ShipMethod:S51 "
+                           ORDER_ADDRESSES ORDER_TOTALS ORDER_LINES);
     s.titleObject = true;
-    s.fields = "ID:N8 OrderNumber:S51 OrderDate:T8 RequestedShipDate:S51 OrderStatus:S51 Memo:S255 ShipMethod:S51 "
-        ORDER_ADDRESSES ORDER_TOTALS
-        "Row:N8 ItemName:S251 Description:S251 Quantity:N8 Shipped:N8 PriceEach:N8 PriceExt:N8 Status:S51 "
-        "PONumber:S251 JobNumber:S251";
-    s.info = {orderNumber(), orderDate(), customerPo(),
-              {QStringLiteral("Order Status:"), QStringLiteral("OrderStatus")}};
-    s.addresses = orderAddresses();
-    s.strip = {{QStringLiteral("SALES REP"), QStringLiteral("Rep")},
-               {QStringLiteral("SHIP VIA"), QStringLiteral("ShipMethod")},
-               requested()};
+    s.info << Item {QStringLiteral("Order Status:"), QStringLiteral("OrderStatus")};
+    s.strip = {{QStringLiteral("SALES REP"), QStringLiteral("Rep")}, {QStringLiteral("SHIP VIA"), QStringLiteral("ShipMethod")}, requested()};
     Column status = col("Status", "Status", 56);
     status.grow = true;
-    s.columns = {col("Row", "#", 20, Format::Integer, Right), col("ItemName", "Item", 90), description(170),
+    s.columns = {rowNumber(), col("ItemName", "Item", 90), description(170),
                  col("PONumber", "PO #", 50), col("JobNumber", "Job #", 50), quantity("Quantity", "Ordered"),
                  quantity("Shipped", "Shipped"), status};
-    s.memoField = QStringLiteral("Memo");
     return document::documentDefinition(s);
 }
 
 namespace {
 #define LINE_MEASURES "WeightEach:N8 WeightExt:N8 CubesEach:N8 CubesExt:N8 "
-const char* const kPickFields =
-    "ID:N8 OrderNumber:S51 OrderDate:T8 RequestedShipDate:S51 FOB:S51 Status:S51 Memo:S51 ShipMethod:S51 "
-    "SalesType:S51 " ORDER_ADDRESSES ORDER_TOTALS
-    "Row:N8 ItemName:S51 Description:S251 Quantity:N8 Shipped:N8 PriceEach:N8 PriceExt:N8 " LINE_MEASURES;
-}  // namespace
+#define PICK_FIELDS                                                                                         \
+    "ID:N8 OrderNumber:S51 OrderDate:T8 RequestedShipDate:S51 FOB:S51 Status:S51 Memo:S51 ShipMethod:S51 " \
+    "SalesType:S51 " ORDER_ADDRESSES ORDER_TOTALS                                                          \
+    "Row:N8 ItemName:S51 Description:S251 Quantity:N8 Shipped:N8 PriceEach:N8 PriceExt:N8 " LINE_MEASURES
 
-ReportDefinition crptPickTicketReport()
+// The pick ticket and the back order: the order's status among the particulars and the
+// shipping strip.
+Spec pickDocument(const char* name, const char* title, const char* heading, const char* fields)
 {
-    Spec s;
-    s.name = QStringLiteral("crptPickTicketReport");
-    s.title = QStringLiteral("Pick Ticket");
-    s.heading = QStringLiteral("PICK TICKET");
-    static const QByteArray fields = QByteArray(kPickFields) + "BinLocation:S101";
-    s.fields = fields.constData();
-    s.info = {orderNumber(), orderDate(), customerPo(), {QStringLiteral("Order Status:"), QStringLiteral("Status")}};
-    s.addresses = orderAddresses();
+    Spec s = orderDocument(name, title, heading, fields);
+    s.info << Item {QStringLiteral("Order Status:"), QStringLiteral("Status")};
     s.strip = {{QStringLiteral("SHIP VIA"), QStringLiteral("ShipMethod")},
                {QStringLiteral("FOB"), QStringLiteral("FOB")},
                {QStringLiteral("SALES TYPE"), QStringLiteral("SalesType")},
                requested()};
-    s.columns = {col("Row", "#", 20, Format::Integer, Right), col("ItemName", "Item", 84), description(150),
+    return s;
+}
+}  // namespace
+
+ReportDefinition crptPickTicketReport()
+{
+    Spec s = pickDocument("crptPickTicketReport", "Pick Ticket", "PICK TICKET", PICK_FIELDS "BinLocation:S101");
+    s.columns = {rowNumber(), col("ItemName", "Item", 84), description(150),
                  col("BinLocation", "Bin", 56), quantity("Quantity", "Ordered"), quantity("Shipped", "Shipped"),
                  quantity("@ToPick", "To Pick"), quantity("WeightExt", "Weight"), quantity("CubesExt", "Cubes")};
     s.formulas = {{QStringLiteral("ToPick"), QStringLiteral("{Quantity} - {Shipped}")},
                   {QStringLiteral("TotalWeight"), QStringLiteral("Sum({WeightExt})")},
                   {QStringLiteral("TotalCubes"), QStringLiteral("Sum({CubesExt})")}};
-    s.memoField = QStringLiteral("Memo");
     s.totals = {{QStringLiteral("Total Weight:"), QStringLiteral("@TotalWeight"), Format::Decimal2},
                 {QStringLiteral("Total Cubes:"), QStringLiteral("@TotalCubes"), Format::Decimal2}};
     return document::documentDefinition(s);
@@ -156,20 +165,10 @@ ReportDefinition crptPickTicketReport()
 
 ReportDefinition crptSalesOrderBOReport()
 {
-    Spec s;
-    s.name = QStringLiteral("crptSalesOrderBOReport");
-    s.title = QStringLiteral("Sales Order Back Order");
-    s.heading = QStringLiteral("BACK ORDER");
-    static const QByteArray fields = QByteArray(kPickFields) + "Amount:N8 CustomerTaxID:S51";
-    s.fields = fields.constData();
-    s.info = {orderNumber(), orderDate(), customerPo(), {QStringLiteral("Order Status:"), QStringLiteral("Status")},
-              {QStringLiteral("Tax ID:"), QStringLiteral("CustomerTaxID")}};
-    s.addresses = orderAddresses();
-    s.strip = {{QStringLiteral("SHIP VIA"), QStringLiteral("ShipMethod")},
-               {QStringLiteral("FOB"), QStringLiteral("FOB")},
-               {QStringLiteral("SALES TYPE"), QStringLiteral("SalesType")},
-               requested()};
-    s.columns = {col("Row", "#", 20, Format::Integer, Right), col("ItemName", "Item", 90), description(176),
+    Spec s = pickDocument("crptSalesOrderBOReport", "Sales Order Back Order", "BACK ORDER",
+                          PICK_FIELDS "Amount:N8 CustomerTaxID:S51");
+    s.info << Item {QStringLiteral("Tax ID:"), QStringLiteral("CustomerTaxID")};
+    s.columns = {rowNumber(), col("ItemName", "Item", 90), description(176),
                  quantity("Quantity", "Ordered"), quantity("Shipped", "Shipped"),
                  quantity("@Owed", "Owed", 60), money("PriceEach", "Price", 50), money("@OwedAmount", "Amount", 56)};
     // Only the lines still owed are printed, and only they are totalled.
@@ -179,7 +178,6 @@ ReportDefinition crptSalesOrderBOReport()
                   {QStringLiteral("ShownAmount"), QStringLiteral("if {@Settled} then 0 else {@OwedAmount}")},
                   {QStringLiteral("OwedTotal"), QStringLiteral("Sum({@ShownAmount})")}};
     s.detailSuppress = QStringLiteral("Settled");
-    s.memoField = QStringLiteral("Memo");
     s.totals = {{QStringLiteral("Back Order Total:"), QStringLiteral("@OwedTotal"), Format::Money},
                 {QStringLiteral("Order Total:"), QStringLiteral("Total"), Format::Money},
                 {QStringLiteral("Down Payment:"), QStringLiteral("Amount"), Format::Money}};
@@ -200,50 +198,46 @@ QList<Item> shipmentStrip()
             {QStringLiteral("SALES REP"), QStringLiteral("SalesRep")}};
 }
 
-QList<Item> shipmentInfo(const QString& numberLabel)
+// The shipment documents: the shipment's number (under the label given) and its order among
+// the particulars, the shipping strip and the memo.
+Spec shipmentDocument(const char* name, const char* title, const char* heading, const char* numberLabel, const char* fields)
 {
-    return {{numberLabel, QStringLiteral("ID"), Format::Integer},
-            {QStringLiteral("Order #:"), QStringLiteral("OrderID"), Format::Integer},
-            {QStringLiteral("Order Date:"), QStringLiteral("OrderDate"), Format::Date},
-            {QStringLiteral("Customer PO #:"), QStringLiteral("OrderNumber")}};
+    Spec s = named(name, title, heading);
+    s.fields = fields;
+    s.info = {{QString::fromLatin1(numberLabel), QStringLiteral("ID"), Format::Integer},
+              {QStringLiteral("Order #:"), QStringLiteral("OrderID"), Format::Integer},
+              {QStringLiteral("Order Date:"), QStringLiteral("OrderDate"), Format::Date},
+              {QStringLiteral("Customer PO #:"), QStringLiteral("OrderNumber")}};
+    s.strip = shipmentStrip();
+    s.memoField = QStringLiteral("Memo");
+    return s;
 }
 }  // namespace
 
 ReportDefinition crptPackingSlipReport()
 {
-    Spec s;
-    s.name = QStringLiteral("crptPackingSlipReport");
-    s.title = QStringLiteral("Packing Slip");
-    s.heading = QStringLiteral("PACKING SLIP");
-    s.fields = "ID:N8 " SHIP_TO BILL_TO SHIPMENT
-               "QtyOrdered:N8 QtyShipped:N8 PriceEach:N8 PriceExt:N8 PONumber:S251 JobNumber:S251 ItemStatus:S51 "
-               "BillToPhone1:S51 BillToContact:S51";
-    s.info = shipmentInfo(QStringLiteral("Packing Slip #:"));
+    Spec s = shipmentDocument("crptPackingSlipReport", "Packing Slip", "PACKING SLIP", "Packing Slip #:",
+                              "ID:N8 " SHIP_TO BILL_TO SHIPMENT
+                              "QtyOrdered:N8 QtyShipped:N8 PriceEach:N8 PriceExt:N8 PONumber:S251 JobNumber:S251 "
+                              "ItemStatus:S51 BillToPhone1:S51 BillToContact:S51");
     s.addresses = {{QStringLiteral("Bill To:"), QStringLiteral("BillTo"), {QStringLiteral("BillToContact"), QStringLiteral("BillToPhone1")}},
                    {QStringLiteral("Ship To:"), QStringLiteral("ShipTo"), {}}};
-    s.strip = shipmentStrip();
     s.columns = {col("ItemName", "Item", 90), description(170), col("PONumber", "PO #", 50), col("JobNumber", "Job #", 50),
                  quantity("QtyOrdered", "Ordered"), quantity("QtyShipped", "Shipped"), col("ItemStatus", "Status", 60)};
-    s.memoField = QStringLiteral("Memo");
     return document::documentDefinition(s);
 }
 
 ReportDefinition crptBOLReport()
 {
-    Spec s;
-    s.name = QStringLiteral("crptBOLReport");
-    s.title = QStringLiteral("Bill of Lading");
-    s.heading = QStringLiteral("BILL OF LADING");
+    Spec s = shipmentDocument("crptBOLReport", "Bill of Lading", "BILL OF LADING", "Shipment #:",
+                              "ID:N8 " SHIP_TO "ShipToPhone1:S51 " BILL_TO SHIPMENT
+                              "PONumber:S251 JobNumber:S251 QtyOrdered:N8 QtyShipped:N8 PriceEach:N8 PriceExt:N8 Freight:N8 "
+                              "Subtotal:N8");
     s.header = Header::Short;
-    s.fields = "ID:N8 " SHIP_TO "ShipToPhone1:S51 " BILL_TO SHIPMENT
-               "PONumber:S251 JobNumber:S251 QtyOrdered:N8 QtyShipped:N8 PriceEach:N8 PriceExt:N8 Freight:N8 Subtotal:N8";
-    s.info = shipmentInfo(QStringLiteral("Shipment #:"));
     s.addresses = {{QStringLiteral("Consignee:"), QStringLiteral("ShipTo"), {QStringLiteral("ShipToPhone1")}},
                    {QStringLiteral("Bill To:"), QStringLiteral("BillTo"), {}}};
-    s.strip = shipmentStrip();
     s.columns = {col("ItemName", "Item", 96), description(200), col("PONumber", "PO #", 56), col("JobNumber", "Job #", 56),
                  quantity("QtyOrdered", "Ordered", 64), quantity("QtyShipped", "Shipped", 64)};
-    s.memoField = QStringLiteral("Memo");
     s.totals = {{QStringLiteral("Freight:"), QStringLiteral("Freight"), Format::Money},
                 {QStringLiteral("Invoice Subtotal:"), QStringLiteral("Subtotal"), Format::Money}};
     return document::documentDefinition(s);
@@ -251,10 +245,7 @@ ReportDefinition crptBOLReport()
 
 ReportDefinition crptInvoiceReport()
 {
-    Spec s;
-    s.name = QStringLiteral("crptInvoiceReport");
-    s.title = QStringLiteral("Invoice");
-    s.heading = QStringLiteral("INVOICE");
+    Spec s = named("crptInvoiceReport", "Invoice", "INVOICE");
     s.fields = "ID:N8 InvoiceDate:T8 DueDate:T8 Freight:N8 Miscellaneous:N8 Tax:N8 Subtotal:N8 Total:N8 TermsName:S51 "
                "MemoField:S256 AmountPaid:N8 AmountAdj:N8 FOB:S51 " SHIP_TO "ShipToPhone1:S51 ShipToContact:S51 "
                BILL_TO "BillToPhone1:S51 BillToContact:S51 LocationID:N8 ShipDate:T8 ShipMethod:S51 TrackNumber:S51 "
@@ -265,8 +256,7 @@ ReportDefinition crptInvoiceReport()
               {QStringLiteral("Due Date:"), QStringLiteral("DueDate"), Format::Date},
               {QStringLiteral("Order #:"), QStringLiteral("OrderID"), Format::Integer},
               {QStringLiteral("Customer PO #:"), QStringLiteral("OrderNumber")}};
-    s.addresses = {{QStringLiteral("Bill To:"), QStringLiteral("BillTo"), {QStringLiteral("BillToContact"), QStringLiteral("BillToPhone1")}},
-                   {QStringLiteral("Ship To:"), QStringLiteral("ShipTo"), {QStringLiteral("ShipToContact"), QStringLiteral("ShipToPhone1")}}};
+    s.addresses = orderAddresses();
     s.strip = {{QStringLiteral("TERMS"), QStringLiteral("TermsName")},
                {QStringLiteral("SHIP DATE"), QStringLiteral("ShipDate"), Format::Date},
                {QStringLiteral("SHIP VIA"), QStringLiteral("ShipMethod")},
@@ -280,13 +270,9 @@ ReportDefinition crptInvoiceReport()
                  quantity("TS", "To Date", 64), quantity("QtyShipped", "Shipped"), money("PriceEach", "Price", 56),
                  money("@LineAmount", "Amount", 64)};
     s.memoField = QStringLiteral("MemoField");
-    s.totals = {{QStringLiteral("Subtotal:"), QStringLiteral("Subtotal"), Format::Money},
-                {QStringLiteral("Freight:"), QStringLiteral("Freight"), Format::Money},
-                {QStringLiteral("Miscellaneous:"), QStringLiteral("Miscellaneous"), Format::Money},
-                {QStringLiteral("Tax:"), QStringLiteral("Tax"), Format::Money},
-                {QStringLiteral("Total:"), QStringLiteral("Total"), Format::Money},
-                {QStringLiteral("Payments:"), QStringLiteral("@Payments"), Format::Money},
-                {QStringLiteral("Balance Due:"), QStringLiteral("@BalanceDue"), Format::Money}};
+    s.totals = orderTotals();
+    s.totals << Item {QStringLiteral("Payments:"), QStringLiteral("@Payments"), Format::Money}
+             << Item {QStringLiteral("Balance Due:"), QStringLiteral("@BalanceDue"), Format::Money};
     return document::documentDefinition(s);
 }
 
@@ -295,9 +281,9 @@ namespace {
                "Fax:S51 Email:S51 Website:S51 PODate:T8 TrackNumber:S21 ShipDate:T8 LocationName:S51 "            \
                "ShipToAddress1:S51 ShipToAddress2:S51 ShipToCity:S51 ShipToState:S51 ShipToZip:S51 ETA:S51 "
 
-Spec purchaseOrderSpec()
+Spec purchaseOrderDocument(const char* name, const char* title, const char* heading)
 {
-    Spec s;
+    Spec s = named(name, title, heading);
     s.info = {{QStringLiteral("PO #:"), QStringLiteral("POID"), Format::Integer},
               {QStringLiteral("PO Date:"), QStringLiteral("PODate"), Format::Date},
               {QStringLiteral("Status:"), QStringLiteral("Status")}};
@@ -315,14 +301,11 @@ Spec purchaseOrderSpec()
 
 ReportDefinition crptPurchaseOrderReport()
 {
-    Spec s = purchaseOrderSpec();
-    s.name = QStringLiteral("crptPurchaseOrderReport");
-    s.title = QStringLiteral("Purchase Order");
-    s.heading = QStringLiteral("PURCHASE ORDER");
+    Spec s = purchaseOrderDocument("crptPurchaseOrderReport", "Purchase Order", "PURCHASE ORDER");
     s.fields = VENDOR "Subtotal:N8 Freight:N8 Misc:N8 Total:N8 TotalCubes:N8 TotalWeight:N8 Status:S51 Memo:S251 "
                       "Row:N8 ItemName:S51 Description:S101 VendorPartNumber:S51 Quantity:N8 Received:N8 PriceEach:N8 "
                       "PriceExt:N8 CubesEach:N8 CubesExt:N8 WeightEach:N8 WeightExt:N8";
-    s.columns = {col("Row", "#", 20, Format::Integer, Right), col("ItemName", "Item", 76), description(88),
+    s.columns = {rowNumber(), col("ItemName", "Item", 76), description(88),
                  col("VendorPartNumber", "Part #", 62), quantity("Quantity", "Ordered"),
                  quantity("Received", "Received", 48), quantity("CubesExt", "Cubes", 40),
                  quantity("WeightExt", "Weight", 44), money("PriceEach", "Price", 52), money("PriceExt", "Amount", 58)};
@@ -337,16 +320,13 @@ ReportDefinition crptPurchaseOrderReport()
 
 ReportDefinition crptPurchaseOrderReceiptReport()
 {
-    Spec s = purchaseOrderSpec();
-    s.name = QStringLiteral("crptPurchaseOrderReceiptReport");
-    s.title = QStringLiteral("Purchase Order Receipt");
-    s.heading = QStringLiteral("PURCHASE ORDER RECEIPT");
+    Spec s = purchaseOrderDocument("crptPurchaseOrderReceiptReport", "Purchase Order Receipt", "PURCHASE ORDER RECEIPT");
     s.fields = VENDOR "Status:S51 Memo:S251 ReceiptDate:T8 PODateCount:I4 Row:N8 ItemName:S51 Description:S101 "
                       "VendorPartNumber:S51 Received:N8 PriceEach:N8 PriceExt:N8 CubesEach:N8 CubesExt:N8 WeightEach:N8 "
                       "WeightExt:N8";
     s.info << Item {QStringLiteral("Receipt Date:"), QStringLiteral("ReceiptDate"), Format::Date}
            << Item {QStringLiteral("Receipt #:"), QStringLiteral("PODateCount"), Format::Integer};
-    s.columns = {col("Row", "#", 20, Format::Integer, Right), col("ItemName", "Item", 90), description(170),
+    s.columns = {rowNumber(), col("ItemName", "Item", 90), description(170),
                  col("VendorPartNumber", "Part #", 70), quantity("Received", "Received", 56),
                  quantity("CubesExt", "Cubes", 46), quantity("WeightExt", "Weight", 46)};
     return document::documentDefinition(s);

@@ -16,25 +16,17 @@ const char* const kChosenItemFields =
 ReportObject tagObject(const QString& name, ObjectKind kind, const QString& source, const QRectF& rect, double size = 9,
                        bool bold = false, Format format = Format::Auto)
 {
-    ReportObject o;
-    o.name = name;
-    o.kind = kind;
-    o.source = source;
-    o.rect = rect;
-    o.style.size = size;
-    o.style.bold = bold;
-    o.format = format;
-    return o;
+    TextStyle style;
+    style.size = size;
+    style.bold = bold;
+    return layoutObject(name, kind, source, rect, style, format);
 }
 
 }  // namespace
 
 ReportDefinition crptItemListing()
 {
-    document::Spec s;
-    s.name = QStringLiteral("crptItemListing");
-    s.title = QStringLiteral("Item Price List");
-    s.heading = QStringLiteral("PRICE LIST");
+    document::Spec s {QStringLiteral("crptItemListing"), QStringLiteral("Item Price List"), QStringLiteral("PRICE LIST")};
     s.fields = kChosenItemFields;
     document::Column description {QStringLiteral("Description"), QStringLiteral("Description"), 140};
     description.grow = true;

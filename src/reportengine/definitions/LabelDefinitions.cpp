@@ -16,16 +16,9 @@ constexpr double kBoxMargin = 9;
 constexpr double kBoxWidth = kBoxPaperWidth - 2 * kBoxMargin;
 
 ReportObject object(const QString& name, ObjectKind kind, const QString& source, double x, double y, double w,
-                    double h, TextStyle style = {}, Format format = Format::Auto)
+                    double h, const TextStyle& style = {}, Format format = Format::Auto)
 {
-    ReportObject o;
-    o.name = name;
-    o.kind = kind;
-    o.source = source;
-    o.rect = QRectF(x, y, w, h);
-    o.style = style;
-    o.format = format;
-    return o;
+    return layoutObject(name, kind, source, QRectF(x, y, w, h), style, format);
 }
 
 ReportObject caption(const QString& name, const QString& text, double x, double y, double w)
@@ -43,6 +36,19 @@ ReportObject field(const QString& fieldName, double x, double y, double w, doubl
     s.bold = bold;
     s.align = align;
     return object(QStringLiteral("fld") + fieldName, ObjectKind::Field, fieldName, x, y, w, size + 4, s, format);
+}
+
+// The line of the document a box label starts with: its number (after its caption), the
+// line's number and the document's date.
+void addDocumentLine(Section& detail, const QString& number, const QString& numberCaption, double captionWidth,
+                     const QString& line, const QString& date)
+{
+    detail.objects << caption(QStringLiteral("lbl") + number, numberCaption, 0, 0, captionWidth)
+                   << field(number, captionWidth, 0, 100 - captionWidth, 10, true, Format::Integer)
+                   << caption(QStringLiteral("lbl") + line, QStringLiteral("Line:"), 104, 0, 26)
+                   << field(line, 130, 0, 40, 10, true, Format::Integer)
+                   << caption(QStringLiteral("lbl") + date, QStringLiteral("Date:"), 176, 0, 26)
+                   << field(date, 202, 0, 68, 10, false, Format::Date);
 }
 
 // The item part every box label ends with, from the top given: the item's name, the barcode
@@ -97,13 +103,9 @@ ReportDefinition crptItemBoxLabelRptShip()
         "ShipToAddress1:S251 ShipToCity:S251 ShipToState:S51 ShipToZip:S51 ItemID:S11 ItemName:S31 "
         "ItemDescription:S256 Height:N8 Width:N8 Depth:N8 Cubes:N8 Weight:N8");
     Section& s = d.detail;
-    s.objects << caption(QStringLiteral("lblOrderID"), QStringLiteral("Order #:"), 0, 0, 40)
-              << field(QStringLiteral("OrderID"), 40, 0, 60, 10, true, Format::Integer)
-              << caption(QStringLiteral("lblOrderLineNumber"), QStringLiteral("Line:"), 104, 0, 26)
-              << field(QStringLiteral("OrderLineNumber"), 130, 0, 40, 10, true, Format::Integer)
-              << caption(QStringLiteral("lblOrderDate"), QStringLiteral("Date:"), 176, 0, 26)
-              << field(QStringLiteral("OrderDate"), 202, 0, 68, 10, false, Format::Date)
-              << caption(QStringLiteral("lblCustOrderNumber"), QStringLiteral("Customer PO #:"), 0, 16, 66)
+    addDocumentLine(s, QStringLiteral("OrderID"), QStringLiteral("Order #:"), 40, QStringLiteral("OrderLineNumber"),
+                    QStringLiteral("OrderDate"));
+    s.objects << caption(QStringLiteral("lblCustOrderNumber"), QStringLiteral("Customer PO #:"), 0, 16, 66)
               << field(QStringLiteral("CustOrderNumber"), 66, 16, kBoxWidth - 66)
               << field(QStringLiteral("CustomerName"), 0, 34, kBoxWidth, 12, true)
               << caption(QStringLiteral("lblShipTo"), QStringLiteral("Ship To:"), 0, 54, 40)
@@ -122,13 +124,9 @@ ReportDefinition crptItemBoxLabelRptPO()
                                   "PONumber:I4 POLineNumber:I4 PODate:T8 ItemID:S31 ItemName:S31 ItemDescription:S256 "
                                   "VendorPartNumber:S31 Height:N8 Width:N8 Depth:N8 Cubes:N8 Weight:N8");
     Section& s = d.detail;
-    s.objects << caption(QStringLiteral("lblPONumber"), QStringLiteral("PO #:"), 0, 0, 30)
-              << field(QStringLiteral("PONumber"), 30, 0, 70, 10, true, Format::Integer)
-              << caption(QStringLiteral("lblPOLineNumber"), QStringLiteral("Line:"), 104, 0, 26)
-              << field(QStringLiteral("POLineNumber"), 130, 0, 40, 10, true, Format::Integer)
-              << caption(QStringLiteral("lblPODate"), QStringLiteral("Date:"), 176, 0, 26)
-              << field(QStringLiteral("PODate"), 202, 0, 68, 10, false, Format::Date)
-              << caption(QStringLiteral("lblVendorPartNumber"), QStringLiteral("Vendor Part #:"), 0, 20, 66)
+    addDocumentLine(s, QStringLiteral("PONumber"), QStringLiteral("PO #:"), 30, QStringLiteral("POLineNumber"),
+                    QStringLiteral("PODate"));
+    s.objects << caption(QStringLiteral("lblVendorPartNumber"), QStringLiteral("Vendor Part #:"), 0, 20, 66)
               << field(QStringLiteral("VendorPartNumber"), 66, 20, kBoxWidth - 66, 11, true);
     addItemPart(s, 50);
     return d;

@@ -10,14 +10,8 @@ namespace {
 ReportObject orderObject(const QString& name, ObjectKind kind, const QString& source, double x, double width,
                          Format format = Format::Auto, int position = -1)
 {
-    ReportObject o;
-    o.name = name;
-    o.kind = kind;
-    o.rect = QRectF(x, 2, width, 12);
-    o.source = source;
-    o.format = format;
+    ReportObject o = layoutObject(name, kind, source, QRectF(x, 2, width, 12), format, Align::Left, kind != ObjectKind::Text);
     o.fieldPosition = position;
-    o.style.bold = kind != ObjectKind::Text;
     return o;
 }
 

@@ -19,6 +19,27 @@ ListingColumn whole(const char* field, const char* heading, double width = 48)
     return {QString::fromLatin1(field), QString::fromLatin1(heading), width, Format::Integer, Align::Right};
 }
 
+// The columns of an invoice's amounts, each of its width.
+QList<ListingColumn> invoiceAmountColumns(double subtotal, double freight, double miscellaneous, double tax, double total)
+{
+    return {money("Subtotal", "Subtotal", subtotal), money("Freight", "Freight", freight),
+            money("Miscellaneous", "Misc.", miscellaneous), money("Tax", "Tax", tax), money("Total", "Total", total)};
+}
+
+QList<ListingColumn> costAndPaidColumns(double width)
+{
+    return {money("TotalCost", "Cost", width), money("Paid", "Paid", width)};
+}
+
+// The invoice's number, date, order and shipment, then its amounts.
+QList<ListingColumn> invoiceColumns(const char* idField, double id, double date, double order, double shipment)
+{
+    return {whole(idField, "Invoice", id),
+            {QStringLiteral("InvoiceDate"), QStringLiteral("Date"), date, Format::Date},
+            whole("Order", "Order", order),
+            whole("ShipmentID", "Shipment", shipment)};
+}
+
 // "Period: <start> to <end>" under the title; with a note, a third period text below it,
 // which the layout stores with a text of its own.
 void addPeriodTexts(ReportDefinition& d, bool withNote)
@@ -69,6 +90,13 @@ Group groupWithTotals(ReportDefinition& d, const QString& keyField, const QStrin
     return g;
 }
 
+// The outermost group of the analyses by customer.
+Group customerGroup(ReportDefinition& d, const QStringList& totals)
+{
+    return groupWithTotals(d, QStringLiteral("CustomerName"), QStringLiteral("CustomerName"), QStringLiteral("grp"),
+                           QStringLiteral("Customer Total:"), totals);
+}
+
 // The report's totals of the money fields ("tot<Field>") with a rule above them.
 void addReportTotals(ReportDefinition& d, const QStringList& totals)
 {
@@ -99,18 +127,9 @@ ReportDefinition crptSalesByCustomer()
         QStringLiteral("crptSalesByCustomer"), QStringLiteral("Sales By Customer"),
         "CustomerName:S51 InvoiceID:N8 InvoiceDate:T8 Subtotal:N8 Freight:N8 Miscellaneous:N8 Tax:N8 Total:N8 Order:N8 "
         "ShipmentID:N8",
-        {whole("InvoiceID", "Invoice", 50),
-         {QStringLiteral("InvoiceDate"), QStringLiteral("Date"), 60, Format::Date},
-         whole("Order", "Order", 44),
-         whole("ShipmentID", "Shipment", 50),
-         money("Subtotal", "Subtotal", 72),
-         money("Freight", "Freight"),
-         money("Miscellaneous", "Misc."),
-         money("Tax", "Tax"),
-         money("Total", "Total", 72)});
+        invoiceColumns("InvoiceID", 50, 60, 44, 50) + invoiceAmountColumns(72, 64, 64, 64, 72));
     addPeriodTexts(d, true);
-    d.groups << groupWithTotals(d, QStringLiteral("CustomerName"), QStringLiteral("CustomerName"), QStringLiteral("grp"),
-                                QStringLiteral("Customer Total:"), kInvoiceAmounts);
+    d.groups << customerGroup(d, kInvoiceAmounts);
     addReportTotals(d, kInvoiceAmounts);
     return d;
 }
@@ -143,8 +162,7 @@ ReportDefinition crptSalesByCustomerDetail()
             o.canGrow = true;
 
     const QStringList lineAmount {QStringLiteral("PriceExt")};
-    Group customer = groupWithTotals(d, QStringLiteral("CustomerName"), QStringLiteral("CustomerName"), QStringLiteral("grp"),
-                                     QStringLiteral("Customer Total:"), lineAmount);
+    Group customer = customerGroup(d, lineAmount);
     Group invoice = groupWithTotals(d, QStringLiteral("ID"), QStringLiteral("ID"), QStringLiteral("inv"),
                                     QStringLiteral("Invoice Lines:"), lineAmount, 12);
     // The invoice's heading: number, date, order, shipment and its amounts.
@@ -176,22 +194,12 @@ ReportDefinition crptSalesByCustomerLocation()
         QStringLiteral("crptSalesByCustomerLocation"), QStringLiteral("Sales By Customer and Location"),
         "CustomerName:S51 ID:N8 InvoiceDate:T8 Subtotal:N8 Freight:N8 Miscellaneous:N8 Tax:N8 Total:N8 Order:N8 "
         "ShipmentID:N8 LocationName:S51 TotalCost:N8 Paid:N8",
-        {whole("ID", "Invoice", 56),
-         {QStringLiteral("InvoiceDate"), QStringLiteral("Date"), 64, Format::Date},
-         whole("Order", "Order", 50),
-         whole("ShipmentID", "Shipment", 56),
-         money("Subtotal", "Subtotal", 74),
-         money("Freight", "Freight", 66),
-         money("Miscellaneous", "Misc.", 66),
-         money("Tax", "Tax", 66),
-         money("Total", "Total", 74),
-         money("TotalCost", "Cost", 74),
-         money("Paid", "Paid", 74)},
+        invoiceColumns("ID", 56, 64, 50, 56) + invoiceAmountColumns(74, 66, 66, 66, 74) +
+            costAndPaidColumns(74),
         QPageLayout::Landscape);
     addPeriodTexts(d, false);
     const QStringList totals = kInvoiceAmounts + kCostAndPaid;
-    Group customer = groupWithTotals(d, QStringLiteral("CustomerName"), QStringLiteral("CustomerName"), QStringLiteral("grp"),
-                                     QStringLiteral("Customer Total:"), totals);
+    Group customer = customerGroup(d, totals);
     Group location = groupWithTotals(d, QStringLiteral("LocationName"), QStringLiteral("LocationName"), QStringLiteral("loc"),
                                      QStringLiteral("Location Total:"), totals, 12);
     location.header.objects.prepend(layoutObject(QStringLiteral("lblLocation"), ObjectKind::Text, QStringLiteral("Shipped from:"),
@@ -209,17 +217,12 @@ ReportDefinition crptSalesByRep()
         QStringLiteral("crptSalesByRep"), QStringLiteral("Sales By Sales Rep"),
         "Name:S51 CustomerName:S51 ID:N8 InvoiceDate:T8 Subtotal:N8 Freight:N8 Miscellaneous:N8 Tax:N8 Total:N8 "
         "Order:N8 ShipmentID:N8 TotalCost:N8 Paid:N8",
-        {{QStringLiteral("CustomerName"), QStringLiteral("Customer"), 114},
-         whole("ID", "Invoice", 50),
-         {QStringLiteral("InvoiceDate"), QStringLiteral("Date"), 60, Format::Date},
-         whole("Order", "Order", 44),
-         money("Subtotal", "Subtotal", 70),
-         money("Freight", "Freight", 60),
-         money("Miscellaneous", "Misc.", 56),
-         money("Tax", "Tax", 56),
-         money("Total", "Total", 70),
-         money("TotalCost", "Cost", 70),
-         money("Paid", "Paid", 70)},
+        QList<ListingColumn> {{QStringLiteral("CustomerName"), QStringLiteral("Customer"), 114},
+                              whole("ID", "Invoice", 50),
+                              {QStringLiteral("InvoiceDate"), QStringLiteral("Date"), 60, Format::Date},
+                              whole("Order", "Order", 44)} +
+            invoiceAmountColumns(70, 60, 56, 56, 70) +
+            costAndPaidColumns(70),
         QPageLayout::Landscape);
     addPeriodTexts(d, false);
     // A long customer name wraps within its column.
