@@ -1,6 +1,7 @@
 #include "app/frmCompanyInfo.h"
 
 #include "db/Database.h"
+#include "toolkit/EntryWindow.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
@@ -37,149 +38,71 @@ const QString kFirstRow = QStringLiteral("ID = (SELECT MIN(ID) FROM Company)");
 
 }  // namespace
 
-frmCompanyInfo::frmCompanyInfo(QWidget* parent) : ChildWindow(parent)
+frmCompanyInfo::frmCompanyInfo(QWidget* parent)
+    : RecordWindow({.caption = QStringLiteral("Setup"),
+                    .permission = QStringLiteral("Company Info"),
+                    .required = QStringLiteral("Name is Required.")},
+                   parent)
 {
-    setWindowTitle(QStringLiteral("Setup"));
-
-    const auto textBox = [this](const char* name, int width) {
-        auto* box = new QLineEdit(this);
-        box->setObjectName(QLatin1String(name));
-        box->setMaxLength(width);
-        return box;
-    };
-    const auto formattedBox = [this](const char* name, const QString& format) {
-        auto* box = new FormattedEdit(format, this);
-        box->setObjectName(QLatin1String(name));
-        return box;
-    };
-
-    txtCompany = textBox("txtCompany", 50);
-    txtAddress1 = textBox("txtAddress1", 50);
-    txtAddress2 = textBox("txtAddress2", 50);
-    txtCity = textBox("txtCity", 50);
-    cmbState = new IdCombo(this);
-    cmbState->setObjectName(QStringLiteral("cmbState"));
-    txtZip = textBox("txtZip", 50);
-    txtPhone = formattedBox("txtPhone", formats::Phone);
-    txtFax = formattedBox("txtFax", formats::Phone);
-    txtEmail = textBox("txtEmail", 50);
-    txtWebsite = textBox("txtWebsite", 50);
-    txtTaxID = textBox("txtTaxID", 50);
-    txtKeyPressDelay = textBox("txtKeyPressDelay", 50);
-    txtSalesOrderPrintQty = textBox("txtSalesOrderPrintQty", 50);
-    txtInvoicePrintQty = textBox("txtInvoicePrintQty", 50);
-    txtPackingSlipPrintQty = textBox("txtPackingSlipPrintQty", 50);
-    txtPickTicketPrintQty = textBox("txtPickTicketPrintQty", 50);
-    txtTaxRate = formattedBox("txtTaxRate", formats::Rate);
-    txtTaxRate->setProperty("caption", QStringLiteral("Tax Rate"));
-
-    // Carried and saved, never shown: the footers, which no document prints.
-    txtSalesOrderFooter = textBox("txtSalesOrderFooter", 250);
-    txtInvoiceFooter = textBox("txtInvoiceFooter", 250);
-    txtPackingSlipFooter = textBox("txtPackingSlipFooter", 250);
-    txtAcknowledgementFooter = textBox("txtAcknowledgementFooter", 250);
-    txtDistributorMarkup = formattedBox("txtDistributorMarkup", formats::Rate);
-    txtWholesaleMarkup = formattedBox("txtWholesaleMarkup", formats::Rate);
-    txtRetailMarkup = formattedBox("txtRetailMarkup", formats::Rate);
-    txtDistributorMarkup->setProperty("caption", QStringLiteral("Distributor Markup"));
-    txtWholesaleMarkup->setProperty("caption", QStringLiteral("Wholesale Markup"));
-    txtRetailMarkup->setProperty("caption", QStringLiteral("Retail Markup"));
-    cmbLocation = new IdCombo(this);
-    cmbLocation->setObjectName(QStringLiteral("cmbLocation"));
-    for (QWidget* hidden : std::initializer_list<QWidget*> {txtSalesOrderFooter, txtInvoiceFooter, txtPackingSlipFooter,
-                                                            txtAcknowledgementFooter})
-        hidden->hide();
-
-    btnSave = new QPushButton(QStringLiteral("Save And Close"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnExit = new QPushButton(QStringLiteral("Exit"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
+    using formats::Phone;
+    using formats::Rate;
+    // The lists have no type-ahead; only the address and contact boxes select their text on entry.
+    m_form.setSelectAll(false);
 
     auto* frame = new QGroupBox(QStringLiteral("Company Info"), this);
     auto* grid = new QGridLayout(frame);
-    // A caption at (row, column) and its box beside it, spanning that many columns.
-    const auto place = [frame, grid](int row, int column, const char* caption, QWidget* box, int span = 1) {
-        grid->addWidget(new QLabel(QLatin1String(caption), frame), row, column);
-        if (box)
-            grid->addWidget(box, row, column + 1, 1, span);
-    };
-    place(0, 0, "Company", txtCompany, 2);
-    place(1, 0, "Address1", txtAddress1, 2);
-    place(2, 0, "Address2", txtAddress2, 2);
-    place(3, 0, "City", txtCity, 2);
-    place(4, 0, "State/Zip", cmbState);
-    grid->addWidget(txtZip, 4, 2);
-    place(5, 0, "Sales Order Print Qty", txtSalesOrderPrintQty);
-    place(6, 0, "Invoice Print Qty", txtInvoicePrintQty);
-    place(7, 0, "Packing Slip Print Qty", txtPackingSlipPrintQty);
-    place(8, 0, "BOL Print Qty", txtPickTicketPrintQty);
+    // Each caption in the column before its box; the boxes of the left half from column 1, of
+    // the right half from column 4. The markups are those of the item browser's price
+    // calculator; the default location is the stock location new orders take.
+    m_form.addRows(grid, {
+        textBox("Company", txtCompany, "txtCompany").at(0, 1, 1, 2).required().selectingAll(true).wide(2880),
+        textBox("Address1", txtAddress1, "txtAddress1").at(1, 1, 1, 2).selectingAll(true),
+        textBox("Address2", txtAddress2, "txtAddress2").at(2, 1, 1, 2).selectingAll(true),
+        textBox("City", txtCity, "txtCity").at(3, 1, 1, 2).selectingAll(true),
+        listBox("State/Zip", cmbState, "cmbState").at(4, 1).withoutTypeAhead(),
+        textBox(nullptr, txtZip, "txtZip").at(4, 2).selectingAll(true),
+        formattedBox("Phone", txtPhone, "txtPhone", Phone).at(0, 4, 1, 2).selectingAll(true).wide(2880),
+        formattedBox("Fax", txtFax, "txtFax", Phone).at(1, 4, 1, 2).selectingAll(true),
+        textBox("Email", txtEmail, "txtEmail").at(2, 4, 1, 2).selectingAll(true),
+        textBox("Website", txtWebsite, "txtWebsite").at(3, 4, 1, 2).selectingAll(true),
+        textBox("Tax ID", txtTaxID, "txtTaxID").at(4, 4, 1, 2).selectingAll(true),
+        textBox("Keypress Delay", txtKeyPressDelay, "txtKeyPressDelay").at(5, 4),
+        textBox("Sales Order Print Qty", txtSalesOrderPrintQty, "txtSalesOrderPrintQty").at(5, 1),
+        textBox("Invoice Print Qty", txtInvoicePrintQty, "txtInvoicePrintQty").at(6, 1),
+        textBox("Packing Slip Print Qty", txtPackingSlipPrintQty, "txtPackingSlipPrintQty").at(7, 1),
+        textBox("BOL Print Qty", txtPickTicketPrintQty, "txtPickTicketPrintQty").at(8, 1),
+        formattedBox("Tax Rate", txtTaxRate, "txtTaxRate", Rate).at(8, 4),
+        listBox("Default Location", cmbLocation, "cmbLocation").at(9, 1, 1, 2).withoutTypeAhead(),
+        formattedBox("Distributor Markup", txtDistributorMarkup, "txtDistributorMarkup", Rate).at(9, 4),
+        formattedBox("Wholesale Markup", txtWholesaleMarkup, "txtWholesaleMarkup", Rate).at(10, 4),
+        formattedBox("Retail Markup", txtRetailMarkup, "txtRetailMarkup", Rate).at(11, 4),
+    });
+    grid->addWidget(new QLabel(QStringLiteral("(Seconds)"), frame), 5, 5);
+    // The plain boxes cut what they hold, also a text read from the table, at 50 characters.
+    for (QLineEdit* box : {txtCompany, txtAddress1, txtAddress2, txtCity, txtZip, txtEmail, txtWebsite, txtTaxID,
+                           txtKeyPressDelay, txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty,
+                           txtPickTicketPrintQty})
+        box->setMaxLength(50);
+    // The rates name themselves in the message about a box that holds no number.
+    for (FormattedEdit* rate : {txtTaxRate, txtDistributorMarkup, txtWholesaleMarkup, txtRetailMarkup})
+        rate->setProperty("caption", m_form.labels().value(rate->objectName().mid(3)));
 
-    place(0, 3, "Phone", txtPhone, 2);
-    place(1, 3, "Fax", txtFax, 2);
-    place(2, 3, "Email", txtEmail, 2);
-    place(3, 3, "Website", txtWebsite, 2);
-    place(4, 3, "Tax ID", txtTaxID, 2);
-    place(5, 3, "Keypress Delay", txtKeyPressDelay);
-    place(5, 5, "(Seconds)", nullptr);
-    place(8, 3, "Tax Rate", txtTaxRate);
-    // The stock location new orders take, and the markups of the item browser's price
-    // calculator.
-    place(9, 0, "Default Location", cmbLocation, 2);
-    place(9, 3, "Distributor Markup", txtDistributorMarkup);
-    place(10, 3, "Wholesale Markup", txtWholesaleMarkup);
-    place(11, 3, "Retail Markup", txtRetailMarkup);
-    txtCompany->setMinimumWidth(twipsToPixelsX(2880));
-    txtPhone->setMinimumWidth(twipsToPixelsX(2880));
+    // Carried and saved, never shown: the footers, which no document prints.
+    for (const auto& [footer, name] : {std::pair {&txtSalesOrderFooter, "txtSalesOrderFooter"},
+                                       std::pair {&txtInvoiceFooter, "txtInvoiceFooter"},
+                                       std::pair {&txtPackingSlipFooter, "txtPackingSlipFooter"},
+                                       std::pair {&txtAcknowledgementFooter, "txtAcknowledgementFooter"}}) {
+        *footer = namedControl<QLineEdit>(this, name);
+        (*footer)->setMaxLength(250);
+        (*footer)->hide();
+    }
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
-    buttons->addStretch();
+    arrange({frame, m_form.row({saveButton("Save And Close"), exitButton()}, Qt::AlignHCenter)});
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    const QList<QWidget*> order = {txtCompany,
-                                   txtAddress1,
-                                   txtAddress2,
-                                   txtCity,
-                                   cmbState,
-                                   txtZip,
-                                   txtPhone,
-                                   txtFax,
-                                   txtEmail,
-                                   txtWebsite,
-                                   txtTaxID,
-                                   txtKeyPressDelay,
-                                   txtSalesOrderPrintQty,
-                                   txtInvoicePrintQty,
-                                   txtPackingSlipPrintQty,
-                                   txtPickTicketPrintQty,
-                                   txtTaxRate,
-                                   cmbLocation,
-                                   txtDistributorMarkup,
-                                   txtWholesaleMarkup,
-                                   txtRetailMarkup,
-                                   btnSave,
-                                   btnExit};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
-
-    for (QWidget* box : std::initializer_list<QWidget*> {txtCompany, txtAddress1, txtAddress2, txtCity, txtZip, txtPhone,
-                                                          txtFax, txtEmail, txtWebsite, txtTaxID})
-        setSelectAllOnFocus(box);
     for (QLineEdit* box : {txtKeyPressDelay, txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty,
                            txtPickTicketPrintQty})
         box->installEventFilter(this);
-
-    btnSave->setAutoDefault(false);
-    btnExit->setAutoDefault(false);
     setDefaultButton(btnSave);
-    connect(btnSave, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnSave_Click(); }); });
-    connect(btnExit, &QPushButton::clicked, this, &frmCompanyInfo::btnExit_Click);
 }
 
 void frmCompanyInfo::Form_Load()
@@ -324,17 +247,15 @@ void frmCompanyInfo::btnSave_Click()
     // refusal stops the save.
     if (!runPendingCheck())
         return;
-    if (!CheckPermission(QStringLiteral("Company Info"), Refusal::Save))
-        return;
-    if (txtCompany->text().isEmpty()) {
-        MsgBox(QStringLiteral("Name is Required."), QStringLiteral("Required Fields"), Buttons::Ok, Icon::None);
-        return;
-    }
+    RecordWindow::btnSave_Click();
+}
 
+Saved frmCompanyInfo::saveRecord()
+{
     // Every number box must hold a number; no text ever reaches a number column.
     const std::optional<double> delay = numberOf(txtKeyPressDelay);
     if (!delay)
-        return;
+        return Saved::Refused;
     QVariantList quantities;
     const QPair<QLineEdit*, const char*> quantityBoxes[] = {{txtSalesOrderPrintQty, "Sales Order Print Qty"},
                                                             {txtInvoicePrintQty, "Invoice Print Qty"},
@@ -343,12 +264,12 @@ void frmCompanyInfo::btnSave_Click()
     for (const auto& [box, caption] : quantityBoxes) {
         const std::optional<double> value = numberOf(box);
         if (!value)
-            return;
+            return Saved::Refused;
         // The program keeps print quantities as 16-bit whole numbers.
         const std::optional<qint16> whole = toWhole16(*value);
         if (!whole) {
             refuse(box, QStringLiteral("%1 is out of range: it must lie between -32,768 and 32,767.").arg(QLatin1String(caption)));
-            return;
+            return Saved::Refused;
         }
         quantities << QVariant(qint64(*whole));
     }
@@ -357,7 +278,7 @@ void frmCompanyInfo::btnSave_Click()
                                                              txtRetailMarkup, txtTaxRate}) {
         const std::optional<double> value = numberOf(box);
         if (!value)
-            return;
+            return Saved::Refused;
         fractions << *value;
     }
     QVariant location;
@@ -412,14 +333,13 @@ void frmCompanyInfo::btnSave_Click()
         db::exec(conn, QStringLiteral("INSERT INTO Company (%1) VALUES (%2)").arg(kColumns, marks.join(u',')), values);
     }
     transaction.commit();
-
-    Unload();
-    MainMod::LoadCompanySettings();
+    return Saved::Written;
 }
 
-void frmCompanyInfo::btnExit_Click()
+void frmCompanyInfo::afterSave()
 {
     Unload();
+    MainMod::LoadCompanySettings();
 }
 
 }  // namespace shell

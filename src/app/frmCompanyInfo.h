@@ -1,33 +1,34 @@
 #pragma once
 // The company settings window: edits the one row of the Company table.
-#include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
+#include "toolkit/RecordWindow.h"
 
 #include <QVariant>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
 namespace shell {
 
-class FormattedEdit;
-class IdCombo;
-
-class frmCompanyInfo : public ChildWindow {
+class frmCompanyInfo : public RecordWindow {
     Q_OBJECT
 public:
     explicit frmCompanyInfo(QWidget* parent = nullptr);
 
-    void btnSave_Click();
-    void btnExit_Click();
+    // "Save And Close": the check of the box just left first, then the save.
+    void btnSave_Click() override;
+    using RecordWindow::btnExit_Click;
 
 protected:
     void Form_Load() override;
     void Form_Unload() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The first company row into the boxes.
+    void FillForm() override;
+    // Every number box read, then every column of the first row written.
+    Saved saveRecord() override;
+    // The window closes and the settings are read again.
+    void afterSave() override;
+
 private:
-    void FillForm();
     // The check made when a key-press delay or print quantity box loses the focus; false
     // when the box was refused.
     bool checkOnLeaving(QLineEdit* box);
@@ -64,8 +65,6 @@ private:
     FormattedEdit* txtWholesaleMarkup;
     FormattedEdit* txtRetailMarkup;
     IdCombo* cmbLocation;
-    QPushButton* btnSave;
-    QPushButton* btnExit;
 
     QVariant m_storedLocationId;  // the DefaultLocationID read on opening
     QLineEdit* m_pendingCheck = nullptr;  // the box the focus has left, not checked yet

@@ -3,23 +3,13 @@
 // password, the sales rep and inactive flags, its print quantities and, for the type "User",
 // the permissions granted to it; start a new user, save it, delete it while no order or
 // customer names it as sales rep. Opened by Administrative > User Entry.
-#include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
+#include "toolkit/RecordWindow.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-
-namespace shell {
-class IdCombo;
-}
-
-class frmUserEntry : public shell::ChildWindow {
+class frmUserEntry : public shell::RecordWindow {
     Q_OBJECT
 public:
     frmUserEntry();
@@ -27,46 +17,37 @@ public:
 protected:
     void Form_Load() override;
 
+    void bindRecords() override;
+    void bindLists() override;
+    // Showing a user; one deleted meanwhile is shown as a new user, with every permission offered.
+    void showRecord(qint64 id) override;
+    // The clearing: the fields and both permission lists emptied, each print quantity "1".
+    void clearFields() override;
+    shell::Saved saveRecord() override;
+    bool deleteRecord() override;
+
 private:
-    void BindUsers();
     void BindAllPermissions();
-    void FillForm();
-    void ClearForm();
     void EnablePermissionLists();
     void DisablePermissionLists();
 
-    void cmbUser_Click();
     void cmbType_Click();
     void btnAdd_Click();
     void btnRemove_Click();
     void btnAddAll_Click();
     void btnRemoveAll_Click();
-    void btnSave_Click();
-    void btnDelete_Click();
-    void btnNew_Click();
-    void btnExit_Click();
 
     // Moves entries (all, or only the selected ones) with their IDs from one list to the end
     // of the other, walking the source from its last entry to its first.
     void moveEntries(QListWidget* from, QListWidget* fromIds, QListWidget* to, QListWidget* toIds, bool all);
     void setPermissionListsEnabled(bool enabled);
 
+    // The controls the window addresses itself; the form holds the others.
     shell::IdCombo* cmbUser;
-    QLabel* lblID;
     QLineEdit* txtName;
-    QLineEdit* txtAddress1;
-    QLineEdit* txtAddress2;
-    QLineEdit* txtCity;
     shell::IdCombo* cmbState;
-    QLineEdit* txtZip;
-    QLineEdit* txtPhone;
-    QLineEdit* txtFax;
-    QLineEdit* txtEmail;
     shell::IdCombo* cmbType;
-    QLineEdit* txtUsername;
     QLineEdit* txtPassword;
-    QCheckBox* chkInactive;
-    QCheckBox* chkSalesRep;
     QLineEdit* txtSalesOrderPrintQty;
     QLineEdit* txtInvoicePrintQty;
     QLineEdit* txtPackingSlipPrintQty;
@@ -79,11 +60,6 @@ private:
     QPushButton* btnRemove;
     QPushButton* btnAddAll;
     QPushButton* btnRemoveAll;
-    QPushButton* btnDelete;
-    QPushButton* btnNew;
-    QPushButton* btnSave;
-    QPushButton* btnExit;
 
     QList<QLineEdit*> m_quantityBoxes;
-    QHash<QString, QString> m_labels;  // the boxes by column, for the width check
 };

@@ -3,25 +3,18 @@
 // with type-ahead, one name box, New, Save (the default button) and Exit. A name is added or
 // renamed; nothing is deleted. Each window gives its texts and rules in a NameListSettings.
 #include "inventory/ItemLists.h"
-#include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
+#include "toolkit/RecordWindow.h"
 
 #include <QString>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace shell {
-class IdCombo;
-}
 
 namespace inventory {
 
 struct NameListSettings {
     NameList list;
     QString caption;
-    QString listName;          // objectName of the name list
-    QString listLabel;         // "Select Category:"
+    const char* listName;      // objectName of the name list
+    const char* listLabel;     // "Select Category:"
     QString frameCaption;      // "Category Information"
     QString savePermission;    // asked by Save; empty: none
     QString requiredMessage;   // the message for an empty name
@@ -29,27 +22,21 @@ struct NameListSettings {
     QString missingMessage;    // the row to rename went at another workstation
 };
 
-class NameListWindow : public shell::ChildWindow {
+class NameListWindow : public shell::RecordWindow {
     Q_OBJECT
 protected:
     explicit NameListWindow(NameListSettings settings);
-    void Form_Load() override;
+
+    void bindRecords() override;
+    void showRecord(qint64 id) override;
+    shell::Saved saveRecord() override;
+    // The row to rename went meanwhile: the window emptied, the names refilled, the message.
+    void recordMissing() override;
 
 private:
-    void Bind();
-    void cmbName_Click();
-    void btnNew_Click();
-    void btnSave_Click();
-    void btnExit_Click();
-    void clearFields();
-
     NameListSettings m_settings;
     shell::IdCombo* m_list;
-    QLabel* lblID;
     QLineEdit* txtName;
-    QPushButton* btnNew;
-    QPushButton* btnSave;
-    QPushButton* btnExit;
 };
 
 }  // namespace inventory

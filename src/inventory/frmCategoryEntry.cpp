@@ -1,8 +1,8 @@
 #include "inventory/frmCategoryEntry.h"
 
 frmCategoryEntry::frmCategoryEntry()
-    : NameListWindow({inventory::NameList::Category, QStringLiteral("Category Entry"), QStringLiteral("cmbCategory"),
-                      QStringLiteral("Select Category:"), QStringLiteral("Category Information"),
+    : NameListWindow({inventory::NameList::Category, QStringLiteral("Category Entry"), "cmbCategory",
+                      "Select Category:", QStringLiteral("Category Information"),
                       QStringLiteral("Category Entry"), QStringLiteral("Category Name is Required."), true,
                       QStringLiteral("This category has been deleted at another workstation, so nothing was saved.")})
 {

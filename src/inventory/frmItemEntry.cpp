@@ -15,7 +15,6 @@
 #include "toolkit/ImageBox.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/Numbers.h"
-#include "toolkit/TypeAhead.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -51,62 +50,34 @@ void refuseNumber(QLineEdit* box)
 }  // namespace
 
 frmItemEntry::frmItemEntry()
+    : RecordWindow({.caption = QStringLiteral("Item Entry/Edit"),
+                    .required = QStringLiteral("Name is required."),
+                    .noun = QStringLiteral("item"),
+                    .movesFocus = false})
 {
-    setWindowTitle(QStringLiteral("Item Entry/Edit"));
-    const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
-    const auto button = [this, &named](const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        named(b, name);
-        b->setAutoDefault(false);
-        return b;
-    };
 
-    cmbItem = new shell::IdCombo(this);
-    named(cmbItem, "cmbItem");
-    lblID = new QLabel(this);
-    named(lblID, "lblID");
-    lblID->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lblID->setMinimumWidth(shell::twipsToPixelsX(1200));
-    txtItem = new QLineEdit(this);
-    named(txtItem, "txtItem");
-    shell::setTypingLimit(txtItem, 50);
-    txtDescription = new inventory::LimitedTextEdit(kDescriptionLimit, this);
-    named(txtDescription, "txtDescription");
-    txtDescription->setTabChangesFocus(true);
-    txtDescription->setFixedHeight(shell::twipsToPixelsY(1200));
-    txtPrice = new shell::FormattedEdit(shell::formats::Money, this);
-    named(txtPrice, "txtPrice");
-    chkInactive = new QCheckBox(QStringLiteral("Inactive"), this);
-    named(chkInactive, "chkInactive");
-    btnNew = button("New", "btnNew");
-    btnSave = button("Save", "btnSave");
-    btnDelete = button("Delete", "btnDelete");
-    btnExit = button("Exit", "btnExit");
-
-    // ---- Layout: the list, the frame with the fields, the buttons ----
-    auto* selector = new QHBoxLayout;
-    selector->addWidget(new QLabel(QStringLiteral("Select Item:"), this));
-    selector->addWidget(cmbItem, 1);
+    // ---- The list, the frame with the fields, the pages, the buttons ----
+    QHBoxLayout* selector = m_form.row({shell::listBox("Select Item:", cmbItem, "cmbItem").kept().withoutTypeAhead().stretch(1).wide(4800)});
 
     auto* frame = new QGroupBox(QStringLiteral("Item Information"), this);
     auto* grid = new QGridLayout(frame);
-    const QList<QPair<QString, QWidget*>> rows = {
-        {QStringLiteral("ID"), lblID},
-        {QStringLiteral("Item Name"), txtItem},
-        {QStringLiteral("Description"), txtDescription},
-        {QStringLiteral("Default Price"), txtPrice},
-    };
-    for (const auto& [caption, control] : rows) {
-        const int row = grid->rowCount();
-        grid->addWidget(new QLabel(caption, frame), row, 0, Qt::AlignTop);
-        grid->addWidget(control, row, 1, control == lblID || control == txtPrice ? Qt::AlignLeft : Qt::Alignment());
-    }
-    grid->addWidget(chkInactive, grid->rowCount(), 1);
+    txtDescription = new inventory::LimitedTextEdit(kDescriptionLimit, frame);
+    txtDescription->setTabChangesFocus(true);
+    txtDescription->setFixedHeight(shell::twipsToPixelsY(1200));
+    shell::setSelectAllOnFocus(txtDescription);
+    using I = inventory::ItemRecord;
+    m_form.addRows(grid, {
+        shell::idLabel(lblID).captionAligned(Qt::AlignTop),
+        shell::textBox("Item Name", txtItem, "txtItem", 50).required().captionAligned(Qt::AlignTop).wide(4800).shows(&I::name),
+        shell::control("Description", txtDescription, "txtDescription").captionAligned(Qt::AlignTop).wide(4800)
+            .shows(&I::description),
+        shell::formattedBox("Default Price", txtPrice, "txtPrice", shell::formats::Money)
+            .captionAligned(Qt::AlignTop).aligned(Qt::AlignLeft).selectingAll(false).shows(&I::priceText),
+        shell::checkBox("Inactive", chkInactive, "chkInactive").shows(&I::inactive),
+    });
     txtPrice->setFixedWidth(shell::twipsToPixelsX(1800));
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btnNew, btnSave, btnDelete, btnExit})
-        buttons->addWidget(b);
+    QHBoxLayout* buttons = m_form.row({newButton(), saveButton(), deleteButton(), exitButton()});
 
     tabItem = shell::namedControl<QTabWidget>(this, "tabItem");
     tabItem->addTab(buildDetailsPage(), QStringLiteral("Details"));
@@ -114,14 +85,7 @@ frmItemEntry::frmItemEntry()
     tabItem->addTab(vendorEditor, QStringLiteral("Vendors"));
     tabItem->addTab(buildCrossSalePage(), QStringLiteral("Cross Sale"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(selector);
-    layout->addWidget(frame);
-    layout->addWidget(tabItem);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    for (QWidget* wide : std::initializer_list<QWidget*> {cmbItem, txtItem, txtDescription})
-        wide->setMinimumWidth(shell::twipsToPixelsX(4800));
+    arrange({selector, frame, tabItem, buttons});
 
     shell::setTabOrder({btnNew, btnSave, btnDelete, btnExit, cmbItem, txtDescription, txtItem, chkInactive, txtPrice, tabItem,
                         cmbCategory, txtFactoryCost, txtLandedCost, txtDistributorPrice, txtWholesalePrice, txtRetailPrice,
@@ -130,23 +94,14 @@ frmItemEntry::frmItemEntry()
                         vendorEditor->txtVendorPart, vendorEditor->txtVendorCost, vendorEditor->chkPreferredVendor,
                         vendorEditor->btnAddVendor, vendorEditor->btnRemoveVendor, vendorEditor->vsfgVendors, cmbCrossSaleItem,
                         btnAddCrossSale, btnRemoveCrossSale, vsfgCrossSale});
+    setRecordControls(cmbItem, nullptr);
 
     // ---- Events ----
-    shell::setSelectAllOnFocus(txtItem);
-    shell::setSelectAllOnFocus(txtDescription);
-    connect(cmbItem, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { cmbItem_Click(); }); });
-    const auto onClick = [this](QPushButton* b, void (frmItemEntry::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnNew, &frmItemEntry::btnNew_Click);
-    onClick(btnSave, &frmItemEntry::btnSave_Click);
-    onClick(btnDelete, &frmItemEntry::btnDelete_Click);
-    onClick(btnExit, &frmItemEntry::btnExit_Click);
-    onClick(btnSelectImage, &frmItemEntry::btnSelectImage_Click);
-    onClick(vendorEditor->btnAddVendor, &frmItemEntry::btnAddVendor_Click);
-    onClick(vendorEditor->btnRemoveVendor, &frmItemEntry::btnRemoveVendor_Click);
-    onClick(btnAddCrossSale, &frmItemEntry::btnAddCrossSale_Click);
-    onClick(btnRemoveCrossSale, &frmItemEntry::btnRemoveCrossSale_Click);
+    shell::onClicks(this, {{btnSelectImage, &frmItemEntry::btnSelectImage_Click},
+                           {vendorEditor->btnAddVendor, &frmItemEntry::btnAddVendor_Click},
+                           {vendorEditor->btnRemoveVendor, &frmItemEntry::btnRemoveVendor_Click},
+                           {btnAddCrossSale, &frmItemEntry::btnAddCrossSale_Click},
+                           {btnRemoveCrossSale, &frmItemEntry::btnRemoveCrossSale_Click}});
     // Quote marks are refused as they are typed; a measure stored with one is shown and kept.
     const auto typedMeasure = [this](QLineEdit* box, const QString& what) {
         connect(box, &QLineEdit::textEdited, this, [box, what] {
@@ -159,85 +114,48 @@ frmItemEntry::frmItemEntry()
     typedMeasure(txtCubes, QStringLiteral("cubes"));
     connect(txtImage, &QLineEdit::textChanged, this, [this] { showPicture(); });
     connect(tabItem, &QTabWidget::currentChanged, this, [this] { shell::RunGuarded([this] { fillCrossSaleChooser(); }); });
-    MainMod::attachTypeAhead(cmbCategory);
-    MainMod::attachTypeAhead(cmbItemVendor);
-    for (QWidget* box : std::initializer_list<QWidget*> {txtFactoryCost, txtLandedCost, txtDistributorPrice, txtWholesalePrice,
-                                                         txtRetailPrice, txtWarehousePrice, txtFOBPrice, txtVendorPartNumber, txtWeight,
-                                                         txtCubes, txtWidth, txtHeight, txtDepth, txtReorderPoint, txtBinLocation, txtImage})
-        shell::setSelectAllOnFocus(box);
 }
 
+// The page's boxes are filled by fillDetails from their own form; the window's form does not
+// empty them.
 QWidget* frmItemEntry::buildDetailsPage()
 {
+    using shell::formats::Money;
+    using D = inventory::ItemDetails;
     auto* page = new QWidget;
-    const auto money = [page](const char* name) {
-        auto* box = new shell::FormattedEdit(shell::formats::Money, page);
-        box->setObjectName(QLatin1String(name));
-        return box;
-    };
-    const auto text = [page](const char* name, int limit) {
-        auto* box = shell::namedControl<QLineEdit>(page, name);
-        if (limit > 0)
-            shell::setTypingLimit(box, limit);
-        return box;
-    };
-    cmbCategory = shell::namedControl<shell::IdCombo>(page, "cmbCategory");
-    cmbItemVendor = shell::namedControl<shell::IdCombo>(page, "cmbItemVendor");
-    txtFactoryCost = money("txtFactoryCost");
-    txtLandedCost = money("txtLandedCost");
-    txtPrevLandedCost = money("txtPrevLandedCost");
+    auto* grid = new QGridLayout(page);
+    // Costs and prices on the left; the item's measures, place and picture on the right.
+    m_details.addRows(grid, {
+        shell::listBox("Category", cmbCategory, "cmbCategory").at(0, 1),
+        shell::formattedBox("Factory Cost", txtFactoryCost, "txtFactoryCost", Money).at(1, 1).shows(&D::factoryCost),
+        shell::formattedBox("Landed Cost", txtLandedCost, "txtLandedCost", Money).at(2, 1).shows(&D::landedCost),
+        shell::formattedBox("Prev. Landed Cost", txtPrevLandedCost, "txtPrevLandedCost", Money)
+            .at(3, 1).selectingAll(false).shows(&D::landedCostPrev),
+        shell::formattedBox("Distributor Price", txtDistributorPrice, "txtDistributorPrice", Money)
+            .at(4, 1).shows(&D::distributorPrice),
+        shell::formattedBox("Wholesale Price", txtWholesalePrice, "txtWholesalePrice", Money).at(5, 1).shows(&D::wholesalePrice),
+        shell::formattedBox("Retail Price", txtRetailPrice, "txtRetailPrice", Money).at(6, 1).shows(&D::retailPrice),
+        shell::formattedBox("FOB Price", txtWarehousePrice, "txtWarehousePrice", Money).at(7, 1).shows(&D::warehousePrice),
+        shell::formattedBox("Fact. Price", txtFOBPrice, "txtFOBPrice", Money).at(8, 1).shows(&D::fobPrice),
+        shell::listBox("Vendor", cmbItemVendor, "cmbItemVendor").at(0, 3),
+        shell::textBox("Vendor Part No.", txtVendorPartNumber, "txtVendorPartNumber", 50).at(1, 3).shows(&D::vendorPartNumber),
+        shell::textBox("Weight", txtWeight, "txtWeight").at(2, 3).shows(&D::weight),
+        shell::textBox("Cubes", txtCubes, "txtCubes").at(3, 3).shows(&D::cubes),
+        shell::inRow("W x H x D", {shell::textBox(nullptr, txtWidth, "txtWidth", 50).shows(&D::width),
+                                   shell::textBox(nullptr, txtHeight, "txtHeight", 50).shows(&D::height),
+                                   shell::textBox(nullptr, txtDepth, "txtDepth", 50).shows(&D::depth)})
+            .at(4, 3),
+        shell::textBox("Reorder Point", txtReorderPoint, "txtReorderPoint").at(5, 3).shows(&D::reorderPoint),
+        shell::textBox("Bin Location", txtBinLocation, "txtBinLocation", 100).at(6, 3).shows(&D::binLocation),
+        shell::inRow("Picture", {shell::textBox(nullptr, txtImage, "txtImage", 50).stretch(1).shows(&D::image),
+                                 shell::button("Select...", btnSelectImage, "btnSelectImage")})
+            .at(7, 3),
+    });
     txtPrevLandedCost->setReadOnly(true);
     txtPrevLandedCost->setFocusPolicy(Qt::NoFocus);
-    txtDistributorPrice = money("txtDistributorPrice");
-    txtWholesalePrice = money("txtWholesalePrice");
-    txtRetailPrice = money("txtRetailPrice");
-    txtWarehousePrice = money("txtWarehousePrice");
-    txtFOBPrice = money("txtFOBPrice");
-    txtVendorPartNumber = text("txtVendorPartNumber", 50);
-    txtWeight = text("txtWeight", 0);
-    txtCubes = text("txtCubes", 0);
-    txtWidth = text("txtWidth", 50);
-    txtHeight = text("txtHeight", 50);
-    txtDepth = text("txtDepth", 50);
-    txtReorderPoint = text("txtReorderPoint", 0);
-    txtBinLocation = text("txtBinLocation", 100);
-    txtImage = text("txtImage", 50);
-    btnSelectImage = shell::commandButton(page, "Select...", "btnSelectImage");
+    // The preview reaches below the last price, into a row of its own that takes the rest.
     picItem = shell::namedControl<shell::ImageBox>(page, "picItem");
     picItem->setFixedSize(kPreviewSide + 8, kPreviewSide + 8);
-
-    // Costs and prices on the left; the item's measures, place and picture on the right.
-    auto* grid = new QGridLayout(page);
-    const auto row = [&grid, page](int r, int c, const QString& caption, QWidget* control) {
-        grid->addWidget(new QLabel(caption, page), r, c);
-        grid->addWidget(control, r, c + 1);
-    };
-    row(0, 0, QStringLiteral("Category"), cmbCategory);
-    row(1, 0, QStringLiteral("Factory Cost"), txtFactoryCost);
-    row(2, 0, QStringLiteral("Landed Cost"), txtLandedCost);
-    row(3, 0, QStringLiteral("Prev. Landed Cost"), txtPrevLandedCost);
-    row(4, 0, QStringLiteral("Distributor Price"), txtDistributorPrice);
-    row(5, 0, QStringLiteral("Wholesale Price"), txtWholesalePrice);
-    row(6, 0, QStringLiteral("Retail Price"), txtRetailPrice);
-    row(7, 0, QStringLiteral("FOB Price"), txtWarehousePrice);
-    row(8, 0, QStringLiteral("Fact. Price"), txtFOBPrice);
-    row(0, 2, QStringLiteral("Vendor"), cmbItemVendor);
-    row(1, 2, QStringLiteral("Vendor Part No."), txtVendorPartNumber);
-    row(2, 2, QStringLiteral("Weight"), txtWeight);
-    row(3, 2, QStringLiteral("Cubes"), txtCubes);
-    auto* dims = new QHBoxLayout;
-    for (QLineEdit* box : {txtWidth, txtHeight, txtDepth})
-        dims->addWidget(box);
-    grid->addWidget(new QLabel(QStringLiteral("W x H x D"), page), 4, 2);
-    grid->addLayout(dims, 4, 3);
-    row(5, 2, QStringLiteral("Reorder Point"), txtReorderPoint);
-    row(6, 2, QStringLiteral("Bin Location"), txtBinLocation);
-    auto* picture = new QHBoxLayout;
-    picture->addWidget(txtImage, 1);
-    picture->addWidget(btnSelectImage);
-    grid->addWidget(new QLabel(QStringLiteral("Picture"), page), 7, 2);
-    grid->addLayout(picture, 7, 3);
-    // The preview reaches below the last price, into a row of its own that takes the rest.
     grid->addWidget(picItem, 8, 3, 3, 1, Qt::AlignLeft | Qt::AlignTop);
     grid->setRowStretch(10, 1);
     grid->setColumnStretch(3, 1);
@@ -265,19 +183,7 @@ QWidget* frmItemEntry::buildCrossSalePage()
     return page;
 }
 
-void frmItemEntry::Form_Load()
-{
-    moveToTopLeft();
-    shell::RunGuarded([this] {
-        shell::Hourglass hourglass;
-        BindItems();
-        fillDetails(0);
-    });
-    setFixedBorder();
-    moveToTopLeft();
-}
-
-void frmItemEntry::BindItems()
+void frmItemEntry::bindRecords()
 {
     shell::fillList(cmbItem, inventory::itemList(MainMod::g_Connection));
 }
@@ -289,7 +195,7 @@ void frmItemEntry::setItemId(qint64 id)
 
 // ---- Showing an item ----
 
-void frmItemEntry::cmbItem_Click()
+void frmItemEntry::cmbList_Click()
 {
     if (cmbItem->Text().isEmpty())
         lblID->clear();
@@ -309,22 +215,13 @@ void frmItemEntry::FillForm()
         ClearForm();
         return;
     }
-    lblID->setText(QString::number(item->id));
-    txtItem->setText(item->name);
-    txtDescription->setPlainText(item->description);
-    txtPrice->setText(item->priceText);
-    chkInactive->setChecked(item->inactive);
+    showLoaded(item);
     fillDetails(item->id);
 }
 
-void frmItemEntry::ClearForm()
+void frmItemEntry::clearFields()
 {
-    cmbItem->setListIndex(-1);
-    lblID->clear();
-    txtItem->clear();
-    txtDescription->clear();
-    txtPrice->clear();
-    chkInactive->setChecked(false);
+    m_form.clear();
     fillDetails(0);
 }
 
@@ -342,16 +239,7 @@ void frmItemEntry::fillDetails(qint64 id)
     cmbCategory->setListIndex(shown.categoryId ? cmbCategory->IndexOfId(*shown.categoryId) : -1);
     cmbItemVendor->setListIndex(shown.vendor.isEmpty() ? -1 : cmbItemVendor->findText(shown.vendor, Qt::MatchFixedString));
     m_shownVendor = cmbItemVendor->ListIndex();
-    const QList<QPair<QLineEdit*, QString>> boxes = {
-        {txtFactoryCost, shown.factoryCost},       {txtLandedCost, shown.landedCost},     {txtPrevLandedCost, shown.landedCostPrev},
-        {txtDistributorPrice, shown.distributorPrice}, {txtWholesalePrice, shown.wholesalePrice}, {txtRetailPrice, shown.retailPrice},
-        {txtWarehousePrice, shown.warehousePrice}, {txtFOBPrice, shown.fobPrice},         {txtVendorPartNumber, shown.vendorPartNumber},
-        {txtWeight, shown.weight},                 {txtCubes, shown.cubes},               {txtWidth, shown.width},
-        {txtHeight, shown.height},                 {txtDepth, shown.depth},               {txtReorderPoint, shown.reorderPoint},
-        {txtBinLocation, shown.binLocation},       {txtImage, shown.image},
-    };
-    for (const auto& [box, value] : boxes)
-        box->setText(value);
+    m_details.show(shown);
     m_shownLandedCost = txtLandedCost->text();
     m_shownImage = txtImage->text();
 
@@ -496,37 +384,22 @@ void frmItemEntry::btnRemoveCrossSale_Click()
     vsfgCrossSale->AutoSize();
 }
 
-// New always empties the window, also when no entry is chosen: right after a new item was
-// saved, the next new item must not overwrite it.
-void frmItemEntry::btnNew_Click()
-{
-    ClearForm();
-}
+// ---- Save, Delete ----
 
-// ---- Save, Delete, Exit ----
-
-void frmItemEntry::btnSave_Click()
+shell::Saved frmItemEntry::saveRecord()
 {
-    if (txtItem->text().isEmpty()) {
-        shell::MsgBox(QStringLiteral("Name is required."), QStringLiteral("Required Fields"));
-        return;
-    }
-    inventory::ItemRecord item;
+    inventory::ItemRecord item = shownRecord<inventory::ItemRecord>();
     if (!txtPrice->text().trimmed().isEmpty()) {
         const std::optional<double> price = shell::readNumber(txtPrice->text());
         if (!price) {
             refuseNumber(txtPrice);
-            return;
+            return shell::Saved::Refused;
         }
         item.price = *price;
     }
-    item.id = lblID->text().toLongLong();
-    item.name = txtItem->text();
-    item.description = txtDescription->toPlainText();
-    item.inactive = chkInactive->isChecked();
     inventory::ItemExtras extras;
     if (!readDetails(extras))
-        return;
+        return shell::Saved::Refused;
     // The numbers against what their columns hold, each box named by its caption.
     QList<schema::NumberValue> numbers = {{QStringLiteral("Price"), item.price}};
     const QList<QPair<const char*, const std::optional<double>*>> details = {
@@ -547,7 +420,7 @@ void frmItemEntry::btnSave_Click()
                               {QStringLiteral("RetailPrice"), QStringLiteral("Retail Price")},
                               {QStringLiteral("WarehousePrice"), QStringLiteral("FOB Price")},
                               {QStringLiteral("FOBPrice"), QStringLiteral("Fact. Price")}}))
-        return;
+        return shell::Saved::Refused;
     if (!shell::CheckWidths(QStringLiteral("Item"),
                             {{QStringLiteral("Name"), item.name.trimmed()},
                              {QStringLiteral("Description"), item.description},
@@ -562,23 +435,17 @@ void frmItemEntry::btnSave_Click()
                              {QStringLiteral("VendorPartNumber"), QStringLiteral("Vendor Part No.")},
                              {QStringLiteral("BinLocation"), QStringLiteral("Bin Location")},
                              {QStringLiteral("Image"), QStringLiteral("Picture")}}))
-        return;
+        return shell::Saved::Refused;
     for (const inventory::ItemVendorRow& v : extras.vendors)
         if (!shell::CheckWidths(QStringLiteral("ItemVendor"), {{QStringLiteral("VendorPartNumber"), v.partNumber}},
                                 {{QStringLiteral("VendorPartNumber"), QStringLiteral("Part Number")}}))
-            return;
+            return shell::Saved::Refused;
     if (!readPicture(extras))
-        return;
+        return shell::Saved::Refused;
 
-    if (inventory::saveItem(MainMod::g_Connection, item, extras, MainMod::g_UserName) == inventory::SaveResult::Missing) {
-        // Deleted at another workstation since it was shown: nothing is written, and the
-        // window now holds the item as a new one, so the user decides.
-        lblID->clear();
-        shell::MsgBox(QStringLiteral("This item has been deleted at another workstation, so nothing was saved.\n"
-                                     "Save again to add it as a new item."),
-                      QStringLiteral("Item Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
-        return;
-    }
+    if (inventory::saveItem(MainMod::g_Connection, item, extras, MainMod::g_UserName) == inventory::SaveResult::Missing)
+        return shell::Saved::Missing;
+    // The saved item stays shown.
     lblID->setText(QString::number(item.id));
     offerItem(&item, item.id);
     if (extras.landedCostChanged)
@@ -587,6 +454,15 @@ void frmItemEntry::btnSave_Click()
     m_shownLandedCost = txtLandedCost->text();
     m_shownImage = txtImage->text();
     m_shownVendor = cmbItemVendor->ListIndex();
+    return shell::Saved::Written;
+}
+
+// Deleted at another workstation since it was shown: nothing is written, and the window now
+// holds the item as a new one, so the user decides.
+void frmItemEntry::recordMissing()
+{
+    lblID->clear();
+    shell::ShowDeletedElsewhere(QStringLiteral("item"));
 }
 
 bool frmItemEntry::readNumberBox(QLineEdit* box, std::optional<double>& value)
@@ -675,21 +551,19 @@ bool frmItemEntry::readPicture(inventory::ItemExtras& extras)
     return true;
 }
 
-void frmItemEntry::btnDelete_Click()
+bool frmItemEntry::deletable()
 {
-    if (lblID->text().isEmpty() || lblID->text() == QStringLiteral("0"))
-        return;
-    if (shell::MsgBox(QStringLiteral("Are you sure you want to delete the selected Item: ") + txtItem->text(),
-                      QStringLiteral("Delete Confirmation"), shell::Buttons::YesNo)
-        != shell::Answer::Yes)
-        return;
-    inventory::deleteItem(MainMod::g_Connection, lblID->text().toLongLong());
-    offerItem(nullptr, lblID->text().toLongLong());
-    BindItems();
-    ClearForm();
+    return !lblID->text().isEmpty() && lblID->text() != QStringLiteral("0");
 }
 
-void frmItemEntry::btnExit_Click()
+QString frmItemEntry::deleteQuestion() const
 {
-    Unload();
+    return QStringLiteral("Are you sure you want to delete the selected Item: ") + txtItem->text();
+}
+
+bool frmItemEntry::deleteRecord()
+{
+    inventory::deleteItem(MainMod::g_Connection, lblID->text().toLongLong());
+    offerItem(nullptr, lblID->text().toLongLong());
+    return true;
 }

@@ -9,27 +9,15 @@
 // point, bin location, picture), "Vendors" (the vendors it is bought from, which the purchase
 // order window offers it for) and "Cross Sale" (the items offered with it).
 #include "inventory/ItemLookup.h"
-#include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
+#include "toolkit/RecordWindow.h"
 
 #include <QList>
 #include <QString>
 
 #include <optional>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
 class QWidget;
-
-namespace shell {
-class FlexGrid;
-class FormattedEdit;
-class IdCombo;
-class ImageBox;
-}
 
 namespace inventory {
 struct ItemExtras;
@@ -37,23 +25,35 @@ struct ItemRecord;
 class VendorEditor;
 }
 
-class frmItemEntry : public shell::ChildWindow {
+class frmItemEntry : public shell::RecordWindow {
     Q_OBJECT
 public:
     frmItemEntry();
 
     // Shows the item whose ID lblID holds; empties the window when lblID is empty or names no
     // item. The list's choice is left as it is.
-    void FillForm();
+    void FillForm() override;
     // Clears the list's choice and empties the window for a new item; the list keeps its
-    // entries.
-    void ClearForm();
+    // entries. New always does this, also when no entry is chosen: right after a new item was
+    // saved, the next new item must not overwrite it.
+    using RecordWindow::ClearForm;
 
     // Puts an item ID into lblID (0 empties it), for an opener that then calls FillForm.
     void setItemId(qint64 id);
 
 protected:
-    void Form_Load() override;
+    // A pick shows the chosen item (its ID into lblID, then FillForm).
+    void cmbList_Click() override;
+    void bindRecords() override;
+    void bindLists() override { fillDetails(0); }
+    void clearFields() override;
+    // Checks, writes the item and its pages in one transaction, and goes on showing it.
+    shell::Saved saveRecord() override;
+    void afterSave() override {}
+    void recordMissing() override;
+    bool deletable() override;
+    QString deleteQuestion() const override;
+    bool deleteRecord() override;
 
 private:
     QWidget* buildDetailsPage();
@@ -78,24 +78,15 @@ private:
     void btnRemoveVendor_Click();
     void btnAddCrossSale_Click();
     void btnRemoveCrossSale_Click();
-    void cmbItem_Click();
-    void btnNew_Click();
-    void btnSave_Click();
-    void btnDelete_Click();
-    void btnExit_Click();
 
     shell::IdCombo* cmbItem;
-    QLabel* lblID;
     QLineEdit* txtItem;
     QPlainTextEdit* txtDescription;
     shell::FormattedEdit* txtPrice;
     QCheckBox* chkInactive;
-    QPushButton* btnNew;
-    QPushButton* btnSave;
-    QPushButton* btnDelete;
-    QPushButton* btnExit;
 
     QTabWidget* tabItem;
+    shell::EntryForm m_details{this};  // the "Details" page
     // Details
     shell::IdCombo* cmbCategory;
     shell::FormattedEdit* txtFactoryCost;

@@ -1,8 +1,8 @@
 #include "inventory/frmItemStatusEntry.h"
 
 frmItemStatusEntry::frmItemStatusEntry()
-    : NameListWindow({inventory::NameList::Status, QStringLiteral("Item Status Entry/Edit"), QStringLiteral("cmbName"),
-                      QStringLiteral("Select Status:"), QStringLiteral("Information"), QString(),
+    : NameListWindow({inventory::NameList::Status, QStringLiteral("Item Status Entry/Edit"), "cmbName",
+                      "Select Status:", QStringLiteral("Information"), QString(),
                       QStringLiteral("Name is Required Fields."), false,
                       QStringLiteral("This status has been deleted at another workstation, so nothing was saved.")})
 {

@@ -18,29 +18,26 @@
 
 
 frmKitEntry::frmKitEntry()
+    : RecordWindow({.caption = QStringLiteral("Kit Entry/Edit"),
+                    .permission = QStringLiteral("Item Entry"),
+                    .required = QStringLiteral("Kit Name and one or more items are required.")})
 {
-    setWindowTitle(QStringLiteral("Kit Entry/Edit"));
-    const auto button = [this](const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
     cmbKitName = new QComboBox(this);
     cmbKitName->setObjectName(QStringLiteral("cmbKitName"));
     cmbKitName->setEditable(true);
     cmbKitName->setInsertPolicy(QComboBox::NoInsert);
     cmbKitName->setCompleter(nullptr);
-    lstAllItems = new QListWidget(this);
-    lstAllItems->setObjectName(QStringLiteral("lstAllItems"));
-    lstKitItems = new QListWidget(this);
-    lstKitItems->setObjectName(QStringLiteral("lstKitItems"));
-    btnAdd = button(">", "btnAdd");
-    btnRemove = button("<", "btnRemove");
-    btnNew = button("New", "btnNew");
-    btnSave = button("Save", "btnSave");
-    btnDelete = button("Delete", "btnDelete");
-    btnExit = button("Exit", "btnExit");
+    lstAllItems = shell::namedControl<QListWidget>(this, "lstAllItems");
+    lstKitItems = shell::namedControl<QListWidget>(this, "lstKitItems");
+    // A save needs a name and one item at least.
+    m_form.make({shell::control(nullptr, cmbKitName, nullptr).required(), shell::control(nullptr, lstKitItems, nullptr).required()});
+    auto* moves = new QVBoxLayout;
+    moves->addStretch();
+    m_form.addRow(moves, {shell::button(">", btnAdd, "btnAdd"), shell::button("<", btnRemove, "btnRemove")});
+    moves->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_form.addRow(buttons, {newButton(), saveButton(), deleteButton(), exitButton()});
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Kit Name:"), this), 0, 0, 1, 3);
@@ -48,17 +45,8 @@ frmKitEntry::frmKitEntry()
     grid->addWidget(new QLabel(QStringLiteral("Active Items"), this), 2, 0);
     grid->addWidget(new QLabel(QStringLiteral("Kit Items"), this), 2, 2);
     grid->addWidget(lstAllItems, 3, 0);
-    auto* moves = new QVBoxLayout;
-    moves->addStretch();
-    moves->addWidget(btnAdd);
-    moves->addWidget(btnRemove);
-    moves->addStretch();
     grid->addLayout(moves, 3, 1);
     grid->addWidget(lstKitItems, 3, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {btnNew, btnSave, btnDelete, btnExit})
-        buttons->addWidget(b);
     grid->addLayout(buttons, 4, 0, 1, 3);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 1);
@@ -67,6 +55,7 @@ frmKitEntry::frmKitEntry()
     btnRemove->setFixedWidth(shell::twipsToPixelsX(500));
 
     shell::setTabOrder({btnNew, btnSave, btnDelete, btnExit, cmbKitName, lstAllItems, lstKitItems, btnAdd, btnRemove});
+    setRecordControls(cmbKitName, cmbKitName);
 
     // Every change of the name's text, typed or chosen, reloads the kit's lists.
     // A text that the box only announces again (as on leaving it) is no change.
@@ -84,15 +73,7 @@ frmKitEntry::frmKitEntry()
             shell::RunGuarded([this] { LoadKitItems(); });
         }
     });
-    const auto onClick = [this](QPushButton* b, void (frmKitEntry::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnAdd, &frmKitEntry::btnAdd_Click);
-    onClick(btnRemove, &frmKitEntry::btnRemove_Click);
-    onClick(btnNew, &frmKitEntry::btnNew_Click);
-    onClick(btnSave, &frmKitEntry::btnSave_Click);
-    onClick(btnDelete, &frmKitEntry::btnDelete_Click);
-    onClick(btnExit, &frmKitEntry::btnExit_Click);
+    shell::onClicks(this, {{btnAdd, &frmKitEntry::btnAdd_Click}, {btnRemove, &frmKitEntry::btnRemove_Click}});
 }
 
 void frmKitEntry::Form_Load()
@@ -106,11 +87,16 @@ void frmKitEntry::Form_Load()
     resizeTwips(9075, 8595);
     shell::RunGuarded([this] {
         shell::Hourglass hourglass;
-        inventory::fillListBox(lstAllItems, inventory::activeItemEntries(MainMod::g_Connection));
+        bindLists();
         BindKitNames();
     });
     if (QMdiSubWindow* sub = subWindow())
         sub->setFixedSize(sub->size());
+}
+
+void frmKitEntry::bindLists()
+{
+    inventory::fillListBox(lstAllItems, inventory::activeItemEntries(MainMod::g_Connection));
 }
 
 void frmKitEntry::BindKitNames()
@@ -131,7 +117,7 @@ void frmKitEntry::LoadKitItems()
     inventory::fillListBox(lstKitItems, inventory::kitMembers(MainMod::g_Connection, name));
 }
 
-void frmKitEntry::ClearForm()
+void frmKitEntry::clearFields()
 {
     {
         const QSignalBlocker quiet(cmbKitName);
@@ -162,47 +148,30 @@ void frmKitEntry::btnRemove_Click()
     delete lstKitItems->takeItem(lstKitItems->row(entry));
 }
 
-void frmKitEntry::btnNew_Click()
+shell::Saved frmKitEntry::saveRecord()
 {
-    ClearForm();
-    cmbKitName->setFocus();
-}
-
-void frmKitEntry::btnSave_Click()
-{
-    if (!shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Save))
-        return;
     const QString name = cmbKitName->currentText();
-    if (name.isEmpty() || lstKitItems->count() == 0) {
-        shell::MsgBox(QStringLiteral("Kit Name and one or more items are required."), QStringLiteral("Required Fields"));
-        return;
-    }
     if (!shell::CheckWidths(QStringLiteral("Kit"), {{QStringLiteral("KitName"), name}}, {{QStringLiteral("KitName"), QStringLiteral("Kit Name")}}))
-        return;
+        return shell::Saved::Refused;
     inventory::saveKit(MainMod::g_Connection, name, inventory::listIds(lstKitItems), MainMod::g_UserName);
-    BindKitNames();
-    ClearForm();
-    cmbKitName->setFocus();
+    return shell::Saved::Written;
 }
 
-void frmKitEntry::btnDelete_Click()
+bool frmKitEntry::deletable()
 {
-    const QString name = cmbKitName->currentText();
-    if (name.isEmpty()) {
-        shell::MsgBox(QStringLiteral("No Kit selected."), QStringLiteral("No Kit Selected"));
-        return;
-    }
-    if (shell::MsgBox(QStringLiteral("Are you sure you want to delete the '") + name + QStringLiteral("' Kit?"),
-                      QStringLiteral("Delete Confirmation"), shell::Buttons::YesNo)
-        != shell::Answer::Yes)
-        return;
-    inventory::deleteKit(MainMod::g_Connection, name);
-    BindKitNames();
-    ClearForm();
-    cmbKitName->setFocus();
+    if (!cmbKitName->currentText().isEmpty())
+        return true;
+    shell::MsgBox(QStringLiteral("No Kit selected."), QStringLiteral("No Kit Selected"));
+    return false;
 }
 
-void frmKitEntry::btnExit_Click()
+QString frmKitEntry::deleteQuestion() const
 {
-    Unload();
+    return QStringLiteral("Are you sure you want to delete the '") + cmbKitName->currentText() + QStringLiteral("' Kit?");
+}
+
+bool frmKitEntry::deleteRecord()
+{
+    inventory::deleteKit(MainMod::g_Connection, cmbKitName->currentText());
+    return true;
 }

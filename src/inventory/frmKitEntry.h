@@ -2,15 +2,12 @@
 // Kits: type a new kit name or choose one, move active items into the kit's list and out of
 // it, save the list as a whole, or delete the kit. Each list entry carries its item's ID
 // (Qt::UserRole), so a text and its ID always move together.
-#include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
+#include "toolkit/RecordWindow.h"
 
 #include <QString>
 
-class QComboBox;
-class QListWidget;
-class QPushButton;
-
-class frmKitEntry : public shell::ChildWindow {
+class frmKitEntry : public shell::RecordWindow {
     Q_OBJECT
 public:
     frmKitEntry();
@@ -18,25 +15,25 @@ public:
 protected:
     void Form_Load() override;
 
+    void bindRecords() override { BindKitNames(); }
+    void bindLists() override;
+    // Empties the name and the kit's items.
+    void clearFields() override;
+    shell::Saved saveRecord() override;
+    bool deletable() override;
+    QString deleteQuestion() const override;
+    bool deleteRecord() override;
+
 private:
     void LoadKitItems();
-    void ClearForm();
     void BindKitNames();
     void btnAdd_Click();
     void btnRemove_Click();
-    void btnNew_Click();
-    void btnSave_Click();
-    void btnDelete_Click();
-    void btnExit_Click();
 
     QComboBox* cmbKitName;
     QListWidget* lstAllItems;
     QListWidget* lstKitItems;
     QPushButton* btnAdd;
     QPushButton* btnRemove;
-    QPushButton* btnNew;
-    QPushButton* btnSave;
-    QPushButton* btnDelete;
-    QPushButton* btnExit;
     QString m_lastText;  // the name's text as last changed
 };

@@ -3,7 +3,6 @@
 #include "schema/Schema.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/Hourglass.h"
 #include "toolkit/MessageBox.h"
 
 #include <QComboBox>
@@ -14,75 +13,43 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ReferenceListWindow::ReferenceListWindow(const parties::ReferenceList& list) : m_list(list)
+ReferenceListWindow::ReferenceListWindow(const parties::ReferenceList& list)
+    : RecordWindow({.caption = QLatin1String(list.caption),
+                    .permission = QLatin1String(list.permission),
+                    .required = QLatin1String(list.requiredMessage),
+                    .deleteQuestion = QLatin1String(list.deleteQuestion)}),
+      m_list(list)
 {
-    setWindowTitle(QLatin1String(list.caption));
-
-    const auto button = [this](const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
     // A box the user types into as well as picks from, with no length limit of its own, no
     // completion and no type-ahead; a typed name is never added to the list by the box itself.
     m_box = new QComboBox(this);
-    m_box->setObjectName(QLatin1String(list.boxName));
     m_box->setEditable(true);
     m_box->setInsertPolicy(QComboBox::NoInsert);
     m_box->setCompleter(nullptr);
     m_box->lineEdit()->setMaxLength(32767);
-    m_box->setMinimumWidth(shell::twipsToPixelsX(3600));
+    m_form.make({shell::control(nullptr, m_box, list.boxName).wide(3600).required()});
     auto* label = new QLabel(QLatin1String(list.label), this);
     label->setObjectName(QStringLiteral("lblName"));
     label->setBuddy(m_box);
 
-    btnSave = button("Save", "btnSave");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_form.addRow(buttons, {saveButton()});
     if (list.deleteQuestion)
-        btnDelete = button("Delete", "btnDelete");
-    btnExit = button("Exit", "btnExit");
+        m_form.addRow(buttons, {deleteButton()});
+    m_form.addRow(buttons, {exitButton()});
 
     auto* row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(m_box, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* b : {btnSave, btnDelete, btnExit})
-        if (b)
-            buttons->addWidget(b);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    if (btnDelete)
-        shell::setTabOrder({m_box, btnSave, btnDelete, btnExit});
-    else
-        shell::setTabOrder({m_box, btnSave, btnExit});
+    arrange({row, buttons});
+    setRecordControls(m_box, nullptr);
 
     if (&m_list == &parties::kStates)
         m_box->installEventFilter(this);
-    const auto onClick = [this](QPushButton* b, void (ReferenceListWindow::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnSave, &ReferenceListWindow::btnSave_Click);
-    if (btnDelete)
-        onClick(btnDelete, &ReferenceListWindow::btnDelete_Click);
-    onClick(btnExit, &ReferenceListWindow::btnExit_Click);
 }
 
-void ReferenceListWindow::Form_Load()
-{
-    moveToTopLeft();
-    shell::RunGuarded([this] {
-        shell::Hourglass hourglass;
-        BindNames();
-    });
-    setFixedBorder();
-    m_box->setFocus();
-}
-
-void ReferenceListWindow::BindNames()
+void ReferenceListWindow::bindRecords()
 {
     m_box->clear();
     m_box->addItems(parties::referenceNames(MainMod::g_Connection, m_list));
@@ -90,30 +57,17 @@ void ReferenceListWindow::BindNames()
     m_box->setEditText(QString());
 }
 
-// ---- Save, Delete, Exit ----
+// ---- Save, Delete ----
 
-bool ReferenceListWindow::permittedWithName() const
+shell::Saved ReferenceListWindow::saveRecord()
 {
-    if (!shell::CheckPermission(QLatin1String(m_list.permission), shell::Refusal::Save))
-        return false;
-    if (m_box->currentText().isEmpty()) {
-        shell::MsgBox(QLatin1String(m_list.requiredMessage), QStringLiteral("Required Fields"));
-        return false;
-    }
-    return true;
-}
-
-void ReferenceListWindow::btnSave_Click()
-{
-    if (!permittedWithName())
-        return;
     const QString name = m_box->currentText();
     // A name longer than the column is refused here too: by the box's own rule in the state
     // window, and naming the box in the others.
     if (&m_list == &parties::kStates) {
         if (tooLongForStates()) {
             showTooLongState();
-            return;
+            return shell::Saved::Refused;
         }
     } else {
         QString label = QLatin1String(m_list.label);
@@ -121,27 +75,16 @@ void ReferenceListWindow::btnSave_Click()
             label.chop(1);
         const QString column = QLatin1String(m_list.column);
         if (!shell::CheckWidths(QLatin1String(m_list.table), {{column, name.trimmed()}}, {{column, label}}))
-            return;
+            return shell::Saved::Refused;
     }
     parties::addReferenceName(MainMod::g_Connection, m_list, name);
-    BindNames();
+    return shell::Saved::Written;
 }
 
-void ReferenceListWindow::btnDelete_Click()
+bool ReferenceListWindow::deleteRecord()
 {
-    if (!permittedWithName())
-        return;
-    const QString name = m_box->currentText();
-    if (shell::MsgBox(QLatin1String(m_list.deleteQuestion), QStringLiteral("Delete Confirmation"), shell::Buttons::YesNo) !=
-        shell::Answer::Yes)
-        return;
-    parties::deleteReferenceName(MainMod::g_Connection, m_list, name);
-    BindNames();
-}
-
-void ReferenceListWindow::btnExit_Click()
-{
-    Unload();
+    parties::deleteReferenceName(MainMod::g_Connection, m_list, m_box->currentText());
+    return true;
 }
 
 // ---- The state window's length rule ----

@@ -4,12 +4,10 @@
 // remove it. There is no editing of a stored name. Each list's window is a small class of its
 // own (frmShipMethodEntry ...) over this one, so that each opens once.
 #include "parties/ReferenceLists.h"
-#include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
+#include "toolkit/RecordWindow.h"
 
-class QComboBox;
-class QPushButton;
-
-class ReferenceListWindow : public shell::ChildWindow {
+class ReferenceListWindow : public shell::RecordWindow {
     Q_OBJECT
 public:
     explicit ReferenceListWindow(const parties::ReferenceList& list);
@@ -17,16 +15,18 @@ public:
     const parties::ReferenceList& referenceList() const { return m_list; }
 
 protected:
-    void Form_Load() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // Save adds the typed name, Delete (asking the permission and a name first as Save does)
+    // removes it; either refills the names and leaves the focus where it is.
+    void bindRecords() override;
+    shell::Saved saveRecord() override;
+    void afterSave() override { bindRecords(); }
+    bool deletable() override { return saveAllowed(); }
+    bool deleteRecord() override;
+    void afterDelete() override { bindRecords(); }
+
 private:
-    void BindNames();
-    void btnSave_Click();
-    void btnDelete_Click();
-    void btnExit_Click();
-    // The first steps of Save and Delete: the window's permission, then a name in the box.
-    bool permittedWithName() const;
     // The state window only: a name longer than the column leaves the box with a message.
     void cmbState_LostFocus();
     bool tooLongForStates() const;
@@ -34,8 +34,4 @@ private:
 
     const parties::ReferenceList& m_list;
     QComboBox* m_box;
-    QPushButton* btnSave;
-    QPushButton* btnDelete = nullptr;
-    QPushButton* btnExit;
 };
-

@@ -1,16 +1,14 @@
 #include "parties/frmCustomerEntry.h"
 
 #include "parties/Customers.h"
-#include "parties/EntryMessages.h"
 #include "reports/Reports.h"
+#include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
 #include "toolkit/FormattedEdit.h"
-#include "toolkit/Hourglass.h"
+#include "toolkit/Hook.h"
 #include "toolkit/IdCombo.h"
-#include "session/MainMod.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/Numbers.h"
-#include "toolkit/TypeAhead.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -28,232 +26,106 @@ namespace {
 const QString kTable = QStringLiteral("Customer");
 const QString kApostrophe = QStringLiteral("'");
 
-frmCustomerEntry::OrderHandBack& orderHandBack()
-{
-    static frmCustomerEntry::OrderHandBack handBack;
-    return handBack;
-}
+shell::Hook<void(const QString&)> orderHandBack;
 
 }  // namespace
 
 frmCustomerEntry::OrderHandBack frmCustomerEntry::setOrderHandBack(OrderHandBack handBack)
 {
-    OrderHandBack previous = std::move(orderHandBack());
-    orderHandBack() = std::move(handBack);
-    return previous;
+    return orderHandBack.set(std::move(handBack));
 }
 
 frmCustomerEntry::frmCustomerEntry()
+    : RecordWindow({.caption = QStringLiteral("Customer Entry/Edit"),
+                    .permission = QStringLiteral("Customer Entry"),
+                    .required = QStringLiteral("Name and Terms are required."),
+                    .noun = QStringLiteral("customer"),
+                    .deleteQuestion = QStringLiteral("Are you sure you want to delete this customer?"),
+                    .cannotDelete = QStringLiteral("Cannot delete the select customer because they are used in one or "
+                                                   "more transactions.")})
 {
-    setWindowTitle(QStringLiteral("Customer Entry/Edit"));
+    using shell::formats::Phone;
 
-    const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
-    const auto textBox = [this, &named](const char* name, int limit) {
-        auto* box = new QLineEdit(this);
-        named(box, name);
-        if (limit > 0)
-            shell::setTypingLimit(box, limit);
-        m_textBoxes << box;
-        return box;
-    };
-    const auto phoneBox = [this, &named](const char* name) {
-        auto* box = new shell::FormattedEdit(shell::formats::Phone, this);
-        named(box, name);
-        shell::setTypingLimit(box, 50);
-        m_textBoxes << box;
-        return box;
-    };
-    const auto list = [this, &named](const char* name) {
-        auto* combo = new shell::IdCombo(this);
-        named(combo, name);
-        return combo;
-    };
-    const auto tickBox = [this, &named](const char* caption, const char* name) {
-        auto* box = new QCheckBox(QLatin1String(caption), this);
-        named(box, name);
-        return box;
-    };
-    const auto button = [this, &named](const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        named(b, name);
-        b->setAutoDefault(false);
-        return b;
-    };
-
-    cmbCustomer = list("cmbCustomer");
-    lblID = new QLabel(this);
-    named(lblID, "lblID");
-    lblID->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lblID->setMinimumWidth(shell::twipsToPixelsX(1200));
-
-    txtName = textBox("txtName", 0);
-    txtAddress1 = textBox("txtAddress1", 50);
-    txtAddress2 = textBox("txtAddress2", 50);
-    txtCity = textBox("txtCity", 50);
-    cmbState = list("cmbState");
-    txtZip = textBox("txtZip", 50);
-    txtContact = textBox("txtContact", 50);
-    txtPhone1 = phoneBox("txtPhone1");
-    txtPhone2 = phoneBox("txtPhone2");
-    txtCell = phoneBox("txtCell");
-    txtFax = phoneBox("txtFax");
-    txtEmail = textBox("txtEmail", 100);
-
-    chkSameShip = tickBox("Same as Billing", "chkSameShip");
-    txtShipTo = textBox("txtShipTo", 50);
-    txtShipAddress1 = textBox("txtShipAddress1", 50);
-    txtShipAddress2 = textBox("txtShipAddress2", 50);
-    txtShipCity = textBox("txtShipCity", 50);
-    cmbShipState = list("cmbShipState");
-    txtShipZip = textBox("txtShipZip", 50);
-    txtShipContact = textBox("txtShipContact", 50);
-    txtShipPhone1 = phoneBox("txtShipPhone1");
-    txtShipPhone2 = phoneBox("txtShipPhone2");
-    txtShipCell = phoneBox("txtShipCell");
-    txtShipFax = phoneBox("txtShipFax");
-    txtShipEmail = textBox("txtShipEmail", 50);
-
-    txtTaxID = textBox("txtTaxID", 50);
-    cmbTerms = list("cmbTerms");
-    cmbSalesRep = list("cmbSalesRep");
-    chkTaxable = tickBox("Taxable", "chkTaxable");
-    chkInactive = tickBox("Inactive", "chkInactive");
-    txtNotes = new QPlainTextEdit(this);
-    named(txtNotes, "txtNotes");
-    txtNotes->setTabChangesFocus(true);
-    txtNotes->setFixedHeight(shell::twipsToPixelsY(900));
-
-    btnDelete = button("Delete", "btnDelete");
-    btnPrint = button("Print", "btnPrint");
-    btnNew = button("New", "btnNew");
-    btnSave = button("Save", "btnSave");
-    btnExit = button("Exit", "btnExit");
-
-    // ---- Layout: the selector, the billing and shipping frames, the frame below, the buttons ----
-    const auto label = [](const QString& caption, QWidget* parent) { return new QLabel(caption, parent); };
-    const auto addRow = [&label](QGridLayout* grid, const QString& caption, QWidget* control) {
-        const int row = grid->rowCount();
-        grid->addWidget(label(caption, grid->parentWidget()), row, 0);
-        grid->addWidget(control, row, 1);
-    };
+    // ---- The selector, the billing and shipping frames, the frame below, the buttons ----
+    // Each box shows its column of the customer. The width check names the shipping boxes
+    // "Shipping ...".
+    using C = parties::Customer;
+    QHBoxLayout* selector = m_form.row({shell::listBox("Select Customer:", cmbCustomer, "cmbCustomer").kept().stretch(1).wide(3600)});
 
     auto* billing = new QGroupBox(QStringLiteral("Billing Information"), this);
     auto* billingGrid = new QGridLayout(billing);
-    billingGrid->addWidget(label(QStringLiteral("ID"), billing), 0, 0);
-    billingGrid->addWidget(lblID, 0, 1, Qt::AlignLeft);
-    const QList<QPair<QString, QWidget*>> billingRows = {
-        {QStringLiteral("Customer"), txtName}, {QStringLiteral("Address 1"), txtAddress1},
-        {QStringLiteral("Address 2"), txtAddress2}, {QStringLiteral("City"), txtCity},
-        {QStringLiteral("State"), cmbState}, {QStringLiteral("Zip"), txtZip},
-        {QStringLiteral("Contact"), txtContact}, {QStringLiteral("Phone 1"), txtPhone1},
-        {QStringLiteral("Phone 2"), txtPhone2}, {QStringLiteral("Cell"), txtCell},
-        {QStringLiteral("Fax"), txtFax}, {QStringLiteral("Email"), txtEmail},
-    };
-    for (const auto& [caption, control] : billingRows)
-        addRow(billingGrid, caption, control);
+    m_form.addRows(billingGrid, {
+        shell::idLabel(lblID),
+        shell::textBox("Customer", txtName, "txtName").wide(3600).required().shows(&C::name),
+        shell::textBox("Address 1", txtAddress1, "txtAddress1", 50).shows(&C::address1),
+        shell::textBox("Address 2", txtAddress2, "txtAddress2", 50).shows(&C::address2),
+        shell::textBox("City", txtCity, "txtCity", 50).shows(&C::city),
+        shell::listBox("State", cmbState, "cmbState").shows(&C::state),
+        shell::textBox("Zip", txtZip, "txtZip", 50).shows(&C::zip),
+        shell::textBox("Contact", txtContact, "txtContact", 50).shows(&C::contact),
+        shell::formattedBox("Phone 1", txtPhone1, "txtPhone1", Phone, 50).shows(&C::phone1),
+        shell::formattedBox("Phone 2", txtPhone2, "txtPhone2", Phone, 50).shows(&C::phone2),
+        shell::formattedBox("Cell", txtCell, "txtCell", Phone, 50).shows(&C::cell),
+        shell::formattedBox("Fax", txtFax, "txtFax", Phone, 50).shows(&C::fax),
+        shell::textBox("Email", txtEmail, "txtEmail", 100).shows(&C::email),
+    });
 
     auto* shipping = new QGroupBox(QStringLiteral("Shipping Information"), this);
     auto* shippingGrid = new QGridLayout(shipping);
-    shippingGrid->addWidget(chkSameShip, 0, 1);
-    const QList<QPair<QString, QWidget*>> shippingRows = {
-        {QStringLiteral("Ship To"), txtShipTo}, {QStringLiteral("Address 1"), txtShipAddress1},
-        {QStringLiteral("Address 2"), txtShipAddress2}, {QStringLiteral("City"), txtShipCity},
-        {QStringLiteral("State"), cmbShipState}, {QStringLiteral("Zip"), txtShipZip},
-        {QStringLiteral("Contact"), txtShipContact}, {QStringLiteral("Phone 1"), txtShipPhone1},
-        {QStringLiteral("Phone 2"), txtShipPhone2}, {QStringLiteral("Cell"), txtShipCell},
-        {QStringLiteral("Fax"), txtShipFax}, {QStringLiteral("Email"), txtShipEmail},
-    };
-    for (const auto& [caption, control] : shippingRows)
-        addRow(shippingGrid, caption, control);
+    m_form.addRows(shippingGrid, {
+        shell::checkBox("Same as Billing", chkSameShip, "chkSameShip").kept().at(0, 1),
+        shell::textBox("Ship To", txtShipTo, "txtShipTo", 50).wide(3600).shows(&C::shipTo),
+        shell::textBox("Address 1", txtShipAddress1, "txtShipAddress1", 50).checkedAs("Shipping Address 1").shows(&C::shipAddress1),
+        shell::textBox("Address 2", txtShipAddress2, "txtShipAddress2", 50).checkedAs("Shipping Address 2").shows(&C::shipAddress2),
+        shell::textBox("City", txtShipCity, "txtShipCity", 50).checkedAs("Shipping City").shows(&C::shipCity),
+        shell::listBox("State", cmbShipState, "cmbShipState").checkedAs("Shipping State").shows(&C::shipState),
+        shell::textBox("Zip", txtShipZip, "txtShipZip", 50).checkedAs("Shipping Zip").shows(&C::shipZip),
+        shell::textBox("Contact", txtShipContact, "txtShipContact", 50).checkedAs("Shipping Contact").shows(&C::shipContact),
+        shell::formattedBox("Phone 1", txtShipPhone1, "txtShipPhone1", Phone, 50).checkedAs("Shipping Phone 1").shows(&C::shipPhone1),
+        shell::formattedBox("Phone 2", txtShipPhone2, "txtShipPhone2", Phone, 50).checkedAs("Shipping Phone 2").shows(&C::shipPhone2),
+        shell::formattedBox("Cell", txtShipCell, "txtShipCell", Phone, 50).checkedAs("Shipping Cell").shows(&C::shipCell),
+        shell::formattedBox("Fax", txtShipFax, "txtShipFax", Phone, 50).checkedAs("Shipping Fax").shows(&C::shipFax),
+        shell::textBox("Email", txtShipEmail, "txtShipEmail", 50).checkedAs("Shipping Email").shows(&C::shipEmail),
+    });
     for (QGridLayout* grid : {billingGrid, shippingGrid})
         grid->setRowStretch(grid->rowCount(), 1);
 
     auto* other = new QGroupBox(this);
     auto* otherGrid = new QGridLayout(other);
-    otherGrid->addWidget(label(QStringLiteral("Tax ID"), other), 0, 0);
-    otherGrid->addWidget(txtTaxID, 0, 1);
-    otherGrid->addWidget(label(QStringLiteral("Terms"), other), 1, 0);
-    otherGrid->addWidget(cmbTerms, 1, 1);
-    otherGrid->addWidget(label(QStringLiteral("Sales Rep"), other), 2, 0);
-    otherGrid->addWidget(cmbSalesRep, 2, 1);
-    otherGrid->addWidget(chkTaxable, 0, 2);
-    otherGrid->addWidget(chkInactive, 1, 2);
-    otherGrid->addWidget(label(QStringLiteral("Notes"), other), 0, 3);
-    otherGrid->addWidget(txtNotes, 0, 4, 3, 1);
+    m_form.addRows(otherGrid, {
+        shell::textBox("Tax ID", "txtTaxID", 50).at(0, 1).shows(&C::taxId),
+        shell::listBox("Terms", cmbTerms, "cmbTerms").at(1, 1).required().shows(&C::termsId),
+        shell::listBox("Sales Rep", cmbSalesRep, "cmbSalesRep").at(2, 1).shows(&C::salesRepId),
+        shell::checkBox("Taxable", "chkTaxable").at(0, 2).shows(&C::taxable),
+        shell::checkBox("Inactive", "chkInactive").at(1, 2).shows(&C::inactive),
+        shell::notesBox("Notes", txtNotes, "txtNotes", 900).at(0, 4, 3, 1).shows(&C::notes),
+    });
     otherGrid->setColumnStretch(4, 1);
-
-    auto* selector = new QHBoxLayout;
-    selector->addWidget(label(QStringLiteral("Select Customer:"), this));
-    selector->addWidget(cmbCustomer, 1);
 
     auto* frames = new QHBoxLayout;
     frames->addWidget(billing);
     frames->addWidget(shipping);
-
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btnDelete, btnPrint, btnNew, btnSave, btnExit})
-        buttons->addWidget(b);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(selector);
-    layout->addLayout(frames);
-    layout->addWidget(other);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    for (QWidget* wide : std::initializer_list<QWidget*> {txtName, txtShipTo, cmbCustomer})
-        wide->setMinimumWidth(shell::twipsToPixelsX(3600));
-
-    // The names of the boxes in the width check of a save.
-    for (const auto& [caption, control] : billingRows)
-        m_labels.insert(control->objectName().mid(3), caption);
-    for (const auto& [caption, control] : shippingRows)
-        m_labels.insert(control->objectName().mid(3), caption == QStringLiteral("Ship To") ? caption
-                                                                                        : QStringLiteral("Shipping ") + caption);
-    m_labels.insert(QStringLiteral("TaxID"), QStringLiteral("Tax ID"));
-    m_labels.insert(QStringLiteral("Notes"), QStringLiteral("Notes"));
-
-    shell::setTabOrder({cmbCustomer, txtName, txtAddress1, txtAddress2, txtCity, cmbState, txtZip, txtContact,
-                        txtPhone1, txtPhone2, txtCell, txtFax, txtEmail, chkSameShip, txtShipTo, txtShipAddress1,
-                        txtShipAddress2, txtShipCity, cmbShipState, txtShipZip, txtShipContact, txtShipPhone1,
-                        txtShipPhone2, txtShipCell, txtShipFax, txtShipEmail, txtTaxID, cmbTerms, cmbSalesRep,
-                        chkTaxable, chkInactive, txtNotes, btnDelete, btnPrint, btnNew, btnSave, btnExit});
+    arrange({selector, frames, other,
+             m_form.row({deleteButton(), shell::button("Print", btnPrint, "btnPrint"), newButton(), saveButton(), exitButton()})});
+    setRecordControls(cmbCustomer, txtName);
 
     // ---- Events ----
-    for (QLineEdit* box : std::as_const(m_textBoxes))
-        shell::setSelectAllOnFocus(box);
     txtName->installEventFilter(this);
-    for (shell::IdCombo* combo : {cmbCustomer, cmbState, cmbShipState, cmbTerms, cmbSalesRep})
-        MainMod::attachTypeAhead(combo);
-    connect(cmbCustomer, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { cmbCustomer_Click(); }); });
     connect(chkSameShip, &QCheckBox::toggled, this, &frmCustomerEntry::chkSameShip_Click);
     for (QLineEdit* box : {txtContact, txtShipContact})
         connect(box, &QLineEdit::textChanged, this, [this, box] { txtContact_Change(box); });
-    const auto onClick = [this](QPushButton* b, void (frmCustomerEntry::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnDelete, &frmCustomerEntry::btnDelete_Click);
-    onClick(btnPrint, &frmCustomerEntry::btnPrint_Click);
-    onClick(btnNew, &frmCustomerEntry::btnNew_Click);
-    onClick(btnSave, &frmCustomerEntry::btnSave_Click);
-    onClick(btnExit, &frmCustomerEntry::btnExit_Click);
+    shell::onClick(btnPrint, this, &frmCustomerEntry::btnPrint_Click);
 }
 
 // ---- Opening and closing ----
 
-void frmCustomerEntry::Form_Load()
+void frmCustomerEntry::bindLists()
 {
-    shell::RunGuarded([this] {
-        shell::Hourglass hourglass;
-        BindCustomers();
-        const QStringList states = parties::stateList(MainMod::g_Connection);
-        shell::fillList(cmbState, states);
-        shell::fillList(cmbShipState, states);
-        shell::fillList(cmbTerms, parties::termsList(MainMod::g_Connection));
-        shell::fillList(cmbSalesRep, parties::salesRepList(MainMod::g_Connection));
-    });
-    setFixedBorder();
-    moveToTopLeft();
-    cmbCustomer->setFocus();
+    const QStringList states = parties::stateList(MainMod::g_Connection);
+    shell::fillList(cmbState, states);
+    shell::fillList(cmbShipState, states);
+    shell::fillList(cmbTerms, parties::termsList(MainMod::g_Connection));
+    shell::fillList(cmbSalesRep, parties::salesRepList(MainMod::g_Connection));
 }
 
 void frmCustomerEntry::Form_Unload()
@@ -280,70 +152,11 @@ bool frmCustomerEntry::setCustomerText(const QString& name)
 
 // ---- Loading a customer ----
 
-void frmCustomerEntry::cmbCustomer_Click()
+void frmCustomerEntry::showRecord(qint64 id)
 {
-    FillForm();
-}
-
-void frmCustomerEntry::FillForm()
-{
-    if (cmbCustomer->Text().isEmpty())
-        return;
-    const std::optional<parties::Customer> found = parties::loadCustomer(MainMod::g_Connection, cmbCustomer->CurrentId());
-    if (!found) {
-        // Deleted at another workstation since the list was filled.
-        clearFields();
-        return;
-    }
-    const parties::Customer& c = *found;
-    lblID->setText(QString::number(c.id));
-    const QList<QPair<QLineEdit*, QString>> texts = {
-        {txtName, c.name},           {txtAddress1, c.address1},         {txtAddress2, c.address2},
-        {txtCity, c.city},           {txtZip, c.zip},                   {txtContact, c.contact},
-        {txtPhone1, c.phone1},       {txtPhone2, c.phone2},             {txtCell, c.cell},
-        {txtFax, c.fax},             {txtEmail, c.email},               {txtShipTo, c.shipTo},
-        {txtShipAddress1, c.shipAddress1}, {txtShipAddress2, c.shipAddress2}, {txtShipCity, c.shipCity},
-        {txtShipZip, c.shipZip},     {txtShipContact, c.shipContact},   {txtShipPhone1, c.shipPhone1},
-        {txtShipPhone2, c.shipPhone2}, {txtShipCell, c.shipCell},       {txtShipFax, c.shipFax},
-        {txtShipEmail, c.shipEmail}, {txtTaxID, c.taxId},
-    };
-    for (const auto& [box, text] : texts)
-        box->setText(text);
-    txtNotes->setPlainText(c.notes);
-    // A stored choice that its list does not hold shows no choice.
-    for (const auto& [combo, text] : {std::pair {cmbState, c.state}, std::pair {cmbShipState, c.shipState}})
-        if (text.isEmpty())
-            combo->setListIndex(-1);
-        else
-            combo->selectText(text);
-    cmbTerms->setListIndex(c.termsId > 0 ? cmbTerms->IndexOfId(c.termsId) : -1);
-    cmbSalesRep->setListIndex(c.salesRepId > 0 ? cmbSalesRep->IndexOfId(c.salesRepId) : -1);
-    chkTaxable->setChecked(c.taxable);
-    chkInactive->setChecked(c.inactive);
-}
-
-void frmCustomerEntry::clearFields()
-{
-    lblID->clear();
-    for (QLineEdit* box : std::as_const(m_textBoxes))
-        box->clear();
-    txtNotes->clear();
-    for (shell::IdCombo* combo : {cmbState, cmbShipState, cmbTerms, cmbSalesRep})
-        combo->setListIndex(-1);
-    chkTaxable->setChecked(false);
-    chkInactive->setChecked(false);
-}
-
-void frmCustomerEntry::ClearForm()
-{
-    cmbCustomer->setListIndex(-1);
-    clearFields();
-    txtName->setFocus();
-}
-
-void frmCustomerEntry::btnNew_Click()
-{
-    ClearForm();
+    // A customer deleted at another workstation since the list was filled shows nothing. A
+    // stored choice that its list does not hold shows no choice.
+    showLoaded(parties::loadCustomer(MainMod::g_Connection, id));
 }
 
 // ---- "Same as Billing" ----
@@ -356,27 +169,26 @@ void frmCustomerEntry::chkSameShip_Click()
         ClearShipping();
 }
 
+// Each shipping box beside the billing box it copies.
+QList<QPair<QLineEdit*, QLineEdit*>> frmCustomerEntry::shippingBoxes() const
+{
+    return {{txtName, txtShipTo},       {txtAddress1, txtShipAddress1}, {txtAddress2, txtShipAddress2},
+            {txtCity, txtShipCity},     {txtZip, txtShipZip},           {txtContact, txtShipContact},
+            {txtPhone1, txtShipPhone1}, {txtPhone2, txtShipPhone2},     {txtCell, txtShipCell},
+            {txtFax, txtShipFax},       {txtEmail, txtShipEmail}};
+}
+
 void frmCustomerEntry::CopyBillingToShipping()
 {
-    txtShipTo->setText(txtName->text());
-    txtShipAddress1->setText(txtAddress1->text());
-    txtShipAddress2->setText(txtAddress2->text());
-    txtShipCity->setText(txtCity->text());
+    for (const auto& [billingBox, shippingBox] : shippingBoxes())
+        shippingBox->setText(billingBox->text());
     cmbShipState->setListIndex(cmbState->ListIndex());
-    txtShipZip->setText(txtZip->text());
-    txtShipContact->setText(txtContact->text());
-    txtShipPhone1->setText(txtPhone1->text());
-    txtShipPhone2->setText(txtPhone2->text());
-    txtShipCell->setText(txtCell->text());
-    txtShipFax->setText(txtFax->text());
-    txtShipEmail->setText(txtEmail->text());
 }
 
 void frmCustomerEntry::ClearShipping()
 {
-    for (QLineEdit* box : {txtShipTo, txtShipAddress1, txtShipAddress2, txtShipCity, txtShipZip, txtShipContact,
-                           txtShipPhone1, txtShipPhone2, txtShipCell, txtShipFax, txtShipEmail})
-        box->clear();
+    for (const auto& [billingBox, shippingBox] : shippingBoxes())
+        shippingBox->clear();
     cmbShipState->setListIndex(-1);
 }
 
@@ -411,64 +223,22 @@ bool frmCustomerEntry::eventFilter(QObject* watched, QEvent* event)
     return ChildWindow::eventFilter(watched, event);
 }
 
-// ---- Save, Delete, Print, Exit ----
+// ---- Save, Delete, Print ----
 
-void frmCustomerEntry::btnSave_Click()
+shell::Saved frmCustomerEntry::saveRecord()
 {
-    if (!shell::CheckPermission(QStringLiteral("Customer Entry"), shell::Refusal::Save))
-        return;
-    if (txtName->text().isEmpty() || cmbTerms->ListIndex() < 0) {
-        shell::MsgBox(QStringLiteral("Name and Terms are required."), QStringLiteral("Required Fields"));
-        return;
-    }
+    parties::Customer c = shownRecord<parties::Customer>();  // a list without a choice reads 0
+    if (!shell::CheckWidths(kTable, parties::textValues(c), m_form.labels()))
+        return shell::Saved::Refused;
+    // A row gone at another workstation since it was loaded: nothing is written, and the
+    // window then holds the customer as a new one, so the user decides.
+    return savedAs(parties::saveCustomer(MainMod::g_Connection, c, MainMod::g_UserName));
+}
 
-    parties::Customer c;
-    c.id = lblID->text().toLongLong();
-    c.name = txtName->text();
-    c.address1 = txtAddress1->text();
-    c.address2 = txtAddress2->text();
-    c.city = txtCity->text();
-    c.state = cmbState->Text();
-    c.zip = txtZip->text();
-    c.contact = txtContact->text();
-    c.phone1 = txtPhone1->text();
-    c.phone2 = txtPhone2->text();
-    c.cell = txtCell->text();
-    c.fax = txtFax->text();
-    c.email = txtEmail->text();
-    c.shipTo = txtShipTo->text();
-    c.shipAddress1 = txtShipAddress1->text();
-    c.shipAddress2 = txtShipAddress2->text();
-    c.shipCity = txtShipCity->text();
-    c.shipZip = txtShipZip->text();
-    c.shipState = cmbShipState->Text();
-    c.shipContact = txtShipContact->text();
-    c.shipPhone1 = txtShipPhone1->text();
-    c.shipPhone2 = txtShipPhone2->text();
-    c.shipCell = txtShipCell->text();
-    c.shipFax = txtShipFax->text();
-    c.shipEmail = txtShipEmail->text();
-    c.taxId = txtTaxID->text();
-    c.termsId = cmbTerms->CurrentId();
-    c.salesRepId = cmbSalesRep->CurrentId();  // 0 when none is chosen
-    c.taxable = chkTaxable->isChecked();
-    c.inactive = chkInactive->isChecked();
-    c.notes = txtNotes->toPlainText();
-    if (!shell::CheckWidths(kTable, parties::textValues(c), m_labels))
-        return;
-
-    if (parties::saveCustomer(MainMod::g_Connection, c, MainMod::g_UserName) == parties::SaveResult::Missing) {
-        // The row went at another workstation since it was loaded: nothing is written, and
-        // the window now holds the customer as a new one, so the user decides.
-        lblID->clear();
-        BindCustomers();
-        parties::ShowDeletedElsewhere(QStringLiteral("customer"));
-        return;
-    }
-
+void frmCustomerEntry::afterSave()
+{
     if (MainMod::g_AddingCustomerFromOrder) {
-        if (orderHandBack())
-            orderHandBack()(c.name.trimmed());
+        orderHandBack(txtName->text().trimmed());
         Unload();
         return;
     }
@@ -478,32 +248,13 @@ void frmCustomerEntry::btnSave_Click()
     cmbCustomer->setFocus();
 }
 
-void frmCustomerEntry::btnDelete_Click()
+bool frmCustomerEntry::deleteRecord()
 {
-    if (lblID->text().isEmpty()) {
-        ClearForm();
-        return;
-    }
-    if (shell::MsgBox(QStringLiteral("Are you sure you want to delete this customer?"), QStringLiteral("Delete Confirmation"),
-                      shell::Buttons::YesNo) != shell::Answer::Yes)
-        return;
-    if (!parties::deleteCustomer(MainMod::g_Connection, lblID->text().toLongLong())) {
-        shell::MsgBox(QStringLiteral("Cannot delete the select customer because they are used in one or more transactions."),
-                      QStringLiteral("Cannot Delete"));
-        return;
-    }
-    ClearForm();
-    BindCustomers();
-    cmbCustomer->setFocus();
+    return parties::deleteCustomer(MainMod::g_Connection, lblID->text().toLongLong());
 }
 
 void frmCustomerEntry::btnPrint_Click()
 {
     if (!lblID->text().isEmpty())
         Reports::ShowCustomerListing(true, lblID->text());
-}
-
-void frmCustomerEntry::btnExit_Click()
-{
-    Unload();
 }

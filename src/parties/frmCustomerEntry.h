@@ -4,25 +4,16 @@
 // Administrative > Customer Entry and by the order window's "(Add New Customer)" entry, which
 // sets MainMod::g_AddingCustomerFromOrder: the next save then hands the saved customer back
 // to the order window and closes this window.
-#include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
+#include "toolkit/RecordWindow.h"
 
-#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-
-namespace shell {
-class IdCombo;
-}
-
-class frmCustomerEntry : public shell::ChildWindow {
+class frmCustomerEntry : public shell::RecordWindow {
     Q_OBJECT
 public:
     frmCustomerEntry();
@@ -47,29 +38,28 @@ public:
     static OrderHandBack setOrderHandBack(OrderHandBack handBack);
 
 protected:
-    void Form_Load() override;
     void Form_Unload() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    void bindRecords() override { BindCustomers(); }
+    void bindLists() override;
+    void showRecord(qint64 id) override;
+    shell::Saved saveRecord() override;
+    void afterSave() override;
+    // Delete with no customer shown clears the window as New does.
+    void nothingToDelete() override { btnNew_Click(); }
+    bool deleteRecord() override;
+
 private:
-    void cmbCustomer_Click();
     void chkSameShip_Click();
     void txtContact_Change(QLineEdit* box);
     void txtName_KeyPress();
-    void btnNew_Click();
-    void btnSave_Click();
-    void btnDelete_Click();
     void btnPrint_Click();
-    void btnExit_Click();
 
-    void FillForm();
-    void ClearForm();
     void CopyBillingToShipping();
     void ClearShipping();
-    // Empties the ID, every box and list choice and both tick boxes.
-    void clearFields();
+    QList<QPair<QLineEdit*, QLineEdit*>> shippingBoxes() const;
 
-    QLabel* lblID;
     shell::IdCombo* cmbCustomer;
     QLineEdit* txtName;
     QLineEdit* txtAddress1;
@@ -78,10 +68,10 @@ private:
     shell::IdCombo* cmbState;
     QLineEdit* txtZip;
     QLineEdit* txtContact;
-    QLineEdit* txtPhone1;
-    QLineEdit* txtPhone2;
-    QLineEdit* txtCell;
-    QLineEdit* txtFax;
+    shell::FormattedEdit* txtPhone1;
+    shell::FormattedEdit* txtPhone2;
+    shell::FormattedEdit* txtCell;
+    shell::FormattedEdit* txtFax;
     QLineEdit* txtEmail;
     QCheckBox* chkSameShip;
     QLineEdit* txtShipTo;
@@ -91,23 +81,13 @@ private:
     shell::IdCombo* cmbShipState;
     QLineEdit* txtShipZip;
     QLineEdit* txtShipContact;
-    QLineEdit* txtShipPhone1;
-    QLineEdit* txtShipPhone2;
-    QLineEdit* txtShipCell;
-    QLineEdit* txtShipFax;
+    shell::FormattedEdit* txtShipPhone1;
+    shell::FormattedEdit* txtShipPhone2;
+    shell::FormattedEdit* txtShipCell;
+    shell::FormattedEdit* txtShipFax;
     QLineEdit* txtShipEmail;
-    QLineEdit* txtTaxID;
     shell::IdCombo* cmbTerms;
     shell::IdCombo* cmbSalesRep;
-    QCheckBox* chkTaxable;
-    QCheckBox* chkInactive;
     QPlainTextEdit* txtNotes;
-    QPushButton* btnDelete;
     QPushButton* btnPrint;
-    QPushButton* btnNew;
-    QPushButton* btnSave;
-    QPushButton* btnExit;
-
-    QList<QLineEdit*> m_textBoxes;  // the single-line boxes, billing, shipping, tax ID
-    QHash<QString, QString> m_labels;  // the boxes by column, for the width check
 };

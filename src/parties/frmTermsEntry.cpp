@@ -1,16 +1,12 @@
 #include "parties/frmTermsEntry.h"
 
 #include "parties/Customers.h"
-#include "parties/EntryMessages.h"
 #include "parties/Terms.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FormattedEdit.h"
-#include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/Numbers.h"
-#include "toolkit/TypeAhead.h"
 
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -38,146 +34,63 @@ bool discountGiven(const QString& text)
 }  // namespace
 
 frmTermsEntry::frmTermsEntry()
+    : RecordWindow({.caption = QStringLiteral("Terms Entry/Edit"),
+                    .permission = QStringLiteral("Terms Entry"),
+                    .required = QStringLiteral("Term Name and DueDays are Required Fields."),
+                    .noun = QStringLiteral("term")})
 {
-    setWindowTitle(QStringLiteral("Terms Entry/Edit"));
+    // Only the number boxes select their text on entry; emptied they hold "0".
+    m_form.setSelectAll(false);
 
-    const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
-    const auto textBox = [this, &named](const char* name, int limit) {
-        auto* box = new QLineEdit(this);
-        named(box, name);
-        if (limit > 0)
-            shell::setTypingLimit(box, limit);
-        return box;
-    };
-    const auto button = [this, &named](const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        named(b, name);
-        b->setAutoDefault(false);
-        return b;
-    };
+    // ---- The selector, the frame with one field under another, the buttons ----
+    QHBoxLayout* selector = m_form.row({shell::listBox("Select Term:", cmbName, "cmbName").kept().stretch(1)});
 
-    cmbName = new shell::IdCombo(this);
-    named(cmbName, "cmbName");
-    lblID = new QLabel(this);
-    named(lblID, "lblID");
-    lblID->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lblID->setMinimumWidth(shell::twipsToPixelsX(1200));
-    txtName = textBox("txtName", 0);
-    txtDescription = textBox("txtDescription", 255);
-    txtDueDays = textBox("txtDueDays", 50);
-    txtDiscountDays = textBox("txtDiscountDays", 50);
-    txtDiscountPercent = textBox("txtDiscountPercent", 50);
-    m_numberBoxes = {txtDueDays, txtDiscountDays, txtDiscountPercent};
-    btnNew = button("New", "btnNew");
-    btnSave = button("Save", "btnSave");
-    btnExit = button("Exit", "btnExit");
-
-    // ---- Layout: the selector, the frame with one field under another, the buttons ----
     auto* frame = new QGroupBox(QStringLiteral("Terms Information"), this);
     auto* form = new QFormLayout(frame);
-    form->addRow(QStringLiteral("ID"), lblID);
-    form->addRow(QStringLiteral("Name"), txtName);
-    form->addRow(QStringLiteral("Description"), txtDescription);
-    form->addRow(QStringLiteral("Due (Days)"), txtDueDays);
-    form->addRow(QStringLiteral("Discount (Days)"), txtDiscountDays);
-    form->addRow(QStringLiteral("Discount (%)"), txtDiscountPercent);
-    for (QLineEdit* wide : {txtName, txtDescription})
-        wide->setMinimumWidth(shell::twipsToPixelsX(3600));
-    for (QLineEdit* number : std::as_const(m_numberBoxes))
-        number->setMaximumWidth(shell::twipsToPixelsX(1200));
-
-    auto* selector = new QHBoxLayout;
-    selector->addWidget(new QLabel(QStringLiteral("Select Term:"), this));
-    selector->addWidget(cmbName, 1);
-
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btnNew, btnSave, btnExit})
-        buttons->addWidget(b);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(selector);
-    layout->addWidget(frame);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    shell::setTabOrder({cmbName, txtName, txtDescription, txtDueDays, txtDiscountDays, txtDiscountPercent, btnNew,
-                        btnSave, btnExit});
-    setDefaultButton(btnSave);
-
-    // ---- Events ----
-    MainMod::attachTypeAhead(cmbName);
+    m_form.addRows(form, {
+        shell::idLabel(lblID),
+        shell::textBox("Name", txtName, "txtName").wide(3600).required().shows(&parties::Term::name),
+        shell::textBox("Description", txtDescription, "txtDescription", 255).wide(3600).shows(&parties::Term::description),
+        shell::textBox("Due (Days)", txtDueDays, "txtDueDays", 50).required().selectingAll(true).emptyAs("0"),
+        shell::textBox("Discount (Days)", txtDiscountDays, "txtDiscountDays", 50).selectingAll(true).emptyAs("0"),
+        shell::textBox("Discount (%)", txtDiscountPercent, "txtDiscountPercent", 50).selectingAll(true).emptyAs("0"),
+    });
+    m_numberBoxes = {txtDueDays, txtDiscountDays, txtDiscountPercent};
     for (QLineEdit* number : std::as_const(m_numberBoxes)) {
-        shell::setSelectAllOnFocus(number);
+        number->setMaximumWidth(shell::twipsToPixelsX(1200));
         number->installEventFilter(this);
     }
-    connect(cmbName, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { cmbName_Click(); }); });
-    const auto onClick = [this](QPushButton* b, void (frmTermsEntry::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnNew, &frmTermsEntry::btnNew_Click);
-    onClick(btnSave, &frmTermsEntry::btnSave_Click);
-    onClick(btnExit, &frmTermsEntry::btnExit_Click);
+
+    arrange({selector, frame, m_form.row({newButton(), saveButton(), exitButton()})});
+    setDefaultButton(btnSave);
+    setRecordControls(cmbName, txtName);
 }
 
-// ---- Opening ----
+// ---- Opening, loading a term ----
 
 void frmTermsEntry::Form_Load()
 {
     for (QLineEdit* number : std::as_const(m_numberBoxes))
         number->setText(kZero);
-    shell::RunGuarded([this] {
-        shell::Hourglass hourglass;
-        BindTerms();
-    });
-    setFixedBorder();
-    moveToTopLeft();
-    cmbName->setFocus();
+    RecordWindow::Form_Load();
 }
 
-void frmTermsEntry::BindTerms()
+void frmTermsEntry::bindRecords()
 {
     shell::fillList(cmbName, parties::termsList(MainMod::g_Connection));
 }
 
-// ---- Loading a term, New ----
-
-void frmTermsEntry::cmbName_Click()
+void frmTermsEntry::showRecord(qint64 id)
 {
-    FillForm();
-}
-
-void frmTermsEntry::FillForm()
-{
-    if (cmbName->Text().isEmpty())
+    const std::optional<parties::Term> found = parties::loadTerm(MainMod::g_Connection, id);
+    if (!found)
         return;
-    const std::optional<parties::Term> found = parties::loadTerm(MainMod::g_Connection, cmbName->CurrentId());
-    if (!found) {
-        ClearForm();
-        return;
-    }
     const parties::Term& t = *found;
     lblID->setText(QString::number(t.id));
-    txtName->setText(t.name);
-    txtDescription->setText(t.description);
+    m_form.show(t);
     txtDueDays->setText(t.dueDays ? QString::number(*t.dueDays) : QString());
     txtDiscountDays->setText(QString::number(t.discountDays));
     txtDiscountPercent->setText(shell::plainNumber(t.discount));
-}
-
-void frmTermsEntry::ClearForm()
-{
-    lblID->clear();
-    txtName->clear();
-    txtDescription->clear();
-    for (QLineEdit* number : std::as_const(m_numberBoxes))
-        number->setText(kZero);
-}
-
-void frmTermsEntry::btnNew_Click()
-{
-    ClearForm();
-    cmbName->setListIndex(-1);
-    txtName->setFocus();
 }
 
 // ---- The number boxes ----
@@ -202,27 +115,21 @@ void frmTermsEntry::txtNumber_LostFocus(QLineEdit* box)
         box->setText(kZero);
 }
 
-// ---- Save, Exit ----
+// ---- Save ----
 
-void frmTermsEntry::btnSave_Click()
+shell::Saved frmTermsEntry::saveRecord()
 {
-    if (!shell::CheckPermission(QStringLiteral("Terms Entry"), shell::Refusal::Save))
-        return;
-    if (txtName->text().isEmpty() || txtDueDays->text().isEmpty()) {
-        shell::MsgBox(QStringLiteral("Term Name and DueDays are Required Fields."), QStringLiteral("Required Fields"));
-        return;
-    }
     const bool daysGiven = discountGiven(txtDiscountDays->text());
     const bool percentGiven = discountGiven(txtDiscountPercent->text());
     if (percentGiven && !daysGiven) {
         shell::MsgBox(QStringLiteral("Discount(Days) is required if Discount(%) is selected."),
                       QStringLiteral("Required Fields"));
-        return;
+        return shell::Saved::Refused;
     }
     if (daysGiven && !percentGiven) {
         shell::MsgBox(QStringLiteral("Discount(%) is required if Discount(Days) is selected."),
                       QStringLiteral("Required Fields"));
-        return;
+        return shell::Saved::Refused;
     }
 
     // The texts reach the number columns as numbers only: a box still holding text that is no
@@ -248,12 +155,12 @@ void frmTermsEntry::btnSave_Click()
         if (!read) {
             invalid(QStringLiteral("%1 must be a number.").arg(QLatin1String(n.label)));
             n.box->setFocus();
-            return;
+            return shell::Saved::Refused;
         }
         if (n.days && std::isfinite(*read) && *read != std::floor(*read)) {
             invalid(QStringLiteral("%1 must be a whole number of days.").arg(QLatin1String(n.label)));
             n.box->setFocus();
-            return;
+            return shell::Saved::Refused;
         }
         n.value = *read;
     }
@@ -261,33 +168,16 @@ void frmTermsEntry::btnSave_Click()
         const QString column = QLatin1String(n.column);
         if (!shell::CheckNumbers(QStringLiteral("Term"), {{column, n.value}}, {{column, QLatin1String(n.label)}})) {
             n.box->setFocus();
-            return;
+            return shell::Saved::Refused;
         }
     }
 
-    parties::Term t;
-    t.id = lblID->text().toLongLong();
-    t.name = txtName->text();
-    t.description = txtDescription->text();
+    parties::Term t = shownRecord<parties::Term>();
     t.dueDays = static_cast<qint64>(numbers[0].value);
     t.discountDays = static_cast<qint64>(numbers[1].value);
     t.discount = numbers[2].value;
     if (!shell::CheckWidths(QStringLiteral("Term"),
                             {{QStringLiteral("Name"), t.name.trimmed()}, {QStringLiteral("Description"), t.description}}))
-        return;
-
-    if (parties::saveTerm(MainMod::g_Connection, t) == parties::SaveResult::Missing) {
-        lblID->clear();
-        BindTerms();
-        parties::ShowDeletedElsewhere(QStringLiteral("term"));
-        return;
-    }
-    ClearForm();
-    BindTerms();
-    cmbName->setFocus();
-}
-
-void frmTermsEntry::btnExit_Click()
-{
-    Unload();
+        return shell::Saved::Refused;
+    return savedAs(parties::saveTerm(MainMod::g_Connection, t));
 }

@@ -1,18 +1,15 @@
 #include "parties/frmVendorEntry.h"
 
 #include "parties/Customers.h"
-#include "parties/EntryMessages.h"
 #include "parties/Vendors.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
 #include "toolkit/FormattedEdit.h"
-#include "toolkit/Hourglass.h"
+#include "toolkit/Hook.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/Numbers.h"
-#include "toolkit/TypeAhead.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,180 +22,68 @@
 
 namespace {
 
-frmVendorEntry::PurchaseOrderHandBack& purchaseOrderHandBack()
-{
-    static frmVendorEntry::PurchaseOrderHandBack handBack;
-    return handBack;
-}
+shell::Hook<void(const QString&)> purchaseOrderHandBack;
 
 }  // namespace
 
 frmVendorEntry::PurchaseOrderHandBack frmVendorEntry::setPurchaseOrderHandBack(PurchaseOrderHandBack handBack)
 {
-    PurchaseOrderHandBack previous = std::move(purchaseOrderHandBack());
-    purchaseOrderHandBack() = std::move(handBack);
-    return previous;
+    return purchaseOrderHandBack.set(std::move(handBack));
 }
 
 frmVendorEntry::frmVendorEntry()
+    : RecordWindow({.caption = QStringLiteral("Vendor Entry/Edit"),
+                    .permission = QStringLiteral("Vendor Entry"),
+                    .required = QStringLiteral("Name is Required."),
+                    .noun = QStringLiteral("vendor")})
 {
-    setWindowTitle(QStringLiteral("Vendor Entry/Edit"));
+    using shell::formats::Phone;
 
-    const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
-    const auto textBox = [this, &named](const char* name) {
-        auto* box = new QLineEdit(this);
-        named(box, name);
-        shell::setTypingLimit(box, 50);
-        m_textBoxes << box;
-        return box;
-    };
-    const auto phoneBox = [this, &named](const char* name) {
-        auto* box = new shell::FormattedEdit(shell::formats::Phone, this);
-        named(box, name);
-        shell::setTypingLimit(box, 50);
-        m_textBoxes << box;
-        return box;
-    };
-    const auto list = [this, &named](const char* name) {
-        auto* combo = new shell::IdCombo(this);
-        named(combo, name);
-        return combo;
-    };
-    const auto button = [this, &named](const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        named(b, name);
-        b->setAutoDefault(false);
-        return b;
-    };
+    // ---- The selector, the frame in two columns, the buttons at the bottom right ----
+    // Each box shows its column of the vendor.
+    using V = parties::Vendor;
+    QHBoxLayout* selector = m_form.row({shell::listBox("Select Vendor:", cmbVendor, "cmbVendor").kept().stretch(1).wide(3600)});
 
-    cmbVendor = list("cmbVendor");
-    lblID = new QLabel(this);
-    named(lblID, "lblID");
-    lblID->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lblID->setMinimumWidth(shell::twipsToPixelsX(1200));
-    txtName = textBox("txtName");
-    txtAddress1 = textBox("txtAddress1");
-    txtAddress2 = textBox("txtAddress2");
-    txtCity = textBox("txtCity");
-    cmbState = list("cmbState");
-    txtZip = textBox("txtZip");
-    txtCountry = textBox("txtCountry");
-    cmbTerms = list("cmbTerms");
-    chkInactive = new QCheckBox(QStringLiteral("Inactive"), this);
-    named(chkInactive, "chkInactive");
-    txtContact = textBox("txtContact");
-    txtPhone1 = phoneBox("txtPhone1");
-    txtPhone2 = phoneBox("txtPhone2");
-    txtCell = phoneBox("txtCell");
-    txtFax = phoneBox("txtFax");
-    txtEmail = textBox("txtEmail");
-    txtWebsite = textBox("txtWebsite");
-    txtNotes = new QPlainTextEdit(this);
-    named(txtNotes, "txtNotes");
-    txtNotes->setTabChangesFocus(true);
-    txtNotes->setFixedHeight(shell::twipsToPixelsY(1200));
-    btnNew = button("New", "btnNew");
-    btnSave = button("Save", "btnSave");
-    btnExit = button("Exit", "btnExit");
-
-    // ---- Layout: the selector, the frame in two columns, the buttons at the bottom right ----
     auto* frame = new QGroupBox(QStringLiteral("Vendor Information"), this);
     auto* grid = new QGridLayout(frame);
-    const auto label = [frame](const QString& caption) { return new QLabel(caption, frame); };
-    auto* stateZip = new QHBoxLayout;
-    stateZip->addWidget(cmbState, 1);
-    stateZip->addWidget(txtZip, 1);
-    const QList<QPair<QString, QWidget*>> left = {
-        {QStringLiteral("Vendor"), txtName},   {QStringLiteral("Address1"), txtAddress1},
-        {QStringLiteral("Address2"), txtAddress2}, {QStringLiteral("City"), txtCity},
-        {QStringLiteral("State/Zip"), nullptr}, {QStringLiteral("Country"), txtCountry},
-        {QStringLiteral("Terms"), cmbTerms},
-    };
-    const QList<QPair<QString, QWidget*>> right = {
-        {QStringLiteral("Contact"), txtContact}, {QStringLiteral("Phone 1"), txtPhone1},
-        {QStringLiteral("Phone 2"), txtPhone2},  {QStringLiteral("Cell"), txtCell},
-        {QStringLiteral("Fax"), txtFax},         {QStringLiteral("Email"), txtEmail},
-        {QStringLiteral("Website"), txtWebsite},
-    };
-    grid->addWidget(label(QStringLiteral("ID")), 0, 0);
-    grid->addWidget(lblID, 0, 1, Qt::AlignLeft);
-    for (int i = 0; i < left.size(); ++i) {
-        grid->addWidget(label(left[i].first), i + 1, 0);
-        if (left[i].second)
-            grid->addWidget(left[i].second, i + 1, 1);
-        else
-            grid->addLayout(stateZip, i + 1, 1);
-    }
-    grid->addWidget(chkInactive, left.size() + 1, 1);
-    for (int i = 0; i < right.size(); ++i) {
-        grid->addWidget(label(right[i].first), i, 2);
-        grid->addWidget(right[i].second, i, 3);
-    }
-    grid->addWidget(label(QStringLiteral("Notes")), right.size(), 2, Qt::AlignTop);
-    grid->addWidget(txtNotes, right.size() + 1, 2, 2, 2);
+    m_form.addRows(grid, {
+        shell::idLabel(lblID),
+        shell::textBox("Vendor", txtName, "txtName", 50).required().shows(&V::name),
+        shell::textBox("Address1", "txtAddress1", 50).shows(&V::address1),
+        shell::textBox("Address2", "txtAddress2", 50).shows(&V::address2),
+        shell::textBox("City", "txtCity", 50).shows(&V::city),
+        shell::inRow("State/Zip", {shell::listBox(nullptr, cmbState, "cmbState").checkedAs("State").stretch(1).shows(&V::state),
+                                   shell::textBox(nullptr, "txtZip", 50).checkedAs("Zip").stretch(1).shows(&V::zip)}),
+        shell::textBox("Country", "txtCountry", 50).shows(&V::country),
+        shell::listBox("Terms", cmbTerms, "cmbTerms").shows(&V::termsId),
+        shell::checkBox("Inactive", "chkInactive").shows(&V::inactive),
+        shell::textBox("Contact", "txtContact", 50).at(0, 3).shows(&V::contact),
+        shell::formattedBox("Phone 1", "txtPhone1", Phone, 50).at(1, 3).shows(&V::phone1),
+        shell::formattedBox("Phone 2", "txtPhone2", Phone, 50).at(2, 3).shows(&V::phone2),
+        shell::formattedBox("Cell", "txtCell", Phone, 50).at(3, 3).shows(&V::cell),
+        shell::formattedBox("Fax", "txtFax", Phone, 50).at(4, 3).shows(&V::fax),
+        shell::textBox("Email", "txtEmail", 50).at(5, 3).shows(&V::email),
+        shell::textBox("Website", "txtWebsite", 50).at(6, 3).shows(&V::website),
+        shell::notesBox("Notes", txtNotes, "txtNotes", 1200).at(8, 2, 2, 2).captionAt(7, 2, Qt::AlignTop).shows(&V::notes),
+    });
     grid->setColumnMinimumWidth(1, shell::twipsToPixelsX(3000));
     grid->setColumnMinimumWidth(3, shell::twipsToPixelsX(3000));
     grid->setRowStretch(grid->rowCount(), 1);
 
-    auto* selector = new QHBoxLayout;
-    selector->addWidget(new QLabel(QStringLiteral("Select Vendor:"), this));
-    selector->addWidget(cmbVendor, 1);
-    cmbVendor->setMinimumWidth(shell::twipsToPixelsX(3600));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* b : {btnNew, btnSave, btnExit})
-        buttons->addWidget(b);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(selector);
-    layout->addWidget(frame);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    // The names of the boxes in the width check of a save.
-    for (const auto& rows : {left, right})
-        for (const auto& [caption, control] : rows)
-            if (control && control != cmbTerms)
-                m_labels.insert(control->objectName().mid(3), caption);
-    m_labels.insert(QStringLiteral("Name"), QStringLiteral("Vendor"));
-    m_labels.insert(QStringLiteral("State"), QStringLiteral("State"));
-    m_labels.insert(QStringLiteral("Zip"), QStringLiteral("Zip"));
-    m_labels.insert(QStringLiteral("Notes"), QStringLiteral("Notes"));
-
-    shell::setTabOrder({cmbVendor, txtName, txtAddress1, txtAddress2, txtCity, cmbState, txtZip, txtCountry, cmbTerms,
-                        chkInactive, txtContact, txtPhone1, txtPhone2, txtCell, txtFax, txtEmail, txtWebsite, txtNotes,
-                        btnNew, btnSave, btnExit});
+    arrange({selector, frame, m_form.row({newButton(), saveButton(), exitButton()}, Qt::AlignRight)});
     setDefaultButton(btnSave);
+    setRecordControls(cmbVendor, txtName);
 
-    // ---- Events ----
-    for (QLineEdit* box : std::as_const(m_textBoxes))
-        shell::setSelectAllOnFocus(box);
+    // Enter in the Notes box saves.
     txtNotes->installEventFilter(this);
-    for (shell::IdCombo* combo : {cmbVendor, cmbState, cmbTerms})
-        MainMod::attachTypeAhead(combo);
-    connect(cmbVendor, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { cmbVendor_Click(); }); });
-    const auto onClick = [this](QPushButton* b, void (frmVendorEntry::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { shell::RunGuarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(btnNew, &frmVendorEntry::btnNew_Click);
-    onClick(btnSave, &frmVendorEntry::btnSave_Click);
-    onClick(btnExit, &frmVendorEntry::btnExit_Click);
 }
 
 // ---- Opening and closing ----
 
-void frmVendorEntry::Form_Load()
+void frmVendorEntry::bindLists()
 {
-    shell::RunGuarded([this] {
-        shell::Hourglass hourglass;
-        BindVendors();
-        shell::fillList(cmbTerms, parties::termsList(MainMod::g_Connection));
-        shell::fillList(cmbState, parties::stateList(MainMod::g_Connection));
-    });
-    setFixedBorder();
-    moveToTopLeft();
-    cmbVendor->setFocus();
+    shell::fillList(cmbTerms, parties::termsList(MainMod::g_Connection));
+    shell::fillList(cmbState, parties::stateList(MainMod::g_Connection));
 }
 
 void frmVendorEntry::Form_Unload()
@@ -213,57 +98,11 @@ void frmVendorEntry::BindVendors()
 
 // ---- Loading a vendor ----
 
-void frmVendorEntry::cmbVendor_Click()
+void frmVendorEntry::showRecord(qint64 id)
 {
-    FillForm();
-}
-
-void frmVendorEntry::FillForm()
-{
-    if (cmbVendor->Text().isEmpty())
-        return;
-    const std::optional<parties::Vendor> found = parties::loadVendor(MainMod::g_Connection, cmbVendor->CurrentId());
-    if (!found) {
-        // Deleted outside the program since the list was filled.
-        clearFields();
-        return;
-    }
-    const parties::Vendor& v = *found;
-    lblID->setText(QString::number(v.id));
-    const QList<QPair<QLineEdit*, QString>> texts = {
-        {txtName, v.name},         {txtAddress1, v.address1}, {txtAddress2, v.address2}, {txtCity, v.city},
-        {txtZip, v.zip},           {txtCountry, v.country},   {txtContact, v.contact},   {txtPhone1, v.phone1},
-        {txtPhone2, v.phone2},     {txtCell, v.cell},         {txtFax, v.fax},           {txtEmail, v.email},
-        {txtWebsite, v.website},
-    };
-    for (const auto& [box, text] : texts)
-        box->setText(text);
-    txtNotes->setPlainText(v.notes);
-    // A stored state or term that its list does not hold shows no choice.
-    if (v.state.isEmpty())
-        cmbState->setListIndex(-1);
-    else
-        cmbState->selectText(v.state);
-    cmbTerms->setListIndex(v.termsId > 0 ? cmbTerms->IndexOfId(v.termsId) : -1);
-    chkInactive->setChecked(v.inactive);
-}
-
-void frmVendorEntry::clearFields()
-{
-    lblID->clear();
-    for (QLineEdit* box : std::as_const(m_textBoxes))
-        box->clear();
-    txtNotes->clear();
-    cmbState->setListIndex(-1);
-    cmbTerms->setListIndex(-1);
-    chkInactive->setChecked(false);
-}
-
-void frmVendorEntry::btnNew_Click()
-{
-    clearFields();
-    cmbVendor->setListIndex(-1);
-    txtName->setFocus();
+    // A vendor deleted outside the program since the list was filled shows nothing. A stored
+    // state or term that its list does not hold shows no choice.
+    showLoaded(parties::loadVendor(MainMod::g_Connection, id));
 }
 
 // ---- Enter in the Notes box saves; Ctrl+Enter starts a new line ----
@@ -283,61 +122,29 @@ bool frmVendorEntry::eventFilter(QObject* watched, QEvent* event)
     return ChildWindow::eventFilter(watched, event);
 }
 
-// ---- Save, Exit ----
+// ---- Save ----
 
-void frmVendorEntry::btnSave_Click()
+shell::Saved frmVendorEntry::saveRecord()
 {
-    if (!shell::CheckPermission(QStringLiteral("Vendor Entry"), shell::Refusal::Save))
-        return;
-    if (txtName->text().isEmpty()) {
-        shell::MsgBox(QStringLiteral("Name is Required."), QStringLiteral("Required Fields"));
-        return;
-    }
-
-    parties::Vendor v;
-    v.id = lblID->text().toLongLong();
-    v.name = txtName->text();
-    v.address1 = txtAddress1->text();
-    v.address2 = txtAddress2->text();
-    v.city = txtCity->text();
-    v.state = cmbState->Text();
-    v.zip = txtZip->text();
-    v.country = txtCountry->text();
-    v.contact = txtContact->text();
-    v.phone1 = txtPhone1->text();
-    v.phone2 = txtPhone2->text();
-    v.cell = txtCell->text();
-    v.fax = txtFax->text();
-    v.email = txtEmail->text();
-    v.website = txtWebsite->text();
-    v.notes = txtNotes->toPlainText();
-    v.termsId = cmbTerms->CurrentId();  // 0 when none is chosen
-    v.inactive = chkInactive->isChecked();
-    if (!shell::CheckWidths(QStringLiteral("Vendor"), parties::textValues(v), m_labels))
-        return;
-
-    if (parties::saveVendor(MainMod::g_Connection, v, MainMod::g_UserName) == parties::SaveResult::Missing) {
-        // The row went outside the program since it was loaded: nothing is written, and the
-        // window now holds the vendor as a new one, so the user decides.
-        lblID->clear();
-        BindVendors();
-        parties::ShowDeletedElsewhere(QStringLiteral("vendor"));
-        return;
-    }
-
-    if (MainMod::g_AddingVendorFromPO) {
-        // The window goes on showing the saved vendor, so that the next save changes it.
-        lblID->setText(QString::number(v.id));
-        if (purchaseOrderHandBack())
-            purchaseOrderHandBack()(v.name.trimmed());
-    } else {
-        clearFields();
-    }
-    BindVendors();
-    cmbVendor->setFocus();
+    parties::Vendor v = shownRecord<parties::Vendor>();  // no terms chosen reads 0
+    if (!shell::CheckWidths(QStringLiteral("Vendor"), parties::textValues(v), m_form.labels()))
+        return shell::Saved::Refused;
+    // A row gone outside the program since it was loaded: nothing is written, and the window
+    // then holds the vendor as a new one, so the user decides.
+    if (parties::saveVendor(MainMod::g_Connection, v, MainMod::g_UserName) == parties::SaveResult::Missing)
+        return shell::Saved::Missing;
+    lblID->setText(QString::number(v.id));
+    return shell::Saved::Written;
 }
 
-void frmVendorEntry::btnExit_Click()
+// From the purchase order window the window goes on showing the saved vendor, so that the next
+// save changes it.
+void frmVendorEntry::afterSave()
 {
-    Unload();
+    if (MainMod::g_AddingVendorFromPO)
+        purchaseOrderHandBack(txtName->text().trimmed());
+    else
+        clearFields();
+    BindVendors();
+    cmbVendor->setFocus();
 }

@@ -4,25 +4,14 @@
 // "(Add New Vendor)" entry, which sets MainMod::g_AddingVendorFromPO first: while that flag
 // is set, every save hands the saved vendor back to the purchase order window and the window
 // stays open showing it, until it is closed.
-#include "toolkit/ChildWindow.h"
+#include "toolkit/Fwd.h"
+#include "toolkit/RecordWindow.h"
 
-#include <QHash>
-#include <QList>
 #include <QString>
 
 #include <functional>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-
-namespace shell {
-class IdCombo;
-}
-
-class frmVendorEntry : public shell::ChildWindow {
+class frmVendorEntry : public shell::RecordWindow {
     Q_OBJECT
 public:
     frmVendorEntry();
@@ -40,43 +29,20 @@ public:
     static PurchaseOrderHandBack setPurchaseOrderHandBack(PurchaseOrderHandBack handBack);
 
 protected:
-    void Form_Load() override;
     void Form_Unload() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    void bindRecords() override { BindVendors(); }
+    void bindLists() override;
+    void showRecord(qint64 id) override;
+    shell::Saved saveRecord() override;
+    void afterSave() override;
+
 private:
-    void cmbVendor_Click();
-    void btnNew_Click();
-    void btnSave_Click();
-    void btnExit_Click();
-
-    void FillForm();
-    // Empties the ID, every box, the state and terms choices and the Inactive box.
-    void clearFields();
-
-    QLabel* lblID;
+    // The controls the window addresses itself; the form holds the others.
     shell::IdCombo* cmbVendor;
     QLineEdit* txtName;
-    QLineEdit* txtAddress1;
-    QLineEdit* txtAddress2;
-    QLineEdit* txtCity;
     shell::IdCombo* cmbState;
-    QLineEdit* txtZip;
-    QLineEdit* txtCountry;
     shell::IdCombo* cmbTerms;
-    QCheckBox* chkInactive;
-    QLineEdit* txtContact;
-    QLineEdit* txtPhone1;
-    QLineEdit* txtPhone2;
-    QLineEdit* txtCell;
-    QLineEdit* txtFax;
-    QLineEdit* txtEmail;
-    QLineEdit* txtWebsite;
     QPlainTextEdit* txtNotes;
-    QPushButton* btnNew;
-    QPushButton* btnSave;
-    QPushButton* btnExit;
-
-    QList<QLineEdit*> m_textBoxes;     // the 13 single-line boxes
-    QHash<QString, QString> m_labels;  // the boxes by column, for the width check
 };

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 
 namespace testsupport {
 
@@ -123,6 +124,14 @@ protected:
                  QStringLiteral("INSERT INTO UserPermission (UserID, PermissionID) SELECT ?, p.ID FROM Permission p WHERE p.Name = ? "
                               "AND NOT EXISTS (SELECT 1 FROM UserPermission g WHERE g.UserID = ? AND g.PermissionID = p.ID)"),
                  {userId, permissionName, userId});
+    }
+
+    // Signs in an administrator (every permission) and waits until the MDI area is on screen,
+    // so that the focus moves in the window as it does for the user.
+    void signInAdministrator()
+    {
+        signIn(0, QStringLiteral("boss"), QStringLiteral("Admin"));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell::mdiArea()));
     }
 
     // Signs in as that user: its ID, user name and type become the signed-in user's.

@@ -1,0 +1,416 @@
+#include "toolkit/EntryForm.h"
+
+#include "toolkit/ChildWindow.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/FormattedEdit.h"
+#include "toolkit/IdCombo.h"
+#include "toolkit/TypeAhead.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace shell {
+
+namespace detail {
+
+void showText(QWidget* control, const QString& text)
+{
+    if (auto* list = qobject_cast<IdCombo*>(control)) {
+        if (text.isEmpty())
+            list->setListIndex(-1);
+        else
+            list->selectText(text);
+    } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        box->setText(text);
+    } else if (auto* notes = qobject_cast<QPlainTextEdit*>(control)) {
+        notes->setPlainText(text);
+    }
+}
+
+QString readText(const QWidget* control)
+{
+    if (const auto* list = qobject_cast<const IdCombo*>(control))
+        return list->Text();
+    if (const auto* box = qobject_cast<const QLineEdit*>(control))
+        return box->text();
+    if (const auto* notes = qobject_cast<const QPlainTextEdit*>(control))
+        return notes->toPlainText();
+    return QString();
+}
+
+void showId(QWidget* control, const qint64& id)
+{
+    auto* list = qobject_cast<IdCombo*>(control);
+    list->setListIndex(id > 0 ? list->IndexOfId(id) : -1);
+}
+
+qint64 readId(const QWidget* control)
+{
+    return qobject_cast<const IdCombo*>(control)->CurrentId();
+}
+
+void showFlag(QWidget* control, const bool& flag)
+{
+    qobject_cast<QCheckBox*>(control)->setChecked(flag);
+}
+
+bool readFlag(const QWidget* control)
+{
+    return qobject_cast<const QCheckBox*>(control)->isChecked();
+}
+
+}  // namespace detail
+
+// ---- The rows of the table ----
+
+Field::Field(Kind kind, const char* caption, const char* name, std::function<QWidget*(QWidget*)> make)
+    : m_kind(kind), m_caption(caption ? QString::fromUtf8(caption) : QString()), m_name(name), m_make(std::move(make))
+{
+}
+
+Field& Field::at(int row, int column, int rowSpan, int columnSpan)
+{
+    m_cell.row = row;
+    m_cell.column = column;
+    m_cell.rowSpan = rowSpan;
+    m_cell.columnSpan = columnSpan;
+    return *this;
+}
+
+Field& Field::aligned(Qt::Alignment alignment)
+{
+    m_cell.alignment = alignment;
+    return *this;
+}
+
+Field& Field::captionAt(int row, int column, Qt::Alignment alignment)
+{
+    m_captionCell = {row, column, 1, 1, alignment};
+    m_captionPlaced = true;
+    return *this;
+}
+
+Field& Field::captionAligned(Qt::Alignment alignment)
+{
+    m_captionAlignment = alignment;
+    return *this;
+}
+
+Field& Field::checkedAs(const char* label)
+{
+    m_checkLabel = QString::fromUtf8(label);
+    return *this;
+}
+
+Field& Field::emptyAs(const char* text)
+{
+    m_emptyText = QString::fromUtf8(text);
+    return *this;
+}
+
+Field& Field::kept()
+{
+    m_kept = true;
+    return *this;
+}
+
+Field& Field::required()
+{
+    m_required = true;
+    return *this;
+}
+
+Field& Field::selectingAll(bool on)
+{
+    m_selectAll = on ? 1 : 0;
+    return *this;
+}
+
+Field& Field::withoutTypeAhead()
+{
+    m_typeAhead = false;
+    return *this;
+}
+
+Field& Field::wide(int twips)
+{
+    m_wide = twips;
+    return *this;
+}
+
+Field& Field::stretch(int factor)
+{
+    m_stretch = factor;
+    return *this;
+}
+
+Field& Field::whenMade(std::function<void(QWidget*)> then)
+{
+    m_then = std::move(then);
+    return *this;
+}
+
+Field textBox(const char* caption, const char* name, int limit)
+{
+    return Field(Field::Kind::Box, caption, name, [limit](QWidget* parent) {
+        auto* box = new QLineEdit(parent);
+        if (limit > 0)
+            setTypingLimit(box, limit);
+        return box;
+    });
+}
+
+Field textBox(const char* caption, QLineEdit*& box, const char* name, int limit)
+{
+    return textBox(caption, name, limit).handTo(box);
+}
+
+Field formattedBox(const char* caption, const char* name, const QString& format, int limit)
+{
+    return Field(Field::Kind::Box, caption, name, [format, limit](QWidget* parent) {
+        auto* box = new FormattedEdit(format, parent);
+        if (limit > 0)
+            setTypingLimit(box, limit);
+        return box;
+    });
+}
+
+Field formattedBox(const char* caption, FormattedEdit*& box, const char* name, const QString& format, int limit)
+{
+    return formattedBox(caption, name, format, limit).handTo(box);
+}
+
+Field listBox(const char* caption, IdCombo*& list, const char* name)
+{
+    return Field(Field::Kind::List, caption, name, [](QWidget* parent) { return new IdCombo(parent); }).handTo(list);
+}
+
+Field checkBox(const char* caption, const char* name)
+{
+    return Field(Field::Kind::Check, caption, name,
+                 [caption](QWidget* parent) { return new QCheckBox(QString::fromUtf8(caption), parent); });
+}
+
+Field checkBox(const char* caption, QCheckBox*& box, const char* name)
+{
+    return checkBox(caption, name).handTo(box);
+}
+
+Field notesBox(const char* caption, QPlainTextEdit*& box, const char* name, int heightTwips)
+{
+    return Field(Field::Kind::Notes, caption, name, [heightTwips](QWidget* parent) {
+        auto* notes = new QPlainTextEdit(parent);
+        notes->setTabChangesFocus(true);
+        notes->setFixedHeight(twipsToPixelsY(heightTwips));
+        return notes;
+    }).handTo(box);
+}
+
+Field idLabel(QLabel*& label)
+{
+    Field field(Field::Kind::Label, "ID", "lblID", [](QWidget* parent) {
+        auto* id = new QLabel(parent);
+        id->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        return id;
+    });
+    return field.handTo(label).wide(1200).aligned(Qt::AlignLeft);
+}
+
+Field button(const char* caption, QPushButton*& button, const char* name)
+{
+    return Field(Field::Kind::Button, caption, name, [caption](QWidget* parent) {
+        auto* made = new QPushButton(QString::fromUtf8(caption), parent);
+        made->setAutoDefault(false);
+        return made;
+    }).handTo(button);
+}
+
+Field control(const char* caption, QWidget* made, const char* name)
+{
+    return Field(Field::Kind::Other, caption, name, [made](QWidget*) { return made; });
+}
+
+Field inRow(const char* caption, std::initializer_list<Field> controls)
+{
+    Field row(Field::Kind::Row, caption, nullptr, {});
+    row.m_row.assign(controls.begin(), controls.end());
+    return row;
+}
+
+// ---- The form ----
+
+EntryForm::EntryForm(QWidget* window) : m_window(window) {}
+
+EntryForm::~EntryForm() = default;
+
+QWidget* EntryForm::makeField(const Field& field, QWidget* parent)
+{
+    Q_ASSERT(field.m_kind != Field::Kind::Row);  // a row of controls stands in a grid only
+    QWidget* made = field.m_make(parent);
+    if (field.m_handTo)
+        field.m_handTo(made);
+    if (field.m_name)
+        made->setObjectName(QLatin1String(field.m_name));
+    const bool selectAll = field.m_selectAll < 0 ? m_selectAll : field.m_selectAll == 1;
+    if (field.m_kind == Field::Kind::Box && selectAll)
+        setSelectAllOnFocus(made);
+    if (field.m_kind == Field::Kind::List && field.m_typeAhead)
+        MainMod::attachTypeAhead(static_cast<QComboBox*>(made));
+    if (field.m_wide > 0)
+        made->setMinimumWidth(twipsToPixelsX(field.m_wide));
+    if (field.m_then)
+        field.m_then(made);
+    m_made.push_back(Made {made, field.m_kept, field.m_emptyText, field.m_binding, field.m_required});
+    const bool recordBox = field.m_kind == Field::Kind::Box || field.m_kind == Field::Kind::List ||
+                           field.m_kind == Field::Kind::Notes;
+    // A box without a caption is named by its column.
+    const QString label = field.m_checkLabel.isEmpty() ? field.m_caption : field.m_checkLabel;
+    if (recordBox && !field.m_kept && field.m_name && !label.isEmpty())
+        m_labels.insert(QLatin1String(field.m_name).mid(3), label);
+    return made;
+}
+
+void EntryForm::placeInGrid(QGridLayout* grid, const Field& field)
+{
+    const GridCell& cell = field.m_cell;
+    // An empty grid still counts one row.
+    const int row = cell.row >= 0 ? cell.row : grid->count() == 0 ? 0 : grid->rowCount();
+    // Check boxes and buttons carry their caption themselves.
+    const bool captioned = !field.m_caption.isEmpty() && field.m_kind != Field::Kind::Check &&
+                           field.m_kind != Field::Kind::Button;
+    QWidget* owner = grid->parentWidget() ? grid->parentWidget() : m_window;
+    if (captioned) {
+        const GridCell at = field.m_captionPlaced ? field.m_captionCell : GridCell {row, cell.column - 1, 1, 1, field.m_captionAlignment};
+        grid->addWidget(new QLabel(field.m_caption, owner), at.row, at.column, at.alignment);
+    }
+    if (field.m_kind == Field::Kind::Row) {
+        auto* controls = new QHBoxLayout;
+        for (const Field& part : field.m_row)
+            controls->addWidget(makeField(part, owner), part.m_stretch);
+        grid->addLayout(controls, row, cell.column, cell.rowSpan, cell.columnSpan, cell.alignment);
+        return;
+    }
+    grid->addWidget(makeField(field, owner), row, cell.column, cell.rowSpan, cell.columnSpan, cell.alignment);
+}
+
+void EntryForm::addRows(QGridLayout* grid, std::initializer_list<Field> fields)
+{
+    for (const Field& field : fields)
+        placeInGrid(grid, field);
+}
+
+void EntryForm::addRows(QFormLayout* form, std::initializer_list<Field> fields)
+{
+    for (const Field& field : fields)
+        form->addRow(field.m_caption, makeField(field, form->parentWidget() ? form->parentWidget() : m_window));
+}
+
+void EntryForm::addRow(QBoxLayout* row, std::initializer_list<Field> fields)
+{
+    for (const Field& field : fields) {
+        if (!field.m_caption.isEmpty() && field.m_kind != Field::Kind::Check && field.m_kind != Field::Kind::Button)
+            row->addWidget(new QLabel(field.m_caption, m_window));
+        row->addWidget(makeField(field, m_window), field.m_stretch);
+    }
+}
+
+QHBoxLayout* EntryForm::row(std::initializer_list<Field> fields, Qt::Alignment alignment)
+{
+    auto* row = new QHBoxLayout;
+    if (alignment & (Qt::AlignRight | Qt::AlignHCenter))
+        row->addStretch(1);
+    addRow(row, fields);
+    if (alignment & Qt::AlignHCenter)
+        row->addStretch(1);
+    return row;
+}
+
+void EntryForm::make(std::initializer_list<Field> fields)
+{
+    for (const Field& field : fields)
+        makeField(field, m_window);
+}
+
+void EntryForm::clear() const
+{
+    for (const Made& made : m_made) {
+        QWidget* control = made.control;
+        if (!control || made.kept)
+            continue;
+        if (auto* list = qobject_cast<IdCombo*>(control))
+            list->setListIndex(-1);
+        else if (auto* box = qobject_cast<QLineEdit*>(control))
+            made.emptyText.isNull() ? box->clear() : box->setText(made.emptyText);
+        else if (auto* notes = qobject_cast<QPlainTextEdit*>(control))
+            notes->clear();
+        else if (auto* check = qobject_cast<QCheckBox*>(control))
+            check->setChecked(false);
+        else if (auto* label = qobject_cast<QLabel*>(control))
+            label->clear();
+    }
+}
+
+namespace {
+
+// A box with text, a list with a choice, a box of names with a name, a list of entries with one.
+bool holdsSomething(const QWidget* control)
+{
+    if (const auto* list = qobject_cast<const IdCombo*>(control))
+        return list->ListIndex() >= 0;
+    if (const auto* box = qobject_cast<const QLineEdit*>(control))
+        return !box->text().isEmpty();
+    if (const auto* names = qobject_cast<const QComboBox*>(control))
+        return !names->currentText().isEmpty();
+    if (const auto* entries = qobject_cast<const QListWidget*>(control))
+        return entries->count() > 0;
+    return true;
+}
+
+}  // namespace
+
+bool EntryForm::requiredGiven() const
+{
+    for (const Made& made : m_made)
+        if (made.required && made.control && !holdsSomething(made.control))
+            return false;
+    return true;
+}
+
+void EntryForm::show(std::type_index record, const void* values) const
+{
+    for (const Made& made : m_made)
+        if (made.control && made.binding.record == record)
+            made.binding.show(made.control, values);
+}
+
+void EntryForm::read(std::type_index record, void* values) const
+{
+    for (const Made& made : m_made)
+        if (made.control && made.binding.record == record)
+            made.binding.read(made.control, values);
+}
+
+QList<QWidget*> EntryForm::declared() const
+{
+    QList<QWidget*> controls;
+    for (const Made& made : m_made)
+        if (made.control && made.control->focusPolicy() != Qt::NoFocus)
+            controls.append(made.control);
+    return controls;
+}
+
+void EntryForm::setTabOrder() const
+{
+    const QList<QWidget*> controls = declared();
+    for (int i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
+}  // namespace shell
