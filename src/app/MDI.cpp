@@ -278,6 +278,8 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("mdiArea"));
     m_area->setBackground(kBackground);
+    // A window closed hands the focus back to the one used before it.
+    m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_area);
     shell::setMdiArea(m_area);
     buildMenus();

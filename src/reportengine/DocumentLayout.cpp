@@ -1,6 +1,7 @@
 #include "reportengine/DocumentLayout.h"
 
 #include "reportengine/ListingLayout.h"
+#include "reportengine/ReportPainter.h"
 #include "session/Installation.h"
 
 #include <QImageReader>
@@ -40,7 +41,12 @@ ReportObject value(const Item& item, const QString& prefix, const QRectF& rect, 
 
 }  // namespace
 
-QList<ReportObject> companyIdentity(double width, double& top)
+double roomBesideHeading(double pageWidth, const QString& heading, const TextStyle& style)
+{
+    return pageWidth - textWidth(heading, style) - 12;
+}
+
+QList<ReportObject> companyIdentity(double width, double& top, double besideHeading)
 {
     QList<ReportObject> objects;
     const QString logo = shell::namedLogoFile();
@@ -52,7 +58,9 @@ QList<ReportObject> companyIdentity(double width, double& top)
         objects << make(QStringLiteral("CompanyLogo"), ObjectKind::Picture, QRectF(QPointF(0, top), shown), logo);
         top += shown.height() + 4;
     }
-    objects << make(QStringLiteral("CompanyTitle"), ObjectKind::CompanyName, QRectF(0, top, width, 15), QString(), bold(12));
+    // Level with the heading (no logo above it), the name may run on up to the heading's text.
+    const double room = top < kHeadingHeight ? qMax(width, besideHeading) : width;
+    objects << make(QStringLiteral("CompanyTitle"), ObjectKind::CompanyName, QRectF(0, top, room, 15), QString(), bold(12));
     top += 16;
     return objects;
 }
@@ -73,8 +81,9 @@ ReportDefinition documentDefinition(const Spec& spec)
     for (const HeaderText& h : companyHeader(spec.header))
         company << h.object;
     double y = 0;
+    const TextStyle headingStyle = bold(16, Align::Right);
     if (!company.contains(text::CompanyName))
-        ph.objects << companyIdentity(width * 0.55, y);
+        ph.objects << companyIdentity(width * 0.55, y, roomBesideHeading(width, spec.heading, headingStyle));
     for (const QString& object : company) {
         const bool name = object == text::CompanyName;
         ph.objects << make(object, ObjectKind::Text, QRectF(0, y, width * 0.55, name ? 15 : kLine), QString(),
@@ -84,8 +93,8 @@ ReportDefinition documentDefinition(const Spec& spec)
     const double companyEnd = y;
 
     // The heading, the optional title, and the particulars at the top right.
-    ph.objects << make(QStringLiteral("Heading"), ObjectKind::Text, QRectF(width * 0.45, 0, width * 0.55, 20),
-                       spec.heading, bold(16, Align::Right));
+    ph.objects << make(QStringLiteral("Heading"), ObjectKind::Text, QRectF(width * 0.45, 0, width * 0.55, kHeadingHeight),
+                       spec.heading, headingStyle);
     double right = 22;
     if (spec.titleObject) {
         ph.objects << make(QStringLiteral("Title"), ObjectKind::Text, QRectF(width * 0.45, right, width * 0.55, 14),

@@ -58,9 +58,17 @@ struct Spec {
 
 ReportDefinition documentDefinition(const Spec& spec);
 
+// The height of a document's heading at the top right of its page header.
+constexpr double kHeadingHeight = 20;
+
+// The width left of a heading written right-aligned across the page, less a gap.
+double roomBesideHeading(double pageWidth, const QString& heading, const TextStyle& style);
+
 // What a document shows of its company above the address lines of its header: the
 // installation's logo where settings.ini names one, then the company's name. The objects lie
-// at the top left of a page header within the given width; top is moved below them.
-QList<ReportObject> companyIdentity(double width, double& top);
+// at the top left of a page header within the given width; a name level with the heading
+// may take the room beside it (besideHeading) where that is wider. A name longer than its
+// room is written smaller. top is moved below the objects.
+QList<ReportObject> companyIdentity(double width, double& top, double besideHeading);
 
 }  // namespace reports::document

@@ -40,6 +40,9 @@ QStringList Page::textsOf(const QString& objectName) const
 
 namespace {
 
+// The smallest size a long company name is written at.
+constexpr double kSmallestName = 6.0;
+
 const QLocale& numberLocale()
 {
     static const QLocale locale(QLocale::English, QLocale::UnitedStates);
@@ -624,7 +627,12 @@ private:
             case ObjectKind::PrintDate:
                 op.text = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
                 break;
-            case ObjectKind::CompanyName: op.text = MainMod::g_CompanyName; break;
+            case ObjectKind::CompanyName:
+                op.text = MainMod::g_CompanyName;
+                // A name longer than its box is written smaller, not cut.
+                while (op.style.size > kSmallestName && fittedText(op.text, op.style, op.rect.width()) != op.text)
+                    op.style.size = qMax(kSmallestName, op.style.size - 0.5);
+                break;
             case ObjectKind::Line: op.kind = DrawOp::Line; break;
             case ObjectKind::Box: op.kind = DrawOp::Box; break;
             case ObjectKind::Picture: {

@@ -164,6 +164,11 @@ QString fittedText(const QString& text, const TextStyle& style, double widthPoin
     return fit(text, style, widthPoints, false).shown;
 }
 
+double textWidth(const QString& text, const TextStyle& style)
+{
+    return fitMeasure(style).exact.horizontalAdvance(text) / kFine;
+}
+
 QStringList wrapText(const QString& text, const TextStyle& style, double width)
 {
     // Measured at ten times the size on a 72-dpi surface (one pixel a point), so the lines

@@ -21,6 +21,8 @@ QString reportFontFamily();
 // same text is cut the same way at every zoom, on the printer and in the PDF. The metrics of
 // each style are made once, and widths of texts measured lately are kept.
 QString fittedText(const QString& text, const TextStyle& style, double widthPoints);
+// The width in points of a text written whole on one line, measured as fittedText measures.
+double textWidth(const QString& text, const TextStyle& style);
 
 // Paints one page with its top-left corner at the painter's origin; scale is device pixels
 // per point (the device's dots per inch / 72, times the zoom).

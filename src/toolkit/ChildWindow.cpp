@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScreen>
 
 namespace shell {
@@ -104,6 +105,7 @@ void ChildWindow::load(std::type_index type)
         throw;
     }
     if (registry().value(type) == this && !m_forceClose) {
+        fitFrame();
         sub->show();
         activateWindow();
     }
@@ -172,6 +174,35 @@ void ChildWindow::setFixedBorder()
                         Qt::WindowCloseButtonHint);
     sub->adjustSize();
     sub->setFixedSize(sub->size());
+}
+
+bool ChildWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // The window's layout has just taken its new measure (a list refilled, a box grown).
+    if (event->type() == QEvent::LayoutRequest)
+        fitFrame();
+    return handled;
+}
+
+void ChildWindow::fitFrame()
+{
+    QMdiSubWindow* sub = subWindow();
+    if (!sub || sub->isMinimized() || sub->isMaximized())
+        return;
+    // The measure is taken without laying the window out: a window not shown yet keeps its
+    // layout for the size it is shown at.
+    ensurePolished();
+    if (QLayout* frame = sub->layout())
+        frame->invalidate();
+    const QSize need = sub->minimumSizeHint();
+    if (sub->width() >= need.width() && sub->height() >= need.height())
+        return;
+    const QSize size = sub->size().expandedTo(need);
+    if (sub->minimumSize() == sub->maximumSize())
+        sub->setFixedSize(size);
+    else
+        sub->resize(size);
 }
 
 void ChildWindow::keyPressEvent(QKeyEvent* event)

@@ -56,10 +56,16 @@ protected:
     virtual bool Form_QueryUnload() { return true; }
     virtual void Form_Unload() {}
 
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Grows the window's frame to the room its contents need: lists filled while loading, boxes
+    // that take the width of their texts and a larger font may ask for more than the size the
+    // window was given. The frame never shrinks here.
+    void fitFrame();
+
     template <class W>
     friend W* openWindow();
     friend void closeAllWindows();

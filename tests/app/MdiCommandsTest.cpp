@@ -450,6 +450,25 @@ TEST_P(MdiCommandsTest, ACommandBringsItsOpenWindowForward)
     EXPECT_EQ(m_main->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), vendors);
 }
 
+// Closing a window gives the focus back to the window the user was in before it (the one that
+// opened it), not to whichever window was opened first.
+TEST_P(MdiCommandsTest, ClosingAWindowReturnsToTheOneUsedBeforeIt)
+{
+    MainMod::g_UserType = QStringLiteral("Admin");
+    m_main->show();
+    QApplication::setActiveWindow(m_main);
+    m_main->VendorEntry_Click();
+    m_main->LocationEntry_Click();
+    QMdiSubWindow* locations = m_main->mdiArea()->activeSubWindow();
+    m_main->StateEntry_Click();
+    QMdiSubWindow* states = m_main->mdiArea()->activeSubWindow();
+    ASSERT_NE(states, locations);
+
+    states->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_main->mdiArea()->activeSubWindow(), locations);
+}
+
 // Every date picker of the navigators shows its whole date, the widest one included, also in
 // a desktop font larger than the toolkit's own.
 TEST_P(MdiCommandsTest, TheNavigatorsDatePickersShowTheWholeDate)
@@ -486,6 +505,43 @@ TEST_P(MdiCommandsTest, TheNavigatorsDatePickersShowTheWholeDate)
         }
     }
     EXPECT_EQ(pickers, 10);
+}
+
+// Every window a command opens shows whole inside its frame, in the toolkit's font and in a
+// larger desktop font, with the longest names its lists hold: no box is cut off by a window
+// sized before its lists were filled or its boxes took their width.
+TEST_P(MdiCommandsTest, EveryWindowFitsItsFrame)
+{
+    MainMod::g_UserType = QStringLiteral("Admin");
+    const QString longest = s("Northern Industrial Fasteners & Supply Company Ltd");
+    insertRow(s("Customer"), {{"Name", longest}, {"Inactive", 0}});
+    insertRow(s("Vendor"), {{"Name", longest}, {"Inactive", 0}});
+    insertRow(s("Location"), {{"Name", longest}});
+    insertRow(s("Item"), {{"Name", longest}, {"Inactive", 0}});
+    db::exec(conn(), s("INSERT INTO PaymentType (PaymentType) VALUES (?)"), {longest});
+    m_main->show();
+    QFont large = m_main->font();
+    large.setPointSizeF(large.pointSizeF() * 1.4);
+    for (const QFont& font : {m_main->font(), large}) {
+        m_main->setFont(font);
+        for (const CommandCase& c : kCommands) {
+            if (c.then != Then::Window)
+                continue;
+            SCOPED_TRACE(label(c) + (font == large ? " in the larger font" : ""));
+            reporttest::closeWindows();
+            choose(m_main, c);
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(m_main->mdiArea()->subWindowList().isEmpty());
+            QMdiSubWindow* sub = m_main->mdiArea()->subWindowList().last();
+            QWidget* window = sub->widget();
+            EXPECT_TRUE(sub->contentsRect().contains(window->geometry()))
+                << "the window lies at " << window->x() << "," << window->y() << " " << window->width() << "x"
+                << window->height() << " in a frame of " << sub->width() << "x" << sub->height();
+            EXPECT_GE(window->width(), window->minimumWidth());
+            EXPECT_GE(window->height(), window->minimumHeight());
+        }
+    }
+    reporttest::closeWindows();
 }
 
 INSTANTIATE_DB_TEST(MdiCommandsTest);

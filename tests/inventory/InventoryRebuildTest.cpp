@@ -92,6 +92,17 @@ protected:
         // Open quantity at a location without a counter row: no row is made for it.
         overflowOrder = addOrder(c, QDate(2011, 1, 1), QStringLiteral("Open"), l3);
         addLine(c, overflowOrder, 1, i1, 9.0, 0.0);
+        // An order without a date is not a recent one: its shipments are not summed and it
+        // counts nowhere, but its empty Shipped becomes 0, as does that of a line whose order
+        // is gone.
+        undatedOrder = addOrder(c, QDate(2012, 3, 6), QStringLiteral("Open"), l1);
+        db::exec(c, QStringLiteral("UPDATE Orders SET OrderDate = NULL WHERE ID = ?"), {undatedOrder});
+        addLine(c, undatedOrder, 1, i1, 5.0, nullQty);
+        shipLine(undatedOrder, 1, 2.0);
+        goneOrder = addOrder(c, QDate(2012, 3, 7), QStringLiteral("Open"), l1);
+        addLine(c, goneOrder, 1, i1, 6.0, nullQty);
+        shipLine(goneOrder, 1, 1.0);
+        db::exec(c, QStringLiteral("DELETE FROM Orders WHERE ID = ?"), {goneOrder});
 
         // Purchase orders of every status.
         const qint64 open = addPurchaseOrder(c, QStringLiteral("Open"), l1);
@@ -170,6 +181,7 @@ protected:
             {cutOffOrder, 2, 0},        {cutOffOrder, 3, 0},       {showroomOrder, 1, 6},
             {showroomOrder, 2, 1.25},   {showroomOrder, 4, 1},     {voidOrder, 1, 1},
             {noStatusOrder, 1, 0},      {noLocationOrder, 1, 0},   {overflowOrder, 1, 0},
+            {undatedOrder, 1, 0},       {goneOrder, 1, 0},
         };
         EXPECT_EQ(s.shipped.size(), std::size(lines));
         for (const Line& l : lines) {
@@ -194,7 +206,7 @@ protected:
 
     qint64 l1 = 0, l2 = 0, l3 = 0, i1 = 0, i2 = 0, i3 = 0;
     qint64 oldOrder = 0, cutOffOrder = 0, showroomOrder = 0, voidOrder = 0, noStatusOrder = 0, noLocationOrder = 0,
-           overflowOrder = 0;
+           overflowOrder = 0, undatedOrder = 0, goneOrder = 0;
 };
 
 const QString kConfirmation = QStringLiteral(

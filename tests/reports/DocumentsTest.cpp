@@ -2,6 +2,7 @@
 // says (read back from a PDF), the output rules, and the recorder that window tests use.
 #include "DocumentFixture.h"
 
+#include "reportengine/ReportPainter.h"
 #include "reports/Documents.h"
 #include "reports/ReportFrame.h"
 #include "reports/Reports.h"
@@ -320,7 +321,8 @@ TEST_P(DocumentsTest, AReceiptListsTheLinesOfThatReceiptAlone)
 
 // Every business document names the company above the address lines its header fills, with the
 // installation's logo above the name where settings.ini names one; the header's own texts
-// stay as they are.
+// stay as they are. A name as long as the settings hold is written whole, never into the
+// document's heading: at its own size where the heading leaves room, smaller where it does not.
 TEST_P(DocumentsTest, EveryDocumentNamesTheCompanyAboveItsAddressLines)
 {
     addOrder();
@@ -347,39 +349,66 @@ TEST_P(DocumentsTest, EveryDocumentNamesTheCompanyAboveItsAddressLines)
                                              QStringLiteral("3/31/2026"), true);
          }},
     };
+    // The written extent of a text op: right-aligned texts end at their box's right edge.
+    const auto written = [](const reports::DrawOp& op) {
+        const double w = reports::textWidth(op.text, op.style);
+        return op.style.align == reports::Align::Right ? QRectF(op.rect.right() - w, op.rect.top(), w, op.rect.height())
+                                                       : QRectF(op.rect.left(), op.rect.top(), w, op.rect.height());
+    };
+    const QString longName = QStringLiteral("Northern Industrial Fasteners & Supply Company Ltd");
+    ASSERT_EQ(longName.size(), 50);
     const auto check = [&](bool logo) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.definition);
-            c.show();
-            ASSERT_TRUE(shownReport());
-            EXPECT_EQ(shownReport()->name(), QLatin1String(c.definition));
-            EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : messages.last().text.toStdString());
-            const reports::Page& page = shownReport()->pages()[0];
-            EXPECT_TRUE(page.textsOf(reports::text::CompanyName).isEmpty()) << "no header text object holds the name";
-            QList<reports::DrawOp> names, addresses, pictures;
-            for (const reports::DrawOp& op : page.ops) {
-                if (op.kind == reports::DrawOp::Text && op.text == QLatin1String("Oak Furniture"))
-                    names << op;
-                if (op.object == reports::text::CompanyAddress1)
-                    addresses << op;
-                if (op.kind == reports::DrawOp::Picture)
-                    pictures << op;
-            }
-            ASSERT_EQ(names.size(), 1);
-            ASSERT_EQ(addresses.size(), 1);
-            EXPECT_EQ(addresses[0].text, QStringLiteral("12 Main St"));
-            EXPECT_LE(names[0].rect.bottom(), addresses[0].rect.top() + 0.01) << "the name above the address lines";
-            EXPECT_GT(names[0].style.size, addresses[0].style.size);
-            int logos = 0;
-            for (const reports::DrawOp& p : pictures)
-                if (p.rect.bottom() <= names[0].rect.top() + 0.01) {
-                    ++logos;
-                    EXPECT_EQ(p.image.size(), QSize(60, 30));
+        for (const QString& company : {QStringLiteral("Oak Furniture"), longName})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.definition) + " named " + company.toStdString());
+                MainMod::g_CompanyName = company;
+                c.show();
+                ASSERT_TRUE(shownReport());
+                EXPECT_EQ(shownReport()->name(), QLatin1String(c.definition));
+                EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : messages.last().text.toStdString());
+                const reports::Page& page = shownReport()->pages()[0];
+                EXPECT_TRUE(page.textsOf(reports::text::CompanyName).isEmpty()) << "no header text object holds the name";
+                QList<reports::DrawOp> names, addresses, pictures, headings;
+                for (const reports::DrawOp& op : page.ops) {
+                    if (op.kind == reports::DrawOp::Text && op.text == company)
+                        names << op;
+                    if (op.object == reports::text::CompanyAddress1)
+                        addresses << op;
+                    if (op.kind == reports::DrawOp::Picture)
+                        pictures << op;
+                    if (op.object == QLatin1String("Heading"))
+                        headings << op;
                 }
-            EXPECT_EQ(logos, logo ? 1 : 0);
-        }
+                ASSERT_EQ(names.size(), 1);
+                ASSERT_EQ(addresses.size(), 1);
+                ASSERT_EQ(headings.size(), 1);
+                EXPECT_EQ(addresses[0].text, QStringLiteral("12 Main St"));
+                EXPECT_LE(names[0].rect.bottom(), addresses[0].rect.top() + 0.01) << "the name above the address lines";
+                EXPECT_GT(names[0].style.size, addresses[0].style.size);
+                EXPECT_EQ(reports::fittedText(company, names[0].style, names[0].rect.width()).toStdString(),
+                          company.toStdString())
+                    << "the name is written whole";
+                EXPECT_FALSE(written(names[0]).intersects(written(headings[0]))) << "the name runs into the heading";
+                if (company.size() < 20)
+                    EXPECT_EQ(names[0].style.size, 12.0) << "a short name at its own size";
+                int logos = 0;
+                for (const reports::DrawOp& p : pictures)
+                    if (p.rect.bottom() <= names[0].rect.top() + 0.01) {
+                        ++logos;
+                        EXPECT_EQ(p.image.size(), QSize(60, 30));
+                    }
+                EXPECT_EQ(logos, logo ? 1 : 0);
+            }
     };
     check(false);
+    // Beside a short heading the long name keeps its own size.
+    MainMod::g_CompanyName = longName;
+    Reports::PrintInvoice(id(invoiceId), true, 1);
+    ASSERT_TRUE(shownReport());
+    EXPECT_TRUE(shownPdf().contains(longName)) << "the invoice's PDF names the company whole";
+    for (const reports::DrawOp& op : shownReport()->pages()[0].ops)
+        if (op.text == longName)
+            EXPECT_EQ(op.style.size, 12.0);
 
     QTemporaryDir folder;
     QImage picture(60, 30, QImage::Format_RGB32);
