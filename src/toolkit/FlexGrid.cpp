@@ -649,7 +649,7 @@ void FlexGrid::AutoSize(int firstCol, int lastCol)
     if (lastCol < 0 || lastCol >= Cols())
         lastCol = Cols() - 1;
     firstCol = std::max(firstCol, 0);
-    TextWidths plain(font());
+    TextWidths widths(font());
     QFont boldFont = font();
     boldFont.setBold(true);
     TextWidths bold(boldFont);
@@ -680,13 +680,13 @@ void FlexGrid::AutoSize(int firstCol, int lastCol)
             if (isBold) {
                 w = bold.width(DisplayText(row, col));
             } else if (c.format.isEmpty()) {
-                w = plain.width(raw);
+                w = widths.width(raw);
             } else if (!format.isDate()) {
-                w = plain.width(format(raw));
+                w = widths.width(format(raw));
             } else {
                 auto known = formattedWidths.constFind(raw);
                 if (known == formattedWidths.cend())
-                    known = formattedWidths.insert(raw, plain.width(format(raw)));
+                    known = formattedWidths.insert(raw, widths.width(format(raw)));
                 w = *known;
             }
             if (r.totalOf >= 0 && col == outlineCol())
