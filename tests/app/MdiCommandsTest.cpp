@@ -7,7 +7,7 @@
 #include "app/frmCommandFinder.h"
 #include "support/MessageRecorder.h"
 #include "support/QtText.h"
-#include "support/WindowTest.h"
+#include "support/MainWindowTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,25 +23,8 @@
 
 using testsupport::MessageRecorder;
 
-class MdiCommandsTest : public testsupport::WindowTest {
+class MdiCommandsTest : public testsupport::MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        if (IsSkipped())
-            return;
-        m_main = new MDI;
-        shell::setMdiArea(m_main->mdiArea());
-        m_userId = addUser(QStringLiteral("clerk"));
-        signIn(m_userId, QStringLiteral("clerk"));
-    }
-    void TearDown() override
-    {
-        shell::closeAllWindows();
-        delete m_main;
-        shell::setMdiArea(nullptr);
-        WindowTest::TearDown();
-    }
     void grant(const char* permission) { WindowTest::grant(m_userId, QString::fromLatin1(permission)); }
     QString shownDefinition() const
     {
@@ -49,8 +32,6 @@ protected:
         return shown ? shown->name() : QString();
     }
 
-    MDI* m_main = nullptr;
-    qint64 m_userId = 0;
 };
 
 TEST_P(MdiCommandsTest, ListingCommandsAskTheirPermissionThenPreview)

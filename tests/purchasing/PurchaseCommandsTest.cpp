@@ -4,32 +4,11 @@
 #include "app/MDI.h"
 #include "support/MessageRecorder.h"
 #include "support/QtText.h"
-#include "support/WindowTest.h"
+#include "support/MainWindowTest.h"
 
 using testsupport::s;
 
-class PurchaseCommandsTest : public testsupport::WindowTest {
-protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        if (IsSkipped())
-            return;
-        m_main = new MDI;
-        shell::setMdiArea(m_main->mdiArea());
-        m_userId = addUser(s("clerk"));
-        signIn(m_userId, s("clerk"));
-    }
-    void TearDown() override
-    {
-        shell::closeAllWindows();
-        delete m_main;
-        shell::setMdiArea(nullptr);
-        WindowTest::TearDown();
-    }
-    MDI* m_main = nullptr;
-    qint64 m_userId = 0;
-};
+class PurchaseCommandsTest : public testsupport::MainWindowTest {};
 
 TEST_P(PurchaseCommandsTest, EachCommandAsksItsPermissionThenOpensItsWindow)
 {

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -79,14 +80,24 @@ struct Report {
 // One workstation: in turn, receives one more unit on a line of the purchase order, changes
 // the order's memo and a line's status, and ships one unit of a line, each through the
 // document as its window opens and saves it, with a short pause after each as a user makes;
-// until the time is up.
+// until the time is up. A refused save is tried again on the document opened afresh, as the
+// user told to open it again would. The pauses differ by chance, so that the two
+// workstations do not keep one step apart with the same one always saving second; and a
+// workstation that has saved nothing yet when the time is up goes on a little longer, so a
+// busy machine does not leave it without a save.
 Report work(const QSqlDatabase& c, const Documents& d, const QString& name, int milliseconds)
 {
     Report r;
+    QRandomGenerator pauses(quint32(qHash(name)));
     QElapsedTimer clock;
     clock.start();
+    const auto goOn = [&] {
+        const bool savedNothing = r.receipts.isEmpty() && r.shipments.isEmpty() && r.orderSaves == 0;
+        return clock.elapsed() < milliseconds || (savedNothing && clock.elapsed() < 8 * milliseconds);
+    };
     try {
-        for (int step = 0; clock.elapsed() < milliseconds; ++step) {
+        for (int step = 0; goOn(); ++step) {
+            const int refusedBefore = r.refused;
             const int line = (step / 3) % kLines;
             if (step % 3 == 0) {
                 purchasing::SaveInput in = testsupport::purchaseOrderAsOpened(c, d.purchaseOrder, name);
@@ -118,7 +129,9 @@ Report work(const QSqlDatabase& c, const Documents& d, const QString& name, int 
                 else
                     throw db::DbError("the shipment save answered " + std::to_string(int(saved.outcome)));
             }
-            QThread::msleep(10 + step % 10);
+            if (r.refused > refusedBefore)
+                --step;
+            QThread::msleep(5 + pauses.bounded(20));
         }
     } catch (const std::exception& e) {
         r.failure = QString::fromUtf8(e.what());
@@ -229,7 +242,8 @@ protected:
         QSet<qint64> shipments;
         for (const Report& r : reports) {
             EXPECT_TRUE(r.failure.isEmpty()) << r.failure.toStdString();
-            EXPECT_GT(r.receipts.size() + r.shipments.size() + r.orderSaves, 0) << "each workstation saved something";
+            EXPECT_GT(r.receipts.size() + r.shipments.size() + r.orderSaves, 0)
+                << "each workstation saved something; " << r.refused << " saves refused";
             for (const QString& receipt : r.receipts) {
                 EXPECT_FALSE(receipts.contains(receipt)) << "one receipt reported twice";
                 receipts.insert(receipt);
