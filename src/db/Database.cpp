@@ -16,6 +16,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <sys/stat.h>
 #include <utility>
@@ -686,14 +687,14 @@ QVariant RowView::value(int i) const
 }
 
 void readRows(const QSqlDatabase& database, const QString& sql, const QVariantList& params,
-              const std::function<void(const RowView&)>& row)
+              const std::function<void(const RowView&)>& row, Fetch fetch)
 {
     std::unique_ptr<sqlite3_stmt, Finalizer> statement(prepareNative(database, sql, params));
     RowView view;
     if (!statement) {
         // Another engine, or values the driver converts first: the rows come through the driver,
-        // fetched at once (one by one, PostgreSQL would make a result of each row).
-        QSqlQuery q = run(database, sql, params, false);
+        // fetched at once unless streamed (one by one, PostgreSQL makes a result of each row).
+        QSqlQuery q = run(database, sql, params, fetch == Fetch::Streamed);
         const QSqlRecord record = q.record();
         for (int i = 0; i < record.count(); ++i)
             view.m_types.push_back(record.field(i).metaType());
@@ -702,14 +703,29 @@ void readRows(const QSqlDatabase& database, const QString& sql, const QVariantLi
         view.m_query = &q;
         // On PostgreSQL the fetched result is read where it lies, without a value made for each
         // column (values of other types still come through the driver).
-        const QVariant result = q.result() ? q.result()->handle() : QVariant();
-        if (result.isValid() && qstrcmp(result.typeName(), "pg_result*") == 0)
-            view.m_result = *static_cast<PGresult* const*>(result.constData());
+        const auto pgResult = [&q]() -> PGresult* {
+            const QVariant result = q.result() ? q.result()->handle() : QVariant();
+            if (result.isValid() && qstrcmp(result.typeName(), "pg_result*") == 0)
+                return *static_cast<PGresult* const*>(result.constData());
+            return nullptr;
+        };
+        if (fetch == Fetch::Whole)
+            view.m_result = pgResult();
         while (q.next()) {
             std::fill(view.m_fetched.begin(), view.m_fetched.end(), 0);
             view.m_row = q.at();
+            if (fetch == Fetch::Streamed) {
+                // Streamed, each row is a result of its own.
+                view.m_result = pgResult();
+                if (view.m_result && PQresultStatus(view.m_result) == PGRES_SINGLE_TUPLE)
+                    view.m_row = 0;
+                else if (view.m_result && view.m_row >= PQntuples(view.m_result))
+                    view.m_result = nullptr;
+            }
             row(view);
         }
+        if (fetch == Fetch::Streamed && q.lastError().isValid())
+            failWith(QStringLiteral("The database could not read a statement's rows."), q.lastError(), false);
         return;
     }
     view.m_statement = statement.get();
@@ -723,6 +739,62 @@ void readRows(const QSqlDatabase& database, const QString& sql, const QVariantLi
         row(view);
     }
     finishNative(statement.release(), rc);
+}
+
+std::optional<ConnectionTwin> ConnectionTwin::of(const QSqlDatabase& database)
+{
+    ConnectionTwin twin;
+    twin.m_settings.engine = engineOf(database);
+    twin.m_settings.database = database.databaseName();
+    if (twin.m_settings.engine == Engine::SQLite) {
+        if (twin.m_settings.database.isEmpty() || twin.m_settings.database == u":memory:" ||
+            twin.m_settings.database.startsWith(u"file:"))
+            return std::nullopt;
+        // Without the write-ahead log a long reading would keep every writer waiting.
+        if (scalar(database, QStringLiteral("PRAGMA journal_mode")).toString().compare(u"wal", Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+    } else {
+        twin.m_settings.host = database.hostName();
+        twin.m_settings.port = std::max(database.port(), 0);
+        twin.m_settings.user = database.userName();
+        twin.m_settings.password = database.password();
+        twin.m_searchPath = scalar(database, QStringLiteral("SELECT current_setting('search_path')")).toString();
+    }
+    return twin;
+}
+
+QSqlDatabase ConnectionTwin::open(const QString& connectionName) const
+{
+    QSqlDatabase database = openConnection(m_settings, connectionName);
+    if (!m_searchPath.isEmpty())
+        exec(database, QStringLiteral("SELECT set_config('search_path', ?, false)"), {m_searchPath});
+    return database;
+}
+
+Interrupter::Interrupter(const QSqlDatabase& database)
+{
+    m_sqlite = sqliteHandle(database);
+    if (m_sqlite || engineOf(database) != Engine::PostgreSQL || !database.driver())
+        return;
+    const QVariant handle = database.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0)
+        m_cancel = PQgetCancel(*static_cast<PGconn* const*>(handle.constData()));
+}
+
+Interrupter::~Interrupter()
+{
+    if (m_cancel)
+        PQfreeCancel(m_cancel);
+}
+
+void Interrupter::interrupt()
+{
+    if (m_sqlite) {
+        sqlite3_interrupt(m_sqlite);
+    } else if (m_cancel) {
+        char why[256];
+        PQcancel(m_cancel, why, int(sizeof why));
+    }
 }
 
 QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params)

@@ -11,11 +11,14 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
+struct sqlite3;
 struct sqlite3_stmt;
 struct pg_result;
+struct pg_cancel;
 
 namespace db {
 
@@ -90,6 +93,11 @@ struct KeyedText {
 // customer or item need. Throws DbError.
 QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
 
+// How readRows takes a result from the server: whole, then read; or streamed, each row read
+// as it comes, for a long result on a connection of its own (PostgreSQL then never holds the
+// whole result, and the connection runs nothing else until the last row is read).
+enum class Fetch { Whole, Streamed };
+
 // One row of a result where it lies, for reading many rows without a variant per value: on
 // SQLite straight from the engine, on PostgreSQL from the driver's row.
 class RowView {
@@ -109,7 +117,7 @@ public:
 
 private:
     friend void readRows(const QSqlDatabase&, const QString&, const QVariantList&,
-                         const std::function<void(const RowView&)>&);
+                         const std::function<void(const RowView&)>&, Fetch);
     const QVariant& fetched(int i) const;
 
     ::sqlite3_stmt* m_statement = nullptr;     // SQLite
@@ -123,7 +131,38 @@ private:
 
 // Runs a statement and hands each row to `row`, in order, as a RowView. Throws DbError.
 void readRows(const QSqlDatabase& database, const QString& sql, const QVariantList& params,
-              const std::function<void(const RowView&)>& row);
+              const std::function<void(const RowView&)>& row, Fetch fetch = Fetch::Whole);
+
+// What it takes to open a second connection to the database a connection is open on (the same
+// file, or the same server, user and schema search path), for reading in a thread of its own.
+class ConnectionTwin {
+public:
+    // Taken in the connection's thread; none for a SQLite database that lives only in the
+    // connection (in memory) or keeps no write-ahead log (a long reading there would hold up
+    // every writer). Throws DbError.
+    static std::optional<ConnectionTwin> of(const QSqlDatabase& database);
+    // Opens the twin under the given name, in the thread that will use it. Throws DbError.
+    QSqlDatabase open(const QString& connectionName) const;
+
+private:
+    ConnectionSettings m_settings;
+    QString m_searchPath;  // PostgreSQL
+};
+
+// Stops the statement a connection runs, from any thread: the statement fails in the
+// connection's own thread. Made in that thread, and gone before the connection closes.
+class Interrupter {
+public:
+    explicit Interrupter(const QSqlDatabase& database);
+    ~Interrupter();
+    Interrupter(const Interrupter&) = delete;
+    Interrupter& operator=(const Interrupter&) = delete;
+    void interrupt();
+
+private:
+    ::sqlite3* m_sqlite = nullptr;
+    ::pg_cancel* m_cancel = nullptr;
+};
 
 // A digest of every value of every row a statement returns, in their order (SHA-1; NULL,
 // whole numbers, other numbers and texts told apart), with the number of rows and the first

@@ -93,14 +93,17 @@ bool KeyedPages::next(int limit, const std::function<void(const RowView&)>& row)
         const auto read = [&](const QStringList& after, const QVariantList& afterParams) {
             QVariantList params = part.params;
             params << afterParams;
-            readRows(m_database, statementOf(part, after, limit > 0 ? limit - rows : 0), params, [&](const RowView& r) {
-                row(r);
-                if (++rows == limit) {
-                    // The last row of a full page: the next page starts after its key.
-                    for (int i = r.columns() - int(part.key.size()); i < r.columns(); ++i)
-                        lastOfPage << r.value(i);
-                }
-            });
+            readRows(
+                m_database, statementOf(part, after, limit > 0 ? limit - rows : 0), params,
+                [&](const RowView& r) {
+                    row(r);
+                    if (++rows == limit) {
+                        // The last row of a full page: the next page starts after its key.
+                        for (int i = r.columns() - int(part.key.size()); i < r.columns(); ++i)
+                            lastOfPage << r.value(i);
+                    }
+                },
+                m_fetch);
         };
         if (m_last.isEmpty()) {
             read({}, {});

@@ -41,11 +41,21 @@ public:
     bool next(int limit, const std::function<void(const RowView&)>& row);
     bool atEnd() const { return m_part >= m_parts.size(); }
 
+    // The connection the pages are read on, and how its results are taken (a reader on a
+    // connection of its own streams them).
+    const QSqlDatabase& database() const { return m_database; }
+    void readOn(const QSqlDatabase& database, Fetch fetch)
+    {
+        m_database = database;
+        m_fetch = fetch;
+    }
+
     // The statement of a whole part, with its values (for measuring the bare statement).
     static QString wholeStatement(const KeyedPart& part);
 
 private:
     QSqlDatabase m_database;
+    Fetch m_fetch = Fetch::Whole;
     QList<KeyedPart> m_parts;
     qsizetype m_part = 0;
     QVariantList m_last;  // the key of the last row read in the current part; empty at its start

@@ -56,8 +56,10 @@ class GridRowSource {
 public:
     virtual ~GridRowSource() = default;
     // Hands the next rows, in order, to the sink: at least minRows of them (fewer only when no
-    // more remain), then more while the deadline has not passed, at most maxRows (0: no
-    // limit). True once the last row has been handed. Throws (db::DbError) on a failure.
+    // more remain, or when a reader of its own has not read them by the deadline; a deadline
+    // passed at the call waits for them), then more while the deadline has not passed, at most
+    // maxRows (0: no limit). True once the last row has been handed. Throws (db::DbError) on a
+    // failure.
     virtual bool read(GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows) = 0;
 };
 

@@ -6,7 +6,14 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <type_traits>
 
 namespace shell {
@@ -150,6 +157,205 @@ void RowCells::join(int col, std::initializer_list<QAnyStringView> parts)
     m_views[size_t(col)] = QLatin1StringView(joined.constData(), joined.size());
 }
 
+// The rest of a keyed statement's rows, read by a thread of its own on a connection of its
+// own, as cell texts in batches; the grid takes them as it asks for them. At most a few
+// batches wait, so that the reader never holds much more than the grid is about to take.
+class PagedRows::Reader {
+public:
+    Reader(db::KeyedPages pages, db::ConnectionTwin twin, int columns, int pageRows, Texts texts, RowCells& cells)
+        : m_pages(std::move(pages)), m_twin(std::move(twin)), m_columns(columns), m_pageRows(pageRows),
+          m_textsOf(std::move(texts)), m_cells(cells)
+    {
+        m_thread = std::thread([this] { run(); });
+    }
+
+    ~Reader()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+            if (m_interrupter)
+                m_interrupter->interrupt();
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    // As PagedRows::read: at least minRows while the deadline lasts, or until they come when
+    // it had passed at the call; at most maxRows (0: no limit). True once every row is handed.
+    bool hand(GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows)
+    {
+        const bool patient = deadline.hasExpired();
+        int handed = 0;
+        std::vector<QAnyStringView> views(static_cast<size_t>(m_columns));
+        for (;;) {
+            while (m_pos < m_current.rows) {
+                if (maxRows > 0 && handed >= maxRows)
+                    return false;
+                const qsizetype* ends = m_current.ends.data() + qsizetype(m_pos) * m_columns;
+                qsizetype start = m_pos == 0 ? 0 : ends[-1];
+                for (int c = 0; c < m_columns; ++c) {
+                    views[size_t(c)] = QStringView(m_current.texts).mid(start, ends[c] - start);
+                    start = ends[c];
+                }
+                sink.addRow(views.data(), m_columns);
+                ++m_pos;
+                ++handed;
+                if (handed >= minRows && deadline.hasExpired())
+                    return false;
+            }
+            std::unique_lock lock(m_mutex);
+            if (!m_ready.empty()) {
+                m_current = std::move(m_ready.front());
+                m_ready.pop_front();
+                m_pos = 0;
+                lock.unlock();
+                m_changed.notify_all();
+                continue;
+            }
+            if (m_finished) {
+                if (m_error)
+                    std::rethrow_exception(std::exchange(m_error, nullptr));
+                return true;
+            }
+            if (handed >= minRows)
+                return false;
+            const auto arrived = [this] { return !m_ready.empty() || m_finished; };
+            if (patient || deadline.isForever())
+                m_changed.wait(lock, arrived);
+            else if (!m_changed.wait_for(lock, std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0)), arrived))
+                return false;
+        }
+    }
+
+private:
+    // Rows of cell texts, one text after another.
+    struct Batch {
+        QString texts;
+        std::vector<qsizetype> ends;  // the end of each cell's text, row after row
+        int rows = 0;
+    };
+    struct Stopped {};
+
+    void run()
+    {
+        static std::atomic<int> readers {0};
+        const QString name = QStringLiteral("grid reader %1").arg(++readers);
+        try {
+            QSqlDatabase connection = m_twin.open(name);
+            try {
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_interrupter = std::make_unique<db::Interrupter>(connection);
+                }
+                m_pages.readOn(connection, db::Fetch::Streamed);
+                readAll();
+            } catch (...) {
+                record(std::current_exception());
+            }
+            {
+                std::lock_guard lock(m_mutex);
+                m_interrupter.reset();
+            }
+            connection.close();
+        } catch (...) {
+            record(std::current_exception());
+        }
+        QSqlDatabase::removeDatabase(name);
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_changed.notify_all();
+    }
+
+    void readAll()
+    {
+        Batch batch;
+        QElapsedTimer since;
+        since.start();
+        const auto pass = [&] {
+            if (batch.rows == 0)
+                return;
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_stop || m_ready.size() < kWaitingBatches; });
+            if (m_stop)
+                throw Stopped();
+            m_ready.push_back(std::exchange(batch, Batch()));
+            lock.unlock();
+            m_changed.notify_all();
+            since.restart();
+        };
+        try {
+            while (!m_stop && !m_pages.atEnd()) {
+                m_pages.next(m_pageRows, [&](const db::RowView& row) {
+                    m_textsOf(row, m_cells);
+                    append(batch, m_cells);
+                    if (batch.rows >= kBatchRows || since.hasExpired(kBatchMilliseconds))
+                        pass();
+                });
+                pass();
+            }
+        } catch (const Stopped&) {
+        }
+    }
+
+    // A failure of the reading, but for the one that stopping it causes.
+    void record(std::exception_ptr error)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_stop && !m_error)
+            m_error = std::move(error);
+    }
+
+    static void append(Batch& batch, const RowCells& cells)
+    {
+        for (int c = 0; c < cells.size(); ++c) {
+            cells.data()[c].visit([&batch](auto view) {
+                using View = decltype(view);
+                if constexpr (std::is_same_v<View, QStringView>) {
+                    batch.texts.append(view.data(), view.size());
+                } else if constexpr (std::is_same_v<View, QLatin1StringView>) {
+                    batch.texts.append(view);
+                } else {
+                    const bool ascii = std::all_of(view.data(), view.data() + view.size(),
+                                                   [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+                    if (ascii)
+                        batch.texts.append(QLatin1StringView(view.data(), view.size()));
+                    else
+                        batch.texts.append(QString::fromUtf8(view.data(), view.size()));
+                }
+            });
+            batch.ends.push_back(batch.texts.size());
+        }
+        ++batch.rows;
+    }
+
+    static constexpr int kBatchRows = 2048;
+    static constexpr int kBatchMilliseconds = 20;
+    static constexpr size_t kWaitingBatches = 16;
+
+    db::KeyedPages m_pages;
+    db::ConnectionTwin m_twin;
+    const int m_columns;
+    const int m_pageRows;
+    Texts m_textsOf;
+    RowCells& m_cells;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Batch> m_ready;
+    std::atomic<bool> m_stop = false;
+    bool m_finished = false;
+    std::exception_ptr m_error;
+    std::unique_ptr<db::Interrupter> m_interrupter;
+    std::thread m_thread;
+
+    // The grid's side: the batch it takes rows from.
+    Batch m_current;
+    int m_pos = 0;
+};
+
 PagedRows::PagedRows(db::KeyedPages pages, int columns, Texts texts)
     : m_pages(std::move(pages)), m_cells(columns), m_textsOf(std::move(texts))
 {
@@ -163,8 +369,31 @@ PagedRows::PagedRows(db::KeyedPages pages, int columns) : m_pages(std::move(page
     };
 }
 
+PagedRows::~PagedRows()
+{
+    m_reader.reset();
+}
+
+bool PagedRows::startReader(int pageRows)
+{
+    std::optional<db::ConnectionTwin> twin;
+    try {
+        twin = db::ConnectionTwin::of(m_pages.database());
+    } catch (const db::DbError&) {
+        // The rest is read here, as without a second connection.
+    }
+    if (!twin) {
+        m_noReader = true;
+        return false;
+    }
+    m_reader = std::make_unique<Reader>(m_pages, std::move(*twin), m_cells.size(), pageRows, m_textsOf, m_cells);
+    return true;
+}
+
 bool PagedRows::read(GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows)
 {
+    if (m_reader)
+        return m_reader->hand(sink, deadline, minRows, maxRows);
     int handed = 0;
     while (!m_pages.atEnd()) {
         // As many rows as the time left allows at the pace of the pages so far (no fewer than
@@ -208,6 +437,14 @@ bool PagedRows::read(GridRowSink& sink, const QDeadlineTimer& deadline, int minR
         handed += rows;
         if (!more)
             return true;
+        // A grid's fill (not a reading of the whole at once) reads the rest in a reader of its
+        // own, in pages as long as the grid's slices (a statement each when unlimited).
+        const bool fill = !(deadline.isForever() && maxRows == 0);
+        if (fill && !m_noReader && startReader(maxRows)) {
+            if (maxRows > 0 && handed >= maxRows)
+                return false;
+            return m_reader->hand(sink, deadline, std::max(minRows - handed, 0), maxRows > 0 ? maxRows - handed : 0);
+        }
         if (handed >= minRows && (deadline.hasExpired() || (maxRows > 0 && handed >= maxRows)))
             return false;
     }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace shell {
@@ -53,18 +54,27 @@ private:
     std::vector<Column> m_columns;
 };
 
-// The rows of a keyed statement as grid rows.
+// The rows of a keyed statement as grid rows. A grid's fill reads the first page on the
+// window's connection; the rest is read by a thread of its own on a second connection (where
+// the database allows one), while the window goes on: the rows come as the rest of each part
+// in one statement, which the database plans for the whole result, and are handed to the grid
+// as it asks for them. A source that is destroyed stops its reader.
 class PagedRows : public GridRowSource {
 public:
-    // Writes the cell texts of a row (the grid's columns, in order).
+    // Writes the cell texts of a row (the grid's columns, in order). Called in the reader's
+    // thread once it runs: it may use nothing but the row and what it owns.
     using Texts = std::function<void(const db::RowView& row, RowCells& cells)>;
     PagedRows(db::KeyedPages pages, int columns, Texts texts);
     // The rows of every column of the statement, in order, as valueText gives them.
     PagedRows(db::KeyedPages pages, int columns);
+    ~PagedRows() override;
 
     bool read(GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows) override;
 
 private:
+    class Reader;
+    bool startReader(int pageRows);
+
     db::KeyedPages m_pages;
     RowCells m_cells;
     Texts m_textsOf;
@@ -73,6 +83,8 @@ private:
     double m_startMs = 0;  // the time of a statement before its rows
     bool m_started = false;
     bool m_costlyStart = false;  // each page costs much before its first row: read the rest at once
+    bool m_noReader = false;     // the database allows no second connection
+    std::unique_ptr<Reader> m_reader;
 };
 
 // Every row of a source, as the lists of texts a grid would show (for what lists the rows

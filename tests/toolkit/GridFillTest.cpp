@@ -405,4 +405,45 @@ TEST_P(GridFillDbTest, AFillFromPagesShowsEveryValueAsAFillFromTheQuery)
     EXPECT_EQ(fromPages.TextMatrix(1, 4), s("2024-01-05")) << "a text column keeps a text that looks like a date";
 }
 
+TEST_P(GridFillDbTest, TheRestIsReadOnAConnectionOfItsOwnThatStopsWithTheFill)
+{
+    db::exec(conn(), s("CREATE TABLE Sample (ID INTEGER PRIMARY KEY, Note VARCHAR(20))"));
+    db::exec(conn(), s("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                       "INSERT INTO Sample (ID, Note) SELECT i, 'row ' || i FROM n"));
+    const auto readers = [] {
+        int n = 0;
+        for (const QString& name : QSqlDatabase::connectionNames())
+            n += name.startsWith(u"grid reader") ? 1 : 0;
+        return n;
+    };
+    const auto source = [this] {
+        return std::make_unique<shell::PagedRows>(db::KeyedPages(conn(), {{s("ID, Note"), s("Sample"), {}, {}, {s("ID")}}}), 2);
+    };
+    const QStringList headers = {s("ID"), s("Note")};
+
+    FlexGrid grid;
+    grid.StreamList(headers, source());
+    ASSERT_TRUE(grid.Filling());
+    for (int i = 0; i < 500 && readers() == 0; ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(readers(), 1) << "the rest is read on a second connection";
+
+    // The window's connection is free meanwhile: a save goes through at once.
+    {
+        db::Transaction tx(conn(), db::Transaction::Lock::Immediate);
+        db::exec(conn(), s("UPDATE Sample SET Note = 'changed' WHERE ID = 99999"));
+        tx.commit();
+    }
+    grid.StopFill();
+    EXPECT_EQ(readers(), 0) << "a stopped fill leaves no reader behind";
+    EXPECT_LT(grid.Rows(), 100001);
+
+    grid.StreamList(headers, source());
+    grid.FinishFill();
+    ASSERT_EQ(grid.Rows(), 100001);
+    EXPECT_EQ(grid.TextMatrix(100000, 1), s("row 100000"));
+    EXPECT_EQ(grid.TextMatrix(99999, 1), s("changed"));
+    EXPECT_EQ(readers(), 0);
+}
+
 INSTANTIATE_DB_TEST(GridFillDbTest);
