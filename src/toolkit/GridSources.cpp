@@ -171,18 +171,27 @@ public:
 
     ~Reader()
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
+        // Interrupted again until it ends: a statement that starts just after an interruption
+        // is not stopped by it.
+        std::unique_lock lock(m_mutex);
+        m_stop = true;
+        while (!m_finished) {
             if (m_interrupter)
                 m_interrupter->interrupt();
+            m_changed.notify_all();
+            m_changed.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_finished; });
         }
-        m_changed.notify_all();
+        lock.unlock();
         m_thread.join();
     }
 
+    // The reader could not open its connection (the server takes no more, say): it read
+    // nothing, and the rows are read on the window's connection instead.
+    struct Unopened {};
+
     // As PagedRows::read: at least minRows while the deadline lasts, or until they come when
     // it had passed at the call; at most maxRows (0: no limit). True once every row is handed.
+    // Throws Unopened, or what failed the reading.
     bool hand(GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows)
     {
         const bool patient = deadline.hasExpired();
@@ -214,6 +223,8 @@ public:
                 continue;
             }
             if (m_finished) {
+                if (m_unopened)
+                    throw Unopened();
                 if (m_error)
                     std::rethrow_exception(std::exchange(m_error, nullptr));
                 return true;
@@ -241,25 +252,32 @@ private:
     {
         static std::atomic<int> readers {0};
         const QString name = QStringLiteral("grid reader %1").arg(++readers);
-        try {
-            QSqlDatabase connection = m_twin.open(name);
+        {
+            QSqlDatabase connection;
             try {
+                connection = m_twin.open(name);
+            } catch (const db::DbError&) {
+                std::lock_guard lock(m_mutex);
+                m_unopened = true;
+            }
+            if (connection.isOpen()) {
+                try {
+                    {
+                        std::lock_guard lock(m_mutex);
+                        m_interrupter = std::make_unique<db::Interrupter>(connection);
+                    }
+                    m_pages.readOn(connection, db::Fetch::Streamed);
+                    readAll();
+                } catch (...) {
+                    record(std::current_exception());
+                }
                 {
                     std::lock_guard lock(m_mutex);
-                    m_interrupter = std::make_unique<db::Interrupter>(connection);
+                    m_interrupter.reset();
                 }
-                m_pages.readOn(connection, db::Fetch::Streamed);
-                readAll();
-            } catch (...) {
-                record(std::current_exception());
+                m_pages.readOn(QSqlDatabase(), db::Fetch::Whole);
+                connection.close();
             }
-            {
-                std::lock_guard lock(m_mutex);
-                m_interrupter.reset();
-            }
-            connection.close();
-        } catch (...) {
-            record(std::current_exception());
         }
         QSqlDatabase::removeDatabase(name);
         {
@@ -347,6 +365,7 @@ private:
     std::deque<Batch> m_ready;
     std::atomic<bool> m_stop = false;
     bool m_finished = false;
+    bool m_unopened = false;
     std::exception_ptr m_error;
     std::unique_ptr<db::Interrupter> m_interrupter;
     std::thread m_thread;
@@ -392,8 +411,14 @@ bool PagedRows::startReader(int pageRows)
 
 bool PagedRows::read(GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows)
 {
-    if (m_reader)
-        return m_reader->hand(sink, deadline, minRows, maxRows);
+    if (m_reader) {
+        try {
+            return m_reader->hand(sink, deadline, minRows, maxRows);
+        } catch (const Reader::Unopened&) {
+            m_reader.reset();
+            m_noReader = true;
+        }
+    }
     int handed = 0;
     while (!m_pages.atEnd()) {
         // As many rows as the time left allows at the pace of the pages so far (no fewer than
@@ -443,7 +468,12 @@ bool PagedRows::read(GridRowSink& sink, const QDeadlineTimer& deadline, int minR
         if (fill && !m_noReader && startReader(maxRows)) {
             if (maxRows > 0 && handed >= maxRows)
                 return false;
-            return m_reader->hand(sink, deadline, std::max(minRows - handed, 0), maxRows > 0 ? maxRows - handed : 0);
+            try {
+                return m_reader->hand(sink, deadline, std::max(minRows - handed, 0), maxRows > 0 ? maxRows - handed : 0);
+            } catch (const Reader::Unopened&) {
+                m_reader.reset();
+                m_noReader = true;
+            }
         }
         if (handed >= minRows && (deadline.hasExpired() || (maxRows > 0 && handed >= maxRows)))
             return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Row sources for the grid's fill (FlexGrid::StreamList): the pages of a keyed statement
-// (db::KeyedPages) turned into cell texts, each page sized to the time a slice has left.
+// (db::KeyedPages) turned into cell texts, the rest after the first page read by a thread of
+// its own.
 #include "db/KeyedPages.h"
 #include "toolkit/FlexGrid.h"
 

@@ -11,6 +11,7 @@
 #include "support/SlowFill.h"
 #include "support/TestDatabase.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -444,6 +445,28 @@ TEST_P(GridFillDbTest, TheRestIsReadOnAConnectionOfItsOwnThatStopsWithTheFill)
     EXPECT_EQ(grid.TextMatrix(100000, 1), s("row 100000"));
     EXPECT_EQ(grid.TextMatrix(99999, 1), s("changed"));
     EXPECT_EQ(readers(), 0);
+}
+
+TEST_P(GridFillDbTest, WithoutASecondConnectionTheRestIsReadOnTheWindowsOwn)
+{
+    if (engine() != db::Engine::SQLite)
+        GTEST_SKIP() << "a file moved away is what keeps a second connection from opening here";
+    db::exec(conn(), s("CREATE TABLE Sample (ID INTEGER PRIMARY KEY, Note VARCHAR(20))"));
+    db::exec(conn(), s("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                       "INSERT INTO Sample (ID, Note) SELECT i, 'row ' || i FROM n"));
+    // The window's connection keeps the file it opened; a new one finds nothing under its name.
+    const QString file = conn().databaseName();
+    ASSERT_TRUE(QFile::rename(file, file + s(".moved")));
+
+    testsupport::SlowFill slow(100);
+    FlexGrid grid;
+    grid.StreamList({s("ID"), s("Note")},
+                    std::make_unique<shell::PagedRows>(db::KeyedPages(conn(), {{s("ID, Note"), s("Sample"), {}, {}, {s("ID")}}}), 2));
+    ASSERT_TRUE(grid.Filling());
+    grid.FinishFill();
+    ASSERT_EQ(grid.Rows(), 5001);
+    EXPECT_EQ(grid.TextMatrix(5000, 1), s("row 5000"));
+    QFile::rename(file + s(".moved"), file);
 }
 
 INSTANTIATE_DB_TEST(GridFillDbTest);
