@@ -695,9 +695,7 @@ void readRows(const QSqlDatabase& database, const QString& sql, const QVariantLi
         // Another engine, or values the driver converts first: the rows come through the driver,
         // fetched at once unless streamed (one by one, PostgreSQL makes a result of each row).
         QSqlQuery q = run(database, sql, params, fetch == Fetch::Streamed);
-        const QSqlRecord record = q.record();
-        for (int i = 0; i < record.count(); ++i)
-            view.m_types.push_back(record.field(i).metaType());
+        view.m_types = columnTypes(q);
         view.m_values.resize(view.m_types.size());
         view.m_fetched.resize(view.m_types.size());
         view.m_query = &q;

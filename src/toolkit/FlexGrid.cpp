@@ -821,12 +821,15 @@ void FlexGrid::appendRowsToView(int firstRow)
             }
         }
     }
+    // Rows the view was rebuilt over meanwhile (a row hidden, a group folded) are in it already.
+    firstRow = std::max(firstRow, m_mappedRows);
     if (firstRow >= Rows())
         return;
     if (!m_redraw || m_rowsDirty) {
         rowsChanged();
         return;
     }
+    m_mappedRows = Rows();
     const int firstModelRow = shownRows();
     int shown = 0;
     for (int r = firstRow; r < Rows(); ++r)
@@ -1653,6 +1656,10 @@ void FlexGrid::onHeaderClicked(int section)
     const int col = section + m_fixedCols;
     const Qt::SortOrder order =
         m_sortCol == col && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    // The rest of a fill first; when reading it fails, the user is told and the rows read are
+    // sorted.
+    if (m_fill)
+        RunGuarded([this] { FinishFill(); });
     Sort(col, order);
 }
 
@@ -1780,6 +1787,7 @@ void FlexGrid::rebuildRowMap()
         allShown = rowShown(r);
     std::vector<int>().swap(m_shown);
     std::vector<int>().swap(m_modelRowOf);
+    m_mappedRows = Rows();
     m_identityRows = allShown;
     m_shownCount = allShown ? std::max(0, Rows() - m_fixedRows) : 0;
     if (allShown)

@@ -340,6 +340,7 @@ private:
     // The rows the view shows: while every data row is (m_identityRows), the first
     // m_shownCount data rows in order; otherwise the maps.
     bool m_identityRows = true;
+    int m_mappedRows = 0;  // the grid rows the view's rows were last worked out over
     int m_shownCount = 0;
     std::vector<int> m_shown;       // model row -> grid row
     std::vector<int> m_modelRowOf;  // grid row -> model row, -1 when not shown

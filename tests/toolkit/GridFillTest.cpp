@@ -1,11 +1,13 @@
 // The grid's fill as it reads: the first rows at once and the rest between turns of the event
 // loop, what stops or finishes a fill, totals and widths as a whole fill gives them, the rows'
 // compact texts, and the keyed pages a fill reads from the database on both engines.
+#include "db/Database.h"
 #include "db/KeyedPages.h"
 #include "toolkit/FlexGrid.h"
 #include "toolkit/GridSources.h"
 #include "toolkit/Numbers.h"
 #include "toolkit/RowTexts.h"
+#include "support/MessageRecorder.h"
 #include "support/QtText.h"
 #include "support/ShownGrid.h"
 #include "support/SlowFill.h"
@@ -107,6 +109,62 @@ TEST_F(GridFillTest, TheFirstRowsShowAtOnceAndTheRestAsTheEventLoopTurns)
     EXPECT_FALSE(grid->Filling());
     EXPECT_EQ(grid->Rows(), 3);
     EXPECT_EQ(finished.count(), 2);
+}
+
+TEST_F(GridFillTest, RowsWaitingToBeShownAreShownOnceWhateverRebuildsTheViewMeanwhile)
+{
+    // Rows are read a row a turn but shown only at the end, so that some always wait.
+    const shell::FillPace old = shell::setFillPace({2, 0, 0, 1, 1000000});
+    const struct {
+        const char* label;
+        std::function<void()> meanwhile;
+        int hidden;
+    } cases[] = {
+        {"a row hidden", [this] { grid->setRowHidden(2, true); }, 1},
+        {"a sort", [this] { grid->Sort(0, Qt::AscendingOrder); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        grid->StreamList({s("Name"), s("N")}, listSource(numbered(8)));
+        testsupport::turnEventLoop(3);
+        ASSERT_TRUE(grid->Filling() || c.hidden == 0);
+        c.meanwhile();
+        testsupport::letFillEnd(grid.get());
+        EXPECT_EQ(grid->Rows(), 9);
+        EXPECT_EQ(grid->model()->rowCount(), 8 - c.hidden) << "each row shown once";
+    }
+    shell::setFillPace(old);
+}
+
+TEST_F(GridFillTest, AFailureOfTheRestWhenAHeaderClickSortsIsToldAndTheRowsReadAreSorted)
+{
+    // Hands its rows a page at a time and fails once the first page is out.
+    class FailingSource : public shell::GridRowSource {
+    public:
+        bool read(shell::GridRowSink& sink, const QDeadlineTimer&, int, int) override
+        {
+            if (m_pages++ > 0)
+                throw db::DbError("The database could not run a statement.");
+            for (const char* name : {"b", "c", "a"}) {
+                const QAnyStringView texts[] = {QLatin1StringView(name), QLatin1StringView("1")};
+                sink.addRow(texts, 2);
+            }
+            return false;
+        }
+
+    private:
+        int m_pages = 0;
+    };
+    testsupport::MessageRecorder messages;
+    testsupport::SlowFill slow(3);
+    grid->setHeaderSort(true);
+    grid->StreamList({s("Name"), s("N")}, std::make_unique<FailingSource>());
+    ASSERT_TRUE(grid->Filling());
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(grid->horizontalHeader()->sectionViewportPosition(0) + 5, 5));
+    EXPECT_EQ(messages.count(), 1) << "the failure is told";
+    EXPECT_FALSE(grid->Filling());
+    EXPECT_EQ(column(*grid, 0), (QStringList {s("a"), s("b"), s("c")})) << "the rows read are sorted";
 }
 
 TEST_F(GridFillTest, WhatStopsAFillAndWhatFinishesItFirst)
@@ -389,21 +447,37 @@ TEST_P(GridFillDbTest, AFillFromPagesShowsEveryValueAsAFillFromTheQuery)
     const QString columns = s("ID, Amount, Day, Stamp, Note, Whole, COALESCE(Note, 'none') || '!'");
     const QStringList headers = {s("ID"), s("Amount"), s("Day"), s("Stamp"), s("Note"), s("Whole"), s("Joined")};
 
-    FlexGrid fromQuery;
-    QSqlQuery q = db::exec(conn(), s("SELECT %1 FROM Sample ORDER BY ID").arg(columns));
-    fromQuery.FillList(headers, q);
+    // With no values, and with a date among the values (which SQLite's driver binds itself).
+    const struct {
+        const char* label;
+        QStringList where;
+        QVariantList params;
+    } cases[] = {
+        {"no values", {}, {}},
+        {"a date", {s("(Day IS NULL OR Day >= ?)")}, {QDate(900, 1, 1)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        FlexGrid fromQuery;
+        QSqlQuery q = db::exec(conn(),
+                               s("SELECT %1 FROM Sample %2 ORDER BY ID")
+                                   .arg(columns, c.where.isEmpty() ? QString() : s("WHERE ") + c.where.join(s(" AND "))),
+                               c.params);
+        fromQuery.FillList(headers, q);
 
-    testsupport::SlowFill slow(1);
-    FlexGrid fromPages;
-    fromPages.StreamList(headers, std::make_unique<shell::PagedRows>(
-                                      db::KeyedPages(conn(), {{columns, s("Sample"), {}, {}, {s("ID")}}}), int(headers.size())));
-    testsupport::letFillEnd(&fromPages);
-    ASSERT_EQ(fromPages.Rows(), fromQuery.Rows());
-    for (int r = 0; r < fromQuery.Rows(); ++r)
-        for (int c = 0; c < fromQuery.Cols(); ++c)
-            EXPECT_EQ(fromPages.TextMatrix(r, c), fromQuery.TextMatrix(r, c)) << r << "," << c;
-    EXPECT_EQ(fromPages.TextMatrix(1, 2), s("1/5/2024"));
-    EXPECT_EQ(fromPages.TextMatrix(1, 4), s("2024-01-05")) << "a text column keeps a text that looks like a date";
+        testsupport::SlowFill slow(1);
+        FlexGrid fromPages;
+        fromPages.StreamList(headers, std::make_unique<shell::PagedRows>(
+                                          db::KeyedPages(conn(), {{columns, s("Sample"), c.where, c.params, {s("ID")}}}),
+                                          int(headers.size())));
+        testsupport::letFillEnd(&fromPages);
+        ASSERT_EQ(fromPages.Rows(), fromQuery.Rows());
+        for (int r = 0; r < fromQuery.Rows(); ++r)
+            for (int col = 0; col < fromQuery.Cols(); ++col)
+                EXPECT_EQ(fromPages.TextMatrix(r, col), fromQuery.TextMatrix(r, col)) << r << "," << col;
+        EXPECT_EQ(fromPages.TextMatrix(1, 2), s("1/5/2024"));
+        EXPECT_EQ(fromPages.TextMatrix(1, 4), s("2024-01-05")) << "a text column keeps a text that looks like a date";
+    }
 }
 
 TEST_P(GridFillDbTest, TheRestIsReadOnAConnectionOfItsOwnThatStopsWithTheFill)
