@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -55,6 +56,15 @@ StatementHook& statementHook()
 {
     static StatementHook hook;
     return hook;
+}
+
+// A thread whose statements the hook does not see (a grid's reader).
+thread_local bool t_unhooked = false;
+
+void callStatementHook(const QString& sql)
+{
+    if (!t_unhooked && statementHook())
+        statementHook()(sql);
 }
 
 [[noreturn]] void fail(const QString& text, FailureKind kind = FailureKind::Other)
@@ -388,8 +398,7 @@ QSqlQuery run(const QSqlDatabase& database, const QString& sql, const QVariantLi
     if (!database.isOpen())
         fail(QStringLiteral("The database connection is not open."));
     checkValues(params);
-    if (statementHook())
-        statementHook()(sql);
+    callStatementHook(sql);
     QSqlQuery q(database);
     q.setForwardOnly(forwardOnly);
     const bool sqlite = engineOf(database) == Engine::SQLite;
@@ -489,8 +498,7 @@ sqlite3_stmt* prepareNative(const QSqlDatabase& database, const QString& sql, co
     if (!handle)
         return nullptr;
     checkValues(params);
-    if (statementHook())
-        statementHook()(sql);
+    callStatementHook(sql);
     sqlite3_stmt* statement = nullptr;
     const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, nullptr);
     if (rc != SQLITE_OK) {
@@ -744,6 +752,13 @@ std::optional<ConnectionTwin> ConnectionTwin::of(const QSqlDatabase& database)
     ConnectionTwin twin;
     twin.m_settings.engine = engineOf(database);
     twin.m_settings.database = database.databaseName();
+    // The time-out the connection was opened with (seconds to connect, or to wait for a lock).
+    static const QRegularExpression timeout(QStringLiteral("(?:connect_timeout|QSQLITE_BUSY_TIMEOUT)=(\\d+)"));
+    if (const QRegularExpressionMatch m = timeout.match(database.connectOptions()); m.hasMatch()) {
+        const int value = m.captured(1).toInt();
+        twin.m_settings.timeoutSeconds =
+            std::max(1, twin.m_settings.engine == Engine::SQLite ? (value + 999) / 1000 : value);
+    }
     if (twin.m_settings.engine == Engine::SQLite) {
         if (twin.m_settings.database.isEmpty() || twin.m_settings.database == u":memory:" ||
             twin.m_settings.database.startsWith(u"file:"))
@@ -1096,6 +1111,22 @@ void Transaction::commit()
     exec(m_db, QStringLiteral("COMMIT"));
     --st.depth;
     m_done = true;
+}
+
+void leaveOutOfStatementHook()
+{
+    t_unhooked = true;
+}
+
+void closeConnection(const QString& connectionName)
+{
+    {
+        QSqlDatabase database = QSqlDatabase::database(connectionName, false);
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    QMutexLocker lock(&g_filesMutex);
+    openedFiles().remove(connectionName);
 }
 
 StatementHook setStatementHook(StatementHook hook)

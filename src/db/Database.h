@@ -256,5 +256,11 @@ bool databaseFileReadOnly(const QSqlDatabase& database);
 // function removes it. Returns the one it replaced.
 using StatementHook = std::function<void(const QString& sql)>;
 StatementHook setStatementHook(StatementHook hook);
+// The statements of the calling thread (a reader of its own, such as a grid's) are left out of
+// the hook from now on.
+void leaveOutOfStatementHook();
+
+// Closes a connection and forgets it (its name may be used again).
+void closeConnection(const QString& connectionName);
 
 }  // namespace db

@@ -765,12 +765,22 @@ bool FlexGrid::readSlice(const QDeadlineTimer& deadline, int minRows, int maxRow
 {
     Fill& fill = *m_fill;
     fill.handed = 0;
-    const bool done = fill.source->read(fill, deadline, minRows, maxRows);
+    const auto takeIncoming = [&] {
+        for (GridRow& row : fill.incoming)
+            m_data.push_back(std::move(row));
+        fill.incoming.clear();
+    };
+    bool done = false;
+    try {
+        done = fill.source->read(fill, deadline, minRows, maxRows);
+    } catch (...) {
+        // The rows handed before the failure stay.
+        takeIncoming();
+        throw;
+    }
     if (done)
         fill.closeGroup();
-    for (GridRow& row : fill.incoming)
-        m_data.push_back(std::move(row));
-    fill.incoming.clear();
+    takeIncoming();
     return done;
 }
 

@@ -252,6 +252,7 @@ private:
     {
         static std::atomic<int> readers {0};
         const QString name = QStringLiteral("grid reader %1").arg(++readers);
+        db::leaveOutOfStatementHook();
         {
             QSqlDatabase connection;
             try {
@@ -276,10 +277,9 @@ private:
                     m_interrupter.reset();
                 }
                 m_pages.readOn(QSqlDatabase(), db::Fetch::Whole);
-                connection.close();
             }
         }
-        QSqlDatabase::removeDatabase(name);
+        db::closeConnection(name);
         {
             std::lock_guard lock(m_mutex);
             m_finished = true;
@@ -315,6 +315,13 @@ private:
                 pass();
             }
         } catch (const Stopped&) {
+        } catch (const db::DbError&) {
+            // The rows read before the failure are shown too.
+            if (batch.rows > 0) {
+                std::lock_guard lock(m_mutex);
+                m_ready.push_back(std::move(batch));
+            }
+            throw;
         }
     }
 

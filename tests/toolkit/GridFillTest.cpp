@@ -20,8 +20,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using shell::FlexGrid;
 using testsupport::s;
@@ -541,6 +543,37 @@ TEST_P(GridFillDbTest, WithoutASecondConnectionTheRestIsReadOnTheWindowsOwn)
     ASSERT_EQ(grid.Rows(), 5001);
     EXPECT_EQ(grid.TextMatrix(5000, 1), s("row 5000"));
     QFile::rename(file + s(".moved"), file);
+}
+
+TEST_P(GridFillDbTest, TheReaderKeepsTheRowsBeforeAFailureAndItsStatementsOutOfTheHook)
+{
+    db::exec(conn(), s("CREATE TABLE Sample (ID INTEGER PRIMARY KEY, Note VARCHAR(20))"));
+    db::exec(conn(), s("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+                       "INSERT INTO Sample (ID, Note) SELECT i, 'row ' || i FROM n"));
+    // Planned through the key's index, each row is worked out as it is read (not all of them
+    // before a sort), so the rows before a failing one come first.
+    db::exec(conn(), s("ANALYZE Sample"));
+    // Row 50000 fails: a division by zero on PostgreSQL, an integer overflow on SQLite.
+    const QString failing = engine() == db::Engine::PostgreSQL
+                                ? s("ID, 1 / (ID - 50000)")
+                                : s("ID, abs(CASE WHEN ID = 50000 THEN -9223372036854775807 - 1 ELSE ID END)");
+    testsupport::SlowFill slow(100);  // pages of 100 rows, each through the key's index
+    const auto gui = std::this_thread::get_id();
+    std::atomic<int> elsewhere {0};
+    const db::StatementHook previous = db::setStatementHook([&](const QString&) {
+        if (std::this_thread::get_id() != gui)
+            ++elsewhere;
+    });
+    FlexGrid grid;
+    grid.StreamList({s("ID"), s("X")},
+                    std::make_unique<shell::PagedRows>(db::KeyedPages(conn(), {{failing, s("Sample"), {}, {}, {s("ID")}}}), 2));
+    EXPECT_THROW(grid.FinishFill(), db::DbError);
+    db::setStatementHook(previous);
+    if (engine() == db::Engine::SQLite)
+        EXPECT_EQ(grid.Rows() - 1, 49999) << "every row before the failing one";
+    else  // the server may give none of the failing page's rows
+        EXPECT_GE(grid.Rows() - 1, 49900) << "every page before the failing one";
+    EXPECT_EQ(elsewhere.load(), 0) << "the reader's statements are its own";
 }
 
 INSTANTIATE_DB_TEST(GridFillDbTest);
