@@ -1,7 +1,7 @@
 // The item navigator and the inventory adjustment window on a SQLite database of the given
-// size: Find with no criterion (the folded stock grid with its totals), a move to an item
-// (both order grids), choosing a location (the adjustment grid of every active item) and a
-// save adjusting 1,000 items.
+// size: Find with no criterion until the folded stock grid is whole with its totals, a move to
+// an item (both order grids), choosing a location (the adjustment grid of every active item)
+// and a save adjusting 1,000 items.
 //
 //   bench/item_stock [--lines=1000000] [benchmark options]
 #include "inventory/Stock.h"
@@ -41,9 +41,14 @@ void BM_NavigatorFind(benchmark::State& state)
     connection();
     auto* w = shell::openWindow<frmItemNavigator>();
     auto* find = w->findChild<QPushButton*>(QStringLiteral("btnFind"));
-    for (auto _ : state)
+    auto* grid = w->findChild<shell::FlexGrid*>(QStringLiteral("vsfgItems"));
+    // Until the whole grid is in (its first rows: bench/navigators).
+    for (auto _ : state) {
         find->click();
-    state.counters["gridRows"] = w->findChild<shell::FlexGrid*>(QStringLiteral("vsfgItems"))->Rows();
+        while (grid->Filling())
+            QCoreApplication::processEvents();
+    }
+    state.counters["gridRows"] = grid->Rows();
 }
 
 void BM_NavigatorMoveToItem(benchmark::State& state)

@@ -1,6 +1,6 @@
 // The shipment and invoice navigators on a SQLite database of the generator's data at
-// 1,000,000 order lines: Find with no criteria filling the result grid, and choosing a row
-// filling its lines or payments grid, each beside the bare statement read to its end.
+// 1,000,000 order lines: choosing a row filling its lines or payments grid, each beside the
+// bare statement read to its end (their Find is measured in bench/navigators).
 // Target: each fill within 2x its bare statement (compare the pairs).
 //
 //   bench/navigator_fill [--lines=1000000] [benchmark options]
@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPushButton>
 #include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
@@ -60,28 +59,6 @@ void readToEnd(QSqlQuery& q)
     benchmark::DoNotOptimize(n);
 }
 
-void BM_ShipmentsBareStatement(benchmark::State& state)
-{
-    const QSqlDatabase c = database().connection;
-    for (auto _ : state) {
-        QSqlQuery q = shipping::findShipments(c, {});
-        readToEnd(q);
-    }
-}
-
-void BM_ShipmentsFind(benchmark::State& state)
-{
-    database();
-    auto* nav = shell::openWindow<frmShipmentNavigator>();
-    auto* find = nav->findChild<QPushButton*>(QStringLiteral("btnFind"));
-    for (auto _ : state) {
-        find->click();
-        QCoreApplication::processEvents();
-    }
-    state.counters["rows"] = nav->findChild<shell::FlexGrid*>(QStringLiteral("vsfgShipments"))->Rows() - 1;
-    shell::closeAllWindows();
-}
-
 void BM_ShipmentLinesBareStatement(benchmark::State& state)
 {
     const QSqlDatabase c = database().connection;
@@ -105,28 +82,6 @@ void BM_ShipmentLinesFill(benchmark::State& state)
         grid->setRow(next);
         next = 3 - next;
     }
-    shell::closeAllWindows();
-}
-
-void BM_InvoicesBareStatement(benchmark::State& state)
-{
-    const QSqlDatabase c = database().connection;
-    for (auto _ : state) {
-        QSqlQuery q = shipping::findInvoices(c, {});
-        readToEnd(q);
-    }
-}
-
-void BM_InvoicesFind(benchmark::State& state)
-{
-    database();
-    auto* nav = shell::openWindow<frmInvoiceNavigator>();
-    auto* find = nav->findChild<QPushButton*>(QStringLiteral("btnFind"));
-    for (auto _ : state) {
-        find->click();
-        QCoreApplication::processEvents();
-    }
-    state.counters["rows"] = nav->findChild<shell::FlexGrid*>(QStringLiteral("vsfgInvoices"))->Rows() - 1;
     shell::closeAllWindows();
 }
 
@@ -163,12 +118,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     shell::mdiArea()->resize(1400, 1000);
     shell::mdiArea()->show();
-    benchmark::RegisterBenchmark("BM_ShipmentsBareStatement", BM_ShipmentsBareStatement)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ShipmentsFind", BM_ShipmentsFind)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ShipmentLinesBareStatement", BM_ShipmentLinesBareStatement)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_ShipmentLinesFill", BM_ShipmentLinesFill)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_InvoicesBareStatement", BM_InvoicesBareStatement)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_InvoicesFind", BM_InvoicesFind)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_PaymentsBareStatement", BM_PaymentsBareStatement)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_PaymentsFill", BM_PaymentsFill)->Unit(benchmark::kMicrosecond);
     const int result = runBenchmarks(argc, argv);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -13,7 +14,11 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
 #include <sys/stat.h>
 #include <utility>
 
@@ -51,6 +56,15 @@ StatementHook& statementHook()
 {
     static StatementHook hook;
     return hook;
+}
+
+// A thread whose statements the hook does not see (a grid's reader).
+thread_local bool t_unhooked = false;
+
+void callStatementHook(const QString& sql)
+{
+    if (!t_unhooked && statementHook())
+        statementHook()(sql);
 }
 
 [[noreturn]] void fail(const QString& text, FailureKind kind = FailureKind::Other)
@@ -375,15 +389,18 @@ void checkValues(const QVariantList& params)
     }
 }
 
-QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+namespace {
+
+// A statement run with its values. Forward only, the rows come as they are read (PostgreSQL
+// streams them one by one); otherwise the whole result is fetched at once.
+QSqlQuery run(const QSqlDatabase& database, const QString& sql, const QVariantList& params, bool forwardOnly)
 {
     if (!database.isOpen())
         fail(QStringLiteral("The database connection is not open."));
     checkValues(params);
-    if (statementHook())
-        statementHook()(sql);
+    callStatementHook(sql);
     QSqlQuery q(database);
-    q.setForwardOnly(true);
+    q.setForwardOnly(forwardOnly);
     const bool sqlite = engineOf(database) == Engine::SQLite;
     if (sqlite && txStates().value(database.connectionName()).depth == 0) {
         // A write outside a transaction is a transaction of its own: the same check as there.
@@ -404,6 +421,13 @@ QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantL
     if (!q.exec())
         failWith(QStringLiteral("The database could not run a statement."), q.lastError(), sqlite);
     return q;
+}
+
+}  // namespace
+
+QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+{
+    return run(database, sql, params, true);
 }
 
 namespace {
@@ -474,8 +498,7 @@ sqlite3_stmt* prepareNative(const QSqlDatabase& database, const QString& sql, co
     if (!handle)
         return nullptr;
     checkValues(params);
-    if (statementHook())
-        statementHook()(sql);
+    callStatementHook(sql);
     sqlite3_stmt* statement = nullptr;
     const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(QChar)), &statement, nullptr);
     if (rc != SQLITE_OK) {
@@ -499,42 +522,314 @@ void finishNative(sqlite3_stmt* statement, int rc)
         failNative(why, rc, QStringLiteral("Unable to fetch row"), QStringLiteral("The database could not run a statement."));
 }
 
+// The type of a result column as columnTypes gives it: the declared type of the table column
+// behind it read as Qt's driver reads it (DATE and DATETIME as dates); for a column that is no
+// table column, the kind of value of the first row, as the driver takes it.
+QMetaType declaredType(sqlite3_stmt* statement, int i)
+{
+    const char* text = sqlite3_column_decltype(statement, i);
+    if (!text || !*text) {
+        switch (sqlite3_column_type(statement, i)) {
+        case SQLITE_INTEGER: return QMetaType::fromType<int>();
+        case SQLITE_FLOAT: return QMetaType::fromType<double>();
+        case SQLITE_BLOB: return QMetaType::fromType<QByteArray>();
+        case SQLITE_TEXT: return QMetaType::fromType<QString>();
+        default: return QMetaType();
+        }
+    }
+    const QString declared = QString::fromUtf8(text).toLower();
+    if (declared == u"date")
+        return QMetaType::fromType<QDate>();
+    if (declared == u"datetime")
+        return QMetaType::fromType<QDateTime>();
+    if (declared == u"integer" || declared == u"int")
+        return QMetaType::fromType<int>();
+    if (declared == u"double" || declared == u"float" || declared == u"real" || declared.startsWith(u"numeric"))
+        return QMetaType::fromType<double>();
+    if (declared == u"blob")
+        return QMetaType::fromType<QByteArray>();
+    if (declared == u"boolean" || declared == u"bool")
+        return QMetaType::fromType<bool>();
+    return QMetaType::fromType<QString>();
+}
+
+struct Finalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+
 }  // namespace
+
+namespace {
+
+// PostgreSQL's types of the values read in their text form (the catalogue's fixed numbers).
+enum PgType : Oid {
+    PgInt8 = 20,
+    PgInt2 = 21,
+    PgInt4 = 23,
+    PgText = 25,
+    PgOid = 26,
+    PgFloat4 = 700,
+    PgFloat8 = 701,
+    PgBpchar = 1042,
+    PgVarchar = 1043,
+    PgDate = 1082,
+    PgNumeric = 1700,
+};
+
+}  // namespace
+
+RowView::Type RowView::type(int i) const
+{
+    if (m_statement) {
+        switch (sqlite3_column_type(m_statement, i)) {
+        case SQLITE_NULL: return Type::Null;
+        case SQLITE_INTEGER: return Type::Integer;
+        case SQLITE_FLOAT: return Type::Real;
+        case SQLITE_TEXT: return Type::Text;
+        default: return Type::Other;
+        }
+    }
+    if (m_result) {
+        if (PQgetisnull(m_result, m_row, i))
+            return Type::Null;
+        switch (PQftype(m_result, i)) {
+        case PgInt2:
+        case PgInt4:
+        case PgInt8:
+        case PgOid:
+            return Type::Integer;
+        case PgFloat4:
+        case PgFloat8:
+        case PgNumeric:
+            return Type::Real;
+        case PgText:
+        case PgBpchar:
+        case PgVarchar:
+        case PgDate:  // ISO text ("2024-01-05"), its column typed as a date
+            return Type::Text;
+        default:
+            return Type::Other;
+        }
+    }
+    const QVariant& v = fetched(i);
+    if (v.isNull())
+        return Type::Null;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return Type::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Type::Real;
+    case QMetaType::QString:
+        return Type::Text;
+    default:
+        return Type::Other;
+    }
+}
+
+qint64 RowView::integer(int i) const
+{
+    if (m_statement)
+        return sqlite3_column_int64(m_statement, i);
+    if (!m_result)
+        return fetched(i).toLongLong();
+    const Oid type = PQftype(m_result, i);
+    if (type == PgFloat4 || type == PgFloat8 || type == PgNumeric)
+        return qint64(real(i));
+    const char* text = PQgetvalue(m_result, m_row, i);
+    qint64 n = 0;
+    std::from_chars(text, text + PQgetlength(m_result, m_row, i), n);
+    return n;
+}
+
+double RowView::real(int i) const
+{
+    if (m_statement)
+        return sqlite3_column_double(m_statement, i);
+    if (m_result) {
+        // The server writes numbers in one form whatever the locale; NaN and Infinity by name.
+        const char* text = PQgetvalue(m_result, m_row, i);
+        double x = 0;
+        std::from_chars(text, text + PQgetlength(m_result, m_row, i), x);
+        return x;
+    }
+    return fetched(i).toDouble();
+}
+
+QAnyStringView RowView::text(int i) const
+{
+    if (m_statement) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, i));
+        return QUtf8StringView(text, sqlite3_column_bytes(m_statement, i));
+    }
+    if (m_result)
+        return QUtf8StringView(PQgetvalue(m_result, m_row, i), PQgetlength(m_result, m_row, i));
+    const QVariant& v = fetched(i);
+    return v.typeId() == QMetaType::QString ? QAnyStringView(*static_cast<const QString*>(v.constData())) : QAnyStringView();
+}
+
+const QVariant& RowView::fetched(int i) const
+{
+    if (!m_fetched[size_t(i)]) {
+        m_values[size_t(i)] = m_query->value(i);
+        m_fetched[size_t(i)] = 1;
+    }
+    return m_values[size_t(i)];
+}
+
+QVariant RowView::value(int i) const
+{
+    if (!m_statement)
+        return fetched(i);
+    switch (sqlite3_column_type(m_statement, i)) {
+    case SQLITE_NULL: return QVariant(m_types[size_t(i)]);
+    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(m_statement, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(m_statement, i);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_statement, i)), sqlite3_column_bytes(m_statement, i));
+    default: return text(i).toString();
+    }
+}
+
+void readRows(const QSqlDatabase& database, const QString& sql, const QVariantList& params,
+              const std::function<void(const RowView&)>& row, Fetch fetch)
+{
+    std::unique_ptr<sqlite3_stmt, Finalizer> statement(prepareNative(database, sql, params));
+    RowView view;
+    if (!statement) {
+        // Another engine, or values the driver converts first: the rows come through the driver,
+        // fetched at once unless streamed (one by one, PostgreSQL makes a result of each row).
+        QSqlQuery q = run(database, sql, params, fetch == Fetch::Streamed);
+        view.m_types = columnTypes(q);
+        view.m_values.resize(view.m_types.size());
+        view.m_fetched.resize(view.m_types.size());
+        view.m_query = &q;
+        // On PostgreSQL the fetched result is read where it lies, without a value made for each
+        // column (values of other types still come through the driver).
+        const auto pgResult = [&q]() -> PGresult* {
+            const QVariant result = q.result() ? q.result()->handle() : QVariant();
+            if (result.isValid() && qstrcmp(result.typeName(), "pg_result*") == 0)
+                return *static_cast<PGresult* const*>(result.constData());
+            return nullptr;
+        };
+        if (fetch == Fetch::Whole)
+            view.m_result = pgResult();
+        while (q.next()) {
+            std::fill(view.m_fetched.begin(), view.m_fetched.end(), 0);
+            view.m_row = q.at();
+            if (fetch == Fetch::Streamed) {
+                // Streamed, each row is a result of its own.
+                view.m_result = pgResult();
+                if (view.m_result && PQresultStatus(view.m_result) == PGRES_SINGLE_TUPLE)
+                    view.m_row = 0;
+                else if (view.m_result && view.m_row >= PQntuples(view.m_result))
+                    view.m_result = nullptr;
+            }
+            row(view);
+        }
+        if (fetch == Fetch::Streamed && q.lastError().isValid())
+            failWith(QStringLiteral("The database could not read a statement's rows."), q.lastError(), false);
+        return;
+    }
+    view.m_statement = statement.get();
+    const int columns = sqlite3_column_count(view.m_statement);
+    int rc;
+    while ((rc = sqlite3_step(view.m_statement)) == SQLITE_ROW) {
+        // The types once the first row is there (a column of no table takes its value's).
+        if (view.m_types.empty())
+            for (int i = 0; i < columns; ++i)
+                view.m_types.push_back(declaredType(view.m_statement, i));
+        row(view);
+    }
+    finishNative(statement.release(), rc);
+}
+
+std::optional<ConnectionTwin> ConnectionTwin::of(const QSqlDatabase& database)
+{
+    ConnectionTwin twin;
+    twin.m_settings.engine = engineOf(database);
+    twin.m_settings.database = database.databaseName();
+    // The time-out the connection was opened with (seconds to connect, or to wait for a lock).
+    static const QRegularExpression timeout(QStringLiteral("(?:connect_timeout|QSQLITE_BUSY_TIMEOUT)=(\\d+)"));
+    if (const QRegularExpressionMatch m = timeout.match(database.connectOptions()); m.hasMatch()) {
+        const int value = m.captured(1).toInt();
+        twin.m_settings.timeoutSeconds =
+            std::max(1, twin.m_settings.engine == Engine::SQLite ? (value + 999) / 1000 : value);
+    }
+    if (twin.m_settings.engine == Engine::SQLite) {
+        if (twin.m_settings.database.isEmpty() || twin.m_settings.database == u":memory:" ||
+            twin.m_settings.database.startsWith(u"file:"))
+            return std::nullopt;
+        // Without the write-ahead log a long reading would keep every writer waiting.
+        if (scalar(database, QStringLiteral("PRAGMA journal_mode")).toString().compare(u"wal", Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+    } else {
+        twin.m_settings.host = database.hostName();
+        twin.m_settings.port = std::max(database.port(), 0);
+        twin.m_settings.user = database.userName();
+        twin.m_settings.password = database.password();
+        twin.m_searchPath = scalar(database, QStringLiteral("SELECT current_setting('search_path')")).toString();
+    }
+    return twin;
+}
+
+QSqlDatabase ConnectionTwin::open(const QString& connectionName) const
+{
+    QSqlDatabase database = openConnection(m_settings, connectionName);
+    if (!m_searchPath.isEmpty())
+        exec(database, QStringLiteral("SELECT set_config('search_path', ?, false)"), {m_searchPath});
+    return database;
+}
+
+Interrupter::Interrupter(const QSqlDatabase& database)
+{
+    m_sqlite = sqliteHandle(database);
+    if (m_sqlite || engineOf(database) != Engine::PostgreSQL || !database.driver())
+        return;
+    const QVariant handle = database.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0)
+        m_cancel = PQgetCancel(*static_cast<PGconn* const*>(handle.constData()));
+}
+
+Interrupter::~Interrupter()
+{
+    if (m_cancel)
+        PQfreeCancel(m_cancel);
+}
+
+void Interrupter::interrupt()
+{
+    if (m_sqlite) {
+        sqlite3_interrupt(m_sqlite);
+    } else if (m_cancel) {
+        char why[256];
+        PQcancel(m_cancel, why, int(sizeof why));
+    }
+}
 
 QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
 {
     QList<KeyedText> rows;
-    sqlite3_stmt* statement = prepareNative(database, sql, params);
-    if (!statement) {
-        QSqlQuery q = exec(database, sql, params);
-        while (q.next())
-            rows.append({toId(q.value(0)), toText(q.value(1))});
-        return rows;
-    }
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    readRows(database, sql, params, [&rows](const RowView& r) {
         KeyedText row;
-        switch (sqlite3_column_type(statement, 0)) {
-        case SQLITE_INTEGER: row.key = sqlite3_column_int64(statement, 0); break;
-        case SQLITE_NULL: break;
-        case SQLITE_FLOAT: row.key = toId(sqlite3_column_double(statement, 0)); break;
-        default:
-            row.key = toId(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
-                                             sqlite3_column_bytes(statement, 0)));
-            break;
+        switch (r.type(0)) {
+        case RowView::Type::Null: break;
+        case RowView::Type::Integer: row.key = r.integer(0); break;
+        case RowView::Type::Real: row.key = toId(r.real(0)); break;
+        default: row.key = toId(r.value(0)); break;
         }
-        switch (sqlite3_column_type(statement, 1)) {
-        case SQLITE_NULL: break;
-        case SQLITE_INTEGER: row.text = QString::number(sqlite3_column_int64(statement, 1)); break;
-        case SQLITE_FLOAT: row.text = QVariant(sqlite3_column_double(statement, 1)).toString(); break;
-        default:
-            row.text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)),
-                                         sqlite3_column_bytes(statement, 1));
-            break;
+        switch (r.type(1)) {
+        case RowView::Type::Null: break;
+        case RowView::Type::Integer: row.text = QString::number(r.integer(1)); break;
+        case RowView::Type::Real: row.text = QVariant(r.real(1)).toString(); break;
+        case RowView::Type::Text: row.text = r.text(1).toString(); break;
+        default: row.text = toText(r.value(1)); break;
         }
         rows.append(std::move(row));
-    }
-    finishNative(statement, rc);
+    });
     return rows;
 }
 
@@ -816,6 +1111,22 @@ void Transaction::commit()
     exec(m_db, QStringLiteral("COMMIT"));
     --st.depth;
     m_done = true;
+}
+
+void leaveOutOfStatementHook()
+{
+    t_unhooked = true;
+}
+
+void closeConnection(const QString& connectionName)
+{
+    {
+        QSqlDatabase database = QSqlDatabase::database(connectionName, false);
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    QMutexLocker lock(&g_filesMutex);
+    openedFiles().remove(connectionName);
 }
 
 StatementHook setStatementHook(StatementHook hook)

@@ -2,6 +2,7 @@
 // The database layer: one place for the connection string, the dialect rules of the two
 // engines, bound statements and the transaction guard. Every statement of the system goes
 // through here.
+#include <QAnyStringView>
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -10,8 +11,14 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+struct pg_result;
+struct pg_cancel;
 
 namespace db {
 
@@ -85,6 +92,77 @@ struct KeyedText {
 // rows come through the engine's own interface, without a variant per value, as lists of every
 // customer or item need. Throws DbError.
 QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
+
+// How readRows takes a result from the server: whole, then read; or streamed, each row read
+// as it comes, for a long result on a connection of its own (PostgreSQL then never holds the
+// whole result, and the connection runs nothing else until the last row is read).
+enum class Fetch { Whole, Streamed };
+
+// One row of a result where it lies, for reading many rows without a variant per value: on
+// SQLite straight from the engine, on PostgreSQL from the driver's row.
+class RowView {
+public:
+    enum class Type { Null, Integer, Real, Text, Other };
+    int columns() const { return int(m_types.size()); }
+    Type type(int i) const;
+    qint64 integer(int i) const;  // an Integer value (a Real one truncated)
+    double real(int i) const;     // a Real or Integer value
+    // The text of a Text value, as the engine gives it (UTF-8; on PostgreSQL a date as its ISO
+    // text). Valid until the next row.
+    QAnyStringView text(int i) const;
+    // The value as the driver gives it (dates as dates on PostgreSQL, as ISO text on SQLite).
+    QVariant value(int i) const;
+    // The type of the result's column, as the driver reports it (PostgreSQL NUMERIC: Double).
+    QMetaType columnType(int i) const { return m_types[size_t(i)]; }
+
+private:
+    friend void readRows(const QSqlDatabase&, const QString&, const QVariantList&,
+                         const std::function<void(const RowView&)>&, Fetch);
+    const QVariant& fetched(int i) const;
+
+    ::sqlite3_stmt* m_statement = nullptr;     // SQLite
+    const QSqlQuery* m_query = nullptr;       // PostgreSQL: the driver's row
+    ::pg_result* m_result = nullptr;          // and its result, read where it lies
+    int m_row = -1;
+    mutable std::vector<QVariant> m_values;   // its values, each fetched when first asked for
+    mutable std::vector<char> m_fetched;
+    std::vector<QMetaType> m_types;
+};
+
+// Runs a statement and hands each row to `row`, in order, as a RowView. Throws DbError.
+void readRows(const QSqlDatabase& database, const QString& sql, const QVariantList& params,
+              const std::function<void(const RowView&)>& row, Fetch fetch = Fetch::Whole);
+
+// What it takes to open a second connection to the database a connection is open on (the same
+// file, or the same server, user and schema search path), for reading in a thread of its own.
+class ConnectionTwin {
+public:
+    // Taken in the connection's thread; none for a SQLite database that lives only in the
+    // connection (in memory) or keeps no write-ahead log (a long reading there would hold up
+    // every writer). Throws DbError.
+    static std::optional<ConnectionTwin> of(const QSqlDatabase& database);
+    // Opens the twin under the given name, in the thread that will use it. Throws DbError.
+    QSqlDatabase open(const QString& connectionName) const;
+
+private:
+    ConnectionSettings m_settings;
+    QString m_searchPath;  // PostgreSQL
+};
+
+// Stops the statement a connection runs, from any thread: the statement fails in the
+// connection's own thread. Made in that thread, and gone before the connection closes.
+class Interrupter {
+public:
+    explicit Interrupter(const QSqlDatabase& database);
+    ~Interrupter();
+    Interrupter(const Interrupter&) = delete;
+    Interrupter& operator=(const Interrupter&) = delete;
+    void interrupt();
+
+private:
+    ::sqlite3* m_sqlite = nullptr;
+    ::pg_cancel* m_cancel = nullptr;
+};
 
 // A digest of every value of every row a statement returns, in their order (SHA-1; NULL,
 // whole numbers, other numbers and texts told apart), with the number of rows and the first
@@ -178,5 +256,11 @@ bool databaseFileReadOnly(const QSqlDatabase& database);
 // function removes it. Returns the one it replaced.
 using StatementHook = std::function<void(const QString& sql)>;
 StatementHook setStatementHook(StatementHook hook);
+// The statements of the calling thread (a reader of its own, such as a grid's) are left out of
+// the hook from now on.
+void leaveOutOfStatementHook();
+
+// Closes a connection and forgets it (its name may be used again).
+void closeConnection(const QString& connectionName);
 
 }  // namespace db

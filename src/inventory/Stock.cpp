@@ -1,6 +1,7 @@
 #include "inventory/Stock.h"
 
 #include "db/Database.h"
+#include "toolkit/GridSources.h"
 #include "toolkit/Numbers.h"
 
 #include <QSqlField>
@@ -33,43 +34,66 @@ const QStringList& stockHeaders()
     return headers;
 }
 
-QList<QStringList> navigatorStockRows(const QSqlDatabase& database, const StockCriteria& criteria)
+QList<db::KeyedPart> navigatorStockParts(const QSqlDatabase& database, const StockCriteria& criteria)
 {
-    QString sql = QStringLiteral(
-        "SELECT Item.Name, Item.Description, Location.Name, COALESCE(ItemLocation.Quantity, 0), "
-        "COALESCE(ItemLocation.SpokenFor, 0), COALESCE(ItemLocation.OnOrder, 0), Item.LandedCost, Item.DistributorPrice, "
-        "Item.WholesalePrice, Item.RetailPrice, Item.ID FROM Item "
-        "LEFT JOIN ItemLocation ON ItemLocation.ItemID = Item.ID "
-        "LEFT JOIN Location ON Location.ID = ItemLocation.LocationID "
-        "WHERE (COALESCE(ItemLocation.Quantity, 0) <> 0 OR COALESCE(ItemLocation.SpokenFor, 0) <> 0 "
-        "OR COALESCE(ItemLocation.OnOrder, 0) <> 0)");
+    QStringList where = {QStringLiteral("(COALESCE(ItemLocation.Quantity, 0) <> 0 OR COALESCE(ItemLocation.SpokenFor, 0) <> 0 "
+                                        "OR COALESCE(ItemLocation.OnOrder, 0) <> 0)")};
     QVariantList params;
     if (criteria.locationId) {
-        sql += QStringLiteral(" AND ItemLocation.LocationID = ?");
+        where << QStringLiteral("ItemLocation.LocationID = ?");
         params << *criteria.locationId;
     }
     if (criteria.itemId) {
-        sql += QStringLiteral(" AND Item.ID = ?");
+        where << QStringLiteral("Item.ID = ?");
         params << *criteria.itemId;
     }
     if (!criteria.nameContains.isEmpty()) {
-        sql += QStringLiteral(" AND ") + db::likeInsensitive(database, QStringLiteral("Item.Name"));
+        where << db::likeInsensitive(database, QStringLiteral("Item.Name"));
         params << QStringLiteral("%") + criteria.nameContains + QStringLiteral("%");
     }
-    sql += QStringLiteral(" ORDER BY %1, Item.ID, %2, ItemLocation.LocationID")
-               .arg(db::nameOrder(QStringLiteral("Item.Name")), db::nameOrder(QStringLiteral("COALESCE(Location.Name, '')")));
-    QList<QStringList> result;
-    QSqlQuery q = db::exec(database, sql, params);
-    const std::vector<QMetaType> types = db::columnTypes(q);
-    const auto at = [&q, &types](int i) { return shell::valueText(q.value(i), types[size_t(i)]); };
-    while (q.next()) {
-        const double onHand = db::toNumber(q.value(3));
-        const double spokenFor = db::toNumber(q.value(4));
-        result << QStringList {db::toText(q.value(0)), db::toText(q.value(1)), db::toText(q.value(2)), shell::plainNumber(onHand),
-                               shell::plainNumber(spokenFor), shell::plainNumber(db::toNumber(q.value(5))),
-                               shell::plainNumber(onHand - spokenFor), at(6), at(7), at(8), at(9), at(10)};
-    }
-    return result;
+    const QString columns = QStringLiteral(
+        "Item.Name, Item.Description, Location.Name, COALESCE(ItemLocation.Quantity, 0), "
+        "COALESCE(ItemLocation.SpokenFor, 0), COALESCE(ItemLocation.OnOrder, 0), Item.LandedCost, Item.DistributorPrice, "
+        "Item.WholesalePrice, Item.RetailPrice, Item.ID");
+    const QString from = QStringLiteral("Item LEFT JOIN ItemLocation ON ItemLocation.ItemID = Item.ID "
+                                        "LEFT JOIN Location ON Location.ID = ItemLocation.LocationID");
+    // By item name, items without one as the engine sorts a missing name (first on SQLite, last
+    // on PostgreSQL), then by item ID and location name, read through the items' name index.
+    const QStringList itemKey = {QStringLiteral("Item.ID"), db::nameOrder(QStringLiteral("COALESCE(Location.Name, '')")),
+                                 QStringLiteral("ItemLocation.LocationID")};
+    const db::KeyedPart unnamed {columns, from, where + QStringList {QStringLiteral("Item.Name IS NULL")}, params, itemKey};
+    const db::KeyedPart named {columns, from, where + QStringList {QStringLiteral("Item.Name IS NOT NULL")}, params,
+                               QStringList {db::nameOrder(QStringLiteral("Item.Name"))} + itemKey};
+    if (db::engineOf(database) == db::Engine::SQLite)
+        return {unnamed, named};
+    return {named, unnamed};
+}
+
+std::unique_ptr<shell::GridRowSource> navigatorStockRows(const QSqlDatabase& database, const StockCriteria& criteria)
+{
+    // The texts as read, but for the counters, written as plain numbers, and the quantity
+    // available (on hand less spoken for) after them.
+    class StockTexts {
+    public:
+        void operator()(const db::RowView& row, shell::RowCells& cells)
+        {
+            for (int i = 0; i < 3; ++i)
+                cells.view(i, m_texts.text(row, i));
+            const double onHand = db::toNumber(row.value(3));
+            const double spokenFor = db::toNumber(row.value(4));
+            cells.make(3, shell::plainNumber(onHand));
+            cells.make(4, shell::plainNumber(spokenFor));
+            cells.make(5, shell::plainNumber(db::toNumber(row.value(5))));
+            cells.make(6, shell::plainNumber(onHand - spokenFor));
+            for (int i = 6; i <= 10; ++i)
+                cells.view(i + 1, m_texts.text(row, i));
+        }
+
+    private:
+        shell::CellTexts m_texts;
+    };
+    return std::make_unique<shell::PagedRows>(db::KeyedPages(database, navigatorStockParts(database, criteria)),
+                                              int(stockHeaders().size()), StockTexts());
 }
 
 const QStringList& salesLineHeaders()

@@ -2,13 +2,20 @@
 // Stock per item and location: the item navigator's stock rows and the open sales and
 // purchase lines of one item; the adjustment window's rows, its save, and the barcode counts
 // it loads. Each throws db::DbError when the database fails.
+#include "db/KeyedPages.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+namespace shell {
+class GridRowSource;
+}
 
 namespace inventory {
 
@@ -24,7 +31,10 @@ struct StockCriteria {
 // Price, ID. Rows whose three counters are all 0 (NULL as 0) are left out, and so are items
 // without stock rows. Inactive items are listed. Ordered by item name, item ID, location name.
 const QStringList& stockHeaders();
-QList<QStringList> navigatorStockRows(const QSqlDatabase& database, const StockCriteria& criteria);
+// Read as the grid fills.
+std::unique_ptr<shell::GridRowSource> navigatorStockRows(const QSqlDatabase& database, const StockCriteria& criteria);
+// That search as the parts it is read in (for measuring the bare statements).
+QList<db::KeyedPart> navigatorStockParts(const QSqlDatabase& database, const StockCriteria& criteria);
 
 // The item's open sales lines: ID, Order, Customer, Phone, Order Date, Ship Date, Qty Open,
 // Status, Sales Type, Sales Rep, Memo; lines through OrderItems.ItemID whose open quantity is

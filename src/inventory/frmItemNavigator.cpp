@@ -173,29 +173,26 @@ void frmItemNavigator::UpdateItemGrid()
     if (cmbPartNumber->ListIndex() >= 0)
         criteria.itemId = cmbPartNumber->CurrentId();
     criteria.nameContains = txtPartNumber->text();
-    const QList<QStringList> rows = inventory::navigatorStockRows(MainMod::g_Connection, criteria);
-
-    vsfgItems->setRedraw(false);
-    vsfgItems->SubtotalClear();
     QHash<int, QString> formats;
     for (int col = kLandedCostCol; col <= 10; ++col)
         formats.insert(col, shell::formats::GridMoney);
-    // The columns and the header first, then the rows: the widths are fitted once, at the end.
-    vsfgItems->FillList(inventory::stockHeaders(), QList<QStringList> {}, formats);
-    vsfgItems->setRedraw(false);  // the fill resumed it
-    for (const QStringList& row : rows)
-        vsfgItems->AddItem(row);
-    vsfgItems->setColHidden(kIdCol, true);
-    vsfgItems->setColHidden(kLandedCostCol, !MainMod::HasPermission(QStringLiteral("Item Cost")));
     // One total row per item, grouped on the item's ID (two items may share a name) and
     // named after the item; its hidden ID is the average of the group's IDs: the item's own.
+    // Only the total rows show until the user opens an item's group.
+    shell::FlexGrid::GroupTotals totals;
+    totals.groupOnCol = kIdCol;
+    totals.captionCol = 0;
+    totals.backColor = kTotalBack;
+    totals.bold = true;
     for (int col = 3; col <= 6; ++col)
-        vsfgItems->Subtotal(shell::FlexGrid::SubtotalFunction::Sum, kIdCol, col, shell::formats::Whole, kTotalBack, true, {}, 0);
-    vsfgItems->Subtotal(shell::FlexGrid::SubtotalFunction::Average, kIdCol, kIdCol, {}, kTotalBack, true, {}, 0);
+        totals.totals << shell::FlexGrid::GroupTotal {shell::FlexGrid::SubtotalFunction::Sum, col, shell::formats::Whole};
+    totals.totals << shell::FlexGrid::GroupTotal {shell::FlexGrid::SubtotalFunction::Average, kIdCol, {}};
+    totals.outlineLevel = 0;
     vsfgItems->setOutlineBar(true);
-    vsfgItems->Outline(0);
-    vsfgItems->AutoSize();
-    vsfgItems->setRedraw(true);
+    vsfgItems->StreamList(inventory::stockHeaders(), inventory::navigatorStockRows(MainMod::g_Connection, criteria), formats,
+                          totals);
+    vsfgItems->setColHidden(kIdCol, true);
+    vsfgItems->setColHidden(kLandedCostCol, !MainMod::HasPermission(QStringLiteral("Item Cost")));
     vsfgSalesOrders->setRows(0);
     vsfgPurchaseOrders->setRows(0);
 }

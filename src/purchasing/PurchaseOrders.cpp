@@ -1,6 +1,7 @@
 #include "purchasing/PurchaseOrders.h"
 
 #include "db/Database.h"
+#include "toolkit/GridSources.h"
 #include "toolkit/Numbers.h"
 
 #include <QRegularExpression>
@@ -494,7 +495,7 @@ void deleteScans(const QSqlDatabase& db, const QList<Scan>& scans)
 
 // ---- The navigator ----
 
-QList<QStringList> searchPurchaseOrders(const QSqlDatabase& db, const SearchCriteria& c)
+QList<db::KeyedPart> searchParts(const QSqlDatabase& db, const SearchCriteria& c)
 {
     QStringList where;
     QVariantList params;
@@ -519,19 +520,32 @@ QList<QStringList> searchPurchaseOrders(const QSqlDatabase& db, const SearchCrit
             where << QStringLiteral("1 = 0");
         }
     }
-    QString sql = QStringLiteral("SELECT PurchaseOrder.ID, Vendor.Name, PurchaseOrder.PODate, PurchaseOrder.ShipDate, "
-                                 "PurchaseOrder.ETA, PurchaseOrder.TrackNumber, PurchaseOrder.Status, PurchaseOrder.Total, "
-                                 "Location.Name, PurchaseOrder.TotalCubes, PurchaseOrder.TotalWeight FROM PurchaseOrder "
-                                 "LEFT JOIN Vendor ON PurchaseOrder.VendorID = Vendor.ID "
-                                 "LEFT JOIN Location ON PurchaseOrder.ShipToLocationID = Location.ID");
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY %1, PurchaseOrder.ID").arg(db::nameOrder(QStringLiteral("Vendor.Name")));
-    QSqlQuery q = db::exec(db, sql, params);
-    QList<QStringList> rows;
-    while (q.next())
-        rows << shell::rowTexts(q);
-    return rows;
+    const QString columns = QStringLiteral("PurchaseOrder.ID, Vendor.Name, PurchaseOrder.PODate, PurchaseOrder.ShipDate, "
+                                           "PurchaseOrder.ETA, PurchaseOrder.TrackNumber, PurchaseOrder.Status, "
+                                           "PurchaseOrder.Total, Location.Name, PurchaseOrder.TotalCubes, "
+                                           "PurchaseOrder.TotalWeight");
+    const QString location = QStringLiteral(" LEFT JOIN Location ON PurchaseOrder.ShipToLocationID = Location.ID");
+    const QStringList ownKey = {QStringLiteral("PurchaseOrder.ID")};
+    // By vendor name, orders without one (their vendor missing or unnamed) as the engine sorts
+    // a missing name: first on SQLite, last on PostgreSQL; then by number.
+    QVariantList unnamedParams = params;
+    const QString unnamedVendor =
+        db::missingReference(db, QStringLiteral("PurchaseOrder"), QStringLiteral("PurchaseOrder"), QStringLiteral("VendorID"),
+                             QStringLiteral("Vendor"), unnamedParams, QStringLiteral("Name IS NULL"));
+    const db::KeyedPart unnamed {columns,
+                                 QStringLiteral("PurchaseOrder LEFT JOIN Vendor ON PurchaseOrder.VendorID = Vendor.ID") + location,
+                                 where + QStringList {unnamedVendor}, unnamedParams, ownKey};
+    const db::KeyedPart named {columns, QStringLiteral("Vendor JOIN PurchaseOrder ON PurchaseOrder.VendorID = Vendor.ID") + location,
+                               where + QStringList {QStringLiteral("Vendor.Name IS NOT NULL")}, params,
+                               db::partyNameKey(db, QStringLiteral("Vendor"), QStringLiteral("Vendor")) + ownKey};
+    if (db::engineOf(db) == db::Engine::SQLite)
+        return {unnamed, named};
+    return {named, unnamed};
+}
+
+std::unique_ptr<shell::GridRowSource> searchPurchaseOrders(const QSqlDatabase& db, const SearchCriteria& criteria)
+{
+    return std::make_unique<shell::PagedRows>(db::KeyedPages(db, searchParts(db, criteria)), 11);
 }
 
 QList<QStringList> storedLineRows(const QSqlDatabase& db, qint64 poId)

@@ -6,6 +6,7 @@
 // A line is the twelve cell texts of the line grid, in its column order:
 //   0 line number, 1 item name, 2 vendor part number, 3 ordered, 4 received, 5 price each,
 //   6 price ext., 7 cubes each, 8 cubes ext., 9 weight each, 10 weight ext., 11 item ID.
+#include "db/KeyedPages.h"
 #include "toolkit/DocumentStamp.h"
 #include "toolkit/EntryWindow.h"
 
@@ -16,7 +17,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
+
+namespace shell {
+class GridRowSource;
+}
 
 namespace purchasing {
 
@@ -153,7 +159,11 @@ struct SearchCriteria {
     QDate startDate, endDate;
     QString poNumber;                // empty: any; not a whole number finds nothing
 };
-QList<QStringList> searchPurchaseOrders(const QSqlDatabase& db, const SearchCriteria& criteria);
+// PO Number, Vendor, PO Date, Ship Date, ETA, Track #, Status, Total, Location, Cubes, Weight
+// of the orders that meet the criteria, by vendor name, then number, read as the grid fills.
+std::unique_ptr<shell::GridRowSource> searchPurchaseOrders(const QSqlDatabase& db, const SearchCriteria& criteria);
+// That search as the parts it is read in (for measuring the bare statements).
+QList<db::KeyedPart> searchParts(const QSqlDatabase& db, const SearchCriteria& criteria);
 QList<QStringList> storedLineRows(const QSqlDatabase& db, qint64 poId);
 
 }  // namespace purchasing

@@ -131,12 +131,11 @@ void frmPurchaseOrderNavigator::UpdateGrids()
     c.startDate = dtStartDate->date();
     c.endDate = dtEndDate->date();
     c.poNumber = txtPONumber->text().trimmed();
-    const QList<QStringList> rows = purchasing::searchPurchaseOrders(MainMod::g_Connection, c);
-    vsfgOrders->FillList({QStringLiteral("PO Number"), QStringLiteral("Vendor"), QStringLiteral("PO Date"),
-                          QStringLiteral("Ship Date"), QStringLiteral("ETA"), QStringLiteral("Track #"),
-                          QStringLiteral("Status"), QStringLiteral("Total"), QStringLiteral("Location"),
-                          QStringLiteral("Cubes"), QStringLiteral("Weight")},
-                         rows, {{7, shell::formats::GridMoney}});
+    vsfgOrders->StreamList({QStringLiteral("PO Number"), QStringLiteral("Vendor"), QStringLiteral("PO Date"),
+                            QStringLiteral("Ship Date"), QStringLiteral("ETA"), QStringLiteral("Track #"),
+                            QStringLiteral("Status"), QStringLiteral("Total"), QStringLiteral("Location"),
+                            QStringLiteral("Cubes"), QStringLiteral("Weight")},
+                           purchasing::searchPurchaseOrders(MainMod::g_Connection, c), {{7, shell::formats::GridMoney}});
     vsfgItems->setRows(0);
 }
 

@@ -261,10 +261,10 @@ OrderCriteria OrderNavigatorCore::criteria() const
 void OrderNavigatorCore::UpdateGrids()
 {
     shell::Hourglass hourglass;
-    const QList<QStringList> rows = searchOrders(MainMod::g_Connection, criteria());
     {
         const QSignalBlocker blocker(vsfgOrders);
-        vsfgOrders->FillList(orderGridHeaders(), rows, {{kTotal, shell::formats::GridMoney}});
+        vsfgOrders->StreamList(orderGridHeaders(), searchRows(MainMod::g_Connection, criteria()),
+                               {{kTotal, shell::formats::GridMoney}});
         vsfgOrders->setRow(0);
         if (m_variant == Variant::Production)
             vsfgOrders->setColHidden(kTotal, true);

@@ -2,11 +2,13 @@
 
 #include "sales/Orders.h"
 #include "db/Database.h"
+#include "toolkit/GridSources.h"
 #include "toolkit/Numbers.h"
 
 #include <QSqlQuery>
-#include <QSqlField>
-#include <QSqlRecord>
+
+#include <array>
+#include <charconv>
 
 namespace sales {
 
@@ -28,7 +30,10 @@ const QStringList& lineGridHeaders()
     return headers;
 }
 
-QString searchStatement(const QSqlDatabase& database, const OrderCriteria& c, QVariantList& params)
+namespace {
+
+// The conditions of the criteria, on the order's own columns.
+QStringList criteriaConditions(const QSqlDatabase& database, const OrderCriteria& c, QVariantList& params)
 {
     QStringList where;
     if (c.customerId != 0) {
@@ -52,64 +57,123 @@ QString searchStatement(const QSqlDatabase& database, const OrderCriteria& c, QV
         where << QStringLiteral("o.SalesRepID = ?");
         params << c.salesRepId;
     }
-    // A missing customer and an empty PO number come first on both engines.
-    return QStringLiteral("SELECT o.ID, o.OrderNumber, c.Name, o.OrderDate, o.RequestedShipDate, o.Status, o.Total, "
-                          "o.EnteredBy, o.EnteredDate, o.EditedBy, o.EditedDate "
-                          "FROM Orders o LEFT JOIN Customer c ON c.ID = o.CustomerID%1 "
-                          "ORDER BY CASE WHEN c.ID IS NULL THEN 0 ELSE 1 END, %2, "
-                          "CASE WHEN o.OrderNumber IS NULL THEN 0 ELSE 1 END, o.OrderNumber, o.ID")
-        .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
-             db::nameOrder(QStringLiteral("c.Name")));
+    return where;
+}
+
+QString columnsWithName(const QString& name)
+{
+    return QStringLiteral("o.ID, o.OrderNumber, %1, o.OrderDate, o.RequestedShipDate, o.Status, o.Total, o.EnteredBy, "
+                          "o.EnteredDate, o.EditedBy, o.EditedDate")
+        .arg(name);
+}
+
+// The nine texts of an orders grid row from a row of the search: texts as stored, dates in
+// the short form (each distinct one converted once), the total as a plain number, "Entered" and
+// "Edited" as the user, " - " and the time.
+class OrderTexts {
+public:
+    void operator()(const db::RowView& row, shell::RowCells& cells)
+    {
+        cells.view(0, m_texts.text(row, 0));
+        cells.view(1, stored(row, 1));
+        cells.view(2, stored(row, 2));
+        cells.view(3, m_texts.text(row, 3));
+        cells.view(4, m_texts.text(row, 4));
+        cells.view(5, stored(row, 5));
+        if (row.type(6) == db::RowView::Type::Real)
+            amount(row.real(6), cells);
+        else
+            cells.view(6, m_texts.text(row, 6));
+        const QLatin1StringView dash(" - ");
+        cells.join(7, {stored(row, 7), dash, m_texts.text(row, 8)});
+        cells.join(8, {stored(row, 9), dash, m_texts.text(row, 10)});
+    }
+
+private:
+    // A text column as stored, without a reading as a date or number.
+    QAnyStringView stored(const db::RowView& row, int i)
+    {
+        switch (row.type(i)) {
+        case db::RowView::Type::Null: return {};
+        case db::RowView::Type::Text: return row.text(i);
+        default:
+            m_stored[size_t(i)] = row.value(i).toString();
+            return m_stored[size_t(i)];
+        }
+    }
+
+    // The total's text as QString::number(amount, 'g', 15) writes it: between 1e-4 and 1e15 the
+    // shortest text that reads back, when it has fifteen significant digits or fewer.
+    void amount(double value, shell::RowCells& cells)
+    {
+        if (value == 0) {
+            cells.view(6, QLatin1StringView("0"));
+            return;
+        }
+        if (qAbs(value) >= 1e-4 && qAbs(value) < 1e15) {
+            const auto written = std::to_chars(m_amount.data(), m_amount.data() + m_amount.size(), value,
+                                               std::chars_format::fixed);
+            int significant = 0;
+            bool leading = true;
+            for (const char* c = m_amount.data(); c < written.ptr; ++c) {
+                if (*c >= '1' && *c <= '9')
+                    leading = false;
+                if (!leading && *c >= '0' && *c <= '9')
+                    ++significant;
+            }
+            if (written.ec == std::errc() && significant <= 15) {
+                cells.view(6, QLatin1StringView(m_amount.data(), written.ptr - m_amount.data()));
+                return;
+            }
+            cells.make(6, QString::number(value, 'g', 15));
+            return;
+        }
+        cells.make(6, shell::plainNumber(value));
+    }
+
+    shell::CellTexts m_texts;
+    std::array<QString, 11> m_stored;
+    std::array<char, 400> m_amount {};
+};
+
+}  // namespace
+
+QList<db::KeyedPart> searchParts(const QSqlDatabase& database, const OrderCriteria& criteria)
+{
+    QVariantList params;
+    const QStringList where = criteriaConditions(database, criteria, params);
+    // Within a customer: orders without a PO number first, then by PO number and ID.
+    const QStringList poKey = {QStringLiteral("o.OrderNumber NULLS FIRST"), QStringLiteral("o.ID")};
+    // Orders whose customer row is missing come first.
+    QVariantList orphanParams = params;
+    const QString missing = db::missingReference(database, QStringLiteral("Orders"), QStringLiteral("o"),
+                                                 QStringLiteral("CustomerID"), QStringLiteral("Customer"), orphanParams);
+    const db::KeyedPart orphans {columnsWithName(QStringLiteral("NULL")), QStringLiteral("Orders o"),
+                                 where + QStringList {missing}, orphanParams, poKey};
+    // Then the customers' orders by customer name, read through the customers' name index and
+    // the orders' customer index, so that the first rows come without sorting every order.
+    // A customer without a name sorts as the engine sorts a missing name: first on SQLite,
+    // last on PostgreSQL.
+    const QString customersOrders = QStringLiteral("Customer c JOIN Orders o ON o.CustomerID = c.ID");
+    const db::KeyedPart unnamed {columnsWithName(QStringLiteral("c.Name")), customersOrders,
+                                 where + QStringList {QStringLiteral("c.Name IS NULL")}, params, poKey};
+    const db::KeyedPart named {columnsWithName(QStringLiteral("c.Name")), customersOrders,
+                               where + QStringList {QStringLiteral("c.Name IS NOT NULL")}, params,
+                               db::partyNameKey(database, QStringLiteral("Customer"), QStringLiteral("c")) + poKey};
+    if (db::engineOf(database) == db::Engine::SQLite)
+        return {orphans, unnamed, named};
+    return {orphans, named, unnamed};
+}
+
+std::unique_ptr<shell::GridRowSource> searchRows(const QSqlDatabase& database, const OrderCriteria& criteria)
+{
+    return std::make_unique<shell::PagedRows>(db::KeyedPages(database, searchParts(database, criteria)),
+                                              int(orderGridHeaders().size()), OrderTexts());
 }
 
 QList<QStringList> searchOrders(const QSqlDatabase& database, const OrderCriteria& criteria)
 {
-    QVariantList params;
-    QSqlQuery rows = db::exec(database, searchStatement(database, criteria, params), params);
-    const std::vector<QMetaType> types = db::columnTypes(rows);
-    // Dates repeat from order to order: each distinct one is converted once.
-    std::vector<QHash<QString, QString>> dateTexts(types.size());
-    const auto text = [&rows, &types, &dateTexts](int i) {
-        const QVariant value = rows.value(i);
-        if (value.isNull())
-            return QString();
-        switch (i) {
-        case 0:
-            return QString::number(value.toLongLong());
-        case 1:
-        case 2:
-        case 5:
-        case 7:
-        case 9:
-            return value.toString();
-        case 3:
-        case 4:
-        case 8:
-        case 10: {
-            const QString raw = value.toString();
-            auto found = dateTexts[size_t(i)].constFind(raw);
-            if (found == dateTexts[size_t(i)].cend())
-                found = dateTexts[size_t(i)].insert(raw, shell::valueText(value, types[size_t(i)]));
-            return *found;
-        }
-        case 6:
-            // An amount read as a floating number: its plain text, without going through text.
-            if (value.typeId() == QMetaType::Double) {
-                const double amount = value.toDouble();
-                if (amount == 0 || (qAbs(amount) >= 1e-4 && qAbs(amount) < 1e15))
-                    return QString::number(amount, 'g', 15);
-            }
-            return shell::valueText(value, types[size_t(i)]);
-        default:
-            return shell::valueText(value, types[size_t(i)]);
-        }
-    };
-    QList<QStringList> result;
-    while (rows.next()) {
-        result << QStringList {text(0), text(1), text(2), text(3), text(4), text(5), text(6),
-                               text(7) + QStringLiteral(" - ") + text(8), text(9) + QStringLiteral(" - ") + text(10)};
-    }
-    return result;
+    return shell::readAll(*searchRows(database, criteria));
 }
 
 QList<QStringList> navigatorLineTexts(const QSqlDatabase& database, qint64 orderId)

@@ -364,8 +364,8 @@ int upgradeSchema(const QSqlDatabase& database)
             if (!t.key.isEmpty())
                 addPrimaryKey(database, t);
     }
-    // Indexes that came after the database was made: the item keys of the line tables (2) and
-    // the customer list's order (3).
+    // Indexes that came after the database was made: the item keys of the line tables (2),
+    // the customer list's order (3) and the navigators' orders (4).
     for (const Table& t : tables())
         for (const QString& sql : createIndexStatements(t, true))
             db::exec(database, sql);

@@ -11,8 +11,10 @@
 namespace schema {
 
 // 1: the first schema. 2: the primary keys of the line, counter and link tables, and of
-// Permission and SalesType. 3: the index of the customer list's order.
-constexpr int kVersion = 3;
+// Permission and SalesType. 3: the index of the customer list's order. 4: the indexes the
+// navigators read in their order: each customer's orders with the order navigator's columns,
+// and the vendors and items by name.
+constexpr int kVersion = 4;
 
 enum class Kind {
     Identity,  // whole number the database assigns, never reused

@@ -188,6 +188,7 @@ table Vendor
   EnteredDate datetime
   EnteredBy text(50)
   index Name
+  index LOWER(Name) ID
 
 table CustomerPriceHistory
   Customer text(50)
@@ -227,6 +228,7 @@ table Item
   Vendor text(50)
   index Name
   index CategoryID
+  index LOWER(Name) ID
 
 table ItemLocation
   key ItemID LocationID
@@ -339,6 +341,7 @@ table Orders
   index SalesRepID
   index Status
   index OrderDate
+  index CustomerID OrderNumber ID OrderDate RequestedShipDate Status Total EnteredBy EnteredDate EditedBy EditedDate SalesRepID
 
 table OrderItems
   key OrderID Row

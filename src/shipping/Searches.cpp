@@ -1,6 +1,7 @@
 #include "shipping/Searches.h"
 
 #include "db/Database.h"
+#include "toolkit/GridSources.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -14,14 +15,17 @@ QString contains(const QString& text)
     return QStringLiteral("%") + text + QStringLiteral("%");
 }
 
-QString where(const QStringList& conditions)
+// The rows of `table` (written `alias`) without a customer name: their customer is missing, or
+// its name is empty or missing. They sort first, as an empty name.
+QString withoutName(const QSqlDatabase& database, const QString& table, const QString& alias, QVariantList& params)
 {
-    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return db::missingReference(database, table, alias, QStringLiteral("CustomerID"), QStringLiteral("Customer"), params,
+                                QStringLiteral("Name IS NULL OR Name = ''"));
 }
 
 }  // namespace
 
-QSqlQuery findShipments(const QSqlDatabase& database, const ShipmentCriteria& c)
+QList<db::KeyedPart> shipmentSearchParts(const QSqlDatabase& database, const ShipmentCriteria& c)
 {
     QStringList conditions;
     QVariantList params;
@@ -41,19 +45,31 @@ QSqlQuery findShipments(const QSqlDatabase& database, const ShipmentCriteria& c)
         conditions << db::likeInsensitive(database, QStringLiteral("s.TrackNumber"));
         params << contains(c.trackNumber);
     }
-    const QString sql =
-        QStringLiteral("SELECT c.Name, o.OrderNumber, s.ID, s.ShipDate, o.ID, "
+    const QString columns =
+        QStringLiteral("c.Name, o.OrderNumber, s.ID, s.ShipDate, o.ID, "
                        "COALESCE(s.ShipTo, '') || ', ' || COALESCE(s.ShipToAddress1, '') || ', ' || "
                        "COALESCE(s.ShipToAddress2, '') || ', ' || COALESCE(s.ShipToCity, '') || ', ' || "
                        "COALESCE(s.ShipToState, '') || '  ' || COALESCE(s.ShipToZip, ''), "
                        "s.TrackNumber, i.ID, "
-                       "CASE WHEN s.Invoiced IS NULL THEN '' WHEN s.Invoiced <> 0 THEN 'True' ELSE 'False' END "
-                       "FROM Shipment s LEFT JOIN Orders o ON o.ID = s.OrderID "
-                       "LEFT JOIN Invoice i ON i.ShipmentID = s.ID "
-                       "LEFT JOIN Customer c ON c.ID = s.CustomerID%1 "
-                       "ORDER BY %2, COALESCE(o.OrderNumber, ''), s.ID")
-            .arg(where(conditions), db::nameOrder(QStringLiteral("COALESCE(c.Name, '')")));
-    return db::exec(database, sql, params);
+                       "CASE WHEN s.Invoiced IS NULL THEN '' WHEN s.Invoiced <> 0 THEN 'True' ELSE 'False' END");
+    const QString joins = QStringLiteral(" LEFT JOIN Orders o ON o.ID = s.OrderID LEFT JOIN Invoice i ON i.ShipmentID = s.ID");
+    // By customer name (a missing customer or name as an empty one), then order number and ID.
+    const QStringList ownKey = {QStringLiteral("COALESCE(o.OrderNumber, '')"), QStringLiteral("s.ID"),
+                                QStringLiteral("i.ID NULLS FIRST")};
+    QVariantList unnamedParams = params;
+    const db::KeyedPart unnamed {columns, QStringLiteral("Shipment s LEFT JOIN Customer c ON c.ID = s.CustomerID") + joins,
+                                 conditions + QStringList {withoutName(database, QStringLiteral("Shipment"), QStringLiteral("s"),
+                                                                       unnamedParams)},
+                                 unnamedParams, ownKey};
+    const db::KeyedPart named {columns, QStringLiteral("Customer c JOIN Shipment s ON s.CustomerID = c.ID") + joins,
+                               conditions + QStringList {QStringLiteral("c.Name <> ''")}, params,
+                               db::partyNameKey(database, QStringLiteral("Customer"), QStringLiteral("c")) + ownKey};
+    return {unnamed, named};
+}
+
+std::unique_ptr<shell::GridRowSource> findShipments(const QSqlDatabase& database, const ShipmentCriteria& criteria)
+{
+    return std::make_unique<shell::PagedRows>(db::KeyedPages(database, shipmentSearchParts(database, criteria)), 9);
 }
 
 QSqlQuery shipmentLines(const QSqlDatabase& database, qint64 shipmentId)
@@ -66,7 +82,7 @@ QSqlQuery shipmentLines(const QSqlDatabase& database, qint64 shipmentId)
                     {shipmentId});
 }
 
-QSqlQuery findInvoices(const QSqlDatabase& database, const InvoiceCriteria& c)
+QList<db::KeyedPart> invoiceSearchParts(const QSqlDatabase& database, const InvoiceCriteria& c)
 {
     QStringList conditions;
     QVariantList params;
@@ -82,11 +98,24 @@ QSqlQuery findInvoices(const QSqlDatabase& database, const InvoiceCriteria& c)
         conditions << QStringLiteral("i.InvoiceDate >= ? AND i.InvoiceDate < ?");
         params << c.from << c.to.addDays(1);
     }
-    const QString sql = QStringLiteral("SELECT i.ID, c.Name, i.InvoiceDate, i.DueDate, i.Subtotal, i.Freight, i.Miscellaneous, "
-                                       "i.Tax, i.Total, i.TermsName, i.ShipmentID, i.OrderID, i.MemoField "
-                                       "FROM Invoice i LEFT JOIN Customer c ON c.ID = i.CustomerID%1 ORDER BY %2, i.ID")
-                            .arg(where(conditions), db::nameOrder(QStringLiteral("COALESCE(c.Name, '')")));
-    return db::exec(database, sql, params);
+    const QString columns = QStringLiteral("i.ID, c.Name, i.InvoiceDate, i.DueDate, i.Subtotal, i.Freight, i.Miscellaneous, "
+                                           "i.Tax, i.Total, i.TermsName, i.ShipmentID, i.OrderID, i.MemoField");
+    // By customer name (a missing customer or name as an empty one), then invoice number.
+    const QStringList ownKey = {QStringLiteral("i.ID")};
+    QVariantList unnamedParams = params;
+    const db::KeyedPart unnamed {columns, QStringLiteral("Invoice i LEFT JOIN Customer c ON c.ID = i.CustomerID"),
+                                 conditions + QStringList {withoutName(database, QStringLiteral("Invoice"), QStringLiteral("i"),
+                                                                       unnamedParams)},
+                                 unnamedParams, ownKey};
+    const db::KeyedPart named {columns, QStringLiteral("Customer c JOIN Invoice i ON i.CustomerID = c.ID"),
+                               conditions + QStringList {QStringLiteral("c.Name <> ''")}, params,
+                               db::partyNameKey(database, QStringLiteral("Customer"), QStringLiteral("c")) + ownKey};
+    return {unnamed, named};
+}
+
+std::unique_ptr<shell::GridRowSource> findInvoices(const QSqlDatabase& database, const InvoiceCriteria& criteria)
+{
+    return std::make_unique<shell::PagedRows>(db::KeyedPages(database, invoiceSearchParts(database, criteria)), 13);
 }
 
 QSqlQuery invoicePayments(const QSqlDatabase& database, qint64 invoiceId)

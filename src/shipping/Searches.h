@@ -1,11 +1,19 @@
 #pragma once
-// What the shipment and invoice navigators search and list. Each function runs its statement
-// and hands back the query, positioned before its first row, with the columns in the order
-// of the grid it fills. Throws db::DbError.
+// What the shipment and invoice navigators search and list, with the columns in the order of
+// the grid they fill: the searches as sources of the grid's rows, read as the grid fills, the
+// lines and payments as queries positioned before their first row. Throws db::DbError.
+#include "db/KeyedPages.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+
+#include <memory>
+
+namespace shell {
+class GridRowSource;
+}
 
 namespace shipping {
 
@@ -18,8 +26,11 @@ struct ShipmentCriteria {
 };
 
 // Customer, Order Number, Shipment ID, Shipment Date, Order ID, Ship To, Tracking #,
-// Invoice #, Invoiced ("True", "False" or empty); by customer name, then order number.
-QSqlQuery findShipments(const QSqlDatabase& database, const ShipmentCriteria& criteria);
+// Invoice #, Invoiced ("True", "False" or empty); by customer name (a missing one as empty),
+// then order number (a missing one as empty) and shipment ID.
+std::unique_ptr<shell::GridRowSource> findShipments(const QSqlDatabase& database, const ShipmentCriteria& criteria);
+// That search as the parts it is read in (for measuring the bare statements).
+QList<db::KeyedPart> shipmentSearchParts(const QSqlDatabase& database, const ShipmentCriteria& criteria);
 
 // The shipment's lines with their current order lines: Row, Qty Ordered, Qty Shipped, Item,
 // Description, Price Each, Price Ext. (shipped quantity times the current price), PO Number,
@@ -34,8 +45,10 @@ struct InvoiceCriteria {
 };
 
 // Invoice #, Customer, Invoice Date, Due Date, Subtotal, Freight, Misc., Tax, Total, Terms,
-// Shipment, Order, Memo; by customer name, then invoice number.
-QSqlQuery findInvoices(const QSqlDatabase& database, const InvoiceCriteria& criteria);
+// Shipment, Order, Memo; by customer name (a missing one as empty), then invoice number.
+std::unique_ptr<shell::GridRowSource> findInvoices(const QSqlDatabase& database, const InvoiceCriteria& criteria);
+// That search as the parts it is read in (for measuring the bare statements).
+QList<db::KeyedPart> invoiceSearchParts(const QSqlDatabase& database, const InvoiceCriteria& criteria);
 
 // Payment ID, Date, Pmt Amount, Adj Amount, Pmt Method, Check No, Entered By of one
 // invoice, by payment ID.

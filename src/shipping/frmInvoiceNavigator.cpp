@@ -95,11 +95,10 @@ void frmInvoiceNavigator::UpdateGrids()
     c.useDates = chkDate->isChecked();
     c.from = dtStartDate->date();
     c.to = dtEndDate->date();
-    QSqlQuery found = shipping::findInvoices(MainMod::g_Connection, c);
     QHash<int, QString> formats = {{2, shell::formats::Date}, {3, shell::formats::Date}};
     for (int col = 4; col <= 8; ++col)
         formats.insert(col, shell::formats::GridMoney);
-    vsfgInvoices->FillList(kInvoiceHeaders, found, formats);
+    vsfgInvoices->StreamList(kInvoiceHeaders, shipping::findInvoices(MainMod::g_Connection, c), formats);
     vsfgPayments->setRows(0);
 }
 

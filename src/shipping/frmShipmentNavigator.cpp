@@ -104,8 +104,7 @@ void frmShipmentNavigator::UpdateGrids()
     c.useDates = chkShipDate->isChecked();
     c.from = dtStartDate->date();
     c.to = dtEndDate->date();
-    QSqlQuery found = shipping::findShipments(MainMod::g_Connection, c);
-    vsfgShipments->FillList(kShipmentHeaders, found);
+    vsfgShipments->StreamList(kShipmentHeaders, shipping::findShipments(MainMod::g_Connection, c));
     vsfgItems->setRows(0);
 }
 

@@ -1,5 +1,7 @@
 #include "toolkit/ChildWindow.h"
 
+#include "toolkit/FlexGrid.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -225,6 +227,9 @@ void ChildWindow::closeEvent(QCloseEvent* event)
         return;
     }
     Form_Unload();
+    // A closed window reads nothing more: its grids' fills stop.
+    for (FlexGrid* grid : findChildren<FlexGrid*>())
+        grid->StopFill();
     if (m_registered && registry().value(m_type) == this)
         registry().remove(m_type);
     event->accept();

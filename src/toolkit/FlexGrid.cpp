@@ -1,5 +1,7 @@
 #include "toolkit/FlexGrid.h"
 
+#include "toolkit/Hourglass.h"
+#include "toolkit/MessageBox.h"
 #include "toolkit/Numbers.h"
 
 #include "db/Database.h"
@@ -7,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,6 +22,7 @@
 #include <QSqlRecord>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -38,25 +42,43 @@ class TextWidths {
 public:
     explicit TextWidths(const QFont& font) : m_metrics(font) { m_advance.fill(-1); }
 
-    int width(const QString& text)
+    int width(QLatin1StringView text)
+    {
+        int sum = 0;
+        for (const char c : text)
+            sum += advance(static_cast<unsigned char>(c));
+        return sum;
+    }
+    int width(QStringView text)
     {
         int sum = 0;
         for (const QChar c : text) {
             const char16_t u = c.unicode();
             if (u >= m_advance.size())
-                return m_metrics.horizontalAdvance(text);
-            int& a = m_advance[u];
-            if (a < 0)
-                a = m_metrics.horizontalAdvance(c);
-            sum += a;
+                return m_metrics.horizontalAdvance(text.toString());
+            sum += advance(u);
         }
         return sum;
     }
 
 private:
+    int advance(char16_t u)
+    {
+        int& a = m_advance[u];
+        if (a < 0)
+            a = m_metrics.horizontalAdvance(QChar(u));
+        return a;
+    }
+
     QFontMetrics m_metrics;
     std::array<int, 256> m_advance;
 };
+
+FillPace& fillPace()
+{
+    static FillPace pace;
+    return pace;
+}
 
 QIcon outlineMark(bool collapsed)
 {
@@ -85,6 +107,13 @@ QIcon outlineMark(bool collapsed)
 }
 }  // namespace
 
+FillPace setFillPace(const FillPace& pace)
+{
+    const FillPace old = fillPace();
+    fillPace() = pace;
+    return old;
+}
+
 // ---- The model the view sees: the shown data rows and the non-fixed columns ----
 
 class FlexGridModel : public QAbstractTableModel {
@@ -93,7 +122,7 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(m_grid->m_shown.size());
+        return parent.isValid() ? 0 : m_grid->shownRows();
     }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_columns; }
 
@@ -114,13 +143,13 @@ public:
         case Qt::DisplayRole:
             return c.checkBox ? QVariant() : QVariant(m_grid->DisplayText(row, col));
         case Qt::EditRole:
-            return r.cells[static_cast<size_t>(col)];
+            return r.cells.at(col);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(c.alignment);
         case Qt::CheckStateRole:
             if (!c.checkBox || r.totalOf != kNoTotal)  // total rows carry no tick box
                 return {};
-            return readBoolean(r.cells[static_cast<size_t>(col)]).value_or(false) ? Qt::Checked : Qt::Unchecked;
+            return readBoolean(r.cells.at(col)).value_or(false) ? Qt::Checked : Qt::Unchecked;
         case Qt::BackgroundRole:
             if (!r.styles.empty() && r.styles[static_cast<size_t>(col)].back.isValid())
                 return r.styles[static_cast<size_t>(col)].back;
@@ -169,7 +198,7 @@ public:
             if (m_grid->m_fixedRows == 0 || m_grid->Rows() == 0 || col >= m_grid->Cols())
                 return {};
             if (role == Qt::DisplayRole)
-                return m_grid->m_data[0].cells[static_cast<size_t>(col)];
+                return m_grid->m_data[0].cells.at(col);
             if (role == Qt::TextAlignmentRole)
                 return QVariant::fromValue(m_grid->m_columns[static_cast<size_t>(col)].fixedAlignment);
             return {};
@@ -191,7 +220,7 @@ public:
         m_columns = columns;
         endResetModel();
     }
-    void beginAppend(int modelRow) { beginInsertRows({}, modelRow, modelRow); }
+    void beginAppend(int first, int last) { beginInsertRows({}, first, last); }
     void endAppend() { endInsertRows(); }
     void cellChanged(const QModelIndex& first, const QModelIndex& last) { emit dataChanged(first, last); }
     void headerChanged(Qt::Orientation o, int first, int last) { emit headerDataChanged(o, first, last); }
@@ -295,10 +324,165 @@ private:
     FlexGrid* m_grid;
 };
 
+// ---- Fitting widths ----
+
+// Measures the shown texts of columns as AutoSize fits them: header cells in the header font,
+// bold cells in bold, formatted texts through their format, with room for a sort mark, a tick
+// box or an outline mark. A date column's texts repeat: each distinct one is formatted and
+// measured once (numbers are formatted as they come, which is cheaper than looking them up).
+class FlexGrid::WidthFitter {
+public:
+    explicit WidthFitter(const FlexGrid& grid)
+        : m_grid(grid), m_plain(grid.font()), m_bold(boldFont(grid.font())), m_header(grid.horizontalHeader()->font()),
+          m_checkWidth(grid.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &grid)),
+          m_markWidth(grid.m_outlineBar ? grid.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &grid) + 8 : 0),
+          m_sortRoom(grid.m_headerSort ? 16 : 0), m_outlineCol(grid.outlineCol())
+    {
+    }
+
+    // The widest text of the column in the rows [from, to) of `rows`, whose first row is grid
+    // row `firstRow`.
+    int widest(int col, const std::vector<GridRow>& rows, int from, int to, int firstRow)
+    {
+        const Column& c = m_grid.m_columns[static_cast<size_t>(col)];
+        if (m_formats.size() <= static_cast<size_t>(col)) {
+            m_formats.resize(static_cast<size_t>(col) + 1);
+            m_dateWidths.resize(static_cast<size_t>(col) + 1);
+        }
+        if (!m_formats[static_cast<size_t>(col)] || m_formatTexts.value(col) != c.format) {
+            m_formats[static_cast<size_t>(col)] = std::make_unique<TextFormat>(c.format);
+            m_formatTexts.insert(col, c.format);
+            m_dateWidths[static_cast<size_t>(col)].clear();
+        }
+        const TextFormat& format = *m_formats[static_cast<size_t>(col)];
+        QHash<QString, int>& dateWidths = m_dateWidths[static_cast<size_t>(col)];
+        int widest = 0;
+        const GridRow* before = nullptr;  // the ordinary row before, when it is measured
+        for (int i = from; i < to; ++i) {
+            const GridRow& r = rows[static_cast<size_t>(i)];
+            // A text as in the ordinary row before (a long list repeats its names) measures the same.
+            const bool ordinary = r.totalOf == kNoTotal && r.styles.empty();
+            if (ordinary && before && r.cells.equals(col, before->cells, col))
+                continue;
+            before = ordinary && firstRow + i >= m_grid.m_fixedRows ? &r : nullptr;
+            if (firstRow + i < m_grid.m_fixedRows) {
+                widest = std::max(widest, r.cells.visit(col, [this](auto text) { return m_header.width(text); }) + m_sortRoom);
+                continue;
+            }
+            if (c.checkBox) {
+                widest = std::max(widest, m_checkWidth);
+                continue;
+            }
+            const bool isBold = !r.styles.empty() && r.styles[static_cast<size_t>(col)].bold;
+            int w;
+            if (isBold) {
+                const QString shown = format(r.cells.at(col));
+                w = m_bold.width(QStringView(shown));
+            } else if (c.format.isEmpty()) {
+                w = r.cells.visit(col, [this](auto text) { return m_plain.width(text); });
+            } else if (!format.isDate()) {
+                const QString shown = format(r.cells.at(col));
+                w = m_plain.width(QStringView(shown));
+            } else {
+                const QString raw = r.cells.at(col);
+                auto known = dateWidths.constFind(raw);
+                if (known == dateWidths.cend())
+                    known = dateWidths.insert(raw, m_plain.width(QStringView(format(raw))));
+                w = *known;
+            }
+            if (r.totalOf >= 0 && col == m_outlineCol)
+                w += m_markWidth;
+            widest = std::max(widest, w);
+        }
+        return widest;
+    }
+
+private:
+    static QFont boldFont(QFont font)
+    {
+        font.setBold(true);
+        return font;
+    }
+
+    const FlexGrid& m_grid;
+    TextWidths m_plain;
+    TextWidths m_bold;
+    TextWidths m_header;
+    int m_checkWidth;
+    int m_markWidth;
+    int m_sortRoom;
+    int m_outlineCol;
+    std::vector<std::unique_ptr<TextFormat>> m_formats;
+    QHash<int, QString> m_formatTexts;
+    std::vector<QHash<QString, int>> m_dateWidths;
+};
+
+// ---- A fill from a source of rows ----
+
+// The fill in progress: its source, the totals it adds, the group of rows waiting for its total,
+// and the widths fitted so far. Rows come in through addRow and wait in `incoming` until the
+// slice hands them to the grid.
+struct FlexGrid::Fill : GridRowSink {
+    Fill(FlexGrid& g, std::unique_ptr<GridRowSource> s, const GroupTotals& t)
+        : grid(g), source(std::move(s)), totals(t)
+    {
+    }
+
+    void addRow(const QAnyStringView* texts, int count) override
+    {
+        GridRow row;
+        row.cells = RowTexts(texts, std::min(count, grid.Cols()), grid.Cols());
+        ++handed;
+        if (totals.groupOnCol < 0 || totals.totals.isEmpty()) {
+            incoming.push_back(std::move(row));
+            return;
+        }
+        if (!group.empty() && !group.front().cells.equals(totals.groupOnCol, row.cells, totals.groupOnCol))
+            closeGroup();
+        group.push_back(std::move(row));
+    }
+
+    // The group's rows and its total row go to the incoming rows.
+    void closeGroup()
+    {
+        if (group.empty())
+            return;
+        const bool folded = totals.outlineLevel <= 0;
+        GridRow total = grid.newTotalRow(totals.groupOnCol, totals.captionCol >= 0 ? totals.captionCol : totals.groupOnCol,
+                                         totals.caption,
+                                         group.front().cells.at(totals.captionCol >= 0 ? totals.captionCol : totals.groupOnCol));
+        for (const GroupTotal& t : totals.totals)
+            total.cells.set(t.col, totalText(group, 0, static_cast<int>(group.size()), t.function, t.col, t.format));
+        styleTotalRow(total, totals.backColor, totals.bold);
+        total.collapsed = folded;
+        for (GridRow& row : group) {
+            row.folded = folded;
+            incoming.push_back(std::move(row));
+        }
+        group.clear();
+        incoming.push_back(std::move(total));
+    }
+
+    FlexGrid& grid;
+    std::unique_ptr<GridRowSource> source;
+    GroupTotals totals;
+    std::vector<GridRow> group;     // rows of the group still open
+    std::vector<GridRow> incoming;  // rows read and not yet in the grid
+    std::vector<int> fitted;        // the widest text of each column so far
+    std::unique_ptr<WidthFitter> fitter;
+    qint64 handed = 0;              // rows handed by the source in this slice
+    int untold = 0;                 // the first row the view has not been told of
+    QElapsedTimer told;             // since the view was last told of new rows
+};
+
 // ---- The grid ----
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(std::make_unique<FlexGridModel>(this))
 {
+    m_fillTimer = new QTimer(this);
+    m_fillTimer->setSingleShot(true);
+    m_fillTimer->setInterval(0);
+    connect(m_fillTimer, &QTimer::timeout, this, &FlexGrid::fillSlice);
     setModel(m_model.get());
     setItemDelegate(new FlexGridDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -343,6 +527,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(std::make_uniq
 
 FlexGrid::~FlexGrid()
 {
+    m_fill.reset();
     setModel(nullptr);
 }
 
@@ -355,6 +540,7 @@ int FlexGrid::Rows() const
 
 void FlexGrid::setRows(int rows)
 {
+    StopFill();
     rows = std::max(rows, 0);
     if (rows == Rows())
         return;
@@ -366,7 +552,7 @@ void FlexGrid::setRows(int rows)
             m_scrollToTop = true;
     } else {
         GridRow empty;
-        empty.cells.resize(static_cast<size_t>(Cols()));
+        empty.cells.resize(Cols());
         m_data.resize(static_cast<size_t>(rows), empty);
     }
     rowsChanged();
@@ -384,7 +570,7 @@ void FlexGrid::setCols(int cols)
         return;
     m_columns.resize(static_cast<size_t>(cols));
     for (GridRow& r : m_data) {
-        r.cells.resize(static_cast<size_t>(cols));
+        r.cells.resize(cols);
         if (!r.styles.empty())
             r.styles.resize(static_cast<size_t>(cols));
     }
@@ -423,7 +609,7 @@ QString FlexGrid::TextMatrix(int row, int col) const
 {
     if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
         return {};
-    return m_data[static_cast<size_t>(row)].cells[static_cast<size_t>(col)];
+    return m_data[static_cast<size_t>(row)].cells.at(col);
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
@@ -432,7 +618,7 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
         qWarning("FlexGrid %s: cell (%d, %d) is outside %d x %d", qPrintable(objectName()), row, col, Rows(), Cols());
         return;
     }
-    m_data[static_cast<size_t>(row)].cells[static_cast<size_t>(col)] = text;
+    m_data[static_cast<size_t>(row)].cells.set(col, text);
     cellChanged(row, col);
 }
 
@@ -441,7 +627,7 @@ QString FlexGrid::DisplayText(int row, int col) const
     if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
         return {};
     const Column& c = m_columns[static_cast<size_t>(col)];
-    const QString& raw = m_data[static_cast<size_t>(row)].cells[static_cast<size_t>(col)];
+    const QString raw = m_data[static_cast<size_t>(row)].cells.at(col);
     if (row < m_fixedRows)
         return raw;
     if (c.checkBox)
@@ -451,24 +637,29 @@ QString FlexGrid::DisplayText(int row, int col) const
 
 void FlexGrid::AddItem(const QStringList& texts, int at)
 {
+    if (m_fill)
+        FinishFill();
     GridRow r;
-    r.cells.resize(static_cast<size_t>(Cols()));
-    for (int c = 0; c < Cols() && c < texts.size(); ++c)
-        r.cells[static_cast<size_t>(c)] = texts.at(c);
+    r.cells = RowTexts(texts.constData(), std::min(static_cast<int>(texts.size()), Cols()), Cols());
     const int row = at < 0 || at >= Rows() ? Rows() : at;
 
     if (row == Rows() && m_redraw && !m_rowsDirty) {
         // Appending while the view is up to date: tell it of the one row.
         if (row >= m_fixedRows) {
-            const int modelRow = static_cast<int>(m_shown.size());
-            m_model->beginAppend(modelRow);
+            const int modelRow = shownRows();
+            m_model->beginAppend(modelRow, modelRow);
             m_data.push_back(std::move(r));
-            m_shown.push_back(row);
-            m_modelRowOf.push_back(modelRow);
+            if (m_identityRows) {
+                ++m_shownCount;
+            } else {
+                m_shown.push_back(row);
+                m_modelRowOf.push_back(modelRow);
+            }
             m_model->endAppend();
         } else {
             m_data.push_back(std::move(r));
-            m_modelRowOf.push_back(-1);
+            if (!m_identityRows)
+                m_modelRowOf.push_back(-1);
             if (Cols() > m_fixedCols)
                 m_model->headerChanged(Qt::Horizontal, 0, Cols() - m_fixedCols - 1);
             applyHeaderVisibility();
@@ -483,6 +674,8 @@ void FlexGrid::AddItem(const QStringList& texts, int at)
 
 void FlexGrid::RemoveItem(int row)
 {
+    if (m_fill)
+        FinishFill();
     if (row < 0 || row >= Rows())
         return;
     m_data.erase(m_data.begin() + row);
@@ -510,19 +703,212 @@ void FlexGrid::FillList(const QStringList& headers, QSqlQuery& query, const QHas
     startFill(headers);
     // The records go straight into the rows, with no list of texts in between.
     const int texts = std::min(static_cast<int>(types.size()), Cols());
+    std::vector<QString> values(static_cast<size_t>(texts));
     while (query.next()) {
-        GridRow r;
-        r.cells.resize(static_cast<size_t>(Cols()));
         for (int i = 0; i < texts; ++i)
-            r.cells[static_cast<size_t>(i)] = valueText(query.value(i), types[static_cast<size_t>(i)]);
+            values[static_cast<size_t>(i)] = valueText(query.value(i), types[static_cast<size_t>(i)]);
+        GridRow r;
+        r.cells = RowTexts(values.data(), texts, Cols());
         m_data.push_back(std::move(r));
     }
     rowsChanged();
     finishFill(formats);
 }
 
+void FlexGrid::StreamList(const QStringList& headers, std::unique_ptr<GridRowSource> rows, const QHash<int, QString>& formats)
+{
+    StreamList(headers, std::move(rows), formats, GroupTotals());
+}
+
+void FlexGrid::StreamList(const QStringList& headers, std::unique_ptr<GridRowSource> rows, const QHash<int, QString>& formats,
+                        const GroupTotals& totals)
+{
+    startFill(headers);
+    CentreAll();
+    for (auto it = formats.begin(); it != formats.end(); ++it)
+        setColFormat(it.key(), it.value());
+    setFixedRows(1);
+    m_fill = std::make_unique<Fill>(*this, std::move(rows), totals);
+    // The first screenful at least, and more while the first slice lasts.
+    const FillPace pace = fillPace();
+    const int screenful = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
+    const int maxRows = pace.sliceRows > 0 ? std::max(pace.firstRows, pace.sliceRows) : 0;
+    const int minRows = maxRows > 0 ? std::min(std::max(pace.firstRows, screenful), maxRows)
+                                    : std::max(pace.firstRows, screenful);
+    bool done = false;
+    try {
+        done = readSlice(QDeadlineTimer(pace.firstMilliseconds), minRows, maxRows);
+    } catch (...) {
+        m_fill.reset();
+        setRedraw(true);
+        throw;
+    }
+    // The widths of what is in, then the rest as it comes.
+    m_fill->fitter = std::make_unique<WidthFitter>(*this);
+    m_fill->fitted.assign(static_cast<size_t>(Cols()), 0);
+    for (int col = 0; col < Cols(); ++col) {
+        m_fill->fitted[static_cast<size_t>(col)] = m_fill->fitter->widest(col, m_data, 0, Rows(), 0);
+        setColWidth(col, m_fill->fitted[static_cast<size_t>(col)] + kCellPadding);
+    }
+    m_sortCol = -1;
+    if (m_headerSort)
+        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    setRedraw(true);
+    m_fill->untold = Rows();
+    m_fill->told.start();
+    goOnOrEnd(done);
+}
+
+// Reads rows from the fill's source into the grid's rows (not yet into the view). True when
+// the source has no more rows; then the last group's total is in too.
+bool FlexGrid::readSlice(const QDeadlineTimer& deadline, int minRows, int maxRows)
+{
+    Fill& fill = *m_fill;
+    fill.handed = 0;
+    const auto takeIncoming = [&] {
+        for (GridRow& row : fill.incoming)
+            m_data.push_back(std::move(row));
+        fill.incoming.clear();
+    };
+    bool done = false;
+    try {
+        done = fill.source->read(fill, deadline, minRows, maxRows);
+    } catch (...) {
+        // The rows handed before the failure stay.
+        takeIncoming();
+        throw;
+    }
+    if (done)
+        fill.closeGroup();
+    takeIncoming();
+    return done;
+}
+
+void FlexGrid::fillSlice()
+{
+    if (!m_fill)
+        return;
+    const FillPace pace = fillPace();
+    bool done = false;
+    const bool read = RunGuarded([&] { done = readSlice(QDeadlineTimer(pace.sliceMilliseconds), 1, pace.sliceRows); });
+    if (!read) {
+        // The rows read stay; nothing more is read.
+        const int untold = m_fill->untold;
+        m_fill.reset();
+        appendRowsToView(untold);
+        return;
+    }
+    // The view is told of new rows now and then, not after every slice: each telling repaints.
+    if (done || pace.showMilliseconds <= 0 || m_fill->told.hasExpired(pace.showMilliseconds)) {
+        appendRowsToView(m_fill->untold);
+        m_fill->untold = Rows();
+        m_fill->told.restart();
+    }
+    goOnOrEnd(done);
+}
+
+void FlexGrid::goOnOrEnd(bool done)
+{
+    if (done)
+        endFill();
+    else
+        m_fillTimer->start();
+}
+
+// Shows the rows from firstRow on, widening the columns that need it.
+void FlexGrid::appendRowsToView(int firstRow)
+{
+    if (m_fill && m_fill->fitter) {
+        for (int col = 0; col < Cols(); ++col) {
+            int& fitted = m_fill->fitted[static_cast<size_t>(col)];
+            const int widest = m_fill->fitter->widest(col, m_data, firstRow, Rows(), 0);
+            if (widest > fitted) {
+                // A width the user set meanwhile stays.
+                const bool asFitted = ColWidth(col) == fitted + kCellPadding;
+                fitted = widest;
+                if (asFitted)
+                    setColWidth(col, fitted + kCellPadding);
+            }
+        }
+    }
+    // Rows the view was rebuilt over meanwhile (a row hidden, a group folded) are in it already.
+    firstRow = std::max(firstRow, m_mappedRows);
+    if (firstRow >= Rows())
+        return;
+    if (!m_redraw || m_rowsDirty) {
+        rowsChanged();
+        return;
+    }
+    m_mappedRows = Rows();
+    const int firstModelRow = shownRows();
+    int shown = 0;
+    for (int r = firstRow; r < Rows(); ++r)
+        if (rowShown(r))
+            ++shown;
+    if (m_identityRows && shown < Rows() - firstRow) {
+        // Some of the new rows are not shown (folded): the rows get a map of their own.
+        m_shown.resize(static_cast<size_t>(m_shownCount));
+        m_modelRowOf.assign(static_cast<size_t>(firstRow), -1);
+        for (int i = 0; i < m_shownCount; ++i) {
+            m_shown[static_cast<size_t>(i)] = i + m_fixedRows;
+            m_modelRowOf[static_cast<size_t>(i + m_fixedRows)] = i;
+        }
+        m_identityRows = false;
+    }
+    if (!m_identityRows)
+        m_modelRowOf.resize(m_data.size(), -1);
+    if (shown == 0)
+        return;
+    m_model->beginAppend(firstModelRow, firstModelRow + shown - 1);
+    if (m_identityRows) {
+        m_shownCount += shown;
+    } else {
+        for (int r = firstRow; r < Rows(); ++r) {
+            if (!rowShown(r))
+                continue;
+            m_modelRowOf[static_cast<size_t>(r)] = static_cast<int>(m_shown.size());
+            m_shown.push_back(r);
+        }
+    }
+    m_model->endAppend();
+}
+
+void FlexGrid::endFill()
+{
+    m_fill.reset();
+    m_fillTimer->stop();
+    emit FillFinished();
+}
+
+void FlexGrid::StopFill()
+{
+    m_fill.reset();
+    if (m_fillTimer)
+        m_fillTimer->stop();
+}
+
+void FlexGrid::FinishFill()
+{
+    if (!m_fill)
+        return;
+    Hourglass hourglass;
+    m_fillTimer->stop();
+    const int untold = m_fill->untold;
+    try {
+        while (!readSlice(QDeadlineTimer(QDeadlineTimer::Forever), 1, 0)) {
+        }
+    } catch (...) {
+        m_fill.reset();
+        appendRowsToView(untold);
+        throw;
+    }
+    appendRowsToView(untold);
+    endFill();
+}
+
 void FlexGrid::startFill(const QStringList& headers)
 {
+    StopFill();
     setRedraw(false);
     setRows(0);
     setFixedCols(0);
@@ -649,52 +1035,9 @@ void FlexGrid::AutoSize(int firstCol, int lastCol)
     if (lastCol < 0 || lastCol >= Cols())
         lastCol = Cols() - 1;
     firstCol = std::max(firstCol, 0);
-    TextWidths widths(font());
-    QFont boldFont = font();
-    boldFont.setBold(true);
-    TextWidths bold(boldFont);
-    TextWidths header(horizontalHeader()->font());
-    const int checkWidth = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
-    const int markWidth = m_outlineBar ? style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this) + 8 : 0;
-    const int sortRoom = m_headerSort ? 16 : 0;
-    for (int col = firstCol; col <= lastCol; ++col) {
-        const Column& c = m_columns[static_cast<size_t>(col)];
-        // A date column's texts repeat: each distinct one is formatted and measured once.
-        // Numbers are formatted as they come, which is cheaper than looking them up.
-        const TextFormat format(c.format);
-        QHash<QString, int> formattedWidths;
-        int widest = 0;
-        for (int row = 0; row < Rows(); ++row) {
-            const GridRow& r = m_data[static_cast<size_t>(row)];
-            const QString& raw = r.cells[static_cast<size_t>(col)];
-            if (row < m_fixedRows) {
-                widest = std::max(widest, header.width(raw) + sortRoom);
-                continue;
-            }
-            if (c.checkBox) {
-                widest = std::max(widest, checkWidth);
-                continue;
-            }
-            const bool isBold = !r.styles.empty() && r.styles[static_cast<size_t>(col)].bold;
-            int w;
-            if (isBold) {
-                w = bold.width(DisplayText(row, col));
-            } else if (c.format.isEmpty()) {
-                w = widths.width(raw);
-            } else if (!format.isDate()) {
-                w = widths.width(format(raw));
-            } else {
-                auto known = formattedWidths.constFind(raw);
-                if (known == formattedWidths.cend())
-                    known = formattedWidths.insert(raw, widths.width(format(raw)));
-                w = *known;
-            }
-            if (r.totalOf >= 0 && col == outlineCol())
-                w += markWidth;
-            widest = std::max(widest, w);
-        }
-        setColWidth(col, widest + kCellPadding);
-    }
+    WidthFitter fitter(*this);
+    for (int col = firstCol; col <= lastCol; ++col)
+        setColWidth(col, fitter.widest(col, m_data, 0, Rows(), 0) + kCellPadding);
 }
 
 // ---- Rows and cells ----
@@ -920,18 +1263,21 @@ void FlexGrid::setUserResize(bool on)
 
 void FlexGrid::Sort(int col, Qt::SortOrder order)
 {
+    if (m_fill)
+        FinishFill();
     if (col < 0 || col >= Cols() || Rows() <= m_fixedRows)
         return;
     // One kind of comparison for the whole column keeps the order consistent: numbers when
     // every filled cell reads as one, dates when every filled cell is a date, else texts.
     const int first = m_fixedRows;
     const int count = Rows() - first;
+    std::vector<QString> texts(static_cast<size_t>(count));
     std::vector<std::optional<double>> numbers(static_cast<size_t>(count));
     std::vector<std::optional<qint64>> dates(static_cast<size_t>(count));  // milliseconds since day 0
     bool allNumbers = true;
     bool allDates = true;
     for (int i = 0; i < count; ++i) {
-        const QString& text = m_data[static_cast<size_t>(first + i)].cells[static_cast<size_t>(col)];
+        const QString& text = texts[static_cast<size_t>(i)] = m_data[static_cast<size_t>(first + i)].cells.at(col);
         if (text.isEmpty())
             continue;
         if (allNumbers && !(numbers[static_cast<size_t>(i)] = readRegionalNumber(text)))
@@ -951,9 +1297,7 @@ void FlexGrid::Sort(int col, Qt::SortOrder order)
             const auto& db = dates[static_cast<size_t>(b)];
             return db.has_value() && (!da.has_value() || *da < *db);
         }
-        return QString::compare(m_data[static_cast<size_t>(first + a)].cells[static_cast<size_t>(col)],
-                                m_data[static_cast<size_t>(first + b)].cells[static_cast<size_t>(col)],
-                                Qt::CaseInsensitive) < 0;
+        return QString::compare(texts[static_cast<size_t>(a)], texts[static_cast<size_t>(b)], Qt::CaseInsensitive) < 0;
     };
     std::vector<int> order_(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
@@ -996,49 +1340,53 @@ void FlexGrid::setRedraw(bool redraw)
 
 // ---- Totals ----
 
+QString FlexGrid::totalText(const std::vector<GridRow>& rows, int from, int to, SubtotalFunction function, int totalCol,
+                           const QString& format)
+{
+    double sum = 0;
+    int numbers = 0;
+    for (int r = from; r < to; ++r) {
+        const GridRow& row = rows[static_cast<size_t>(r)];
+        if (row.totalOf != kNoTotal)
+            continue;
+        if (const auto n = readRegionalNumber(row.cells.at(totalCol))) {
+            sum += *n;
+            ++numbers;
+        }
+    }
+    if (function == SubtotalFunction::Average) {
+        if (numbers == 0)
+            return QString();
+        sum /= numbers;
+    }
+    return format.isEmpty() ? plainNumber(sum) : formatNumber(sum, format);
+}
+
+FlexGrid::GridRow FlexGrid::newTotalRow(int group, int captionCol, const QString& caption, const QString& groupText) const
+{
+    GridRow t;
+    t.cells = RowTexts(Cols());
+    t.totalOf = static_cast<qint16>(group);
+    t.cells.set(captionCol, !caption.isEmpty() ? caption
+                                                : (group == kGrandTotal ? QStringLiteral("Grand Total")
+                                                                        : QStringLiteral("Total ") + groupText));
+    return t;
+}
+
+void FlexGrid::styleTotalRow(GridRow& row, const QColor& backColor, bool bold)
+{
+    row.styles.assign(static_cast<size_t>(row.cells.size()), CellStyle {backColor, bold});
+}
+
 void FlexGrid::Subtotal(SubtotalFunction function, int groupOnCol, int totalCol, const QString& format,
                         const QColor& backColor, bool bold, const QString& caption, int captionColumn)
 {
+    if (m_fill)
+        FinishFill();
     if (totalCol < 0 || totalCol >= Cols() || groupOnCol >= Cols() || captionColumn >= Cols())
         return;
     const int group = groupOnCol < 0 ? kGrandTotal : groupOnCol;
     const int captionCol = captionColumn >= 0 ? captionColumn : (groupOnCol < 0 ? 0 : groupOnCol);
-
-    auto totalText = [&](int from, int to) {
-        double sum = 0;
-        int numbers = 0;
-        for (int r = from; r < to; ++r) {
-            const GridRow& row = m_data[static_cast<size_t>(r)];
-            if (row.totalOf != kNoTotal)
-                continue;
-            if (const auto n = readRegionalNumber(row.cells[static_cast<size_t>(totalCol)])) {
-                sum += *n;
-                ++numbers;
-            }
-        }
-        if (function == SubtotalFunction::Average) {
-            if (numbers == 0)
-                return QString();
-            sum /= numbers;
-        }
-        return format.isEmpty() ? plainNumber(sum) : formatNumber(sum, format);
-    };
-    auto newTotalRow = [&](const QString& groupText) {
-        GridRow t;
-        t.cells.resize(static_cast<size_t>(Cols()));
-        t.totalOf = group;
-        t.cells[static_cast<size_t>(captionCol)] =
-            !caption.isEmpty() ? caption
-                               : (group == kGrandTotal ? QStringLiteral("Grand Total") : QStringLiteral("Total ") + groupText);
-        return t;
-    };
-    auto styleRow = [&](GridRow& t) {
-        t.styles.assign(static_cast<size_t>(Cols()), CellStyle{});
-        for (CellStyle& s : t.styles) {
-            s.back = backColor;
-            s.bold = bold;
-        }
-    };
 
     std::vector<GridRow> out;
     out.reserve(m_data.size() + 16);
@@ -1048,9 +1396,10 @@ void FlexGrid::Subtotal(SubtotalFunction function, int groupOnCol, int totalCol,
         out.push_back(m_data[static_cast<size_t>(r)]);
     };
     auto writeTotal = [&](GridRow& t, const QString& text) {
-        t.cells[static_cast<size_t>(totalCol)] = text;
-        styleRow(t);
+        t.cells.set(totalCol, text);
+        styleTotalRow(t, backColor, bold);
     };
+    auto totalOf = [&](int from, int to) { return totalText(m_data, from, to, function, totalCol, format); };
 
     const int rows = Rows();
     int r = 0;
@@ -1061,13 +1410,13 @@ void FlexGrid::Subtotal(SubtotalFunction function, int groupOnCol, int totalCol,
         for (int i = r; i < rows; ++i)
             if (m_data[static_cast<size_t>(i)].totalOf == kGrandTotal)
                 existing = i;
-        const QString text = totalText(r, rows);
+        const QString text = totalOf(r, rows);
         for (int i = r; i < rows; ++i)
             keep(i);
         if (existing >= 0) {
             writeTotal(out[static_cast<size_t>(newIndex[static_cast<size_t>(existing)])], text);
         } else {
-            GridRow t = newTotalRow({});
+            GridRow t = newTotalRow(group, captionCol, caption, {});
             writeTotal(t, text);
             out.push_back(std::move(t));
         }
@@ -1077,12 +1426,12 @@ void FlexGrid::Subtotal(SubtotalFunction function, int groupOnCol, int totalCol,
                 keep(r++);
                 continue;
             }
-            const QString key = m_data[static_cast<size_t>(r)].cells[static_cast<size_t>(groupOnCol)];
+            const RowTexts& key = m_data[static_cast<size_t>(r)].cells;
             int end = r;
             while (end < rows && m_data[static_cast<size_t>(end)].totalOf == kNoTotal &&
-                   m_data[static_cast<size_t>(end)].cells[static_cast<size_t>(groupOnCol)] == key)
+                   m_data[static_cast<size_t>(end)].cells.equals(groupOnCol, key, groupOnCol))
                 ++end;
-            const QString text = totalText(r, end);
+            const QString text = totalOf(r, end);
             for (int i = r; i < end; ++i)
                 keep(i);
             // The group's total row, when an earlier total made one, follows the group.
@@ -1093,7 +1442,7 @@ void FlexGrid::Subtotal(SubtotalFunction function, int groupOnCol, int totalCol,
             if (existing >= 0) {
                 writeTotal(m_data[static_cast<size_t>(existing)], text);
             } else {
-                GridRow t = newTotalRow(m_data[static_cast<size_t>(r)].cells[static_cast<size_t>(captionCol)]);
+                GridRow t = newTotalRow(group, captionCol, caption, m_data[static_cast<size_t>(r)].cells.at(captionCol));
                 writeTotal(t, text);
                 out.push_back(std::move(t));
             }
@@ -1109,6 +1458,8 @@ void FlexGrid::Subtotal(SubtotalFunction function, int groupOnCol, int totalCol,
 
 void FlexGrid::SubtotalClear()
 {
+    if (m_fill)
+        FinishFill();
     std::vector<GridRow> kept;
     kept.reserve(m_data.size());
     int newCurrent = -1;
@@ -1144,6 +1495,8 @@ void FlexGrid::setOutlineBar(bool on)
 
 void FlexGrid::Outline(int level)
 {
+    if (m_fill)
+        FinishFill();
     for (GridRow& r : m_data)
         if (r.totalOf >= 0)
             r.collapsed = level <= 0;
@@ -1193,6 +1546,8 @@ int FlexGrid::outlineCol() const
 
 void FlexGrid::PrintGrid(QPrinter& printer)
 {
+    if (m_fill)
+        FinishFill();
     QPainter painter;
     if (!painter.begin(&printer))
         return;
@@ -1311,6 +1666,10 @@ void FlexGrid::onHeaderClicked(int section)
     const int col = section + m_fixedCols;
     const Qt::SortOrder order =
         m_sortCol == col && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    // The rest of a fill first; when reading it fails, the user is told and the rows read are
+    // sorted.
+    if (m_fill)
+        RunGuarded([this] { FinishFill(); });
     Sort(col, order);
 }
 
@@ -1374,12 +1733,21 @@ bool FlexGrid::rowShown(int row) const
 
 int FlexGrid::modelRowOf(int row) const
 {
+    if (m_identityRows)
+        return row >= m_fixedRows && row - m_fixedRows < m_shownCount ? row - m_fixedRows : -1;
     return row >= 0 && row < static_cast<int>(m_modelRowOf.size()) ? m_modelRowOf[static_cast<size_t>(row)] : -1;
 }
 
 int FlexGrid::gridRowOf(int modelRow) const
 {
+    if (m_identityRows)
+        return modelRow >= 0 && modelRow < m_shownCount ? modelRow + m_fixedRows : -1;
     return modelRow >= 0 && modelRow < static_cast<int>(m_shown.size()) ? m_shown[static_cast<size_t>(modelRow)] : -1;
+}
+
+int FlexGrid::shownRows() const
+{
+    return m_identityRows ? m_shownCount : static_cast<int>(m_shown.size());
 }
 
 QModelIndex FlexGrid::indexOf(int row, int col) const
@@ -1423,7 +1791,17 @@ void FlexGrid::rowsChanged()
 
 void FlexGrid::rebuildRowMap()
 {
-    m_shown.clear();
+    // While every data row is shown, grid and view rows differ by the fixed rows alone: no map.
+    bool allShown = true;
+    for (int r = m_fixedRows; r < Rows() && allShown; ++r)
+        allShown = rowShown(r);
+    std::vector<int>().swap(m_shown);
+    std::vector<int>().swap(m_modelRowOf);
+    m_mappedRows = Rows();
+    m_identityRows = allShown;
+    m_shownCount = allShown ? std::max(0, Rows() - m_fixedRows) : 0;
+    if (allShown)
+        return;
     m_shown.reserve(m_data.size());
     m_modelRowOf.assign(m_data.size(), -1);
     for (int r = m_fixedRows; r < Rows(); ++r) {
@@ -1506,7 +1884,7 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
     option.rect = corner->rect();
     option.position = QStyleOptionHeader::OnlyOneSection;
     if (m_fixedCols > 0 && m_fixedRows > 0 && Rows() > 0 && Cols() > 0) {
-        option.text = m_data[0].cells[0];
+        option.text = m_data[0].cells.at(0);
         option.textAlignment = m_columns[0].fixedAlignment;
     }
     QPainter painter(corner);

@@ -13,11 +13,19 @@
 // Filling many rows: setRedraw(false), AddItem..., setRedraw(true) (FillList does it), so the
 // view is told once. Row and column numbers are always grid numbers: hidden rows and columns
 // keep theirs, and dragged columns keep their numbers too.
+//
+// A long list fills as it is read: StreamList shows the first screenful of
+// rows at once and adds the rest in short slices between turns of the event loop, widening the
+// columns as wider texts come, while the user scrolls and chooses rows. Rows() counts the rows
+// read so far. A new fill or emptying the grid (setRows) stops the fill in progress; a sort,
+// totals and printing finish it first (FinishFill).
 #include "toolkit/MessageBox.h"
+#include "toolkit/RowTexts.h"
 
 #include <QColor>
 #include <QHash>
 #include <QStringList>
+#include <QDeadlineTimer>
 #include <QTableView>
 
 #include <functional>
@@ -26,10 +34,45 @@
 
 class QSqlQuery;
 class QPrinter;
+class QTimer;
 
 namespace shell {
 
 class FlexGridModel;
+
+// Where a row source puts its rows.
+class GridRowSink {
+public:
+    // One row of texts, the first `count` columns (the rest empty). The texts are copied.
+    virtual void addRow(const QAnyStringView* texts, int count) = 0;
+
+protected:
+    ~GridRowSink() = default;
+};
+
+// The rows of a fill, read a part at a time (FlexGrid::StreamList). Nothing it holds may keep
+// the database busy between two calls: other windows use the connection meanwhile.
+class GridRowSource {
+public:
+    virtual ~GridRowSource() = default;
+    // Hands the next rows, in order, to the sink: at least minRows of them (fewer only when no
+    // more remain, or when a reader of its own has not read them by the deadline; a deadline
+    // passed at the call waits for them), then more while the deadline has not passed, at most
+    // maxRows (0: no limit). True once the last row has been handed. Throws (db::DbError) on a
+    // failure.
+    virtual bool read(GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows) = 0;
+};
+
+// How a fill is spread over time.
+struct FillPace {
+    int firstRows = 100;          // rows shown at once (a screenful at least), unless fewer exist
+    int firstMilliseconds = 50;   // more rows read while this lasts before the grid first shows
+    int sliceMilliseconds = 25;   // each later slice, between two turns of the event loop
+    int sliceRows = 0;            // at most this many rows a slice (and beyond firstRows); 0: no limit
+    int showMilliseconds = 250;   // the rows read are shown at most this often (each showing repaints)
+};
+// Replaces the pace of every grid's fills (tests). Returns the old one.
+FillPace setFillPace(const FillPace& pace);
 
 class FlexGrid : public QTableView {
     Q_OBJECT
@@ -66,6 +109,37 @@ public:
                   const QHash<int, QString>& formats = {});
     // The same from the rows of a query, every column of a record in order (NULL is empty).
     void FillList(const QStringList& headers, QSqlQuery& query, const QHash<int, QString>& formats = {});
+
+    // Totals a fill adds below each group of consecutive rows with the same text in
+    // groupOnCol, as Subtotal would after the whole fill: one total row per group holding every
+    // total, captioned in captionCol (the group column when -1), in the colour and weight
+    // given; folded at outline level 0 (only total rows show) or open at level 1.
+    struct GroupTotal {
+        SubtotalFunction function = SubtotalFunction::Sum;
+        int col = 0;
+        QString format;
+    };
+    struct GroupTotals {
+        int groupOnCol = -1;  // -1: no totals
+        int captionCol = -1;
+        QString caption;
+        QColor backColor;
+        bool bold = false;
+        QList<GroupTotal> totals;
+        int outlineLevel = 1;
+    };
+    // The list fill from a source of rows, as FillList above, read as it is shown: the first
+    // screenful is shown before this returns and the rest is read in slices while the event
+    // loop runs.
+    void StreamList(const QStringList& headers, std::unique_ptr<GridRowSource> rows, const QHash<int, QString>& formats = {});
+    void StreamList(const QStringList& headers, std::unique_ptr<GridRowSource> rows, const QHash<int, QString>& formats,
+                  const GroupTotals& totals);
+    // True while rows of a fill are still to come.
+    bool Filling() const { return m_fill != nullptr; }
+    // Reads the rest of the fill in progress now, under the hourglass.
+    void FinishFill();
+    // Stops the fill in progress: the rows read so far stay, nothing more is read.
+    void StopFill();
 
     // ---- Columns ----
     QString ColFormat(int col) const;
@@ -152,6 +226,7 @@ signals:
     void AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
     void Click();
     void DblClick();
+    void FillFinished();  // the last row of a fill is in
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -166,18 +241,50 @@ protected:
 private:
     friend class FlexGridModel;
     friend class FlexGridDelegate;
+    struct Fill;
+    class WidthFitter;
 
     struct CellStyle {
         QColor back;
         bool bold = false;
     };
+    // The styles of a row's cells: nothing until a cell of the row is styled.
+    class RowStyles {
+    public:
+        RowStyles() = default;
+        RowStyles(const RowStyles& other) { *this = other; }
+        RowStyles(RowStyles&&) noexcept = default;
+        RowStyles& operator=(const RowStyles& other)
+        {
+            m_styles = other.m_styles ? std::make_unique<std::vector<CellStyle>>(*other.m_styles) : nullptr;
+            return *this;
+        }
+        RowStyles& operator=(RowStyles&&) noexcept = default;
+        bool empty() const { return !m_styles || m_styles->empty(); }
+        CellStyle& operator[](size_t i) { return (*m_styles)[i]; }
+        const CellStyle& operator[](size_t i) const { return (*m_styles)[i]; }
+        void resize(size_t n)
+        {
+            if (!m_styles)
+                m_styles = std::make_unique<std::vector<CellStyle>>();
+            m_styles->resize(n);
+        }
+        void assign(size_t n, const CellStyle& style)
+        {
+            resize(0);
+            m_styles->assign(n, style);
+        }
+
+    private:
+        std::unique_ptr<std::vector<CellStyle>> m_styles;
+    };
     struct GridRow {
-        std::vector<QString> cells;
-        std::vector<CellStyle> styles;  // empty until a cell of the row is styled
-        bool hidden = false;            // hidden by the window
-        bool folded = false;            // hidden by a folded outline group
-        int totalOf = -2;               // a total row: its group column, -1 for all rows
-        bool collapsed = false;         // on a total row: its group is folded
+        RowTexts cells;
+        RowStyles styles;
+        qint16 totalOf = -2;     // a total row: its group column, -1 for all rows
+        bool hidden = false;     // hidden by the window
+        bool folded = false;     // hidden by a folded outline group
+        bool collapsed = false;  // on a total row: its group is folded
     };
     struct Column {
         QString format;
@@ -192,6 +299,7 @@ private:
     bool rowShown(int row) const;
     int modelRowOf(int row) const;   // -1 when the row is not a shown data row
     int gridRowOf(int modelRow) const;
+    int shownRows() const;  // rows the view has been told of
     int modelColOf(int col) const { return col - m_fixedCols; }
     QModelIndex indexOf(int row, int col) const;
     void setCurrent(int row, int col);
@@ -199,6 +307,17 @@ private:
     // The two halves of FillList around the adding of the rows.
     void startFill(const QStringList& headers);
     void finishFill(const QHash<int, QString>& formats);
+    // A fill from a source: a slice of rows read and shown, the end of it, stopping it.
+    bool readSlice(const QDeadlineTimer& deadline, int minRows, int maxRows);
+    void fillSlice();
+    void goOnOrEnd(bool done);  // the next slice soon, or the end of the fill
+    void endFill();
+    void appendRowsToView(int firstRow);
+    // Totals of the rows [from, to) of `rows`, and a new total row.
+    static QString totalText(const std::vector<GridRow>& rows, int from, int to, SubtotalFunction function,
+                             int totalCol, const QString& format);
+    GridRow newTotalRow(int group, int captionCol, const QString& caption, const QString& groupText) const;
+    static void styleTotalRow(GridRow& row, const QColor& backColor, bool bold);
 
     // The view is told of a change of rows: at once, or at setRedraw(true).
     void rowsChanged();
@@ -218,6 +337,11 @@ private:
 
     std::vector<GridRow> m_data;
     std::vector<Column> m_columns;
+    // The rows the view shows: while every data row is (m_identityRows), the first
+    // m_shownCount data rows in order; otherwise the maps.
+    bool m_identityRows = true;
+    int m_mappedRows = 0;  // the grid rows the view's rows were last worked out over
+    int m_shownCount = 0;
     std::vector<int> m_shown;       // model row -> grid row
     std::vector<int> m_modelRowOf;  // grid row -> model row, -1 when not shown
     int m_fixedRows = 1;
@@ -238,8 +362,10 @@ private:
     bool m_settingCurrent = false;  // our own change of the current cell is under way
     bool m_pressedInside = false;
     bool m_scrollToTop = false;
-    bool m_refreshing = false;      // the view is being told of a change     // the rows were emptied: show the next ones from the top
+    bool m_refreshing = false;      // the view is being told of a change
     std::unique_ptr<FlexGridModel> m_model;
+    std::unique_ptr<Fill> m_fill;   // the fill in progress
+    QTimer* m_fillTimer = nullptr;
 };
 
 // Runs the window's handler through RunGuarded with the new row, after every change of the

@@ -7,7 +7,9 @@
 #include "purchasing/frmPurchaseOrderEntry.h"
 #include "sales/frmOrderEntry.h"
 #include "toolkit/FlexGrid.h"
+#include "toolkit/Numbers.h"
 #include "support/DocumentRecorder.h"
+#include "support/SlowFill.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -223,6 +225,70 @@ TEST_P(ItemNavigatorTest, AMoveFillsTheOpenSalesAndPurchaseLines)
     EXPECT_EQ(purchases->Rows(), 1);
     find();
     EXPECT_EQ(sales->Rows(), 0) << "emptied by Find";
+}
+
+TEST_P(ItemNavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSearchStatement)
+{
+    // Items without a name and in lower case; locations without a name, with an empty one,
+    // and one deleted.
+    const qint64 nameless = insert(s("Item"), {{"Name", QVariant()}});
+    const qint64 aardvark = insert(s("Item"), {{"Name", "aardvark"}});
+    const qint64 unnamedPlace = insert(s("Location"), {{"Name", QVariant()}});
+    const qint64 emptyPlace = insert(s("Location"), {{"Name", ""}});
+    const qint64 deletedPlace = insert(s("Location"), {{"Name", "Gone"}});
+    stock(nameless, north, 1, 0, 0);
+    stock(nameless, unnamedPlace, 2, 0, 0);
+    stock(aardvark, deletedPlace, 3, 0, 0);
+    stock(aardvark, emptyPlace, 4, 0, 0);
+    stock(aardvark, south, 0, 0, 5);
+    stock(nutA, unnamedPlace, 6, 0, 0);
+    db::exec(conn(), s("DELETE FROM Location WHERE ID = ?"), {deletedPlace});
+    // The order the navigator has always listed them in: an item without a name first on
+    // SQLite, last on PostgreSQL.
+    const QString oneStatement =
+        s("SELECT Item.ID, Location.Name, COALESCE(ItemLocation.Quantity, 0) FROM Item "
+          "LEFT JOIN ItemLocation ON ItemLocation.ItemID = Item.ID LEFT JOIN Location ON Location.ID = ItemLocation.LocationID "
+          "WHERE (COALESCE(ItemLocation.Quantity, 0) <> 0 OR COALESCE(ItemLocation.SpokenFor, 0) <> 0 "
+          "OR COALESCE(ItemLocation.OnOrder, 0) <> 0)%1 "
+          "ORDER BY LOWER(Item.Name), Item.ID, LOWER(COALESCE(Location.Name, '')), ItemLocation.LocationID");
+    const auto quantities = [](QStringList rows) {
+        // The grid writes the quantity as a plain number.
+        for (QString& row : rows) {
+            QStringList texts = row.split(QLatin1Char('|'));
+            texts.last() = shell::plainNumber(texts.last().toDouble());
+            row = texts.join(QLatin1Char('|'));
+        }
+        return rows;
+    };
+
+    testsupport::expectFillsOfOneStatement(conn(), *stockGrid(), [this] { find(); }, {11, 2, 3}, oneStatement,
+                                          {
+                                              {"every item", [] {}, {}},
+                                              {"a criterion",
+                                               [this] { control<shell::IdCombo>(w, "cmbLocation")->selectText(s("North")); },
+                                               s(" AND ItemLocation.LocationID = %1").arg(north)},
+                                          },
+                                          quantities);
+}
+
+TEST_P(ItemNavigatorTest, DuringALongFillAnItemShowsItsLinesAndANewSearchOrClearLeavesOnlyItsResult)
+{
+    testsupport::SlowFill slow(1);
+    find();
+    for (int i = 0; i < 100 && totalRowOf(bolt) < 0; ++i)
+        testsupport::turnEventLoop();
+    ASSERT_TRUE(stockGrid()->Filling());
+    stockGrid()->setRow(totalRowOf(bolt));
+    EXPECT_EQ(grid("vsfgSalesOrders")->Rows(), 2);
+    EXPECT_EQ(grid("vsfgPurchaseOrders")->Rows(), 2);
+    testsupport::letFillEnd(stockGrid());
+    EXPECT_EQ(stockGrid()->Rows(), 1 + 2 + 1 + 1 + 1 + 1 + 1);
+    EXPECT_EQ(stockGrid()->Row(), totalRowOf(bolt));
+    EXPECT_EQ(grid("vsfgSalesOrders")->Rows(), 2);
+
+    testsupport::clearAndFindAgainDuringFills(*stockGrid(), [this] { find(); }, [this] { click(w, "btnClear"); },
+                                              [this] { control<QLineEdit>(w, "txtPartNumber")->setText(s("nut")); });
+    EXPECT_EQ(testsupport::gridRows(*stockGrid(), {11}), (QStringList {QString::number(nutA), QString::number(nutB)}));
 }
 
 TEST_P(ItemNavigatorTest, DoubleClicksAskTheirPermissionAndOpen)

@@ -3,6 +3,7 @@
 #include "PurchaseFixture.h"
 
 #include "purchasing/frmPurchaseOrderNavigator.h"
+#include "support/SlowFill.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -119,6 +120,58 @@ TEST_P(PurchaseOrderNavigatorTest, ChoosingARowShowsItsLinesAndThePrintsPreviewI
     click("btnClear");
     EXPECT_EQ(control<QGroupBox>("Frame3")->title(), s("Line Items"));
     EXPECT_EQ(orders()->Rows(), 0);
+}
+
+TEST_P(PurchaseOrderNavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSearchStatement)
+{
+    // Vendors without a name, with an empty one, one deleted and one in lower case, and an
+    // order without a vendor.
+    const auto [nameless, empty, deleted, aardvark] = testsupport::addAwkwardParties(conn(), s("Vendor"));
+    const auto order = [this](const QVariant& vendor) {
+        insert(s("PurchaseOrder"), {{"VendorID", vendor}, {"Status", "Open"}, {"ShipToLocationID", home}});
+    };
+    for (const QVariant& vendor : {QVariant(nameless), QVariant(empty), QVariant(deleted), QVariant(), QVariant(aardvark),
+                                   QVariant(empty), QVariant(nameless), QVariant(bolt)})
+        order(vendor);
+    // The order the navigator has always listed them in: a missing name first on SQLite, last
+    // on PostgreSQL.
+    const QString oneStatement = s("SELECT PurchaseOrder.ID, Vendor.Name, Location.Name FROM PurchaseOrder "
+                                   "LEFT JOIN Vendor ON PurchaseOrder.VendorID = Vendor.ID "
+                                   "LEFT JOIN Location ON PurchaseOrder.ShipToLocationID = Location.ID%1 "
+                                   "ORDER BY LOWER(Vendor.Name), PurchaseOrder.ID");
+
+    testsupport::expectFillsOfOneStatement(conn(), *orders(), [this] { click("btnFind"); }, {0, 1, 8}, oneStatement,
+                                          {
+                                              {"vendors of names of their own", [] {}, {}},
+                                              {"a criterion",
+                                               [this] { control<shell::IdCombo>("cmbStatus")->selectText(s("Open")); },
+                                               s(" WHERE PurchaseOrder.Status = 'Open'")},
+                                              {"two vendors of one name",
+                                               [&] {
+                                                   click("btnClear");
+                                                   const qint64 twin = insert(s("Vendor"), {{"Name", "ACME SUPPLY"}});
+                                                   order(twin);
+                                                   order(acme);
+                                                   order(twin);
+                                               },
+                                               {}},
+                                          });
+}
+
+TEST_P(PurchaseOrderNavigatorTest, DuringALongFillARowShowsItsLinesAndANewSearchOrClearLeavesOnlyItsResult)
+{
+    testsupport::SlowFill slow(1);
+    click("btnFind");
+    ASSERT_TRUE(orders()->Filling());
+    choose(1);
+    EXPECT_EQ(column(items(), 1), (QStringList {"Widget", "Gadget"}));
+    testsupport::letFillEnd(orders());
+    EXPECT_EQ(column(orders(), 0), (QStringList {id(second), id(third), id(first)}));
+    EXPECT_EQ(column(items(), 1), (QStringList {"Widget", "Gadget"}));
+
+    testsupport::clearAndFindAgainDuringFills(*orders(), [this] { click("btnFind"); }, [this] { click("btnClear"); },
+                                              [this] { control<shell::IdCombo>("cmbVendor")->selectText(s("Bolt Co")); });
+    EXPECT_EQ(column(orders(), 0), QStringList {id(first)});
 }
 
 TEST_P(PurchaseOrderNavigatorTest, NewCopyAndDoubleClickOpenThePurchaseOrderWindow)

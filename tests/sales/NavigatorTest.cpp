@@ -9,6 +9,7 @@
 #include "sales/frmProductionEntry.h"
 #include "sales/frmProductionNavigator.h"
 #include "app/MDI.h"
+#include "support/SlowFill.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -367,6 +368,161 @@ TEST_P(NavigatorTest, ClosingTheOrderWindowSearchesAgain)
     openOrderWindow();
     w->Unload();
     EXPECT_FALSE(MainMod::g_OrderNavigatorOpen);
+}
+
+// ---- Long fills: the grid fills while the user already works with it ----
+
+TEST_P(NavigatorTest, AFindOrClearDuringALongFillLeavesExactlyTheNewResult)
+{
+    testsupport::SlowFill slow;
+    openNavigator<frmOrderNavigator>();
+    const struct {
+        const char* label;
+        std::function<void()> act;
+        QList<qint64> expected;
+    } cases[] = {
+        {"a new Find with a criterion", [this] { tickStatus(s("Open")); press("btnFind"); }, {o1, o2}},
+        {"a new Find with none", [this] { press("btnFind"); }, {o1, o6, o3, o2, o5, o4}},
+        {"Clear", [this] { press("btnClear"); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        press("btnClear");
+        press("btnFind");
+        ASSERT_TRUE(orders()->Filling());
+        EXPECT_EQ(foundIds(), (QList<qint64> {o1, o6})) << "the first rows show at once";
+        testsupport::turnEventLoop();
+        EXPECT_EQ(foundIds(), (QList<qint64> {o1, o6, o3})) << "the rest comes while the event loop runs";
+        c.act();
+        testsupport::letFillEnd(orders());
+        testsupport::turnEventLoop(10);
+        EXPECT_EQ(foundIds(), c.expected);
+        EXPECT_EQ(orders()->Rows(), c.expected.isEmpty() ? 0 : c.expected.size() + 1);
+    }
+}
+
+TEST_P(NavigatorTest, ARowChosenBeforeTheFillEndsShowsItsLines)
+{
+    testsupport::SlowFill slow(3);
+    openNavigator<frmOrderNavigator>();
+    press("btnFind");
+    ASSERT_TRUE(orders()->Filling());
+    const int r = rowOf(o6);
+    ASSERT_GT(r, 0);
+    orders()->setRow(r);
+    EXPECT_EQ(navControl<QGroupBox>("fraLineItems")->title(), QStringLiteral("Order %1 Line Items").arg(o6));
+    ASSERT_EQ(lines()->Rows(), 2);
+    EXPECT_EQ(lines()->TextMatrix(1, 1), s("Desk"));
+
+    testsupport::letFillEnd(orders());
+    EXPECT_EQ(foundIds(), (QList<qint64> {o1, o6, o3, o2, o5, o4}));
+    EXPECT_EQ(orders()->Row(), r) << "the chosen row stays chosen";
+    EXPECT_EQ(lines()->TextMatrix(1, 1), s("Desk")) << "the rest of the fill leaves the lines alone";
+
+    // A header click during a fill sorts every row, not those read so far.
+    press("btnFind");
+    ASSERT_TRUE(orders()->Filling());
+    orders()->Sort(0, Qt::DescendingOrder);
+    EXPECT_FALSE(orders()->Filling());
+    EXPECT_EQ(foundIds(), (QList<qint64> {o6, o5, o4, o3, o2, o1}));
+}
+
+TEST_P(NavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSearchStatement)
+{
+    // Customers without a name, with an empty one, one deleted and one in lower case; orders
+    // without a customer or a PO number, or with an empty one.
+    const auto [nameless, empty, deleted, aardvark] = testsupport::addAwkwardParties(conn(), s("Customer"));
+    const auto order = [this](const QVariant& customer, const QVariant& po) {
+        insert(s("Orders"), {{"CustomerID", customer}, {"OrderNumber", po}, {"Status", "Open"}});
+    };
+    order(nameless, "N1");
+    order(nameless, QVariant());
+    order(empty, "E1");
+    order(deleted, "G1");
+    order(db::nullInt(), "X");
+    order(aardvark, QVariant());
+    order(aardvark, "");
+    order(aardvark, "a");
+    order(alpha, QVariant());
+    // The order the navigator has always listed them in.
+    const QString oneStatement =
+        s("SELECT o.ID, o.OrderNumber, c.Name FROM Orders o LEFT JOIN Customer c ON c.ID = o.CustomerID%1 "
+          "ORDER BY CASE WHEN c.ID IS NULL THEN 0 ELSE 1 END, LOWER(c.Name), "
+          "CASE WHEN o.OrderNumber IS NULL THEN 0 ELSE 1 END, o.OrderNumber, o.ID");
+
+    openNavigator<frmOrderNavigator>();
+    testsupport::expectFillsOfOneStatement(conn(), *orders(), [this] { press("btnFind"); }, {0, 1, 2}, oneStatement,
+                                          {
+                                              {"customers of names of their own", [] {}, {}},
+                                              {"a criterion", [this] { tickStatus(s("Open")); },
+                                               s(" WHERE o.Status = 'Open'")},
+                                              {"two customers of one name",
+                                               [this, &order] {
+                                                   press("btnClear");
+                                                   const qint64 twin = insert(s("Customer"), {{"Name", "ALPHA INC"}});
+                                                   order(twin, "A120");
+                                                   order(twin, "A0");
+                                                   order(twin, QVariant());
+                                               },
+                                               {}},
+                                          });
+}
+
+TEST_P(NavigatorTest, ExitDuringAFillReadsNothingMore)
+{
+    testsupport::SlowFill slow;
+    openNavigator<frmOrderNavigator>();
+    press("btnFind");
+    ASSERT_TRUE(orders()->Filling());
+    press("btnExit");
+    int statements = 0;
+    const db::StatementHook previous = db::setStatementHook([&statements](const QString&) { ++statements; });
+    testsupport::turnEventLoop(10);
+    db::setStatementHook(previous);
+    EXPECT_EQ(statements, 0);
+    EXPECT_EQ(shell::findWindow<frmOrderNavigator>(), nullptr);
+    EXPECT_FALSE(MainMod::g_OrderNavigatorOpen);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_P(NavigatorTest, SavesDuringAFillAreNeitherHeldUpNorLost)
+{
+    // A database as set-up makes it; another workstation with little patience for locks.
+    if (engine() == db::Engine::SQLite)
+        db::exec(conn(), s("PRAGMA journal_mode = WAL"));
+    QSqlDatabase other = database().openSecond(s("otherWorkstation"));
+    if (engine() == db::Engine::SQLite)
+        db::exec(other, s("PRAGMA busy_timeout = 300"));
+    else
+        db::exec(other, s("SET lock_timeout = 300"));
+
+    testsupport::SlowFill slow;
+    openNavigator<frmOrderNavigator>();
+    press("btnFind");
+    ASSERT_TRUE(orders()->Filling());
+    testsupport::turnEventLoop();
+
+    // Another workstation saves while the fill runs, then a window of this program saves.
+    {
+        db::Transaction tx(other, db::Transaction::Lock::Immediate);
+        db::exec(other, s("UPDATE Orders SET Status = 'Void' WHERE ID = ?"), {o5});
+        tx.commit();
+    }
+    testsupport::turnEventLoop();
+    {
+        db::Transaction tx(conn(), db::Transaction::Lock::Immediate);
+        db::exec(conn(), s("UPDATE Orders SET Total = 99 WHERE ID = ?"), {o4});
+        tx.commit();
+    }
+    EXPECT_EQ(db::scalar(other, s("SELECT Total FROM Orders WHERE ID = ?"), {o4}).toDouble(), 99.0) << "committed";
+
+    testsupport::letFillEnd(orders());
+    EXPECT_EQ(foundIds(), (QList<qint64> {o1, o6, o3, o2, o5, o4})) << "every order once";
+    EXPECT_TRUE(messages.empty());
+    press("btnFind");
+    testsupport::letFillEnd(orders());
+    EXPECT_EQ(orders()->TextMatrix(rowOf(o5), 5), s("Void")) << "the saves are kept";
+    EXPECT_EQ(orders()->TextMatrix(rowOf(o4), 6), s("99"));
 }
 
 // ---- The production navigator ----

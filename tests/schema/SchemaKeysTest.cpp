@@ -155,6 +155,22 @@ TEST_P(UpgradeTest, ADatabaseOfTheKeyedSchemaGetsTheCustomerOrderIndex)
     EXPECT_EQ(schema::upgradeSchema(conn()), schema::kVersion);
 }
 
+TEST_P(UpgradeTest, ADatabaseOfTheCustomerOrderSchemaGetsTheNavigatorsIndexes)
+{
+    schema::createSchema(conn());
+    const qint64 indexesMade = indexCount();
+    db::exec(conn(), QStringLiteral("INSERT INTO Customer (Name) VALUES (?)"), {QStringLiteral("Acme")});
+    db::exec(conn(), QStringLiteral("INSERT INTO Orders (CustomerID, OrderNumber) VALUES (?, ?)"), {qint64(1), QStringLiteral("PO-1")});
+    for (const char* index : {"IX_Orders_5", "IX_Vendor_2", "IX_Item_3"})
+        db::exec(conn(), QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+    db::exec(conn(), QStringLiteral("UPDATE SchemaVersion SET Version = ?"), {3});
+
+    EXPECT_EQ(schema::upgradeSchema(conn()), 3);
+    EXPECT_EQ(schema::storedVersion(conn()), schema::kVersion);
+    EXPECT_EQ(indexCount(), indexesMade);
+    EXPECT_EQ(count(conn(), QStringLiteral("Orders")), 1);
+}
+
 TEST_P(UpgradeTest, DuplicatesAreRefusedNamingTheTableAndNothingChanges)
 {
     createFirstSchema();

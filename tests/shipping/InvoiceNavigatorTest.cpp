@@ -3,6 +3,7 @@
 #include "ShippingFixture.h"
 
 #include "shipping/frmInvoiceNavigator.h"
+#include "support/SlowFill.h"
 
 #include <QGroupBox>
 
@@ -139,6 +140,57 @@ TEST_P(InvoiceNavigatorTest, ChoosingAnInvoiceListsItsPaymentsUnderItsCaption)
     EXPECT_EQ(payments()->Rows(), 0);
     EXPECT_EQ(frame->title(), s("Invoice %1 Payments").arg(acmeEarly));
     EXPECT_FALSE(at<QCheckBox>("chkDate")->isChecked());
+}
+
+TEST_P(InvoiceNavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSearchStatement)
+{
+    // Customers without a name, with an empty one, one deleted and one in lower case, and an
+    // invoice without a customer.
+    const auto [nameless, empty, deleted, aardvark] = testsupport::addAwkwardParties(conn(), s("Customer"));
+    const auto invoice = [this](const QVariant& customer) {
+        insertRow(s("Invoice"), {{"CustomerID", customer}, {"InvoiceDate", QDate(2025, 5, 1)}});
+    };
+    for (const QVariant& customer : {QVariant(nameless), QVariant(empty), QVariant(deleted), QVariant(), QVariant(aardvark),
+                                     QVariant(empty), QVariant(aardvark), QVariant(bolt)})
+        invoice(customer);
+    const QString oneStatement = s("SELECT i.ID, c.Name FROM Invoice i LEFT JOIN Customer c ON c.ID = i.CustomerID%1 "
+                                   "ORDER BY LOWER(COALESCE(c.Name, '')), i.ID");
+
+    testsupport::expectFillsOfOneStatement(conn(), *invoices(), [this] { press("btnFind"); }, {0, 1}, oneStatement,
+                                          {
+                                              {"customers of names of their own", [] {}, {}},
+                                              {"a criterion",
+                                               [this] {
+                                                   at<QCheckBox>("chkDate")->setChecked(true);
+                                                   at<QDateEdit>("dtStartDate")->setDate(QDate(2025, 5, 1));
+                                                   at<QDateEdit>("dtEndDate")->setDate(QDate(2025, 5, 2));
+                                               },
+                                               s(" WHERE i.InvoiceDate >= '2025-05-01' AND i.InvoiceDate < '2025-05-03'")},
+                                              {"two customers of one name",
+                                               [&] {
+                                                   at<QCheckBox>("chkDate")->setChecked(false);
+                                                   const qint64 twin = insertRow(s("Customer"), {{"Name", s("ACME CORP")}});
+                                                   invoice(twin);
+                                                   invoice(acme);
+                                               },
+                                               {}},
+                                          });
+}
+
+TEST_P(InvoiceNavigatorTest, DuringALongFillARowShowsItsPaymentsAndANewSearchOrClearLeavesOnlyItsResult)
+{
+    testsupport::SlowFill slow(1);
+    press("btnFind");
+    ASSERT_TRUE(invoices()->Filling());
+    invoices()->setRow(1);
+    EXPECT_EQ(colTexts(payments(), 0), (QStringList {id(pay1), id(pay2)}));
+    testsupport::letFillEnd(invoices());
+    EXPECT_EQ(colTexts(invoices(), 0), (QStringList {id(acmeLate), id(acmeEarly), id(boltInvoice)}));
+    EXPECT_EQ(payments()->Rows(), 3);
+
+    testsupport::clearAndFindAgainDuringFills(*invoices(), [this] { press("btnFind"); }, [this] { press("btnClear"); },
+                                              [this] { at<shell::IdCombo>("cmbCustomer")->setListIndex(1); });
+    EXPECT_EQ(colTexts(invoices(), 0), QStringList {id(boltInvoice)});
 }
 
 TEST_P(InvoiceNavigatorTest, DeletePaymentAsksPermissionSelectionAndConfirmation)

@@ -3,6 +3,7 @@
 #include "ShippingFixture.h"
 
 #include "shipping/frmShipmentNavigator.h"
+#include "support/SlowFill.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -165,6 +166,69 @@ TEST_P(ShipmentNavigatorTest, ChoosingARowListsItsLinesAtTheCurrentPrice)
     shipments()->setRow(3);
     EXPECT_EQ(lines()->Rows(), 2);
     EXPECT_EQ(lines()->TextMatrix(1, 3), s("Cap"));
+}
+
+TEST_P(ShipmentNavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSearchStatement)
+{
+    // Customers without a name, with an empty one, one deleted and one in lower case;
+    // shipments without a customer or an order, orders without a number or with an empty one,
+    // a shipment with two invoices.
+    const auto [nameless, empty, deleted, aardvark] = testsupport::addAwkwardParties(conn(), s("Customer"));
+    const auto shipment = [this](const QVariant& customer, const QVariant& order) {
+        return insertRow(s("Shipment"), {{"CustomerID", customer}, {"OrderID", order}});
+    };
+    const auto orderOf = [this, aardvark](const QVariant& number) {
+        return addOrder(aardvark, QString(), {}, {{"OrderNumber", number}});
+    };
+    shipment(nameless, orderB);
+    shipment(empty, orderA);
+    shipment(empty, QVariant());
+    shipment(deleted, orderA);
+    shipment(QVariant(), orderB);
+    shipment(aardvark, orderOf(QVariant()));
+    shipment(aardvark, orderOf(s("")));
+    shipment(aardvark, orderOf(s("a")));
+    shipment(acme, QVariant());
+    insertRow(s("Invoice"), {{"ShipmentID", first}, {"OrderID", orderA}, {"CustomerID", acme}});
+    // The order the navigator has always listed them in.
+    const QString oneStatement =
+        s("SELECT s.ID, i.ID FROM Shipment s LEFT JOIN Orders o ON o.ID = s.OrderID "
+          "LEFT JOIN Invoice i ON i.ShipmentID = s.ID LEFT JOIN Customer c ON c.ID = s.CustomerID%1 "
+          "ORDER BY LOWER(COALESCE(c.Name, '')), COALESCE(o.OrderNumber, ''), s.ID, COALESCE(i.ID, 0)");
+
+    testsupport::expectFillsOfOneStatement(conn(), *shipments(), [this] { find(); }, {2, 7}, oneStatement,
+                                          {
+                                              {"customers of names of their own", [] {}, {}},
+                                              {"a criterion",
+                                               [this] { navControl<shell::IdCombo>("cmbCustomer")->setListIndex(0); },
+                                               s(" WHERE s.CustomerID = %1").arg(acme)},
+                                              {"two customers of one name",
+                                               [&] {
+                                                   navControl<shell::IdCombo>("cmbCustomer")->setListIndex(-1);
+                                                   const qint64 twin = insertRow(s("Customer"), {{"Name", s("ACME CORP")}});
+                                                   shipment(twin, addOrder(twin, s("A0"), {}));
+                                                   shipment(twin, addOrder(twin, s("B"), {}));
+                                                   shipment(twin, QVariant());
+                                               },
+                                               {}},
+                                          });
+}
+
+TEST_P(ShipmentNavigatorTest, DuringALongFillARowShowsItsLinesAndANewSearchOrClearLeavesOnlyItsResult)
+{
+    testsupport::SlowFill slow(1);
+    find();
+    ASSERT_TRUE(shipments()->Filling());
+    shipments()->setRow(1);
+    EXPECT_EQ(lines()->Rows(), 3) << "the first shipment's two lines";
+    testsupport::letFillEnd(shipments());
+    EXPECT_EQ(foundIds(), (QStringList {QString::number(first), QString::number(second), QString::number(third)}));
+    EXPECT_EQ(shipments()->Row(), 1);
+    EXPECT_EQ(lines()->Rows(), 3);
+
+    testsupport::clearAndFindAgainDuringFills(*shipments(), [this] { find(); }, [this] { navClick("btnClear"); },
+                                              [this] { navControl<QLineEdit>("txtOrderNumber")->setText(s("B-")); });
+    EXPECT_EQ(foundIds(), QStringList {QString::number(third)});
 }
 
 TEST_P(ShipmentNavigatorTest, PrintButtonsAskThePermissionFirstThenTheRow)

@@ -47,6 +47,8 @@ std::unique_ptr<TestDatabase> TestDatabase::create(db::Engine engine, bool withS
         t->m_connectionString = QStringLiteral("Driver=SQLite;Database=%1").arg(file);
         t->m_db = db::openConnection(db::parseConnectionString(t->m_connectionString), connName,
                                      db::OpenMode::CreateIfMissing);
+        // Kept as set-up keeps a database: with the write-ahead log.
+        db::exec(t->m_db, QStringLiteral("PRAGMA journal_mode = WAL"));
         db::exec(t->m_db, QStringLiteral("PRAGMA synchronous = OFF"));
     } else {
         const QString server = postgresServer();

@@ -2,6 +2,7 @@
 // edit hooks, current-cell and double-click events, totals and the outline.
 #include "toolkit/FlexGrid.h"
 #include "support/QtText.h"
+#include "support/ShownGrid.h"
 #include "toolkit/Numbers.h"
 #include "support/TestDatabase.h"
 
@@ -24,16 +25,8 @@ using testsupport::s;
 
 namespace {
 
-class FlexGridTest : public ::testing::Test {
+class FlexGridTest : public testsupport::ShownGridTest {
 protected:
-    void SetUp() override
-    {
-        grid = std::make_unique<FlexGrid>();
-        grid->resize(700, 400);
-        grid->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
-    }
-
     // The texts of one column, data rows top to bottom.
     QStringList column(int col) const
     {
@@ -65,7 +58,6 @@ protected:
                                                           {s("alpha2"), QString(), QString()}});
     }
 
-    std::unique_ptr<FlexGrid> grid;
 };
 
 }  // namespace

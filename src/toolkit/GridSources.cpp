@@ -1,0 +1,509 @@
+#include "toolkit/GridSources.h"
+
+#include "toolkit/Numbers.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+
+namespace shell {
+
+namespace {
+
+// A first page slower than this is a statement that costs much before its first row (the
+// database sorts the whole result): the rest is read in one page, not in many costly ones.
+constexpr double kCostlyStartMilliseconds = 150;
+// The smallest page read while the slice has time left.
+constexpr int kSmallestPage = 256;
+// A page lasts at least this many times a statement's start.
+constexpr double kStartsPerPage = 9;
+// Distinct texts remembered per column.
+constexpr int kRemembered = 4096;
+
+// A character of a text; for UTF-8, the byte.
+char16_t charAt(QLatin1StringView text, qsizetype i)
+{
+    return static_cast<unsigned char>(text.data()[i]);
+}
+char16_t charAt(QUtf8StringView text, qsizetype i)
+{
+    return static_cast<unsigned char>(text.data()[i]);
+}
+char16_t charAt(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+
+// An ISO date alone ("2024-01-05", as SQLite gives a date column back) in the short form
+// valueText gives it ("1/5/2024"), written into `out`; 0 for any other text (valueText then
+// decides, for a time of day, an invalid date or a year before 1000).
+int writeShortDate(QAnyStringView text, char* out)
+{
+    return text.visit([out](auto view) {
+        if (view.size() != 10 || charAt(view, 4) != u'-' || charAt(view, 7) != u'-')
+            return 0;
+        int parts[3] = {0, 0, 0};
+        const int starts[3] = {0, 5, 8};
+        const int lengths[3] = {4, 2, 2};
+        for (int p = 0; p < 3; ++p)
+            for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+                const char16_t c = charAt(view, i);
+                if (c < u'0' || c > u'9')
+                    return 0;
+                parts[p] = parts[p] * 10 + (c - u'0');
+            }
+        const int year = parts[0];
+        if (year < 1000 || !QDate::isValid(year, parts[1], parts[2]))
+            return 0;
+        int n = 0;
+        const auto put = [&](int value) {
+            if (value >= 10)
+                out[n++] = char('0' + value / 10);
+            out[n++] = char('0' + value % 10);
+        };
+        put(parts[1]);
+        out[n++] = '/';
+        put(parts[2]);
+        out[n++] = '/';
+        for (int i = 0; i < 4; ++i)
+            out[n++] = char(charAt(view, i));
+        return n;
+    });
+}
+
+}  // namespace
+
+QAnyStringView CellTexts::text(const db::RowView& row, int i)
+{
+    if (m_columns.size() < size_t(row.columns()))
+        m_columns.resize(size_t(row.columns()));
+    Column& column = m_columns[size_t(i)];
+    switch (row.type(i)) {
+    case db::RowView::Type::Null:
+        return {};
+    case db::RowView::Type::Integer: {
+        const auto written = std::to_chars(column.digits.data(), column.digits.data() + column.digits.size(), row.integer(i));
+        return QLatin1StringView(column.digits.data(), written.ptr - column.digits.data());
+    }
+    case db::RowView::Type::Real:
+        column.made = plainNumber(row.real(i));
+        return column.made;
+    case db::RowView::Type::Text: {
+        // Texts as stored, but for numbers kept as text and the dates of a date column, which
+        // are converted as valueText does (each distinct one once).
+        const int type = row.columnType(i).id();
+        const bool number = type == QMetaType::Double || type == QMetaType::Float;
+        const bool date = type == QMetaType::QDate || type == QMetaType::QDateTime;
+        const QAnyStringView text = row.text(i);
+        if (!number && !date)
+            return text;
+        if (date)
+            if (const int n = writeShortDate(text, column.digits.data()))
+                return QLatin1StringView(column.digits.data(), n);
+        const QString raw = text.toString();
+        if (auto found = column.seen.constFind(raw); found != column.seen.cend())
+            return *found;
+        column.made = valueText(raw, row.columnType(i));
+        if (column.seen.size() < kRemembered)
+            column.seen.insert(raw, column.made);
+        return column.made;
+    }
+    default:
+        column.made = valueText(row.value(i), row.columnType(i));
+        return column.made;
+    }
+}
+
+void RowCells::join(int col, std::initializer_list<QAnyStringView> parts)
+{
+    // One byte a character while every part allows it (ASCII or Latin-1), else a text made.
+    QByteArray& joined = m_joined[size_t(col)];
+    joined.clear();
+    for (const QAnyStringView& part : parts) {
+        const bool latin1 = part.visit([&joined](auto view) {
+            using View = decltype(view);
+            if constexpr (std::is_same_v<View, QStringView>) {
+                for (const QChar c : view)
+                    if (c.unicode() > 0x7F)
+                        return false;
+                for (const QChar c : view)
+                    joined.append(char(c.unicode()));
+            } else {
+                for (const char c : view)
+                    if (static_cast<unsigned char>(c) > 0x7F)
+                        return false;
+                joined.append(view.data(), view.size());
+            }
+            return true;
+        });
+        if (!latin1) {
+            QString text;
+            for (const QAnyStringView& p : parts)
+                text += p.toString();
+            make(col, std::move(text));
+            return;
+        }
+    }
+    m_views[size_t(col)] = QLatin1StringView(joined.constData(), joined.size());
+}
+
+// The rest of a keyed statement's rows, read by a thread of its own on a connection of its
+// own, as cell texts in batches; the grid takes them as it asks for them. At most a few
+// batches wait, so that the reader never holds much more than the grid is about to take.
+class PagedRows::Reader {
+public:
+    Reader(db::KeyedPages pages, db::ConnectionTwin twin, int columns, int pageRows, Texts texts, RowCells& cells)
+        : m_pages(std::move(pages)), m_twin(std::move(twin)), m_columns(columns), m_pageRows(pageRows),
+          m_textsOf(std::move(texts)), m_cells(cells)
+    {
+        m_thread = std::thread([this] { run(); });
+    }
+
+    ~Reader()
+    {
+        // Interrupted again until it ends: a statement that starts just after an interruption
+        // is not stopped by it.
+        std::unique_lock lock(m_mutex);
+        m_stop = true;
+        while (!m_finished) {
+            if (m_interrupter)
+                m_interrupter->interrupt();
+            m_changed.notify_all();
+            m_changed.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_finished; });
+        }
+        lock.unlock();
+        m_thread.join();
+    }
+
+    // The reader could not open its connection (the server takes no more, say): it read
+    // nothing, and the rows are read on the window's connection instead.
+    struct Unopened {};
+
+    // As PagedRows::read: at least minRows while the deadline lasts, or until they come when
+    // it had passed at the call; at most maxRows (0: no limit). True once every row is handed.
+    // Throws Unopened, or what failed the reading.
+    bool hand(GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows)
+    {
+        const bool patient = deadline.hasExpired();
+        int handed = 0;
+        std::vector<QAnyStringView> views(static_cast<size_t>(m_columns));
+        for (;;) {
+            while (m_pos < m_current.rows) {
+                if (maxRows > 0 && handed >= maxRows)
+                    return false;
+                const qsizetype* ends = m_current.ends.data() + qsizetype(m_pos) * m_columns;
+                qsizetype start = m_pos == 0 ? 0 : ends[-1];
+                for (int c = 0; c < m_columns; ++c) {
+                    views[size_t(c)] = QStringView(m_current.texts).mid(start, ends[c] - start);
+                    start = ends[c];
+                }
+                sink.addRow(views.data(), m_columns);
+                ++m_pos;
+                ++handed;
+                if (handed >= minRows && deadline.hasExpired())
+                    return false;
+            }
+            std::unique_lock lock(m_mutex);
+            if (!m_ready.empty()) {
+                m_current = std::move(m_ready.front());
+                m_ready.pop_front();
+                m_pos = 0;
+                lock.unlock();
+                m_changed.notify_all();
+                continue;
+            }
+            if (m_finished) {
+                if (m_unopened)
+                    throw Unopened();
+                if (m_error)
+                    std::rethrow_exception(std::exchange(m_error, nullptr));
+                return true;
+            }
+            if (handed >= minRows)
+                return false;
+            const auto arrived = [this] { return !m_ready.empty() || m_finished; };
+            if (patient || deadline.isForever())
+                m_changed.wait(lock, arrived);
+            else if (!m_changed.wait_for(lock, std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0)), arrived))
+                return false;
+        }
+    }
+
+private:
+    // Rows of cell texts, one text after another.
+    struct Batch {
+        QString texts;
+        std::vector<qsizetype> ends;  // the end of each cell's text, row after row
+        int rows = 0;
+    };
+    struct Stopped {};
+
+    void run()
+    {
+        static std::atomic<int> readers {0};
+        const QString name = QStringLiteral("grid reader %1").arg(++readers);
+        db::leaveOutOfStatementHook();
+        {
+            QSqlDatabase connection;
+            try {
+                connection = m_twin.open(name);
+            } catch (const db::DbError&) {
+                std::lock_guard lock(m_mutex);
+                m_unopened = true;
+            }
+            if (connection.isOpen()) {
+                try {
+                    {
+                        std::lock_guard lock(m_mutex);
+                        m_interrupter = std::make_unique<db::Interrupter>(connection);
+                    }
+                    m_pages.readOn(connection, db::Fetch::Streamed);
+                    readAll();
+                } catch (...) {
+                    record(std::current_exception());
+                }
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_interrupter.reset();
+                }
+                m_pages.readOn(QSqlDatabase(), db::Fetch::Whole);
+            }
+        }
+        db::closeConnection(name);
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_changed.notify_all();
+    }
+
+    void readAll()
+    {
+        Batch batch;
+        QElapsedTimer since;
+        since.start();
+        const auto pass = [&] {
+            if (batch.rows == 0)
+                return;
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_stop || m_ready.size() < kWaitingBatches; });
+            if (m_stop)
+                throw Stopped();
+            m_ready.push_back(std::exchange(batch, Batch()));
+            lock.unlock();
+            m_changed.notify_all();
+            since.restart();
+        };
+        try {
+            while (!m_stop && !m_pages.atEnd()) {
+                m_pages.next(m_pageRows, [&](const db::RowView& row) {
+                    m_textsOf(row, m_cells);
+                    append(batch, m_cells);
+                    if (batch.rows >= kBatchRows || since.hasExpired(kBatchMilliseconds))
+                        pass();
+                });
+                pass();
+            }
+        } catch (const Stopped&) {
+        } catch (const db::DbError&) {
+            // The rows read before the failure are shown too.
+            if (batch.rows > 0) {
+                std::lock_guard lock(m_mutex);
+                m_ready.push_back(std::move(batch));
+            }
+            throw;
+        }
+    }
+
+    // A failure of the reading, but for the one that stopping it causes.
+    void record(std::exception_ptr error)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_stop && !m_error)
+            m_error = std::move(error);
+    }
+
+    static void append(Batch& batch, const RowCells& cells)
+    {
+        for (int c = 0; c < cells.size(); ++c) {
+            cells.data()[c].visit([&batch](auto view) {
+                using View = decltype(view);
+                if constexpr (std::is_same_v<View, QStringView>) {
+                    batch.texts.append(view.data(), view.size());
+                } else if constexpr (std::is_same_v<View, QLatin1StringView>) {
+                    batch.texts.append(view);
+                } else {
+                    const bool ascii = std::all_of(view.data(), view.data() + view.size(),
+                                                   [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+                    if (ascii)
+                        batch.texts.append(QLatin1StringView(view.data(), view.size()));
+                    else
+                        batch.texts.append(QString::fromUtf8(view.data(), view.size()));
+                }
+            });
+            batch.ends.push_back(batch.texts.size());
+        }
+        ++batch.rows;
+    }
+
+    static constexpr int kBatchRows = 2048;
+    static constexpr int kBatchMilliseconds = 20;
+    static constexpr size_t kWaitingBatches = 16;
+
+    db::KeyedPages m_pages;
+    db::ConnectionTwin m_twin;
+    const int m_columns;
+    const int m_pageRows;
+    Texts m_textsOf;
+    RowCells& m_cells;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Batch> m_ready;
+    std::atomic<bool> m_stop = false;
+    bool m_finished = false;
+    bool m_unopened = false;
+    std::exception_ptr m_error;
+    std::unique_ptr<db::Interrupter> m_interrupter;
+    std::thread m_thread;
+
+    // The grid's side: the batch it takes rows from.
+    Batch m_current;
+    int m_pos = 0;
+};
+
+PagedRows::PagedRows(db::KeyedPages pages, int columns, Texts texts)
+    : m_pages(std::move(pages)), m_cells(columns), m_textsOf(std::move(texts))
+{
+}
+
+PagedRows::PagedRows(db::KeyedPages pages, int columns) : m_pages(std::move(pages)), m_cells(columns)
+{
+    m_textsOf = [this](const db::RowView& row, RowCells& cells) {
+        for (int i = 0; i < cells.size(); ++i)
+            cells.view(i, m_texts.text(row, i));
+    };
+}
+
+PagedRows::~PagedRows()
+{
+    m_reader.reset();
+}
+
+bool PagedRows::startReader(int pageRows)
+{
+    std::optional<db::ConnectionTwin> twin;
+    try {
+        twin = db::ConnectionTwin::of(m_pages.database());
+    } catch (const db::DbError&) {
+        // The rest is read here, as without a second connection.
+    }
+    if (!twin) {
+        m_noReader = true;
+        return false;
+    }
+    m_reader = std::make_unique<Reader>(m_pages, std::move(*twin), m_cells.size(), pageRows, m_textsOf, m_cells);
+    return true;
+}
+
+bool PagedRows::read(GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows)
+{
+    if (m_reader) {
+        try {
+            return m_reader->hand(sink, deadline, minRows, maxRows);
+        } catch (const Reader::Unopened&) {
+            m_reader.reset();
+            m_noReader = true;
+        }
+    }
+    int handed = 0;
+    while (!m_pages.atEnd()) {
+        // As many rows as the time left allows at the pace of the pages so far (no fewer than
+        // asked for, none beyond the first page's when none has been read yet), and enough that
+        // a statement's start (its planning, its trips to the server) is a small part of its page.
+        int limit = 0;  // every row left
+        if (deadline.isForever() && maxRows == 0) {
+            // No hurry: the rest in one statement.
+        } else if (!m_started) {
+            limit = std::max(minRows - handed, 1);
+        } else if (!m_costlyStart) {
+            const double left = static_cast<double>(std::max<qint64>(deadline.remainingTime(), 1));
+            const double pageMs = std::max(left, kStartsPerPage * m_startMs);
+            limit = m_msPerRow > 0 ? static_cast<int>(std::min(pageMs / m_msPerRow, 1e6)) : kSmallestPage;
+            limit = std::max({limit, kSmallestPage, minRows - handed});
+        }
+        if (maxRows > 0) {
+            if (handed >= maxRows)
+                return false;
+            limit = limit == 0 ? maxRows - handed : std::min(limit, maxRows - handed);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        int rows = 0;
+        const bool more = m_pages.next(limit, [&](const db::RowView& row) {
+            m_textsOf(row, m_cells);
+            sink.addRow(m_cells.data(), m_cells.size());
+            ++rows;
+        });
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        if (!m_started) {
+            // The first page is short: its time is mostly the statement's start.
+            m_started = true;
+            m_startMs = ms;
+            m_costlyStart = ms > kCostlyStartMilliseconds;
+            m_msPerRow = ms / std::max(rows, 1);
+        } else if (rows >= kSmallestPage) {
+            // The pace of a page worth measuring, without its start.
+            m_msPerRow = std::max(ms - m_startMs, ms / 2) / rows;
+        }
+        handed += rows;
+        if (!more)
+            return true;
+        // A grid's fill (not a reading of the whole at once) reads the rest in a reader of its
+        // own, in pages as long as the grid's slices (a statement each when unlimited).
+        const bool fill = !(deadline.isForever() && maxRows == 0);
+        if (fill && !m_noReader && startReader(maxRows)) {
+            if (maxRows > 0 && handed >= maxRows)
+                return false;
+            try {
+                return m_reader->hand(sink, deadline, std::max(minRows - handed, 0), maxRows > 0 ? maxRows - handed : 0);
+            } catch (const Reader::Unopened&) {
+                m_reader.reset();
+                m_noReader = true;
+            }
+        }
+        if (handed >= minRows && (deadline.hasExpired() || (maxRows > 0 && handed >= maxRows)))
+            return false;
+    }
+    return true;
+}
+
+QList<QStringList> readAll(GridRowSource& source)
+{
+    struct Texts : GridRowSink {
+        void addRow(const QAnyStringView* texts, int count) override
+        {
+            QStringList row;
+            row.reserve(count);
+            for (int i = 0; i < count; ++i)
+                row << texts[i].toString();
+            rows << row;
+        }
+        QList<QStringList> rows;
+    } sink;
+    while (!source.read(sink, QDeadlineTimer(QDeadlineTimer::Forever), 0, 0)) {
+    }
+    return sink.rows;
+}
+
+}  // namespace shell

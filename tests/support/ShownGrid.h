@@ -1,0 +1,25 @@
+#pragma once
+// A grid shown on screen at a fixed size, for the tests of the grid.
+#include "toolkit/FlexGrid.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace testsupport {
+
+class ShownGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid = std::make_unique<shell::FlexGrid>();
+        grid->resize(700, 400);
+        grid->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    }
+
+    std::unique_ptr<shell::FlexGrid> grid;
+};
+
+}  // namespace testsupport
