@@ -694,9 +694,121 @@ QVariant RowView::value(int i) const
     }
 }
 
+namespace {
+
+// The connection's libpq handle, or null for another engine.
+PGconn* pgHandle(const QSqlDatabase& database)
+{
+    if (engineOf(database) != Engine::PostgreSQL || !database.driver())
+        return nullptr;
+    // Qt's driver names the type by its structure.
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
+// The statement with its '?' placeholders numbered as libpq numbers them ($1, $2 ...); quoted
+// texts and names are left as they are.
+QByteArray numberedPlaceholders(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    QChar quote;
+    int n = 0;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'?') {
+            out += u'$' + QString::number(++n);
+            continue;
+        }
+        out += c;
+    }
+    return out.toUtf8();
+}
+
+// A value in the text form the server reads for the type it infers from the statement.
+QByteArray pgText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? "true" : "false";
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(value.toDouble(), 'g', 17);
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toUtf8();
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
+    default:
+        return value.toString().toUtf8();
+    }
+}
+
+// A long result read on PostgreSQL through a cursor of the connection's own, a block of rows
+// at a time: planned for the whole result as a plain statement is, never held whole, and
+// without a result made for each row. False, with nothing read, when the server refuses the
+// cursor (a value whose type it cannot tell); the caller then streams the statement.
+bool readThroughCursor(const QSqlDatabase& database, const QString& sql, const QVariantList& params,
+                       const std::function<void(const RowView&)>& row)
+{
+    constexpr int kBlockRows = 20000;
+    PGconn* connection = pgHandle(database);
+    if (!connection)
+        return false;
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+    texts.reserve(size_t(params.size()));
+    for (const QVariant& v : params) {
+        texts.push_back(v.isNull() ? QByteArray() : pgText(v));
+        values.push_back(v.isNull() ? nullptr : texts.back().constData());
+    }
+    exec(database, QStringLiteral("BEGIN READ ONLY"));
+    try {
+        exec(database, QStringLiteral("SET LOCAL cursor_tuple_fraction TO 1"));
+        const QByteArray declare = "DECLARE grid_rows NO SCROLL CURSOR FOR " + numberedPlaceholders(sql);
+        PGresult* declared = PQexecParams(connection, declare.constData(), int(values.size()), nullptr, values.data(),
+                                          nullptr, nullptr, 0);
+        const bool ok = PQresultStatus(declared) == PGRES_COMMAND_OK;
+        PQclear(declared);
+        if (!ok) {
+            exec(database, QStringLiteral("ROLLBACK"));
+            return false;
+        }
+        const QString fetch = QStringLiteral("FETCH FORWARD %1 FROM grid_rows").arg(kBlockRows);
+        for (int rows = kBlockRows; rows == kBlockRows;) {
+            rows = 0;
+            readRows(database, fetch, {}, [&](const RowView& r) {
+                ++rows;
+                row(r);
+            });
+        }
+        exec(database, QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery rollback(database);
+        rollback.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    return true;
+}
+
+}  // namespace
+
 void readRows(const QSqlDatabase& database, const QString& sql, const QVariantList& params,
               const std::function<void(const RowView&)>& row, Fetch fetch)
 {
+    if (fetch == Fetch::Streamed && engineOf(database) == Engine::PostgreSQL) {
+        checkValues(params);
+        callStatementHook(sql);
+        if (readThroughCursor(database, sql, params, row))
+            return;
+    }
     std::unique_ptr<sqlite3_stmt, Finalizer> statement(prepareNative(database, sql, params));
     RowView view;
     if (!statement) {
@@ -787,11 +899,8 @@ QSqlDatabase ConnectionTwin::open(const QString& connectionName) const
 Interrupter::Interrupter(const QSqlDatabase& database)
 {
     m_sqlite = sqliteHandle(database);
-    if (m_sqlite || engineOf(database) != Engine::PostgreSQL || !database.driver())
-        return;
-    const QVariant handle = database.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0)
-        m_cancel = PQgetCancel(*static_cast<PGconn* const*>(handle.constData()));
+    if (PGconn* connection = m_sqlite ? nullptr : pgHandle(database))
+        m_cancel = PQgetCancel(connection);
 }
 
 Interrupter::~Interrupter()

@@ -190,11 +190,10 @@ public:
     struct Unopened {};
 
     // As PagedRows::read: at least minRows while the deadline lasts, or until they come when
-    // it had passed at the call; at most maxRows (0: no limit). True once every row is handed.
-    // Throws Unopened, or what failed the reading.
-    bool hand(GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows)
+    // `patient`; at most maxRows (0: no limit). True once every row is handed. Throws
+    // Unopened, or what failed the reading.
+    bool hand(GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows, bool patient)
     {
-        const bool patient = deadline.hasExpired();
         int handed = 0;
         std::vector<QAnyStringView> views(static_cast<size_t>(m_columns));
         for (;;) {
@@ -418,9 +417,12 @@ bool PagedRows::startReader(int pageRows)
 
 bool PagedRows::read(GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows)
 {
+    // A slice given no time at all (a pace of a row a turn) waits for the reader's rows; any
+    // other takes what the reader has while the slice lasts, so the window never waits long.
+    const bool patient = deadline.hasExpired();
     if (m_reader) {
         try {
-            return m_reader->hand(sink, deadline, minRows, maxRows);
+            return m_reader->hand(sink, deadline, minRows, maxRows, patient);
         } catch (const Reader::Unopened&) {
             m_reader.reset();
             m_noReader = true;
@@ -469,14 +471,16 @@ bool PagedRows::read(GridRowSink& sink, const QDeadlineTimer& deadline, int minR
         handed += rows;
         if (!more)
             return true;
-        // A grid's fill (not a reading of the whole at once) reads the rest in a reader of its
+        // Once the first rows asked for are in (read here, each page planned to start at once),
+        // a grid's fill (not a reading of the whole at once) reads the rest in a reader of its
         // own, in pages as long as the grid's slices (a statement each when unlimited).
         const bool fill = !(deadline.isForever() && maxRows == 0);
-        if (fill && !m_noReader && startReader(maxRows)) {
+        if (fill && handed >= minRows && !m_noReader && startReader(maxRows)) {
             if (maxRows > 0 && handed >= maxRows)
                 return false;
             try {
-                return m_reader->hand(sink, deadline, std::max(minRows - handed, 0), maxRows > 0 ? maxRows - handed : 0);
+                return m_reader->hand(sink, deadline, std::max(minRows - handed, 0), maxRows > 0 ? maxRows - handed : 0,
+                                      patient);
             } catch (const Reader::Unopened&) {
                 m_reader.reset();
                 m_noReader = true;

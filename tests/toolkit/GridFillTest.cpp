@@ -13,6 +13,7 @@
 #include "support/SlowFill.h"
 #include "support/TestDatabase.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -574,6 +575,45 @@ TEST_P(GridFillDbTest, TheReaderKeepsTheRowsBeforeAFailureAndItsStatementsOutOfT
     else  // the server may give none of the failing page's rows
         EXPECT_GE(grid.Rows() - 1, 49900) << "every page before the failing one";
     EXPECT_EQ(elsewhere.load(), 0) << "the reader's statements are its own";
+}
+
+TEST_P(GridFillDbTest, StoppingAFillStopsTheReadersStatementOnTheServer)
+{
+    db::exec(conn(), s("CREATE TABLE Sample (ID INTEGER PRIMARY KEY, Note VARCHAR(20))"));
+    db::exec(conn(), s("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                       "INSERT INTO Sample (ID, Note) SELECT i, 'row ' || i FROM n"));
+    // The first part (more than a screenful) is quick; the second keeps the database busy for
+    // minutes before its first row.
+    const QString slow = engine() == db::Engine::PostgreSQL
+                             ? s("Sample, (SELECT pg_sleep(600)) pause")
+                             : s("Sample, (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                 "WHERE i < 4000000000) SELECT COUNT(*) AS c FROM n) pause");
+    const auto readers = [] {
+        int n = 0;
+        for (const QString& name : QSqlDatabase::connectionNames())
+            n += name.startsWith(u"grid reader") ? 1 : 0;
+        return n;
+    };
+    // Slices that wait for the reader no longer than the program's do.
+    const shell::FillPace old = shell::setFillPace({2, 0, 25, 0, 0});
+    FlexGrid grid;
+    grid.StreamList({s("ID"), s("Note")}, std::make_unique<shell::PagedRows>(
+                                              db::KeyedPages(conn(), {{s("ID, Note"), s("Sample"), {}, {}, {s("ID")}},
+                                                                      {s("ID, Note"), slow, {}, {}, {s("ID")}}}),
+                                              2));
+    ASSERT_TRUE(grid.Filling());
+    for (int i = 0; i < 1000 && grid.Rows() < 301; ++i)  // the rest of the first part
+        QTest::qWait(10);
+    ASSERT_EQ(grid.Rows(), 301);
+    QTest::qWait(300);  // the reader is in its slow statement
+    EXPECT_EQ(readers(), 1);
+    QElapsedTimer stopping;
+    stopping.start();
+    grid.StopFill();
+    EXPECT_LT(stopping.elapsed(), 60000) << "the statement is interrupted, not waited for";
+    EXPECT_EQ(readers(), 0);
+    EXPECT_EQ(grid.Rows(), 301);
+    shell::setFillPace(old);
 }
 
 INSTANTIATE_DB_TEST(GridFillDbTest);
