@@ -13,6 +13,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <type_traits>
 
@@ -415,19 +416,26 @@ bool PagedRows::startReader(int pageRows)
     return true;
 }
 
+std::optional<bool> PagedRows::fromReader(GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows,
+                                          bool patient)
+{
+    try {
+        return m_reader->hand(sink, deadline, minRows, maxRows, patient);
+    } catch (const Reader::Unopened&) {
+        m_reader.reset();
+        m_noReader = true;
+        return std::nullopt;
+    }
+}
+
 bool PagedRows::read(GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows)
 {
     // A slice given no time at all (a pace of a row a turn) waits for the reader's rows; any
     // other takes what the reader has while the slice lasts, so the window never waits long.
     const bool patient = deadline.hasExpired();
-    if (m_reader) {
-        try {
-            return m_reader->hand(sink, deadline, minRows, maxRows, patient);
-        } catch (const Reader::Unopened&) {
-            m_reader.reset();
-            m_noReader = true;
-        }
-    }
+    if (m_reader)
+        if (const std::optional<bool> done = fromReader(sink, deadline, minRows, maxRows, patient))
+            return *done;
     int handed = 0;
     while (!m_pages.atEnd()) {
         // As many rows as the time left allows at the pace of the pages so far (no fewer than
@@ -478,13 +486,9 @@ bool PagedRows::read(GridRowSink& sink, const QDeadlineTimer& deadline, int minR
         if (fill && handed >= minRows && !m_noReader && startReader(maxRows)) {
             if (maxRows > 0 && handed >= maxRows)
                 return false;
-            try {
-                return m_reader->hand(sink, deadline, std::max(minRows - handed, 0), maxRows > 0 ? maxRows - handed : 0,
-                                      patient);
-            } catch (const Reader::Unopened&) {
-                m_reader.reset();
-                m_noReader = true;
-            }
+            if (const std::optional<bool> done = fromReader(sink, deadline, std::max(minRows - handed, 0),
+                                                            maxRows > 0 ? maxRows - handed : 0, patient))
+                return *done;
         }
         if (handed >= minRows && (deadline.hasExpired() || (maxRows > 0 && handed >= maxRows)))
             return false;

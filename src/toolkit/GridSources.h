@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace shell {
@@ -75,6 +76,10 @@ public:
 private:
     class Reader;
     bool startReader(int pageRows);
+    // The reader's rows, as read() hands them; none when it could not open its connection (it
+    // is then let go, and the rest is read here).
+    std::optional<bool> fromReader(GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows,
+                                   bool patient);
 
     db::KeyedPages m_pages;
     RowCells m_cells;
