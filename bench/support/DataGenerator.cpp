@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -458,6 +460,87 @@ QString postgresServer()
     return server.isEmpty() ? qEnvironmentVariable("ORDERMGMT_TEST_PG") : server;
 }
 
+// ORDERMGMT_BENCH_KEEP names a folder: the generated data is kept there (SQLite) or in a schema
+// named after it (PostgreSQL) and used again by the next run of the same scale, instead of being
+// generated afresh. Empty when it is not set.
+QString keptName(const QString& connectionName, qint64 lines)
+{
+    if (qEnvironmentVariable("ORDERMGMT_BENCH_KEEP").isEmpty())
+        return {};
+    return QStringLiteral("bench_kept_%1_%2")
+        .arg(connectionName.toLower().replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_")))
+        .arg(lines);
+}
+
+const QString kCountsTable = QStringLiteral("bench_generated_counts");
+
+QList<qint64*> countFields(GeneratedCounts& c)
+{
+    return {&c.locations, &c.items,  &c.itemLocations, &c.customers,      &c.vendors,      &c.orders,      &c.orderLines,
+            &c.shipments, &c.shipmentLines, &c.invoices, &c.payments, &c.purchaseOrders, &c.purchaseLines};
+}
+
+// Opens the kept database (creating it empty, with the schema, when it is not there yet); its
+// counts are zero until a generation has finished in it.
+std::unique_ptr<BenchDatabase> openKeptDatabase(db::Engine engine, const QString& connectionName, const QString& kept)
+{
+    auto result = std::make_unique<BenchDatabase>();
+    bool fresh = false;
+    if (engine == db::Engine::SQLite) {
+        const QDir folder(qEnvironmentVariable("ORDERMGMT_BENCH_KEEP"));
+        folder.mkpath(QStringLiteral("."));
+        db::ConnectionSettings settings;
+        settings.engine = db::Engine::SQLite;
+        settings.database = folder.filePath(kept + QStringLiteral(".db"));
+        fresh = !QFileInfo::exists(settings.database);
+        result->connection = db::openConnection(settings, connectionName, db::OpenMode::CreateIfMissing);
+        track(result.get());
+        db::exec(result->connection, QStringLiteral("PRAGMA journal_mode = WAL"));
+    } else {
+        const QString server = postgresServer();
+        if (server.isEmpty())
+            return nullptr;
+        result->connection = db::openConnection(db::parseConnectionString(server), connectionName);
+        track(result.get());
+        fresh = db::scalar(result->connection,
+                           QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = ?"),
+                           {kept})
+                    .toInt() == 0;
+        if (fresh)
+            db::exec(result->connection, QStringLiteral("CREATE SCHEMA %1").arg(kept));
+        db::exec(result->connection, QStringLiteral("SET search_path TO %1").arg(kept));
+    }
+    if (fresh) {
+        schema::createSchema(result->connection);
+        if (engine == db::Engine::SQLite)
+            db::exec(result->connection, QStringLiteral("PRAGMA optimize"));
+        return result;
+    }
+    try {
+        QSqlQuery q = db::exec(result->connection, QStringLiteral("SELECT * FROM %1").arg(kCountsTable));
+        if (q.next())
+            for (int i = 0; qint64* field : countFields(result->counts))
+                *field = q.value(i++).toLongLong();
+    } catch (const db::DbError&) {
+        std::fprintf(stderr, "The kept data %s is not whole: remove it and run again\n", qPrintable(kept));
+        std::exit(1);
+    }
+    return result;
+}
+
+void keepCounts(BenchDatabase& database)
+{
+    QStringList columns, marks;
+    QVariantList values;
+    for (int i = 0; qint64* field : countFields(database.counts)) {
+        columns << QStringLiteral("c%1 BIGINT").arg(i++);
+        marks << QStringLiteral("?");
+        values << *field;
+    }
+    db::exec(database.connection, QStringLiteral("CREATE TABLE %1 (%2)").arg(kCountsTable, columns.join(u',')));
+    db::exec(database.connection, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(kCountsTable, marks.join(u',')), values);
+}
+
 }  // namespace
 
 void BenchDatabase::release()
@@ -566,16 +649,28 @@ BenchDatabase& generatedDatabase(std::unique_ptr<BenchDatabase>& slot, const QSt
                                  bool signIn, db::Engine engine)
 {
     if (!slot) {
-        slot = engine == db::Engine::SQLite ? createSQLiteDatabase(connectionName) : createPostgreSQLDatabase(connectionName);
-        if (!slot) {
-            std::fprintf(stderr, "No PostgreSQL server: set ORDERMGMT_BENCH_PG\n");
-            std::exit(1);
+        const QString kept = keptName(connectionName, lines);
+        if (!kept.isEmpty())
+            slot = openKeptDatabase(engine, connectionName, kept);
+        if (!slot || slot->counts.orderLines == 0) {
+            if (!slot)
+                slot = engine == db::Engine::SQLite ? createSQLiteDatabase(connectionName)
+                                                    : createPostgreSQLDatabase(connectionName);
+            if (!slot) {
+                std::fprintf(stderr, "No PostgreSQL server: set ORDERMGMT_BENCH_PG\n");
+                std::exit(1);
+            }
+            QElapsedTimer timer;
+            timer.start();
+            slot->counts = generate(slot->connection, lines);
+            std::fprintf(stderr, "%s: generated in %.1f s: %s\n", engineName(engine), timer.elapsed() / 1000.0,
+                         qPrintable(describe(slot->counts)));
+            if (!kept.isEmpty())
+                keepCounts(*slot);
+        } else {
+            std::fprintf(stderr, "%s: the data kept as %s: %s\n", engineName(engine), qPrintable(kept),
+                         qPrintable(describe(slot->counts)));
         }
-        QElapsedTimer timer;
-        timer.start();
-        slot->counts = generate(slot->connection, lines);
-        std::fprintf(stderr, "%s: generated in %.1f s: %s\n", engineName(engine), timer.elapsed() / 1000.0,
-                     qPrintable(describe(slot->counts)));
         if (signIn) {
             MainMod::g_Connection = slot->connection;
             MainMod::g_UserType = QStringLiteral("Admin");

@@ -576,6 +576,77 @@ enum PgType : Oid {
     PgNumeric = 1700,
 };
 
+// The type Qt's driver gives a result column of the server's type.
+QMetaType pgMetaType(Oid type)
+{
+    switch (type) {
+    case 16: return QMetaType::fromType<bool>();
+    case 17: return QMetaType::fromType<QByteArray>();
+    case PgInt8: return QMetaType::fromType<qlonglong>();
+    case PgInt2:
+    case PgInt4:
+    case PgOid: return QMetaType::fromType<int>();
+    case PgFloat4:
+    case PgFloat8:
+    case PgNumeric: return QMetaType::fromType<double>();
+    case PgDate: return QMetaType::fromType<QDate>();
+    case 1083:  // time
+    case 1266: return QMetaType::fromType<QTime>();
+    case 1114:  // timestamp
+    case 1184: return QMetaType::fromType<QDateTime>();
+    default: return QMetaType::fromType<QString>();
+    }
+}
+
+// A value of a result in the server's text form, as Qt's driver gives it for the column's type.
+QVariant pgValue(const PGresult* result, int row, int i, QMetaType type)
+{
+    if (PQgetisnull(result, row, i))
+        return QVariant(type);
+    const char* text = PQgetvalue(result, row, i);
+    const int length = PQgetlength(result, row, i);
+    const QLatin1StringView latin1(text, length);
+    switch (type.id()) {
+    case QMetaType::Bool:
+        return length > 0 && text[0] == 't';
+    case QMetaType::Int: {
+        int n = 0;
+        std::from_chars(text, text + length, n);
+        return n;
+    }
+    case QMetaType::LongLong: {
+        qlonglong n = 0;
+        std::from_chars(text, text + length, n);
+        return n;
+    }
+    case QMetaType::Double: {
+        double x = 0;
+        std::from_chars(text, text + length, x);
+        return x;
+    }
+    case QMetaType::QDate:
+        return QDate::fromString(latin1, Qt::ISODate);
+    case QMetaType::QTime:
+        return QTime::fromString(latin1, Qt::ISODate);
+    case QMetaType::QDateTime: {
+        // "2026-12-17 14:05:09.25": the ISO form but for the space before the time.
+        QString iso = latin1.toString();
+        if (iso.size() > 10 && iso.at(10) == u' ')
+            iso[10] = u'T';
+        return QDateTime::fromString(iso, Qt::ISODate);
+    }
+    case QMetaType::QByteArray: {
+        size_t size = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+        const QByteArray value(reinterpret_cast<const char*>(bytes), qsizetype(size));
+        PQfreemem(bytes);
+        return value;
+    }
+    default:
+        return QString::fromUtf8(text, length);
+    }
+}
+
 }  // namespace
 
 RowView::Type RowView::type(int i) const
@@ -682,6 +753,8 @@ const QVariant& RowView::fetched(int i) const
 
 QVariant RowView::value(int i) const
 {
+    if (!m_statement && !m_query)
+        return pgValue(m_result, m_row, i, m_types[size_t(i)]);
     if (!m_statement)
         return fetched(i);
     switch (sqlite3_column_type(m_statement, i)) {
@@ -751,14 +824,105 @@ QByteArray pgText(const QVariant& value)
     }
 }
 
+// The failure a libpq result tells (or the connection, without a result), as a DbError.
+[[noreturn]] void failPg(PGconn* connection, const PGresult* result)
+{
+    const char* code = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QString text = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(connection));
+    failWith(QStringLiteral("The database could not read a statement's rows."),
+             QSqlError(QString(), text, QSqlError::StatementError, QString::fromLatin1(code ? code : "")), false);
+}
+
+struct PgResultFree {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using PgResultPtr = std::unique_ptr<PGresult, PgResultFree>;
+
+}  // namespace
+
+// The rows of a cursor read a block at a time, the next block asked for before the rows of the
+// one at hand are handed on: the server reads and sends it while the caller works.
+struct CursorRows {
+    static constexpr int kBlockRows = 20000;
+
+    PGconn* connection;
+    const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(kBlockRows) + " FROM grid_rows";
+    bool sent = false;  // a FETCH is on its way: its results must be taken before anything else
+
+    void send()
+    {
+        callStatementHook(QString::fromLatin1(fetch));
+        if (!PQsendQuery(connection, fetch.constData()))
+            failPg(connection, nullptr);
+        sent = true;
+    }
+
+    // The block sent for, whole.
+    PgResultPtr receive()
+    {
+        PgResultPtr block(PQgetResult(connection));
+        while (PGresult* more = PQgetResult(connection))
+            PQclear(more);
+        sent = false;
+        if (!block || PQresultStatus(block.get()) != PGRES_TUPLES_OK)
+            failPg(connection, block.get());
+        return block;
+    }
+
+    // After a failure, or the caller stopping the reading: the block on its way is cancelled
+    // and its results taken, so that the connection takes statements again.
+    void abandon()
+    {
+        if (!sent)
+            return;
+        if (PGcancel* cancel = PQgetCancel(connection)) {
+            char why[256];
+            PQcancel(cancel, why, int(sizeof why));
+            PQfreeCancel(cancel);
+        }
+        while (PGresult* rest = PQgetResult(connection))
+            PQclear(rest);
+        sent = false;
+    }
+
+    void readAll(const std::function<void(const RowView&)>& row)
+    {
+        RowView view;
+        send();
+        for (PgResultPtr block = receive();;) {
+            const int rows = PQntuples(block.get());
+            const bool more = rows == kBlockRows;
+            if (more)
+                send();
+            if (view.m_types.empty())
+                for (int i = 0; i < PQnfields(block.get()); ++i)
+                    view.m_types.push_back(pgMetaType(PQftype(block.get(), i)));
+            view.m_result = block.get();
+            for (int r = 0; r < rows; ++r) {
+                view.m_row = r;
+                row(view);
+                // What the server has sent meanwhile is taken in, so that it never waits on a
+                // full socket while the rows are handed on.
+                if (more && (r & 1023) == 1023)
+                    PQconsumeInput(connection);
+            }
+            if (!more)
+                return;
+            block = receive();
+        }
+    }
+};
+
+namespace {
+
 // A long result read on PostgreSQL through a cursor of the connection's own, a block of rows
-// at a time: planned for the whole result as a plain statement is, never held whole, and
-// without a result made for each row. False, with nothing read, when the server refuses the
-// cursor (a value whose type it cannot tell); the caller then streams the statement.
+// at a time: planned for the whole result as a plain statement is, never held whole, without a
+// result made for each row, and the server reading the next block while the rows of one are
+// handed on. False, with nothing read, when the server refuses the cursor (a value whose type
+// it cannot tell); the caller then streams the statement.
 bool readThroughCursor(const QSqlDatabase& database, const QString& sql, const QVariantList& params,
                        const std::function<void(const RowView&)>& row)
 {
-    constexpr int kBlockRows = 20000;
     PGconn* connection = pgHandle(database);
     if (!connection)
         return false;
@@ -770,27 +934,20 @@ bool readThroughCursor(const QSqlDatabase& database, const QString& sql, const Q
         values.push_back(v.isNull() ? nullptr : texts.back().constData());
     }
     exec(database, QStringLiteral("BEGIN READ ONLY"));
+    CursorRows cursor {connection};
     try {
         exec(database, QStringLiteral("SET LOCAL cursor_tuple_fraction TO 1"));
         const QByteArray declare = "DECLARE grid_rows NO SCROLL CURSOR FOR " + numberedPlaceholders(sql);
-        PGresult* declared = PQexecParams(connection, declare.constData(), int(values.size()), nullptr, values.data(),
-                                          nullptr, nullptr, 0);
-        const bool ok = PQresultStatus(declared) == PGRES_COMMAND_OK;
-        PQclear(declared);
-        if (!ok) {
+        const PgResultPtr declared(PQexecParams(connection, declare.constData(), int(values.size()), nullptr,
+                                                values.data(), nullptr, nullptr, 0));
+        if (PQresultStatus(declared.get()) != PGRES_COMMAND_OK) {
             exec(database, QStringLiteral("ROLLBACK"));
             return false;
         }
-        const QString fetch = QStringLiteral("FETCH FORWARD %1 FROM grid_rows").arg(kBlockRows);
-        for (int rows = kBlockRows; rows == kBlockRows;) {
-            rows = 0;
-            readRows(database, fetch, {}, [&](const RowView& r) {
-                ++rows;
-                row(r);
-            });
-        }
+        cursor.readAll(row);
         exec(database, QStringLiteral("COMMIT"));
     } catch (...) {
+        cursor.abandon();
         QSqlQuery rollback(database);
         rollback.exec(QStringLiteral("ROLLBACK"));
         throw;

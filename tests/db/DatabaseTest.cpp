@@ -436,4 +436,80 @@ TEST_P(DialectTest, RowTextsConvertOnlyColumnsThatHoldDates)
     EXPECT_EQ(shell::rowTexts(o), (QStringList {QStringLiteral("3/5/2024 2:05:09 PM"), looksLikeADate}));
 }
 
+// A row read as it streams (on PostgreSQL a block of a cursor at a time, the next block on its
+// way meanwhile) is the row read whole: every kind of value, NULLs, and the rows in order
+// across the blocks.
+TEST_P(DialectTest, RowsReadStreamedAreTheRowsReadWhole)
+{
+    const QByteArray bytes("p\0q\\x", 5);
+    db::insertReturningId(conn(), QStringLiteral("INSERT INTO Item (Name, ImageBlob, Price) VALUES (?, ?, ?)"),
+                          {QStringLiteral("Grüße \u00e9t\u00e9 \U0001F600"), bytes, 12.345});
+    db::insertReturningId(conn(), QStringLiteral("INSERT INTO Item (Name) VALUES (?)"), {QStringLiteral("Bare")});
+    db::insertReturningId(
+        conn(), QStringLiteral("INSERT INTO Orders (OrderDate, EnteredDate, Freight, Total, Taxable, OrderNumber) VALUES (?, ?, ?, ?, ?, ?)"),
+        {QDate(2026, 2, 28), QDateTime(QDate(2026, 12, 17), QTime(14, 5, 9, 250)), -0.5, 1234567.89, 1, QStringLiteral("2025-01-17")});
+    db::exec(conn(), QStringLiteral("INSERT INTO Orders (Total) VALUES (NULL)"));
+    const QString sql = QStringLiteral(
+        "SELECT o.ID, o.OrderDate, o.EnteredDate, o.Freight, o.Total, o.Taxable, o.OrderNumber, i.Name, i.ImageBlob, "
+        "i.Price, i.ID * 10000000000 FROM Orders o CROSS JOIN Item i ORDER BY o.ID, i.ID");
+    const auto read = [&](db::Fetch fetch) {
+        QList<QVariantList> rows;
+        db::readRows(conn(), sql, {}, [&rows](const db::RowView& r) {
+            QVariantList row;
+            for (int i = 0; i < r.columns(); ++i) {
+                row << r.value(i) << int(r.type(i)) << r.columnType(i).id();
+                if (r.type(i) == db::RowView::Type::Text)
+                    row << r.text(i).toString();
+                else if (r.type(i) == db::RowView::Type::Integer)
+                    row << r.integer(i);
+                else if (r.type(i) == db::RowView::Type::Real)
+                    row << r.real(i);
+            }
+            rows << row;
+        }, fetch);
+        return rows;
+    };
+    const QList<QVariantList> whole = read(db::Fetch::Whole);
+    ASSERT_EQ(whole.size(), 4);
+    EXPECT_EQ(read(db::Fetch::Streamed), whole);
+
+    // Across blocks, in order, every row once.
+    const QString numbers = QStringLiteral(
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 45001) SELECT n, 'row ' || n FROM s");
+    qint64 expected = 1;
+    bool inOrder = true;
+    db::readRows(conn(), numbers, {}, [&](const db::RowView& r) {
+        inOrder = inOrder && r.integer(0) == expected && r.text(1).toString() == QStringLiteral("row %1").arg(expected);
+        ++expected;
+    }, db::Fetch::Streamed);
+    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(expected, 45002);
+}
+
+// A reading its caller stops half-way (a new Find, a closed window) leaves the connection as
+// it was: no transaction or cursor left open, the next statement and the next reading run.
+TEST_P(DialectTest, AStreamedReadingStoppedHalfWayLeavesTheConnectionAsItWas)
+{
+    struct Stop {};
+    const QString numbers = QStringLiteral(
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 100000) SELECT n FROM s");
+    for (const int stopAt : {1, 20000, 20001, 30000}) {
+        int rows = 0;
+        EXPECT_THROW(db::readRows(conn(), numbers, {}, [&](const db::RowView&) {
+            if (++rows == stopAt)
+                throw Stop();
+        }, db::Fetch::Streamed), Stop);
+        EXPECT_EQ(rows, stopAt);
+        if (db::engineOf(conn()) == db::Engine::PostgreSQL)
+            EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM pg_cursors")).toInt(), 0) << stopAt;
+        // A write outside a transaction is kept: none was left open by the reading.
+        db::exec(conn(), QStringLiteral("INSERT INTO Term (Name) VALUES (?)"), {QStringLiteral("after %1").arg(stopAt)});
+        qint64 all = 0;
+        db::readRows(conn(), numbers, {}, [&all](const db::RowView&) { ++all; }, db::Fetch::Streamed);
+        EXPECT_EQ(all, 100000) << stopAt;
+    }
+    const QSqlDatabase second = database().openSecond(QStringLiteral("other workstation"));
+    EXPECT_EQ(db::scalar(second, QStringLiteral("SELECT COUNT(*) FROM Term WHERE Name LIKE 'after %'")).toInt(), 4);
+}
+
 INSTANTIATE_DB_TEST(DialectTest);
