@@ -584,8 +584,7 @@ QMetaType pgMetaType(Oid type)
     case 17: return QMetaType::fromType<QByteArray>();
     case PgInt8: return QMetaType::fromType<qlonglong>();
     case PgInt2:
-    case PgInt4:
-    case PgOid: return QMetaType::fromType<int>();
+    case PgInt4: return QMetaType::fromType<int>();
     case PgFloat4:
     case PgFloat8:
     case PgNumeric: return QMetaType::fromType<double>();
@@ -615,7 +614,13 @@ QVariant pgValue(const PGresult* result, int row, int i, QMetaType type)
         return n;
     }
     case QMetaType::LongLong: {
-        qlonglong n = 0;
+        // The driver gives a number without a sign as unsigned.
+        if (length > 0 && text[0] == '-') {
+            qlonglong n = 0;
+            std::from_chars(text, text + length, n);
+            return n;
+        }
+        qulonglong n = 0;
         std::from_chars(text, text + length, n);
         return n;
     }
@@ -633,7 +638,9 @@ QVariant pgValue(const PGresult* result, int row, int i, QMetaType type)
         QString iso = latin1.toString();
         if (iso.size() > 10 && iso.at(10) == u' ')
             iso[10] = u'T';
-        return QDateTime::fromString(iso, Qt::ISODate);
+        // A moment with its zone (timestamp with time zone) in the local time, as the driver.
+        const QDateTime moment = QDateTime::fromString(iso, Qt::ISODate);
+        return moment.timeSpec() == Qt::LocalTime ? moment : moment.toLocalTime();
     }
     case QMetaType::QByteArray: {
         size_t size = 0;

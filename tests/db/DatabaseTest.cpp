@@ -1,6 +1,7 @@
 // The database layer: connection strings, the dialect rules, values and transactions.
 #include "db/Database.h"
 #include "toolkit/Numbers.h"
+#include "support/QtText.h"
 #include "support/TestDatabase.h"
 
 #include <QDirIterator>
@@ -511,5 +512,84 @@ TEST_P(DialectTest, AStreamedReadingStoppedHalfWayLeavesTheConnectionAsItWas)
     const QSqlDatabase second = database().openSecond(QStringLiteral("other workstation"));
     EXPECT_EQ(db::scalar(second, QStringLiteral("SELECT COUNT(*) FROM Term WHERE Name LIKE 'after %'")).toInt(), 4);
 }
+
+namespace {
+
+// A value told whole: its type, NULL or not, and its text to the last digit (a moment with its
+// zone, bytes in hexadecimal).
+QString described(const QVariant& v)
+{
+    QString text;
+    switch (v.typeId()) {
+    case QMetaType::Double: text = QString::number(v.toDouble(), 'g', 17); break;
+    case QMetaType::QDateTime: text = v.toDateTime().toString(Qt::ISODateWithMs); break;
+    case QMetaType::QByteArray: text = QString::fromLatin1(v.toByteArray().toHex()); break;
+    default: text = v.toString(); break;
+    }
+    return QStringLiteral("%1%2 %3").arg(QString::fromLatin1(v.typeName()), v.isNull() ? QStringLiteral(" NULL") : QString(), text);
+}
+
+}  // namespace
+
+// A value read as it streams (on PostgreSQL from a cursor's block in the server's text form) is
+// the value the driver gives for the result read whole, for every type a column or an
+// expression of the system's statements has, at the edges of each.
+TEST_P(DialectTest, ValuesReadStreamedAreTheDriversValues)
+{
+    struct Case {
+        const char* postgres;
+        const char* sqlite;  // null: no such value there
+    };
+    const Case cases[] = {
+        {"(-32768)::smallint", "-32768"},
+        {"0::bigint", "0"},
+        {"9223372036854775807::bigint", "9223372036854775807"},
+        {"(-9223372036854775807 - 1)::bigint", "-9223372036854775807 - 1"},
+        {"COUNT(*)", "COUNT(*)"},
+        {"(-1234.5)::numeric(19,4)", "-1234.5"},
+        {"123456789012345.6789::numeric(19,4)", "123456789012345.6789"},
+        {"'NaN'::numeric", nullptr},
+        {"'NaN'::float8", nullptr},
+        {"'-Infinity'::float8", "-1e999"},
+        {"1e-320::float8", "1e-320"},
+        {"'1999-12-31'::date", "'1999-12-31'"},
+        {"'0044-03-15 BC'::date", nullptr},
+        {"'infinity'::date", nullptr},
+        {"'1969-07-20 20:17:40.123'::timestamp(3)", "'1969-07-20 20:17:40.123'"},
+        {"'2026-12-17 14:05:09'::timestamp(3)", "'2026-12-17 14:05:09'"},
+        {"'2026-12-17 23:59:59.9999'::timestamp", nullptr},
+        {"'2026-12-17 14:05:09.25+00'::timestamptz", nullptr},
+        {"'2026-07-17 14:05:09+05:30'::timestamptz", nullptr},
+        {"'14:05:09.25'::time", "'14:05:09.25'"},
+        {"'\\x00ff5c27415c'::bytea", "X'00ff5c27415c'"},
+        {"''::bytea", "X''"},
+        {"'Grüße \\ ok'::varchar(20)", "'Grüße \\ ok'"},
+        {"'ab '::char(4)", nullptr},
+        {"1 > 0", "1 > 0"},
+        {"4294967295::oid", nullptr},
+        {"NULL::bigint", "NULL"},
+        {"NULL::numeric(19,4)", nullptr},
+        {"NULL::date", nullptr},
+        {"NULL::timestamp(3)", nullptr},
+        {"NULL::bytea", nullptr},
+        {"NULL::boolean", nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* expression = engine() == db::Engine::PostgreSQL ? c.postgres : c.sqlite;
+        if (!expression)
+            continue;
+        SCOPED_TRACE(expression);
+        const QString sql = QStringLiteral("SELECT %1").arg(QString::fromUtf8(expression));
+        const auto read = [&sql, this](db::Fetch fetch) {
+            QString value;
+            db::readRows(conn(), sql, {}, [&value](const db::RowView& r) {
+                value = described(r.value(0)) + QStringLiteral(" in ") + QString::fromLatin1(r.columnType(0).name());
+            }, fetch);
+            return value;
+        };
+        EXPECT_EQ(read(db::Fetch::Streamed), read(db::Fetch::Whole));
+    }
+}
+
 
 INSTANTIATE_DB_TEST(DialectTest);
