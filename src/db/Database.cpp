@@ -835,7 +835,9 @@ QByteArray pgText(const QVariant& value)
 [[noreturn]] void failPg(PGconn* connection, const PGresult* result)
 {
     const char* code = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    const QString text = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(connection));
+    // A lost connection told as the driver tells it: the server's last words and the loss.
+    const bool lost = !result || PQstatus(connection) == CONNECTION_BAD;
+    const QString text = QString::fromUtf8(lost ? PQerrorMessage(connection) : PQresultErrorMessage(result));
     failWith(QStringLiteral("The database could not read a statement's rows."),
              QSqlError(QString(), text, QSqlError::StatementError, QString::fromLatin1(code ? code : "")), false);
 }

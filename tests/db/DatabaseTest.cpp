@@ -515,6 +515,14 @@ TEST_P(DialectTest, AStreamedReadingStoppedHalfWayLeavesTheConnectionAsItWas)
 
 namespace {
 
+// The numbers 1 to `rows` as column n, with further columns computed from it.
+QString numbersUpTo(int rows, const QString& columns = QStringLiteral("n"))
+{
+    return QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %1) SELECT %2 FROM s WHERE n <= %1")
+        .arg(rows)
+        .arg(columns);
+}
+
 // A value told whole: its type, NULL or not, and its text to the last digit (a moment with its
 // zone, bytes in hexadecimal).
 QString described(const QVariant& v)
@@ -591,5 +599,25 @@ TEST_P(DialectTest, ValuesReadStreamedAreTheDriversValues)
     }
 }
 
+// A streamed reading whose server connection is lost while it waits for a block says that the
+// server cannot be reached, as every other statement does.
+TEST_P(DialectTest, AStreamedReadingWhoseConnectionIsLostSaysTheServerCannotBeReached)
+{
+    if (engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a connection to a server";
+    const QSqlDatabase reader = database().openSecond(QStringLiteral("reader"));
+    const qint64 pid = db::scalar(reader, QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    qint64 rows = 0;
+    try {
+        db::readRows(reader, numbersUpTo(45001, QStringLiteral("n, CASE WHEN n = 30000 THEN pg_sleep(30)::text END")), {},
+                     [&](const db::RowView&) {
+                         if (++rows == 100)
+                             db::scalar(conn(), QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+                     }, db::Fetch::Streamed);
+        ADD_FAILURE() << "the reading went on";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::FailureKind::Unreachable) << qPrintable(e.message());
+    }
+}
 
 INSTANTIATE_DB_TEST(DialectTest);
