@@ -9,8 +9,10 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <functional>
+#include <thread>
 
 using testsupport::DbTest;
 
@@ -596,6 +598,80 @@ TEST_P(DialectTest, ValuesReadStreamedAreTheDriversValues)
             return value;
         };
         EXPECT_EQ(read(db::Fetch::Streamed), read(db::Fetch::Whole));
+    }
+}
+
+// However a streamed reading ends (its last row, its caller stopping, the server failing, another
+// thread interrupting it; a block on its way or none), the reader's connection is left ready: no
+// cursor or transaction open, nothing left to read, the next statements run.
+TEST_P(DialectTest, EveryWayAStreamedReadingEndsLeavesItsConnectionReady)
+{
+    const bool pg = engine() == db::Engine::PostgreSQL;
+    const QSqlDatabase reader = database().openSecond(QStringLiteral("reader"));
+    const qint64 readerPid = pg ? db::scalar(reader, QStringLiteral("SELECT pg_backend_pid()")).toLongLong() : 0;
+    enum class Ends { Read, Stopped, Failed, Either };
+    struct Case {
+        const char* what;
+        int rows;
+        int stopAt;       // the caller stops at this row
+        int failAt;       // the server fails at this row
+        int slowAt;       // the server takes its time over this row: its block stays on its way
+        int interruptAt;  // another thread interrupts the statement when this row is handed
+        Ends ends;
+    };
+    const Case cases[] = {
+        {"no rows", 0, 0, 0, 0, 0, Ends::Read},
+        {"two whole blocks", 40000, 0, 0, 0, 0, Ends::Read},
+        {"a block and a part", 45001, 0, 0, 0, 0, Ends::Read},
+        {"stopped in the last block", 45001, 45000, 0, 0, 0, Ends::Stopped},
+        {"the server fails in the first block", 45001, 0, 5000, 0, 0, Ends::Failed},
+        {"the server fails in the block on its way", 45001, 0, 30000, 0, 0, Ends::Failed},
+        {"interrupted while a block is on its way", 45001, 0, 0, 30000, 100, Ends::Failed},
+        {"interrupted with no block on its way", 45001, 0, 0, 0, 44000, Ends::Either},
+    };
+    struct Stop {};
+    int written = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString columns = QStringLiteral("n");
+        if (c.failAt)
+            columns += pg ? QStringLiteral(", 1 / (n - %1)").arg(c.failAt)
+                          : QStringLiteral(", CASE WHEN n = %1 THEN json('not json') END").arg(c.failAt);
+        if (c.slowAt && pg)
+            columns += QStringLiteral(", CASE WHEN n = %1 THEN pg_sleep(30)::text END").arg(c.slowAt);
+        db::Interrupter interrupter(reader);
+        qint64 rows = 0;
+        Ends ended = Ends::Read;
+        try {
+            db::readRows(reader, numbersUpTo(c.rows, columns), {}, [&](const db::RowView& r) {
+                EXPECT_EQ(r.integer(0), ++rows);
+                if (rows == c.interruptAt) {
+                    // On PostgreSQL once the server works on the next block.
+                    while (pg && c.slowAt && !db::exists(conn(), QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = ? AND state = 'active' AND query LIKE 'FETCH%'"), {readerPid}))
+                        QThread::msleep(5);
+                    std::thread([&interrupter] { interrupter.interrupt(); }).join();
+                }
+                if (rows == c.stopAt)
+                    throw Stop();
+            }, db::Fetch::Streamed);
+            EXPECT_EQ(rows, c.rows);
+        } catch (const Stop&) {
+            ended = Ends::Stopped;
+        } catch (const db::DbError&) {
+            ended = Ends::Failed;
+            if (c.failAt)
+                EXPECT_LT(rows, c.failAt);  // never a row from past the failure
+        }
+        if (c.ends != Ends::Either)
+            EXPECT_EQ(int(ended), int(c.ends));
+        if (pg)
+            EXPECT_EQ(db::scalar(reader, QStringLiteral("SELECT COUNT(*) FROM pg_cursors")).toInt(), 0);
+        // A write outside a transaction is kept at once: none was left open by the reading.
+        db::exec(reader, QStringLiteral("INSERT INTO Term (Name) VALUES (?)"), {QString::fromUtf8(c.what)});
+        EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Term")).toInt(), ++written);
+        qint64 again = 0;
+        db::readRows(reader, numbersUpTo(20001), {}, [&again](const db::RowView&) { ++again; }, db::Fetch::Streamed);
+        EXPECT_EQ(again, 20001);
     }
 }
 
