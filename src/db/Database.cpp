@@ -849,40 +849,18 @@ using PgResultPtr = std::unique_ptr<PGresult, PgResultFree>;
 
 }  // namespace
 
-// The rows of a cursor read a block at a time, the next block asked for before the rows of the
-// one at hand are handed on: the server reads and sends it while the caller works.
-struct CursorRows {
-    static constexpr int kBlockRows = 20000;
-
+// A long result read on PostgreSQL as the server sends it, each row handed on where libpq
+// holds it (one row a result): the statement planned for the whole result, never held whole,
+// and the server reading on while the rows are handed on, as far as the connection buffers.
+struct StreamedRows {
     PGconn* connection;
-    const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(kBlockRows) + " FROM grid_rows";
-    bool sent = false;  // a FETCH is on its way: its results must be taken before anything else
+    bool running = false;  // the statement's results must be taken before anything else
 
-    void send()
-    {
-        callStatementHook(QString::fromLatin1(fetch));
-        if (!PQsendQuery(connection, fetch.constData()))
-            failPg(connection, nullptr);
-        sent = true;
-    }
-
-    // The block sent for, whole.
-    PgResultPtr receive()
-    {
-        PgResultPtr block(PQgetResult(connection));
-        while (PGresult* more = PQgetResult(connection))
-            PQclear(more);
-        sent = false;
-        if (!block || PQresultStatus(block.get()) != PGRES_TUPLES_OK)
-            failPg(connection, block.get());
-        return block;
-    }
-
-    // After a failure, or the caller stopping the reading: the block on its way is cancelled
-    // and its results taken, so that the connection takes statements again.
+    // After a failure, or the caller stopping the reading: the statement is cancelled and its
+    // results taken, so that the connection takes statements again.
     void abandon()
     {
-        if (!sent)
+        if (!running)
             return;
         if (PGcancel* cancel = PQgetCancel(connection)) {
             char why[256];
@@ -891,46 +869,54 @@ struct CursorRows {
         }
         while (PGresult* rest = PQgetResult(connection))
             PQclear(rest);
-        sent = false;
+        running = false;
     }
 
-    void readAll(const std::function<void(const RowView&)>& row)
+    // False, with nothing read, when the server refuses the statement as written (a value
+    // whose type it cannot tell): the caller then reads it through the driver.
+    bool readAll(const QByteArray& sql, const std::vector<const char*>& values,
+                 const std::function<void(const RowView&)>& row)
     {
-        RowView view;
-        send();
-        for (PgResultPtr block = receive();;) {
-            const int rows = PQntuples(block.get());
-            const bool more = rows == kBlockRows;
-            if (more)
-                send();
-            if (view.m_types.empty())
-                for (int i = 0; i < PQnfields(block.get()); ++i)
-                    view.m_types.push_back(pgMetaType(PQftype(block.get(), i)));
-            view.m_result = block.get();
-            for (int r = 0; r < rows; ++r) {
-                view.m_row = r;
-                row(view);
-                // What the server has sent meanwhile is taken in, so that it never waits on a
-                // full socket while the rows are handed on.
-                if (more && (r & 1023) == 1023)
-                    PQconsumeInput(connection);
-            }
-            if (!more)
-                return;
-            block = receive();
+        if (!PQsendQueryParams(connection, sql.constData(), int(values.size()), nullptr, values.data(), nullptr,
+                               nullptr, 0))
+            failPg(connection, nullptr);
+        running = true;
+        if (!PQsetSingleRowMode(connection)) {
+            abandon();
+            failPg(connection, nullptr);
         }
+        RowView view;
+        bool any = false;
+        while (PGresult* next = PQgetResult(connection)) {
+            const PgResultPtr result(next);
+            const ExecStatusType status = PQresultStatus(next);
+            if (status == PGRES_SINGLE_TUPLE) {
+                if (view.m_types.empty())
+                    for (int i = 0; i < PQnfields(next); ++i)
+                        view.m_types.push_back(pgMetaType(PQftype(next, i)));
+                view.m_result = next;
+                view.m_row = 0;
+                any = true;
+                row(view);
+            } else if (status != PGRES_TUPLES_OK) {
+                while (PGresult* rest = PQgetResult(connection))
+                    PQclear(rest);
+                running = false;
+                const char* code = PQresultErrorField(next, PG_DIAG_SQLSTATE);
+                if (!any && code && qstrncmp(code, "42", 2) == 0 && PQstatus(connection) == CONNECTION_OK)
+                    return false;
+                failPg(connection, next);
+            }
+        }
+        running = false;
+        return true;
     }
 };
 
 namespace {
 
-// A long result read on PostgreSQL through a cursor of the connection's own, a block of rows
-// at a time: planned for the whole result as a plain statement is, never held whole, without a
-// result made for each row, and the server reading the next block while the rows of one are
-// handed on. False, with nothing read, when the server refuses the cursor (a value whose type
-// it cannot tell); the caller then streams the statement.
-bool readThroughCursor(const QSqlDatabase& database, const QString& sql, const QVariantList& params,
-                       const std::function<void(const RowView&)>& row)
+bool readStreaming(const QSqlDatabase& database, const QString& sql, const QVariantList& params,
+                   const std::function<void(const RowView&)>& row)
 {
     PGconn* connection = pgHandle(database);
     if (!connection)
@@ -942,26 +928,13 @@ bool readThroughCursor(const QSqlDatabase& database, const QString& sql, const Q
         texts.push_back(v.isNull() ? QByteArray() : pgText(v));
         values.push_back(v.isNull() ? nullptr : texts.back().constData());
     }
-    exec(database, QStringLiteral("BEGIN READ ONLY"));
-    CursorRows cursor {connection};
+    StreamedRows rows {connection};
     try {
-        exec(database, QStringLiteral("SET LOCAL cursor_tuple_fraction TO 1"));
-        const QByteArray declare = "DECLARE grid_rows NO SCROLL CURSOR FOR " + numberedPlaceholders(sql);
-        const PgResultPtr declared(PQexecParams(connection, declare.constData(), int(values.size()), nullptr,
-                                                values.data(), nullptr, nullptr, 0));
-        if (PQresultStatus(declared.get()) != PGRES_COMMAND_OK) {
-            exec(database, QStringLiteral("ROLLBACK"));
-            return false;
-        }
-        cursor.readAll(row);
-        exec(database, QStringLiteral("COMMIT"));
+        return rows.readAll(numberedPlaceholders(sql), values, row);
     } catch (...) {
-        cursor.abandon();
-        QSqlQuery rollback(database);
-        rollback.exec(QStringLiteral("ROLLBACK"));
+        rows.abandon();
         throw;
     }
-    return true;
 }
 
 }  // namespace
@@ -972,7 +945,7 @@ void readRows(const QSqlDatabase& database, const QString& sql, const QVariantLi
     if (fetch == Fetch::Streamed && engineOf(database) == Engine::PostgreSQL) {
         checkValues(params);
         callStatementHook(sql);
-        if (readThroughCursor(database, sql, params, row))
+        if (readStreaming(database, sql, params, row))
             return;
     }
     std::unique_ptr<sqlite3_stmt, Finalizer> statement(prepareNative(database, sql, params));

@@ -118,11 +118,11 @@ public:
 private:
     friend void readRows(const QSqlDatabase&, const QString&, const QVariantList&,
                          const std::function<void(const RowView&)>&, Fetch);
-    friend struct CursorRows;
+    friend struct StreamedRows;
     const QVariant& fetched(int i) const;
 
     ::sqlite3_stmt* m_statement = nullptr;     // SQLite
-    const QSqlQuery* m_query = nullptr;       // PostgreSQL: the driver's row (none for a cursor's block)
+    const QSqlQuery* m_query = nullptr;       // PostgreSQL: the driver's row (none for a row streamed)
     ::pg_result* m_result = nullptr;          // and its result, read where it lies
     int m_row = -1;
     mutable std::vector<QVariant> m_values;   // its values, each fetched when first asked for

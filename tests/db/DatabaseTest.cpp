@@ -439,9 +439,8 @@ TEST_P(DialectTest, RowTextsConvertOnlyColumnsThatHoldDates)
     EXPECT_EQ(shell::rowTexts(o), (QStringList {QStringLiteral("3/5/2024 2:05:09 PM"), looksLikeADate}));
 }
 
-// A row read as it streams (on PostgreSQL a block of a cursor at a time, the next block on its
-// way meanwhile) is the row read whole: every kind of value, NULLs, and the rows in order
-// across the blocks.
+// A row read as it streams (on PostgreSQL each row as the server sends it) is the row read
+// whole: every kind of value, NULLs, and every row of a long result in order.
 TEST_P(DialectTest, RowsReadStreamedAreTheRowsReadWhole)
 {
     const QByteArray bytes("p\0q\\x", 5);
@@ -476,7 +475,7 @@ TEST_P(DialectTest, RowsReadStreamedAreTheRowsReadWhole)
     ASSERT_EQ(whole.size(), 4);
     EXPECT_EQ(read(db::Fetch::Streamed), whole);
 
-    // Across blocks, in order, every row once.
+    // A long result: in order, every row once.
     const QString numbers = QStringLiteral(
         "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 45001) SELECT n, 'row ' || n FROM s");
     qint64 expected = 1;
@@ -487,6 +486,13 @@ TEST_P(DialectTest, RowsReadStreamedAreTheRowsReadWhole)
     }, db::Fetch::Streamed);
     EXPECT_TRUE(inOrder);
     EXPECT_EQ(expected, 45002);
+
+    // A statement that the engine refuses (PostgreSQL cannot type a value on its own here) fails
+    // streamed as it fails read whole, and leaves the connection ready.
+    const QString refused = QStringLiteral("SELECT ID FROM Term WHERE ? IS NULL OR NoSuchColumn = ?");
+    for (const db::Fetch fetch : {db::Fetch::Whole, db::Fetch::Streamed})
+        EXPECT_THROW(db::readRows(conn(), refused, {QVariant(), 3}, [](const db::RowView&) {}, fetch), db::DbError);
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Item")).toInt(), 2);
 }
 
 // A reading its caller stops half-way (a new Find, a closed window) leaves the connection as
@@ -602,8 +608,9 @@ TEST_P(DialectTest, ValuesReadStreamedAreTheDriversValues)
 }
 
 // However a streamed reading ends (its last row, its caller stopping, the server failing, another
-// thread interrupting it; a block on its way or none), the reader's connection is left ready: no
-// cursor or transaction open, nothing left to read, the next statements run.
+// thread interrupting it while the server still works on the statement or after it has sent its
+// last row), the reader's connection is left ready: no cursor or transaction open, nothing left
+// to read, the next statements run.
 TEST_P(DialectTest, EveryWayAStreamedReadingEndsLeavesItsConnectionReady)
 {
     const bool pg = engine() == db::Engine::PostgreSQL;
@@ -615,19 +622,19 @@ TEST_P(DialectTest, EveryWayAStreamedReadingEndsLeavesItsConnectionReady)
         int rows;
         int stopAt;       // the caller stops at this row
         int failAt;       // the server fails at this row
-        int slowAt;       // the server takes its time over this row: its block stays on its way
+        int slowAt;       // the server takes its time over this row: the statement stays at work
         int interruptAt;  // another thread interrupts the statement when this row is handed
         Ends ends;
     };
     const Case cases[] = {
         {"no rows", 0, 0, 0, 0, 0, Ends::Read},
-        {"two whole blocks", 40000, 0, 0, 0, 0, Ends::Read},
-        {"a block and a part", 45001, 0, 0, 0, 0, Ends::Read},
-        {"stopped in the last block", 45001, 45000, 0, 0, 0, Ends::Stopped},
-        {"the server fails in the first block", 45001, 0, 5000, 0, 0, Ends::Failed},
-        {"the server fails in the block on its way", 45001, 0, 30000, 0, 0, Ends::Failed},
-        {"interrupted while a block is on its way", 45001, 0, 0, 30000, 100, Ends::Failed},
-        {"interrupted with no block on its way", 45001, 0, 0, 0, 44000, Ends::Either},
+        {"40,000 rows", 40000, 0, 0, 0, 0, Ends::Read},
+        {"45,001 rows", 45001, 0, 0, 0, 0, Ends::Read},
+        {"stopped at the last row but one", 45001, 45000, 0, 0, 0, Ends::Stopped},
+        {"the server fails early", 45001, 0, 5000, 0, 0, Ends::Failed},
+        {"the server fails after the rows read", 45001, 0, 30000, 0, 0, Ends::Failed},
+        {"interrupted while the server works", 45001, 0, 0, 30000, 100, Ends::Failed},
+        {"interrupted near the end", 45001, 0, 0, 0, 44000, Ends::Either},
     };
     struct Stop {};
     int written = 0;
@@ -646,8 +653,8 @@ TEST_P(DialectTest, EveryWayAStreamedReadingEndsLeavesItsConnectionReady)
             db::readRows(reader, numbersUpTo(c.rows, columns), {}, [&](const db::RowView& r) {
                 EXPECT_EQ(r.integer(0), ++rows);
                 if (rows == c.interruptAt) {
-                    // On PostgreSQL once the server works on the next block.
-                    while (pg && c.slowAt && !db::exists(conn(), QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = ? AND state = 'active' AND query LIKE 'FETCH%'"), {readerPid}))
+                    // On PostgreSQL once the server is seen at work on the statement.
+                    while (pg && c.slowAt && !db::exists(conn(), QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = ? AND state = 'active' AND query LIKE 'WITH RECURSIVE%'"), {readerPid}))
                         QThread::msleep(5);
                     std::thread([&interrupter] { interrupter.interrupt(); }).join();
                 }
@@ -675,7 +682,7 @@ TEST_P(DialectTest, EveryWayAStreamedReadingEndsLeavesItsConnectionReady)
     }
 }
 
-// A streamed reading whose server connection is lost while it waits for a block says that the
+// A streamed reading whose server connection is lost while it waits for rows says that the
 // server cannot be reached, as every other statement does.
 TEST_P(DialectTest, AStreamedReadingWhoseConnectionIsLostSaysTheServerCannotBeReached)
 {
