@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sys/stat.h>
 #include <utility>
 
@@ -818,8 +819,16 @@ QByteArray pgText(const QVariant& value)
     case QMetaType::Bool:
         return value.toBool() ? "true" : "false";
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QByteArray::number(value.toDouble(), 'g', 17);
+    case QMetaType::Float: {
+        // As the driver writes a number: the shortest text that reads back as the same value,
+        // so that an amount compared with a decimal column is the amount the user typed.
+        const double x = value.toDouble();
+        if (std::isnan(x))
+            return "NaN";
+        if (std::isinf(x))
+            return x > 0 ? "Infinity" : "-Infinity";
+        return value.toString().toUtf8();
+    }
     case QMetaType::QDate:
         return value.toDate().toString(Qt::ISODate).toUtf8();
     case QMetaType::QDateTime:

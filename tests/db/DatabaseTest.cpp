@@ -495,6 +495,49 @@ TEST_P(DialectTest, RowsReadStreamedAreTheRowsReadWhole)
     EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Item")).toInt(), 2);
 }
 
+// The values a streamed reading is given pick the rows they pick read whole: an amount that
+// has no exact binary form (stored exactly as a decimal on PostgreSQL), a date, a moment, texts
+// holding quotes, a question mark and a backslash, a whole number beyond 32 bits.
+TEST_P(DialectTest, ValuesGivenToAStreamedReadingPickTheRowsTheyPickReadWhole)
+{
+    const QString text = QStringLiteral("it's \"a\" ? \\ Grüße");
+    const QList<QVariantList> orders = {
+        {0.1, 19.99, QDate(2026, 2, 28), QDateTime(QDate(2026, 12, 17), QTime(14, 5, 9, 250)), text},
+        {1234567.89, -0.3, QDate(2026, 3, 1), QDateTime(QDate(2026, 12, 17), QTime(14, 5, 9, 251)), QStringLiteral("other")},
+    };
+    for (const QVariantList& o : orders)
+        db::insertReturningId(conn(), QStringLiteral("INSERT INTO Orders (Total, Freight, OrderDate, EnteredDate, OrderNumber) "
+                                                     "VALUES (?, ?, ?, ?, ?)"),
+                              o);
+    const struct {
+        const char* condition;
+        QVariant value;
+        int rows;
+    } cases[] = {
+        {"Total = ?", 0.1, 1},
+        {"Total <= ?", 0.1, 1},
+        {"Total >= ?", 1234567.89, 1},
+        {"Freight = ?", 19.99, 1},
+        {"Freight = ?", -0.3, 1},
+        {"OrderDate = ?", QDate(2026, 3, 1), 1},
+        {"EnteredDate = ?", QDateTime(QDate(2026, 12, 17), QTime(14, 5, 9, 250)), 1},
+        {"OrderNumber = ?", text, 1},
+        {"ID < ?", qlonglong(1) << 40, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 with %2").arg(QString::fromLatin1(c.condition), c.value.toString()).toStdString());
+        const QString sql = QStringLiteral("SELECT ID FROM Orders WHERE %1 ORDER BY ID").arg(QString::fromLatin1(c.condition));
+        const auto read = [&](db::Fetch fetch) {
+            QList<qint64> ids;
+            db::readRows(conn(), sql, {c.value}, [&ids](const db::RowView& r) { ids << r.integer(0); }, fetch);
+            return ids;
+        };
+        const QList<qint64> whole = read(db::Fetch::Whole);
+        EXPECT_EQ(whole.size(), c.rows);
+        EXPECT_EQ(read(db::Fetch::Streamed), whole);
+    }
+}
+
 // A reading its caller stops half-way (a new Find, a closed window) leaves the connection as
 // it was: no transaction or cursor left open, the next statement and the next reading run.
 TEST_P(DialectTest, AStreamedReadingStoppedHalfWayLeavesTheConnectionAsItWas)
