@@ -907,7 +907,7 @@ struct StreamedRows {
                 view.m_row = 0;
                 any = true;
                 row(view);
-            } else if (status != PGRES_TUPLES_OK) {
+            } else if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
                 while (PGresult* rest = PQgetResult(connection))
                     PQclear(rest);
                 running = false;

@@ -493,6 +493,13 @@ TEST_P(DialectTest, RowsReadStreamedAreTheRowsReadWhole)
     for (const db::Fetch fetch : {db::Fetch::Whole, db::Fetch::Streamed})
         EXPECT_THROW(db::readRows(conn(), refused, {QVariant(), 3}, [](const db::RowView&) {}, fetch), db::DbError);
     EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM Item")).toInt(), 2);
+
+    // A statement without rows runs and hands on none.
+    int handed = 0;
+    db::readRows(conn(), QStringLiteral("UPDATE Item SET Price = ? WHERE Name = ?"), {2.5, QStringLiteral("Bare")},
+                 [&handed](const db::RowView&) { ++handed; }, db::Fetch::Streamed);
+    EXPECT_EQ(handed, 0);
+    EXPECT_DOUBLE_EQ(db::toNumber(db::scalar(conn(), QStringLiteral("SELECT Price FROM Item WHERE Name = 'Bare'"))), 2.5);
 }
 
 // The values a streamed reading is given pick the rows they pick read whole: an amount that
