@@ -460,6 +460,12 @@ QString postgresServer()
     return server.isEmpty() ? qEnvironmentVariable("ORDERMGMT_TEST_PG") : server;
 }
 
+// A connection's name as a word of a schema's or a file's name.
+QString nameWord(const QString& connectionName)
+{
+    return connectionName.toLower().replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+}
+
 // ORDERMGMT_BENCH_KEEP names a folder: the generated data is kept there (SQLite) or in a schema
 // named after it (PostgreSQL) and used again by the next run of the same scale, instead of being
 // generated afresh. Empty when it is not set.
@@ -467,9 +473,44 @@ QString keptName(const QString& connectionName, qint64 lines)
 {
     if (qEnvironmentVariable("ORDERMGMT_BENCH_KEEP").isEmpty())
         return {};
-    return QStringLiteral("bench_kept_%1_%2")
-        .arg(connectionName.toLower().replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_")))
-        .arg(lines);
+    return QStringLiteral("bench_kept_%1_%2").arg(nameWord(connectionName)).arg(lines);
+}
+
+// The SQLite file opened as set-up opens it (write-ahead log); true when it was made now.
+bool openSQLite(BenchDatabase& database, const QString& path, const QString& connectionName)
+{
+    const bool made = !QFileInfo::exists(path);
+    db::ConnectionSettings settings;
+    settings.engine = db::Engine::SQLite;
+    settings.database = path;
+    database.connection = db::openConnection(settings, connectionName, db::OpenMode::CreateIfMissing);
+    track(&database);
+    db::exec(database.connection, QStringLiteral("PRAGMA journal_mode = WAL"));
+    return made;
+}
+
+// The schema of that name on the server, made when missing and then searched first; true when
+// it was made now.
+bool openPostgreSQLSchema(BenchDatabase& database, const QString& server, const QString& schemaName,
+                          const QString& connectionName)
+{
+    database.connection = db::openConnection(db::parseConnectionString(server), connectionName);
+    track(&database);
+    const bool made = !db::exists(database.connection,
+                                  QStringLiteral("SELECT 1 FROM information_schema.schemata WHERE schema_name = ?"),
+                                  {schemaName});
+    if (made)
+        db::exec(database.connection, QStringLiteral("CREATE SCHEMA %1").arg(schemaName));
+    db::exec(database.connection, QStringLiteral("SET search_path TO %1").arg(schemaName));
+    return made;
+}
+
+// The program's tables in a database just made, as set-up makes them.
+void createTables(const BenchDatabase& database, db::Engine engine)
+{
+    schema::createSchema(database.connection);
+    if (engine == db::Engine::SQLite)
+        db::exec(database.connection, QStringLiteral("PRAGMA optimize"));
 }
 
 const QString kCountsTable = QStringLiteral("bench_generated_counts");
@@ -480,40 +521,24 @@ QList<qint64*> countFields(GeneratedCounts& c)
             &c.shipments, &c.shipmentLines, &c.invoices, &c.payments, &c.purchaseOrders, &c.purchaseLines};
 }
 
-// Opens the kept database (creating it empty, with the schema, when it is not there yet); its
-// counts are zero until a generation has finished in it.
+// Opens the kept database (made empty, with the program's tables, when it is not there yet);
+// its counts are zero until a generation has finished in it.
 std::unique_ptr<BenchDatabase> openKeptDatabase(db::Engine engine, const QString& connectionName, const QString& kept)
 {
     auto result = std::make_unique<BenchDatabase>();
-    bool fresh = false;
+    bool made = false;
     if (engine == db::Engine::SQLite) {
         const QDir folder(qEnvironmentVariable("ORDERMGMT_BENCH_KEEP"));
         folder.mkpath(QStringLiteral("."));
-        db::ConnectionSettings settings;
-        settings.engine = db::Engine::SQLite;
-        settings.database = folder.filePath(kept + QStringLiteral(".db"));
-        fresh = !QFileInfo::exists(settings.database);
-        result->connection = db::openConnection(settings, connectionName, db::OpenMode::CreateIfMissing);
-        track(result.get());
-        db::exec(result->connection, QStringLiteral("PRAGMA journal_mode = WAL"));
+        made = openSQLite(*result, folder.filePath(kept + QStringLiteral(".db")), connectionName);
     } else {
         const QString server = postgresServer();
         if (server.isEmpty())
             return nullptr;
-        result->connection = db::openConnection(db::parseConnectionString(server), connectionName);
-        track(result.get());
-        fresh = db::scalar(result->connection,
-                           QStringLiteral("SELECT COUNT(*) FROM information_schema.schemata WHERE schema_name = ?"),
-                           {kept})
-                    .toInt() == 0;
-        if (fresh)
-            db::exec(result->connection, QStringLiteral("CREATE SCHEMA %1").arg(kept));
-        db::exec(result->connection, QStringLiteral("SET search_path TO %1").arg(kept));
+        made = openPostgreSQLSchema(*result, server, kept, connectionName);
     }
-    if (fresh) {
-        schema::createSchema(result->connection);
-        if (engine == db::Engine::SQLite)
-            db::exec(result->connection, QStringLiteral("PRAGMA optimize"));
+    if (made) {
+        createTables(*result, engine);
         return result;
     }
     try {
@@ -569,14 +594,8 @@ std::unique_ptr<BenchDatabase> createSQLiteDatabase(const QString& connectionNam
 {
     auto result = std::make_unique<BenchDatabase>();
     result->folder = std::make_unique<QTemporaryDir>();
-    db::ConnectionSettings settings;
-    settings.engine = db::Engine::SQLite;
-    settings.database = result->folder->filePath(QStringLiteral("bench.db"));
-    result->connection = db::openConnection(settings, connectionName, db::OpenMode::CreateIfMissing);
-    track(result.get());
-    db::exec(result->connection, QStringLiteral("PRAGMA journal_mode = WAL"));
-    schema::createSchema(result->connection);
-    db::exec(result->connection, QStringLiteral("PRAGMA optimize"));
+    openSQLite(*result, result->folder->filePath(QStringLiteral("bench.db")), connectionName);
+    createTables(*result, db::Engine::SQLite);
     return result;
 }
 
@@ -586,16 +605,10 @@ std::unique_ptr<BenchDatabase> createPostgreSQLDatabase(const QString& connectio
     if (server.isEmpty())
         return nullptr;
     auto result = std::make_unique<BenchDatabase>();
-    result->connection = db::openConnection(db::parseConnectionString(server), connectionName);
-    track(result.get());
-    const QString schemaName =
-        QStringLiteral("bench_%1_%2")
-            .arg(QCoreApplication::applicationPid())
-            .arg(connectionName.toLower().replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_")));
-    db::exec(result->connection, QStringLiteral("CREATE SCHEMA %1").arg(schemaName));
+    const QString schemaName = QStringLiteral("bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(nameWord(connectionName));
+    openPostgreSQLSchema(*result, server, schemaName, connectionName);
     result->pgSchema = schemaName;
-    db::exec(result->connection, QStringLiteral("SET search_path TO %1").arg(schemaName));
-    schema::createSchema(result->connection);
+    createTables(*result, db::Engine::PostgreSQL);
     return result;
 }
 

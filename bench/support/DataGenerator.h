@@ -70,8 +70,9 @@ std::unique_ptr<BenchDatabase> createPostgreSQLDatabase(const QString& connectio
 // The benchmark's database of `lines` generated order lines on the engine, made into `slot` on
 // first use (saying on stderr how long that took). With ORDERMGMT_BENCH_KEEP set to a folder,
 // the data is kept (SQLite files in that folder, PostgreSQL schemas named bench_kept_*) and a
-// later run of the same scale uses it again instead of generating it afresh. `signIn` also makes it the program's
-// connection with an administrator signed in, as the windows and reports under test expect.
+// later run of the same scale uses it again instead of generating it afresh. `signIn` also
+// makes it the program's connection with an administrator signed in, as the windows and
+// reports under test expect.
 BenchDatabase& generatedDatabase(std::unique_ptr<BenchDatabase>& slot, const QString& connectionName, qint64 lines,
                                  bool signIn = false, db::Engine engine = db::Engine::SQLite);
 

@@ -865,8 +865,16 @@ struct StreamedRows {
     PGconn* connection;
     bool running = false;  // the statement's results must be taken before anything else
 
+    // The statement's results left, taken so that the connection takes statements again.
+    void takeRest()
+    {
+        while (PGresult* rest = PQgetResult(connection))
+            PQclear(rest);
+        running = false;
+    }
+
     // After a failure, or the caller stopping the reading: the statement is cancelled and its
-    // results taken, so that the connection takes statements again.
+    // results taken.
     void abandon()
     {
         if (!running)
@@ -876,9 +884,7 @@ struct StreamedRows {
             PQcancel(cancel, why, int(sizeof why));
             PQfreeCancel(cancel);
         }
-        while (PGresult* rest = PQgetResult(connection))
-            PQclear(rest);
-        running = false;
+        takeRest();
     }
 
     // False, with nothing read, when the server refuses the statement as written (a value
@@ -908,9 +914,7 @@ struct StreamedRows {
                 any = true;
                 row(view);
             } else if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-                while (PGresult* rest = PQgetResult(connection))
-                    PQclear(rest);
-                running = false;
+                takeRest();
                 const char* code = PQresultErrorField(next, PG_DIAG_SQLSTATE);
                 if (!any && code && qstrncmp(code, "42", 2) == 0 && PQstatus(connection) == CONNECTION_OK)
                     return false;
