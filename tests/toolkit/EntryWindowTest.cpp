@@ -117,6 +117,10 @@ TEST(EntryWindowTest, TheRangeCheckNamesTheBoxAndTheColumnsRange)
 {
     testsupport::MessageRecorder messages;
     EXPECT_TRUE(shell::CheckNumbers(s("Orders"), {{s("Freight"), 999999999999999.0}, {s("Total"), -999999999999999.0}}));
+    // The ends of the declared ranges that are included.
+    EXPECT_TRUE(shell::CheckNumbers(s("Company"), {{s("TaxRate"), 0}, {s("RetailMarkup"), 1}, {s("InvoicePrintQty"), 32767},
+                                                    {s("SalesOrderPrintQty"), 1}, {s("KeyPressDelay"), 1e300}}));
+    EXPECT_TRUE(shell::CheckNumbers(s("Term"), {{s("Discount"), 0}, {s("DueDays"), -5}}));
     EXPECT_TRUE(messages.empty());
 
     struct Refusal {
@@ -131,10 +135,20 @@ TEST(EntryWindowTest, TheRangeCheckNamesTheBoxAndTheColumnsRange)
         {"OrderItems", "Quantity", -1e19,
          "Qty is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."},
         {"Term", "DueDays", 2147483648.0, "Due (Days) is out of range: it must lie between -2,147,483,648 and 2,147,483,647."},
-        {"Term", "Discount", HUGE_VAL, "Discount (%) is out of range."},
+        {"Term", "Discount", HUGE_VAL, "Discount (%) is out of range: it must lie between 0 and 100."},
+        {"Item", "Weight", HUGE_VAL, "Weight is out of range."},
+        {"Term", "DueDays", 2.5, "Due (Days) must be a whole number."},
+        // Declared ranges, whatever the window that takes the column.
+        {"Term", "Discount", 100.01, "Discount (%) is out of range: it must lie between 0 and 100."},
+        {"User", "InvoicePrintQty", 0, "InvoicePrintQty is out of range: it must lie between 1 and 32,767."},
+        {"Company", "PickTicketPrintQty", 1.5, "PickTicketPrintQty must be a whole number."},
+        {"Company", "TaxRate", 1,
+         "Tax Rate is out of range: it must be at least 0 and less than 1 (a fraction: type 8.25 % as 0.0825 or 8.25%)."},
+        {"Company", "RetailMarkup", -0.01,
+         "RetailMarkup is out of range: it must lie between 0 and 1 (a fraction: type 8.25 % as 0.0825 or 8.25%)."},
     };
     const QHash<QString, QString> labels = {{s("Quantity"), s("Qty")}, {s("DueDays"), s("Due (Days)")},
-                                            {s("Discount"), s("Discount (%)")}};
+                                            {s("Discount"), s("Discount (%)")}, {s("TaxRate"), s("Tax Rate")}};
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.column);
         messages.clear();
