@@ -304,11 +304,22 @@ Saved frmCompanyInfo::saveRecord()
                                  location,
                                  fractions[3]};
 
+    // The texts against their columns (and a NUL refused) before the writer lock is taken.
+    QList<schema::FieldValue> texts;
+    const QStringList columns = kColumns.split(QStringLiteral(", "));
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (values.at(i).typeId() == QMetaType::QString)
+            texts.append({columns.at(i), values.at(i).toString()});
+    QHash<QString, QString> labels = m_form.labels();
+    labels.insert(QStringLiteral("Name"), labels.value(QStringLiteral("Company")));
+    if (!CheckWidths(QStringLiteral("Company"), texts, labels))
+        return Saved::Refused;
+
     const QSqlDatabase& conn = MainMod::g_Connection;
     db::Transaction transaction(conn, db::Transaction::Lock::Immediate);
     if (db::exists(conn, QStringLiteral("SELECT 1 FROM Company"))) {
         QStringList assignments;
-        for (const QString& column : kColumns.split(QStringLiteral(", ")))
+        for (const QString& column : columns)
             assignments << column + QStringLiteral(" = ?");
         db::exec(conn,
                  QStringLiteral("UPDATE Company SET %1 WHERE %2").arg(assignments.join(QStringLiteral(", ")),

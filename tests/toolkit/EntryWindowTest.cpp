@@ -51,6 +51,29 @@ TEST_F(TypingLimitTest, TheUserCannotTypeOrPastePastTheLimit)
     EXPECT_EQ(box->text(), s("xyz"));
 }
 
+// Characters are counted as the database counts them: an emoji (two UTF-16 units) is one, and
+// a paste is never cut inside one.
+TEST_F(TypingLimitTest, ACharacterOutsideSixteenBitsCountsOnce)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600
+    QApplication::clipboard()->setText(smile.repeated(7));
+    box->paste();
+    EXPECT_EQ(box->text(), smile.repeated(5));
+
+    box->setText(s("abc"));
+    box->end(false);
+    QApplication::clipboard()->setText(smile.repeated(3));
+    box->paste();
+    EXPECT_EQ(box->text(), s("abc") + smile.repeated(2)) << "cut between characters, not inside one";
+
+    box->setText(smile.repeated(6));  // the window's own text, past the limit
+    box->end(false);
+    QTest::keyClick(box.get(), Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), smile.repeated(5));
+    QTest::keyClicks(box.get(), s("x"));
+    EXPECT_EQ(box->text(), smile.repeated(5)) << "five characters are the limit";
+}
+
 TEST_F(TypingLimitTest, TheWindowsOwnTextsStayWholeAndMayOnlyShrink)
 {
     box->setText(s("0123456789"));
@@ -110,6 +133,15 @@ TEST(EntryWindowTest, TheWidthCheckNamesTheFirstTooLongBox)
     EXPECT_FALSE(shell::CheckWidths(s("Customer"), {{s("City"), fifty + s("y")}}));
     EXPECT_EQ(messages.last().text, s("City is too long: it can hold at most 50 characters, and it holds 51."))
         << "a column without a label is named by itself";
+
+    // Characters, not UTF-16 units: 26 emoji fit 50 characters, 51 do not, and the message
+    // counts them as characters.
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    messages.clear();
+    EXPECT_TRUE(shell::CheckWidths(s("Customer"), {{s("City"), smile.repeated(26)}, {s("Name"), smile.repeated(50)}}));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(shell::CheckWidths(s("Customer"), {{s("City"), smile.repeated(50) + s("y")}}));
+    EXPECT_EQ(messages.last().text, s("City is too long: it can hold at most 50 characters, and it holds 51."));
 }
 
 // The range check names the box and what its column holds, for each kind of number column.
