@@ -4,13 +4,16 @@
 #include "toolkit/GridSources.h"
 #include "toolkit/Numbers.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace purchasing {
 
@@ -48,31 +51,129 @@ qint64 wholeHalfEven(double value)
     return static_cast<qint64>(std::llround(shell::roundHalfEven(value, 0)));
 }
 
-void logChange(const QSqlDatabase& db, const QDate& today, const QString& itemId, qint64 locationId,
-               bool onHand, double amount, const QString& notes, const QString& userName)
+// The most values one statement binds: SQLite takes at most 32,766, PostgreSQL 65,535.
+constexpr int kMostValues = 30000;
+
+// A mark for a value bound in a VALUES list of a WITH, which has no column to take its type
+// from: PostgreSQL would take it as text, so it is cast there.
+QString typedMark(const QSqlDatabase& db, const char* type)
 {
-    const QString column = onHand ? QStringLiteral("AdjQty") : QStringLiteral("AdjOrder");
-    db::exec(db,
-             QStringLiteral("INSERT INTO Adjustments (EnteredDate, ItemID, LocationID, %1, Notes, EnteredBy) "
-                            "VALUES (?, ?, ?, ?, ?, ?)")
-                 .arg(column),
-             {today, cellId(itemId), locationId, amount, notes, userName});
+    if (db::engineOf(db) != db::Engine::PostgreSQL)
+        return QStringLiteral("?");
+    return QStringLiteral("CAST(? AS %1)").arg(QLatin1String(type));
 }
 
-// Takes a line's contribution back from the counters of the old location (a missing row or an
-// empty counter stays as it is) and logs what was taken back.
-void takeBack(const QSqlDatabase& db, const SaveInput& in, const QString& itemId, qint64 oldLocation,
-              double onOrder, double onHand, const QString& notes)
+QString idMark(const QSqlDatabase& db)
 {
-    const QVariant item = cellId(itemId);
-    db::exec(db, QStringLiteral("UPDATE ItemLocation SET OnOrder = OnOrder - ? WHERE ItemID = ? AND LocationID = ?"),
-             {onOrder, item, oldLocation});
-    db::exec(db, QStringLiteral("UPDATE ItemLocation SET Quantity = Quantity - ? WHERE ItemID = ? AND LocationID = ?"),
-             {onHand, item, oldLocation});
-    if (onOrder != 0)
-        logChange(db, in.today, itemId, oldLocation, false, -onOrder, notes, in.userName);
-    if (onHand != 0)
-        logChange(db, in.today, itemId, oldLocation, true, -onHand, notes, in.userName);
+    return typedMark(db, "BIGINT");
+}
+
+QString numberMark(const QSqlDatabase& db)
+{
+    return typedMark(db, "NUMERIC");
+}
+
+// One group of marks for a row of a VALUES list.
+QString rowMarks(const QStringList& marks)
+{
+    return QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// Runs a statement for all the rows given at once: its "%1" becomes a VALUES list with one
+// group of marks per row, and the rows' values are bound in order between `before` and
+// `after`. A line's values thus cost no statement of their own, which on a server is a round
+// trip each. Rows beyond what one statement may bind go into further statements of the same
+// text, so the statement must give for its rows in parts what it gives for them whole.
+void execForRows(const QSqlDatabase& db, const QString& sql, const QString& marks, const QList<QVariantList>& rows,
+                 const QVariantList& before = {}, const QVariantList& after = {})
+{
+    if (rows.isEmpty())
+        return;
+    const qsizetype width = std::max<qsizetype>(1, marks.count(QLatin1Char('?')));
+    const qsizetype perStatement = std::max<qsizetype>(1, (kMostValues - before.size() - after.size()) / width);
+    for (qsizetype first = 0; first < rows.size(); first += perStatement) {
+        const qsizetype n = std::min(perStatement, rows.size() - first);
+        QVariantList params = before;
+        params.reserve(before.size() + n * width + after.size());
+        for (qsizetype i = first; i < first + n; ++i)
+            params += rows.at(i);
+        params += after;
+        db::exec(db, sql.arg(QStringList(n, marks).join(QStringLiteral(", "))), params);
+    }
+}
+
+// Two amounts summed per item, the items in the order they first come; an empty item cell is
+// an item of its own (NULL), which names no stored row.
+class SumsPerItem {
+public:
+    void add(const QVariant& item, double first, double second)
+    {
+        const QString key = item.isNull() ? QString() : QString::number(item.toLongLong());
+        auto found = m_index.constFind(key);
+        if (found == m_index.constEnd()) {
+            found = m_index.insert(key, int(m_rows.size()));
+            m_rows << QVariantList {item, 0.0, 0.0};
+        }
+        QVariantList& row = m_rows[*found];
+        row[1] = row[1].toDouble() + first;
+        row[2] = row[2].toDouble() + second;
+    }
+    // Item, first sum, second sum: one row per item.
+    const QList<QVariantList>& rows() const { return m_rows; }
+    // The items alone.
+    QList<QVariantList> items() const
+    {
+        QList<QVariantList> items;
+        for (const QVariantList& row : m_rows)
+            items << QVariantList {row.at(0)};
+        return items;
+    }
+
+private:
+    QHash<QString, int> m_index;
+    QList<QVariantList> m_rows;
+};
+
+// The stored lines whose number changes with this save: (number as stored, number now).
+QList<QVariantList> renumberedLines(const SaveInput& in)
+{
+    QList<QVariantList> moves;
+    for (int i = 0; i < in.copy.size() && i < in.lines.size(); ++i) {
+        const QVariant stored = cellId(in.copy[i].value(ColRow));
+        const QVariant now = cellId(in.lines[i].value(ColRow));
+        if (!stored.isNull() && !now.isNull() && stored != now)
+            moves << QVariantList {stored, now};
+    }
+    return moves;
+}
+
+// Moves the receipt history of the stored lines whose number changed to their new numbers.
+// A history row is keyed by its line's number, and the database checks the key row by row as
+// it updates, so the rows first go out of the way under the negative of their old number.
+void renumberHistory(const QSqlDatabase& db, qint64 poId, const QList<QVariantList>& moves)
+{
+    const QString marks = rowMarks({idMark(db), idMark(db)});
+    execForRows(db,
+                QStringLiteral("WITH Moved (OldRow, NewRow) AS (VALUES %1) "
+                               "UPDATE PurchaseOrderReceiptHistory SET Row = -Moved.OldRow FROM Moved "
+                               "WHERE PurchaseOrderReceiptHistory.POID = ? AND PurchaseOrderReceiptHistory.Row = Moved.OldRow"),
+                marks, moves, {}, {poId});
+    execForRows(db,
+                QStringLiteral("WITH Moved (OldRow, NewRow) AS (VALUES %1) "
+                               "UPDATE PurchaseOrderReceiptHistory SET Row = Moved.NewRow FROM Moved "
+                               "WHERE PurchaseOrderReceiptHistory.POID = ? AND PurchaseOrderReceiptHistory.Row = -Moved.OldRow"),
+                marks, moves, {}, {poId});
+}
+
+// Moves the scans of the stored lines whose number changed to their new numbers (the table has
+// no key: each row moves once, by the number it had).
+void renumberScans(const QSqlDatabase& db, qint64 poId, const QList<QVariantList>& moves)
+{
+    execForRows(db,
+                QStringLiteral("WITH Moved (OldRow, NewRow) AS (VALUES %1) "
+                               "UPDATE PurchaseOrderItemsBC SET ItemNumber = Moved.NewRow FROM Moved "
+                               "WHERE PurchaseOrderItemsBC.POID = ? AND PurchaseOrderItemsBC.ItemNumber = Moved.OldRow"),
+                rowMarks({idMark(db), idMark(db)}), moves, {}, {poId});
 }
 
 }  // namespace
@@ -251,21 +352,32 @@ qint64 writeReceipt(const QSqlDatabase& db, qint64 poId, const QList<Line>& line
                                            "WHERE POID = ? AND ReceiptDate = ?"),
                             {poId, today})) +
         1;
+    QList<QVariantList> rows;
     for (int i = 0; i < lines.size(); ++i) {
         if (changes[i] == 0)
             continue;
         const Line& l = lines[i];
         const double change = static_cast<double>(changes[i]);
-        db::exec(db,
-                 QStringLiteral("INSERT INTO PurchaseOrderReceiptHistory (POID, ReceiptDate, PODateCount, Row, ItemName, "
-                                "VendorPartNumber, Received, PriceEach, PriceExt, CubesEach, CubesExt, WeightEach, "
-                                "WeightExt, ItemID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {poId, today, number, cellId(l.value(ColRow)), l.value(ColItem), l.value(ColPartNo), changes[i],
-                  cellNumber(l.value(ColPriceEach)), numberIn(l.value(ColPriceEach)) * change,
-                  cellNumber(l.value(ColCubesEach)), change * numberIn(l.value(ColCubesEach)),
-                  cellNumber(l.value(ColWeightEach)), change * numberIn(l.value(ColWeightEach)),
-                  cellId(l.value(ColItemID))});
+        rows << QVariantList {poId,
+                              today,
+                              number,
+                              cellId(l.value(ColRow)),
+                              l.value(ColItem),
+                              l.value(ColPartNo),
+                              changes[i],
+                              cellNumber(l.value(ColPriceEach)),
+                              numberIn(l.value(ColPriceEach)) * change,
+                              cellNumber(l.value(ColCubesEach)),
+                              change * numberIn(l.value(ColCubesEach)),
+                              cellNumber(l.value(ColWeightEach)),
+                              change * numberIn(l.value(ColWeightEach)),
+                              cellId(l.value(ColItemID))};
     }
+    execForRows(db,
+                QStringLiteral("INSERT INTO PurchaseOrderReceiptHistory (POID, ReceiptDate, PODateCount, Row, ItemName, "
+                               "VendorPartNumber, Received, PriceEach, PriceExt, CubesEach, CubesExt, WeightEach, "
+                               "WeightExt, ItemID) VALUES %1"),
+                rowMarks(QStringList(14, QStringLiteral("?"))), rows);
     return number;
 }
 
@@ -282,10 +394,36 @@ bool checkOrderClosed(const QSqlDatabase& db, qint64 poId, const QString& status
 
 void updateLandedCost(const QSqlDatabase& db, const QList<Line>& lines, double costPerCube)
 {
-    for (const Line& line : lines)
-        db::exec(db,
-                 QStringLiteral("UPDATE Item SET LandedCostPrev = LandedCost, LandedCost = Cubes * ? + ? WHERE ID = ?"),
-                 {costPerCube, numberIn(line.value(ColPriceEach)), cellId(line.value(ColItemID))});
+    // Per item, the price of its last line, and of the line before that when there is one: the
+    // cost the earlier lines left, which moves to LandedCostPrev in place of the stored one.
+    QList<QVariant> items;
+    QHash<qint64, QPair<double, std::optional<double>>> prices;
+    for (const Line& line : lines) {
+        const QVariant item = cellId(line.value(ColItemID));
+        if (item.isNull())
+            continue;  // names no item
+        const double price = numberIn(line.value(ColPriceEach));
+        auto found = prices.find(item.toLongLong());
+        if (found == prices.end()) {
+            items << item;
+            prices.insert(item.toLongLong(), {price, std::nullopt});
+        } else {
+            *found = qMakePair(price, std::optional<double>(found->first));
+        }
+    }
+    QList<QVariantList> rows;
+    for (const QVariant& item : std::as_const(items)) {
+        const auto& [price, before] = prices.value(item.toLongLong());
+        rows << QVariantList {item, price, before ? QVariant(*before) : db::nullNumber()};
+    }
+    // An item without cubes recorded takes no share of the charges.
+    execForRows(db,
+                QStringLiteral("WITH Priced (LineItem, LastPrice, EarlierPrice) AS (VALUES %1) "
+                               "UPDATE Item SET LandedCostPrev = CASE WHEN Priced.EarlierPrice IS NULL THEN Item.LandedCost "
+                               "ELSE COALESCE(Item.Cubes, 0) * ? + Priced.EarlierPrice END, "
+                               "LandedCost = COALESCE(Item.Cubes, 0) * ? + Priced.LastPrice "
+                               "FROM Priced WHERE Item.ID = Priced.LineItem"),
+                rowMarks({idMark(db), numberMark(db), numberMark(db)}), rows, {}, {costPerCube, costPerCube});
 }
 
 void updateInventory(const QSqlDatabase& db, const SaveInput& in, qint64 poId)
@@ -294,37 +432,91 @@ void updateInventory(const QSqlDatabase& db, const SaveInput& in, qint64 poId)
     const QString number = QStringLiteral("Purchase Order ") + QString::number(poId);
     const QString edit = number + QStringLiteral(" Edit");
     const QString oldLocationText = in.originalLocationId.trimmed();
+    // The log rows, in the order the changes are made line by line.
+    QList<QVariantList> log;
+    const auto logChange = [&](const QString& itemId, qint64 locationId, bool onHand, double amount, const QString& notes) {
+        log << QVariantList {in.today,
+                             cellId(itemId),
+                             locationId,
+                             onHand ? QVariant(amount) : db::nullNumber(),
+                             onHand ? db::nullNumber() : QVariant(amount),
+                             notes,
+                             in.userName};
+    };
     if (opened && !oldLocationText.isEmpty()) {
+        // Each line's contribution is taken back from the counters of the old location, the
+        // removed lines' too; a missing row or an empty counter stays as it is.
         const qint64 oldLocation = std::llround(numberIn(oldLocationText));
+        SumsPerItem taken;  // on order, on hand
+        const auto takeBack = [&](const Line& line, double onOrder, double onHand) {
+            taken.add(cellId(line.value(ColItemID)), onOrder, onHand);
+            if (onOrder != 0)
+                logChange(line.value(ColItemID), oldLocation, false, -onOrder, edit);
+            if (onHand != 0)
+                logChange(line.value(ColItemID), oldLocation, true, -onHand, edit);
+        };
         for (const Line& line : in.copy) {
             const double q = numberIn(line.value(ColQty));
             const double r = numberIn(line.value(ColReceived));
-            takeBack(db, in, line.value(ColItemID), oldLocation, q - r, r, edit);
+            takeBack(line, q - r, r);
         }
         for (const Line& line : in.deleted)
-            takeBack(db, in, line.value(ColItemID), oldLocation, numberIn(line.value(ColQty)),
-                     numberIn(line.value(ColReceived)), edit);
+            takeBack(line, numberIn(line.value(ColQty)), numberIn(line.value(ColReceived)));
+        execForRows(db,
+                    QStringLiteral("WITH Taken (LineItem, OnOrderTaken, OnHandTaken) AS (VALUES %1) "
+                                   "UPDATE ItemLocation SET OnOrder = ItemLocation.OnOrder - Taken.OnOrderTaken, "
+                                   "Quantity = ItemLocation.Quantity - Taken.OnHandTaken FROM Taken "
+                                   "WHERE ItemLocation.ItemID = Taken.LineItem AND ItemLocation.LocationID = ?"),
+                    rowMarks({idMark(db), numberMark(db), numberMark(db)}), taken.rows(), {}, {oldLocation});
     }
-    if (in.status == StatusVoid)
-        return;
-    const QString notes = number + (opened ? QStringLiteral(" Edit") : QStringLiteral(" Entry"));
-    for (const Line& line : in.lines) {
-        const QVariant item = cellId(line.value(ColItemID));
-        const double r = numberIn(line.value(ColReceived));
-        const double q = numberIn(line.value(ColQty));
-        db::exec(db,
-                 QStringLiteral("INSERT INTO ItemLocation (ItemID, LocationID, Quantity, OnOrder) SELECT ?, ?, 0, 0 "
-                                "WHERE NOT EXISTS (SELECT 1 FROM ItemLocation WHERE ItemID = ? AND LocationID = ?)"),
-                 {item, in.locationId, item, in.locationId});
-        db::exec(db,
-                 QStringLiteral("UPDATE ItemLocation SET Quantity = COALESCE(Quantity, 0) + ?, "
-                                "OnOrder = COALESCE(OnOrder, 0) + ? WHERE ItemID = ? AND LocationID = ?"),
-                 {r, q - r, item, in.locationId});
-        if (r != 0)
-            logChange(db, in.today, line.value(ColItemID), in.locationId, true, r, notes, in.userName);
-        if (q - r != 0)
-            logChange(db, in.today, line.value(ColItemID), in.locationId, false, q - r, notes, in.userName);
+    if (in.status != StatusVoid) {
+        // Posted at the order's location: received on hand, the rest on order; an item without a
+        // row there gets one first, and an empty counter counts as 0.
+        const QString notes = number + (opened ? QStringLiteral(" Edit") : QStringLiteral(" Entry"));
+        SumsPerItem posted;  // on hand, on order
+        for (const Line& line : in.lines) {
+            const double r = numberIn(line.value(ColReceived));
+            const double q = numberIn(line.value(ColQty));
+            posted.add(cellId(line.value(ColItemID)), r, q - r);
+            if (r != 0)
+                logChange(line.value(ColItemID), in.locationId, true, r, notes);
+            if (q - r != 0)
+                logChange(line.value(ColItemID), in.locationId, false, q - r, notes);
+        }
+        execForRows(db,
+                    QStringLiteral("WITH Posted (LineItem) AS (VALUES %1) "
+                                   "INSERT INTO ItemLocation (ItemID, LocationID, Quantity, OnOrder) "
+                                   "SELECT Posted.LineItem, ?, 0, 0 FROM Posted WHERE NOT EXISTS (SELECT 1 FROM ItemLocation "
+                                   "WHERE ItemLocation.ItemID = Posted.LineItem AND ItemLocation.LocationID = ?)"),
+                    rowMarks({idMark(db)}), posted.items(), {}, {in.locationId, in.locationId});
+        execForRows(db,
+                    QStringLiteral("WITH Posted (LineItem, OnHandAdded, OnOrderAdded) AS (VALUES %1) "
+                                   "UPDATE ItemLocation SET Quantity = COALESCE(ItemLocation.Quantity, 0) + Posted.OnHandAdded, "
+                                   "OnOrder = COALESCE(ItemLocation.OnOrder, 0) + Posted.OnOrderAdded FROM Posted "
+                                   "WHERE ItemLocation.ItemID = Posted.LineItem AND ItemLocation.LocationID = ?"),
+                    rowMarks({idMark(db), numberMark(db), numberMark(db)}), posted.rows(), {}, {in.locationId});
     }
+    execForRows(db,
+                QStringLiteral("INSERT INTO Adjustments (EnteredDate, ItemID, LocationID, AdjQty, AdjOrder, Notes, EnteredBy) "
+                               "VALUES %1"),
+                rowMarks(QStringList(7, QStringLiteral("?"))), log);
+}
+
+qint64 firstLineWithReceipts(const QSqlDatabase& db, qint64 poId, const QList<qint64>& rows)
+{
+    if (rows.isEmpty())
+        return 0;
+    QVariantList numbers;
+    for (qint64 row : rows)
+        numbers << row;
+    const QString in = QStringList(numbers.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    return db::toId(db::scalar(db,
+                               QStringLiteral("SELECT MIN(Recorded.LineNumber) FROM (SELECT Row AS LineNumber "
+                                              "FROM PurchaseOrderReceiptHistory WHERE POID = ? AND Row IN (%1) UNION ALL "
+                                              "SELECT ItemNumber FROM PurchaseOrderItemsBC WHERE POID = ? AND ItemNumber IN (%1)) "
+                                              "AS Recorded")
+                                   .arg(in),
+                               QVariantList {poId} + numbers + QVariantList {poId} + numbers));
 }
 
 namespace {
@@ -427,6 +619,15 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
             result.changed = true;
             return result;
         }
+        // A removed line keeps the receipts and scans recorded under its number: another
+        // workstation may have recorded them since the window refused or allowed the removal.
+        QList<qint64> removed;
+        for (const Line& l : in.deleted)
+            if (const QVariant row = cellId(l.value(ColRow)); !row.isNull())
+                removed << row.toLongLong();
+        result.removedLineWithReceipts = firstLineWithReceipts(db, result.poId, removed);
+        if (result.removedLineWithReceipts != 0)
+            return result;
         QStringList sets;
         for (const QString& column : std::as_const(columns))
             sets << column + QStringLiteral(" = ?");
@@ -435,16 +636,30 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
     }
 
     db::exec(db, QStringLiteral("DELETE FROM PurchaseOrderItems WHERE POID = ?"), {result.poId});
+    QList<QVariantList> lineRows;
     for (const Line& l : in.lines)
-        db::exec(db,
-                 QStringLiteral("INSERT INTO PurchaseOrderItems (POID, Row, ItemName, VendorPartNumber, Quantity, Received, "
-                                "PriceEach, PriceExt, CubesEach, CubesExt, WeightEach, WeightExt, ItemID) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {result.poId, cellId(l.value(ColRow)), l.value(ColItem), l.value(ColPartNo), cellNumber(l.value(ColQty)),
-                  cellNumber(l.value(ColReceived)), cellNumber(l.value(ColPriceEach)), cellNumber(l.value(ColPriceExt)),
-                  cellNumber(l.value(ColCubesEach)), cellNumber(l.value(ColCubesExt)),
-                  cellNumber(l.value(ColWeightEach)), cellNumber(l.value(ColWeightExt)), cellId(l.value(ColItemID))});
+        lineRows << QVariantList {result.poId,
+                                  cellId(l.value(ColRow)),
+                                  l.value(ColItem),
+                                  l.value(ColPartNo),
+                                  cellNumber(l.value(ColQty)),
+                                  cellNumber(l.value(ColReceived)),
+                                  cellNumber(l.value(ColPriceEach)),
+                                  cellNumber(l.value(ColPriceExt)),
+                                  cellNumber(l.value(ColCubesEach)),
+                                  cellNumber(l.value(ColCubesExt)),
+                                  cellNumber(l.value(ColWeightEach)),
+                                  cellNumber(l.value(ColWeightExt)),
+                                  cellId(l.value(ColItemID))};
+    execForRows(db,
+                QStringLiteral("INSERT INTO PurchaseOrderItems (POID, Row, ItemName, VendorPartNumber, Quantity, Received, "
+                               "PriceEach, PriceExt, CubesEach, CubesExt, WeightEach, WeightExt, ItemID) VALUES %1"),
+                rowMarks(QStringList(13, QStringLiteral("?"))), lineRows);
 
+    // The history of the stored lines that moved goes with them, before this receipt adds rows
+    // under the new numbers.
+    const QList<QVariantList> moves = isNew ? QList<QVariantList>() : renumberedLines(in);
+    renumberHistory(db, result.poId, moves);
     result.receiptNumber = writeReceipt(db, result.poId, in.lines, in.copy, in.today);
     result.closed = checkOrderClosed(db, result.poId, status, in.lines);
     if (in.updateLandedCost)
@@ -456,6 +671,8 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
     updateInventory(db, posted, result.poId);
     if (in.scansLoaded)
         deleteScans(db, in.scans);
+    // The scans still waiting go with their lines; the merged ones were deleted as read.
+    renumberScans(db, result.poId, moves);
     tx.commit();
     return result;
 }
@@ -474,23 +691,43 @@ QList<Scan> readScans(const QSqlDatabase& db, qint64 poId)
 
 void deleteScans(const QSqlDatabase& db, const QList<Scan>& scans)
 {
-    // The table has no key: each scan read deletes one row holding the same values.
+    // The table has no key: each scan read deletes one row holding the same values. Scans of
+    // the same values are counted, and that many of the rows holding them go.
     const bool pg = db::engineOf(db) == db::Engine::PostgreSQL;
-    const QString same = pg ? QStringLiteral(" IS NOT DISTINCT FROM ") : QStringLiteral(" IS ");
-    const QString rowId = pg ? QStringLiteral("ctid") : QStringLiteral("rowid");
-    const QString match = QStringLiteral("POID = CAST(? AS BIGINT) AND ItemNumber%1CAST(? AS BIGINT) AND Item%1CAST(? AS BIGINT) "
-                                         "AND Received%1CAST(? AS NUMERIC)")
-                              .arg(same);
-    const QString sql = QStringLiteral("DELETE FROM PurchaseOrderItemsBC WHERE %1 = (SELECT %1 FROM PurchaseOrderItemsBC "
-                                       "WHERE %2 LIMIT 1)")
-                            .arg(rowId, match);
     const auto bound = [](const QVariant& v, bool whole) -> QVariant {
         if (v.isNull())
             return whole ? db::nullInt() : db::nullNumber();
         return whole ? QVariant(static_cast<qint64>(std::llround(db::toNumber(v)))) : QVariant(db::toNumber(v));
     };
-    for (const Scan& s : scans)
-        db::exec(db, sql, {bound(s.poId, true), bound(s.itemNumber, true), bound(s.item, true), bound(s.received, false)});
+    QList<QVariantList> groups;  // the four values, how many, the group's number
+    QHash<QString, int> index;
+    for (const Scan& s : scans) {
+        const QVariantList values = {bound(s.poId, true), bound(s.itemNumber, true), bound(s.item, true),
+                                     bound(s.received, false)};
+        QString key;
+        for (const QVariant& v : values)
+            key += v.isNull() ? QStringLiteral("-|") : v.toString() + QLatin1Char('|');
+        const auto found = index.constFind(key);
+        if (found != index.constEnd()) {
+            QVariant& wanted = groups[*found][4];
+            wanted = wanted.toLongLong() + 1;
+            continue;
+        }
+        index.insert(key, int(groups.size()));
+        groups << values + QVariantList {qint64(1), qint64(groups.size())};
+    }
+    const QString same = pg ? QStringLiteral(" IS NOT DISTINCT FROM ") : QStringLiteral(" IS ");
+    const QString rowId = pg ? QStringLiteral("ctid") : QStringLiteral("rowid");
+    const QString id = QStringLiteral("CAST(? AS BIGINT)");
+    execForRows(db,
+                QStringLiteral("WITH Scanned (ScanPO, ScanLine, ScanItem, ScanReceived, Wanted, ScanGroup) AS (VALUES %1) "
+                               "DELETE FROM PurchaseOrderItemsBC WHERE %2 IN (SELECT Numbered.Found FROM (SELECT "
+                               "Stored.%2 AS Found, Scanned.Wanted, ROW_NUMBER() OVER (PARTITION BY Scanned.ScanGroup) AS Nth "
+                               "FROM PurchaseOrderItemsBC Stored JOIN Scanned ON Stored.POID = Scanned.ScanPO "
+                               "AND Stored.ItemNumber%3Scanned.ScanLine AND Stored.Item%3Scanned.ScanItem "
+                               "AND Stored.Received%3Scanned.ScanReceived) AS Numbered WHERE Numbered.Nth <= Numbered.Wanted)")
+                    .arg(QStringLiteral("%1"), rowId, same),
+                rowMarks({id, id, id, QStringLiteral("CAST(? AS NUMERIC)"), id, id}), groups);
 }
 
 // ---- The navigator ----
