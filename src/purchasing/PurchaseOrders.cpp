@@ -5,6 +5,9 @@
 #include "toolkit/Numbers.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
@@ -51,55 +54,82 @@ qint64 wholeHalfEven(double value)
     return static_cast<qint64>(std::llround(shell::roundHalfEven(value, 0)));
 }
 
-// The most values one statement binds: SQLite takes at most 32,766, PostgreSQL 65,535.
-constexpr int kMostValues = 30000;
+// A column of rows bound as one value: its name in the statement and its type on PostgreSQL
+// (SQLite takes each value with the kind its JSON has: a whole number, another number, a text
+// or NULL).
+struct BoundColumn {
+    const char* name;
+    const char* type;
+};
 
-// A mark for a value bound in a VALUES list of a WITH, which has no column to take its type
-// from: PostgreSQL would take it as text, so it is cast there.
-QString typedMark(const QSqlDatabase& db, const char* type)
-{
-    if (db::engineOf(db) != db::Engine::PostgreSQL)
-        return QStringLiteral("?");
-    return QStringLiteral("CAST(? AS %1)").arg(QLatin1String(type));
-}
+// Rows of values bound as one value: a JSON array holding each row's values as an array, which
+// the database takes apart itself (SQLite's json_each, PostgreSQL's json_array_elements), as the
+// report's ID filter does. A line of the order thus costs no statement of its own, which on a
+// server is a round trip each, and the statement binds one value however many rows it has (the
+// SQLite driver looks every bound value up among the others by name, a cost that grows with the
+// square of their number). Values are whole numbers, numbers and texts; a number goes as the
+// shortest text that reads back as it, the text the driver sends for a bound one.
+class BoundRows {
+public:
+    BoundRows(const QSqlDatabase& db, QList<BoundColumn> columns) : m_db(db), m_columns(std::move(columns)) {}
 
-QString idMark(const QSqlDatabase& db)
-{
-    return typedMark(db, "BIGINT");
-}
+    // One row, its values in the columns' order. A text holding a NUL is refused (DbError), as
+    // every bound value is.
+    void add(const QVariantList& values)
+    {
+        db::checkValues(values);
+        QJsonArray row;
+        for (const QVariant& v : values) {
+            if (v.isNull()) {
+                row << QJsonValue(QJsonValue::Null);
+                continue;
+            }
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong: row << QJsonValue(v.toLongLong()); break;
+            case QMetaType::Double: row << QJsonValue(v.toDouble()); break;
+            default: row << QJsonValue(v.toString()); break;
+            }
+        }
+        m_rows << row;
+    }
+    bool isEmpty() const { return m_rows.isEmpty(); }
 
-QString numberMark(const QSqlDatabase& db)
-{
-    return typedMark(db, "NUMERIC");
-}
+    // A query giving one row for each row added, with the named columns and RowOrder (the
+    // order they were added in), to read as a table; its one mark takes value().
+    QString table() const
+    {
+        const bool pg = db::engineOf(m_db) == db::Engine::PostgreSQL;
+        QStringList columns;
+        for (int i = 0; i < m_columns.size(); ++i)
+            columns << (pg ? QStringLiteral("CAST(BoundRow.value ->> %1 AS %2) AS %3")
+                                 .arg(QString::number(i), QLatin1String(m_columns[i].type), QLatin1String(m_columns[i].name))
+                           : QStringLiteral("json_extract(BoundRow.value, '$[%1]') AS %2")
+                                 .arg(QString::number(i), QLatin1String(m_columns[i].name)));
+        return pg ? QStringLiteral("SELECT %1, BoundRow.RowOrder FROM json_array_elements(CAST(? AS json)) "
+                                   "WITH ORDINALITY AS BoundRow(value, RowOrder)")
+                        .arg(columns.join(QStringLiteral(", ")))
+                  : QStringLiteral("SELECT %1, BoundRow.key AS RowOrder FROM json_each(?) AS BoundRow")
+                        .arg(columns.join(QStringLiteral(", ")));
+    }
+    QVariant value() const { return QString::fromUtf8(QJsonDocument(m_rows).toJson(QJsonDocument::Compact)); }
 
-// One group of marks for a row of a VALUES list.
-QString rowMarks(const QStringList& marks)
-{
-    return QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
+private:
+    QSqlDatabase m_db;
+    QList<BoundColumn> m_columns;
+    QJsonArray m_rows;
+};
 
-// Runs a statement for all the rows given at once: its "%1" becomes a VALUES list with one
-// group of marks per row, and the rows' values are bound in order between `before` and
-// `after`. A line's values thus cost no statement of their own, which on a server is a round
-// trip each. Rows beyond what one statement may bind go into further statements of the same
-// text, so the statement must give for its rows in parts what it gives for them whole.
-void execForRows(const QSqlDatabase& db, const QString& sql, const QString& marks, const QList<QVariantList>& rows,
-                 const QVariantList& before = {}, const QVariantList& after = {})
+// Runs a statement over the rows unless there are none: its "%1" becomes the rows' table,
+// whose mark comes after `before` and before `after`.
+void execForRows(const QSqlDatabase& db, const QString& sql, const BoundRows& rows, const QVariantList& before,
+                 const QVariantList& after)
 {
     if (rows.isEmpty())
         return;
-    const qsizetype width = std::max<qsizetype>(1, marks.count(QLatin1Char('?')));
-    const qsizetype perStatement = std::max<qsizetype>(1, (kMostValues - before.size() - after.size()) / width);
-    for (qsizetype first = 0; first < rows.size(); first += perStatement) {
-        const qsizetype n = std::min(perStatement, rows.size() - first);
-        QVariantList params = before;
-        params.reserve(before.size() + n * width + after.size());
-        for (qsizetype i = first; i < first + n; ++i)
-            params += rows.at(i);
-        params += after;
-        db::exec(db, sql.arg(QStringList(n, marks).join(QStringLiteral(", "))), params);
-    }
+    db::exec(db, sql.arg(rows.table()), before + QVariantList {rows.value()} + after);
 }
 
 // Two amounts summed per item, the items in the order they first come; an empty item cell is
@@ -118,14 +148,20 @@ public:
         row[1] = row[1].toDouble() + first;
         row[2] = row[2].toDouble() + second;
     }
-    // Item, first sum, second sum: one row per item.
-    const QList<QVariantList>& rows() const { return m_rows; }
-    // The items alone.
-    QList<QVariantList> items() const
+    // Item, first sum, second sum: one row per item, named as given.
+    BoundRows rows(const QSqlDatabase& db, const char* first, const char* second) const
     {
-        QList<QVariantList> items;
+        BoundRows rows(db, {{"LineItem", "BIGINT"}, {first, "NUMERIC"}, {second, "NUMERIC"}});
         for (const QVariantList& row : m_rows)
-            items << QVariantList {row.at(0)};
+            rows.add(row);
+        return rows;
+    }
+    // The items alone.
+    BoundRows items(const QSqlDatabase& db) const
+    {
+        BoundRows items(db, {{"LineItem", "BIGINT"}});
+        for (const QVariantList& row : m_rows)
+            items.add({row.at(0)});
         return items;
     }
 
@@ -134,15 +170,16 @@ private:
     QList<QVariantList> m_rows;
 };
 
-// The stored lines whose number changes with this save: (number as stored, number now).
-QList<QVariantList> renumberedLines(const SaveInput& in)
+// The stored lines whose number changes with this save: OldRow, the number as stored, and
+// NewRow, the number now.
+BoundRows renumberedLines(const QSqlDatabase& db, const QList<Line>& asStored, const QList<Line>& asSaved)
 {
-    QList<QVariantList> moves;
-    for (int i = 0; i < in.copy.size() && i < in.lines.size(); ++i) {
-        const QVariant stored = cellId(in.copy[i].value(ColRow));
-        const QVariant now = cellId(in.lines[i].value(ColRow));
+    BoundRows moves(db, {{"OldRow", "BIGINT"}, {"NewRow", "BIGINT"}});
+    for (int i = 0; i < asStored.size() && i < asSaved.size(); ++i) {
+        const QVariant stored = cellId(asStored[i].value(ColRow));
+        const QVariant now = cellId(asSaved[i].value(ColRow));
         if (!stored.isNull() && !now.isNull() && stored != now)
-            moves << QVariantList {stored, now};
+            moves.add({stored, now});
     }
     return moves;
 }
@@ -150,30 +187,29 @@ QList<QVariantList> renumberedLines(const SaveInput& in)
 // Moves the receipt history of the stored lines whose number changed to their new numbers.
 // A history row is keyed by its line's number, and the database checks the key row by row as
 // it updates, so the rows first go out of the way under the negative of their old number.
-void renumberHistory(const QSqlDatabase& db, qint64 poId, const QList<QVariantList>& moves)
+void renumberHistory(const QSqlDatabase& db, qint64 poId, const BoundRows& moves)
 {
-    const QString marks = rowMarks({idMark(db), idMark(db)});
     execForRows(db,
-                QStringLiteral("WITH Moved (OldRow, NewRow) AS (VALUES %1) "
+                QStringLiteral("WITH Moved AS (%1) "
                                "UPDATE PurchaseOrderReceiptHistory SET Row = -Moved.OldRow FROM Moved "
                                "WHERE PurchaseOrderReceiptHistory.POID = ? AND PurchaseOrderReceiptHistory.Row = Moved.OldRow"),
-                marks, moves, {}, {poId});
+                moves, {}, {poId});
     execForRows(db,
-                QStringLiteral("WITH Moved (OldRow, NewRow) AS (VALUES %1) "
+                QStringLiteral("WITH Moved AS (%1) "
                                "UPDATE PurchaseOrderReceiptHistory SET Row = Moved.NewRow FROM Moved "
                                "WHERE PurchaseOrderReceiptHistory.POID = ? AND PurchaseOrderReceiptHistory.Row = -Moved.OldRow"),
-                marks, moves, {}, {poId});
+                moves, {}, {poId});
 }
 
 // Moves the scans of the stored lines whose number changed to their new numbers (the table has
 // no key: each row moves once, by the number it had).
-void renumberScans(const QSqlDatabase& db, qint64 poId, const QList<QVariantList>& moves)
+void renumberScans(const QSqlDatabase& db, qint64 poId, const BoundRows& moves)
 {
     execForRows(db,
-                QStringLiteral("WITH Moved (OldRow, NewRow) AS (VALUES %1) "
+                QStringLiteral("WITH Moved AS (%1) "
                                "UPDATE PurchaseOrderItemsBC SET ItemNumber = Moved.NewRow FROM Moved "
                                "WHERE PurchaseOrderItemsBC.POID = ? AND PurchaseOrderItemsBC.ItemNumber = Moved.OldRow"),
-                rowMarks({idMark(db), idMark(db)}), moves, {}, {poId});
+                moves, {}, {poId});
 }
 
 }  // namespace
@@ -352,32 +388,36 @@ qint64 writeReceipt(const QSqlDatabase& db, qint64 poId, const QList<Line>& line
                                            "WHERE POID = ? AND ReceiptDate = ?"),
                             {poId, today})) +
         1;
-    QList<QVariantList> rows;
+    BoundRows rows(db, {{"LineRow", "BIGINT"},
+                        {"ItemName", "TEXT"},
+                        {"VendorPartNumber", "TEXT"},
+                        {"Received", "NUMERIC"},
+                        {"PriceEach", "NUMERIC"},
+                        {"PriceExt", "NUMERIC"},
+                        {"CubesEach", "DOUBLE PRECISION"},
+                        {"CubesExt", "DOUBLE PRECISION"},
+                        {"WeightEach", "DOUBLE PRECISION"},
+                        {"WeightExt", "DOUBLE PRECISION"},
+                        {"ItemID", "BIGINT"}});
     for (int i = 0; i < lines.size(); ++i) {
         if (changes[i] == 0)
             continue;
         const Line& l = lines[i];
         const double change = static_cast<double>(changes[i]);
-        rows << QVariantList {poId,
-                              today,
-                              number,
-                              cellId(l.value(ColRow)),
-                              l.value(ColItem),
-                              l.value(ColPartNo),
-                              changes[i],
-                              cellNumber(l.value(ColPriceEach)),
-                              numberIn(l.value(ColPriceEach)) * change,
-                              cellNumber(l.value(ColCubesEach)),
-                              change * numberIn(l.value(ColCubesEach)),
-                              cellNumber(l.value(ColWeightEach)),
-                              change * numberIn(l.value(ColWeightEach)),
-                              cellId(l.value(ColItemID))};
+        rows.add({cellId(l.value(ColRow)), l.value(ColItem), l.value(ColPartNo), changes[i],
+                  cellNumber(l.value(ColPriceEach)), numberIn(l.value(ColPriceEach)) * change,
+                  cellNumber(l.value(ColCubesEach)), change * numberIn(l.value(ColCubesEach)),
+                  cellNumber(l.value(ColWeightEach)), change * numberIn(l.value(ColWeightEach)),
+                  cellId(l.value(ColItemID))});
     }
     execForRows(db,
                 QStringLiteral("INSERT INTO PurchaseOrderReceiptHistory (POID, ReceiptDate, PODateCount, Row, ItemName, "
                                "VendorPartNumber, Received, PriceEach, PriceExt, CubesEach, CubesExt, WeightEach, "
-                               "WeightExt, ItemID) VALUES %1"),
-                rowMarks(QStringList(14, QStringLiteral("?"))), rows);
+                               "WeightExt, ItemID) SELECT ?, ?, ?, Receipt.LineRow, Receipt.ItemName, Receipt.VendorPartNumber, "
+                               "Receipt.Received, Receipt.PriceEach, Receipt.PriceExt, Receipt.CubesEach, Receipt.CubesExt, "
+                               "Receipt.WeightEach, Receipt.WeightExt, Receipt.ItemID FROM (%1) AS Receipt "
+                               "ORDER BY Receipt.RowOrder"),
+                rows, {poId, today, number}, {});
     return number;
 }
 
@@ -411,19 +451,19 @@ void updateLandedCost(const QSqlDatabase& db, const QList<Line>& lines, double c
             *found = qMakePair(price, std::optional<double>(found->first));
         }
     }
-    QList<QVariantList> rows;
+    BoundRows rows(db, {{"LineItem", "BIGINT"}, {"LastPrice", "NUMERIC"}, {"EarlierPrice", "NUMERIC"}});
     for (const QVariant& item : std::as_const(items)) {
         const auto& [price, before] = prices.value(item.toLongLong());
-        rows << QVariantList {item, price, before ? QVariant(*before) : db::nullNumber()};
+        rows.add({item, price, before ? QVariant(*before) : db::nullNumber()});
     }
     // An item without cubes recorded takes no share of the charges.
     execForRows(db,
-                QStringLiteral("WITH Priced (LineItem, LastPrice, EarlierPrice) AS (VALUES %1) "
+                QStringLiteral("WITH Priced AS (%1) "
                                "UPDATE Item SET LandedCostPrev = CASE WHEN Priced.EarlierPrice IS NULL THEN Item.LandedCost "
                                "ELSE COALESCE(Item.Cubes, 0) * ? + Priced.EarlierPrice END, "
                                "LandedCost = COALESCE(Item.Cubes, 0) * ? + Priced.LastPrice "
                                "FROM Priced WHERE Item.ID = Priced.LineItem"),
-                rowMarks({idMark(db), numberMark(db), numberMark(db)}), rows, {}, {costPerCube, costPerCube});
+                rows, {}, {costPerCube, costPerCube});
 }
 
 void updateInventory(const QSqlDatabase& db, const SaveInput& in, qint64 poId)
@@ -433,15 +473,14 @@ void updateInventory(const QSqlDatabase& db, const SaveInput& in, qint64 poId)
     const QString edit = number + QStringLiteral(" Edit");
     const QString oldLocationText = in.originalLocationId.trimmed();
     // The log rows, in the order the changes are made line by line.
-    QList<QVariantList> log;
+    BoundRows log(db, {{"LineItem", "BIGINT"},
+                       {"LocationID", "BIGINT"},
+                       {"AdjQty", "NUMERIC"},
+                       {"AdjOrder", "NUMERIC"},
+                       {"Notes", "TEXT"}});
     const auto logChange = [&](const QString& itemId, qint64 locationId, bool onHand, double amount, const QString& notes) {
-        log << QVariantList {in.today,
-                             cellId(itemId),
-                             locationId,
-                             onHand ? QVariant(amount) : db::nullNumber(),
-                             onHand ? db::nullNumber() : QVariant(amount),
-                             notes,
-                             in.userName};
+        log.add({cellId(itemId), locationId, onHand ? QVariant(amount) : db::nullNumber(),
+                 onHand ? db::nullNumber() : QVariant(amount), notes});
     };
     if (opened && !oldLocationText.isEmpty()) {
         // Each line's contribution is taken back from the counters of the old location, the
@@ -463,11 +502,11 @@ void updateInventory(const QSqlDatabase& db, const SaveInput& in, qint64 poId)
         for (const Line& line : in.deleted)
             takeBack(line, numberIn(line.value(ColQty)), numberIn(line.value(ColReceived)));
         execForRows(db,
-                    QStringLiteral("WITH Taken (LineItem, OnOrderTaken, OnHandTaken) AS (VALUES %1) "
+                    QStringLiteral("WITH Taken AS (%1) "
                                    "UPDATE ItemLocation SET OnOrder = ItemLocation.OnOrder - Taken.OnOrderTaken, "
                                    "Quantity = ItemLocation.Quantity - Taken.OnHandTaken FROM Taken "
                                    "WHERE ItemLocation.ItemID = Taken.LineItem AND ItemLocation.LocationID = ?"),
-                    rowMarks({idMark(db), numberMark(db), numberMark(db)}), taken.rows(), {}, {oldLocation});
+                    taken.rows(db, "OnOrderTaken", "OnHandTaken"), {}, {oldLocation});
     }
     if (in.status != StatusVoid) {
         // Posted at the order's location: received on hand, the rest on order; an item without a
@@ -484,39 +523,40 @@ void updateInventory(const QSqlDatabase& db, const SaveInput& in, qint64 poId)
                 logChange(line.value(ColItemID), in.locationId, false, q - r, notes);
         }
         execForRows(db,
-                    QStringLiteral("WITH Posted (LineItem) AS (VALUES %1) "
+                    QStringLiteral("WITH Posted AS (%1) "
                                    "INSERT INTO ItemLocation (ItemID, LocationID, Quantity, OnOrder) "
                                    "SELECT Posted.LineItem, ?, 0, 0 FROM Posted WHERE NOT EXISTS (SELECT 1 FROM ItemLocation "
                                    "WHERE ItemLocation.ItemID = Posted.LineItem AND ItemLocation.LocationID = ?)"),
-                    rowMarks({idMark(db)}), posted.items(), {}, {in.locationId, in.locationId});
+                    posted.items(db), {}, {in.locationId, in.locationId});
         execForRows(db,
-                    QStringLiteral("WITH Posted (LineItem, OnHandAdded, OnOrderAdded) AS (VALUES %1) "
+                    QStringLiteral("WITH Posted AS (%1) "
                                    "UPDATE ItemLocation SET Quantity = COALESCE(ItemLocation.Quantity, 0) + Posted.OnHandAdded, "
                                    "OnOrder = COALESCE(ItemLocation.OnOrder, 0) + Posted.OnOrderAdded FROM Posted "
                                    "WHERE ItemLocation.ItemID = Posted.LineItem AND ItemLocation.LocationID = ?"),
-                    rowMarks({idMark(db), numberMark(db), numberMark(db)}), posted.rows(), {}, {in.locationId});
+                    posted.rows(db, "OnHandAdded", "OnOrderAdded"), {}, {in.locationId});
     }
     execForRows(db,
                 QStringLiteral("INSERT INTO Adjustments (EnteredDate, ItemID, LocationID, AdjQty, AdjOrder, Notes, EnteredBy) "
-                               "VALUES %1"),
-                rowMarks(QStringList(7, QStringLiteral("?"))), log);
+                               "SELECT ?, Change.LineItem, Change.LocationID, Change.AdjQty, Change.AdjOrder, Change.Notes, ? "
+                               "FROM (%1) AS Change ORDER BY Change.RowOrder"),
+                log, {in.today, in.userName}, {});
 }
 
 qint64 firstLineWithReceipts(const QSqlDatabase& db, qint64 poId, const QList<qint64>& rows)
 {
-    if (rows.isEmpty())
-        return 0;
-    QVariantList numbers;
+    BoundRows lines(db, {{"LineRow", "BIGINT"}});
     for (qint64 row : rows)
-        numbers << row;
-    const QString in = QStringList(numbers.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+        lines.add({row});
+    if (lines.isEmpty())
+        return 0;
     return db::toId(db::scalar(db,
-                               QStringLiteral("SELECT MIN(Recorded.LineNumber) FROM (SELECT Row AS LineNumber "
-                                              "FROM PurchaseOrderReceiptHistory WHERE POID = ? AND Row IN (%1) UNION ALL "
-                                              "SELECT ItemNumber FROM PurchaseOrderItemsBC WHERE POID = ? AND ItemNumber IN (%1)) "
+                               QStringLiteral("WITH Asked AS (%1) SELECT MIN(Recorded.LineRow) FROM ("
+                                              "SELECT Row AS LineRow FROM PurchaseOrderReceiptHistory WHERE POID = ? AND "
+                                              "Row IN (SELECT LineRow FROM Asked) UNION ALL SELECT ItemNumber FROM "
+                                              "PurchaseOrderItemsBC WHERE POID = ? AND ItemNumber IN (SELECT LineRow FROM Asked)) "
                                               "AS Recorded")
-                                   .arg(in),
-                               QVariantList {poId} + numbers + QVariantList {poId} + numbers));
+                                   .arg(lines.table()),
+                               {lines.value(), poId, poId}));
 }
 
 namespace {
@@ -636,29 +676,34 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
     }
 
     db::exec(db, QStringLiteral("DELETE FROM PurchaseOrderItems WHERE POID = ?"), {result.poId});
-    QList<QVariantList> lineRows;
+    BoundRows lineRows(db, {{"LineRow", "BIGINT"},
+                            {"ItemName", "TEXT"},
+                            {"VendorPartNumber", "TEXT"},
+                            {"Quantity", "NUMERIC"},
+                            {"Received", "NUMERIC"},
+                            {"PriceEach", "NUMERIC"},
+                            {"PriceExt", "NUMERIC"},
+                            {"CubesEach", "DOUBLE PRECISION"},
+                            {"CubesExt", "DOUBLE PRECISION"},
+                            {"WeightEach", "DOUBLE PRECISION"},
+                            {"WeightExt", "DOUBLE PRECISION"},
+                            {"ItemID", "BIGINT"}});
     for (const Line& l : in.lines)
-        lineRows << QVariantList {result.poId,
-                                  cellId(l.value(ColRow)),
-                                  l.value(ColItem),
-                                  l.value(ColPartNo),
-                                  cellNumber(l.value(ColQty)),
-                                  cellNumber(l.value(ColReceived)),
-                                  cellNumber(l.value(ColPriceEach)),
-                                  cellNumber(l.value(ColPriceExt)),
-                                  cellNumber(l.value(ColCubesEach)),
-                                  cellNumber(l.value(ColCubesExt)),
-                                  cellNumber(l.value(ColWeightEach)),
-                                  cellNumber(l.value(ColWeightExt)),
-                                  cellId(l.value(ColItemID))};
+        lineRows.add({cellId(l.value(ColRow)), l.value(ColItem), l.value(ColPartNo), cellNumber(l.value(ColQty)),
+                      cellNumber(l.value(ColReceived)), cellNumber(l.value(ColPriceEach)), cellNumber(l.value(ColPriceExt)),
+                      cellNumber(l.value(ColCubesEach)), cellNumber(l.value(ColCubesExt)),
+                      cellNumber(l.value(ColWeightEach)), cellNumber(l.value(ColWeightExt)), cellId(l.value(ColItemID))});
     execForRows(db,
                 QStringLiteral("INSERT INTO PurchaseOrderItems (POID, Row, ItemName, VendorPartNumber, Quantity, Received, "
-                               "PriceEach, PriceExt, CubesEach, CubesExt, WeightEach, WeightExt, ItemID) VALUES %1"),
-                rowMarks(QStringList(13, QStringLiteral("?"))), lineRows);
+                               "PriceEach, PriceExt, CubesEach, CubesExt, WeightEach, WeightExt, ItemID) "
+                               "SELECT ?, Line.LineRow, Line.ItemName, Line.VendorPartNumber, Line.Quantity, Line.Received, "
+                               "Line.PriceEach, Line.PriceExt, Line.CubesEach, Line.CubesExt, Line.WeightEach, Line.WeightExt, "
+                               "Line.ItemID FROM (%1) AS Line ORDER BY Line.RowOrder"),
+                lineRows, {result.poId}, {});
 
     // The history of the stored lines that moved goes with them, before this receipt adds rows
     // under the new numbers.
-    const QList<QVariantList> moves = isNew ? QList<QVariantList>() : renumberedLines(in);
+    const BoundRows moves = renumberedLines(db, isNew ? QList<Line>() : in.copy, in.lines);
     renumberHistory(db, result.poId, moves);
     result.receiptNumber = writeReceipt(db, result.poId, in.lines, in.copy, in.today);
     result.closed = checkOrderClosed(db, result.poId, status, in.lines);
@@ -699,7 +744,13 @@ void deleteScans(const QSqlDatabase& db, const QList<Scan>& scans)
             return whole ? db::nullInt() : db::nullNumber();
         return whole ? QVariant(static_cast<qint64>(std::llround(db::toNumber(v)))) : QVariant(db::toNumber(v));
     };
-    QList<QVariantList> groups;  // the four values, how many, the group's number
+    BoundRows groups(db, {{"ScanPO", "BIGINT"},
+                          {"ScanLine", "BIGINT"},
+                          {"ScanItem", "BIGINT"},
+                          {"ScanReceived", "NUMERIC"},
+                          {"Wanted", "BIGINT"},
+                          {"ScanGroup", "BIGINT"}});
+    QList<QVariantList> counted;  // the four values, how many
     QHash<QString, int> index;
     for (const Scan& s : scans) {
         const QVariantList values = {bound(s.poId, true), bound(s.itemNumber, true), bound(s.item, true),
@@ -709,25 +760,26 @@ void deleteScans(const QSqlDatabase& db, const QList<Scan>& scans)
             key += v.isNull() ? QStringLiteral("-|") : v.toString() + QLatin1Char('|');
         const auto found = index.constFind(key);
         if (found != index.constEnd()) {
-            QVariant& wanted = groups[*found][4];
+            QVariant& wanted = counted[*found][4];
             wanted = wanted.toLongLong() + 1;
             continue;
         }
-        index.insert(key, int(groups.size()));
-        groups << values + QVariantList {qint64(1), qint64(groups.size())};
+        index.insert(key, int(counted.size()));
+        counted << values + QVariantList {qint64(1)};
     }
+    for (int g = 0; g < counted.size(); ++g)
+        groups.add(counted[g] + QVariantList {qint64(g)});
     const QString same = pg ? QStringLiteral(" IS NOT DISTINCT FROM ") : QStringLiteral(" IS ");
     const QString rowId = pg ? QStringLiteral("ctid") : QStringLiteral("rowid");
-    const QString id = QStringLiteral("CAST(? AS BIGINT)");
     execForRows(db,
-                QStringLiteral("WITH Scanned (ScanPO, ScanLine, ScanItem, ScanReceived, Wanted, ScanGroup) AS (VALUES %1) "
+                QStringLiteral("WITH Scanned AS (%1) "
                                "DELETE FROM PurchaseOrderItemsBC WHERE %2 IN (SELECT Numbered.Found FROM (SELECT "
                                "Stored.%2 AS Found, Scanned.Wanted, ROW_NUMBER() OVER (PARTITION BY Scanned.ScanGroup) AS Nth "
                                "FROM PurchaseOrderItemsBC Stored JOIN Scanned ON Stored.POID = Scanned.ScanPO "
                                "AND Stored.ItemNumber%3Scanned.ScanLine AND Stored.Item%3Scanned.ScanItem "
                                "AND Stored.Received%3Scanned.ScanReceived) AS Numbered WHERE Numbered.Nth <= Numbered.Wanted)")
                     .arg(QStringLiteral("%1"), rowId, same),
-                rowMarks({id, id, id, QStringLiteral("CAST(? AS NUMERIC)"), id, id}), groups);
+                groups, {}, {});
 }
 
 // ---- The navigator ----

@@ -1002,14 +1002,18 @@ void frmPurchaseOrderEntry::LoadBCReceipts()
 {
     shell::Hourglass hourglass;
     m_scans = readScans(MainMod::g_Connection, txtPONumber->text().toLongLong());
+    // A scan names its line by the number the line is stored with; the grid's row of that line
+    // is its place among the stored lines (a line removed before it moves it up).
+    QHash<QString, int> rowOfLine;
+    for (int i = 0; i < vsfgCopy->Rows(); ++i)
+        rowOfLine.insert(vsfgCopy->TextMatrix(i, ColRow), i + 1);
     for (const Scan& scan : std::as_const(m_scans)) {
         const QString lineText = shell::valueText(scan.itemNumber);
         if (lineText.trimmed().isEmpty())
             continue;  // names no line
-        const double r = shell::roundHalfEven(numberIn(lineText), 0);
-        if (r < 1 || r >= vsfgItems->Rows())
+        const int row = rowOfLine.value(plain(shell::roundHalfEven(numberIn(lineText), 0)), 0);
+        if (row < 1 || row >= vsfgItems->Rows())
             continue;  // names no line of the grid
-        const int row = static_cast<int>(r);
         if (shell::valueText(scan.item) != vsfgItems->TextMatrix(row, ColItemID))
             continue;  // another item than the line's
         const double n = numberIn(vsfgItems->TextMatrix(row, ColReceived)) + numberIn(shell::valueText(scan.received));

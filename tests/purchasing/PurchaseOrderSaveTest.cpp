@@ -57,8 +57,9 @@ protected:
     SaveInput manyLines(int count, QList<qint64>& items)
     {
         items = {widget, gadget, sprocket};
-        for (int k = 1; items.size() < 10; ++k)
-            items << addItem(s("Part %1").arg(k).toUtf8().constData(), acme, "P", 1, 0.5 * k, k, 0);
+        for (int k = 1; items.size() < 10; ++k)  // one name with what a text must escape
+            items << addItem(k == 7 ? "Part \"7\" \\ Ärger's" : s("Part %1").arg(k).toUtf8().constData(), acme, "P", 1,
+                             0.5 * k, k, 0);
         for (int k = 0; k < items.size(); ++k) {
             db::exec(conn(), s("UPDATE Item SET LandedCost = ? WHERE ID = ?"),
                      {k % 2 ? QVariant(1.0 + k) : db::nullNumber(), items[k]});

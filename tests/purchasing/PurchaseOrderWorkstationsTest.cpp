@@ -209,43 +209,48 @@ TEST_P(PurchaseOrderWorkstationsTest, AWindowTurnedToAnotherOrderShowsItAsAFresh
     }
 }
 
-// Line 1 removed from an order whose line 2 has a receipt and whose line 3 a scan: the receipt
-// and the scan move with their lines, so the history names each line's item and the scan is
-// received on its line at the next workstation.
+// Line 1 removed from an order whose line 2 has a receipt and whose line 3 scans: the receipt
+// and the scans stay with their lines, so the history names each line's item, a scan loaded
+// after the removal is received on its line, and one recorded meanwhile is received there at
+// the next workstation.
 TEST_P(PurchaseOrderWorkstationsTest, RemovingALineTakesTheLaterLinesReceiptsAndScansAlong)
 {
     const qint64 po = storeOrder(acme, home, {line(1, s("Widget"), widget, s("10"), s("0"), s("2.5")),
                                               line(2, s("Gadget"), gadget, s("5"), s("0"), s("10")),
-                                              line(3, s("Sprocket"), sprocket, s("4"), s("0"), s("1"))});
+                                              line(3, s("Sprocket"), sprocket, s("10"), s("0"), s("1"))});
     setCounters(widget, home, 0, 10);
     setCounters(gadget, home, 0, 5);
-    setCounters(sprocket, home, 0, 4);
+    setCounters(sprocket, home, 0, 10);
     receiveElsewhere(po, 2, s("3"));
     addScan(po, 3, sprocket, 4, conn());
 
     frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     removeLine(1);
     ASSERT_EQ(rows("vsfgItems", {0, 1}), (QStringList {s("1 Gadget"), s("2 Sprocket")}));
+    click("btnLoadBC");
+    EXPECT_EQ(rows("vsfgItems", {1, 4}), (QStringList {s("Gadget 3"), s("Sprocket 4")}));
+    addScan(po, 3, sprocket, 1, otherWorkstation());  // scanned against the printed order meanwhile
     saveAnsweringNo();
     EXPECT_FALSE(window());
-    EXPECT_EQ(storedLines(po), (QStringList {s("1 Gadget 5 3 50 %1").arg(gadget), s("2 Sprocket 4 0 4 %1").arg(sprocket)}));
-    EXPECT_EQ(receipts(po), QStringList {s("#1 row1 Gadget 3 30 3 6")});
-    EXPECT_EQ(scans(po), QStringList {s("2:Sprocket:4")});
+    EXPECT_EQ(storedLines(po), (QStringList {s("1 Gadget 5 3 50 %1").arg(gadget), s("2 Sprocket 10 4 10 %1").arg(sprocket)}));
+    EXPECT_EQ(receipts(po), (QStringList {s("#1 row1 Gadget 3 30 3 6"), s("#2 row2 Sprocket 4 4 4 8")}));
+    EXPECT_EQ(scans(po), QStringList {s("2:Sprocket:1")});
 
-    // The other workstation loads the scan onto the sprocket's line and receives it.
+    // The other workstation loads the waiting scan onto the sprocket's line and receives it.
     {
         testsupport::AtWorkstation there(otherWorkstation());
         frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
         click("btnLoadBC");
-        EXPECT_EQ(rows("vsfgItems", {1, 4}), (QStringList {s("Gadget 3"), s("Sprocket 4")}));
+        EXPECT_EQ(rows("vsfgItems", {1, 4}), (QStringList {s("Gadget 3"), s("Sprocket 5")}));
         saveAnsweringNo();
     }
-    EXPECT_EQ(storedLines(po), (QStringList {s("1 Gadget 5 3 50 %1").arg(gadget), s("2 Sprocket 4 4 4 %1").arg(sprocket)}));
-    EXPECT_EQ(receipts(po), (QStringList {s("#1 row1 Gadget 3 30 3 6"), s("#2 row2 Sprocket 4 4 4 8")}));
+    EXPECT_EQ(storedLines(po), (QStringList {s("1 Gadget 5 3 50 %1").arg(gadget), s("2 Sprocket 10 5 10 %1").arg(sprocket)}));
+    EXPECT_EQ(receipts(po), (QStringList {s("#1 row1 Gadget 3 30 3 6"), s("#2 row2 Sprocket 4 4 4 8"),
+                                          s("#3 row2 Sprocket 1 1 1 2")}));
     EXPECT_TRUE(scans(po).isEmpty());
     EXPECT_EQ(counters(widget, home), s("0/0"));
     EXPECT_EQ(counters(gadget, home), s("3/2"));
-    EXPECT_EQ(counters(sprocket, home), s("4/0"));
+    EXPECT_EQ(counters(sprocket, home), s("5/5"));
 }
 
 // A line that shows nothing received but has receipts (received and taken back) or scans
