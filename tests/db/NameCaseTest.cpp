@@ -82,7 +82,7 @@ TEST_P(NameCaseTest, NamesOfEveryAlphabetAreFoundWhateverTheirCase)
     };
     for (const auto& c : equal) {
         SCOPED_TRACE(c.asked);
-        EXPECT_EQ(names(s("SELECT Name FROM Customer WHERE %1 ORDER BY ID").arg(db::nameEquals(s("Name"))), {s(c.asked)}),
+        EXPECT_EQ(names(s("SELECT Name FROM Customer WHERE %1 ORDER BY ID").arg(db::nameEquals(conn(), s("Name"))), {s(c.asked)}),
                   c.found);
     }
 
@@ -115,7 +115,7 @@ TEST_P(NameCaseTest, NamesOfEveryAlphabetComeInOneOrderReadWholeOrInPages)
     const QStringList expected =
         texts({"İzmir", "Izmir", "McDonald", "STRASSE", "Straße", "STRAẞE", "Zeta", "ärger", "Ärger", "ÄRGER GmbH", "Émile",
                "Øresund", "Łódź", "ŁÓDŹ", "Şerban", "Șerban", "Οδυσσεύς", "ΟΔΥΣΣΕΎΣ", "ΣΟΦΊΑ", "Ярослав", "ЁЛКА", "Ґанок"});
-    EXPECT_EQ(names(s("SELECT Name FROM Customer ORDER BY %1, ID").arg(db::nameOrder(s("Name")))), expected);
+    EXPECT_EQ(names(s("SELECT Name FROM Customer ORDER BY %1, ID").arg(db::nameOrder(conn(), s("Name")))), expected);
 
     const QSqlDatabase reader = database().openSecond(s("reader"));
     const db::KeyedPart part {s("c.Name"), s("Customer c"), {}, {},
@@ -132,6 +132,58 @@ TEST_P(NameCaseTest, NamesOfEveryAlphabetComeInOneOrderReadWholeOrInPages)
                 ASSERT_LT(++statements, 100);
             EXPECT_EQ(read, expected);
         }
+    }
+}
+
+// Every character of the Latin, Greek and Cyrillic blocks is lowered by the database's name key
+// as the program lowers it itself (foldName): on PostgreSQL that is the server's LOWER in a
+// UTF-8 database, so the program's own folding on SQLite agrees with it letter for letter.
+TEST_P(NameCaseTest, EveryLatinGreekAndCyrillicLetterIsLoweredAsPostgreSQLLowersIt)
+{
+    const std::pair<char32_t, char32_t> blocks[] = {
+        {0x0041, 0x024F},  // Basic Latin letters, Latin-1, Latin Extended-A and -B
+        {0x0370, 0x03FF},  // Greek and Coptic
+        {0x0400, 0x052F},  // Cyrillic and its supplement
+        {0x1E00, 0x1EFF},  // Latin Extended Additional
+        {0x1F00, 0x1FFF},  // Greek Extended
+    };
+    QStringList characters;
+    for (const auto& [first, last] : blocks)
+        for (char32_t c = first; c <= last; ++c)
+            characters << QStringView(QChar::fromUcs4(c)).toString();
+    const QString text = characters.join(u'\n');
+    const QStringList lowered =
+        db::scalar(conn(), s("SELECT %1").arg(db::nameOrder(conn(), s("CAST(? AS TEXT)"))), {text}).toString().split(u'\n');
+    ASSERT_EQ(lowered.size(), characters.size());
+    int differ = 0;
+    for (qsizetype i = 0; i < characters.size(); ++i)
+        if (lowered.at(i) != db::foldName(characters.at(i)) && ++differ <= 20)
+            ADD_FAILURE() << "U+" << QString::number(characters.at(i).toUcs4().constFirst(), 16).toUpper().toStdString()
+                          << " " << characters.at(i).toStdString() << ": the database gives " << lowered.at(i).toStdString()
+                          << ", the program " << db::foldName(characters.at(i)).toStdString();
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(db::foldName(s("ÄRGER İzmir ΣΟΦΊΑ ЖУК STRAẞE")), s("ärger izmir σοφία жук straße"));
+}
+
+// Name keys compare as the database compares them, character by character by code point, also
+// beyond U+FFFF, where UTF-16's own order differs.
+TEST(NameKeys, CompareAsTheDatabaseOrdersThem)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"zeta", "ärger", -1}, {"ärger", "ärger gmbh", -1}, {"ärger", "ärger", 0}, {"łódź", "σοφία", -1},
+        {"\xef\xbc\xa1", "\xf0\x9f\x98\x80", -1},  // U+FF21 before U+1F600, whose UTF-16 units lie below it
+        {"", "a", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.a);
+        const int forth = db::compareNameKeys(s(c.a), s(c.b));
+        const int back = db::compareNameKeys(s(c.b), s(c.a));
+        EXPECT_EQ((forth > 0) - (forth < 0), c.sign);
+        EXPECT_EQ((back > 0) - (back < 0), -c.sign);
     }
 }
 

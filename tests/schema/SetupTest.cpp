@@ -142,7 +142,7 @@ TEST_P(SetupTest, TheUpgradeRekeysTheNameIndexesOfAnOlderDatabase)
 
     for (const QString& table : tables) {
         SCOPED_TRACE(table.toStdString());
-        const QString list = QStringLiteral("SELECT Name FROM %1 ORDER BY %2, ID").arg(table, db::nameOrder(QStringLiteral("Name")));
+        const QString list = QStringLiteral("SELECT Name FROM %1 ORDER BY %2, ID").arg(table, db::nameOrder(check, QStringLiteral("Name")));
         QStringList listed;
         for (QSqlQuery q = db::exec(check, list); q.next();)
             listed << q.value(0).toString();
@@ -153,7 +153,7 @@ TEST_P(SetupTest, TheUpgradeRekeysTheNameIndexesOfAnOlderDatabase)
             for (QSqlQuery plan = db::exec(check, QStringLiteral("EXPLAIN QUERY PLAN ") + list); plan.next();)
                 EXPECT_FALSE(plan.value(3).toString().contains(QLatin1String("TEMP B-TREE"))) << plan.value(3).toString().toStdString();
         }
-        EXPECT_EQ(db::scalar(check, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, db::nameEquals(QStringLiteral("Name"))),
+        EXPECT_EQ(db::scalar(check, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, db::nameEquals(check, QStringLiteral("Name"))),
                              {QStringLiteral("ÄRGER")})
                       .toInt(),
                   2);
