@@ -117,7 +117,7 @@ void frmInventoryAdjustment::Form_Load()
     shell::RunGuarded([this] {
         RefreshItemGrid();
         shell::fillList(cmbLocation, shell::readList(MainMod::g_Connection, QStringLiteral("SELECT ID, Name FROM Location ORDER BY %1, ID")
-                                                                                .arg(db::nameOrder(QStringLiteral("Name")))));
+                                                                                .arg(db::nameOrder(MainMod::g_Connection, QStringLiteral("Name")))));
     });
     dtDate->setFocus();
 }

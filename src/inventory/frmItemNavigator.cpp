@@ -145,9 +145,9 @@ void frmItemNavigator::Form_Load()
     shell::RunGuarded([this] {
         shell::Hourglass hourglass;
         shell::fillList(cmbLocation, shell::readList(MainMod::g_Connection, QStringLiteral("SELECT ID, Name FROM Location ORDER BY %1, ID")
-                                                                                .arg(db::nameOrder(QStringLiteral("Name")))));
+                                                                                .arg(db::nameOrder(MainMod::g_Connection, QStringLiteral("Name")))));
         shell::fillList(cmbPartNumber, shell::readList(MainMod::g_Connection, QStringLiteral("SELECT ID, Name FROM Item ORDER BY %1, ID")
-                                                                                  .arg(db::nameOrder(QStringLiteral("Name")))));
+                                                                                  .arg(db::nameOrder(MainMod::g_Connection, QStringLiteral("Name")))));
     });
     for (shell::FlexGrid* grid : {vsfgItems, vsfgSalesOrders, vsfgPurchaseOrders})
         grid->setRows(0);
@@ -247,7 +247,6 @@ void frmItemNavigator::vsfgPurchaseOrders_DblClick()
 {
     if (!shell::CheckPermission(QStringLiteral("Purchase Order Entry"), shell::Refusal::Screen))
         return;
-    // The open purchase order window is reused as it is: its copy mode is its own.
     const qint64 po = idAt(vsfgPurchaseOrders, 0);
     if (purchaseOrderOpener)
         purchaseOrderOpener(po);

@@ -236,7 +236,7 @@ UnitMeasures unitMeasures(const QSqlDatabase& database, qint64 itemId, qint64 or
     QSqlQuery q = db::exec(database,
                            QStringLiteral("SELECT i.Weight, i.Cubes, CASE WHEN %1 THEN i.FactoryCost WHEN %2 THEN i.LandedCost END "
                                           "FROM Item i LEFT JOIN Orders o ON o.ID = ? WHERE i.ID = ?")
-                               .arg(db::nameEquals(QStringLiteral("o.SalesType")), db::nameEquals(QStringLiteral("o.SalesType"))),
+                               .arg(db::nameEquals(database, QStringLiteral("o.SalesType")), db::nameEquals(database, QStringLiteral("o.SalesType"))),
                            {QStringLiteral("Container"), QStringLiteral("Regular"), orderId, itemId});
     UnitMeasures measures;
     if (q.next()) {
@@ -273,43 +273,43 @@ void deleteOrder(const QSqlDatabase& database, qint64 orderId)
 QList<shell::ListEntry> activeCustomers(const QSqlDatabase& database)
 {
     return shell::readList(database, QStringLiteral("SELECT ID, Name FROM Customer WHERE Inactive <> 1 ORDER BY %1, ID")
-                                         .arg(db::nameOrder(QStringLiteral("Name"))));
+                                         .arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QList<shell::ListEntry> activeItems(const QSqlDatabase& database)
 {
     return shell::readList(database, QStringLiteral("SELECT ID, Name FROM Item WHERE Inactive <> 1 ORDER BY %1, ID")
-                                         .arg(db::nameOrder(QStringLiteral("Name"))));
+                                         .arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QStringList lineStatuses(const QSqlDatabase& database)
 {
     return shell::readTexts(database,
-                            QStringLiteral("SELECT Name FROM ItemStatus ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+                            QStringLiteral("SELECT Name FROM ItemStatus ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QStringList states(const QSqlDatabase& database)
 {
-    return shell::readTexts(database, QStringLiteral("SELECT State FROM State ORDER BY %1").arg(db::nameOrder(QStringLiteral("State"))));
+    return shell::readTexts(database, QStringLiteral("SELECT State FROM State ORDER BY %1").arg(db::nameOrder(database, QStringLiteral("State"))));
 }
 
 QStringList shipMethods(const QSqlDatabase& database)
 {
     return shell::readTexts(database,
-                            QStringLiteral("SELECT Name FROM ShipMethod ORDER BY %1").arg(db::nameOrder(QStringLiteral("Name"))));
+                            QStringLiteral("SELECT Name FROM ShipMethod ORDER BY %1").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QList<shell::ListEntry> terms(const QSqlDatabase& database)
 {
     return shell::readList(database,
-                           QStringLiteral("SELECT ID, Name FROM Term ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+                           QStringLiteral("SELECT ID, Name FROM Term ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QList<shell::ListEntry> activeSalesReps(const QSqlDatabase& database)
 {
     return shell::readList(database,
                            QStringLiteral("SELECT ID, Name FROM \"User\" WHERE SalesRep = 1 AND Inactive <> 1 ORDER BY %1, ID")
-                               .arg(db::nameOrder(QStringLiteral("Name"))));
+                               .arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 }  // namespace sales

@@ -94,13 +94,13 @@ bool findExcess(const QSqlDatabase& database, const ShipmentEntry& entry, const 
 QList<shell::ListEntry> activeCustomerList(const QSqlDatabase& database)
 {
     return shell::readList(database, QStringLiteral("SELECT ID, Name FROM Customer WHERE Inactive <> 1 ORDER BY %1, ID")
-                                         .arg(db::nameOrder(QStringLiteral("Name"))));
+                                         .arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QStringList shipMethodList(const QSqlDatabase& database)
 {
     return shell::readTexts(database,
-                            QStringLiteral("SELECT Name FROM ShipMethod ORDER BY %1").arg(db::nameOrder(QStringLiteral("Name"))));
+                            QStringLiteral("SELECT Name FROM ShipMethod ORDER BY %1").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QString orderEntryText(const QString& orderNumber, const QDate& orderDate)

@@ -468,6 +468,34 @@ TEST_P(NavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSearchStatement)
                                           });
 }
 
+// Customers whose names differ only in case, or begin with a capital beyond ASCII, come in one
+// order on both engines: by their lower-case letters, one name's orders by PO number; the same
+// read a row a page (the rest by the reader on its own connection) or in one go.
+TEST_P(NavigatorTest, CustomersOfEveryAlphabetComeInOneOrderReadInPagesOrWhole)
+{
+    for (const auto& [name, po] : std::initializer_list<std::pair<const char*, const char*>> {
+             {"ärger", "N-1"}, {"Ωmega", "N-2"}, {"Ärger", "N-3"}, {"ЖУК", "N-4"}, {"Zeta", "N-5"}, {"Émile", "N-6"}}) {
+        const qint64 customer = insert(s("Customer"), {{"Name", QVariant(s(name))}});
+        insert(s("Orders"), {{"CustomerID", customer}, {"OrderNumber", po}, {"Status", "Open"}});
+    }
+    const QStringList expected = {s("Zeta|N-5"), s("ärger|N-1"), s("Ärger|N-3"), s("Émile|N-6"), s("Ωmega|N-2"), s("ЖУК|N-4")};
+
+    sales::OrderCriteria criteria;
+    criteria.orderNumber = s("N-");
+    QStringList whole;
+    for (const QStringList& row : sales::searchOrders(conn(), criteria))
+        whole << row.at(2) + u'|' + row.at(1);
+    EXPECT_EQ(whole, expected);
+
+    testsupport::SlowFill slow(1);
+    openNavigator<frmOrderNavigator>();
+    navControl<QLineEdit>("txtOrderNumber")->setText(s("N-"));
+    press("btnFind");
+    EXPECT_TRUE(orders()->Filling()) << "a row a page";
+    testsupport::letFillEnd(orders());
+    EXPECT_EQ(testsupport::gridRows(*orders(), {2, 1}), expected);
+}
+
 TEST_P(NavigatorTest, ExitDuringAFillReadsNothingMore)
 {
     testsupport::SlowFill slow;
