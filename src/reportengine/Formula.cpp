@@ -459,8 +459,22 @@ QVariant eval(const FormulaNode& n, const FormulaContext& ctx)
         return false;
     case FormulaNode::Chain: {
         QVariant value = kid(0);
-        for (size_t i = 1; i < n.kids.size(); ++i)
-            value = apply(n.steps[i - 1], value, kid(i));
+        for (size_t i = 1; i < n.kids.size(); ++i) {
+            const FormulaNode::Op step = n.steps[i - 1];
+            const QVariant operand = kid(i);
+            const bool joins = step == FormulaNode::Concat ||
+                               (step == FormulaNode::Add && (value.typeId() == QMetaType::QString ||
+                                                             operand.typeId() == QMetaType::QString));
+            if (joins) {
+                // Text joined onto the text so far in place: a long chain costs its length, not
+                // its square.
+                if (value.typeId() != QMetaType::QString)
+                    value = value.toString();
+                static_cast<QString*>(value.data())->append(operand.toString());
+            } else {
+                value = apply(step, value, operand);
+            }
+        }
         return value;
     }
     case FormulaNode::Add:

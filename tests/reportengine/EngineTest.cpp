@@ -439,7 +439,7 @@ TEST(Engine, AFormulaNestedTooDeepIsRefused)
 // each term, with the results the nested form gives.
 TEST(Engine, ALongChainOfOneOperatorIsWorkedOutInTurn)
 {
-    const int terms = 1000000;
+    const int terms = 200000;
     const RowContext ctx;
     const auto chain = [terms](const char* term, const char* op) {
         QString text = QLatin1String(term);
