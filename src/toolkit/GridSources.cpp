@@ -211,6 +211,7 @@ void readerStarted()
 {
     ReaderThreads& threads = readerThreads();
     std::lock_guard lock(threads.mutex);
+    threads.joinEnded();
     ++threads.running;
     // Once, while the application lives: its end waits for the readers before Qt's own
     // globals go (a reader closes its connection through them).
