@@ -2,7 +2,8 @@
 // recalculation, and deleting an order of 200 lines shipped twice with its shipments and
 // invoices, on a database that also holds the synthetic business data around it: SQLite, and
 // PostgreSQL when ORDERMGMT_BENCH_PG (or ORDERMGMT_TEST_PG) names a server. A save again and a
-// delete check the window's stamp of the stored order first. Target: under 50 ms.
+// delete check the window's stamp of the stored order first; the stamp's read is measured on its
+// own too. Target: under 50 ms.
 //
 //   bench/order_save [--lines=100000] [benchmark options]
 #include "sales/Orders.h"
@@ -111,6 +112,17 @@ void BM_Delete(benchmark::State& state, db::Engine engine)
     state.counters["lines"] = double(state.range(0));
 }
 
+// The stamp that a save again and a delete read under the lock, of an order of 200 lines shipped
+// twice: what the check adds to them.
+void BM_StampRead(benchmark::State& state, db::Engine engine)
+{
+    BenchDatabase& db = database(engine);
+    const qint64 id = addShippedOrder(db.connection, int(state.range(0)), 2);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shell::DocumentStamp::ofOrder(db.connection, id));
+    state.counters["lines"] = double(state.range(0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -124,6 +136,9 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_Resave" + suffix).c_str(), BM_Resave, engine)->Arg(200)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_Delete" + suffix).c_str(), BM_Delete, engine)->Arg(200)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_StampRead" + suffix).c_str(), BM_StampRead, engine)
+            ->Arg(200)
+            ->Unit(benchmark::kMillisecond);
     }
     return runBenchmarks(argc, argv);
 }

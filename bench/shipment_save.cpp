@@ -103,6 +103,20 @@ void BM_DeleteShipment(benchmark::State& state, db::Engine engine)
     state.counters["lines"] = double(state.range(0));
 }
 
+// The stamp that a save and a delete read under the lock, of a stored shipment of 100 lines:
+// what the check adds to a delete.
+void BM_StampRead(benchmark::State& state, db::Engine engine)
+{
+    Shipping& s = shippingFor(engine, int(state.range(0)));
+    const QSqlDatabase& c = s.database->connection;
+    shipping::ShipmentEntry& entry = s.entry;
+    entry.loaded = shell::DocumentStamp::ofShipment(c, entry.orderId, 0);
+    const shipping::SaveResult saved = shipping::saveShipment(c, entry, QStringLiteral("bench"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shell::DocumentStamp::ofShipment(c, entry.orderId, saved.shipmentId));
+    state.counters["lines"] = double(state.range(0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -116,6 +130,9 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("BM_DeleteShipment/") + engineName(engine)).c_str(), BM_DeleteShipment,
                                      engine)
+            ->Arg(100)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_StampRead/") + engineName(engine)).c_str(), BM_StampRead, engine)
             ->Arg(100)
             ->Unit(benchmark::kMillisecond);
     }
