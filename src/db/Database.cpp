@@ -1195,12 +1195,24 @@ Interrupter::~Interrupter()
 
 void Interrupter::interrupt()
 {
-    if (m_sqlite) {
-        sqlite3_interrupt(m_sqlite);
-    } else if (m_cancel) {
+    if (m_released)
+        return;
+    if (m_cancel) {
+        // The request holds what it needs of the connection: it goes without a lock.
         char why[256];
         PQcancel(m_cancel, why, int(sizeof why));
+        return;
     }
+    const std::lock_guard lock(m_mutex);
+    if (m_sqlite)
+        sqlite3_interrupt(m_sqlite);
+}
+
+void Interrupter::release()
+{
+    m_released = true;
+    const std::lock_guard lock(m_mutex);
+    m_sqlite = nullptr;
 }
 
 QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params)

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -153,18 +155,27 @@ private:
 };
 
 // Stops the statement a connection runs, from any thread: the statement fails in the
-// connection's own thread. Made in that thread, and gone before the connection closes.
+// connection's own thread. Made in that thread, which lets go of it (release) before the
+// connection closes; it may outlive the connection, shared with the threads that interrupt.
 class Interrupter {
 public:
     explicit Interrupter(const QSqlDatabase& database);
     ~Interrupter();
     Interrupter(const Interrupter&) = delete;
     Interrupter& operator=(const Interrupter&) = delete;
+    // On SQLite at once. On PostgreSQL a request sent to the server on a connection of its own,
+    // which waits for the server's answer (as long as the network lets it when the server
+    // hangs): never on a window's thread, nor holding a lock the connection's thread waits for.
+    // Nothing once released.
     void interrupt();
+    // In the connection's thread, before the connection closes.
+    void release();
 
 private:
+    std::mutex m_mutex;  // SQLite: the connection stays open while it is interrupted
     ::sqlite3* m_sqlite = nullptr;
     ::pg_cancel* m_cancel = nullptr;
+    std::atomic<bool> m_released = false;
 };
 
 // A digest of every value of every row a statement returns, in their order (SHA-1; NULL,

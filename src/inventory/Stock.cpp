@@ -170,10 +170,12 @@ QList<QStringList> adjustmentRows(const QSqlDatabase& database, qint64 locationI
     return result;
 }
 
-void saveAdjustments(const QSqlDatabase& database, qint64 locationId, const QList<Adjustment>& adjustments, const QDate& date,
-                     const QString& notes, const QString& enteredBy, std::optional<QDate> countDate)
+bool saveAdjustments(const QSqlDatabase& database, qint64 locationId, const QList<Adjustment>& adjustments, const QDate& date,
+                     const QString& notes, const QString& enteredBy, const std::optional<LoadedCount>& count)
 {
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
+    if (count && countedItems(database, count->date) != count->items)
+        return false;
     if (locationId > 0) {
         for (const Adjustment& a : adjustments) {
             if (a.quantity == 0)
@@ -196,9 +198,10 @@ void saveAdjustments(const QSqlDatabase& database, qint64 locationId, const QLis
                      {date, a.itemId, locationId, a.quantity, notes, enteredBy.isNull() ? QStringLiteral("") : enteredBy});
         }
     }
-    if (countDate)
-        db::exec(database, QStringLiteral("DELETE FROM InventoryCountBC WHERE CountDate = ?"), {*countDate});
+    if (count)
+        db::exec(database, QStringLiteral("DELETE FROM InventoryCountBC WHERE CountDate = ?"), {count->date});
     transaction.commit();
+    return true;
 }
 
 QList<QDate> countDates(const QSqlDatabase& database)

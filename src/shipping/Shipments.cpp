@@ -392,13 +392,16 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
     return result;
 }
 
-void deleteShipment(const QSqlDatabase& database, qint64 shipmentId, qint64 orderId)
+DeleteOutcome deleteShipment(const QSqlDatabase& database, qint64 shipmentId, const shell::DocumentStamp& loaded)
 {
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
-    const qint64 storedOrder =
-        db::toId(db::scalar(database, QStringLiteral("SELECT OrderID FROM Shipment WHERE ID = ?"), {shipmentId}));
-    if (storedOrder != 0)
-        orderId = storedOrder;
+    QSqlQuery stored = db::exec(database, QStringLiteral("SELECT OrderID FROM Shipment WHERE ID = ?"), {shipmentId});
+    if (!stored.next())
+        return DeleteOutcome::Missing;
+    const qint64 orderId = db::toId(stored.value(0));
+    stored.finish();
+    if (loaded.isTaken() && shell::DocumentStamp::ofShipment(database, orderId, shipmentId) != loaded)
+        return DeleteOutcome::Changed;
     db::exec(database,
              QStringLiteral("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) SELECT ID, QBID FROM Invoice "
                             "WHERE ShipmentID = ? AND QBID IS NOT NULL AND QBID <> ''"),
@@ -409,6 +412,7 @@ void deleteShipment(const QSqlDatabase& database, qint64 shipmentId, qint64 orde
     if (orderId != 0)
         MainMod::UpdateOrderStatus(orderId, 0, database);
     transaction.commit();
+    return DeleteOutcome::Deleted;
 }
 
 }  // namespace shipping

@@ -10,10 +10,14 @@
 #include "sales/frmProductionNavigator.h"
 #include "app/MDI.h"
 #include "support/SlowFill.h"
+#include "support/StallingProxy.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QElapsedTimer>
 #include <QListWidget>
+
+#include <chrono>
 
 using namespace ordertest;
 
@@ -511,6 +515,56 @@ TEST_P(NavigatorTest, ExitDuringAFillReadsNothingMore)
     EXPECT_EQ(shell::findWindow<frmOrderNavigator>(), nullptr);
     EXPECT_FALSE(MainMod::g_OrderNavigatorOpen);
     EXPECT_TRUE(messages.empty());
+}
+
+// The server stops answering while the rest of the orders are read (through a proxy: neither
+// the statement nor a request to cancel it gets an answer, the window's own connection still
+// does): a new Find, Clear and Exit each return at once. Once the server answers again, every
+// reader ends and closes its connection, and nothing is told.
+TEST_P(NavigatorTest, FindClearAndExitReturnAtOnceWhenTheServerStopsAnswering)
+{
+    if (engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a server on the network";
+    // More orders than the reader reads ahead, so that it is still at work.
+    db::exec(conn(), s("INSERT INTO Orders (CustomerID, OrderNumber, Status) "
+                       "SELECT ?, 'N' || n, 'Open' FROM generate_series(1, 100000) n"),
+             {alpha});
+    const auto readers = [] {
+        int n = 0;
+        for (const QString& name : QSqlDatabase::connectionNames())
+            n += name.startsWith(u"grid reader") ? 1 : 0;
+        return n;
+    };
+    testsupport::StallingProxy proxy(database().connectionString());
+    {
+        QSqlDatabase window = db::openConnection(proxy.settings(), s("throughProxy"));
+        db::exec(window, s("SET search_path TO %1").arg(database().schemaName()));
+        MainMod::g_Connection = window;
+    }
+    testsupport::SlowFill slow;  // the grid takes a row a turn: the reader reads ahead and waits
+    openNavigator<frmOrderNavigator>();
+    for (const char* button : {"btnFind", "btnClear", "btnExit"}) {
+        SCOPED_TRACE(button);
+        press("btnFind");
+        ASSERT_TRUE(orders()->Filling());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readers() == 1; }, 10000));
+        QTest::qWait(300);  // the reader streams the rest
+        proxy.stall(1, std::chrono::seconds(20));
+        QElapsedTimer waited;
+        waited.start();
+        press(button);
+        EXPECT_LT(waited.elapsed(), 5000) << "the window goes on at once";
+        if (QLatin1String(button) == "btnFind")
+            EXPECT_GT(orders()->Rows(), 1) << "the new search shows its first rows";
+        proxy.release();
+        if (shell::findWindow<frmOrderNavigator>())
+            press("btnClear");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return readers() == 0; }, 30000)) << "every reader ends";
+    }
+    EXPECT_EQ(shell::findWindow<frmOrderNavigator>(), nullptr);
+    EXPECT_TRUE(messages.empty());
+    MainMod::g_Connection = conn();
+    db::closeConnection(s("throughProxy"));
 }
 
 TEST_P(NavigatorTest, SavesDuringAFillAreNeitherHeldUpNorLost)
