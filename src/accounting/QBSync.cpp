@@ -10,7 +10,9 @@
 #include <QSqlRecord>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <optional>
 
 namespace accounting {
 
@@ -18,6 +20,7 @@ namespace {
 
 const QString kSuccessful = QStringLiteral("Successful");
 const QString kErrorWithInvoice = QStringLiteral("Error with invoice.");
+const QString kChangedMeanwhile = QStringLiteral("The invoice changed while it was sent: it stays marked as needing an update.");
 constexpr int kPONumberWidth = 25;
 
 // The select list of the send and update grids, in grid order from "Customer" to "Terms"
@@ -146,20 +149,64 @@ struct ShipmentLine {
     QVariant priceEach;
 };
 
-// The lines of the row's shipment, in the order of the order's lines.
-QList<ShipmentLine> shipmentLines(const QSqlDatabase& database, const Row& row)
+// ---- The invoice as stored ----
+
+// What an invoice's document is built from, as stored: one row per line of its shipment, in
+// the order of the order's lines, each with the invoice's header (the grid's cells of
+// kHeaderCells, in that order); one row with empty line columns when the shipment has none,
+// and no row when the invoice is gone. Its reference is not part of the document.
+const QString kStoredColumns =
+    QStringLiteral("c.Name, i.InvoiceDate, i.DueDate, o.OrderNumber, i.Total, i.Tax, i.Freight, i.Miscellaneous, "
+                   "i.TermsName, oi.ItemName, oi.ItemDescription, oi.PONumber, oi.JobNumber, si.Qty, oi.PriceEach, si.Row");
+const QString kStoredFrom =
+    QStringLiteral(" FROM Invoice i LEFT JOIN Customer c ON c.ID = i.CustomerID LEFT JOIN Orders o ON o.ID = i.OrderID "
+                   "LEFT JOIN ShipmentItems si ON si.ShipmentID = i.ShipmentID "
+                   "LEFT JOIN OrderItems oi ON oi.OrderID = si.OrderID AND oi.Row = si.Row "
+                   "WHERE i.ID = ? ORDER BY si.Row, si.OrderID");
+constexpr int kHeaderCells[] = {col::Customer, col::InvoiceDate, col::DueDate, col::PONumber, col::Total,
+                                col::Tax,      col::Freight,     col::Misc,    col::Terms};
+constexpr int kFirstLineColumn = std::size(kHeaderCells);
+constexpr int kLineRowColumn = kFirstLineColumn + 6;
+constexpr int kReferenceColumn = kLineRowColumn + 1;
+
+// A digest of everything the invoice's document is built from, as stored now: it differs
+// exactly when the document built now would differ (or the invoice is gone).
+QByteArray documentStamp(const QSqlDatabase& database, qint64 invoice)
 {
-    QSqlQuery q = db::exec(database,
-                           QStringLiteral("SELECT oi.ItemName, oi.ItemDescription AS Description, oi.PONumber, oi.JobNumber, "
-                                          "si.Qty AS QtyShipped, oi.Row, oi.PriceEach, oi.PriceExt "
-                                          "FROM ShipmentItems si LEFT JOIN OrderItems oi "
-                                          "ON oi.OrderID = si.OrderID AND oi.Row = si.Row "
-                                          "WHERE si.ShipmentID = ? ORDER BY si.Row"),
-                           {row.key(col::ShipmentID)});
+    static const QString sql = QStringLiteral("SELECT ") + kStoredColumns + kStoredFrom;
+    return db::digestRows(database, sql, {invoice}).digest;
+}
+
+struct StoredInvoice {
+    QByteArray stamp;   // taken before the rows were read
+    QString reference;  // what the invoice names in the package
     QList<ShipmentLine> lines;
-    while (q.next())
-        lines.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(6)});
-    return lines;
+};
+
+// The invoice as stored now, its stamp taken first, so that a save landing in between makes
+// the stamp older than what was read, never newer. The row's header cells and number are
+// written again from it: the document is built from them, and the row shows what goes.
+// Nothing when the invoice is gone.
+std::optional<StoredInvoice> readStoredInvoice(const QSqlDatabase& database, const Row& row, qint64 invoice)
+{
+    static const QString sql = QStringLiteral("SELECT ") + kStoredColumns + QStringLiteral(", i.QBID") + kStoredFrom;
+    StoredInvoice stored;
+    stored.stamp = documentStamp(database, invoice);
+    QSqlQuery q = db::exec(database, sql, {invoice});
+    if (!q.next())
+        return std::nullopt;
+    const std::vector<QMetaType> types = db::columnTypes(q);
+    row.setText(col::Invoice, QString::number(invoice));
+    for (int i = 0; i < kFirstLineColumn; ++i)
+        row.setText(kHeaderCells[i], shell::valueText(q.value(i), types[static_cast<size_t>(i)]));
+    stored.reference = db::toText(q.value(kReferenceColumn));
+    do {
+        if (q.value(kLineRowColumn).isNull())
+            continue;
+        const int c = kFirstLineColumn;
+        stored.lines.append({q.value(c), q.value(c + 1), q.value(c + 2), q.value(c + 3), q.value(c + 4), q.value(c + 5)});
+    } while (q.next());
+    return stored;
 }
 
 qint32 whole32(double value, const QString& what)
@@ -298,26 +345,37 @@ QList<HeldDocument> heldDocuments(AccountingControls& controls, const QSqlDataba
     return held;
 }
 
+enum class Stored {
+    InStep,   // the package holds the invoice as stored now
+    Changed,  // the invoice changed after its document was built: it stays marked for update
+    Deleted,  // the invoice is gone: nothing stored, the document queued for removal
+};
+
 // Writes the document's reference into the row and stores it on the invoice; in the same
 // transaction the references that the stored one replaces join the deletion queue, so that
 // whatever happens next, the invoice names a document the package holds and nothing it
 // replaced is forgotten. What the invoice names when the transaction starts is replaced too
-// (another workstation may have stored a document of its own since the row was read). An
-// invoice deleted meanwhile gets nothing stored: the new document joins the queue, as the
-// documents of every deleted invoice do, and the answer is false.
-bool storeReference(const DocumentControl& doc, const Row& row, qint64 invoice, const QSqlDatabase& database,
-                    QStringList replaced)
+// (another workstation may have stored a document of its own since the row was read). Under
+// the same lock the invoice's stamp is read again: when it differs from the one the document
+// was built after, the reference is stored all the same (the package holds that document)
+// but the invoice is marked as needing an update instead of cleared. An invoice deleted
+// meanwhile gets nothing stored: the new document joins the queue, as the documents of every
+// deleted invoice do.
+Stored storeReference(const DocumentControl& doc, const Row& row, qint64 invoice, const QSqlDatabase& database,
+                      QStringList replaced, const QByteArray& builtAfter)
 {
     row.setText(col::QBRef, doc.Reference());
     const QString stored = row.text(col::QBRef);
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
     QSqlQuery current = db::exec(database, QStringLiteral("SELECT QBID FROM Invoice WHERE ID = ?"), {invoice});
-    const bool exists = current.next();
-    if (exists) {
+    Stored outcome = Stored::Deleted;
+    if (current.next()) {
         replaced << db::toText(current.value(0));
         current.finish();
         replaced.removeAll(stored);
-        MainMod::SetInvoiceQBID(invoice, stored, database);
+        outcome = documentStamp(database, invoice) == builtAfter ? Stored::InStep : Stored::Changed;
+        MainMod::SetInvoiceQBID(invoice, stored, database,
+                                outcome == Stored::InStep ? MainMod::UpdateMark::Clear : MainMod::UpdateMark::Set);
     } else {
         replaced << stored;
     }
@@ -329,7 +387,7 @@ bool storeReference(const DocumentControl& doc, const Row& row, qint64 invoice, 
             db::exec(database, QStringLiteral("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) VALUES (?, ?)"),
                      {invoice, reference});
     transaction.commit();
-    return exists;
+    return outcome;
 }
 
 // Takes the invoice's queued references out of the package and the queue, all but the one it
@@ -383,13 +441,21 @@ Charges readCharges(const Row& row)
     return charges;
 }
 
+// The document is built from the invoice as stored when the row's turn comes, never from the
+// grid's copy, which may be older than a save at another workstation (or edited by hand).
 void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& controls, const QSqlDatabase& database)
 {
+    const qint64 invoiceId = row.id(col::Invoice);
+    const std::optional<StoredInvoice> stored = readStoredInvoice(database, row, invoiceId);
+    if (!stored) {
+        // Deleted since the grid was filled, with its shipment: nothing to send.
+        row.setText(col::Result, kErrorWithInvoice);
+        return;
+    }
     EnsureAccountingCustomer(*controls.customer, database, row.text(col::Customer));
     const bool creditMemo = row.number(col::Total) < 0;
     DocumentControl& doc = documentControl(controls, creditMemo);
     InvoiceControl* invoice = creditMemo ? nullptr : controls.invoice.get();
-    const qint64 invoiceId = row.id(col::Invoice);
 
     // Looked up before anything is written, so that a run repeated after a failure finds what
     // the failed one left in the package instead of adding a second document.
@@ -413,16 +479,15 @@ void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& control
     } else {
         charges = readCharges(row);
         doc.Reset();
-        doc.Get(row.text(col::QBRef));
+        doc.Get(stored->reference);
         if (creditMemo)
-            replaced << row.text(col::QBRef);
+            replaced << stored->reference;
         else {
-            over = row.text(col::QBRef);
+            over = stored->reference;
             setHeader(doc, invoice, row, false);  // the package keeps the number and customer
         }
     }
-    const QList<ShipmentLine> lines = shipmentLines(database, row);
-    if (lines.isEmpty()) {
+    if (stored->lines.isEmpty()) {
         row.setText(col::Result, kErrorWithInvoice);
         return;
     }
@@ -432,7 +497,7 @@ void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& control
         doc.Reset();
         setHeader(doc, nullptr, row, true);
     }
-    setLines(doc, creditMemo, lines, charges, row);
+    setLines(doc, creditMemo, stored->lines, charges, row);
     if (over.isEmpty())
         doc.Add();
     else
@@ -440,10 +505,11 @@ void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& control
     for (const HeldDocument& h : held)
         if (h.reference != over && !replaced.contains(h.reference))
             replaced << h.reference;
+    const Stored outcome = storeReference(doc, row, invoiceId, database, replaced, stored->stamp);
     // For an invoice deleted meanwhile, everything queued waits for the removal run.
-    if (storeReference(doc, row, invoiceId, database, replaced))
+    if (outcome != Stored::Deleted)
         removeReplaced(controls, database, invoiceId, row.text(col::QBRef));
-    row.setText(col::Result, kSuccessful);
+    row.setText(col::Result, outcome == Stored::Changed ? kChangedMeanwhile : kSuccessful);
 }
 
 void runInvoiceGrid(RunKind kind, shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
