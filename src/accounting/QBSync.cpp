@@ -12,7 +12,6 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
-#include <optional>
 
 namespace accounting {
 
@@ -154,12 +153,13 @@ struct ShipmentLine {
 // What an invoice's document is built from, as stored: one row per line of its shipment, in
 // the order of the order's lines, each with the invoice's header (the grid's cells of
 // kHeaderCells, in that order); one row with empty line columns when the shipment has none,
-// and no row when the invoice is gone. Its reference is not part of the document.
-const QString kStoredColumns =
-    QStringLiteral("c.Name, i.InvoiceDate, i.DueDate, o.OrderNumber, i.Total, i.Tax, i.Freight, i.Miscellaneous, "
-                   "i.TermsName, oi.ItemName, oi.ItemDescription, oi.PONumber, oi.JobNumber, si.Qty, oi.PriceEach, si.Row");
-const QString kStoredFrom =
-    QStringLiteral(" FROM Invoice i LEFT JOIN Customer c ON c.ID = i.CustomerID LEFT JOIN Orders o ON o.ID = i.OrderID "
+// and no row when the invoice is gone. Last, the reference the invoice names, which is not
+// part of the document.
+const QString kStoredInvoice =
+    QStringLiteral("SELECT c.Name, i.InvoiceDate, i.DueDate, o.OrderNumber, i.Total, i.Tax, i.Freight, i.Miscellaneous, "
+                   "i.TermsName, oi.ItemName, oi.ItemDescription, oi.PONumber, oi.JobNumber, si.Qty, oi.PriceEach, "
+                   "si.Row, i.QBID "
+                   "FROM Invoice i LEFT JOIN Customer c ON c.ID = i.CustomerID LEFT JOIN Orders o ON o.ID = i.OrderID "
                    "LEFT JOIN ShipmentItems si ON si.ShipmentID = i.ShipmentID "
                    "LEFT JOIN OrderItems oi ON oi.OrderID = si.OrderID AND oi.Row = si.Row "
                    "WHERE i.ID = ? ORDER BY si.Row, si.OrderID");
@@ -169,44 +169,53 @@ constexpr int kFirstLineColumn = std::size(kHeaderCells);
 constexpr int kLineRowColumn = kFirstLineColumn + 6;
 constexpr int kReferenceColumn = kLineRowColumn + 1;
 
-// A digest of everything the invoice's document is built from, as stored now: it differs
-// exactly when the document built now would differ (or the invoice is gone).
-QByteArray documentStamp(const QSqlDatabase& database, qint64 invoice)
-{
-    static const QString sql = QStringLiteral("SELECT ") + kStoredColumns + kStoredFrom;
-    return db::digestRows(database, sql, {invoice}).digest;
-}
-
 struct StoredInvoice {
-    QByteArray stamp;   // taken before the rows were read
+    bool found = false;
     QString reference;  // what the invoice names in the package
-    QList<ShipmentLine> lines;
+    // Every value the document is built from, row by row: read again under the writer lock,
+    // they tell whether the invoice changed after its document was built.
+    QList<QVariantList> rows;
+    std::vector<QMetaType> types;
+
+    QList<ShipmentLine> lines() const
+    {
+        QList<ShipmentLine> lines;
+        for (const QVariantList& r : rows)
+            if (!r.at(kLineRowColumn).isNull())
+                lines.append({r.at(kFirstLineColumn), r.at(kFirstLineColumn + 1), r.at(kFirstLineColumn + 2),
+                              r.at(kFirstLineColumn + 3), r.at(kFirstLineColumn + 4), r.at(kFirstLineColumn + 5)});
+        return lines;
+    }
 };
 
-// The invoice as stored now, its stamp taken first, so that a save landing in between makes
-// the stamp older than what was read, never newer. The row's header cells and number are
-// written again from it: the document is built from them, and the row shows what goes.
-// Nothing when the invoice is gone.
-std::optional<StoredInvoice> readStoredInvoice(const QSqlDatabase& database, const Row& row, qint64 invoice)
+// The invoice as stored now, in one statement (read where the engine holds the rows).
+StoredInvoice readStoredInvoice(const QSqlDatabase& database, qint64 invoice)
 {
-    static const QString sql = QStringLiteral("SELECT ") + kStoredColumns + QStringLiteral(", i.QBID") + kStoredFrom;
     StoredInvoice stored;
-    stored.stamp = documentStamp(database, invoice);
-    QSqlQuery q = db::exec(database, sql, {invoice});
-    if (!q.next())
-        return std::nullopt;
-    const std::vector<QMetaType> types = db::columnTypes(q);
-    row.setText(col::Invoice, QString::number(invoice));
-    for (int i = 0; i < kFirstLineColumn; ++i)
-        row.setText(kHeaderCells[i], shell::valueText(q.value(i), types[static_cast<size_t>(i)]));
-    stored.reference = db::toText(q.value(kReferenceColumn));
-    do {
-        if (q.value(kLineRowColumn).isNull())
-            continue;
-        const int c = kFirstLineColumn;
-        stored.lines.append({q.value(c), q.value(c + 1), q.value(c + 2), q.value(c + 3), q.value(c + 4), q.value(c + 5)});
-    } while (q.next());
+    db::readRows(database, kStoredInvoice, {invoice}, [&stored](const db::RowView& r) {
+        if (!stored.found) {
+            stored.found = true;
+            stored.reference = db::toText(r.value(kReferenceColumn));
+            for (int i = 0; i < kReferenceColumn; ++i)
+                stored.types.push_back(r.columnType(i));
+        }
+        QVariantList values;
+        values.reserve(kReferenceColumn);
+        for (int i = 0; i < kReferenceColumn; ++i)
+            values << r.value(i);
+        stored.rows << values;
+    });
     return stored;
+}
+
+// Writes the row's number and header cells again from the invoice as stored: the document is
+// built from them, and the row shows what goes.
+void showStored(const Row& row, qint64 invoice, const StoredInvoice& stored)
+{
+    row.setText(col::Invoice, QString::number(invoice));
+    const QVariantList& header = stored.rows.constFirst();
+    for (int i = 0; i < kFirstLineColumn; ++i)
+        row.setText(kHeaderCells[i], shell::valueText(header.at(i), stored.types[static_cast<size_t>(i)]));
 }
 
 qint32 whole32(double value, const QString& what)
@@ -356,24 +365,23 @@ enum class Stored {
 // whatever happens next, the invoice names a document the package holds and nothing it
 // replaced is forgotten. What the invoice names when the transaction starts is replaced too
 // (another workstation may have stored a document of its own since the row was read). Under
-// the same lock the invoice's stamp is read again: when it differs from the one the document
-// was built after, the reference is stored all the same (the package holds that document)
-// but the invoice is marked as needing an update instead of cleared. An invoice deleted
-// meanwhile gets nothing stored: the new document joins the queue, as the documents of every
-// deleted invoice do.
+// the same lock the invoice is read again: when what its document is built from differs from
+// what this one was built from, the reference is stored all the same (the package holds that
+// document) but the invoice is marked as needing an update instead of cleared. An invoice
+// deleted meanwhile gets nothing stored: the new document joins the queue, as the documents
+// of every deleted invoice do.
 Stored storeReference(const DocumentControl& doc, const Row& row, qint64 invoice, const QSqlDatabase& database,
-                      QStringList replaced, const QByteArray& builtAfter)
+                      QStringList replaced, const StoredInvoice& builtFrom)
 {
     row.setText(col::QBRef, doc.Reference());
     const QString stored = row.text(col::QBRef);
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
-    QSqlQuery current = db::exec(database, QStringLiteral("SELECT QBID FROM Invoice WHERE ID = ?"), {invoice});
+    const StoredInvoice now = readStoredInvoice(database, invoice);
     Stored outcome = Stored::Deleted;
-    if (current.next()) {
-        replaced << db::toText(current.value(0));
-        current.finish();
+    if (now.found) {
+        replaced << now.reference;
         replaced.removeAll(stored);
-        outcome = documentStamp(database, invoice) == builtAfter ? Stored::InStep : Stored::Changed;
+        outcome = now.rows == builtFrom.rows ? Stored::InStep : Stored::Changed;
         MainMod::SetInvoiceQBID(invoice, stored, database,
                                 outcome == Stored::InStep ? MainMod::UpdateMark::Clear : MainMod::UpdateMark::Set);
     } else {
@@ -446,12 +454,13 @@ Charges readCharges(const Row& row)
 void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& controls, const QSqlDatabase& database)
 {
     const qint64 invoiceId = row.id(col::Invoice);
-    const std::optional<StoredInvoice> stored = readStoredInvoice(database, row, invoiceId);
-    if (!stored) {
+    const StoredInvoice stored = readStoredInvoice(database, invoiceId);
+    if (!stored.found) {
         // Deleted since the grid was filled, with its shipment: nothing to send.
         row.setText(col::Result, kErrorWithInvoice);
         return;
     }
+    showStored(row, invoiceId, stored);
     EnsureAccountingCustomer(*controls.customer, database, row.text(col::Customer));
     const bool creditMemo = row.number(col::Total) < 0;
     DocumentControl& doc = documentControl(controls, creditMemo);
@@ -479,15 +488,16 @@ void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& control
     } else {
         charges = readCharges(row);
         doc.Reset();
-        doc.Get(stored->reference);
+        doc.Get(stored.reference);
         if (creditMemo)
-            replaced << stored->reference;
+            replaced << stored.reference;
         else {
-            over = stored->reference;
+            over = stored.reference;
             setHeader(doc, invoice, row, false);  // the package keeps the number and customer
         }
     }
-    if (stored->lines.isEmpty()) {
+    const QList<ShipmentLine> lines = stored.lines();
+    if (lines.isEmpty()) {
         row.setText(col::Result, kErrorWithInvoice);
         return;
     }
@@ -497,7 +507,7 @@ void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& control
         doc.Reset();
         setHeader(doc, nullptr, row, true);
     }
-    setLines(doc, creditMemo, stored->lines, charges, row);
+    setLines(doc, creditMemo, lines, charges, row);
     if (over.isEmpty())
         doc.Add();
     else
@@ -505,7 +515,7 @@ void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& control
     for (const HeldDocument& h : held)
         if (h.reference != over && !replaced.contains(h.reference))
             replaced << h.reference;
-    const Stored outcome = storeReference(doc, row, invoiceId, database, replaced, stored->stamp);
+    const Stored outcome = storeReference(doc, row, invoiceId, database, replaced, stored);
     // For an invoice deleted meanwhile, everything queued waits for the removal run.
     if (outcome != Stored::Deleted)
         removeReplaced(controls, database, invoiceId, row.text(col::QBRef));

@@ -83,13 +83,14 @@ void EnsureAccountingCustomer(CustomerControl& customer, const QSqlDatabase& dat
 // document is queued for the removal run. The "Invoice" cell must read as a whole number.
 //
 // Another workstation may change the invoice (save its shipment again) at any time. So each
-// row's document is built from the invoice, its order and its shipment's lines as stored when
-// the row's turn comes (an invoice gone by then gives "Error with invoice."), after a stamp of
-// them is taken; the transaction that stores the reference reads the stamp again. Unchanged:
-// the invoice's NeedsUpdated mark is cleared and the row reads "Successful". Changed: the
-// reference is stored all the same, the invoice is marked as needing an update, and the row
-// says so (and is tried again by the next click), so the package never holds amounts the
-// database no longer holds while the invoice claims to be in step.
+// row's document is built from the invoice, its customer, its order and its shipment's lines
+// as stored when the row's turn comes, read in one statement (an invoice gone by then gives
+// "Error with invoice."); the transaction that stores the reference reads them again under the
+// writer lock. Unchanged: the invoice's NeedsUpdated mark is cleared and the row reads
+// "Successful". Changed: the reference is stored all the same, the invoice is marked as
+// needing an update, and the row says so (and is tried again by the next click), so the
+// package never holds amounts the database no longer holds while the invoice claims to be in
+// step.
 void SendNewInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
 void UpdateExistingInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
 void RemoveOldInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
