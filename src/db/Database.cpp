@@ -392,6 +392,22 @@ void checkValues(const QVariantList& params)
 
 namespace {
 
+// A value as the layer binds it. A moment (QDateTime) goes as the wall time the workstation's
+// clock shows, to the millisecond and without a zone ("2026-12-17T19:09:53.250"): stored so in
+// a TIMESTAMP column whatever the server's zone (Qt's PostgreSQL driver would send it as UTC,
+// which the server turns into its own zone), its own day in a DATE column, and on SQLite the
+// text Qt's driver writes for a local moment. A moment given in another zone goes as its local
+// wall time; an invalid one as NULL. Every other value goes as it is.
+QVariant boundValue(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QDateTime)
+        return value;
+    const QDateTime moment = value.toDateTime();
+    if (!moment.isValid())
+        return QVariant(QMetaType::fromType<QString>());
+    return moment.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
 // A statement run with its values. Forward only, the rows come as they are read (PostgreSQL
 // streams them one by one); otherwise the whole result is fetched at once.
 QSqlQuery run(const QSqlDatabase& database, const QString& sql, const QVariantList& params, bool forwardOnly)
@@ -418,7 +434,7 @@ QSqlQuery run(const QSqlDatabase& database, const QString& sql, const QVariantLi
     if (!q.prepare(sql))
         failWith(QStringLiteral("The database refused a statement."), q.lastError(), sqlite);
     for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params.at(i));
+        q.bindValue(i, boundValue(params.at(i)));
     if (!q.exec())
         failWith(QStringLiteral("The database could not run a statement."), q.lastError(), sqlite);
     return q;
@@ -444,12 +460,12 @@ sqlite3* sqliteHandle(const QSqlDatabase& database)
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
-// Binds the values as Qt's SQLite driver binds them; false for a kind it converts first
-// (dates and the like), which then go through the driver.
+// Binds the values as Qt's SQLite driver binds them (a moment as boundValue gives it); false for
+// a kind it converts first (dates and the like), which then go through the driver.
 bool bindNative(sqlite3_stmt* statement, const QVariantList& params)
 {
     for (int i = 0; i < params.size(); ++i) {
-        const QVariant& v = params.at(i);
+        const QVariant v = boundValue(params.at(i));
         int rc = SQLITE_OK;
         if (v.isNull()) {
             rc = sqlite3_bind_null(statement, i + 1);
@@ -831,8 +847,6 @@ QByteArray pgText(const QVariant& value)
     }
     case QMetaType::QDate:
         return value.toDate().toString(Qt::ISODate).toUtf8();
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toUtf8();
     case QMetaType::QTime:
         return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
     default:
@@ -937,7 +951,9 @@ bool readStreaming(const QSqlDatabase& database, const QString& sql, const QVari
     std::vector<QByteArray> texts;
     std::vector<const char*> values;
     texts.reserve(size_t(params.size()));
-    for (const QVariant& v : params) {
+    for (const QVariant& value : params) {
+        // A moment as the driver's path binds it: the workstation's wall time.
+        const QVariant v = boundValue(value);
         texts.push_back(v.isNull() ? QByteArray() : pgText(v));
         values.push_back(v.isNull() ? nullptr : texts.back().constData());
     }
@@ -1260,7 +1276,8 @@ QDateTime toDateTime(const QVariant& value)
         dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     if (!dt.isValid())
         dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return dt;
+    // A text with a zone (written by another program) as the workstation's local time.
+    return dt.timeSpec() == Qt::LocalTime ? dt : dt.toLocalTime();
 }
 
 double toNumber(const QVariant& value)

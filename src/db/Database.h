@@ -79,7 +79,9 @@ Engine engineOf(const QSqlDatabase& database);
 // it runs, on both engines alike; code that binds values itself calls it first. Throws DbError.
 void checkValues(const QVariantList& params);
 
-// Runs one statement with its values bound in order ('?' placeholders). Throws DbError.
+// Runs one statement with its values bound in order ('?' placeholders). A moment (QDateTime) is
+// bound as the wall time of the workstation's clock, without a zone, on both engines and in every
+// statement of this layer, so that the server's zone never moves it. Throws DbError.
 QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
 
 // One row of a list: a record's key and its text.

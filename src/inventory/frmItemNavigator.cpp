@@ -247,7 +247,6 @@ void frmItemNavigator::vsfgPurchaseOrders_DblClick()
 {
     if (!shell::CheckPermission(QStringLiteral("Purchase Order Entry"), shell::Refusal::Screen))
         return;
-    // The open purchase order window is reused as it is: its copy mode is its own.
     const qint64 po = idAt(vsfgPurchaseOrders, 0);
     if (purchaseOrderOpener)
         purchaseOrderOpener(po);

@@ -20,7 +20,8 @@ public:
 
     // ---- Openers of the order and purchase order windows ----
     // A double click on a sales line opens the order window and shows the order (ID 0: none);
-    // one on a purchase line opens the purchase order window and shows that purchase order.
+    // one on a purchase line opens the purchase order window afresh and shows that purchase
+    // order.
     // Tests replace them; an empty function restores the real window. Each returns the
     // previous opener.
     using Opener = std::function<void(qint64 id)>;

@@ -814,8 +814,14 @@ void frmPurchaseOrderEntry::btnRemove_Click()
         return;
     const bool stored = !txtPONumber->text().isEmpty() && k <= vsfgCopy->Rows();
     if (stored) {
+        // A line with something received, or with receipts or scans recorded under its stored
+        // number (received and taken back, or scanned and not yet loaded), stays: they name
+        // the line by its number. The save checks again.
         const QString received = vsfgCopy->TextMatrix(k - 1, ColReceived);
-        if (received.trimmed().isEmpty() || numberIn(received) != 0) {
+        bool whole = false;
+        const qint64 storedRow = vsfgCopy->TextMatrix(k - 1, ColRow).toLongLong(&whole);
+        if (received.trimmed().isEmpty() || numberIn(received) != 0 ||
+            (whole && firstLineWithReceipts(MainMod::g_Connection, txtPONumber->text().toLongLong(), {storedRow}) != 0)) {
             shell::MsgBox(QStringLiteral("One or more Receipts exists for this Order. The line item cannot be deleted."),
                           QStringLiteral("Cannot Delete Line Item"));
             return;
@@ -826,11 +832,10 @@ void frmPurchaseOrderEntry::btnRemove_Click()
         return;
     m_quietRows = true;
     if (stored) {
+        // The hidden grids keep each stored line under its stored number, so that the save
+        // moves the receipts and scans of the lines that follow to their new numbers.
         appendLine(vsfgDeleteItems, gridLines(vsfgCopy, k - 1).first());
-        for (int j = k - 1; j < vsfgCopy->Rows() - 1; ++j)
-            for (int c = 1; c < ColumnCount; ++c)
-                vsfgCopy->setTextMatrix(j, c, vsfgCopy->TextMatrix(j + 1, c));
-        vsfgCopy->RemoveItem(vsfgCopy->Rows() - 1);
+        vsfgCopy->RemoveItem(k - 1);
     }
     for (int r = k; r < vsfgItems->Rows() - 1; ++r)
         for (int c = 1; c < ColumnCount; ++c)
@@ -997,14 +1002,18 @@ void frmPurchaseOrderEntry::LoadBCReceipts()
 {
     shell::Hourglass hourglass;
     m_scans = readScans(MainMod::g_Connection, txtPONumber->text().toLongLong());
+    // A scan names its line by the number the line is stored with; the grid's row of that line
+    // is its place among the stored lines (a line removed before it moves it up).
+    QHash<QString, int> rowOfLine;
+    for (int i = 0; i < vsfgCopy->Rows(); ++i)
+        rowOfLine.insert(vsfgCopy->TextMatrix(i, ColRow), i + 1);
     for (const Scan& scan : std::as_const(m_scans)) {
         const QString lineText = shell::valueText(scan.itemNumber);
         if (lineText.trimmed().isEmpty())
             continue;  // names no line
-        const double r = shell::roundHalfEven(numberIn(lineText), 0);
-        if (r < 1 || r >= vsfgItems->Rows())
+        const int row = rowOfLine.value(plain(shell::roundHalfEven(numberIn(lineText), 0)), 0);
+        if (row < 1 || row >= vsfgItems->Rows())
             continue;  // names no line of the grid
-        const int row = static_cast<int>(r);
         if (shell::valueText(scan.item) != vsfgItems->TextMatrix(row, ColItemID))
             continue;  // another item than the line's
         const double n = numberIn(vsfgItems->TextMatrix(row, ColReceived)) + numberIn(shell::valueText(scan.received));
@@ -1178,6 +1187,19 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
                       shell::Icon::Exclamation);
         return false;
     }
+    if (result.removedLineWithReceipts != 0) {
+        // Nothing was written; the window keeps what the user did.
+        QString item;
+        for (const Line& line : std::as_const(in.deleted))
+            if (line.value(ColRow) == QString::number(result.removedLineWithReceipts))
+                item = line.value(ColItem);
+        shell::MsgBox(QStringLiteral("Receipts or barcode scans were recorded for line %1 (%2) at another workstation. "
+                                     "The line item cannot be deleted; nothing was saved.")
+                          .arg(result.removedLineWithReceipts)
+                          .arg(item),
+                      QStringLiteral("Cannot Delete Line Item"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        return false;
+    }
 
     const QString number = QString::number(result.poId);
     txtPONumber->setText(number);
@@ -1200,9 +1222,12 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
 
 namespace {
 
-// The item navigator (inventory) opens its lines in this window.
+// The item navigator (inventory) opens its lines in this window, afresh, as the purchase order
+// navigator does: an order shown before (its loaded scans, copy mode, void view, edits) is
+// closed unsaved, as Exit would close it, and nothing of it is carried into the next one. Its
+// scans are only read until a save, so they wait stored for the next Load BC.
 const bool kOpensFromItemNavigator = [] {
-    frmItemNavigator::setPurchaseOrderWindow([](qint64 id) { shell::openWindow<frmPurchaseOrderEntry>()->OpenPurchaseOrder(id); });
+    frmItemNavigator::setPurchaseOrderWindow([](qint64 id) { frmPurchaseOrderEntry::OpenInFreshWindow(id, false); });
     return true;
 }();
 

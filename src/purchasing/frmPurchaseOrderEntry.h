@@ -22,11 +22,11 @@ public:
     void BindVendors();
     void BindItems();
     void BindKits();
-    // Shows a stored order: ordinary, the void view, or a copy while g_POCopyMode is set.
-    void OpenPurchaseOrder(qint64 po);
 
-    // The entry other windows use: closes an open purchase order window (its unload runs),
-    // sets copy mode when asked, opens the window afresh and shows the order.
+    // The entry other windows use (the navigators of purchase orders and of items): closes an
+    // open purchase order window (its unload runs), sets copy mode when asked, opens the
+    // window afresh and shows the order. A window is never turned to another order in place,
+    // so nothing of the order it showed is carried into the next.
     static frmPurchaseOrderEntry* OpenInFreshWindow(qint64 po, bool copy);
 
     // The vendor window's hand-back: refills the vendor list (opening this window when it is
@@ -45,6 +45,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows a stored order in a window just opened: ordinary, the void view, or a copy while
+    // g_POCopyMode is set.
+    void OpenPurchaseOrder(qint64 po);
+
     // ---- Lists and ship-to ----
     void cmbVendor_Click();
     void cmbItem_Click();

@@ -135,9 +135,9 @@ TEST_P(PurchaseOrderReceivingTest, RefusedSavesWriteNothingAndKeepTheWindow)
 TEST_P(PurchaseOrderReceivingTest, AFailingSaveIsReportedAndLeavesTheWindowAsItWas)
 {
     enterNewOrder();
-    int seen = 0;
+    // The log is written last, after the order, its lines and the counters.
     db::setStatementHook([&](const QString& sql) {
-        if (sql.startsWith(s("INSERT INTO Adjustments")) && ++seen == 2)
+        if (sql.startsWith(s("INSERT INTO Adjustments")))
             throw db::DbError("the disk is full");
     });
     click("btnSave");
@@ -154,6 +154,30 @@ TEST_P(PurchaseOrderReceivingTest, AFailingSaveIsReportedAndLeavesTheWindowAsItW
     click("btnSave");
     EXPECT_FALSE(window()) << "the same entries save once the failure is gone";
     EXPECT_EQ(count(s("PurchaseOrder")), 1);
+}
+
+// Yes to the landed cost question gives an item without cubes its price each and sets what it
+// cost before aside; an item with cubes takes its share of the charges.
+TEST_P(PurchaseOrderReceivingTest, YesToTheLandedCostGivesAnItemWithoutCubesItsPriceEach)
+{
+    db::exec(conn(), s("UPDATE Item SET Cubes = NULL, LandedCost = 3 WHERE ID = ?"), {gadget});
+    db::exec(conn(), s("UPDATE Item SET LandedCost = 7 WHERE ID = ?"), {widget});
+    enterNewOrder();  // 10 widgets of 1.5 cubes at 2.50, 5 gadgets without cubes at 10.00
+    box("txtFreight")->setText(s("30"));
+    visitAndLeave(box("txtFreight"), box("txtMisc"));
+    EXPECT_EQ(text("txtTotalCubes"), s("15"));
+    messages.clear();
+    messages.answerNext(shell::Answer::Yes);
+    click("btnSave");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, purchasing::landedCostQuestion(2));
+    EXPECT_FALSE(window());
+    QSqlQuery q = db::exec(conn(), s("SELECT Name, LandedCost, LandedCostPrev FROM Item WHERE ID IN (?, ?) ORDER BY Name"),
+                           {widget, gadget});
+    QStringList costs;
+    while (q.next())
+        costs << s("%1 %2 %3").arg(q.value(0).toString(), num(q.value(1)), num(q.value(2)));
+    EXPECT_EQ(costs, (QStringList {s("Gadget 10 3"), s("Widget 5.5 7")}));
 }
 
 TEST_P(PurchaseOrderReceivingTest, ReceiveAllReceivesEveryLineAndTheSaveClosesTheOrder)
@@ -393,8 +417,9 @@ TEST_P(PurchaseOrderReceivingTest, AnOrdersLifeThroughTheWindowKeepsTheCountersE
     click("btnVoidOrder");
     EXPECT_EQ(header(po)["status"].toString(), s("Void"));
     EXPECT_TRUE(counterRows().isEmpty());
-    EXPECT_EQ(receipts(po), (QStringList {s("#1 row3 Sprocket 1 1 0.5 1"), s("#2 row1 Widget 4 10 6 16"),
-                                          s("#2 row3 Gadget 2 20 4 6")}));
+    EXPECT_EQ(receipts(po), (QStringList {s("#1 row2 Sprocket 1 1 0.5 1"), s("#2 row1 Widget 4 10 6 16"),
+                                          s("#2 row3 Gadget 2 20 4 6")}))
+        << "the sprocket's first receipt moved with it to line 2";
 }
 
 TEST_P(PurchaseOrderReceivingTest, AWindowOpenedBeforeAnotherWorkstationsReceiptSavesNothingOverIt)
