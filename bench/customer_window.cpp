@@ -77,7 +77,7 @@ shell::IdCombo* openedCustomerList()
 void BM_ListStatement(benchmark::State& state)
 {
     const QSqlDatabase c = database().connection;
-    const QString sql = QStringLiteral("SELECT ID, Name FROM Customer ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name")));
+    const QString sql = QStringLiteral("SELECT ID, Name FROM Customer ORDER BY %1, ID").arg(db::nameOrder(c, QStringLiteral("Name")));
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();

@@ -171,7 +171,7 @@ void orderOneStatement(benchmark::State& state)
                        "FROM Orders o LEFT JOIN Customer c ON c.ID = o.CustomerID "
                        "ORDER BY CASE WHEN c.ID IS NULL THEN 0 ELSE 1 END, %1, "
                        "CASE WHEN o.OrderNumber IS NULL THEN 0 ELSE 1 END, o.OrderNumber, o.ID")
-            .arg(db::nameOrder(QStringLiteral("c.Name")));
+            .arg(db::nameOrder(c, QStringLiteral("c.Name")));
     qint64 rows = 0;
     for (auto _ : state)
         readAllRows(c, sql, {}, &rows);

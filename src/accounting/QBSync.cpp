@@ -35,7 +35,7 @@ QList<QStringList> invoiceRows(const QSqlDatabase& database, const QString& cond
 {
     QSqlQuery q = db::exec(database,
                            kInvoiceSelect + QStringLiteral("WHERE ") + condition +
-                               QStringLiteral(" ORDER BY %1 NULLS FIRST, Invoice.ID").arg(db::nameOrder(QStringLiteral("Customer.Name"))),
+                               QStringLiteral(" ORDER BY %1 NULLS FIRST, Invoice.ID").arg(db::nameOrder(database, QStringLiteral("Customer.Name"))),
                            params);
     QList<QStringList> rows;
     const std::vector<QMetaType> types = db::columnTypes(q);
@@ -609,7 +609,7 @@ void EnsureAccountingCustomer(CustomerControl& customer, const QSqlDatabase& dat
         select << QStringLiteral("COALESCE(%1, '') AS %1").arg(QLatin1String(c));
     QSqlQuery q = db::exec(database,
                            QStringLiteral("SELECT %1 FROM Customer WHERE %2 ORDER BY ID")
-                               .arg(select.join(QStringLiteral(", ")), db::nameEquals(QStringLiteral("Name"))),
+                               .arg(select.join(QStringLiteral(", ")), db::nameEquals(database, QStringLiteral("Name"))),
                            {name});
     if (!q.next())
         return;

@@ -194,36 +194,43 @@ const MenuEntry kMenuTree[] = {
     {"About", "About", 1, false, &MDI::About_Click},
 };
 
-// The commands that no menu entry reaches, by the name the command finder shows.
-const std::pair<const char*, void (MDI::*)()> kUnreachedCommands[] = {
-    {"Category Entry", &MDI::CategoryEntry_Click},
-    {"Category Listing", &MDI::CategoryListing_Click},
-    {"Customer Price History", &MDI::CustomerPriceHistory_Click},
-    {"Database Maintenance", &MDI::DBMaint_Click},
-    {"Item History", &MDI::ItemHistory_Click},
-    {"Item Navigator", &MDI::ItemNavigator_Click},
-    {"Kit Entry", &MDI::KitEntry_Click},
-    {"Location Listing", &MDI::LocationListing_Click},
-    {"Rebuild Inventory Numbers", &MDI::RebuildInventoryNumbers_Click},
-    {"Payment Method Entry", &MDI::PaymentMethodEntry_Click},
-    {"Product Category For Container Entry", &MDI::ProductCategoryForContainerEntry_Click},
-    {"Purchase Order Entry", &MDI::PurchaseOrderEntry_Click},
-    {"Purchase Order Navigator", &MDI::PurchaseOrderNavigator_Click},
-    {"Receive Payment", &MDI::ReceivePayment_Click},
-    {"Sales By Customer and Location", &MDI::SalesByCustomerLocation_Click},
-    {"Sales By Item and Month", &MDI::SalesByItemMonth_Click},
-    {"Sales Order Summary", &MDI::SalesOrderSummary_Click},
-    {"Sales Type Listing", &MDI::SalesTypeListing_Click},
-    {"Inventory Adjustment", &MDI::InventoryAdjustment_Click},
-    {"Sales By Item Detail", &MDI::SalesByItem_Click},
-    {"Terms Listing", &MDI::TermsListing_Click},
-    {"Territory Entry", &MDI::TerritoryEntry_Click},
-    {"Upload Database", &MDI::UploadDatabase_Click},
-    {"User/Privilege Listing", &MDI::UserPrivilegeListing_Click},
-    {"Vendor Entry", &MDI::VendorEntry_Click},
-    {"Vendor Listing", &MDI::VendorListing_Click},
-    {"Zone Entry", &MDI::ZoneEntry_Click},
-    {"Location Entry", &MDI::LocationEntry_Click},
+// The commands that no menu entry reaches, by the name the command finder shows, with what
+// each opens.
+using Kind = MDI::Command::Kind;
+struct UnreachedCommand {
+    const char* name;
+    void (MDI::*slot)();
+    Kind kind;
+};
+const UnreachedCommand kUnreachedCommands[] = {
+    {"Category Entry", &MDI::CategoryEntry_Click, Kind::Entry},
+    {"Category Listing", &MDI::CategoryListing_Click, Kind::Report},
+    {"Customer Price History", &MDI::CustomerPriceHistory_Click, Kind::Window},
+    {"Database Maintenance", &MDI::DBMaint_Click, Kind::Window},
+    {"Item History", &MDI::ItemHistory_Click, Kind::Report},
+    {"Item Navigator", &MDI::ItemNavigator_Click, Kind::Window},
+    {"Kit Entry", &MDI::KitEntry_Click, Kind::Entry},
+    {"Location Listing", &MDI::LocationListing_Click, Kind::Report},
+    {"Rebuild Inventory Numbers", &MDI::RebuildInventoryNumbers_Click, Kind::Window},
+    {"Payment Method Entry", &MDI::PaymentMethodEntry_Click, Kind::Entry},
+    {"Product Category For Container Entry", &MDI::ProductCategoryForContainerEntry_Click, Kind::Entry},
+    {"Purchase Order Entry", &MDI::PurchaseOrderEntry_Click, Kind::Entry},
+    {"Purchase Order Navigator", &MDI::PurchaseOrderNavigator_Click, Kind::Window},
+    {"Receive Payment", &MDI::ReceivePayment_Click, Kind::Entry},
+    {"Sales By Customer and Location", &MDI::SalesByCustomerLocation_Click, Kind::Report},
+    {"Sales By Item and Month", &MDI::SalesByItemMonth_Click, Kind::Report},
+    {"Sales Order Summary", &MDI::SalesOrderSummary_Click, Kind::Report},
+    {"Sales Type Listing", &MDI::SalesTypeListing_Click, Kind::Report},
+    {"Inventory Adjustment", &MDI::InventoryAdjustment_Click, Kind::Entry},
+    {"Sales By Item Detail", &MDI::SalesByItem_Click, Kind::Report},
+    {"Terms Listing", &MDI::TermsListing_Click, Kind::Report},
+    {"Territory Entry", &MDI::TerritoryEntry_Click, Kind::Entry},
+    {"Upload Database", &MDI::UploadDatabase_Click, Kind::Window},
+    {"User/Privilege Listing", &MDI::UserPrivilegeListing_Click, Kind::Report},
+    {"Vendor Entry", &MDI::VendorEntry_Click, Kind::Entry},
+    {"Vendor Listing", &MDI::VendorListing_Click, Kind::Report},
+    {"Zone Entry", &MDI::ZoneEntry_Click, Kind::Entry},
+    {"Location Entry", &MDI::LocationEntry_Click, Kind::Entry},
 };
 
 }  // namespace
@@ -236,11 +243,16 @@ const QList<MDI::Command>& MDI::commands()
         for (const MenuEntry& e : kMenuTree) {
             path.resize(e.depth);
             path.append(QString::fromLatin1(e.caption).trimmed());
-            if (e.command)
-                out.append({path.join(QStringLiteral(" > ")), e.command});
+            if (!e.command)
+                continue;
+            // The Reports menu holds the listings and reports; an entry window says so in its caption.
+            const Kind kind = path.constFirst() == u"Reports"             ? Kind::Report
+                              : path.constLast().endsWith(u" Entry") ? Kind::Entry
+                                                                        : Kind::Window;
+            out.append({path.join(QStringLiteral(" > ")), e.command, kind});
         }
-        for (const auto& [name, slot] : kUnreachedCommands)
-            out.append({QString::fromLatin1(name), slot});
+        for (const UnreachedCommand& c : kUnreachedCommands)
+            out.append({QString::fromLatin1(c.name), c.slot, c.kind});
         return out;
     }();
     return list;

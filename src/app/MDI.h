@@ -38,10 +38,14 @@ public:
     void setLoggedIn(bool loggedIn);
 
     // One command of the main window by a readable name: the menu path of a menu entry, or
-    // the name of a command that no menu reaches. Every command is listed once.
+    // the name of a command that no menu reaches. Every command is listed once, with what it
+    // opens: a window where records are entered, another window (a navigator, a tool), or a
+    // listing or report (the entries of the Reports menu among them).
     struct Command {
+        enum class Kind { Entry, Window, Report };
         QString name;
         void (MDI::*slot)();
+        Kind kind = Kind::Window;
     };
     static const QList<Command>& commands();
     // Runs a command as its menu entry does: its own permission check, a failure reported.

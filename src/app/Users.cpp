@@ -164,19 +164,19 @@ bool deleteUser(const QSqlDatabase& database, qint64 id)
 QList<shell::ListEntry> userList(const QSqlDatabase& database)
 {
     return shell::readList(database,
-                           QStringLiteral("SELECT ID, Name FROM \"User\" ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+                           QStringLiteral("SELECT ID, Name FROM \"User\" ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QStringList userTypeList(const QSqlDatabase& database)
 {
     return shell::readTexts(database,
-                            QStringLiteral("SELECT Name FROM UserType ORDER BY %1").arg(db::nameOrder(QStringLiteral("Name"))));
+                            QStringLiteral("SELECT Name FROM UserType ORDER BY %1").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QList<shell::ListEntry> permissionList(const QSqlDatabase& database)
 {
     return shell::readList(database,
-                           QStringLiteral("SELECT ID, Name FROM Permission ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+                           QStringLiteral("SELECT ID, Name FROM Permission ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QList<shell::ListEntry> grantedPermissions(const QSqlDatabase& database, qint64 userId)
@@ -184,7 +184,7 @@ QList<shell::ListEntry> grantedPermissions(const QSqlDatabase& database, qint64 
     return shell::readList(database, QStringLiteral("SELECT up.PermissionID, p.Name FROM UserPermission up "
                                                     "JOIN Permission p ON p.ID = up.PermissionID "
                                                     "WHERE up.UserID = ? ORDER BY %1, p.ID")
-                                         .arg(db::nameOrder(QStringLiteral("p.Name"))),
+                                         .arg(db::nameOrder(database, QStringLiteral("p.Name"))),
                            {userId});
 }
 
@@ -194,7 +194,7 @@ QList<shell::ListEntry> otherPermissions(const QSqlDatabase& database, qint64 us
                                                     "(SELECT PermissionID FROM UserPermission "
                                                     "WHERE UserID = ? AND PermissionID IS NOT NULL) "
                                                     "ORDER BY %1, ID")
-                                         .arg(db::nameOrder(QStringLiteral("Name"))),
+                                         .arg(db::nameOrder(database, QStringLiteral("Name"))),
                            {userId});
 }
 

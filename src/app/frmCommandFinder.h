@@ -15,8 +15,12 @@ class frmCommandFinder : public QDialog {
 public:
     explicit frmCommandFinder(MDI* main);
 
-    // Shows the commands whose name holds every word of the text, in any case: those whose
-    // own caption holds them first, then those that hold a word only in their menu path.
+    // Shows the commands whose name holds every word of the text, in any case, a word of four
+    // letters or more also with one slip (a letter missing, one too many, a wrong one, or two
+    // swapped): those that hold the words as typed first. Among them, those whose own caption
+    // holds the words come first (a caption that starts with them, then entry windows, other
+    // windows, listings and reports, then the shorter caption), then those that hold a word
+    // only in their menu path, in menu order.
     void filter(const QString& text);
     // Runs the highlighted command, after the finder has closed.
     void runChosen();

@@ -47,7 +47,7 @@ std::optional<LoginUser> FindLoginUser(const QSqlDatabase& database, const QStri
     QSqlQuery q = db::exec(database,
                            QStringLiteral("SELECT ID, Type, Username, Password, SalesOrderPrintQty, InvoicePrintQty, "
                                           "PackingSlipPrintQty, PickTicketPrintQty FROM \"User\" WHERE ") +
-                               db::nameEquals(QStringLiteral("Username")) +
+                               db::nameEquals(database, QStringLiteral("Username")) +
                                QStringLiteral(" AND Inactive <> 1 ORDER BY ID"),
                            {name});
     // Several rows may share the name (it is compared without case and trailing blanks). One of

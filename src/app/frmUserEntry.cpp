@@ -182,7 +182,7 @@ void frmUserEntry::bindLists()
     shell::fillList(cmbType, users::userTypeList(MainMod::g_Connection));
     shell::fillList(cmbState, shell::readTexts(MainMod::g_Connection,
                                                QStringLiteral("SELECT State FROM State ORDER BY %1")
-                                                   .arg(db::nameOrder(QStringLiteral("State")))));
+                                                   .arg(db::nameOrder(MainMod::g_Connection, QStringLiteral("State")))));
     BindAllPermissions();
 }
 

@@ -14,7 +14,7 @@ QString tableOf(NameList list)
 QList<shell::ListEntry> names(const QSqlDatabase& database, NameList list)
 {
     return shell::readList(database,
-                           QStringLiteral("SELECT ID, Name FROM %1 ORDER BY %2, ID").arg(tableOf(list), db::nameOrder(QStringLiteral("Name"))));
+                           QStringLiteral("SELECT ID, Name FROM %1 ORDER BY %2, ID").arg(tableOf(list), db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 std::optional<QString> nameOf(const QSqlDatabase& database, NameList list, qint64 id)

@@ -53,7 +53,7 @@ QList<QStringList> searchItems(const QSqlDatabase& database, const QString& text
         sql += QStringLiteral(" AND Item.CategoryID = ?");
         params << *categoryId;
     }
-    sql += QStringLiteral(" ORDER BY %1, Item.ID").arg(db::nameOrder(QStringLiteral("Item.Name")));
+    sql += QStringLiteral(" ORDER BY %1, Item.ID").arg(db::nameOrder(database, QStringLiteral("Item.Name")));
     QList<QStringList> rows;
     QSqlQuery q = db::exec(database, sql, params);
     while (q.next())
@@ -134,7 +134,7 @@ QList<QStringList> vendorRows(const QSqlDatabase& database, qint64 itemId)
                                           "COALESCE(ItemVendor.Preferred, 0), ItemVendor.VendorID FROM ItemVendor "
                                           "LEFT JOIN Vendor ON ItemVendor.VendorID = Vendor.ID WHERE ItemVendor.ItemID = ? "
                                           "ORDER BY COALESCE(ItemVendor.Preferred, 0) DESC, %1, ItemVendor.VendorID")
-                               .arg(db::nameOrder(QStringLiteral("COALESCE(Vendor.Name, '')"))),
+                               .arg(db::nameOrder(database, QStringLiteral("COALESCE(Vendor.Name, '')"))),
                            {itemId});
     while (q.next())
         rows << QStringList {db::toText(q.value(0)), db::toText(q.value(1)), shell::columnText(q, 2),
@@ -148,7 +148,7 @@ QList<shell::ListEntry> crossSaleCandidates(const QSqlDatabase& database, qint64
                    QStringLiteral("SELECT ID, Name, Description FROM Item WHERE Inactive = 0 AND ID <> ? AND ID NOT IN "
                                   "(SELECT CrossSaleItemID FROM ItemCrossSale WHERE ItemID = ? AND CrossSaleItemID IS NOT NULL) "
                                   "ORDER BY %1, ID")
-                       .arg(db::nameOrder(QStringLiteral("Name"))),
+                       .arg(db::nameOrder(database, QStringLiteral("Name"))),
                    {itemId, itemId});
 }
 
@@ -157,7 +157,7 @@ QList<shell::ListEntry> crossSaleItems(const QSqlDatabase& database, qint64 item
     return entries(database,
                    QStringLiteral("SELECT ID, Name, Description FROM Item WHERE ID <> ? AND ID IN "
                                   "(SELECT CrossSaleItemID FROM ItemCrossSale WHERE ItemID = ?) ORDER BY %1, ID")
-                       .arg(db::nameOrder(QStringLiteral("Name"))),
+                       .arg(db::nameOrder(database, QStringLiteral("Name"))),
                    {itemId, itemId});
 }
 
@@ -165,7 +165,7 @@ QList<OfferedItem> offeredItems(const QSqlDatabase& database)
 {
     QList<OfferedItem> items;
     QSqlQuery q = db::exec(database, QStringLiteral("SELECT ID, Name, Description FROM Item WHERE Inactive = 0 ORDER BY %1, ID")
-                                         .arg(db::nameOrder(QStringLiteral("Name"))));
+                                         .arg(db::nameOrder(database, QStringLiteral("Name"))));
     while (q.next())
         items.append(offeredItem(db::toText(q.value(1)), db::toText(q.value(2)), db::toId(q.value(0))));
     return items;
@@ -178,9 +178,9 @@ OfferedItem offeredItem(const QString& name, const QString& description, qint64 
 
 qsizetype offeredItemPlace(const QList<OfferedItem>& items, const OfferedItem& item)
 {
-    const QString key = item.name.toLower();
+    const QString key = db::foldName(item.name);
     const auto before = [](const OfferedItem& listed, const std::pair<QString, qint64>& placed) {
-        const int byName = QString::compare(listed.name.toLower(), placed.first, Qt::CaseSensitive);
+        const int byName = db::compareNameKeys(db::foldName(listed.name), placed.first);
         return byName < 0 || (byName == 0 && listed.entry.id < placed.second);
     };
     return std::lower_bound(items.begin(), items.end(), std::pair {key, item.entry.id}, before) - items.begin();

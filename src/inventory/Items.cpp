@@ -117,12 +117,12 @@ void deleteItem(const QSqlDatabase& database, qint64 id)
 
 QList<shell::ListEntry> itemList(const QSqlDatabase& database)
 {
-    return shell::readList(database, QStringLiteral("SELECT ID, Name FROM Item ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+    return shell::readList(database, QStringLiteral("SELECT ID, Name FROM Item ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 bool itemNameTaken(const QSqlDatabase& database, const QString& name)
 {
-    return db::exists(database, QStringLiteral("SELECT 1 FROM Item WHERE %1").arg(db::nameEquals(QStringLiteral("Name"))), {name});
+    return db::exists(database, QStringLiteral("SELECT 1 FROM Item WHERE %1").arg(db::nameEquals(database, QStringLiteral("Name"))), {name});
 }
 
 bool renameItem(const QSqlDatabase& database, qint64 id, const QString& newName)

@@ -117,7 +117,7 @@ void frmInventoryAdjustment::Form_Load()
     shell::RunGuarded([this] {
         RefreshItemGrid();
         shell::fillList(cmbLocation, shell::readList(MainMod::g_Connection, QStringLiteral("SELECT ID, Name FROM Location ORDER BY %1, ID")
-                                                                                .arg(db::nameOrder(QStringLiteral("Name")))));
+                                                                                .arg(db::nameOrder(MainMod::g_Connection, QStringLiteral("Name")))));
     });
     dtDate->setFocus();
 }
@@ -180,6 +180,7 @@ void frmInventoryAdjustment::SetBCCountLoaded(const QDate& countDate)
 void frmInventoryAdjustment::LoadBCCount()
 {
     const QList<inventory::CountedItem> counted = inventory::countedItems(MainMod::g_Connection, m_countDate);
+    m_countItems = counted;
     for (const inventory::CountedItem& item : counted) {
         int found = -1;
         for (int row = 1; row < vsfgItems->Rows() && found < 0; ++row)
@@ -237,12 +238,18 @@ void frmInventoryAdjustment::btnSave_Click()
             return;
         adjustments.append({vsfgItems->TextMatrix(row, IdCol).toLongLong(), quantity});
     }
-    // The count's scan rows go only when the count was applied to the grid being saved.
-    std::optional<QDate> countDate;
+    // The count's scan rows go only when the count was applied to the grid being saved, and
+    // only as the grid applied them.
+    std::optional<inventory::LoadedCount> count;
     if (m_countLoaded && m_countApplied)
-        countDate = m_countDate;
-    inventory::saveAdjustments(MainMod::g_Connection, m_gridLocation, adjustments, dtDate->date(), txtAdjDesc->toPlainText(),
-                               MainMod::g_UserName, countDate);
+        count = inventory::LoadedCount {m_countDate, m_countItems};
+    if (!inventory::saveAdjustments(MainMod::g_Connection, m_gridLocation, adjustments, dtDate->date(),
+                                    txtAdjDesc->toPlainText(), MainMod::g_UserName, count)) {
+        shell::MsgBox(QStringLiteral("The scans of this count were changed at another workstation after you loaded it, so "
+                                     "nothing was saved. Close the window and load the count again."),
+                      windowTitle(), shell::Buttons::Ok, shell::Icon::Exclamation);
+        return;
+    }
     m_countLoaded = false;
     m_countApplied = false;
     if (chkPrint->isChecked())

@@ -3,6 +3,7 @@
 // differs (or load a barcode count), describe it and save; the save adds each adjustment to
 // the on-hand quantity stored at that moment, logs it, and prints the adjusted rows on
 // request.
+#include "inventory/Stock.h"
 #include "toolkit/ChildWindow.h"
 #include "toolkit/Fwd.h"
 
@@ -55,6 +56,7 @@ private:
 
     bool m_countLoaded = false;   // a count was loaded and not yet saved
     QDate m_countDate;
+    QList<inventory::CountedItem> m_countItems;  // the count's items as last applied to the grid
     qint64 m_gridLocation = 0;    // the location whose items the grid holds; 0: none
     bool m_countApplied = false;  // the loaded count was applied to the grid shown
 };

@@ -145,9 +145,9 @@ void frmItemNavigator::Form_Load()
     shell::RunGuarded([this] {
         shell::Hourglass hourglass;
         shell::fillList(cmbLocation, shell::readList(MainMod::g_Connection, QStringLiteral("SELECT ID, Name FROM Location ORDER BY %1, ID")
-                                                                                .arg(db::nameOrder(QStringLiteral("Name")))));
+                                                                                .arg(db::nameOrder(MainMod::g_Connection, QStringLiteral("Name")))));
         shell::fillList(cmbPartNumber, shell::readList(MainMod::g_Connection, QStringLiteral("SELECT ID, Name FROM Item ORDER BY %1, ID")
-                                                                                  .arg(db::nameOrder(QStringLiteral("Name")))));
+                                                                                  .arg(db::nameOrder(MainMod::g_Connection, QStringLiteral("Name")))));
     });
     for (shell::FlexGrid* grid : {vsfgItems, vsfgSalesOrders, vsfgPurchaseOrders})
         grid->setRows(0);

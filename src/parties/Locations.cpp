@@ -54,7 +54,7 @@ SaveResult saveLocation(const QSqlDatabase& database, Location& location)
 QList<shell::ListEntry> locationList(const QSqlDatabase& database)
 {
     return shell::readList(database,
-                           QStringLiteral("SELECT ID, Name FROM Location ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+                           QStringLiteral("SELECT ID, Name FROM Location ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 }  // namespace parties

@@ -24,13 +24,13 @@ QStringList priceCustomerNames(const QSqlDatabase& database)
 {
     return shell::readTexts(database, QStringLiteral("SELECT Name FROM Customer WHERE RetainItemPrice = 1 AND Inactive = 0 "
                                                      "ORDER BY %1, ID")
-                                          .arg(db::nameOrder(QStringLiteral("Name"))));
+                                          .arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QStringList activeItemNames(const QSqlDatabase& database)
 {
     return shell::readTexts(database, QStringLiteral("SELECT Name FROM Item WHERE Inactive = 0 ORDER BY %1, ID")
-                                          .arg(db::nameOrder(QStringLiteral("Name"))));
+                                          .arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QList<QStringList> priceHistoryRows(const QSqlDatabase& database, const QString& customer)
@@ -45,7 +45,7 @@ QList<QStringList> priceHistoryRows(const QSqlDatabase& database, const QString&
                                           // Rows without an item first, on both engines.
                                           "ORDER BY CASE WHEN Item.Name IS NULL THEN 0 ELSE 1 END, %1, "
                                           "CustomerPriceHistory.ItemID")
-                               .arg(db::nameOrder(QStringLiteral("Item.Name"))),
+                               .arg(db::nameOrder(database, QStringLiteral("Item.Name"))),
                            {customer});
     QList<QStringList> rows;
     while (q.next()) {

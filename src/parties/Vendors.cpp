@@ -70,7 +70,7 @@ SaveResult saveVendor(const QSqlDatabase& database, Vendor& vendor, const QStrin
 QList<shell::ListEntry> vendorList(const QSqlDatabase& database)
 {
     return shell::readList(database,
-                           QStringLiteral("SELECT ID, Name FROM Vendor ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+                           QStringLiteral("SELECT ID, Name FROM Vendor ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 }  // namespace parties

@@ -218,22 +218,22 @@ void renumberScans(const QSqlDatabase& db, qint64 poId, const BoundRows& moves)
 
 QList<shell::ListEntry> vendorList(const QSqlDatabase& db)
 {
-    return shell::readList(db, QStringLiteral("SELECT ID, Name FROM Vendor ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+    return shell::readList(db, QStringLiteral("SELECT ID, Name FROM Vendor ORDER BY %1, ID").arg(db::nameOrder(db, QStringLiteral("Name"))));
 }
 
 QList<shell::ListEntry> locationList(const QSqlDatabase& db)
 {
-    return shell::readList(db, QStringLiteral("SELECT ID, Name FROM Location ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+    return shell::readList(db, QStringLiteral("SELECT ID, Name FROM Location ORDER BY %1, ID").arg(db::nameOrder(db, QStringLiteral("Name"))));
 }
 
 QStringList stateList(const QSqlDatabase& db)
 {
-    return shell::readTexts(db, QStringLiteral("SELECT State FROM State ORDER BY %1").arg(db::nameOrder(QStringLiteral("State"))));
+    return shell::readTexts(db, QStringLiteral("SELECT State FROM State ORDER BY %1").arg(db::nameOrder(db, QStringLiteral("State"))));
 }
 
 QStringList kitList(const QSqlDatabase& db)
 {
-    return shell::readTexts(db, QStringLiteral("SELECT KitName FROM Kit ORDER BY %1").arg(db::nameOrder(QStringLiteral("KitName"))));
+    return shell::readTexts(db, QStringLiteral("SELECT KitName FROM Kit ORDER BY %1").arg(db::nameOrder(db, QStringLiteral("KitName"))));
 }
 
 QList<shell::ListEntry> vendorItems(const QSqlDatabase& db, qint64 vendorId)
@@ -241,7 +241,7 @@ QList<shell::ListEntry> vendorItems(const QSqlDatabase& db, qint64 vendorId)
     return shell::readList(db,
                            QStringLiteral("SELECT ID, Name FROM Item WHERE Inactive <> 1 AND ID IN "
                                           "(SELECT ItemID FROM ItemVendor WHERE VendorID = ?) ORDER BY %1, ID")
-                               .arg(db::nameOrder(QStringLiteral("Name"))),
+                               .arg(db::nameOrder(db, QStringLiteral("Name"))),
                            {vendorId});
 }
 
@@ -268,7 +268,7 @@ QStringList kitItemNames(const QSqlDatabase& db, const QString& kitName, const Q
                             QStringLiteral("SELECT Item.Name FROM KitItems INNER JOIN Item ON Item.ID = KitItems.ItemID "
                                            "WHERE %1 AND Item.InActive = 0 AND Item.Vendor = ? "
                                            "ORDER BY %2, Item.ID")
-                                .arg(db::nameEquals(QStringLiteral("KitItems.KitName")), db::nameOrder(QStringLiteral("Item.Name"))),
+                                .arg(db::nameEquals(db, QStringLiteral("KitItems.KitName")), db::nameOrder(db, QStringLiteral("Item.Name"))),
                             {kitName, vendorName});
 }
 

@@ -357,7 +357,7 @@ void itemLabels(const QString& itemIds, std::optional<int> count, bool shipForma
                                        });
     else
         reports::labels::previewLabels(QStringLiteral("crptItemBoxLabelRptPO"), reports::labels::kPOTable,
-                                       db::nameOrder(QStringLiteral("ItemName")), [list, n] {
+                                       db::nameOrder(MainMod::g_Connection, QStringLiteral("ItemName")), [list, n] {
                                            reports::labels::fillItemLabelsPO(MainMod::g_Connection, list, n);
                                        });
 }
@@ -392,7 +392,7 @@ void PrintKitTags(const QString& kitIds)
     job.workTables = [filter] { filter->fill(); };
     job.sql = QStringLiteral("SELECT KitID, KitName, DateAdded FROM Kit WHERE ") +
               filter->condition(QStringLiteral("KitID"), job.params) + QStringLiteral(" ORDER BY ") +
-              db::nameOrder(QStringLiteral("KitName"));
+              db::nameOrder(MainMod::g_Connection, QStringLiteral("KitName"));
     reports::runReport(job);
 }
 

@@ -153,7 +153,7 @@ void orderSearch(const QString& operation, const QString& definition, const QStr
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     // Orders without a customer row, and without an order number, come first on both engines.
     sql += QStringLiteral(" ORDER BY CASE WHEN Customer.Name IS NULL THEN 0 ELSE 1 END, ") +
-           db::nameOrder(QStringLiteral("Customer.Name")) +
+           db::nameOrder(MainMod::g_Connection, QStringLiteral("Customer.Name")) +
            QStringLiteral(", CASE WHEN Orders.OrderNumber IS NULL THEN 0 ELSE 1 END, Orders.OrderNumber, Orders.ID, ") + lastKey;
     document(definition, sql, params, Header::Short, true, 1);
 }

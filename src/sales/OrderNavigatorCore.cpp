@@ -225,10 +225,10 @@ void OrderNavigatorCore::Form_Load()
         }
         const QSqlDatabase& c = MainMod::g_Connection;
         shell::fillList(cmbCustomer, shell::readList(c, QStringLiteral("SELECT ID, Name FROM Customer ORDER BY %1, ID")
-                                                            .arg(db::nameOrder(QStringLiteral("Name")))));
+                                                            .arg(db::nameOrder(c, QStringLiteral("Name")))));
         shell::fillList(cmbSalesRep, shell::readList(c, QStringLiteral("SELECT ID, Name FROM \"User\" WHERE SalesRep = 1 "
                                                                        "ORDER BY %1, ID")
-                                                            .arg(db::nameOrder(QStringLiteral("Name")))));
+                                                            .arg(db::nameOrder(c, QStringLiteral("Name")))));
         dtStartDate->setDate(QDate::currentDate());
         dtEndDate->setDate(QDate::currentDate());
     });

@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 const QString kAddNewCustomer = QStringLiteral("(Add New Customer)");
@@ -38,6 +40,10 @@ const QString kNew = QStringLiteral("NEW");
 const QString kOpen = QStringLiteral("Open");
 const QString kVoid = QStringLiteral("Void");
 const QString kEntered = QStringLiteral("Entered");
+const QString kCannotChangeLine = QStringLiteral("Cannot Change Line Item");
+
+// Two quantities closer than this are the same (both engines keep four decimals).
+constexpr double kSameQuantity = 0.00005;
 
 const QStringList kGridHeaders = {QStringLiteral("#"),          QStringLiteral("Item"),      QStringLiteral("Description"),
                                   QStringLiteral("Qty"),        QStringLiteral("Shipped"),   QStringLiteral("Price Each"),
@@ -477,6 +483,7 @@ void frmOrderEntry::BindCustomers()
 void frmOrderEntry::BindItems()
 {
     shell::fillList(cmbItem, sales::activeItems(MainMod::g_Connection));
+    m_listedItems = cmbItem->ListCount();
 }
 
 // ---- The header and the customer pick ----
@@ -692,6 +699,19 @@ void frmOrderEntry::btnInsert_Click()
         // (which may not be the line's own item when the list cannot offer that one).
         const bool itemChanged = cmbItem->ListIndex() != m_loadedItemEntry;
         const bool quantityChanged = storedNumber(txtQty->text()) != storedNumber(vsfgItems->TextMatrix(loaded, colQty));
+        // A line that has shipped keeps its item and is never lowered below what it shipped:
+        // its shipment lines name it by its number and item.
+        const double shipped = number(vsfgItems->TextMatrix(loaded, colShipped));
+        const double quantity = number(txtQty->text());
+        const QString hasShipped = QStringLiteral("Line %1 has %2 shipped: ").arg(loaded).arg(shell::plainNumber(shipped));
+        if (itemChanged && std::abs(shipped) >= kSameQuantity) {
+            shell::MsgBox(hasShipped + QStringLiteral("its item cannot be changed."), kCannotChangeLine);
+            return;
+        }
+        if (quantity < shipped - kSameQuantity && quantity < number(vsfgItems->TextMatrix(loaded, colQty)) - kSameQuantity) {
+            shell::MsgBox(hasShipped + QStringLiteral("its quantity cannot be less than that."), kCannotChangeLine);
+            return;
+        }
         lblStatus->setText(kOpen);
         const QList<QPair<int, QString>> cells = {
             {colRow, lblItem->text()},       {colItem, cmbItem->Text()},         {colDescription, txtDescription->text()},
@@ -883,9 +903,13 @@ void frmOrderEntry::SaveOrder()
     h.loaded = m_loaded;
 
     shell::Hourglass hourglass;
+    sales::ShippedLine refusedLine;
     const sales::SaveResult result =
         sales::saveOrder(MainMod::g_Connection, h, lines, MainMod::g_UserName,
-                         MainMod::g_DefaultLocationID > 0 ? MainMod::g_DefaultLocationID : 0);
+                         MainMod::g_DefaultLocationID > 0 ? MainMod::g_DefaultLocationID : 0,
+                         QDateTime::currentDateTime(), &refusedLine);
+    const QString hasShipped =
+        QStringLiteral("Line %1 has %2 shipped: ").arg(refusedLine.row).arg(shell::plainNumber(refusedLine.shipped));
     // A refused save writes nothing, and the window keeps what the user typed.
     const auto refuse = [](const QString& text, const QString& title) {
         shell::MsgBox(text, title, shell::Buttons::Ok, shell::Icon::Exclamation);
@@ -906,6 +930,12 @@ void frmOrderEntry::SaveOrder()
         refuse(QStringLiteral("A line of this order that has been shipped cannot be removed or renumbered, so nothing was "
                               "saved."),
                QStringLiteral("Cannot Delete Line Item"));
+        return;
+    case sales::SaveResult::ShippedItemChanged:
+        refuse(hasShipped + QStringLiteral("its item cannot be changed, so nothing was saved."), kCannotChangeLine);
+        return;
+    case sales::SaveResult::ShippedQuantityBelow:
+        refuse(hasShipped + QStringLiteral("its quantity cannot be less than that, so nothing was saved."), kCannotChangeLine);
         return;
     case sales::SaveResult::Inserted:
     case sales::SaveResult::Updated:
@@ -934,6 +964,14 @@ void frmOrderEntry::OpenOrder(qint64 id)
     if (!found)
         return;
     m_loaded = loaded;
+    // Nothing of the order shown before stays: the item names its lines lent the item list go,
+    // and the order window's tax percent, which is not stored, starts from the company's rate (a
+    // customer chosen below sets it so too, but an order without a listed customer chooses
+    // none; production entry has no tax).
+    while (cmbItem->ListCount() > m_listedItems)
+        cmbItem->RemoveItem(cmbItem->ListCount() - 1);
+    if (m_variant == Variant::Order)
+        txtTaxPercent->setText(shell::plainNumber(MainMod::g_TaxRate));
     const sales::StoredOrder& o = *found;
     const auto text = [&o](const char* column) { return db::toText(o.value(QLatin1String(column))); };
     const auto date = [&o](QDateEdit* picker, const char* column) {
@@ -1000,8 +1038,16 @@ void frmOrderEntry::btnDelete_Click()
                                      "Shipments and Invoices. This cannot be undone."),
                       QStringLiteral("Delete Confirmation"), shell::Buttons::YesNo) != shell::Answer::Yes)
         return;
-    if (!lblID->text().isEmpty())
-        sales::deleteOrder(MainMod::g_Connection, lblID->text().toLongLong());
+    if (!lblID->text().isEmpty()) {
+        shell::Hourglass hourglass;
+        // An order deleted at another workstation meanwhile is gone as asked; one changed there
+        // stays, and so does the window with what it shows.
+        if (sales::deleteOrder(MainMod::g_Connection, lblID->text().toLongLong(), m_loaded) == sales::DeleteResult::Changed) {
+            shell::MsgBox(shell::changedElsewhereText(QStringLiteral("order")), windowTitle(), shell::Buttons::Ok,
+                          shell::Icon::Exclamation);
+            return;
+        }
+    }
     Unload();
 }
 

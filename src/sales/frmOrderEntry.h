@@ -99,6 +99,9 @@ protected:
     bool m_loading = false;
     shell::DocumentStamp m_loaded;  // the stored order the window was filled from
     int m_loadedItemEntry = -1;  // the item list's entry chosen when the editor's line was loaded
+    // The item list's own entries (the active items); after them come the names of lines whose
+    // item the list does not offer, added as those lines are loaded into the editor.
+    int m_listedItems = 0;
 
     QTabWidget* tbsInfo;
     shell::IdCombo* cmbCustomer;

@@ -13,8 +13,11 @@ namespace schema {
 // 1: the first schema. 2: the primary keys of the line, counter and link tables, and of
 // Permission and SalesType. 3: the index of the customer list's order. 4: the indexes the
 // navigators read in their order: each customer's orders with the order navigator's columns,
-// and the vendors and items by name.
-constexpr int kVersion = 4;
+// and the vendors and items by name. 5 (kNameKeyVersion): on SQLite the name indexes of
+// customers, vendors and items keyed by the program's own case folding (db::nameOrder), made
+// again.
+constexpr int kNameKeyVersion = 5;
+constexpr int kVersion = 5;
 
 enum class Kind {
     Identity,  // whole number the database assigns, never reused

@@ -16,7 +16,7 @@ QStringList customerInvoices(const QSqlDatabase& database, qint64 customerId)
 QStringList paymentTypes(const QSqlDatabase& database)
 {
     return shell::readTexts(database, QStringLiteral("SELECT PaymentType FROM PaymentType ORDER BY %1")
-                                          .arg(db::nameOrder(QStringLiteral("PaymentType"))));
+                                          .arg(db::nameOrder(database, QStringLiteral("PaymentType"))));
 }
 
 QStringList invoiceNumbers(const QSqlDatabase& database)

@@ -94,13 +94,13 @@ bool findExcess(const QSqlDatabase& database, const ShipmentEntry& entry, const 
 QList<shell::ListEntry> activeCustomerList(const QSqlDatabase& database)
 {
     return shell::readList(database, QStringLiteral("SELECT ID, Name FROM Customer WHERE Inactive <> 1 ORDER BY %1, ID")
-                                         .arg(db::nameOrder(QStringLiteral("Name"))));
+                                         .arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QStringList shipMethodList(const QSqlDatabase& database)
 {
     return shell::readTexts(database,
-                            QStringLiteral("SELECT Name FROM ShipMethod ORDER BY %1").arg(db::nameOrder(QStringLiteral("Name"))));
+                            QStringLiteral("SELECT Name FROM ShipMethod ORDER BY %1").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QString orderEntryText(const QString& orderNumber, const QDate& orderDate)
@@ -392,13 +392,16 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
     return result;
 }
 
-void deleteShipment(const QSqlDatabase& database, qint64 shipmentId, qint64 orderId)
+DeleteOutcome deleteShipment(const QSqlDatabase& database, qint64 shipmentId, const shell::DocumentStamp& loaded)
 {
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
-    const qint64 storedOrder =
-        db::toId(db::scalar(database, QStringLiteral("SELECT OrderID FROM Shipment WHERE ID = ?"), {shipmentId}));
-    if (storedOrder != 0)
-        orderId = storedOrder;
+    QSqlQuery stored = db::exec(database, QStringLiteral("SELECT OrderID FROM Shipment WHERE ID = ?"), {shipmentId});
+    if (!stored.next())
+        return DeleteOutcome::Missing;
+    const qint64 orderId = db::toId(stored.value(0));
+    stored.finish();
+    if (loaded.isTaken() && shell::DocumentStamp::ofShipment(database, orderId, shipmentId) != loaded)
+        return DeleteOutcome::Changed;
     db::exec(database,
              QStringLiteral("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) SELECT ID, QBID FROM Invoice "
                             "WHERE ShipmentID = ? AND QBID IS NOT NULL AND QBID <> ''"),
@@ -409,6 +412,7 @@ void deleteShipment(const QSqlDatabase& database, qint64 shipmentId, qint64 orde
     if (orderId != 0)
         MainMod::UpdateOrderStatus(orderId, 0, database);
     transaction.commit();
+    return DeleteOutcome::Deleted;
 }
 
 }  // namespace shipping

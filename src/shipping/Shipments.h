@@ -166,9 +166,18 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
 // invoiced on `today`; returns the invoice ID, or 0 when the terms no longer exist.
 qint64 createInvoice(const QSqlDatabase& database, const ShipmentEntry& entry, qint64 shipmentId, const QDate& today);
 
+enum class DeleteOutcome {
+    Deleted,
+    Missing,  // the shipment was no longer stored; nothing was written
+    Changed,  // the shipment or its order differ from what the window loaded; nothing was written
+};
+
 // Deletes the shipment with its lines and invoice, queuing each invoice already sent to the
 // accounting package, and brings the order's shipped quantities and status up to date, in
-// one transaction. Payments stay.
-void deleteShipment(const QSqlDatabase& database, qint64 shipmentId, qint64 orderId);
+// one transaction. Payments stay. Under the writer lock and before anything is written the
+// delete reads the shipment's stamp, as a save does: a shipment that is gone, or no longer as
+// `loaded` says the window was filled (saved again at another workstation, say), is not
+// deleted. An empty stamp checks nothing but that the shipment is stored.
+DeleteOutcome deleteShipment(const QSqlDatabase& database, qint64 shipmentId, const shell::DocumentStamp& loaded);
 
 }  // namespace shipping

@@ -730,7 +730,14 @@ void frmShipmentEntry::btnDelete_Click()
         return;
     if (!txtID->text().isEmpty()) {
         shell::Hourglass hourglass;
-        shipping::deleteShipment(MainMod::g_Connection, txtID->text().toLongLong(), txtOrderID->text().toLongLong());
+        // A shipment deleted at another workstation meanwhile is gone as asked; one changed
+        // there (or whose order changed) stays, and so does the window with what it shows.
+        if (shipping::deleteShipment(MainMod::g_Connection, txtID->text().toLongLong(), m_loaded) ==
+            shipping::DeleteOutcome::Changed) {
+            shell::MsgBox(shell::changedElsewhereText(QStringLiteral("shipment")), windowTitle(), shell::Buttons::Ok,
+                          shell::Icon::Exclamation);
+            return;
+        }
     }
     Unload();
 }

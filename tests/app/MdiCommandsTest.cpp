@@ -582,25 +582,44 @@ TEST_P(CommandFinderTest, TypingFiltersAndEnterRunsTheCommandWithItsPermissionCh
         << messages.last().text.toStdString();
 }
 
-// Commands whose own caption holds every typed word come first, in menu order; those that hold
-// a word only in their menu path follow. Enter runs the first.
-TEST_P(CommandFinderTest, CommandsNamedByTheirOwnCaptionComeBeforeThoseMatchedByTheirPath)
+// The first command of what is typed, and the window Enter opens. Among the commands whose own
+// caption holds every typed word: a caption that starts with the words first, then entry
+// windows before other windows and those before listings and reports, then the shorter
+// caption; the commands that hold a word only in their menu path follow, in menu order. A word
+// of four letters or more may have a letter missing, extra, wrong or swapped with the next;
+// such commands come after those that hold the words as typed.
+TEST_P(CommandFinderTest, TheFirstCommandOfWhatIsTypedIsTheOneEnterOpens)
 {
     struct Case {
         const char* typed;
-        const char* first;
+        const char* first;   // empty: nothing is shown
+        const char* window;  // the class of the window Enter opens; empty: not looked at
     };
     const Case cases[] = {
-        {"purchase order ent", "Purchase Order Entry"},
-        {"order entry", "Orders > Order Entry"},
-        {"inventory", "Reports > Inventory > Available Inventory"},
-        {"labels", "Reports > Inventory > Purchase Order BC Labels"},
-        {"reports sales", "Reports > Orders > Sales Order Back Order"},  // only through the path: menu order
-        {"ITEM nav", "Item Navigator"},
+        {"location", "Location Entry", "frmLocationEntry"},  // before Location Listing
+        {"customer", "Administrative > Customer Entry", "frmCustomerEntry"},
+        {"shipment navigator", "Shipments > Shipment Navgator", "frmShipmentNavigator"},  // the menu's spelling
+        {"locaton", "Location Entry", "frmLocationEntry"},                      // a letter missing
+        {"custommer entry", "Administrative > Customer Entry", "frmCustomerEntry"},  // one too many
+        {"vendir", "Vendor Entry", ""},                                         // a wrong letter
+        {"ivnentory adj", "Inventory Adjustment", ""},                          // two letters swapped
+        {"navigator", "Item Navigator", ""},  // windows alike: the shorter; "Navgator" only by a slip
+        {"order", "Orders > Order Entry", ""},  // an entry window before the shorter "Order" report
+        {"inventory", "Inventory Adjustment", ""},
+        {"labels", "Reports > Inventory > Shipment BC Labels", ""},  // reports alike: the shorter
+        {"purchase order ent", "Purchase Order Entry", ""},
+        {"order entry", "Orders > Order Entry", ""},  // starts with the words: before Purchase Order Entry
+        {"reports sales", "Reports > Orders > Sales Order Back Order", ""},  // only through the path: menu order
+        {"ITEM nav", "Item Navigator", ""},
+        {"itm", "", ""},  // a word of three letters is taken as typed
     };
     m_main->setLoggedIn(true);
+    grant("Customer Entry");
+    grant("Shipment Navigator");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        shell::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_main->commandFinderAction()->trigger();
         shell::frmCommandFinder* w = finder();
         ASSERT_NE(w, nullptr);
@@ -612,11 +631,26 @@ TEST_P(CommandFinderTest, CommandsNamedByTheirOwnCaptionComeBeforeThoseMatchedBy
             if (!list->item(i)->isHidden())
                 firstShown = list->item(i)->text();
         EXPECT_EQ(firstShown, QString::fromLatin1(c.first));
-        ASSERT_TRUE(list->currentItem());
-        EXPECT_EQ(list->currentItem()->text(), QString::fromLatin1(c.first)) << "Enter runs the first";
-        w->close();
+        EXPECT_EQ(list->currentItem() && !list->currentItem()->isHidden() ? list->currentItem()->text() : QString(),
+                  QString::fromLatin1(c.first))
+            << "Enter runs the first";
+        if (!*c.window) {
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            continue;
+        }
+        MessageRecorder messages;
+        QTest::keyClick(box, Qt::Key_Return);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(finder(), nullptr);
+        EXPECT_TRUE(messages.empty());
+        const QList<QMdiSubWindow*> opened = m_main->mdiArea()->subWindowList();
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_STREQ(opened.first()->widget()->metaObject()->className(), c.window);
     }
+    shell::closeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    db::exec(conn(), QStringLiteral("DELETE FROM UserPermission"));
 
     // Enter on "purchase order ent" asks the purchase order entry's permission (the labels'
     // window would open without one).

@@ -233,13 +233,13 @@ TEST_P(DialectTest, NamesCompareWithoutCaseAndTrailingBlanks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);
-        EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ShipMethod WHERE ") + db::nameEquals(QStringLiteral("Name")),
+        EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ShipMethod WHERE ") + db::nameEquals(conn(), QStringLiteral("Name")),
                              {QString::fromLatin1(c.asked)})
                       .toInt(),
                   c.matches);
     }
     QStringList order;
-    QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT Name FROM ShipMethod ORDER BY ") + db::nameOrder(QStringLiteral("Name")));
+    QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT Name FROM ShipMethod ORDER BY ") + db::nameOrder(conn(), QStringLiteral("Name")));
     while (q.next())
         order << q.value(0).toString().trimmed();
     EXPECT_EQ(order, (QStringList {QStringLiteral("apple"), QStringLiteral("Mango"), QStringLiteral("Order Entry"),
@@ -292,7 +292,7 @@ TEST_P(DialectTest, ATextHoldingANulCharacterIsRefusedBeforeAnyStatement)
         std::function<void()> call;
     } cases[] = {
         {"insert", [&] { db::exec(conn(), QStringLiteral("INSERT INTO ShipMethod (Name) VALUES (?)"), {nul}); }},
-        {"search", [&] { db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ShipMethod WHERE ") + db::nameEquals(QStringLiteral("Name")), {nul}); }},
+        {"search", [&] { db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ShipMethod WHERE ") + db::nameEquals(conn(), QStringLiteral("Name")), {nul}); }},
         {"list", [&] { db::readKeyedTexts(conn(), QStringLiteral("SELECT ID, Name FROM Term WHERE Name = ?"), {nul}); }},
         {"new ID", [&] { db::insertReturningId(conn(), QStringLiteral("INSERT INTO Term (Name, DueDays) VALUES (?, ?)"), {nul, 30}); }},
     };

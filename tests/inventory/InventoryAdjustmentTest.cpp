@@ -2,6 +2,7 @@
 // quantity stored at that moment, the log, the print, barcode counts, and the command.
 #include "InventoryFixture.h"
 
+#include "inventory/Stock.h"
 #include "inventory/frmInventoryAdjustment.h"
 #include "inventory/frmSelectBCCount.h"
 #include "toolkit/FlexGrid.h"
@@ -365,6 +366,71 @@ TEST_P(InventoryAdjustmentTest, ACountFollowsTheGridItWasAppliedTo)
     // Closing the window keeps the scan rows.
     click(w, "btnExit");
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM InventoryCountBC")), 1);
+}
+
+// A count is loaded and applied to the grid here; at another workstation, before the save, its
+// scans change: more are added for the same day (a scanner that uploads later), or the same
+// count is saved there. The save here would delete scans it never applied, or apply the count
+// a second time: it writes nothing and says so, and the window keeps its grid. Scans of another
+// day change nothing.
+TEST_P(InventoryAdjustmentTest, ACountWhoseScansChangedElsewhereIsNotSaved)
+{
+    const QDate day(2024, 5, 6), other(2024, 5, 7);
+    struct Case {
+        const char* name;
+        std::function<void()> elsewhere;
+        bool saved;
+    };
+    const QSqlDatabase there = otherWorkstation();
+    const QList<Case> cases = {
+        {"nothing", [] {}, true},
+        {"a scan of another day", [&] { db::exec(there, s("INSERT INTO InventoryCountBC (CountDate, ItemID, ItemName, Qty) "
+                                                           "VALUES (?, ?, 'bolt', 1)"), {other, bolt}); },
+         true},
+        {"a scan added for the day", [&] { db::exec(there, s("INSERT INTO InventoryCountBC (CountDate, ItemID, ItemName, Qty) "
+                                                              "VALUES (?, ?, 'bolt', 5)"), {day, bolt}); },
+         false},
+        {"the count saved there",
+         [&] {
+             const inventory::LoadedCount count {day, inventory::countedItems(there, day)};
+             ASSERT_TRUE(inventory::saveAdjustments(there, north, {{apple, 1.5}}, day, s("there"), s("other"), count));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn(), s("DELETE FROM InventoryCountBC"));
+        db::exec(conn(), s("DELETE FROM Adjustments"));
+        db::exec(conn(), s("UPDATE ItemLocation SET Quantity = 10.5 WHERE ItemID = ? AND LocationID = ?"), {apple, north});
+        scan(day, apple, s("Apple"), 12);
+        shell::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = shell::openWindow<frmInventoryAdjustment>();
+        chooseLocation("North");
+        loadCount(day);
+        ASSERT_EQ(grid()->TextMatrix(rowOf(apple), 2), s("1.5"));
+        describe(s("Count"));
+        c.elsewhere();
+        const double onHandThen = onHand(apple, north);
+        const qint64 scansThen = count(s("SELECT COUNT(*) FROM InventoryCountBC"));
+        const qint64 logThen = count(s("SELECT COUNT(*) FROM Adjustments"));
+        messages.clear();
+        click(w, "btnSave");
+        if (c.saved) {
+            EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
+            EXPECT_DOUBLE_EQ(onHand(apple, north), 12);
+            EXPECT_EQ(count(s("SELECT COUNT(*) FROM InventoryCountBC WHERE CountDate = ?"), {day}), 0);
+            continue;
+        }
+        testsupport::expectOneMessage(messages,
+                                      s("The scans of this count were changed at another workstation after you loaded it, "
+                                        "so nothing was saved. Close the window and load the count again."),
+                                      s("Inventory Adjustment"), shell::Icon::Exclamation);
+        EXPECT_DOUBLE_EQ(onHand(apple, north), onHandThen) << "the count is not applied twice";
+        EXPECT_EQ(count(s("SELECT COUNT(*) FROM InventoryCountBC")), scansThen) << "no scan goes unapplied";
+        EXPECT_EQ(count(s("SELECT COUNT(*) FROM Adjustments")), logThen);
+        EXPECT_EQ(grid()->TextMatrix(rowOf(apple), 2), s("1.5")) << "the window keeps its grid";
+    }
 }
 
 INSTANTIATE_DB_TEST(InventoryAdjustmentTest);

@@ -60,7 +60,7 @@ protected:
     QList<Entry> stored() const
     {
         QList<Entry> all;
-        QSqlQuery q = db::exec(conn(), s("SELECT ID, Name FROM Customer ORDER BY %1, ID").arg(db::nameOrder(s("Name"))));
+        QSqlQuery q = db::exec(conn(), s("SELECT ID, Name FROM Customer ORDER BY %1, ID").arg(db::nameOrder(conn(), s("Name"))));
         while (q.next())
             all.append({db::toText(q.value(1)), db::toId(q.value(0))});
         return all;

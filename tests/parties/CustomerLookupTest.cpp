@@ -42,7 +42,9 @@ protected:
     {
         box("txtSearch")->setFocus();
         box("txtSearch")->clear();
-        QTest::keyClicks(box("txtSearch"), text);
+        // A key a character, as typed (also letters that no key of a US keyboard gives).
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, box("txtSearch"), Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 
     qint64 full = 0;
@@ -121,6 +123,30 @@ TEST_P(CustomerLookupTest, TheTypedTextIsFoundInAnyOfTheThirteenColumns)
     type(s("_"));
     EXPECT_EQ(names().size(), 14);
     EXPECT_TRUE(messages.empty());
+}
+
+// Capitals beyond ASCII are found by their small letters and the other way round, on both
+// engines.
+TEST_P(CustomerLookupTest, NamesOfEveryAlphabetAreFoundWhateverTheCaseTyped)
+{
+    for (const char* name : {"ärgerlich", "Ärger KG", "Ørsted", "ΣΟΦΊΑ", "ЖУК"})
+        insert(s("Customer"), {{"Name", QVariant(s(name))}, {"Inactive", 0}});
+    const struct {
+        const char* typed;
+        QStringList found;
+    } cases[] = {
+        {"ärg", {s("Ärger KG"), s("ärgerlich")}},
+        {"ÄRG", {s("Ärger KG"), s("ärgerlich")}},
+        {"øRS", {s("Ørsted")}},
+        {"σοφ", {s("ΣΟΦΊΑ")}},
+        {"Жу", {s("ЖУК")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(s(c.typed));
+        EXPECT_EQ(box("txtSearch")->text(), s(c.typed));
+        EXPECT_EQ(names(), c.found);
+    }
 }
 
 TEST_P(CustomerLookupTest, EmptyingTheBoxKeepsTheLastRows)

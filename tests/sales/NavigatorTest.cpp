@@ -10,10 +10,14 @@
 #include "sales/frmProductionNavigator.h"
 #include "app/MDI.h"
 #include "support/SlowFill.h"
+#include "support/StallingProxy.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QElapsedTimer>
 #include <QListWidget>
+
+#include <chrono>
 
 using namespace ordertest;
 
@@ -468,6 +472,34 @@ TEST_P(NavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSearchStatement)
                                           });
 }
 
+// Customers whose names differ only in case, or begin with a capital beyond ASCII, come in one
+// order on both engines: by their lower-case letters, one name's orders by PO number; the same
+// read a row a page (the rest by the reader on its own connection) or in one go.
+TEST_P(NavigatorTest, CustomersOfEveryAlphabetComeInOneOrderReadInPagesOrWhole)
+{
+    for (const auto& [name, po] : std::initializer_list<std::pair<const char*, const char*>> {
+             {"ärger", "N-1"}, {"Ωmega", "N-2"}, {"Ärger", "N-3"}, {"ЖУК", "N-4"}, {"Zeta", "N-5"}, {"Émile", "N-6"}}) {
+        const qint64 customer = insert(s("Customer"), {{"Name", QVariant(s(name))}});
+        insert(s("Orders"), {{"CustomerID", customer}, {"OrderNumber", po}, {"Status", "Open"}});
+    }
+    const QStringList expected = {s("Zeta|N-5"), s("ärger|N-1"), s("Ärger|N-3"), s("Émile|N-6"), s("Ωmega|N-2"), s("ЖУК|N-4")};
+
+    sales::OrderCriteria criteria;
+    criteria.orderNumber = s("N-");
+    QStringList whole;
+    for (const QStringList& row : sales::searchOrders(conn(), criteria))
+        whole << row.at(2) + u'|' + row.at(1);
+    EXPECT_EQ(whole, expected);
+
+    testsupport::SlowFill slow(1);
+    openNavigator<frmOrderNavigator>();
+    navControl<QLineEdit>("txtOrderNumber")->setText(s("N-"));
+    press("btnFind");
+    EXPECT_TRUE(orders()->Filling()) << "a row a page";
+    testsupport::letFillEnd(orders());
+    EXPECT_EQ(testsupport::gridRows(*orders(), {2, 1}), expected);
+}
+
 TEST_P(NavigatorTest, ExitDuringAFillReadsNothingMore)
 {
     testsupport::SlowFill slow;
@@ -483,6 +515,56 @@ TEST_P(NavigatorTest, ExitDuringAFillReadsNothingMore)
     EXPECT_EQ(shell::findWindow<frmOrderNavigator>(), nullptr);
     EXPECT_FALSE(MainMod::g_OrderNavigatorOpen);
     EXPECT_TRUE(messages.empty());
+}
+
+// The server stops answering while the rest of the orders are read (through a proxy: neither
+// the statement nor a request to cancel it gets an answer, the window's own connection still
+// does): a new Find, Clear and Exit each return at once. Once the server answers again, every
+// reader ends and closes its connection, and nothing is told.
+TEST_P(NavigatorTest, FindClearAndExitReturnAtOnceWhenTheServerStopsAnswering)
+{
+    if (engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a server on the network";
+    // More orders than the reader reads ahead, so that it is still at work.
+    db::exec(conn(), s("INSERT INTO Orders (CustomerID, OrderNumber, Status) "
+                       "SELECT ?, 'N' || n, 'Open' FROM generate_series(1, 100000) n"),
+             {alpha});
+    const auto readers = [] {
+        int n = 0;
+        for (const QString& name : QSqlDatabase::connectionNames())
+            n += name.startsWith(u"grid reader") ? 1 : 0;
+        return n;
+    };
+    testsupport::StallingProxy proxy(database().connectionString());
+    {
+        QSqlDatabase window = db::openConnection(proxy.settings(), s("throughProxy"));
+        db::exec(window, s("SET search_path TO %1").arg(database().schemaName()));
+        MainMod::g_Connection = window;
+    }
+    testsupport::SlowFill slow;  // the grid takes a row a turn: the reader reads ahead and waits
+    openNavigator<frmOrderNavigator>();
+    for (const char* button : {"btnFind", "btnClear", "btnExit"}) {
+        SCOPED_TRACE(button);
+        press("btnFind");
+        ASSERT_TRUE(orders()->Filling());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readers() == 1; }, 10000));
+        QTest::qWait(300);  // the reader streams the rest
+        proxy.stall(1, std::chrono::seconds(20));
+        QElapsedTimer waited;
+        waited.start();
+        press(button);
+        EXPECT_LT(waited.elapsed(), 5000) << "the window goes on at once";
+        if (QLatin1String(button) == "btnFind")
+            EXPECT_GT(orders()->Rows(), 1) << "the new search shows its first rows";
+        proxy.release();
+        if (shell::findWindow<frmOrderNavigator>())
+            press("btnClear");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return readers() == 0; }, 30000)) << "every reader ends";
+    }
+    EXPECT_EQ(shell::findWindow<frmOrderNavigator>(), nullptr);
+    EXPECT_TRUE(messages.empty());
+    MainMod::g_Connection = conn();
+    db::closeConnection(s("throughProxy"));
 }
 
 TEST_P(NavigatorTest, SavesDuringAFillAreNeitherHeldUpNorLost)

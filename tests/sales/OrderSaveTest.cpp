@@ -344,10 +344,11 @@ TEST_P(OrderSaveTest, SavingRecalculatesTheStatusUnlessTheOrderIsVoid)
     click("btnSave");
     EXPECT_TRUE(messages.empty()) << "a second save follows the first";
 
-    // Void: the status stays and the lines keep the shipped values of the grid.
+    // Void: the status stays and the lines keep the shipped values of the grid (a shipment
+    // stored without the recalculation before the window opened).
     db::exec(conn(), s("UPDATE Orders SET Status = 'Void' WHERE ID = ?"), {id});
-    reopenWindow(id);
     ship(id, 2, 2);
+    reopenWindow(id);
     click("btnSave");
     EXPECT_EQ(orderRow(id).value("status").toString(), s("Void"));
     EXPECT_DOUBLE_EQ(db::toNumber(lineRow(id, 2).value("shipped")), 0);
@@ -565,7 +566,7 @@ TEST_P(OrderSaveTest, ASaveNeverMovesOrDropsAStoredLineThatHasShipped)
             l.row = lineNo;
             l.storedRow = from;
             l.itemName = from > 0 ? stored.at(from - 1).at(1) : s("Desk");
-            l.quantity = 1;
+            l.quantity = from > 0 ? stored.at(from - 1).at(3).toDouble() : 1;  // a shipped line is never lowered
             lines << l;
         }
         EXPECT_EQ(sales::saveOrder(conn(), h, lines, s("admin")), c.result);

@@ -7,10 +7,12 @@
 #include "toolkit/GridSources.h"
 #include "toolkit/Numbers.h"
 #include "toolkit/RowTexts.h"
+#include "support/ChildProcess.h"
 #include "support/MessageRecorder.h"
 #include "support/QtText.h"
 #include "support/ShownGrid.h"
 #include "support/SlowFill.h"
+#include "support/StallingProxy.h"
 #include "support/TestDatabase.h"
 
 #include <QElapsedTimer>
@@ -22,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -320,6 +324,28 @@ TEST(RowTextsTest, EveryTextReadsBackAsWritten)
 
 namespace {
 
+// The connections of grid readers open now.
+int readerConnections()
+{
+    int n = 0;
+    for (const QString& name : QSqlDatabase::connectionNames())
+        n += name.startsWith(u"grid reader") ? 1 : 0;
+    return n;
+}
+
+// A table of `rows` numbered rows.
+void makeSample(const QSqlDatabase& database, int rows)
+{
+    db::exec(database, s("CREATE TABLE Sample (ID INTEGER PRIMARY KEY, Note VARCHAR(20))"));
+    db::exec(database, s("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                         "INSERT INTO Sample (ID, Note) SELECT i, 'row ' || i FROM n").arg(rows));
+}
+
+std::unique_ptr<shell::PagedRows> sampleRows(const QSqlDatabase& database)
+{
+    return std::make_unique<shell::PagedRows>(db::KeyedPages(database, {{s("ID, Note"), s("Sample"), {}, {}, {s("ID")}}}), 2);
+}
+
 class GridFillDbTest : public testsupport::DbTest {
 protected:
     bool withSchema() const override { return false; }
@@ -485,26 +511,15 @@ TEST_P(GridFillDbTest, AFillFromPagesShowsEveryValueAsAFillFromTheQuery)
 
 TEST_P(GridFillDbTest, TheRestIsReadOnAConnectionOfItsOwnThatStopsWithTheFill)
 {
-    db::exec(conn(), s("CREATE TABLE Sample (ID INTEGER PRIMARY KEY, Note VARCHAR(20))"));
-    db::exec(conn(), s("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-                       "INSERT INTO Sample (ID, Note) SELECT i, 'row ' || i FROM n"));
-    const auto readers = [] {
-        int n = 0;
-        for (const QString& name : QSqlDatabase::connectionNames())
-            n += name.startsWith(u"grid reader") ? 1 : 0;
-        return n;
-    };
-    const auto source = [this] {
-        return std::make_unique<shell::PagedRows>(db::KeyedPages(conn(), {{s("ID, Note"), s("Sample"), {}, {}, {s("ID")}}}), 2);
-    };
+    makeSample(conn(), 100000);
     const QStringList headers = {s("ID"), s("Note")};
 
     FlexGrid grid;
-    grid.StreamList(headers, source());
+    grid.StreamList(headers, sampleRows(conn()));
     ASSERT_TRUE(grid.Filling());
-    for (int i = 0; i < 500 && readers() == 0; ++i)
+    for (int i = 0; i < 500 && readerConnections() == 0; ++i)
         QTest::qWait(10);
-    EXPECT_EQ(readers(), 1) << "the rest is read on a second connection";
+    EXPECT_EQ(readerConnections(), 1) << "the rest is read on a second connection";
 
     // The window's connection is free meanwhile: a save goes through at once.
     {
@@ -513,15 +528,16 @@ TEST_P(GridFillDbTest, TheRestIsReadOnAConnectionOfItsOwnThatStopsWithTheFill)
         tx.commit();
     }
     grid.StopFill();
-    EXPECT_EQ(readers(), 0) << "a stopped fill leaves no reader behind";
+    EXPECT_TRUE(QTest::qWaitFor([] { return readerConnections() == 0; }, 30000))
+        << "a stopped fill leaves no reader behind";
     EXPECT_LT(grid.Rows(), 100001);
 
-    grid.StreamList(headers, source());
+    grid.StreamList(headers, sampleRows(conn()));
     grid.FinishFill();
     ASSERT_EQ(grid.Rows(), 100001);
     EXPECT_EQ(grid.TextMatrix(100000, 1), s("row 100000"));
     EXPECT_EQ(grid.TextMatrix(99999, 1), s("changed"));
-    EXPECT_EQ(readers(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return readerConnections() == 0; }, 30000));
 }
 
 TEST_P(GridFillDbTest, WithoutASecondConnectionTheRestIsReadOnTheWindowsOwn)
@@ -588,12 +604,6 @@ TEST_P(GridFillDbTest, StoppingAFillStopsTheReadersStatementOnTheServer)
                              ? s("Sample, (SELECT pg_sleep(600)) pause")
                              : s("Sample, (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                                  "WHERE i < 4000000000) SELECT COUNT(*) AS c FROM n) pause");
-    const auto readers = [] {
-        int n = 0;
-        for (const QString& name : QSqlDatabase::connectionNames())
-            n += name.startsWith(u"grid reader") ? 1 : 0;
-        return n;
-    };
     // Slices that wait for the reader no longer than the program's do.
     const shell::FillPace old = shell::setFillPace({2, 0, 25, 0, 0});
     FlexGrid grid;
@@ -606,14 +616,66 @@ TEST_P(GridFillDbTest, StoppingAFillStopsTheReadersStatementOnTheServer)
         QTest::qWait(10);
     ASSERT_EQ(grid.Rows(), 301);
     QTest::qWait(300);  // the reader is in its slow statement
-    EXPECT_EQ(readers(), 1);
+    EXPECT_EQ(readerConnections(), 1);
     QElapsedTimer stopping;
     stopping.start();
     grid.StopFill();
+    EXPECT_TRUE(QTest::qWaitFor([] { return readerConnections() == 0; }, 30000))
+        << "the reader ends on its own once stopped";
     EXPECT_LT(stopping.elapsed(), 60000) << "the statement is interrupted, not waited for";
-    EXPECT_EQ(readers(), 0);
     EXPECT_EQ(grid.Rows(), 301);
     shell::setFillPace(old);
+}
+
+namespace {
+
+// A fill on a server that stops answering while its reader reads (through a proxy, on the
+// schema given), stopped; then the program ends. Writes how long the stop took.
+int stoppedOnAStalledServer(const QStringList& arguments)
+{
+    // The proxy stays stalled until the program has ended.
+    auto* proxy = new testsupport::StallingProxy(arguments.at(0));
+    QSqlDatabase window = db::openConnection(proxy->settings(), s("throughProxy"));
+    db::exec(window, s("SET search_path TO %1").arg(arguments.at(1)));
+    testsupport::SlowFill slow;  // the grid takes a row a turn: the reader reads ahead and waits
+    FlexGrid grid;
+    grid.StreamList({s("ID"), s("Note")}, sampleRows(window));
+    if (!QTest::qWaitFor([] { return readerConnections() == 1; }, 10000))
+        return 3;
+    QTest::qWait(300);  // the reader streams its rows
+    proxy->stall(1, std::chrono::hours(1));
+    QElapsedTimer stopping;
+    stopping.start();
+    grid.StopFill();
+    std::printf("%lld\n", static_cast<long long>(stopping.elapsed()));
+    std::fflush(stdout);
+    return 0;
+}
+
+const bool g_stalledChild = testsupport::registerChildRoutine(s("stopped on a stalled server"), stoppedOnAStalledServer);
+
+}  // namespace
+
+// A fill stopped while the server has stopped answering (neither the statement nor the request
+// to cancel it gets an answer) lets the window go on at once, and the program then ends as
+// usual, its reader still waiting.
+TEST_P(GridFillDbTest, AFillStoppedWhileTheServerStopsAnsweringLetsTheProgramGoOnAndEnd)
+{
+    if (engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a server on the network";
+    makeSample(conn(), 100000);
+    const auto child = testsupport::startChild(s("stopped on a stalled server"),
+                                               {database().connectionString(), database().schemaName()});
+    const bool ended = child->waitForFinished(60000);
+    if (!ended)
+        child->kill();
+    ASSERT_TRUE(ended) << "the program ends";
+    EXPECT_EQ(child->exitStatus(), QProcess::NormalExit) << child->readAllStandardError().toStdString();
+    EXPECT_EQ(child->exitCode(), 0);
+    bool number = false;
+    const qint64 stopMs = child->readAllStandardOutput().trimmed().toLongLong(&number);
+    ASSERT_TRUE(number);
+    EXPECT_LT(stopMs, 5000) << "the stop does not wait for the server";
 }
 
 INSTANTIATE_DB_TEST(GridFillDbTest);
