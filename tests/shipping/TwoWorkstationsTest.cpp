@@ -102,8 +102,8 @@ struct Report {
 // shipment again with another freight (which changes its invoice), and then either deletes the
 // oldest shipment it saved or saves the latest again; each through the document as its window
 // opens and saves or deletes it, with a short pause after each as a user makes; until the
-// time is up. A refused save is tried again on the document opened afresh, as the user told to
-// open it again would. The pauses differ by chance, so that the two workstations do not keep
+// time is up. A refused save or delete is tried again on the document opened afresh, as the
+// user told to open it again would. The pauses differ by chance, so that the two workstations do not keep
 // one step apart with the same one always saving second; and a workstation that has saved
 // nothing yet when the time is up goes on a little longer, so a busy machine does not leave it
 // without a save.
@@ -140,11 +140,16 @@ Report work(const QSqlDatabase& c, const Documents& d, const QString& name, int 
         for (qint64 id : std::as_const(r.shipments)) {
             if (r.deleted.contains(id))
                 continue;
-            const qint64 order = db::toId(db::scalar(c, s("SELECT OrderID FROM Shipment WHERE ID = ?"), {id}));
-            if (order == 0)
-                continue;
-            shipping::deleteShipment(c, id, order);
-            r.deleted << id;
+            const std::optional<shipping::ShipmentEntry> opened = testsupport::shipmentAsOpened(c, id);
+            if (!opened)
+                throw db::DbError("a shipment this workstation saved is gone");
+            const shipping::DeleteOutcome outcome = shipping::deleteShipment(c, id, opened->loaded);
+            if (outcome == shipping::DeleteOutcome::Changed)
+                ++r.refused;
+            else if (outcome == shipping::DeleteOutcome::Deleted)
+                r.deleted << id;
+            else
+                throw db::DbError("the shipment delete answered " + std::to_string(int(outcome)));
             return;
         }
     };
