@@ -7,8 +7,6 @@
 #include <QSet>
 #include <QSqlQuery>
 
-#include <cmath>
-
 namespace users {
 
 namespace {
@@ -62,23 +60,6 @@ QList<schema::FieldValue> textValues(const User& user)
     return values;
 }
 
-std::optional<double> printQuantity(const QString& text)
-{
-    const std::optional<double> n = shell::readNumber(text);
-    if (!n)
-        return std::nullopt;
-    return std::nearbyint(*n);  // the default rounding: halves to the even neighbour
-}
-
-QList<schema::NumberValue> numberValues(const User& user)
-{
-    QList<schema::NumberValue> values;
-    for (size_t i = 0; i < 4; ++i)
-        if (const std::optional<double> qty = printQuantity(user.printQty[i]))
-            values.append({QLatin1String(kPrintQtyColumns[i]), *qty});
-    return values;
-}
-
 SaveResult saveUser(const QSqlDatabase& database, User& user, const QList<qint64>& grantedIds,
                     const QString& enteredBy, const QDateTime& now)
 {
@@ -103,7 +84,7 @@ SaveResult saveUser(const QSqlDatabase& database, User& user, const QList<qint64
         values << password::hash(typed);
     }
     for (size_t i = 0; i < 4; ++i) {
-        if (const std::optional<double> qty = printQuantity(user.printQty[i])) {
+        if (const std::optional<double> qty = shell::readNumber(user.printQty[i])) {
             columns << QLatin1String(kPrintQtyColumns[i]);
             values << static_cast<qint64>(*qty);
         }

@@ -83,9 +83,6 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent)
                            txtKeyPressDelay, txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty,
                            txtPickTicketPrintQty})
         box->setMaxLength(50);
-    // The rates name themselves in the message about a box that holds no number.
-    for (FormattedEdit* rate : {txtTaxRate, txtDistributorMarkup, txtWholesaleMarkup, txtRetailMarkup})
-        rate->setProperty("caption", m_form.labels().value(rate->objectName().mid(3)));
 
     // Carried and saved, never shown: the footers, which no document prints.
     for (const auto& [footer, name] : {std::pair {&txtSalesOrderFooter, "txtSalesOrderFooter"},
@@ -209,8 +206,7 @@ bool frmCompanyInfo::checkOnLeaving(QLineEdit* box)
     // The focus also leaves the box when the window closes: nothing to check then.
     if (m_closed || m_refusing || numberOrZero(box->text()) >= 1)
         return true;
-    refuse(box, box == txtKeyPressDelay ? QStringLiteral("Quantity must be greater than 0.")
-                                        : QStringLiteral("Print quantity must be greater than 0."));
+    refuse(box, box == txtKeyPressDelay ? QStringLiteral("Quantity must be greater than 0.") : MainMod::kPrintQuantityRefusal);
     return false;
 }
 
@@ -225,20 +221,22 @@ void frmCompanyInfo::refuse(QLineEdit* box, const QString& message)
 
 std::optional<double> frmCompanyInfo::numberOf(QLineEdit* box)
 {
-    // Read as every number box is ("1,5" is refused, not read as 15); a rate may be typed as a
-    // percentage ("8.25%" is 0.0825), as the box shows it.
-    const bool rate = box == txtDistributorMarkup || box == txtWholesaleMarkup || box == txtRetailMarkup ||
-                      box == txtTaxRate;
-    const std::optional<double> value = readNumber(box->text(), rate);
-    if (value)
+    // Read as every number box is ("1,5" is refused, not read as 15), then against its column's
+    // range: a print quantity is a whole number of 1 or more, a rate a fraction (which may be
+    // typed as a percentage, "8.25%" is 0.0825, as the box shows it).
+    if (box != txtKeyPressDelay) {
+        const QString column = box->objectName().mid(3);
+        m_refusing = true;
+        const std::optional<double> value =
+            CheckedNumber(box, QStringLiteral("Company"), column, m_form.labels().value(column),
+                          isQuantityBox(box) ? MainMod::kPrintQuantityRefusal : QString(), Icon::None);
+        m_refusing = false;
         return value;
-    if (box == txtKeyPressDelay)
+    }
+    const std::optional<double> value = readNumber(box->text());
+    if (!value)
         refuse(box, QStringLiteral("Quantity must be greater than 0."));
-    else if (isQuantityBox(box))
-        refuse(box, QStringLiteral("Print quantity must be greater than 0."));
-    else
-        refuse(box, QStringLiteral("%1 must be a number.").arg(box->property("caption").toString()));
-    return std::nullopt;
+    return value;
 }
 
 void frmCompanyInfo::btnSave_Click()
@@ -257,21 +255,11 @@ Saved frmCompanyInfo::saveRecord()
     if (!delay)
         return Saved::Refused;
     QVariantList quantities;
-    const QPair<QLineEdit*, const char*> quantityBoxes[] = {{txtSalesOrderPrintQty, "Sales Order Print Qty"},
-                                                            {txtInvoicePrintQty, "Invoice Print Qty"},
-                                                            {txtPackingSlipPrintQty, "Packing Slip Print Qty"},
-                                                            {txtPickTicketPrintQty, "BOL Print Qty"}};
-    for (const auto& [box, caption] : quantityBoxes) {
+    for (QLineEdit* box : {txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty, txtPickTicketPrintQty}) {
         const std::optional<double> value = numberOf(box);
         if (!value)
             return Saved::Refused;
-        // The program keeps print quantities as 16-bit whole numbers.
-        const std::optional<qint16> whole = toWhole16(*value);
-        if (!whole) {
-            refuse(box, QStringLiteral("%1 is out of range: it must lie between -32,768 and 32,767.").arg(QLatin1String(caption)));
-            return Saved::Refused;
-        }
-        quantities << QVariant(qint64(*whole));
+        quantities << QVariant(qint64(*value));
     }
     QVariantList fractions;
     for (QLineEdit* box : std::initializer_list<QLineEdit*> {txtDistributorMarkup, txtWholesaleMarkup,
@@ -316,11 +304,22 @@ Saved frmCompanyInfo::saveRecord()
                                  location,
                                  fractions[3]};
 
+    // The texts against their columns (and a NUL refused) before the writer lock is taken.
+    QList<schema::FieldValue> texts;
+    const QStringList columns = kColumns.split(QStringLiteral(", "));
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (values.at(i).typeId() == QMetaType::QString)
+            texts.append({columns.at(i), values.at(i).toString()});
+    QHash<QString, QString> labels = m_form.labels();
+    labels.insert(QStringLiteral("Name"), labels.value(QStringLiteral("Company")));
+    if (!CheckWidths(QStringLiteral("Company"), texts, labels))
+        return Saved::Refused;
+
     const QSqlDatabase& conn = MainMod::g_Connection;
     db::Transaction transaction(conn, db::Transaction::Lock::Immediate);
     if (db::exists(conn, QStringLiteral("SELECT 1 FROM Company"))) {
         QStringList assignments;
-        for (const QString& column : kColumns.split(QStringLiteral(", ")))
+        for (const QString& column : columns)
             assignments << column + QStringLiteral(" = ?");
         db::exec(conn,
                  QStringLiteral("UPDATE Company SET %1 WHERE %2").arg(assignments.join(QStringLiteral(", ")),

@@ -297,8 +297,15 @@ shell::Saved frmUserEntry::saveRecord()
 
     if (!shell::CheckWidths(kTable, users::textValues(u), m_form.labels()))
         return shell::Saved::Refused;
-    if (!shell::CheckNumbers(kTable, users::numberValues(u), m_form.labels()))
-        return shell::Saved::Refused;
+    // A print quantity is a whole number of 1 or more, as in the company settings; an empty box
+    // leaves the stored one (the user then prints the company's).
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit* box = m_quantityBoxes[i];
+        const QString column = QLatin1String(users::kPrintQtyColumns[i]);
+        if (!box->text().trimmed().isEmpty() &&
+            !shell::CheckedNumber(box, kTable, column, m_form.labels().value(column), MainMod::kPrintQuantityRefusal))
+            return shell::Saved::Refused;
+    }
     // A row gone at another workstation since it was shown: nothing is written, and the window
     // then holds the user as a new one, so the administrator decides.
     return savedAs(users::saveUser(MainMod::g_Connection, u, idsOf(lstUserPermissionsID), MainMod::g_UserName));

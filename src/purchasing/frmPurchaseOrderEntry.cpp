@@ -1118,6 +1118,12 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
     // since a line's price or quantity is what makes the totals too large.
     for (const Line& line : gridLines(vsfgItems, 1)) {
         const QString prefix = QStringLiteral("Line %1: ").arg(line.value(ColRow));
+        if (!shell::CheckWidths(QStringLiteral("PurchaseOrderItems"),
+                                {{QStringLiteral("ItemName"), line.value(ColItem)},
+                                 {QStringLiteral("VendorPartNumber"), line.value(ColPartNo)}},
+                                {{QStringLiteral("ItemName"), prefix + QStringLiteral("Item")},
+                                 {QStringLiteral("VendorPartNumber"), prefix + QStringLiteral("Part No.")}}))
+            return false;
         const QHash<QString, QString> lineLabels = {
             {QStringLiteral("Quantity"), prefix + QStringLiteral("Qty")},
             {QStringLiteral("Received"), prefix + QStringLiteral("Received")},

@@ -69,6 +69,17 @@ double number(const QString& text)
     return shell::numberOrZero(text);
 }
 
+// The tax percent box read for the totals: a fraction, or a percentage ("8.25%" is 0.0825).
+double taxRate(const QString& text)
+{
+    return shell::readNumber(text, true).value_or(0.0);
+}
+
+// The tax percent takes what the company's tax rate takes (the column's declared range).
+const QString kRateTable = QStringLiteral("Company");
+const QString kRateColumn = QStringLiteral("TaxRate");
+const QString kTaxPercentLabel = QStringLiteral("Tax %");
+
 // A hidden grid value as stored: NULL for an empty cell.
 QVariant hiddenValue(const QString& text, bool whole)
 {
@@ -583,7 +594,14 @@ bool frmOrderEntry::eventFilter(QObject* watched, QEvent* event)
 
 void frmOrderEntry::moneyBox_LostFocus(QLineEdit* box)
 {
-    if (shell::readsAsNumber(box->text())) {
+    // The tax percent is a rate held as a fraction, which may be typed as a percentage.
+    const bool percent = box == txtTaxPercent;
+    if (const std::optional<double> value = shell::readNumber(box->text(), percent)) {
+        // A percent outside the company rate's range is refused and kept for the user to mend.
+        if (percent && !shell::CheckNumbers(kRateTable, {{kRateColumn, *value}}, {{kRateColumn, kTaxPercentLabel}})) {
+            QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
+            return;
+        }
         UpdateTotals();
         return;
     }
@@ -798,7 +816,7 @@ void frmOrderEntry::UpdateTotals()
         lblSubTotal->setText(shell::plainNumber(subTotal));
     }
     if (chkTaxable->isChecked())
-        txtTax->setText(shell::plainNumber(shell::roundHalfEven(subTotal * number(txtTaxPercent->text()), 2)));
+        txtTax->setText(shell::plainNumber(shell::roundHalfEven(subTotal * taxRate(txtTaxPercent->text()), 2)));
     else
         txtTax->setText(QStringLiteral("0"));
     const double total = number(txtTax->text()) + number(txtFreight->text()) + number(txtMisc->text()) + subTotal;
@@ -898,6 +916,11 @@ void frmOrderEntry::SaveOrder()
             return;
     }
     if (!shell::CheckNumbers(QStringLiteral("Orders"), sales::headerNumberValues(h), m_labels))
+        return;
+    // The tax was worked out from the percent: a taxable order's percent must be a rate (the
+    // production window shows no amounts and keeps the stored tax).
+    if (m_variant == Variant::Order && chkTaxable->isChecked() &&
+        !shell::CheckedNumber(txtTaxPercent, kRateTable, kRateColumn, kTaxPercentLabel))
         return;
 
     h.loaded = m_loaded;

@@ -15,8 +15,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
-#include <cmath>
-#include <limits>
 
 frmOrderPrint::frmOrderPrint()
 {
@@ -86,6 +84,8 @@ void frmOrderPrint::btnCancel_Click()
 void frmOrderPrint::btnPrint_Click()
 {
     if (MainMod::g_OrderNavigatorOpen) {
+        if (!quantitiesTaken())
+            return;  // the window stays open with the refused box
         if (chkSalesOrder->isChecked())
             PrintSalesOrders();
         if (chkAcknowledgement->isChecked())
@@ -98,12 +98,39 @@ void frmOrderPrint::btnPrint_Click()
     Unload();
 }
 
+bool frmOrderPrint::quantitiesTaken()
+{
+    // An empty box takes the user's sales order copies, the pick ticket's 1; then every ticked
+    // document's copies must be a print quantity, as its column takes them.
+    const struct {
+        QCheckBox* option;
+        QLineEdit* box;
+        QString whenEmpty;
+        const char* column;
+        const char* label;
+    } quantities[] = {
+        {chkSalesOrder, txtSalesOrderQty, QString::number(MainMod::g_SalesOrderPrintQty), "SalesOrderPrintQty",
+         "Sales Order Qty"},
+        {chkAcknowledgement, txtAcknowledgementQty, QString::number(MainMod::g_SalesOrderPrintQty), "SalesOrderPrintQty",
+         "Acknowledgement Qty"},
+        {chkPickTicket, txtPickTicketQty, QStringLiteral("1"), "PickTicketPrintQty", "Pick Ticket Qty"},
+    };
+    for (const auto& q : quantities) {
+        if (!q.option->isChecked())
+            continue;
+        if (q.box->text().isEmpty())
+            q.box->setText(q.whenEmpty);
+        if (!shell::CheckedNumber(q.box, QStringLiteral("User"), QLatin1String(q.column), QLatin1String(q.label),
+                                  MainMod::kPrintQuantityRefusal))
+            return false;
+    }
+    return true;
+}
+
 int frmOrderPrint::copies(const QLineEdit* box)
 {
-    // Read as every number box is; a text that is no whole number of copies prints one.
-    const std::optional<double> n = shell::readNumber(box->text());
-    const bool whole = n && *n == std::floor(*n) && std::fabs(*n) <= std::numeric_limits<int>::max();
-    return whole ? static_cast<int>(*n) : 1;
+    // Checked before printing: a whole number of 1 or more.
+    return static_cast<int>(shell::readNumber(box->text()).value_or(1));
 }
 
 void frmOrderPrint::forEachSelectedOrder(const std::function<void(const QString& orderId)>& print)
@@ -117,15 +144,11 @@ void frmOrderPrint::forEachSelectedOrder(const std::function<void(const QString&
 
 void frmOrderPrint::PrintSalesOrders()
 {
-    if (txtSalesOrderQty->text().isEmpty())
-        txtSalesOrderQty->setText(QString::number(MainMod::g_SalesOrderPrintQty));
     forEachSelectedOrder([this](const QString& id) { Reports::PrintSalesOrder(id, copies(txtSalesOrderQty), false, QString()); });
 }
 
 void frmOrderPrint::PrintAcknowledgements()
 {
-    if (txtAcknowledgementQty->text().isEmpty())
-        txtAcknowledgementQty->setText(QString::number(MainMod::g_SalesOrderPrintQty));
     forEachSelectedOrder([this](const QString& id) {
         Reports::PrintSalesOrder(id, copies(txtAcknowledgementQty), false, QStringLiteral("ACKNOWLEDGEMENT"));
     });
@@ -133,8 +156,6 @@ void frmOrderPrint::PrintAcknowledgements()
 
 void frmOrderPrint::PrintPickTickets()
 {
-    if (txtPickTicketQty->text().isEmpty())
-        txtPickTicketQty->setText(QStringLiteral("1"));
     forEachSelectedOrder([this](const QString& id) { Reports::PrintPickTicket(id, false, copies(txtPickTicketQty)); });
 }
 

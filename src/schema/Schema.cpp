@@ -36,6 +36,21 @@ Kind parseKind(const QString& word, int* width)
     qFatal("schema: unknown column kind %s", qPrintable(word));
 }
 
+// A declared range: "[low,high]", each end "[" or "]" when included, "(" or ")" when not.
+Range parseRange(const QString& word)
+{
+    static const QRegularExpression rangeRe(QStringLiteral("^([\\[(])(-?[0-9.]+),(-?[0-9.]+)([\\])])$"));
+    const auto m = rangeRe.match(word);
+    if (!m.hasMatch())
+        qFatal("schema: unknown column range %s", qPrintable(word));
+    Range r;
+    r.lowIncluded = m.captured(1) == u"[";
+    r.low = m.captured(2).toDouble();
+    r.high = m.captured(3).toDouble();
+    r.highIncluded = m.captured(4) == u"]";
+    return r;
+}
+
 QList<Table> parse(const char* text, bool work)
 {
     QList<Table> result;
@@ -57,6 +72,8 @@ QList<Table> parse(const char* text, bool work)
             Column c;
             c.name = words.value(0);
             c.kind = parseKind(words.value(1), &c.width);
+            if (words.size() > 2)
+                c.range = parseRange(words.value(2));
             result.last().columns << c;
         }
     }
@@ -416,6 +433,16 @@ void ensureWorkTable(const QSqlDatabase& database, const QString& name)
     db::exec(database, createWorkTableStatement(*t, db::engineOf(database)));
 }
 
+bool Range::holds(double value) const
+{
+    return (lowIncluded ? value >= low : value > low) && (highIncluded ? value <= high : value < high);
+}
+
+bool Column::holdsFraction() const
+{
+    return kind == Kind::Number && range && range->low == 0 && range->high == 1;
+}
+
 bool holdsNumber(Kind kind, double value)
 {
     switch (kind) {
@@ -423,12 +450,28 @@ bool holdsNumber(Kind kind, double value)
     case Kind::Quantity:
         return std::fabs(value) < 1e15;
     case Kind::Integer:
-        return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+        return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max() &&
+               value == std::floor(value);
     case Kind::Number:
         return std::isfinite(value);
     default:
         return false;
     }
+}
+
+bool holdsNumber(const Column& column, double value)
+{
+    return holdsNumber(column.kind, value) && (!column.range || column.range->holds(value));
+}
+
+int characterCount(QStringView text)
+{
+    // Every UTF-16 unit is a character, except the second half of a surrogate pair.
+    qsizetype count = text.size();
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate())
+            --count;
+    return static_cast<int>(count);
 }
 
 namespace {
@@ -452,13 +495,13 @@ const Value* firstRefused(const QString& tableName, const QList<Value>& values, 
 
 const NumberValue* firstOutOfRange(const QString& tableName, const QList<NumberValue>& values)
 {
-    return firstRefused(tableName, values, [](const Column& c, double value) { return holdsNumber(c.kind, value); });
+    return firstRefused(tableName, values, [](const Column& c, double value) { return holdsNumber(c, value); });
 }
 
 const FieldValue* firstTooLong(const QString& tableName, const QList<FieldValue>& values)
 {
     return firstRefused(tableName, values, [](const Column& c, const QString& value) {
-        return c.kind != Kind::Text || c.width <= 0 || value.size() <= c.width;
+        return c.kind != Kind::Text || c.width <= 0 || value.size() <= c.width || characterCount(value) <= c.width;
     });
 }
 

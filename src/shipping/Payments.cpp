@@ -2,6 +2,7 @@
 
 #include "sales/OrderStatus.h"
 #include "db/Database.h"
+#include "schema/Schema.h"
 #include "toolkit/Numbers.h"
 
 #include <QSqlQuery>
@@ -46,7 +47,13 @@ std::optional<double> proposedDiscount(const QSqlDatabase& database, qint64 invo
     const QDate invoiceDate = db::toDate(q.value(0));
     if (!invoiceDate.isValid() || invoiceDate.daysTo(paymentDate) > db::toId(q.value(1)))
         return std::nullopt;
-    const double discount = balance * db::toNumber(q.value(2)) / 100.0;
+    // A percent the terms window would refuse (stored before it refused them, or by another
+    // program) proposes nothing: the adjustment would write off more than the invoice owes.
+    const double percent = db::toNumber(q.value(2));
+    const schema::Column* allowed = schema::findTable(QStringLiteral("Term"))->column(QStringLiteral("Discount"));
+    if (!schema::holdsNumber(*allowed, percent))
+        return std::nullopt;
+    const double discount = balance * percent / 100.0;
     return shell::readRegionalNumber(shell::formatNumber(discount, shell::formats::Amount)).value_or(0.0);
 }
 

@@ -495,13 +495,15 @@ TEST_P(CompanyInfoTest, TextThatIsNoNumberNeverReachesANumberColumn)
         const char* box;
         const char* text;
         const char* message;
+        shell::Icon icon = shell::Icon::None;
     };
     const Case cases[] = {
         {"txtKeyPressDelay", "soon", "Quantity must be greater than 0."},
         {"txtKeyPressDelay", "", "Quantity must be greater than 0."},
         {"txtSalesOrderPrintQty", "2x", "Print quantity must be greater than 0."},
         {"txtPickTicketPrintQty", "", "Print quantity must be greater than 0."},
-        {"txtInvoicePrintQty", "99999", "Invoice Print Qty is out of range: it must lie between -32,768 and 32,767."},
+        {"txtInvoicePrintQty", "99999", "Invoice Print Qty is out of range: it must lie between 1 and 32,767.",
+         shell::Icon::Exclamation},
         {"txtTaxRate", "(5)", "Tax Rate must be a number."},
         {"txtKeyPressDelay", "$2", "Quantity must be greater than 0."},
         {"txtTaxRate", "8,25", "Tax Rate must be a number."},
@@ -517,8 +519,7 @@ TEST_P(CompanyInfoTest, TextThatIsNoNumberNeverReachesANumberColumn)
         box("txtCity")->setText(QStringLiteral("Elsewhere"));
         box(c.box)->setText(QLatin1String(c.text));
         save();
-        testsupport::expectOneMessage(messages, QLatin1String(c.message), QStringLiteral("Invalid Entry"),
-                                      shell::Icon::None);
+        testsupport::expectOneMessage(messages, QLatin1String(c.message), QStringLiteral("Invalid Entry"), c.icon);
         EXPECT_EQ(focusName(), QLatin1String(c.box));
         EXPECT_EQ(stored(QStringLiteral("City")).toString(), QStringLiteral("Springfield"));
         window()->Unload();

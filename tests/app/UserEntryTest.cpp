@@ -203,17 +203,19 @@ TEST_P(UserEntryTest, AGroupMoveArrivesReversedAndSaveStoresExactlyTheListedGran
     EXPECT_EQ(box("txtSalesOrderPrintQty")->text(), s("1"));
 }
 
-TEST_P(UserEntryTest, SavingAStoredUserKeepsWhatEmptyBoxesAndLettersWouldBlank)
+TEST_P(UserEntryTest, SavingAStoredUserKeepsWhatEmptyBoxesWouldBlank)
 {
     const QString oldHash = row(ann).value(s("password")).toString();
     pickUser(s("Ann Able"));
     box("txtAddress1")->clear();
     box("txtPhone")->clear();
     box("txtPassword")->setText(s("   "));  // blanks only: nothing written
-    box("txtSalesOrderPrintQty")->setText(s("abc"));
-    box("txtInvoicePrintQty")->setText(s("0"));
-    box("txtPackingSlipPrintQty")->setText(s(" -2 "));
-    box("txtPickTicketPrintQty")->setText(s("2.5"));
+    // An empty print quantity leaves the stored one; the others are read as every number box
+    // reads (the refusals are in RangesTest).
+    box("txtSalesOrderPrintQty")->clear();
+    box("txtInvoicePrintQty")->setText(s(" 2 "));
+    box("txtPackingSlipPrintQty")->setText(s("1,000"));
+    box("txtPickTicketPrintQty")->setText(s("4.0"));
     list("cmbState")->setListIndex(-1);
     click("btnSave");
     EXPECT_TRUE(messages.empty());
@@ -224,26 +226,11 @@ TEST_P(UserEntryTest, SavingAStoredUserKeepsWhatEmptyBoxesAndLettersWouldBlank)
     EXPECT_EQ(stored.value(s("state")).toString(), s("TX"));
     EXPECT_EQ(stored.value(s("password")).toString(), oldHash);
     EXPECT_EQ(db::toId(stored.value(s("salesorderprintqty"))), 3);
-    EXPECT_EQ(db::toId(stored.value(s("invoiceprintqty"))), 0);
-    EXPECT_EQ(db::toId(stored.value(s("packingslipprintqty"))), -2);
-    EXPECT_EQ(db::toId(stored.value(s("pickticketprintqty"))), 2);  // half to even
+    EXPECT_EQ(db::toId(stored.value(s("invoiceprintqty"))), 2);
+    EXPECT_EQ(db::toId(stored.value(s("packingslipprintqty"))), 1000);
+    EXPECT_EQ(db::toId(stored.value(s("pickticketprintqty"))), 4);
     EXPECT_EQ(stored.value(s("enteredby")).toString(), s("setup"));
     EXPECT_EQ(grantsOf(ann), (QStringList {s("Customer Entry"), s("DB Maint")}));
-
-    // The quantity boxes read as every number box does: separators only between groups of
-    // three, no currency sign; what is no number is not written.
-    pickUser(s("Ann Able"));
-    box("txtSalesOrderPrintQty")->setText(s("2,5"));
-    box("txtInvoicePrintQty")->setText(s("1,000"));
-    box("txtPackingSlipPrintQty")->setText(s("$4"));
-    box("txtPickTicketPrintQty")->setText(s("1e3"));
-    click("btnSave");
-    EXPECT_TRUE(messages.empty());
-    const QVariantMap read = row(ann);
-    EXPECT_EQ(db::toId(read.value(s("salesorderprintqty"))), 3);
-    EXPECT_EQ(db::toId(read.value(s("invoiceprintqty"))), 1000);
-    EXPECT_EQ(db::toId(read.value(s("packingslipprintqty"))), -2);
-    EXPECT_EQ(db::toId(read.value(s("pickticketprintqty"))), 2);
 
     // A typed password replaces the stored one.
     pickUser(s("Ann Able"));
@@ -286,8 +273,8 @@ TEST_P(UserEntryTest, RefusedSavesWriteNothing)
         {"", "User", "", "", "Name and Type are Required."},
         {"Zed", nullptr, "", "", "Name and Type are Required."},
         {"Zed", "User", "51", "", "Address1 is too long: it can hold at most 50 characters, and it holds 51."},
-        {"Zed", "User", "", "1,000,000,000,000", "BOL Qty is out of range: it must lie between -2,147,483,648 and 2,147,483,647."},
-        {"Zed", "User", "", "2147483648", "BOL Qty is out of range: it must lie between -2,147,483,648 and 2,147,483,647."},
+        {"Zed", "User", "", "1,000,000,000,000", "BOL Qty is out of range: it must lie between 1 and 32,767."},
+        {"Zed", "User", "", "2147483648", "BOL Qty is out of range: it must lie between 1 and 32,767."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

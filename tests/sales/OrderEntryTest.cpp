@@ -202,8 +202,9 @@ TEST_P(OrderEntryTest, AMoneyBoxLeftWithLettersIsPutBackToZero)
     const struct {
         const char* box;
         const char* title;
-    } cases[] = {{"txtFreight", "Invalid Freight"}, {"txtMisc", "Invalid Miscellaneous"},
-                 {"txtTaxPercent", "Invalid Tax Percent"}};
+        const char* number;  // taken when the box is left again
+    } cases[] = {{"txtFreight", "Invalid Freight", "3"}, {"txtMisc", "Invalid Miscellaneous", "3"},
+                 {"txtTaxPercent", "Invalid Tax Percent", "0.3"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
         messages.clear();
@@ -218,13 +219,13 @@ TEST_P(OrderEntryTest, AMoneyBoxLeftWithLettersIsPutBackToZero)
         EXPECT_EQ(money->text(), s("0.00"));
         EXPECT_EQ(QApplication::focusWidget(), money) << "the focus goes back to the box";
         // Left again with a number: no message, the totals follow.
-        money->setText(s("3"));
+        money->setText(QString::fromUtf8(c.number));
         box("txtOrderNumber")->setFocus();
         QApplication::processEvents();
         EXPECT_EQ(messages.count(), 1);
     }
     EXPECT_EQ(box("lblTotal")->text(), s("6")) << "freight 3 + misc 3, untaxed";
-    EXPECT_EQ(control<shell::FormattedEdit>("txtTaxPercent")->shownText(), s("300.00%"));
+    EXPECT_EQ(control<shell::FormattedEdit>("txtTaxPercent")->shownText(), s("30.00%"));
 }
 
 // ---- The customer window's hand-back ----

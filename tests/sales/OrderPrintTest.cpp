@@ -77,35 +77,57 @@ TEST_P(OrderPrintTest, EachDocumentForEverySelectedOrderInTurn)
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_P(OrderPrintTest, QuantitiesEmptyOrNotWhole)
+TEST_P(OrderPrintTest, QuantitiesEmptyOrRefused)
 {
     MainMod::g_SalesOrderPrintQty = 4;
     option("chkSalesOrder")->setChecked(true);
     option("chkAcknowledgement")->setChecked(true);
     option("chkPickTicket")->setChecked(true);
     qty("txtSalesOrderQty")->clear();
-    qty("txtAcknowledgementQty")->setText(s("2.5"));
+    qty("txtAcknowledgementQty")->setText(s("2"));
     qty("txtPickTicketQty")->clear();
     print();
     ASSERT_EQ(documents.calls.size(), 6u);
     EXPECT_EQ(documents.calls[0].args.at(1), 4) << "the user's sales order copies";
     EXPECT_EQ(documents.calls[1].args.at(1), 4);
-    EXPECT_EQ(documents.calls[2].args.at(1), 1) << "a quantity that is not whole prints one";
+    EXPECT_EQ(documents.calls[2].args.at(1), 2);
     EXPECT_EQ(documents.calls[4].args.at(2), 1) << "an empty pick ticket quantity is 1";
 
-    // Each box read as every number box is.
-    const QList<QPair<const char*, int>> typed = {{"1,000", 1000}, {" 3 ", 3}, {"2,5", 1}, {"$2", 1}, {"4.0", 4}};
-    for (const auto& [text, copies] : typed) {
-        SCOPED_TRACE(text);
+    // Each box read as every number box is; what is no whole number of 1 or more is refused
+    // before anything prints, and the window stays open with the box as typed.
+    const struct {
+        const char* text;
+        int copies;           // 0: refused
+        const char* message;  // the refusal
+    } typed[] = {{"1,000", 1000, nullptr},
+                 {" 3 ", 3, nullptr},
+                 {"4.0", 4, nullptr},
+                 {"2,5", 0, "Print quantity must be greater than 0."},
+                 {"$2", 0, "Print quantity must be greater than 0."},
+                 {"0", 0, "Print quantity must be greater than 0."},
+                 {"2.5", 0, "Sales Order Qty must be a whole number."}};
+    for (const auto& c : typed) {
+        SCOPED_TRACE(c.text);
         documents.calls.clear();
+        messages.clear();
         printWindow = shell::openWindow<frmOrderPrint>();
         option("chkSalesOrder")->setChecked(true);
         option("chkAcknowledgement")->setChecked(false);
         option("chkPickTicket")->setChecked(false);
-        qty("txtSalesOrderQty")->setText(s(text));
+        qty("txtSalesOrderQty")->setText(s(c.text));
         print();
-        ASSERT_EQ(documents.calls.size(), 2u);
-        EXPECT_EQ(documents.calls[0].args.at(1), copies);
+        if (c.copies) {
+            ASSERT_EQ(documents.calls.size(), 2u);
+            EXPECT_EQ(documents.calls[0].args.at(1), c.copies);
+            EXPECT_TRUE(messages.empty());
+        } else {
+            EXPECT_TRUE(documents.calls.empty());
+            testsupport::expectOneMessage(messages, s(c.message), s("Invalid Entry"), shell::Icon::Exclamation);
+            ASSERT_EQ(shell::findWindow<frmOrderPrint>(), printWindow);
+            EXPECT_EQ(qty("txtSalesOrderQty")->text(), s(c.text));
+            printWindow->Unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 }
 

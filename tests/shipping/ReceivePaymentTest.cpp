@@ -145,6 +145,28 @@ TEST_P(ReceivePaymentTest, TheBalanceAndTheDiscountProposal)
     EXPECT_FALSE(shipping::proposedDiscount(conn(), 9999, 10, QDate(2025, 4, 1)));
 }
 
+// A discount percent the terms window no longer takes, kept from before on an invoice, proposes
+// no adjustment: never more than the balance, never a write-off.
+TEST_P(ReceivePaymentTest, AStoredDiscountOutsideItsRangeProposesNothing)
+{
+    const struct {
+        double percent;
+        const char* proposed;
+    } cases[] = {{1000, "0"}, {-5, "0"}, {100.5, "0"}, {100, "100.00"}, {0, "0.00"}, {2.5, "2.50"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.percent);
+        const qint64 id = insertRow(s("Invoice"), {{"ShipmentID", shipment}, {"OrderID", order}, {"CustomerID", acme},
+                                                   {"InvoiceDate", QDate(2025, 4, 1)}, {"Total", 100.0},
+                                                   {"TermDiscountDays", 10}, {"TermDiscount", c.percent}});
+        at<shell::IdCombo>("cmbCustomer")->setListIndex(-1);
+        pick(acme, id, QDate(2025, 4, 2));
+        EXPECT_EQ(boxText("txtInvoiceBalance"), s("100"));
+        EXPECT_EQ(boxText("txtAdjustments"), s(c.proposed));
+        EXPECT_LE(shell::readRegionalNumber(boxText("txtAdjustments")).value_or(0), 100.0);
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_P(ReceivePaymentTest, OnlyAPickedCheckOpensTheCheckNumber)
 {
     pick(acme, other, QDate(2025, 4, 2));

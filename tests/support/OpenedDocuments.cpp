@@ -69,6 +69,51 @@ shipping::ShipmentEntry newShipmentAsOpened(const QSqlDatabase& workstation, qin
     return e;
 }
 
+std::optional<shipping::ShipmentEntry> shipmentAsOpened(const QSqlDatabase& workstation, qint64 shipment)
+{
+    shipping::ShipmentEntry e;
+    e.loaded = shell::DocumentStamp::ofShipment(workstation, 0, shipment);
+    const std::optional<shipping::StoredShipment> s = shipping::loadShipment(workstation, shipment);
+    if (!s)
+        return std::nullopt;
+    e.id = shipment;
+    e.orderId = s->orderId;
+    e.revision = s->revision;
+    e.customerId = s->customerId;
+    e.termsId = s->orderTermsId;
+    e.shipDate = s->shipDate;
+    e.shipMethod = s->shipMethod;
+    e.shipTo = s->shipTo;
+    e.shipToAddress1 = s->shipToAddress1;
+    e.shipToAddress2 = s->shipToAddress2;
+    e.shipToCity = s->shipToCity;
+    e.shipToState = s->shipToState;
+    e.shipToZip = s->shipToZip;
+    e.billTo = s->billTo;
+    e.billToAddress1 = s->billToAddress1;
+    e.billToAddress2 = s->billToAddress2;
+    e.billToCity = s->billToCity;
+    e.billToState = s->billToState;
+    e.billToZip = s->billToZip;
+    e.trackNumber = s->trackNumber;
+    e.memo = s->memo;
+    e.freight = s->freight.toDouble();
+    e.miscellaneous = s->miscellaneous.toDouble();
+    e.tax = s->tax;
+    QMap<qint64, double> quantities;
+    for (const auto& [row, qty] : shipping::shipmentQuantities(workstation, shipment))
+        quantities[qint64(row)] += qty;
+    // Row, ItemName, ItemDescription, Quantity, Shipped, PriceEach, Status, PONumber, JobNumber
+    for (const QStringList& l : shipping::orderLines(workstation, s->orderId)) {
+        const qint64 row = l.at(0).toLongLong();
+        const double qty = quantities.value(row);
+        e.lines.append({row, qty, l.at(1), l.at(2), l.at(7), l.at(8)});
+        e.subtotal += qty * l.at(5).toDouble();
+    }
+    e.total = e.subtotal + e.tax + e.freight + e.miscellaneous;
+    return e;
+}
+
 OpenedOrder orderAsOpened(const QSqlDatabase& workstation, qint64 order)
 {
     OpenedOrder opened;

@@ -51,6 +51,29 @@ TEST_F(TypingLimitTest, TheUserCannotTypeOrPastePastTheLimit)
     EXPECT_EQ(box->text(), s("xyz"));
 }
 
+// Characters are counted as the database counts them: an emoji (two UTF-16 units) is one, and
+// a paste is never cut inside one.
+TEST_F(TypingLimitTest, ACharacterOutsideSixteenBitsCountsOnce)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600
+    QApplication::clipboard()->setText(smile.repeated(7));
+    box->paste();
+    EXPECT_EQ(box->text(), smile.repeated(5));
+
+    box->setText(s("abc"));
+    box->end(false);
+    QApplication::clipboard()->setText(smile.repeated(3));
+    box->paste();
+    EXPECT_EQ(box->text(), s("abc") + smile.repeated(2)) << "cut between characters, not inside one";
+
+    box->setText(smile.repeated(6));  // the window's own text, past the limit
+    box->end(false);
+    QTest::keyClick(box.get(), Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), smile.repeated(5));
+    QTest::keyClicks(box.get(), s("x"));
+    EXPECT_EQ(box->text(), smile.repeated(5)) << "five characters are the limit";
+}
+
 TEST_F(TypingLimitTest, TheWindowsOwnTextsStayWholeAndMayOnlyShrink)
 {
     box->setText(s("0123456789"));
@@ -110,6 +133,15 @@ TEST(EntryWindowTest, TheWidthCheckNamesTheFirstTooLongBox)
     EXPECT_FALSE(shell::CheckWidths(s("Customer"), {{s("City"), fifty + s("y")}}));
     EXPECT_EQ(messages.last().text, s("City is too long: it can hold at most 50 characters, and it holds 51."))
         << "a column without a label is named by itself";
+
+    // Characters, not UTF-16 units: 26 emoji fit 50 characters, 51 do not, and the message
+    // counts them as characters.
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    messages.clear();
+    EXPECT_TRUE(shell::CheckWidths(s("Customer"), {{s("City"), smile.repeated(26)}, {s("Name"), smile.repeated(50)}}));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(shell::CheckWidths(s("Customer"), {{s("City"), smile.repeated(50) + s("y")}}));
+    EXPECT_EQ(messages.last().text, s("City is too long: it can hold at most 50 characters, and it holds 51."));
 }
 
 // The range check names the box and what its column holds, for each kind of number column.
@@ -117,6 +149,10 @@ TEST(EntryWindowTest, TheRangeCheckNamesTheBoxAndTheColumnsRange)
 {
     testsupport::MessageRecorder messages;
     EXPECT_TRUE(shell::CheckNumbers(s("Orders"), {{s("Freight"), 999999999999999.0}, {s("Total"), -999999999999999.0}}));
+    // The ends of the declared ranges that are included.
+    EXPECT_TRUE(shell::CheckNumbers(s("Company"), {{s("TaxRate"), 0}, {s("RetailMarkup"), 1}, {s("InvoicePrintQty"), 32767},
+                                                    {s("SalesOrderPrintQty"), 1}, {s("KeyPressDelay"), 1e300}}));
+    EXPECT_TRUE(shell::CheckNumbers(s("Term"), {{s("Discount"), 0}, {s("DueDays"), -5}}));
     EXPECT_TRUE(messages.empty());
 
     struct Refusal {
@@ -131,10 +167,20 @@ TEST(EntryWindowTest, TheRangeCheckNamesTheBoxAndTheColumnsRange)
         {"OrderItems", "Quantity", -1e19,
          "Qty is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."},
         {"Term", "DueDays", 2147483648.0, "Due (Days) is out of range: it must lie between -2,147,483,648 and 2,147,483,647."},
-        {"Term", "Discount", HUGE_VAL, "Discount (%) is out of range."},
+        {"Term", "Discount", HUGE_VAL, "Discount (%) is out of range: it must lie between 0 and 100."},
+        {"Item", "Weight", HUGE_VAL, "Weight is out of range."},
+        {"Term", "DueDays", 2.5, "Due (Days) must be a whole number."},
+        // Declared ranges, whatever the window that takes the column.
+        {"Term", "Discount", 100.01, "Discount (%) is out of range: it must lie between 0 and 100."},
+        {"User", "InvoicePrintQty", 0, "InvoicePrintQty is out of range: it must lie between 1 and 32,767."},
+        {"Company", "PickTicketPrintQty", 1.5, "PickTicketPrintQty must be a whole number."},
+        {"Company", "TaxRate", 1,
+         "Tax Rate is out of range: it must be at least 0 and less than 1 (a fraction: type 8.25 % as 0.0825 or 8.25%)."},
+        {"Company", "RetailMarkup", -0.01,
+         "RetailMarkup is out of range: it must lie between 0 and 1 (a fraction: type 8.25 % as 0.0825 or 8.25%)."},
     };
     const QHash<QString, QString> labels = {{s("Quantity"), s("Qty")}, {s("DueDays"), s("Due (Days)")},
-                                            {s("Discount"), s("Discount (%)")}};
+                                            {s("Discount"), s("Discount (%)")}, {s("TaxRate"), s("Tax Rate")}};
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.column);
         messages.clear();

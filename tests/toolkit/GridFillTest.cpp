@@ -292,6 +292,7 @@ TEST(RowTextsTest, EveryTextReadsBackAsWritten)
         {s("plain"), QString(), s("ASCII")},
         {s("Zoë"), s("Ångström"), s("ÿ")},                  // Latin-1: one byte a character
         {s("名前"), s("a"), s("😀 smile")},                  // beyond Latin-1, with a surrogate pair
+        {QString(), s("名前"), QString()},                   // empty texts of no characters at all, wide
         {QString(200, QLatin1Char('a')), QString(100, QLatin1Char('b'))},  // ends beyond one byte
         {wide, s("x")},
         {huge, s("after the long one")},                      // ends beyond two bytes
@@ -301,8 +302,14 @@ TEST(RowTextsTest, EveryTextReadsBackAsWritten)
         const int count = int(texts.size()) + 2;
         shell::RowTexts row(texts.constData(), int(texts.size()), count);
         ASSERT_EQ(row.size(), count);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             EXPECT_EQ(row.at(i), i < texts.size() ? texts.at(i) : QString()) << i;
+            row.visit(i, [i](auto text) {
+                if constexpr (std::is_same_v<decltype(text), QStringView>)
+                    EXPECT_EQ(reinterpret_cast<quintptr>(text.data()) % alignof(char16_t), 0u)
+                        << i << ": two-byte characters are read where they are aligned";
+            });
+        }
 
         // Changing one text, growing and shrinking keep the others.
         shell::RowTexts changed = row;
