@@ -711,7 +711,7 @@ const char* engineName(db::Engine engine)
 
 void releaseProgramDatabase(std::unique_ptr<BenchDatabase>& slot)
 {
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     MainMod::g_Connection = QSqlDatabase();
     slot.reset();

@@ -2,8 +2,8 @@
 
 #include "sales/OrderStatus.h"
 #include "db/Database.h"
-#include "toolkit/FlexGrid.h"
-#include "toolkit/Numbers.h"
+#include "grid/FlexGrid.h"
+#include "text/Numbers.h"
 
 #include <QSqlQuery>
 #include <QSqlField>
@@ -46,7 +46,7 @@ QList<QStringList> invoiceRows(const QSqlDatabase& database, const QString& cond
         for (int i = 0; i < static_cast<int>(types.size()); ++i) {
             if (i + 1 == col::Result)
                 row << QString();
-            row << shell::valueText(q.value(i), types[static_cast<size_t>(i)]);
+            row << text::valueText(q.value(i), types[static_cast<size_t>(i)]);
         }
         rows << row;
     }
@@ -57,14 +57,14 @@ QList<QStringList> invoiceRows(const QSqlDatabase& database, const QString& cond
 
 class Row {
 public:
-    Row(shell::FlexGrid& grid, int row, const QStringList& headers) : m_grid(grid), m_row(row), m_headers(headers) {}
+    Row(grid::FlexGrid& grid, int row, const QStringList& headers) : m_grid(grid), m_row(row), m_headers(headers) {}
 
     QString text(int c) const { return m_grid.TextMatrix(m_row, c); }
     void setText(int c, const QString& t) const { m_grid.setTextMatrix(m_row, c, t); }
 
     double number(int c) const
     {
-        const std::optional<double> n = shell::readRegionalNumber(text(c));
+        const std::optional<double> n = text::readRegionalNumber(text(c));
         if (!n)
             throw AccountingError(errors::TypeMismatch, QStringLiteral("The \"%1\" cell of row %2 does not read as a number: \"%3\".")
                                                             .arg(m_headers.value(c))
@@ -93,7 +93,7 @@ public:
     }
     bool ticked(int c) const
     {
-        const std::optional<bool> b = shell::readBoolean(text(c));
+        const std::optional<bool> b = text::readBoolean(text(c));
         if (!b)
             throw AccountingError(errors::TypeMismatch, QStringLiteral("The \"%1\" cell of row %2 does not read as true or false: \"%3\".")
                                                             .arg(m_headers.value(c))
@@ -105,7 +105,7 @@ public:
 private:
     static bool isWhole(double n) { return std::floor(n) == n && std::fabs(n) < 9e15; }
 
-    shell::FlexGrid& m_grid;
+    grid::FlexGrid& m_grid;
     int m_row;
     const QStringList& m_headers;
 };
@@ -215,14 +215,14 @@ void showStored(const Row& row, qint64 invoice, const StoredInvoice& stored)
     row.setText(col::Invoice, QString::number(invoice));
     const QVariantList& header = stored.rows.constFirst();
     for (int i = 0; i < kFirstLineColumn; ++i)
-        row.setText(kHeaderCells[i], shell::valueText(header.at(i), stored.types[static_cast<size_t>(i)]));
+        row.setText(kHeaderCells[i], text::valueText(header.at(i), stored.types[static_cast<size_t>(i)]));
 }
 
 qint32 whole32(double value, const QString& what)
 {
     const double rounded = std::nearbyint(value);  // halves to the even neighbour
     if (!std::isfinite(rounded) || rounded < std::numeric_limits<qint32>::min() || rounded > std::numeric_limits<qint32>::max())
-        throw AccountingError(errors::Overflow, QStringLiteral("The %1 %2 is out of range.").arg(what, shell::plainNumber(value)));
+        throw AccountingError(errors::Overflow, QStringLiteral("The %1 %2 is out of range.").arg(what, text::plainNumber(value)));
     return static_cast<qint32>(rounded);
 }
 
@@ -522,7 +522,7 @@ void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& control
     row.setText(col::Result, outcome == Stored::Changed ? kChangedMeanwhile : kSuccessful);
 }
 
-void runInvoiceGrid(RunKind kind, shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
+void runInvoiceGrid(RunKind kind, grid::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
 {
     const int rows = grid.Rows();
     for (int r = 1; r < rows; ++r) {
@@ -589,7 +589,7 @@ QList<QStringList> deleteQueueRows(const QSqlDatabase& database)
     QSqlQuery q = db::exec(database, QStringLiteral("SELECT InvoiceID, QBID FROM QBInvoicesToBeDeleted ORDER BY InvoiceID"));
     QList<QStringList> rows;
     while (q.next())
-        rows << QStringList {QStringLiteral("False"), shell::valueText(q.value(0)), shell::valueText(q.value(1)), QString()};
+        rows << QStringList {QStringLiteral("False"), text::valueText(q.value(0)), text::valueText(q.value(1)), QString()};
     return rows;
 }
 
@@ -628,17 +628,17 @@ void EnsureAccountingCustomer(CustomerControl& customer, const QSqlDatabase& dat
     customer.Add();
 }
 
-void SendNewInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
+void SendNewInvoices(grid::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
 {
     runInvoiceGrid(RunKind::Send, grid, controls, database);
 }
 
-void UpdateExistingInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
+void UpdateExistingInvoices(grid::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
 {
     runInvoiceGrid(RunKind::Update, grid, controls, database);
 }
 
-void RemoveOldInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
+void RemoveOldInvoices(grid::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
 {
     const int rows = grid.Rows();
     for (int r = 1; r < rows; ++r) {

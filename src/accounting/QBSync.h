@@ -11,7 +11,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
-namespace shell {
+namespace grid {
 class FlexGrid;
 }
 
@@ -51,7 +51,7 @@ const QStringList& deleteGridHeaders();
 const QList<int>& moneyColumns();
 
 // The rows of the grids as they are filled: "False" in the tick box, the values as the
-// shell's value texts (NULL empty), an empty result cell.
+// value texts give them (NULL empty), an empty result cell.
 // Invoices not sent yet (no reference), by customer name (no customer first), then number.
 QList<QStringList> newInvoiceRows(const QSqlDatabase& database);
 // Sent invoices marked as changed since, in the same order.
@@ -91,8 +91,8 @@ void EnsureAccountingCustomer(CustomerControl& customer, const QSqlDatabase& dat
 // needing an update, and the row says so (and is tried again by the next click), so the
 // package never holds amounts the database no longer holds while the invoice claims to be in
 // step.
-void SendNewInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
-void UpdateExistingInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
-void RemoveOldInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
+void SendNewInvoices(grid::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
+void UpdateExistingInvoices(grid::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
+void RemoveOldInvoices(grid::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
 
 }  // namespace accounting

@@ -156,7 +156,7 @@ void RepairOrderStatuses(const QSqlDatabase& database, qint64 recalculatedOrderI
 
 QString BackupTarget()
 {
-    const QString target = shell::installationSetting(QStringLiteral("Backup/Target")).toString().trimmed();
+    const QString target = session::installationSetting(QStringLiteral("Backup/Target")).toString().trimmed();
     if (target.isEmpty())
         return {};
     return QDir(MainMod::ProgramFolder()).filePath(target);

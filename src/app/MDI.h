@@ -6,7 +6,7 @@
 // carries the name too); Controls() lists all 62 in menu order. Each command is a slot named
 // after its entry (`CompanyInfo_Click` for File > Setup); the commands that no menu reaches
 // are slots of their own. A menu command that fails is reported in a message box and the
-// program goes on (shell::RunGuarded).
+// program goes on (toolkit::RunGuarded).
 #include <QList>
 #include <QMainWindow>
 #include <QMdiArea>

@@ -2,7 +2,7 @@
 
 #include "session/Password.h"
 #include "db/Database.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -46,7 +46,7 @@ std::optional<User> loadUser(const QSqlDatabase& database, qint64 id)
     u.inactive = db::toId(q.value(i++)) != 0;
     u.salesRep = db::toId(q.value(i++)) != 0;
     for (QString& qty : u.printQty)
-        qty = shell::valueText(q.value(i++));
+        qty = text::valueText(q.value(i++));
     return u;
 }
 
@@ -84,7 +84,7 @@ SaveResult saveUser(const QSqlDatabase& database, User& user, const QList<qint64
         values << password::hash(typed);
     }
     for (size_t i = 0; i < 4; ++i) {
-        if (const std::optional<double> qty = shell::readNumber(user.printQty[i])) {
+        if (const std::optional<double> qty = text::readNumber(user.printQty[i])) {
             columns << QLatin1String(kPrintQtyColumns[i]);
             values << static_cast<qint64>(*qty);
         }
@@ -142,36 +142,36 @@ bool deleteUser(const QSqlDatabase& database, qint64 id)
     return true;
 }
 
-QList<shell::ListEntry> userList(const QSqlDatabase& database)
+QList<toolkit::ListEntry> userList(const QSqlDatabase& database)
 {
-    return shell::readList(database,
+    return toolkit::readList(database,
                            QStringLiteral("SELECT ID, Name FROM \"User\" ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QStringList userTypeList(const QSqlDatabase& database)
 {
-    return shell::readTexts(database,
+    return toolkit::readTexts(database,
                             QStringLiteral("SELECT Name FROM UserType ORDER BY %1").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
-QList<shell::ListEntry> permissionList(const QSqlDatabase& database)
+QList<toolkit::ListEntry> permissionList(const QSqlDatabase& database)
 {
-    return shell::readList(database,
+    return toolkit::readList(database,
                            QStringLiteral("SELECT ID, Name FROM Permission ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
-QList<shell::ListEntry> grantedPermissions(const QSqlDatabase& database, qint64 userId)
+QList<toolkit::ListEntry> grantedPermissions(const QSqlDatabase& database, qint64 userId)
 {
-    return shell::readList(database, QStringLiteral("SELECT up.PermissionID, p.Name FROM UserPermission up "
+    return toolkit::readList(database, QStringLiteral("SELECT up.PermissionID, p.Name FROM UserPermission up "
                                                     "JOIN Permission p ON p.ID = up.PermissionID "
                                                     "WHERE up.UserID = ? ORDER BY %1, p.ID")
                                          .arg(db::nameOrder(database, QStringLiteral("p.Name"))),
                            {userId});
 }
 
-QList<shell::ListEntry> otherPermissions(const QSqlDatabase& database, qint64 userId)
+QList<toolkit::ListEntry> otherPermissions(const QSqlDatabase& database, qint64 userId)
 {
-    return shell::readList(database, QStringLiteral("SELECT ID, Name FROM Permission WHERE ID NOT IN "
+    return toolkit::readList(database, QStringLiteral("SELECT ID, Name FROM Permission WHERE ID NOT IN "
                                                     "(SELECT PermissionID FROM UserPermission "
                                                     "WHERE UserID = ? AND PermissionID IS NOT NULL) "
                                                     "ORDER BY %1, ID")

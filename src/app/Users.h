@@ -62,7 +62,7 @@ enum class SaveResult {
 // (stamped with now and enteredBy; user.id is set to the new ID), otherwise the row with that
 // ID. Texts other than Name and Type are written only when not empty; the password only when
 // it holds more than blanks, as the hash of the text without the blanks around it; a print
-// quantity only when it reads as a number (the caller checks its range: shell::CheckedNumber). Then the user's
+// quantity only when it reads as a number (the caller checks its range: toolkit::CheckedNumber). Then the user's
 // permission rows are replaced by grantedIds, or removed for the type "Admin".
 SaveResult saveUser(const QSqlDatabase& database, User& user, const QList<qint64>& grantedIds,
                     const QString& enteredBy, const QDateTime& now = QDateTime::currentDateTime());
@@ -72,11 +72,11 @@ SaveResult saveUser(const QSqlDatabase& database, User& user, const QList<qint64
 bool deleteUser(const QSqlDatabase& database, qint64 id);
 
 // ---- The lists of the user window ----
-QList<shell::ListEntry> userList(const QSqlDatabase& database);       // every user, by name
+QList<toolkit::ListEntry> userList(const QSqlDatabase& database);       // every user, by name
 QStringList userTypeList(const QSqlDatabase& database);               // every user type, by name
-QList<shell::ListEntry> permissionList(const QSqlDatabase& database);  // every permission, by name
+QList<toolkit::ListEntry> permissionList(const QSqlDatabase& database);  // every permission, by name
 // The permissions the user holds, and those it does not hold, by name.
-QList<shell::ListEntry> grantedPermissions(const QSqlDatabase& database, qint64 userId);
-QList<shell::ListEntry> otherPermissions(const QSqlDatabase& database, qint64 userId);
+QList<toolkit::ListEntry> grantedPermissions(const QSqlDatabase& database, qint64 userId);
+QList<toolkit::ListEntry> otherPermissions(const QSqlDatabase& database, qint64 userId);
 
 }  // namespace users

@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-namespace shell {
+namespace app {
 
 frmCommandFinder::frmCommandFinder(MDI* main) : QDialog(main), m_main(main)
 {
@@ -212,4 +212,4 @@ void runCommandFinder(MDI* main)
     finder->open();
 }
 
-}  // namespace shell
+}  // namespace app

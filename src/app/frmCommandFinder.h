@@ -8,7 +8,7 @@ class MDI;
 class QLineEdit;
 class QListWidget;
 
-namespace shell {
+namespace app {
 
 class frmCommandFinder : public QDialog {
     Q_OBJECT
@@ -37,4 +37,4 @@ private:
 // Opens the finder over the main window and returns at once.
 void runCommandFinder(MDI* main);
 
-}  // namespace shell
+}  // namespace app

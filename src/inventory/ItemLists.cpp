@@ -11,9 +11,9 @@ QString tableOf(NameList list)
     return list == NameList::Category ? QStringLiteral("ItemCategory") : QStringLiteral("ItemStatus");
 }
 
-QList<shell::ListEntry> names(const QSqlDatabase& database, NameList list)
+QList<toolkit::ListEntry> names(const QSqlDatabase& database, NameList list)
 {
-    return shell::readList(database,
+    return toolkit::readList(database,
                            QStringLiteral("SELECT ID, Name FROM %1 ORDER BY %2, ID").arg(tableOf(list), db::nameOrder(database, QStringLiteral("Name"))));
 }
 

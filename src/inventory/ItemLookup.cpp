@@ -2,7 +2,7 @@
 
 #include "inventory/Kits.h"
 #include "db/Database.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QSqlField>
 #include <QSqlQuery>
@@ -15,9 +15,9 @@ namespace inventory {
 
 namespace {
 
-QList<shell::ListEntry> entries(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+QList<toolkit::ListEntry> entries(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
 {
-    QList<shell::ListEntry> list;
+    QList<toolkit::ListEntry> list;
     QSqlQuery q = db::exec(database, sql, params);
     while (q.next())
         list.append({kitEntryText(db::toText(q.value(1)), db::toText(q.value(2))), db::toId(q.value(0))});
@@ -57,7 +57,7 @@ QList<QStringList> searchItems(const QSqlDatabase& database, const QString& text
     QList<QStringList> rows;
     QSqlQuery q = db::exec(database, sql, params);
     while (q.next())
-        rows << shell::rowTexts(q);
+        rows << text::rowTexts(q);
     return rows;
 }
 
@@ -74,7 +74,7 @@ std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 
         return std::nullopt;
     ItemDetails d;
     d.id = db::toId(q.value(0));
-    d.name = shell::columnText(q, 1);
+    d.name = text::columnText(q, 1);
     if (!q.value(2).isNull())
         d.categoryId = db::toId(q.value(2));
     QString* texts[] = {&d.description, &d.landedCost, &d.landedCostPrev, &d.distributorPrice, &d.wholesalePrice, &d.retailPrice,
@@ -82,15 +82,15 @@ std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 
                         &d.depth};
     int i = 3;
     for (QString* t : texts)
-        *t = shell::columnText(q, i++);
+        *t = text::columnText(q, i++);
     d.inactive = db::toId(q.value(16)) != 0;
     d.hasImageBlob = db::toId(q.value(17)) != 0;
     d.image = db::toText(q.value(18));
-    d.factoryCost = shell::columnText(q, 19);
-    d.warehousePrice = shell::columnText(q, 20);
-    d.fobPrice = shell::columnText(q, 21);
-    d.vendorPartNumber = shell::columnText(q, 22);
-    d.vendor = shell::columnText(q, 23);
+    d.factoryCost = text::columnText(q, 19);
+    d.warehousePrice = text::columnText(q, 20);
+    d.fobPrice = text::columnText(q, 21);
+    d.vendorPartNumber = text::columnText(q, 22);
+    d.vendor = text::columnText(q, 23);
     return d;
 }
 
@@ -106,8 +106,8 @@ QList<QStringList> stockRows(const QSqlDatabase& database, qint64 itemId)
     while (q.next()) {
         const double quantity = db::toNumber(q.value(1));
         const double spokenFor = db::toNumber(q.value(2));
-        rows << QStringList {db::toText(q.value(0)), shell::plainNumber(quantity), shell::plainNumber(spokenFor),
-                             shell::plainNumber(quantity - spokenFor), shell::plainNumber(db::toNumber(q.value(3)))};
+        rows << QStringList {db::toText(q.value(0)), text::plainNumber(quantity), text::plainNumber(spokenFor),
+                             text::plainNumber(quantity - spokenFor), text::plainNumber(db::toNumber(q.value(3)))};
     }
     return rows;
 }
@@ -117,10 +117,10 @@ QStringList stockTotalRow(const QList<QStringList>& rows)
     double sums[4] = {0, 0, 0, 0};
     for (const QStringList& r : rows)
         for (int c = 0; c < 4; ++c)
-            sums[c] += shell::readRegionalNumber(r.value(c + 1)).value_or(0);
+            sums[c] += text::readRegionalNumber(r.value(c + 1)).value_or(0);
     QStringList total = {QStringLiteral("Total")};
     for (double sum : sums)
-        total << shell::formatNumber(sum, shell::formats::Whole);
+        total << text::formatNumber(sum, text::formats::Whole);
     return total;
 }
 
@@ -137,12 +137,12 @@ QList<QStringList> vendorRows(const QSqlDatabase& database, qint64 itemId)
                                .arg(db::nameOrder(database, QStringLiteral("COALESCE(Vendor.Name, '')"))),
                            {itemId});
     while (q.next())
-        rows << QStringList {db::toText(q.value(0)), db::toText(q.value(1)), shell::columnText(q, 2),
-                             db::toId(q.value(3)) != 0 ? QStringLiteral("True") : QStringLiteral("False"), shell::columnText(q, 4)};
+        rows << QStringList {db::toText(q.value(0)), db::toText(q.value(1)), text::columnText(q, 2),
+                             db::toId(q.value(3)) != 0 ? QStringLiteral("True") : QStringLiteral("False"), text::columnText(q, 4)};
     return rows;
 }
 
-QList<shell::ListEntry> crossSaleCandidates(const QSqlDatabase& database, qint64 itemId)
+QList<toolkit::ListEntry> crossSaleCandidates(const QSqlDatabase& database, qint64 itemId)
 {
     return entries(database,
                    QStringLiteral("SELECT ID, Name, Description FROM Item WHERE Inactive = 0 AND ID <> ? AND ID NOT IN "
@@ -152,7 +152,7 @@ QList<shell::ListEntry> crossSaleCandidates(const QSqlDatabase& database, qint64
                    {itemId, itemId});
 }
 
-QList<shell::ListEntry> crossSaleItems(const QSqlDatabase& database, qint64 itemId)
+QList<toolkit::ListEntry> crossSaleItems(const QSqlDatabase& database, qint64 itemId)
 {
     return entries(database,
                    QStringLiteral("SELECT ID, Name, Description FROM Item WHERE ID <> ? AND ID IN "

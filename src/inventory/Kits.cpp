@@ -12,9 +12,9 @@ QString kitEntryText(const QString& name, const QString& description)
     return name + QStringLiteral(" -- ") + description;
 }
 
-QList<shell::ListEntry> activeItemEntries(const QSqlDatabase& database)
+QList<toolkit::ListEntry> activeItemEntries(const QSqlDatabase& database)
 {
-    QList<shell::ListEntry> entries;
+    QList<toolkit::ListEntry> entries;
     for (const OfferedItem& item : offeredItems(database))
         entries.append(item.entry);
     return entries;
@@ -22,13 +22,13 @@ QList<shell::ListEntry> activeItemEntries(const QSqlDatabase& database)
 
 QStringList kitNames(const QSqlDatabase& database)
 {
-    return shell::readTexts(database,
+    return toolkit::readTexts(database,
                             QStringLiteral("SELECT KitName FROM Kit ORDER BY %1, KitID").arg(db::nameOrder(database, QStringLiteral("KitName"))));
 }
 
-QList<shell::ListEntry> kitMembers(const QSqlDatabase& database, const QString& kitName)
+QList<toolkit::ListEntry> kitMembers(const QSqlDatabase& database, const QString& kitName)
 {
-    QList<shell::ListEntry> entries;
+    QList<toolkit::ListEntry> entries;
     // A member whose item is gone sorts as an empty name, first, on both engines.
     QSqlQuery q = db::exec(database,
                            QStringLiteral("SELECT KitItems.ItemID, Item.Name, Item.Description FROM KitItems "

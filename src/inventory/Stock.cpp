@@ -1,8 +1,8 @@
 #include "inventory/Stock.h"
 
 #include "db/Database.h"
-#include "toolkit/GridSources.h"
-#include "toolkit/Numbers.h"
+#include "grid/GridSources.h"
+#include "text/Numbers.h"
 
 #include <QSqlField>
 #include <QSqlQuery>
@@ -17,7 +17,7 @@ QList<QStringList> rows(const QSqlDatabase& database, const QString& sql, const 
     QList<QStringList> result;
     QSqlQuery q = db::exec(database, sql, params);
     while (q.next())
-        result << shell::rowTexts(q);
+        result << text::rowTexts(q);
     return result;
 }
 
@@ -69,30 +69,30 @@ QList<db::KeyedPart> navigatorStockParts(const QSqlDatabase& database, const Sto
     return {named, unnamed};
 }
 
-std::unique_ptr<shell::GridRowSource> navigatorStockRows(const QSqlDatabase& database, const StockCriteria& criteria)
+std::unique_ptr<grid::GridRowSource> navigatorStockRows(const QSqlDatabase& database, const StockCriteria& criteria)
 {
     // The texts as read, but for the counters, written as plain numbers, and the quantity
     // available (on hand less spoken for) after them.
     class StockTexts {
     public:
-        void operator()(const db::RowView& row, shell::RowCells& cells)
+        void operator()(const db::RowView& row, grid::RowCells& cells)
         {
             for (int i = 0; i < 3; ++i)
                 cells.view(i, m_texts.text(row, i));
             const double onHand = db::toNumber(row.value(3));
             const double spokenFor = db::toNumber(row.value(4));
-            cells.make(3, shell::plainNumber(onHand));
-            cells.make(4, shell::plainNumber(spokenFor));
-            cells.make(5, shell::plainNumber(db::toNumber(row.value(5))));
-            cells.make(6, shell::plainNumber(onHand - spokenFor));
+            cells.make(3, text::plainNumber(onHand));
+            cells.make(4, text::plainNumber(spokenFor));
+            cells.make(5, text::plainNumber(db::toNumber(row.value(5))));
+            cells.make(6, text::plainNumber(onHand - spokenFor));
             for (int i = 6; i <= 10; ++i)
                 cells.view(i + 1, m_texts.text(row, i));
         }
 
     private:
-        shell::CellTexts m_texts;
+        grid::CellTexts m_texts;
     };
-    return std::make_unique<shell::PagedRows>(db::KeyedPages(database, navigatorStockParts(database, criteria)),
+    return std::make_unique<grid::PagedRows>(db::KeyedPages(database, navigatorStockParts(database, criteria)),
                                               int(stockHeaders().size()), StockTexts());
 }
 
@@ -165,8 +165,8 @@ QList<QStringList> adjustmentRows(const QSqlDatabase& database, qint64 locationI
                                .arg(db::nameOrder(database, QStringLiteral("Item.Name"))),
                            {locationId});
     while (q.next())
-        result << QStringList {db::toText(q.value(0)), shell::plainNumber(db::toNumber(q.value(1))), QStringLiteral("0"),
-                               QStringLiteral("0"), shell::columnText(q, 2), db::toText(q.value(3)), db::toText(q.value(4))};
+        result << QStringList {db::toText(q.value(0)), text::plainNumber(db::toNumber(q.value(1))), QStringLiteral("0"),
+                               QStringLiteral("0"), text::columnText(q, 2), db::toText(q.value(3)), db::toText(q.value(4))};
     return result;
 }
 

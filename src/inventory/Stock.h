@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-namespace shell {
+namespace grid {
 class GridRowSource;
 }
 
@@ -32,7 +32,7 @@ struct StockCriteria {
 // without stock rows. Inactive items are listed. Ordered by item name, item ID, location name.
 const QStringList& stockHeaders();
 // Read as the grid fills.
-std::unique_ptr<shell::GridRowSource> navigatorStockRows(const QSqlDatabase& database, const StockCriteria& criteria);
+std::unique_ptr<grid::GridRowSource> navigatorStockRows(const QSqlDatabase& database, const StockCriteria& criteria);
 // That search as the parts it is read in (for measuring the bare statements).
 QList<db::KeyedPart> navigatorStockParts(const QSqlDatabase& database, const StockCriteria& criteria);
 

@@ -5,7 +5,7 @@
 // request.
 #include "inventory/Stock.h"
 #include "toolkit/ChildWindow.h"
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 
 #include <QDate>
 
@@ -13,7 +13,7 @@
 
 class QPrinter;
 
-class frmInventoryAdjustment : public shell::ChildWindow {
+class frmInventoryAdjustment : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     frmInventoryAdjustment();
@@ -44,11 +44,11 @@ private:
     void btnLoadBCInventoryCount_Click();
     void printAdjustments();
 
-    shell::IdCombo* cmbLocation;
+    toolkit::IdCombo* cmbLocation;
     QDateEdit* dtDate;
     QPlainTextEdit* txtAdjDesc;
     QLineEdit* txtSearch;
-    shell::FlexGrid* vsfgItems;
+    grid::FlexGrid* vsfgItems;
     QCheckBox* chkPrint;
     QPushButton* btnSave;
     QPushButton* btnExit;

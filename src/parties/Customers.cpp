@@ -146,26 +146,26 @@ bool deleteCustomer(const QSqlDatabase& database, qint64 id)
     return true;
 }
 
-QList<shell::ListEntry> customerList(const QSqlDatabase& database)
+QList<toolkit::ListEntry> customerList(const QSqlDatabase& database)
 {
-    return shell::readList(database,
+    return toolkit::readList(database,
                            QStringLiteral("SELECT ID, Name FROM Customer ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QStringList stateList(const QSqlDatabase& database)
 {
-    return shell::readTexts(database, QStringLiteral("SELECT State FROM State ORDER BY %1").arg(db::nameOrder(database, QStringLiteral("State"))));
+    return toolkit::readTexts(database, QStringLiteral("SELECT State FROM State ORDER BY %1").arg(db::nameOrder(database, QStringLiteral("State"))));
 }
 
-QList<shell::ListEntry> termsList(const QSqlDatabase& database)
+QList<toolkit::ListEntry> termsList(const QSqlDatabase& database)
 {
-    return shell::readList(database,
+    return toolkit::readList(database,
                            QStringLiteral("SELECT ID, Name FROM Term ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
-QList<shell::ListEntry> salesRepList(const QSqlDatabase& database)
+QList<toolkit::ListEntry> salesRepList(const QSqlDatabase& database)
 {
-    return shell::readList(database, QStringLiteral("SELECT ID, Name FROM \"User\" WHERE SalesRep = 1 ORDER BY %1, ID")
+    return toolkit::readList(database, QStringLiteral("SELECT ID, Name FROM \"User\" WHERE SalesRep = 1 ORDER BY %1, ID")
                                          .arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 

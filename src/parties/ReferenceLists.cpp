@@ -37,7 +37,7 @@ const QList<const ReferenceList*>& referenceLists()
 QStringList referenceNames(const QSqlDatabase& database, const ReferenceList& list)
 {
     const QString column = QLatin1String(list.column);
-    return shell::readTexts(database, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+    return toolkit::readTexts(database, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                                           .arg(column, QLatin1String(list.table), db::nameOrder(database, column)));
 }
 

@@ -67,9 +67,9 @@ SaveResult saveVendor(const QSqlDatabase& database, Vendor& vendor, const QStrin
     return writeRow(database, QStringLiteral("Vendor"), vendor.id, columns);
 }
 
-QList<shell::ListEntry> vendorList(const QSqlDatabase& database)
+QList<toolkit::ListEntry> vendorList(const QSqlDatabase& database)
 {
-    return shell::readList(database,
+    return toolkit::readList(database,
                            QStringLiteral("SELECT ID, Name FROM Vendor ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 

@@ -1,8 +1,8 @@
 #include "purchasing/PurchaseOrders.h"
 
 #include "db/Database.h"
-#include "toolkit/GridSources.h"
-#include "toolkit/Numbers.h"
+#include "grid/GridSources.h"
+#include "text/Numbers.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -25,13 +25,13 @@ namespace {
 // A result column's value as the text a box or cell holds.
 QString textAt(const QSqlQuery& q, int column)
 {
-    return shell::columnText(q, column);
+    return text::columnText(q, column);
 }
 
 // A box or cell read as a number, as every number box is read: 0 when it holds none.
 double numberIn(const QString& text)
 {
-    return shell::numberOrZero(text);
+    return text::numberOrZero(text);
 }
 
 // A cell bound into a numeric column: empty is NULL, a number its value, other text 0.
@@ -51,7 +51,7 @@ QVariant cellId(const QString& text)
 
 qint64 wholeHalfEven(double value)
 {
-    return static_cast<qint64>(std::llround(shell::roundHalfEven(value, 0)));
+    return static_cast<qint64>(std::llround(text::roundHalfEven(value, 0)));
 }
 
 // A column of rows bound as one value: its name in the statement and its type on PostgreSQL
@@ -216,29 +216,29 @@ void renumberScans(const QSqlDatabase& db, qint64 poId, const BoundRows& moves)
 
 // ---- Lists and look-ups ----
 
-QList<shell::ListEntry> vendorList(const QSqlDatabase& db)
+QList<toolkit::ListEntry> vendorList(const QSqlDatabase& db)
 {
-    return shell::readList(db, QStringLiteral("SELECT ID, Name FROM Vendor ORDER BY %1, ID").arg(db::nameOrder(db, QStringLiteral("Name"))));
+    return toolkit::readList(db, QStringLiteral("SELECT ID, Name FROM Vendor ORDER BY %1, ID").arg(db::nameOrder(db, QStringLiteral("Name"))));
 }
 
-QList<shell::ListEntry> locationList(const QSqlDatabase& db)
+QList<toolkit::ListEntry> locationList(const QSqlDatabase& db)
 {
-    return shell::readList(db, QStringLiteral("SELECT ID, Name FROM Location ORDER BY %1, ID").arg(db::nameOrder(db, QStringLiteral("Name"))));
+    return toolkit::readList(db, QStringLiteral("SELECT ID, Name FROM Location ORDER BY %1, ID").arg(db::nameOrder(db, QStringLiteral("Name"))));
 }
 
 QStringList stateList(const QSqlDatabase& db)
 {
-    return shell::readTexts(db, QStringLiteral("SELECT State FROM State ORDER BY %1").arg(db::nameOrder(db, QStringLiteral("State"))));
+    return toolkit::readTexts(db, QStringLiteral("SELECT State FROM State ORDER BY %1").arg(db::nameOrder(db, QStringLiteral("State"))));
 }
 
 QStringList kitList(const QSqlDatabase& db)
 {
-    return shell::readTexts(db, QStringLiteral("SELECT KitName FROM Kit ORDER BY %1").arg(db::nameOrder(db, QStringLiteral("KitName"))));
+    return toolkit::readTexts(db, QStringLiteral("SELECT KitName FROM Kit ORDER BY %1").arg(db::nameOrder(db, QStringLiteral("KitName"))));
 }
 
-QList<shell::ListEntry> vendorItems(const QSqlDatabase& db, qint64 vendorId)
+QList<toolkit::ListEntry> vendorItems(const QSqlDatabase& db, qint64 vendorId)
 {
-    return shell::readList(db,
+    return toolkit::readList(db,
                            QStringLiteral("SELECT ID, Name FROM Item WHERE Inactive <> 1 AND ID IN "
                                           "(SELECT ItemID FROM ItemVendor WHERE VendorID = ?) ORDER BY %1, ID")
                                .arg(db::nameOrder(db, QStringLiteral("Name"))),
@@ -258,13 +258,13 @@ std::optional<ItemFill> itemFill(const QSqlDatabase& db, qint64 itemId, qint64 v
     fill.cubes = textAt(q, 1);
     fill.weight = textAt(q, 2);
     fill.partNumber = textAt(q, 3);
-    fill.cost = q.value(4).isNull() ? QStringLiteral("0") : shell::plainNumber(db::toNumber(q.value(4)));
+    fill.cost = q.value(4).isNull() ? QStringLiteral("0") : text::plainNumber(db::toNumber(q.value(4)));
     return fill;
 }
 
 QStringList kitItemNames(const QSqlDatabase& db, const QString& kitName, const QString& vendorName)
 {
-    return shell::readTexts(db,
+    return toolkit::readTexts(db,
                             QStringLiteral("SELECT Item.Name FROM KitItems INNER JOIN Item ON Item.ID = KitItems.ItemID "
                                            "WHERE %1 AND Item.InActive = 0 AND Item.Vendor = ? "
                                            "ORDER BY %2, Item.ID")
@@ -332,9 +332,9 @@ void recomputeExtensions(Line& line)
     while (line.size() < ColumnCount)
         line << QString();
     const double qty = numberIn(line[ColQty]);
-    line[ColPriceExt] = shell::plainNumber(qty * numberIn(line[ColPriceEach]));
-    line[ColCubesExt] = shell::plainNumber(qty * numberIn(line[ColCubesEach]));
-    line[ColWeightExt] = shell::plainNumber(qty * numberIn(line[ColWeightEach]));
+    line[ColPriceExt] = text::plainNumber(qty * numberIn(line[ColPriceEach]));
+    line[ColCubesExt] = text::plainNumber(qty * numberIn(line[ColCubesEach]));
+    line[ColWeightExt] = text::plainNumber(qty * numberIn(line[ColWeightEach]));
 }
 
 Totals computeTotals(const QList<Line>& lines, const QString& freight, const QString& misc)
@@ -346,10 +346,10 @@ Totals computeTotals(const QList<Line>& lines, const QString& freight, const QSt
         subTotal += numberIn(line.value(ColPriceExt));
     }
     Totals t;
-    t.cubes = shell::plainNumber(cubes);
-    t.weight = shell::plainNumber(weight);
-    t.subTotal = shell::plainNumber(subTotal);
-    t.total = shell::plainNumber(numberIn(freight) + numberIn(misc) + numberIn(t.subTotal));
+    t.cubes = text::plainNumber(cubes);
+    t.weight = text::plainNumber(weight);
+    t.subTotal = text::plainNumber(subTotal);
+    t.total = text::plainNumber(numberIn(freight) + numberIn(misc) + numberIn(t.subTotal));
     return t;
 }
 
@@ -362,7 +362,7 @@ double costPerCube(const QString& freight, const QString& misc, const QString& t
 QString landedCostQuestion(double costPerCube)
 {
     return QStringLiteral("The cost per cube for this order is: ") +
-           shell::formatNumber(costPerCube, shell::formats::Amount) +
+           text::formatNumber(costPerCube, text::formats::Amount) +
            QStringLiteral(". Click yes to update the \nlanded cost for each of the items listed on this Purchase Order. "
                           "\nClick No to NOT update the landed cost.");
 }
@@ -627,7 +627,7 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
             values << text;
         }
     const auto money2 = [](const QString& text) {
-        return shell::readRegionalNumber(shell::formatNumber(numberIn(text), shell::formats::Amount)).value_or(0.0);
+        return text::readRegionalNumber(text::formatNumber(numberIn(text), text::formats::Amount)).value_or(0.0);
     };
     columns << QStringLiteral("Freight") << QStringLiteral("Misc") << QStringLiteral("SubTotal")
             << QStringLiteral("Total") << QStringLiteral("ETA") << QStringLiteral("TotalCubes")
@@ -649,7 +649,7 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
                                             values);
     } else {
         result.poId = std::llround(numberIn(in.poNumber));
-        const shell::DocumentStamp stored = shell::DocumentStamp::ofPurchaseOrder(db, result.poId);
+        const toolkit::DocumentStamp stored = toolkit::DocumentStamp::ofPurchaseOrder(db, result.poId);
         if (!stored.found())
             throw db::DbError(QStringLiteral("Purchase Order %1 no longer exists; it may have been deleted at another "
                                              "workstation. Nothing was saved.")
@@ -832,9 +832,9 @@ QList<db::KeyedPart> searchParts(const QSqlDatabase& db, const SearchCriteria& c
     return {named, unnamed};
 }
 
-std::unique_ptr<shell::GridRowSource> searchPurchaseOrders(const QSqlDatabase& db, const SearchCriteria& criteria)
+std::unique_ptr<grid::GridRowSource> searchPurchaseOrders(const QSqlDatabase& db, const SearchCriteria& criteria)
 {
-    return std::make_unique<shell::PagedRows>(db::KeyedPages(db, searchParts(db, criteria)), 11);
+    return std::make_unique<grid::PagedRows>(db::KeyedPages(db, searchParts(db, criteria)), 11);
 }
 
 QList<QStringList> storedLineRows(const QSqlDatabase& db, qint64 poId)
@@ -846,7 +846,7 @@ QList<QStringList> storedLineRows(const QSqlDatabase& db, qint64 poId)
                            {poId});
     QList<QStringList> rows;
     while (q.next())
-        rows << shell::rowTexts(q);
+        rows << text::rowTexts(q);
     return rows;
 }
 

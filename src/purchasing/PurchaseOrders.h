@@ -20,7 +20,7 @@
 #include <memory>
 #include <optional>
 
-namespace shell {
+namespace grid {
 class GridRowSource;
 }
 
@@ -39,12 +39,12 @@ inline const QString StatusVoid = QStringLiteral("Void");
 
 // ---- Lists and look-ups of the window ----
 
-QList<shell::ListEntry> vendorList(const QSqlDatabase& db);
-QList<shell::ListEntry> locationList(const QSqlDatabase& db);
+QList<toolkit::ListEntry> vendorList(const QSqlDatabase& db);
+QList<toolkit::ListEntry> locationList(const QSqlDatabase& db);
 QStringList stateList(const QSqlDatabase& db);
 QStringList kitList(const QSqlDatabase& db);
 // The vendor's items whose Inactive is not 1 (a NULL flag leaves the item out too), by name.
-QList<shell::ListEntry> vendorItems(const QSqlDatabase& db, qint64 vendorId);
+QList<toolkit::ListEntry> vendorItems(const QSqlDatabase& db, qint64 vendorId);
 
 // What a new line takes from the item and the vendor's record of it.
 struct ItemFill {
@@ -73,7 +73,7 @@ QList<Line> readLines(const QSqlDatabase& db, qint64 poId);
 
 // ---- Numbers of the window ----
 
-// Every cell and box is read as a number box is (shell::numberOrZero): text that is no
+// Every cell and box is read as a number box is (text::numberOrZero): text that is no
 // number counts as 0.
 
 // Quantity x each of a line (columns 3 and 5, 7, 9).
@@ -120,7 +120,7 @@ struct SaveInput {
     QString userName;
     QDate today;
     // The stored order as the window was filled from it; none for a new order or a copy.
-    shell::DocumentStamp loaded;
+    toolkit::DocumentStamp loaded;
 };
 
 struct SaveResult {
@@ -182,7 +182,7 @@ struct SearchCriteria {
 };
 // PO Number, Vendor, PO Date, Ship Date, ETA, Track #, Status, Total, Location, Cubes, Weight
 // of the orders that meet the criteria, by vendor name, then number, read as the grid fills.
-std::unique_ptr<shell::GridRowSource> searchPurchaseOrders(const QSqlDatabase& db, const SearchCriteria& criteria);
+std::unique_ptr<grid::GridRowSource> searchPurchaseOrders(const QSqlDatabase& db, const SearchCriteria& criteria);
 // That search as the parts it is read in (for measuring the bare statements).
 QList<db::KeyedPart> searchParts(const QSqlDatabase& db, const SearchCriteria& criteria);
 QList<QStringList> storedLineRows(const QSqlDatabase& db, qint64 poId);

@@ -8,7 +8,7 @@
 #include "session/MainMod.h"
 #include "reports/WorkTables.h"
 #include "db/Database.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 namespace Reports {
 
@@ -17,7 +17,7 @@ namespace {
 // A short date text read back as a date; an invalid text is refused, naming it.
 std::optional<QDate> readDay(const QString& text)
 {
-    const std::optional<QDateTime> read = shell::readDateTime(text);
+    const std::optional<QDateTime> read = text::readDateTime(text);
     if (!read || !read->date().isValid()) {
         reports::refuseInput(QStringLiteral("\"%1\" is not a date.").arg(text));
         return std::nullopt;

@@ -7,7 +7,7 @@
 #include "schema/Schema.h"
 #include "session/MainMod.h"
 #include "db/Database.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QHash>
 
@@ -138,7 +138,7 @@ void ShowSalesByItemMonth(const QString& itemIds, const QString& locationName, c
     if (touched > kMonthSlots) {
         reports::refuseInput(QStringLiteral("The period from %1 to %2 spans %3 calendar months; the month report shows "
                                             "at most twelve.")
-                                 .arg(shell::shortDate(startDate), shell::shortDate(endDate))
+                                 .arg(text::shortDate(startDate), text::shortDate(endDate))
                                  .arg(touched));
         return;
     }
@@ -157,8 +157,8 @@ void ShowSalesByItemMonth(const QString& itemIds, const QString& locationName, c
         return reports::BuiltRows {columns, table.rows};
     };
     job.options = [=](reports::ReportInstance& r) {
-        r.setText(kPeriodStart, shell::shortDate(startDate));
-        r.setText(kPeriodEnd, shell::shortDate(endDate));
+        r.setText(kPeriodStart, text::shortDate(startDate));
+        r.setText(kPeriodEnd, text::shortDate(endDate));
         const int monthCount = int(labels->size());
         for (int k = kMonthSlots; k > monthCount; --k)
             for (const char* object : {"fldMonth%1", "totMonth%1", "hdrMonth%1"})

@@ -2,7 +2,7 @@
 
 #include "sales/OrderStatus.h"
 #include "db/Database.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -73,8 +73,8 @@ void headerColumns(const OrderHeader& h, QStringList& columns, QVariantList& val
     }
     columns << QStringLiteral("Taxable") << QStringLiteral("Freight") << QStringLiteral("Miscellaneous")
             << QStringLiteral("Tax") << QStringLiteral("SubTotal") << QStringLiteral("Total");
-    values << (h.taxable ? 1 : 0) << h.freight << h.miscellaneous << h.tax << shell::roundHalfEven(h.subTotal, 2)
-           << shell::roundHalfEven(h.total, 2);
+    values << (h.taxable ? 1 : 0) << h.freight << h.miscellaneous << h.tax << text::roundHalfEven(h.subTotal, 2)
+           << text::roundHalfEven(h.total, 2);
 }
 
 const QString kLineColumns = QStringLiteral(
@@ -175,7 +175,7 @@ SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QL
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
     qint64 id = header.id;
     if (id != 0) {
-        const shell::DocumentStamp stored = shell::DocumentStamp::ofOrder(database, id);
+        const toolkit::DocumentStamp stored = toolkit::DocumentStamp::ofOrder(database, id);
         if (!stored.found())
             return SaveResult::Missing;
         if (header.loaded.isTaken() && stored != header.loaded)
@@ -264,7 +264,7 @@ QList<QStringList> orderLineTexts(const QSqlDatabase& database, qint64 orderId)
                               {orderId});
     QList<QStringList> lines;
     while (rows.next())
-        lines << shell::rowTexts(rows);
+        lines << text::rowTexts(rows);
     return lines;
 }
 
@@ -290,10 +290,10 @@ bool anyLineShipped(const QSqlDatabase& database, qint64 orderId)
                       QStringLiteral("SELECT 1 FROM OrderItems WHERE OrderID = ? AND COALESCE(Shipped, 0) <> 0"), {orderId});
 }
 
-DeleteResult deleteOrder(const QSqlDatabase& database, qint64 orderId, const shell::DocumentStamp& loaded)
+DeleteResult deleteOrder(const QSqlDatabase& database, qint64 orderId, const toolkit::DocumentStamp& loaded)
 {
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
-    const shell::DocumentStamp stored = shell::DocumentStamp::ofOrder(database, orderId);
+    const toolkit::DocumentStamp stored = toolkit::DocumentStamp::ofOrder(database, orderId);
     if (!stored.found())
         return DeleteResult::Missing;
     if (loaded.isTaken() && stored != loaded)
@@ -313,44 +313,44 @@ DeleteResult deleteOrder(const QSqlDatabase& database, qint64 orderId, const she
     return DeleteResult::Deleted;
 }
 
-QList<shell::ListEntry> activeCustomers(const QSqlDatabase& database)
+QList<toolkit::ListEntry> activeCustomers(const QSqlDatabase& database)
 {
-    return shell::readList(database, QStringLiteral("SELECT ID, Name FROM Customer WHERE Inactive <> 1 ORDER BY %1, ID")
+    return toolkit::readList(database, QStringLiteral("SELECT ID, Name FROM Customer WHERE Inactive <> 1 ORDER BY %1, ID")
                                          .arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
-QList<shell::ListEntry> activeItems(const QSqlDatabase& database)
+QList<toolkit::ListEntry> activeItems(const QSqlDatabase& database)
 {
-    return shell::readList(database, QStringLiteral("SELECT ID, Name FROM Item WHERE Inactive <> 1 ORDER BY %1, ID")
+    return toolkit::readList(database, QStringLiteral("SELECT ID, Name FROM Item WHERE Inactive <> 1 ORDER BY %1, ID")
                                          .arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QStringList lineStatuses(const QSqlDatabase& database)
 {
-    return shell::readTexts(database,
+    return toolkit::readTexts(database,
                             QStringLiteral("SELECT Name FROM ItemStatus ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QStringList states(const QSqlDatabase& database)
 {
-    return shell::readTexts(database, QStringLiteral("SELECT State FROM State ORDER BY %1").arg(db::nameOrder(database, QStringLiteral("State"))));
+    return toolkit::readTexts(database, QStringLiteral("SELECT State FROM State ORDER BY %1").arg(db::nameOrder(database, QStringLiteral("State"))));
 }
 
 QStringList shipMethods(const QSqlDatabase& database)
 {
-    return shell::readTexts(database,
+    return toolkit::readTexts(database,
                             QStringLiteral("SELECT Name FROM ShipMethod ORDER BY %1").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
-QList<shell::ListEntry> terms(const QSqlDatabase& database)
+QList<toolkit::ListEntry> terms(const QSqlDatabase& database)
 {
-    return shell::readList(database,
+    return toolkit::readList(database,
                            QStringLiteral("SELECT ID, Name FROM Term ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
-QList<shell::ListEntry> activeSalesReps(const QSqlDatabase& database)
+QList<toolkit::ListEntry> activeSalesReps(const QSqlDatabase& database)
 {
-    return shell::readList(database,
+    return toolkit::readList(database,
                            QStringLiteral("SELECT ID, Name FROM \"User\" WHERE SalesRep = 1 AND Inactive <> 1 ORDER BY %1, ID")
                                .arg(db::nameOrder(database, QStringLiteral("Name"))));
 }

@@ -56,7 +56,7 @@ struct OrderHeader {
     double total = 0;     // stored rounded to the cent
     QString memo;
     // The stored order as the window was filled from it; none for a new order.
-    shell::DocumentStamp loaded;
+    toolkit::DocumentStamp loaded;
 };
 
 // One line as the grid holds it. Quantities and prices are the numbers the cells read as
@@ -174,13 +174,13 @@ enum class DeleteResult {
 // a save does: an order that is gone, or no longer as `loaded` says the window was filled (a
 // shipment saved at another workstation meanwhile, say), is not deleted. An empty stamp checks
 // nothing but that the order is stored.
-DeleteResult deleteOrder(const QSqlDatabase& database, qint64 orderId, const shell::DocumentStamp& loaded);
+DeleteResult deleteOrder(const QSqlDatabase& database, qint64 orderId, const toolkit::DocumentStamp& loaded);
 
 // ---- The lists of the order windows ----
 // Active customers (Inactive <> 1, so NULL is left out too) by name.
-QList<shell::ListEntry> activeCustomers(const QSqlDatabase& database);
+QList<toolkit::ListEntry> activeCustomers(const QSqlDatabase& database);
 // Active items by name.
-QList<shell::ListEntry> activeItems(const QSqlDatabase& database);
+QList<toolkit::ListEntry> activeItems(const QSqlDatabase& database);
 // Every line status by name.
 QStringList lineStatuses(const QSqlDatabase& database);
 // Every state.
@@ -188,8 +188,8 @@ QStringList states(const QSqlDatabase& database);
 // Every ship method by name.
 QStringList shipMethods(const QSqlDatabase& database);
 // Every payment term by name.
-QList<shell::ListEntry> terms(const QSqlDatabase& database);
+QList<toolkit::ListEntry> terms(const QSqlDatabase& database);
 // Active sales reps (SalesRep = 1 AND Inactive <> 1) by name.
-QList<shell::ListEntry> activeSalesReps(const QSqlDatabase& database);
+QList<toolkit::ListEntry> activeSalesReps(const QSqlDatabase& database);
 
 }  // namespace sales

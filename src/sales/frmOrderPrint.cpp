@@ -4,9 +4,9 @@
 #include "sales/frmOrderNavigator.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -27,7 +27,7 @@ frmOrderPrint::frmOrderPrint()
     const auto quantity = [this](const char* name) {
         auto* box = new QLineEdit(QStringLiteral("1"), this);
         box->setObjectName(QLatin1String(name));
-        box->setMaximumWidth(shell::twipsToPixelsX(600));
+        box->setMaximumWidth(toolkit::twipsToPixelsX(600));
         return box;
     };
     chkSalesOrder = tick("Sales Order", "chkSalesOrder");
@@ -57,9 +57,9 @@ frmOrderPrint::frmOrderPrint()
     layout->addWidget(btnPrint, 0, 3);
     layout->addWidget(btnCancel, 1, 3);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    shell::setTabOrder({chkSalesOrder, txtSalesOrderQty, chkAcknowledgement, txtAcknowledgementQty, chkPickTicket,
+    toolkit::setTabOrder({chkSalesOrder, txtSalesOrderQty, chkAcknowledgement, txtAcknowledgementQty, chkPickTicket,
                         txtPickTicketQty, chkBCLabels, btnPrint, btnCancel});
-    connect(btnPrint, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnPrint_Click(); }); });
+    connect(btnPrint, &QPushButton::clicked, this, [this] { toolkit::RunGuarded([this] { btnPrint_Click(); }); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
 }
 
@@ -68,9 +68,9 @@ void frmOrderPrint::Form_Load()
     setFixedBorder();
     // Centred on the main window, a little above the middle.
     QMdiSubWindow* sub = subWindow();
-    QWidget* main = shell::mdiArea()->window();
+    QWidget* main = toolkit::mdiArea()->window();
     if (sub && main) {
-        const int top = (main->height() - shell::twipsToPixelsY(600)) / 2 - sub->height() / 2;
+        const int top = (main->height() - toolkit::twipsToPixelsY(600)) / 2 - sub->height() / 2;
         const int left = main->width() / 2 - sub->width() / 2;
         sub->move(qMax(0, left), qMax(0, top));
     }
@@ -120,7 +120,7 @@ bool frmOrderPrint::quantitiesTaken()
             continue;
         if (q.box->text().isEmpty())
             q.box->setText(q.whenEmpty);
-        if (!shell::CheckedNumber(q.box, QStringLiteral("User"), QLatin1String(q.column), QLatin1String(q.label),
+        if (!toolkit::CheckedNumber(q.box, QStringLiteral("User"), QLatin1String(q.column), QLatin1String(q.label),
                                   MainMod::kPrintQuantityRefusal))
             return false;
     }
@@ -130,12 +130,12 @@ bool frmOrderPrint::quantitiesTaken()
 int frmOrderPrint::copies(const QLineEdit* box)
 {
     // Checked before printing: a whole number of 1 or more.
-    return static_cast<int>(shell::readNumber(box->text()).value_or(1));
+    return static_cast<int>(text::readNumber(box->text()).value_or(1));
 }
 
 void frmOrderPrint::forEachSelectedOrder(const std::function<void(const QString& orderId)>& print)
 {
-    frmOrderNavigator* navigator = shell::findWindow<frmOrderNavigator>();
+    frmOrderNavigator* navigator = toolkit::findWindow<frmOrderNavigator>();
     if (!navigator || navigator->currentDataRow() == 0)
         return;
     for (int row : navigator->vsfgOrders->SelectedRows())

@@ -8,7 +8,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-class frmOrderPrint : public shell::ChildWindow {
+class frmOrderPrint : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     frmOrderPrint();

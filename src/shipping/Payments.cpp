@@ -3,7 +3,7 @@
 #include "sales/OrderStatus.h"
 #include "db/Database.h"
 #include "schema/Schema.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QSqlQuery>
 
@@ -11,18 +11,18 @@ namespace shipping {
 
 QStringList customerInvoices(const QSqlDatabase& database, qint64 customerId)
 {
-    return shell::readTexts(database, QStringLiteral("SELECT ID FROM Invoice WHERE CustomerID = ? ORDER BY ID"), {customerId});
+    return toolkit::readTexts(database, QStringLiteral("SELECT ID FROM Invoice WHERE CustomerID = ? ORDER BY ID"), {customerId});
 }
 
 QStringList paymentTypes(const QSqlDatabase& database)
 {
-    return shell::readTexts(database, QStringLiteral("SELECT PaymentType FROM PaymentType ORDER BY %1")
+    return toolkit::readTexts(database, QStringLiteral("SELECT PaymentType FROM PaymentType ORDER BY %1")
                                           .arg(db::nameOrder(database, QStringLiteral("PaymentType"))));
 }
 
 QStringList invoiceNumbers(const QSqlDatabase& database)
 {
-    return shell::readTexts(database, QStringLiteral("SELECT ID FROM Invoice ORDER BY ID DESC"));
+    return toolkit::readTexts(database, QStringLiteral("SELECT ID FROM Invoice ORDER BY ID DESC"));
 }
 
 double invoiceBalance(const QSqlDatabase& database, qint64 invoiceId)
@@ -54,7 +54,7 @@ std::optional<double> proposedDiscount(const QSqlDatabase& database, qint64 invo
     if (!schema::holdsNumber(*allowed, percent))
         return std::nullopt;
     const double discount = balance * percent / 100.0;
-    return shell::readRegionalNumber(shell::formatNumber(discount, shell::formats::Amount)).value_or(0.0);
+    return text::readRegionalNumber(text::formatNumber(discount, text::formats::Amount)).value_or(0.0);
 }
 
 QList<schema::FieldValue> textValues(const Payment& payment)

@@ -1,7 +1,7 @@
 #include "shipping/Searches.h"
 
 #include "db/Database.h"
-#include "toolkit/GridSources.h"
+#include "grid/GridSources.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -67,9 +67,9 @@ QList<db::KeyedPart> shipmentSearchParts(const QSqlDatabase& database, const Shi
     return {unnamed, named};
 }
 
-std::unique_ptr<shell::GridRowSource> findShipments(const QSqlDatabase& database, const ShipmentCriteria& criteria)
+std::unique_ptr<grid::GridRowSource> findShipments(const QSqlDatabase& database, const ShipmentCriteria& criteria)
 {
-    return std::make_unique<shell::PagedRows>(db::KeyedPages(database, shipmentSearchParts(database, criteria)), 9);
+    return std::make_unique<grid::PagedRows>(db::KeyedPages(database, shipmentSearchParts(database, criteria)), 9);
 }
 
 QSqlQuery shipmentLines(const QSqlDatabase& database, qint64 shipmentId)
@@ -113,9 +113,9 @@ QList<db::KeyedPart> invoiceSearchParts(const QSqlDatabase& database, const Invo
     return {unnamed, named};
 }
 
-std::unique_ptr<shell::GridRowSource> findInvoices(const QSqlDatabase& database, const InvoiceCriteria& criteria)
+std::unique_ptr<grid::GridRowSource> findInvoices(const QSqlDatabase& database, const InvoiceCriteria& criteria)
 {
-    return std::make_unique<shell::PagedRows>(db::KeyedPages(database, invoiceSearchParts(database, criteria)), 13);
+    return std::make_unique<grid::PagedRows>(db::KeyedPages(database, invoiceSearchParts(database, criteria)), 13);
 }
 
 QSqlQuery invoicePayments(const QSqlDatabase& database, qint64 invoiceId)

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-namespace shell {
+namespace grid {
 class GridRowSource;
 }
 
@@ -28,7 +28,7 @@ struct ShipmentCriteria {
 // Customer, Order Number, Shipment ID, Shipment Date, Order ID, Ship To, Tracking #,
 // Invoice #, Invoiced ("True", "False" or empty); by customer name (a missing one as empty),
 // then order number (a missing one as empty) and shipment ID.
-std::unique_ptr<shell::GridRowSource> findShipments(const QSqlDatabase& database, const ShipmentCriteria& criteria);
+std::unique_ptr<grid::GridRowSource> findShipments(const QSqlDatabase& database, const ShipmentCriteria& criteria);
 // That search as the parts it is read in (for measuring the bare statements).
 QList<db::KeyedPart> shipmentSearchParts(const QSqlDatabase& database, const ShipmentCriteria& criteria);
 
@@ -46,7 +46,7 @@ struct InvoiceCriteria {
 
 // Invoice #, Customer, Invoice Date, Due Date, Subtotal, Freight, Misc., Tax, Total, Terms,
 // Shipment, Order, Memo; by customer name (a missing one as empty), then invoice number.
-std::unique_ptr<shell::GridRowSource> findInvoices(const QSqlDatabase& database, const InvoiceCriteria& criteria);
+std::unique_ptr<grid::GridRowSource> findInvoices(const QSqlDatabase& database, const InvoiceCriteria& criteria);
 // That search as the parts it is read in (for measuring the bare statements).
 QList<db::KeyedPart> invoiceSearchParts(const QSqlDatabase& database, const InvoiceCriteria& criteria);
 

@@ -1,6 +1,5 @@
 #include "toolkit/ChildWindow.h"
 
-#include "toolkit/FlexGrid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,7 +12,7 @@
 
 #include <utility>
 
-namespace shell {
+namespace toolkit {
 
 namespace {
 
@@ -282,8 +281,7 @@ void ChildWindow::closeEvent(QCloseEvent* event)
     }
     Form_Unload();
     // A closed window reads nothing more: its grids' fills stop.
-    for (FlexGrid* grid : findChildren<FlexGrid*>())
-        grid->StopFill();
+    emit closing();
     if (m_registered && registry().value(m_type) == this)
         registry().remove(m_type);
     event->accept();
@@ -317,4 +315,4 @@ int openWindowCount()
     return n;
 }
 
-}  // namespace shell
+}  // namespace toolkit

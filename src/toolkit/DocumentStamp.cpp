@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace shell {
+namespace toolkit {
 
 namespace {
 
@@ -136,4 +136,4 @@ QString changedElsewhereText(const QString& document)
         .arg(document);
 }
 
-}  // namespace shell
+}  // namespace toolkit

@@ -11,7 +11,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-namespace shell {
+namespace toolkit {
 
 class DocumentStamp {
 public:
@@ -50,4 +50,4 @@ private:
 // titled with its caption.
 QString changedElsewhereText(const QString& document);
 
-}  // namespace shell
+}  // namespace toolkit

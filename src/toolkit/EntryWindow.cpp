@@ -3,7 +3,7 @@
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,7 +22,7 @@
 #include <cmath>
 #include <functional>
 
-namespace shell {
+namespace toolkit {
 
 namespace {
 
@@ -205,7 +205,7 @@ QString rangeText(const schema::Column& column)
     }
     const schema::Range& r = *column.range;
     const auto bound = [](double value) {
-        return formatNumber(value, value == std::floor(value) ? QStringLiteral("#,##0") : QStringLiteral("#,##0.####"));
+        return text::formatNumber(value, value == std::floor(value) ? QStringLiteral("#,##0") : QStringLiteral("#,##0.####"));
     };
     const QString low = bound(r.low);
     const QString high = bound(r.high);
@@ -244,7 +244,7 @@ std::optional<double> CheckedNumber(QLineEdit* box, const QString& table, const 
     const schema::Table* t = schema::findTable(table);
     const schema::Column* c = t ? t->column(column) : nullptr;
     Q_ASSERT(c);
-    const std::optional<double> value = readNumber(box->text(), c && c->holdsFraction());
+    const std::optional<double> value = text::readNumber(box->text(), c && c->holdsFraction());
     const bool below = value && c && c->range && (c->range->lowIncluded ? *value < c->range->low : *value <= c->range->low);
     bool taken = false;
     if (!value || (below && !refusal.isEmpty()))
@@ -329,4 +329,4 @@ QDateEdit* newDatePicker(QWidget* parent, const char* name)
     return picker;
 }
 
-}  // namespace shell
+}  // namespace toolkit

@@ -22,7 +22,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-namespace shell {
+namespace toolkit {
 
 class IdCombo;
 
@@ -111,4 +111,4 @@ void showWholeDates(QDateEdit* picker);
 // changes.
 void showCharacters(QComboBox* list, int characters);
 
-}  // namespace shell
+}  // namespace toolkit

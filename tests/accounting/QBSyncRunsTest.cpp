@@ -410,7 +410,7 @@ TEST_P(QBSyncRunsTest, RemovalDequeuesOnSuccessAndOnUnknownReferencesAndKeepsOth
     db::exec(conn(), s("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) VALUES (?, ?), (?, ?), (?, ?), (?, ?), (?, ?)"),
              {a, ref(a), b, ref(b), b, ref(b), c, ref(c), qint64(77), s("GONE")});
     click("btnRefreshDeleteGrid");
-    shell::FlexGrid* d = grid("vsfgDelete");
+    grid::FlexGrid* d = grid("vsfgDelete");
     ASSERT_EQ(d->Rows(), 6);
     package.log->failOn(s("Invoice.Delete"), 3, 777, s("The package is busy."));  // c's delete
 
@@ -446,7 +446,7 @@ TEST_P(QBSyncRunsTest, RemovalTakesACreditMemoOutOfThePackageToo)
     db::exec(conn(), s("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) VALUES (?, ?), (?, ?)"),
              {memo, memoRef, invoice, ref(invoice)});
     click("btnRefreshDeleteGrid");
-    shell::FlexGrid* d = grid("vsfgDelete");
+    grid::FlexGrid* d = grid("vsfgDelete");
     ASSERT_EQ(d->Rows(), 3);
 
     // A credit memo that cannot be deleted right now keeps its queue row and says why.
@@ -500,7 +500,7 @@ TEST_P(QBSyncRunsTest, AFaultAtAnyStepIsWrittenIntoItsRowAndEndsTheRun)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.operation);
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         w = nullptr;
         db::exec(conn(), s("DELETE FROM Invoice"));
         const double total = k.creditMemo ? -10 : 10;
@@ -514,7 +514,7 @@ TEST_P(QBSyncRunsTest, AFaultAtAnyStepIsWrittenIntoItsRowAndEndsTheRun)
             db::exec(conn(), s("UPDATE Invoice SET NeedsUpdated = 'YES'"));
             oldRef = db::toText(invoiceValue(first, "QBID"));
             ASSERT_FALSE(oldRef.isEmpty());
-            shell::closeAllWindows();
+            toolkit::closeAllWindows();
             w = nullptr;
         } else {
             // A customer of its own, so that the customer step adds it.
@@ -555,17 +555,17 @@ TEST_P(QBSyncRunsTest, ARunRepeatedAfterAFailureAtAnyStepLeavesOneDocumentPerInv
         const char* step;
         Run run;
         bool creditMemo;
-        std::function<void(shell::FlexGrid&, int row)> arm;  // row: the first invoice's
+        std::function<void(grid::FlexGrid&, int row)> arm;  // row: the first invoice's
         int number;                                          // of the error the failed run shows
     };
     const auto failOn = [this](const char* operation, int nth = 1) {
-        return [this, operation, nth](shell::FlexGrid&, int) { package.log->failOn(s(operation), nth, 4242, s("Injected fault.")); };
+        return [this, operation, nth](grid::FlexGrid&, int) { package.log->failOn(s(operation), nth, 4242, s("Injected fault.")); };
     };
-    const auto failing = [](const char* statement) { return [statement](shell::FlexGrid&, int) { failStatement(statement); }; };
+    const auto failing = [](const char* statement) { return [statement](grid::FlexGrid&, int) { failStatement(statement); }; };
     const auto lockedAt = [this](const char* operation, int nth) {
-        return [this, operation, nth](shell::FlexGrid&, int) { package.log->atCall(s(operation), nth, lockLedger); };
+        return [this, operation, nth](grid::FlexGrid&, int) { package.log->atCall(s(operation), nth, lockLedger); };
     };
-    const auto locked = [](shell::FlexGrid&, int) { lockLedger(); };
+    const auto locked = [](grid::FlexGrid&, int) { lockLedger(); };
     const char* const store = "UPDATE Invoice SET QBID";
     const Case cases[] = {
         {"send: the look-up by number fails", Send, false, failOn("Invoice.FindByRefNumber"), 4242},
@@ -594,7 +594,7 @@ TEST_P(QBSyncRunsTest, ARunRepeatedAfterAFailureAtAnyStepLeavesOneDocumentPerInv
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.step);
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         w = nullptr;
         const qint64 first = addInvoice(simple(k.creditMemo ? -10 : 10));
         const qint64 second = addInvoice(simple(k.creditMemo ? -20 : 20));
@@ -603,13 +603,13 @@ TEST_P(QBSyncRunsTest, ARunRepeatedAfterAFailureAtAnyStepLeavesOneDocumentPerInv
             run("vsfgNew", "btnSendNewInvoices", both);
             ASSERT_EQ(result("vsfgNew", second), s("Successful"));
             db::exec(conn(), s("UPDATE Invoice SET NeedsUpdated = 'YES' WHERE ID IN (?, ?)"), {first, second});
-            shell::closeAllWindows();
+            toolkit::closeAllWindows();
             w = nullptr;
         }
         const char* gridName = k.run == Send ? "vsfgNew" : "vsfgUpdate";
         const char* button = k.run == Send ? "btnSendNewInvoices" : "btnUpdateExistingInvoices";
         open();
-        shell::FlexGrid* g = grid(gridName);
+        grid::FlexGrid* g = grid(gridName);
         const int row = rowOf(g, col::Invoice, QString::number(first));
         ASSERT_GT(row, 0);
         k.arm(*g, row);
@@ -698,14 +698,14 @@ TEST_P(QBSyncRunsTest, AnotherWorkstationsStoreOrDeletionDuringARunLeavesNoDocum
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         w = nullptr;
         const qint64 invoice = addInvoice(simple(k.creditMemo ? -10 : 10));
         if (k.update) {
             run("vsfgNew", "btnSendNewInvoices", {invoice});
             ASSERT_EQ(result("vsfgNew", invoice), s("Successful"));
             db::exec(conn(), s("UPDATE Invoice SET NeedsUpdated = 'YES' WHERE ID = ?"), {invoice});
-            shell::closeAllWindows();
+            toolkit::closeAllWindows();
             w = nullptr;
         }
         const char* gridName = k.update ? "vsfgUpdate" : "vsfgNew";

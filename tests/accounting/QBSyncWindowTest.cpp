@@ -53,7 +53,7 @@ TEST_P(QBSyncWindowTest, EachGridListsItsInvoicesWithNullsEmptyAndMoneyFormatted
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(tabs->tabText(2), s("Delete Old Invoices"));
 
-    shell::FlexGrid* g = grid("vsfgNew");
+    grid::FlexGrid* g = grid("vsfgNew");
     ASSERT_EQ(g->Cols(), 17);
     EXPECT_EQ(g->TextMatrix(0, col::QBRef), s("QB Ref Number"));
     // The invoice without a customer first, then by name regardless of case.
@@ -74,7 +74,7 @@ TEST_P(QBSyncWindowTest, EachGridListsItsInvoicesWithNullsEmptyAndMoneyFormatted
     EXPECT_TRUE(g->Editable());
 
     EXPECT_EQ(column(grid("vsfgUpdate"), col::Invoice), QStringList {QString::number(changed)});
-    shell::FlexGrid* d = grid("vsfgDelete");
+    grid::FlexGrid* d = grid("vsfgDelete");
     ASSERT_EQ(d->Cols(), 4);
     EXPECT_EQ(column(d, 1), (QStringList {s("3"), s("9")}));
     EXPECT_EQ(column(d, 2), (QStringList {s("R3"), s("R9")}));
@@ -123,15 +123,15 @@ TEST_P(QBSyncWindowTest, SelectionAndRefreshTouchOnlyTheirOwnGrid)
 
     click("btnExit");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(shell::findWindow<frmQBSync>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmQBSync>(), nullptr);
 }
 
 TEST_P(QBSyncWindowTest, TheResizeRuleStretchesTheTabsAndGridsAndMovesExit)
 {
     open();
     QMdiSubWindow* sub = w->subWindow();
-    const auto tw = [](int twips) { return shell::twipsToPixelsX(twips); };
-    const auto th = [](int twips) { return shell::twipsToPixelsY(twips); };
+    const auto tw = [](int twips) { return toolkit::twipsToPixelsX(twips); };
+    const auto th = [](int twips) { return toolkit::twipsToPixelsY(twips); };
     EXPECT_NEAR(sub->width(), tw(14000), 2);
     EXPECT_NEAR(sub->height(), th(8000), 2);
 
@@ -158,18 +158,18 @@ TEST_P(QBSyncWindowTest, TheResizeRuleStretchesTheTabsAndGridsAndMovesExit)
 TEST_P(QBSyncWindowTest, TheMenuCommandAsksForQBSync)
 {
     MDI main;
-    shell::setMdiArea(main.mdiArea());
+    toolkit::setMdiArea(main.mdiArea());
     const qint64 clerk = addUser(s("clerk"));
     signIn(clerk, s("clerk"));
     main.mnuQBSync_Click();
     testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
-    EXPECT_EQ(shell::findWindow<frmQBSync>(), nullptr);
+                                  toolkit::Icon::Exclamation);
+    EXPECT_EQ(toolkit::findWindow<frmQBSync>(), nullptr);
     grant(clerk, s("QB Sync"));
     main.mnuQBSync_Click();
-    EXPECT_NE(shell::findWindow<frmQBSync>(), nullptr);
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
+    EXPECT_NE(toolkit::findWindow<frmQBSync>(), nullptr);
+    toolkit::closeAllWindows();
+    toolkit::setMdiArea(nullptr);
 }
 
 // Orders shipped in full by one shipment each, saved with freight 10, and the invoices of
@@ -281,7 +281,7 @@ TEST_P(QBSyncBesideShipmentsTest, AnInvoiceChangedAtAnotherWorkstationIsNeverLef
     const QString changedText = s("The invoice changed while it was sent: it stays marked as needing an update.");
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         w = nullptr;
         shipNewOrder();

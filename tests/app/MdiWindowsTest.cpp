@@ -74,7 +74,7 @@ TEST_P(MaximisedWindowTest, AFixedSizeWindowOpensNormalOverAMaximisedOneAndTheMa
     ASSERT_TRUE(alone);
     const QRect usual = alone->geometry();
     ASSERT_EQ(alone->minimumSize(), alone->maximumSize()) << "a window of a fixed size";
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     choose("OrderNavigator");

@@ -38,7 +38,7 @@ protected:
         if (IsSkipped())
             return;
         signIn(addUser(s("boss"), s("Admin")), s("boss"), s("Admin"));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell::mdiArea()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit::mdiArea()));
     }
     qint64 count(const char* sql) const { return db::toId(db::scalar(conn(), QLatin1String(sql))); }
 };
@@ -58,7 +58,7 @@ TEST_P(NulCharacterTest, ABoxHoldingANulIsRefusedWithAMessageAndNothingWritten)
             ADD_FAILURE() << "no box " << name;
     };
     const auto pick = [](QWidget* w, const char* name, const char* entry) {
-        ASSERT_TRUE(w->findChild<shell::IdCombo*>(QLatin1String(name))->selectText(QLatin1String(entry))) << entry;
+        ASSERT_TRUE(w->findChild<toolkit::IdCombo*>(QLatin1String(name))->selectText(QLatin1String(entry))) << entry;
     };
     const struct {
         const char* window;
@@ -68,31 +68,31 @@ TEST_P(NulCharacterTest, ABoxHoldingANulIsRefusedWithAMessageAndNothingWritten)
         const char* button;
         const char* written;  // the rows a save would have added
     } cases[] = {
-        {"one-list window", [] { return shell::openWindow<frmShipMethodEntry>(); }, {}, "cmbName", "btnSave",
+        {"one-list window", [] { return toolkit::openWindow<frmShipMethodEntry>(); }, {}, "cmbName", "btnSave",
          "SELECT COUNT(*) FROM ShipMethod"},
-        {"vendor", [] { return shell::openWindow<frmVendorEntry>(); }, [&](QWidget* w) { type(w, "txtName", s("Acme")); },
+        {"vendor", [] { return toolkit::openWindow<frmVendorEntry>(); }, [&](QWidget* w) { type(w, "txtName", s("Acme")); },
          "txtCity", "btnSave", "SELECT COUNT(*) FROM Vendor"},
-        {"location", [] { return shell::openWindow<frmLocationEntry>(); }, {}, "txtName", "btnSave",
+        {"location", [] { return toolkit::openWindow<frmLocationEntry>(); }, {}, "txtName", "btnSave",
          "SELECT COUNT(*) FROM Location"},
-        {"customer", [] { return shell::openWindow<frmCustomerEntry>(); },
+        {"customer", [] { return toolkit::openWindow<frmCustomerEntry>(); },
          [&](QWidget* w) {
              type(w, "txtName", s("Acme"));
              pick(w, "cmbTerms", "Net 30");
          },
          "txtAddress1", "btnSave", "SELECT COUNT(*) FROM Customer"},
-        {"terms", [] { return shell::openWindow<frmTermsEntry>(); },
+        {"terms", [] { return toolkit::openWindow<frmTermsEntry>(); },
          [&](QWidget* w) {
              type(w, "txtName", s("Net 45"));
              type(w, "txtDueDays", s("45"));
          },
          "txtDescription", "btnSave", "SELECT COUNT(*) FROM Term WHERE Name = 'Net 45'"},
-        {"user", [] { return shell::openWindow<frmUserEntry>(); },
+        {"user", [] { return toolkit::openWindow<frmUserEntry>(); },
          [&](QWidget* w) {
              type(w, "txtName", s("Zed"));
              pick(w, "cmbType", "User");
          },
          "txtAddress1", "btnSave", "SELECT COUNT(*) FROM \"User\" WHERE Name = 'Zed'"},
-        {"company settings", [] { return shell::openWindow<shell::frmCompanyInfo>(); },
+        {"company settings", [] { return toolkit::openWindow<app::frmCompanyInfo>(); },
          [&](QWidget* w) {
              type(w, "txtCompany", s("Acme"));
              for (const char* quantity : {"txtKeyPressDelay", "txtSalesOrderPrintQty", "txtInvoicePrintQty",
@@ -100,9 +100,9 @@ TEST_P(NulCharacterTest, ABoxHoldingANulIsRefusedWithAMessageAndNothingWritten)
                  type(w, quantity, s("1"));
          },
          "txtCity", "btnSave", "SELECT COUNT(*) FROM Company"},
-        {"item navigator", [] { return shell::openWindow<frmItemNavigator>(); }, {}, "txtPartNumber", "btnFind", nullptr},
-        {"order navigator", [] { return shell::openWindow<frmOrderNavigator>(); }, {}, "txtOrderNumber", "btnFind", nullptr},
-        {"statements", [] { return shell::openWindow<frmCustomerStatementReport>(); }, {}, "cmbCustomer", "btnOK", nullptr},
+        {"item navigator", [] { return toolkit::openWindow<frmItemNavigator>(); }, {}, "txtPartNumber", "btnFind", nullptr},
+        {"order navigator", [] { return toolkit::openWindow<frmOrderNavigator>(); }, {}, "txtOrderNumber", "btnFind", nullptr},
+        {"statements", [] { return toolkit::openWindow<frmCustomerStatementReport>(); }, {}, "cmbCustomer", "btnOK", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
@@ -128,7 +128,7 @@ TEST_P(NulCharacterTest, ABoxHoldingANulIsRefusedWithAMessageAndNothingWritten)
             EXPECT_EQ(locking, QStringList()) << "refused before the writer lock";
         }
         EXPECT_EQ(reporttest::viewer(), nullptr);
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
     }
 }
 

@@ -81,9 +81,9 @@ protected:
     void selectOneOrder()
     {
         const qint64 order = storeOrder(s("Open"), {{chair, 1, 0}});
-        auto* navigator = shell::openWindow<frmOrderNavigator>();
+        auto* navigator = toolkit::openWindow<frmOrderNavigator>();
         QTest::mouseClick(navigator->findChild<QPushButton*>(s("btnFind")), Qt::LeftButton);
-        auto* orders = navigator->findChild<shell::FlexGrid*>(s("vsfgOrders"));
+        auto* orders = navigator->findChild<grid::FlexGrid*>(s("vsfgOrders"));
         ASSERT_EQ(orders->Rows(), 2);
         orders->setRow(1);
         orders->selectionModel()->select(orders->model()->index(1, 0),
@@ -94,15 +94,15 @@ protected:
     Driver driver(const QString& window)
     {
         if (window == u"company")
-            return {[](const QString&) { return static_cast<QWidget*>(shell::openWindow<shell::frmCompanyInfo>()); },
+            return {[](const QString&) { return static_cast<QWidget*>(toolkit::openWindow<app::frmCompanyInfo>()); },
                     typeIn, enter,
                     [this](const QString& box) {
                         return scalarOrNothing(s("SELECT %1 FROM Company ORDER BY ID LIMIT 1").arg(columnOf(box)));
                     }};
         if (window == u"user")
             return {[](const QString&) {
-                        auto* users = shell::openWindow<frmUserEntry>();
-                        users->findChild<shell::IdCombo*>(s("cmbUser"))->selectText(s("Ann Able"));
+                        auto* users = toolkit::openWindow<frmUserEntry>();
+                        users->findChild<toolkit::IdCombo*>(s("cmbUser"))->selectText(s("Ann Able"));
                         return static_cast<QWidget*>(users);
                     },
                     setText, click("btnSave"),
@@ -111,8 +111,8 @@ protected:
                     }};
         if (window == u"terms")
             return {[](const QString&) {
-                        auto* terms = shell::openWindow<frmTermsEntry>();
-                        terms->findChild<shell::IdCombo*>(s("cmbName"))->selectText(s("2% 10 Net 30"));
+                        auto* terms = toolkit::openWindow<frmTermsEntry>();
+                        terms->findChild<toolkit::IdCombo*>(s("cmbName"))->selectText(s("2% 10 Net 30"));
                         return static_cast<QWidget*>(terms);
                     },
                     typeIn, enter,
@@ -137,7 +137,7 @@ protected:
                     if (printedOrder.isEmpty())
                         selectOneOrder();
                     MainMod::g_OrderNavigatorOpen = true;
-                    auto* print = shell::openWindow<frmOrderPrint>();
+                    auto* print = toolkit::openWindow<frmOrderPrint>();
                     const QString option = box == u"txtSalesOrderQty"        ? s("chkSalesOrder")
                                            : box == u"txtAcknowledgementQty" ? s("chkAcknowledgement")
                                                                              : s("chkPickTicket");
@@ -244,7 +244,7 @@ TEST_P(RangesTest, EveryBoxOfARateAPercentOrAPrintQuantityRefusesWhatLiesOutside
             EXPECT_EQ(d.stored(QLatin1String(c.box)), before) << "nothing stored or printed";
             EXPECT_EQ(box->text(), QLatin1String(c.typed)) << "the box keeps what was typed";
         }
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // Every case starts without orders.
         db::exec(conn(), s("DELETE FROM OrderItems"));

@@ -8,7 +8,7 @@
 #include "parties/Vendors.h"
 #include "sales/Orders.h"
 #include "shipping/Shipments.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "support/QtText.h"
 #include "support/TestDatabase.h"
 #include "support/TimeZone.h"
@@ -83,7 +83,7 @@ TEST_P(StampTest, EveryWriterStampsItsRowsWithTheWallTimeOfTheWorkstation)
              const QString name = s("Customer %1").arg(++serial);
              parties::savePriceHistory(conn(), name, {{QString::number(item), s("1.5"), s("2")}}, now);
              const QList<QStringList> rows = parties::priceHistoryRows(conn(), name);
-             EXPECT_EQ(rows.value(0).value(7), shell::dateTimeText(now)) << "as the price history's grid shows it";
+             EXPECT_EQ(rows.value(0).value(7), text::dateTimeText(now)) << "as the price history's grid shows it";
              return QList<QDateTime> {stampOf(s("SELECT Modified FROM CustomerPriceHistory WHERE Customer = ?"), {name})};
          }},
         {"order, new and edited",
@@ -146,7 +146,7 @@ TEST_P(StampTest, EveryWriterStampsItsRowsWithTheWallTimeOfTheWorkstation)
                 ASSERT_FALSE(stamps.isEmpty());
                 for (const QDateTime& stamp : stamps) {
                     EXPECT_EQ(wallTime(stamp), wallTime(now));
-                    EXPECT_EQ(shell::dateTimeText(stamp), shell::dateTimeText(now)) << "as the windows show it";
+                    EXPECT_EQ(text::dateTimeText(stamp), text::dateTimeText(now)) << "as the windows show it";
                 }
             }
         }

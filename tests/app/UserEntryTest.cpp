@@ -47,8 +47,8 @@ protected:
              password::hash(s("old")), QDateTime(QDate(2024, 1, 2), QTime(9, 0)), s("setup")});
         grant(ann, s("Customer Entry"));
         grant(ann, s("DB Maint"));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell::mdiArea()));
-        w = shell::openWindow<frmUserEntry>();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit::mdiArea()));
+        w = toolkit::openWindow<frmUserEntry>();
         ASSERT_TRUE(w);
     }
 
@@ -60,7 +60,7 @@ protected:
         return found;
     }
     QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
-    shell::IdCombo* list(const char* name) const { return control<shell::IdCombo>(name); }
+    toolkit::IdCombo* list(const char* name) const { return control<toolkit::IdCombo>(name); }
     QListWidget* permissions(const char* name) const { return control<QListWidget>(name); }
     QStringList entries(const char* name) const
     {
@@ -92,7 +92,7 @@ protected:
     }
     QStringList grantsOf(qint64 id) const
     {
-        return shell::readTexts(conn(), s("SELECT p.Name FROM UserPermission up JOIN Permission p ON p.ID = up.PermissionID "
+        return toolkit::readTexts(conn(), s("SELECT p.Name FROM UserPermission up JOIN Permission p ON p.ID = up.PermissionID "
                                           "WHERE up.UserID = ? ORDER BY p.Name"),
                                 {id});
     }
@@ -194,8 +194,8 @@ TEST_P(UserEntryTest, AGroupMoveArrivesReversedAndSaveStoresExactlyTheListedGran
     EXPECT_TRUE(password::isHash(stored.value(s("password")).toString()));
     // The trimmed password is what signs in, typed with or without the blanks.
     db::exec(conn(), s("UPDATE \"User\" SET Username = ? WHERE ID = ?"), {s("bob"), bob});
-    EXPECT_TRUE(shell::FindLoginUser(conn(), s("bob"), s("s3cret")).has_value());
-    EXPECT_TRUE(shell::FindLoginUser(conn(), s("bob"), s("  s3cret ")).has_value());
+    EXPECT_TRUE(app::FindLoginUser(conn(), s("bob"), s("s3cret")).has_value());
+    EXPECT_TRUE(app::FindLoginUser(conn(), s("bob"), s("  s3cret ")).has_value());
 
     // After Save the window is cleared: no user, quantities "1", both lists empty.
     EXPECT_EQ(list("cmbUser")->ListIndex(), -1);
@@ -329,7 +329,7 @@ TEST_P(UserEntryTest, DeleteIsRefusedForASalesRepAndLeavesTheGrantsOtherwise)
     const qint64 cust = db::insertReturningId(conn(), s("INSERT INTO Customer (Name, SalesRepID) VALUES (?, ?)"),
                                               {s("Cust"), ann});
     pickUser(s("Ann Able"));
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.messages()[0].text, s("Are you sure you want to delete this user?"));
@@ -342,17 +342,17 @@ TEST_P(UserEntryTest, DeleteIsRefusedForASalesRepAndLeavesTheGrantsOtherwise)
     db::exec(conn(), s("UPDATE Customer SET SalesRepID = NULL WHERE ID = ?"), {cust});
     db::exec(conn(), s("INSERT INTO Orders (SalesRepID, Status) VALUES (?, ?)"), {ann, s("Void")});
     messages.clear();
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     EXPECT_EQ(messages.count(), 2);
     EXPECT_FALSE(row(ann).isEmpty());
 
     db::exec(conn(), s("DELETE FROM Orders"));
     messages.clear();
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     click("btnDelete");
     EXPECT_FALSE(row(ann).isEmpty());
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     EXPECT_TRUE(row(ann).isEmpty());
     EXPECT_EQ(rowCount("UserPermission"), 2);
@@ -371,19 +371,19 @@ class UserEntryMenuTest : public testsupport::WindowTest {};
 TEST_P(UserEntryMenuTest, TheMenuCommandAsksForUserEntry)
 {
     MDI main;
-    shell::setMdiArea(main.mdiArea());
+    toolkit::setMdiArea(main.mdiArea());
     const qint64 clerk = addUser(s("clerk"));
     signIn(clerk, s("clerk"));
     testsupport::MessageRecorder messages;
     main.UserEntry_Click();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("You do not have permission to view this screen."));
-    EXPECT_EQ(shell::findWindow<frmUserEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmUserEntry>(), nullptr);
     grant(clerk, s("User Entry"));
     main.UserEntry_Click();
-    EXPECT_NE(shell::findWindow<frmUserEntry>(), nullptr);
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
+    EXPECT_NE(toolkit::findWindow<frmUserEntry>(), nullptr);
+    toolkit::closeAllWindows();
+    toolkit::setMdiArea(nullptr);
 }
 
 }  // namespace

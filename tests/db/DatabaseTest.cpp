@@ -1,6 +1,6 @@
 // The database layer: connection strings, the dialect rules, values and transactions.
 #include "db/Database.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "support/QtText.h"
 #include "support/TestDatabase.h"
 #include "support/TimeZone.h"
@@ -440,7 +440,7 @@ TEST_P(DialectTest, MomentsAreTheWallTimeOfTheWorkstationInEveryZone)
                 EXPECT_EQ(wallTime(db::toDateTime(q.value(0))), wall) << "read through the driver";
                 EXPECT_EQ(db::toDate(q.value(1)), day) << "a moment in a date column";
                 EXPECT_EQ(wallTime(db::toDateTime(q.value(2))), wall) << "as stored";
-                EXPECT_EQ(shell::rowTexts(q).value(0), shell::dateTimeText(moment.toLocalTime())) << "as shown";
+                EXPECT_EQ(text::rowTexts(q).value(0), text::dateTimeText(moment.toLocalTime())) << "as shown";
                 for (const db::Fetch fetch : {db::Fetch::Whole, db::Fetch::Streamed}) {
                     QStringList read;
                     db::readRows(conn(), select, id, [&read](const db::RowView& r) {
@@ -518,7 +518,7 @@ TEST_P(DialectTest, RowTextsConvertOnlyColumnsThatHoldDates)
     ASSERT_EQ(types.size(), 6u);
     EXPECT_EQ(types[0].id(), QMetaType::QDate);
     EXPECT_EQ(types[5].id(), QMetaType::QDate) << "an alias keeps the column's kind";
-    EXPECT_EQ(shell::rowTexts(q), (QStringList {QStringLiteral("3/5/2024"), looksLikeADate, QStringLiteral("2025-01-17 10:30:00"),
+    EXPECT_EQ(text::rowTexts(q), (QStringList {QStringLiteral("3/5/2024"), looksLikeADate, QStringLiteral("2025-01-17 10:30:00"),
                                                 looksLikeADate, QString(), QStringLiteral("3/5/2024")}));
 
     const qint64 order = db::insertReturningId(conn(), QStringLiteral("INSERT INTO Orders (EnteredDate, OrderNumber) VALUES (?, ?)"),
@@ -526,7 +526,7 @@ TEST_P(DialectTest, RowTextsConvertOnlyColumnsThatHoldDates)
     QSqlQuery o = db::exec(conn(), QStringLiteral("SELECT EnteredDate, OrderNumber FROM Orders WHERE ID = ?"), {order});
     ASSERT_TRUE(o.next());
     EXPECT_EQ(db::columnTypes(o)[0].id(), QMetaType::QDateTime);
-    EXPECT_EQ(shell::rowTexts(o), (QStringList {QStringLiteral("3/5/2024 2:05:09 PM"), looksLikeADate}));
+    EXPECT_EQ(text::rowTexts(o), (QStringList {QStringLiteral("3/5/2024 2:05:09 PM"), looksLikeADate}));
 }
 
 // A row read as it streams (on PostgreSQL each row as the server sends it) is the row read

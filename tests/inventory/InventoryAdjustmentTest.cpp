@@ -5,8 +5,8 @@
 #include "inventory/Stock.h"
 #include "inventory/frmInventoryAdjustment.h"
 #include "inventory/frmSelectBCCount.h"
-#include "toolkit/FlexGrid.h"
-#include "toolkit/Numbers.h"
+#include "grid/FlexGrid.h"
+#include "text/Numbers.h"
 #include "support/NumberCases.h"
 
 #include <QCheckBox>
@@ -36,7 +36,7 @@ protected:
         insertRow(s("ItemLocation"), {{"ItemID", apple}, {"LocationID", north}, {"Quantity", 10.5}, {"SpokenFor", 2}});
         insertRow(s("ItemLocation"), {{"ItemID", bolt}, {"LocationID", north}, {"Quantity", 3}});
         insertRow(s("ItemLocation"), {{"ItemID", apple}, {"LocationID", south}, {"Quantity", 1}});
-        w = shell::openWindow<frmInventoryAdjustment>();
+        w = toolkit::openWindow<frmInventoryAdjustment>();
         ASSERT_TRUE(w);
     }
     void TearDown() override
@@ -45,8 +45,8 @@ protected:
         InventoryFixture::TearDown();
     }
 
-    shell::FlexGrid* grid() const { return control<shell::FlexGrid>(w, "vsfgItems"); }
-    void chooseLocation(const char* name) const { control<shell::IdCombo>(w, "cmbLocation")->selectText(QLatin1String(name)); }
+    grid::FlexGrid* grid() const { return control<grid::FlexGrid>(w, "vsfgItems"); }
+    void chooseLocation(const char* name) const { control<toolkit::IdCombo>(w, "cmbLocation")->selectText(QLatin1String(name)); }
     int rowOf(qint64 item) const
     {
         for (int r = 1; r < grid()->Rows(); ++r)
@@ -130,7 +130,7 @@ TEST_P(InventoryAdjustmentTest, AdjustmentsReadOneWayAndStayWithinTheQuantityCol
         adjust(bolt, s(typed));
         const std::optional<double> reading = testsupport::typedReading(s(typed));
         EXPECT_EQ(grid()->TextMatrix(rowOf(bolt), 2), reading ? s(typed) : s("0"));
-        EXPECT_EQ(grid()->TextMatrix(rowOf(bolt), 3), shell::plainNumber(3 + reading.value_or(0)));
+        EXPECT_EQ(grid()->TextMatrix(rowOf(bolt), 3), text::plainNumber(3 + reading.value_or(0)));
     }
     adjust(bolt, s("1,000"));
     adjust(apple, s("999,999,999,999,999"));
@@ -139,7 +139,7 @@ TEST_P(InventoryAdjustmentTest, AdjustmentsReadOneWayAndStayWithinTheQuantityCol
     testsupport::expectOneMessage(
         messages,
         s("Apple: New Qty On Hand is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."),
-        s("Invalid Entry"), shell::Icon::Exclamation);
+        s("Invalid Entry"), toolkit::Icon::Exclamation);
     adjust(apple, s("9999999999999999999"));
     messages.clear();
     click(w, "btnSave");
@@ -212,10 +212,10 @@ TEST_P(InventoryAdjustmentTest, ASaveAddsToTheQuantityStoredNowAndLogsEachAdjust
 
     // The window is reset: the description is required again.
     EXPECT_EQ(grid()->Rows(), 1);
-    EXPECT_EQ(control<shell::IdCombo>(w, "cmbLocation")->ListIndex(), -1);
+    EXPECT_EQ(control<toolkit::IdCombo>(w, "cmbLocation")->ListIndex(), -1);
     EXPECT_EQ(control<QDateEdit>(w, "dtDate")->date(), QDate::currentDate());
     click(w, "btnSave");
-    testsupport::expectOneMessage(messages, s("Description is a required fields"), s("Required Fields"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("Description is a required fields"), s("Required Fields"), toolkit::Icon::None);
 }
 
 // The user types straight into the cell (no F2) and clicks Save while the cell is still
@@ -249,7 +249,7 @@ TEST_P(InventoryAdjustmentTest, RefusalsAndAFailureWriteNothing)
     signInUserWith({});
     click(w, "btnSave");
     testsupport::expectOneMessage(messages, s("You do not have permission to save this record."), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
+                                  toolkit::Icon::Exclamation);
     EXPECT_DOUBLE_EQ(onHand(apple, north), 10.5);
 
     messages.clear();
@@ -314,7 +314,7 @@ TEST_P(InventoryAdjustmentTest, ACountIsAddedToTypedAdjustmentsAndItsScanRowsGoW
     control<QPushButton>(w, "btnLoadBCInventoryCount")->click();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, s("Cannot Load More Than One Count"));
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::OkCancel);
+    EXPECT_EQ(messages.last().buttons, toolkit::Buttons::OkCancel);
 
     describe(s("Count"));
     click(w, "btnSave");
@@ -341,17 +341,17 @@ TEST_P(InventoryAdjustmentTest, ACountFollowsTheGridItWasAppliedTo)
     messages.clear();
     control<QPushButton>(w, "btnLoadBCInventoryCount")->click();
     EXPECT_TRUE(messages.empty());
-    auto* chooser = shell::findWindow<frmSelectBCCount>();
+    auto* chooser = toolkit::findWindow<frmSelectBCCount>();
     ASSERT_TRUE(chooser);
     EXPECT_FALSE(w->isEnabled());
     ASSERT_EQ(control<QListWidget>(chooser, "lstCountDates")->count(), 1);
     click(chooser, "btnCancel");
     EXPECT_TRUE(w->isEnabled());
-    EXPECT_FALSE(shell::findWindow<frmSelectBCCount>());
+    EXPECT_FALSE(toolkit::findWindow<frmSelectBCCount>());
 
     // Picked, then a location chosen, then another: the count is applied to each new grid.
     control<QPushButton>(w, "btnLoadBCInventoryCount")->click();
-    chooser = shell::findWindow<frmSelectBCCount>();
+    chooser = toolkit::findWindow<frmSelectBCCount>();
     ASSERT_TRUE(chooser);
     control<QListWidget>(chooser, "lstCountDates")->setCurrentRow(0);
     click(chooser, "btnSelect");
@@ -403,9 +403,9 @@ TEST_P(InventoryAdjustmentTest, ACountWhoseScansChangedElsewhereIsNotSaved)
         db::exec(conn(), s("DELETE FROM Adjustments"));
         db::exec(conn(), s("UPDATE ItemLocation SET Quantity = 10.5 WHERE ItemID = ? AND LocationID = ?"), {apple, north});
         scan(day, apple, s("Apple"), 12);
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        w = shell::openWindow<frmInventoryAdjustment>();
+        w = toolkit::openWindow<frmInventoryAdjustment>();
         chooseLocation("North");
         loadCount(day);
         ASSERT_EQ(grid()->TextMatrix(rowOf(apple), 2), s("1.5"));
@@ -425,7 +425,7 @@ TEST_P(InventoryAdjustmentTest, ACountWhoseScansChangedElsewhereIsNotSaved)
         testsupport::expectOneMessage(messages,
                                       s("The scans of this count were changed at another workstation after you loaded it, "
                                         "so nothing was saved. Close the window and load the count again."),
-                                      s("Inventory Adjustment"), shell::Icon::Exclamation);
+                                      s("Inventory Adjustment"), toolkit::Icon::Exclamation);
         EXPECT_DOUBLE_EQ(onHand(apple, north), onHandThen) << "the count is not applied twice";
         EXPECT_EQ(count(s("SELECT COUNT(*) FROM InventoryCountBC")), scansThen) << "no scan goes unapplied";
         EXPECT_EQ(count(s("SELECT COUNT(*) FROM Adjustments")), logThen);

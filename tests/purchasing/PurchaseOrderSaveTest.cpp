@@ -76,7 +76,7 @@ protected:
             const int loaded = i < count ? i % 3 : 0;  // a removed line has nothing received
             const int received = std::max(0, loaded + i % 4 - (i % 7 == 0 ? 3 : 0));
             stored << line(i + 1, name(item), item, QString::number(10 + i % 5), QString::number(loaded),
-                           shell::plainNumber(1 + (i % 8) * 0.25), shell::plainNumber(0.5 * (i % 4)),
+                           text::plainNumber(1 + (i % 8) * 0.25), text::plainNumber(0.5 * (i % 4)),
                            QString::number(1 + i % 3));
             saved << stored.last();
             saved.last()[purchasing::ColReceived] = QString::number(received);
@@ -91,7 +91,7 @@ protected:
         in.locationId = west;
         in.misc = s("0");
         testsupport::fillTotals(in);
-        in.freight = shell::plainNumber(shell::numberOrZero(in.totalCubes) / 2);
+        in.freight = text::plainNumber(text::numberOrZero(in.totalCubes) / 2);
         testsupport::fillTotals(in);
         in.updateLandedCost = true;
         in.scansLoaded = true;
@@ -394,9 +394,9 @@ TEST_P(PurchaseOrderSaveTest, AReceiptOfManyLinesGivesWhatItsLinesGiveOneAfterAn
             add(c.onHand, -r, false);
         }
         if (q - r != 0)
-            log << s("%1@Main Warehouse order=%2").arg(name(item), shell::plainNumber(r - q)) + edit;
+            log << s("%1@Main Warehouse order=%2").arg(name(item), text::plainNumber(r - q)) + edit;
         if (r != 0)
-            log << s("%1@Main Warehouse hand=%2").arg(name(item), shell::plainNumber(-r)) + edit;
+            log << s("%1@Main Warehouse hand=%2").arg(name(item), text::plainNumber(-r)) + edit;
     }
     QStringList history;
     const double perCube = purchasing::costPerCube(in.freight, in.misc, in.totalCubes);
@@ -411,16 +411,16 @@ TEST_P(PurchaseOrderSaveTest, AReceiptOfManyLinesGivesWhatItsLinesGiveOneAfterAn
         add(c.onHand, r, true);
         add(c.onOrder, q - r, true);
         if (r != 0)
-            log << s("%1@West Yard hand=%2").arg(name(item), shell::plainNumber(r)) + edit;
+            log << s("%1@West Yard hand=%2").arg(name(item), text::plainNumber(r)) + edit;
         if (q - r != 0)
-            log << s("%1@West Yard order=%2").arg(name(item), shell::plainNumber(q - r)) + edit;
+            log << s("%1@West Yard order=%2").arg(name(item), text::plainNumber(q - r)) + edit;
         const double change = r - in.copy[i][purchasing::ColReceived].toDouble();
         if (change != 0)
             history << s("#1 row%1 %2 %3 %4 %5 %6")
-                           .arg(l[purchasing::ColRow], name(item), shell::plainNumber(change),
-                                shell::plainNumber(change * l[purchasing::ColPriceEach].toDouble()),
-                                shell::plainNumber(change * l[purchasing::ColCubesEach].toDouble()),
-                                shell::plainNumber(change * l[purchasing::ColWeightEach].toDouble()));
+                           .arg(l[purchasing::ColRow], name(item), text::plainNumber(change),
+                                text::plainNumber(change * l[purchasing::ColPriceEach].toDouble()),
+                                text::plainNumber(change * l[purchasing::ColCubesEach].toDouble()),
+                                text::plainNumber(change * l[purchasing::ColWeightEach].toDouble()));
         auto& [cost, previous] = landed[item];
         previous = cost;
         cost = cubes[item] * perCube + l[purchasing::ColPriceEach].toDouble();
@@ -429,7 +429,7 @@ TEST_P(PurchaseOrderSaveTest, AReceiptOfManyLinesGivesWhatItsLinesGiveOneAfterAn
     const purchasing::SaveResult result = save(in);
     ASSERT_FALSE(result.changed);
     EXPECT_EQ(result.receiptNumber, 1);
-    const auto text = [](const QVariant& v) { return v.isNull() ? s("null") : shell::plainNumber(v.toDouble()); };
+    const auto text = [](const QVariant& v) { return v.isNull() ? s("null") : text::plainNumber(v.toDouble()); };
     for (auto it = stock.cbegin(); it != stock.cend(); ++it)
         EXPECT_EQ(counters(it.key().first, it.key().second),
                   it->exists ? text(it->onHand) + s("/") + text(it->onOrder) : s("none"))
@@ -528,7 +528,7 @@ static QString snapshot(const QSqlDatabase& c)
                             "SELECT POID, ItemNumber, Received FROM PurchaseOrderItemsBC ORDER BY ItemNumber"}) {
         QSqlQuery q = db::exec(c, QLatin1String(sql));
         while (q.next())
-            for (const QString& cell : shell::rowTexts(q))
+            for (const QString& cell : text::rowTexts(q))
                 text += cell + s("|");
         text += s("\n");
     }

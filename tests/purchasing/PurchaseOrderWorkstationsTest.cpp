@@ -26,14 +26,14 @@ QStringList windowState(const frmPurchaseOrderEntry* w)
         if (name.isEmpty() || name.startsWith(s("qt_")))
             continue;
         QString shown;
-        if (const auto* grid = qobject_cast<const shell::FlexGrid*>(c)) {
+        if (const auto* grid = qobject_cast<const grid::FlexGrid*>(c)) {
             for (int r = 0; r < grid->Rows(); ++r) {
                 QStringList cells;
                 for (int col = 0; col < grid->Cols(); ++col)
                     cells << grid->TextMatrix(r, col);
                 shown += cells.join(s("|")) + s(";");
             }
-        } else if (const auto* combo = qobject_cast<const shell::IdCombo*>(c)) {
+        } else if (const auto* combo = qobject_cast<const toolkit::IdCombo*>(c)) {
             shown = combo->Text() + s(" #") + combo->CurrentIdText();
         } else if (const auto* date = qobject_cast<const QDateEdit*>(c)) {
             shown = date->date().toString(Qt::ISODate);
@@ -88,10 +88,10 @@ protected:
     // of that order.
     void doubleClickInItemNavigator(qint64 item, qint64 po)
     {
-        auto* navigator = shell::openWindow<frmItemNavigator>();
+        auto* navigator = toolkit::openWindow<frmItemNavigator>();
         ASSERT_TRUE(navigator);
         QTest::mouseClick(navigator->findChild<QPushButton*>(s("btnFind")), Qt::LeftButton);
-        auto* stock = navigator->findChild<shell::FlexGrid*>(s("vsfgItems"));
+        auto* stock = navigator->findChild<grid::FlexGrid*>(s("vsfgItems"));
         testsupport::letFillEnd(stock);
         int total = -1;
         for (int r = 1; r < stock->Rows() && total < 0; ++r)
@@ -99,7 +99,7 @@ protected:
                 total = r;
         ASSERT_GT(total, 0) << "the item is listed";
         stock->setRow(total);
-        auto* purchases = navigator->findChild<shell::FlexGrid*>(s("vsfgPurchaseOrders"));
+        auto* purchases = navigator->findChild<grid::FlexGrid*>(s("vsfgPurchaseOrders"));
         int line = -1;
         for (int r = 1; r < purchases->Rows() && line < 0; ++r)
             if (purchases->TextMatrix(r, 0) == QString::number(po))
@@ -111,14 +111,14 @@ protected:
     }
     void saveAnsweringNo()
     {
-        messages.answerNext(shell::Answer::No);  // landed cost
+        messages.answerNext(toolkit::Answer::No);  // landed cost
         click("btnSave");
     }
     void removeLine(int row)
     {
         grid()->setRow(-1);
         grid()->setRow(row);
-        messages.answerNext(shell::Answer::Yes);
+        messages.answerNext(toolkit::Answer::Yes);
         click("btnRemove");
     }
 };
@@ -204,7 +204,7 @@ TEST_P(PurchaseOrderWorkstationsTest, AWindowTurnedToAnotherOrderShowsItAsAFresh
         doubleClickInItemNavigator(gadget, y);
         ASSERT_TRUE(window());
         EXPECT_EQ(windowState(window()), fresh);
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -305,7 +305,7 @@ TEST_P(PurchaseOrderWorkstationsTest, ALineWithReceiptsOrScansIsNeverRemoved)
         EXPECT_EQ(messages.last().text, s("Receipts or barcode scans were recorded for line 2 (Gadget) at another "
                                           "workstation. The line item cannot be deleted; nothing was saved."));
         EXPECT_EQ(messages.last().title, s("Cannot Delete Line Item"));
-        EXPECT_EQ(messages.last().icon, shell::Icon::Exclamation);
+        EXPECT_EQ(messages.last().icon, toolkit::Icon::Exclamation);
         ASSERT_TRUE(window()) << "the window stays open with what was typed";
         EXPECT_EQ(text("txtMemo"), s("second delivery"));
         EXPECT_EQ(grid()->Rows(), 3);

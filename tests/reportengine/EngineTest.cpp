@@ -129,12 +129,12 @@ TEST(ReportEngine, TextObjectsSuppressionAndUnknownNames)
     ReportInstance r(stockDefinition());
     r.setRows(stockRows());
     const int pagesBefore = r.pages().count();
-    r.setText(text::CompanyName, QStringLiteral("Oak Furniture"));
+    r.setText(headerObject::CompanyName, QStringLiteral("Oak Furniture"));
     r.suppress(QStringLiteral("fAvailable"));
     r.suppress(QStringLiteral("Title"));
     EXPECT_EQ(r.pages().count(), pagesBefore);
     const Page& page = r.pages()[0];
-    EXPECT_EQ(page.textsOf(text::CompanyName), QStringList {"Oak Furniture"}) << "set after the first layout, still shown";
+    EXPECT_EQ(page.textsOf(headerObject::CompanyName), QStringList {"Oak Furniture"}) << "set after the first layout, still shown";
     EXPECT_TRUE(page.textsOf(QStringLiteral("fAvailable")).isEmpty());
     EXPECT_TRUE(page.textsOf(QStringLiteral("Title")).isEmpty());
     EXPECT_TRUE(r.isSuppressed(QStringLiteral("Title")));
@@ -252,7 +252,7 @@ TEST(ReportEngine, ManyRowsBreakIntoPagesWithThePageHeaderOnEveryPage)
     for (int i = 0; i < 250; ++i)
         rows << Row {QStringLiteral("C"), QStringLiteral("Item %1").arg(i, 3, 10, QLatin1Char('0')), i, 0};
     r.setRows(rows);
-    r.setText(text::CompanyName, QStringLiteral("Oak Furniture"));
+    r.setText(headerObject::CompanyName, QStringLiteral("Oak Furniture"));
 
     // Letter portrait: 792 - 2 * 36 margin - footer leaves the body; the header takes its share.
     const double body = 792 - 72 - listing::kFooterHeight - listing::kHeaderHeight;
@@ -264,7 +264,7 @@ TEST(ReportEngine, ManyRowsBreakIntoPagesWithThePageHeaderOnEveryPage)
 
     QStringList items;
     for (int p = 0; p < pages.count(); ++p) {
-        EXPECT_EQ(pages[p].textsOf(text::CompanyName), QStringList {"Oak Furniture"}) << "page " << p + 1;
+        EXPECT_EQ(pages[p].textsOf(headerObject::CompanyName), QStringList {"Oak Furniture"}) << "page " << p + 1;
         EXPECT_EQ(pages[p].textsOf(QStringLiteral("Title")), QStringList {"Stock"}) << "page " << p + 1;
         EXPECT_EQ(pages[p].textsOf(QStringLiteral("hdrItem")), QStringList {"Item"}) << "page " << p + 1;
         EXPECT_EQ(pages[p].textsOf(QStringLiteral("PageNumber")),

@@ -9,7 +9,7 @@
 #include "shipping/Shipments.h"
 #include "shipping/frmShipmentEntry.h"
 #include "support/OpenedDocuments.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 using namespace ordertest;
 
@@ -21,12 +21,12 @@ protected:
     {
         testsupport::AtWorkstation there(otherWorkstation());
         frmShipmentEntry* shipment = frmShipmentEntry::NewShipment(order);
-        auto* lines = shipment->findChild<shell::FlexGrid*>(s("vsfgItems"));
+        auto* lines = shipment->findChild<grid::FlexGrid*>(s("vsfgItems"));
         for (const auto& [line, qty] : quantities)
-            lines->setTextMatrix(line, 5, shell::plainNumber(qty));
+            lines->setTextMatrix(line, 5, text::plainNumber(qty));
         QTest::mouseClick(shipment->findChild<QPushButton*>(s("btnSave")), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_FALSE(shell::findWindow<frmShipmentEntry>()) << "the shipment is saved";
+        ASSERT_FALSE(toolkit::findWindow<frmShipmentEntry>()) << "the shipment is saved";
     }
     // Every row of the tables an order's save or delete writes, as text.
     QStringList snapshot() const
@@ -63,15 +63,15 @@ TEST_P(OrderElsewhereTest, ADeleteFromAWindowOpenedBeforeAShipmentElsewhereDelet
     ASSERT_EQ(count(s("SELECT COUNT(*) FROM Invoice WHERE OrderID = ?"), {id}), 1);
     const QStringList before = snapshot();
 
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.last().text, changedText());
     EXPECT_EQ(messages.last().title, s("Order Entry"));
-    EXPECT_EQ(messages.last().icon, shell::Icon::Exclamation);
+    EXPECT_EQ(messages.last().icon, toolkit::Icon::Exclamation);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(snapshot(), before) << "nothing deleted";
-    ASSERT_EQ(shell::findWindow<frmOrderEntry>(), w) << "the window stays open";
+    ASSERT_EQ(toolkit::findWindow<frmOrderEntry>(), w) << "the window stays open";
     EXPECT_EQ(shownId(), id);
     EXPECT_EQ(gridColumn(4), (QStringList {s("0"), s("0")})) << "as it was opened";
 
@@ -79,11 +79,11 @@ TEST_P(OrderElsewhereTest, ADeleteFromAWindowOpenedBeforeAShipmentElsewhereDelet
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     openOrderWindow()->OpenOrder(id);
     messages.clear();
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     EXPECT_EQ(messages.count(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(shell::findWindow<frmOrderEntry>());
+    EXPECT_FALSE(toolkit::findWindow<frmOrderEntry>());
     for (const char* table : {"Orders WHERE ID", "OrderItems WHERE OrderID", "Shipment WHERE OrderID", "Invoice WHERE OrderID"})
         EXPECT_EQ(count(s("SELECT COUNT(*) FROM %1 = ?").arg(QLatin1String(table)), {id}), 0) << table;
 }
@@ -136,7 +136,7 @@ TEST_P(OrderElsewhereTest, TheDeleteOfAnOrderChecksItsStampUnderTheLock)
         const qint64 id = storeOrder(s("Partially Shipped"), {{chair, 5, 1}, {desk, 2, 0}});
         const qint64 shipment = ship(id, 1, 1);
         const qint64 invoice = insert(s("Invoice"), {{"ShipmentID", shipment}, {"OrderID", id}, {"QBID", ""}});
-        const shell::DocumentStamp loaded = shell::DocumentStamp::ofOrder(conn(), id);
+        const toolkit::DocumentStamp loaded = toolkit::DocumentStamp::ofOrder(conn(), id);
         c.elsewhere(id, invoice);
         const QStringList before = snapshot();
         EXPECT_EQ(sales::deleteOrder(conn(), id, loaded), c.result);
@@ -175,7 +175,7 @@ TEST_P(OrderElsewhereTest, AFailureAtAnyStatementOfASaveOrDeleteLeavesTheOrderAs
              o.lines[1].status = s("Done");
              sales::saveOrder(conn(), o.header, o.lines, s("admin"));
          }},
-        {"delete", [&] { sales::deleteOrder(conn(), id, shell::DocumentStamp::ofOrder(conn(), id)); }},
+        {"delete", [&] { sales::deleteOrder(conn(), id, toolkit::DocumentStamp::ofOrder(conn(), id)); }},
     };
     for (const auto& a : actions) {
         reset();
@@ -228,9 +228,9 @@ TEST_P(OrderElsewhereTest, AShippedLineKeepsItsItemAndNeverGoesBelowWhatItShippe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        w = c.production ? shell::openWindow<frmProductionEntry>() : openOrderWindow();
+        w = c.production ? toolkit::openWindow<frmProductionEntry>() : openOrderWindow();
         w->OpenOrder(id);
         ASSERT_EQ(gridColumn(4), (QStringList {s("0"), s("4")}));
         // As reopened: Insert goes straight to the line (production entry never reopens).
@@ -244,7 +244,7 @@ TEST_P(OrderElsewhereTest, AShippedLineKeepsItsItemAndNeverGoesBelowWhatItShippe
         messages.clear();
         click("btnInsert");
         if (c.refusal) {
-            testsupport::expectOneMessage(messages, QLatin1String(c.refusal), s("Cannot Change Line Item"), shell::Icon::None);
+            testsupport::expectOneMessage(messages, QLatin1String(c.refusal), s("Cannot Change Line Item"), toolkit::Icon::None);
             EXPECT_EQ(gridRow(c.line), before) << "the line stays as it was";
             EXPECT_EQ(label("lblItem")->text(), QString::number(c.line)) << "the editor keeps what was typed";
             if (c.qty) {
@@ -323,7 +323,7 @@ TEST_P(OrderElsewhereTest, TheSaveRefusesAShippedLineChangedByWhatIsStoredNow)
     db::exec(otherWorkstation(), s("UPDATE ShipmentItems SET Qty = 4 WHERE ShipmentID = ?"), {shipment});
     click("btnSave");
     testsupport::expectOneMessage(messages, s("Line 2 has 4 shipped: its quantity cannot be less than that, so nothing was saved."),
-                                  s("Cannot Change Line Item"), shell::Icon::Exclamation);
+                                  s("Cannot Change Line Item"), toolkit::Icon::Exclamation);
     EXPECT_EQ(grid()->TextMatrix(2, 3), s("1")) << "the window keeps what was typed";
     EXPECT_DOUBLE_EQ(db::toNumber(lineRow(id, 2).value("quantity")), 6);
 }
@@ -346,7 +346,7 @@ TEST_P(OrderElsewhereTest, AnOrderOpenedInTheWindowOfAnotherStartsFromItAlone)
 
     w->OpenOrder(second);
     EXPECT_EQ(entries("cmbItem"), listed) << "no name of the order before is offered";
-    EXPECT_EQ(box("txtTaxPercent")->text(), shell::plainNumber(0.0825));
+    EXPECT_EQ(box("txtTaxPercent")->text(), text::plainNumber(0.0825));
     insertLine(s("Desk"), s("1"), s("100"));
     EXPECT_EQ(box("txtTax")->text(), s("8.25")) << "the company's rate, not the percent typed for the order before";
 }

@@ -21,9 +21,9 @@ protected:
         unselected = storeOrder(s("Open"), {{desk, 1, 0}});
         db::exec(conn(), s("UPDATE Orders SET OrderNumber = CASE WHEN ID = ? THEN 'A' WHEN ID = ? THEN 'B' ELSE 'C' END"),
                  {first, second});
-        navigator = shell::openWindow<frmOrderNavigator>();
+        navigator = toolkit::openWindow<frmOrderNavigator>();
         QTest::mouseClick(navigator->findChild<QPushButton*>(s("btnFind")), Qt::LeftButton);
-        ordersGrid = navigator->findChild<shell::FlexGrid*>(s("vsfgOrders"));
+        ordersGrid = navigator->findChild<grid::FlexGrid*>(s("vsfgOrders"));
         ASSERT_EQ(ordersGrid->Rows(), 4);
         // The user drags "Order ID" to the end, then selects the first two rows.
         QHeaderView* header = ordersGrid->horizontalHeader();
@@ -32,7 +32,7 @@ protected:
         ordersGrid->selectionModel()->select(ordersGrid->model()->index(1, 0),
                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
         ASSERT_EQ(ordersGrid->SelectedRows(), (QList<int> {1, 2}));
-        printWindow = shell::openWindow<frmOrderPrint>();
+        printWindow = toolkit::openWindow<frmOrderPrint>();
     }
     QCheckBox* option(const char* name) const { return printWindow->findChild<QCheckBox*>(QLatin1String(name)); }
     QLineEdit* qty(const char* name) const { return printWindow->findChild<QLineEdit*>(QLatin1String(name)); }
@@ -43,7 +43,7 @@ protected:
     }
 
     frmOrderNavigator* navigator = nullptr;
-    shell::FlexGrid* ordersGrid = nullptr;
+    grid::FlexGrid* ordersGrid = nullptr;
     frmOrderPrint* printWindow = nullptr;
     qint64 first = 0, second = 0, unselected = 0;
 };
@@ -73,7 +73,7 @@ TEST_P(OrderPrintTest, EachDocumentForEverySelectedOrderInTurn)
         EXPECT_EQ(documents.calls[i].operation, expected[i].first) << i;
         EXPECT_EQ(documents.calls[i].args, expected[i].second) << i;
     }
-    EXPECT_EQ(shell::findWindow<frmOrderPrint>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmOrderPrint>(), nullptr);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -110,7 +110,7 @@ TEST_P(OrderPrintTest, QuantitiesEmptyOrRefused)
         SCOPED_TRACE(c.text);
         documents.calls.clear();
         messages.clear();
-        printWindow = shell::openWindow<frmOrderPrint>();
+        printWindow = toolkit::openWindow<frmOrderPrint>();
         option("chkSalesOrder")->setChecked(true);
         option("chkAcknowledgement")->setChecked(false);
         option("chkPickTicket")->setChecked(false);
@@ -122,8 +122,8 @@ TEST_P(OrderPrintTest, QuantitiesEmptyOrRefused)
             EXPECT_TRUE(messages.empty());
         } else {
             EXPECT_TRUE(documents.calls.empty());
-            testsupport::expectOneMessage(messages, s(c.message), s("Invalid Entry"), shell::Icon::Exclamation);
-            ASSERT_EQ(shell::findWindow<frmOrderPrint>(), printWindow);
+            testsupport::expectOneMessage(messages, s(c.message), s("Invalid Entry"), toolkit::Icon::Exclamation);
+            ASSERT_EQ(toolkit::findWindow<frmOrderPrint>(), printWindow);
             EXPECT_EQ(qty("txtSalesOrderQty")->text(), s(c.text));
             printWindow->Unload();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -138,20 +138,20 @@ TEST_P(OrderPrintTest, NothingPrintsWithoutTheNavigatorOrASelection)
     option("chkSalesOrder")->setChecked(true);
     print();
     EXPECT_TRUE(documents.calls.empty());
-    EXPECT_EQ(shell::findWindow<frmOrderPrint>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmOrderPrint>(), nullptr);
 
     // The navigator open again, but no row current.
-    navigator = shell::openWindow<frmOrderNavigator>();
-    printWindow = shell::openWindow<frmOrderPrint>();
+    navigator = toolkit::openWindow<frmOrderNavigator>();
+    printWindow = toolkit::openWindow<frmOrderPrint>();
     option("chkPickTicket")->setChecked(true);
     print();
     EXPECT_TRUE(documents.calls.empty());
-    EXPECT_EQ(shell::findWindow<frmOrderPrint>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmOrderPrint>(), nullptr);
 
     // Nothing ticked: the window closes all the same.
-    printWindow = shell::openWindow<frmOrderPrint>();
+    printWindow = toolkit::openWindow<frmOrderPrint>();
     QTest::mouseClick(printWindow->findChild<QPushButton*>(s("btnCancel")), Qt::LeftButton);
-    EXPECT_EQ(shell::findWindow<frmOrderPrint>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmOrderPrint>(), nullptr);
 }
 
 INSTANTIATE_DB_TEST(OrderPrintTest);

@@ -3,7 +3,7 @@
 #include "ShippingFixture.h"
 
 #include "sales/frmOrderEntry.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "shipping/Shipments.h"
 #include "support/NumberCases.h"
 
@@ -54,7 +54,7 @@ TEST_P(ShipmentSaveTest, ANewShipmentStoresEveryLineItsInvoiceAndPrintsAfterward
                                          "FROM ShipmentItems WHERE ShipmentID = ? ORDER BY Row"), {shipment});
     QStringList got;
     while (lines.next()) {
-        got << s("%1:%2:%3:%4:%5:%6").arg(lines.value(0).toString(), shell::plainNumber(db::toNumber(lines.value(1))),
+        got << s("%1:%2:%3:%4:%5:%6").arg(lines.value(0).toString(), text::plainNumber(db::toNumber(lines.value(1))),
                                            lines.value(2).toString(), lines.value(3).toString(), lines.value(4).toString(),
                                            lines.value(5).toString());
         EXPECT_EQ(db::toId(lines.value(6)), widget);
@@ -111,7 +111,7 @@ TEST_P(ShipmentSaveTest, NumbersReadOneWayAndTextsStayAsTyped)
         typeQty(2, s(typed));
         const std::optional<double> reading = testsupport::typedReading(s(typed));
         const double shipped = reading ? std::min(*reading, 10.0) : 0.0;  // never more than what is left
-        EXPECT_EQ(grid()->TextMatrix(2, 7), shell::plainNumber(shipped));
+        EXPECT_EQ(grid()->TextMatrix(2, 7), text::plainNumber(shipped));
     }
     messages.clear();
     typeQty(1, s("1,000"));
@@ -126,7 +126,7 @@ TEST_P(ShipmentSaveTest, NumbersReadOneWayAndTextsStayAsTyped)
     click("btnSave");
     testsupport::expectOneMessage(
         messages, s("Freight is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."),
-        s("Invalid Entry"), shell::Icon::Exclamation);
+        s("Invalid Entry"), toolkit::Icon::Exclamation);
     EXPECT_EQ(count(s("Shipment")), 0);
     messages.clear();
 
@@ -163,7 +163,7 @@ TEST_P(ShipmentSaveTest, AQuantityTheColumnCannotHoldIsRefusedByItsLine)
     testsupport::expectOneMessage(
         messages,
         s("Line 2: This Shipment is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."),
-        s("Invalid Entry"), shell::Icon::Exclamation);
+        s("Invalid Entry"), toolkit::Icon::Exclamation);
     EXPECT_EQ(count(s("Shipment")), 0);
     EXPECT_EQ(count(s("ShipmentItems")), 0);
     EXPECT_EQ(shipped(order), (QList<double> {0, 0}));
@@ -305,13 +305,13 @@ TEST_P(ShipmentSaveTest, RefusedSavesWriteNothingAndKeepTheWindow)
     // An order without lines, and a missing ship method.
     frmShipmentEntry::NewShipment(empty);
     click("btnSave");
-    testsupport::expectOneMessage(messages, required, s("Unable to Save"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, required, s("Unable to Save"), toolkit::Icon::None);
     ASSERT_TRUE(window());
     messages.clear();
     frmShipmentEntry::NewShipment(order);
     list("cmbShipMethod")->setListIndex(-1);
     click("btnSave");
-    testsupport::expectOneMessage(messages, required, s("Unable to Save"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, required, s("Unable to Save"), toolkit::Icon::None);
     messages.clear();
 
     // A text longer than its column.
@@ -413,16 +413,16 @@ TEST_P(ShipmentSaveTest, DeletionQueuesOnlySentInvoicesAndLeavesPayments)
                                "invoice. This cannot be undone.");
 
     frmShipmentEntry::OpenShipment(mine);
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     click("btnDelete");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, question);
     EXPECT_EQ(messages.last().title, s("Delete Confirmation"));
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::YesNo);
+    EXPECT_EQ(messages.last().buttons, toolkit::Buttons::YesNo);
     ASSERT_TRUE(window());
     EXPECT_EQ(count(s("Shipment")), 2);
 
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     EXPECT_FALSE(window());
     EXPECT_EQ(count(s("Shipment")), 1);
@@ -437,7 +437,7 @@ TEST_P(ShipmentSaveTest, DeletionQueuesOnlySentInvoicesAndLeavesPayments)
 
     // The unsent invoice's shipment: nothing queued; the order reopens.
     frmShipmentEntry::OpenShipment(other);
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     EXPECT_EQ(count(s("QBInvoicesToBeDeleted")), 1);
     EXPECT_EQ(count(s("Invoice")), 0);
@@ -448,7 +448,7 @@ TEST_P(ShipmentSaveTest, DeletionQueuesOnlySentInvoicesAndLeavesPayments)
     // Yes on a shipment never saved closes the window and changes nothing.
     frmShipmentEntry::NewShipment(order);
     const QStringList before = snapshot();
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     EXPECT_FALSE(window());
     EXPECT_EQ(snapshot(), before);
@@ -477,7 +477,7 @@ TEST_P(ShipmentSaveTest, TheOrderStatusFollowsShipmentsSavedAndDeleted)
     // Deleting the middle shipment: line 1 unshipped again.
     const qint64 middle = db::toId(db::scalar(conn(), s("SELECT ID FROM Shipment ORDER BY ID LIMIT 1 OFFSET 1")));
     frmShipmentEntry::OpenShipment(middle);
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     EXPECT_EQ(status(order), s("Partially Shipped"));
     EXPECT_EQ(shipped(order), (QList<double> {0, 2}));
@@ -522,7 +522,7 @@ TEST_P(ShipmentSaveTest, AFailureAtAnyStatementOfSaveOrDeleteLeavesTheDatabaseAs
     const Action actions[] = {
         {"new shipment", [&] { frmShipmentEntry::NewShipment(order); typeQty(2, s("2")); }, "btnSave", 1},
         {"opened shipment", [&] { frmShipmentEntry::OpenShipment(earlier); typeQty(2, s("2")); }, "btnSave", 1},
-        {"delete", [&] { frmShipmentEntry::OpenShipment(earlier); messages.answerNext(shell::Answer::Yes); }, "btnDelete", 2},
+        {"delete", [&] { frmShipmentEntry::OpenShipment(earlier); messages.answerNext(toolkit::Answer::Yes); }, "btnDelete", 2},
     };
     for (const Action& a : actions) {
         reset();
@@ -563,7 +563,7 @@ TEST_P(ShipmentSaveTest, TwoWindowsShippingOneOrderShipAndInvoiceItOnce)
     testsupport::expectOneMessage(messages,
                                   s("This shipment was changed at another workstation after you opened it. Close it and "
                                     "open it again to see the changes."),
-                                  s("Shipment Entry"), shell::Icon::Exclamation);
+                                  s("Shipment Entry"), toolkit::Icon::Exclamation);
     ASSERT_TRUE(window()) << "the window stays open with what was entered";
     EXPECT_EQ(column(5), QStringList {s("5")});
     EXPECT_TRUE(documents.calls.empty());
@@ -677,11 +677,11 @@ TEST_P(ShipmentSaveTest, ADeleteFromAWindowOpenedBeforeAChangeElsewhereDeletesNo
     frmShipmentEntry::OpenShipment(shipment);
     {
         testsupport::AtWorkstation there(otherWorkstation());
-        auto* orders = shell::openWindow<frmOrderEntry>();
+        auto* orders = toolkit::openWindow<frmOrderEntry>();
         orders->OpenOrder(order);
-        orders->findChild<shell::FlexGrid*>(s("vsfgItems"))->setRow(1);
+        orders->findChild<grid::FlexGrid*>(s("vsfgItems"))->setRow(1);
         orders->findChild<QLineEdit*>(s("txtQty"))->setText(s("8"));
-        messages.answerNext(shell::Answer::Yes);  // the partly shipped order opened again
+        messages.answerNext(toolkit::Answer::Yes);  // the partly shipped order opened again
         QTest::mouseClick(orders->findChild<QPushButton*>(s("btnInsert")), Qt::LeftButton);
         QTest::mouseClick(orders->findChild<QPushButton*>(s("btnSave")), Qt::LeftButton);
         ASSERT_EQ(messages.count(), 1) << messages.last().text.toStdString();
@@ -691,20 +691,20 @@ TEST_P(ShipmentSaveTest, ADeleteFromAWindowOpenedBeforeAChangeElsewhereDeletesNo
     ASSERT_EQ(db::toNumber(db::scalar(conn(), s("SELECT Quantity FROM OrderItems WHERE OrderID = ? AND Row = 1"), {order})), 8);
     const QStringList before = snapshot();
 
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.last().text, s("This shipment was changed at another workstation after you opened it. Close it and "
                                       "open it again to see the changes."));
     EXPECT_EQ(messages.last().title, s("Shipment Entry"));
-    EXPECT_EQ(messages.last().icon, shell::Icon::Exclamation);
+    EXPECT_EQ(messages.last().icon, toolkit::Icon::Exclamation);
     EXPECT_EQ(snapshot(), before) << "nothing deleted";
     ASSERT_TRUE(window()) << "the window stays open";
     EXPECT_EQ(column(3), (QStringList {s("5"), s("2")})) << "as it was opened";
 
     frmShipmentEntry::OpenShipment(shipment);
     messages.clear();
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     EXPECT_EQ(messages.count(), 1);
     EXPECT_FALSE(window());
@@ -730,7 +730,7 @@ TEST_P(ShipmentSaveTest, TheDeleteOfAShipmentChecksItsStampUnderTheLock)
         {"saved again with freight 25",
          [&](qint64 order, qint64 shipment) {
              shipping::ShipmentEntry e = testsupport::newShipmentAsOpened(there, order, {{1, 2}});
-             e.loaded = shell::DocumentStamp::ofShipment(there, 0, shipment);
+             e.loaded = toolkit::DocumentStamp::ofShipment(there, 0, shipment);
              e.id = shipment;
              e.revision = s("0");
              e.freight = 25;
@@ -762,7 +762,7 @@ TEST_P(ShipmentSaveTest, TheDeleteOfAShipmentChecksItsStampUnderTheLock)
         const qint64 order = addOrder(acme, s(c.name), {{1, "Bolt", 5, 10}});
         const qint64 shipment = addShipment(order, 10, 0, {{1, 2}}, {{"Revision", 0}});
         insertRow(s("Invoice"), {{"ShipmentID", shipment}, {"OrderID", order}, {"QBID", s("")}});
-        const shell::DocumentStamp loaded = shell::DocumentStamp::ofShipment(conn(), 0, shipment);
+        const toolkit::DocumentStamp loaded = toolkit::DocumentStamp::ofShipment(conn(), 0, shipment);
         c.elsewhere(order, shipment);
         const QStringList before = snapshot();
         EXPECT_EQ(shipping::deleteShipment(conn(), shipment, loaded), c.outcome);

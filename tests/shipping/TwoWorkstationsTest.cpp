@@ -16,7 +16,7 @@
 #include "support/OpenedDocuments.h"
 #include "support/QtText.h"
 #include "support/TestDatabase.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -214,8 +214,8 @@ struct Bookkeeping {
     void keep(const QSqlDatabase& c, accounting::AccountingControls& controls)
     {
         const auto run = [&](const QStringList& headers, const QList<QStringList>& rows, int resultColumn,
-                             void (*runRows)(shell::FlexGrid&, accounting::AccountingControls&, const QSqlDatabase&)) {
-            shell::FlexGrid grid;
+                             void (*runRows)(grid::FlexGrid&, accounting::AccountingControls&, const QSqlDatabase&)) {
+            grid::FlexGrid grid;
             grid.FillList(headers, rows);
             for (int r = 1; r < grid.Rows(); ++r)
                 grid.setTextMatrix(r, 0, s("True"));

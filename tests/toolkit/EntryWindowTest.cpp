@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         box = std::make_unique<QLineEdit>();
-        shell::setTypingLimit(box.get(), 5);
+        toolkit::setTypingLimit(box.get(), 5);
         box->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
         box->setFocus();
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(TypingLimitTest, TheUserCannotTypeOrPastePastTheLimit)
 {
-    EXPECT_EQ(shell::typingLimit(box.get()), 5);
+    EXPECT_EQ(toolkit::typingLimit(box.get()), 5);
     QTest::keyClicks(box.get(), s("abcdefg"));
     EXPECT_EQ(box->text(), s("abcde"));
 
@@ -90,25 +90,25 @@ TEST_F(TypingLimitTest, TheWindowsOwnTextsStayWholeAndMayOnlyShrink)
     QTest::keyClicks(box.get(), s("abcdefg"));
     EXPECT_EQ(box->text(), s("abcde")) << "emptied, the limit holds again";
 
-    shell::setTypingLimit(box.get(), 0);
+    toolkit::setTypingLimit(box.get(), 0);
     QTest::keyClicks(box.get(), s("fg"));
     EXPECT_EQ(box->text(), s("abcdefg")) << "a limit of 0 removes it";
-    EXPECT_EQ(shell::typingLimit(box.get()), 0);
+    EXPECT_EQ(toolkit::typingLimit(box.get()), 0);
 }
 
 TEST(EntryWindowTest, ListsAreFilledInOnePassWithNothingChosen)
 {
-    shell::IdCombo list;
+    toolkit::IdCombo list;
     int picks = 0;
-    QObject::connect(&list, &shell::IdCombo::Click, [&picks] { ++picks; });
-    shell::fillList(&list, QList<shell::ListEntry> {{s("Old"), 1}});
+    QObject::connect(&list, &toolkit::IdCombo::Click, [&picks] { ++picks; });
+    toolkit::fillList(&list, QList<toolkit::ListEntry> {{s("Old"), 1}});
     list.setListIndex(0);
     picks = 0;
-    shell::fillList(&list, QList<shell::ListEntry> {{s("Net 30"), 7}, {s("COD"), 3}});
+    toolkit::fillList(&list, QList<toolkit::ListEntry> {{s("Net 30"), 7}, {s("COD"), 3}});
     EXPECT_EQ(list.ListCount(), 2);
     EXPECT_EQ(list.IdAt(1), 3);
     EXPECT_EQ(list.ListIndex(), -1);
-    shell::fillList(&list, QStringList {s("CA"), s("NY")});
+    toolkit::fillList(&list, QStringList {s("CA"), s("NY")});
     EXPECT_EQ(list.List(1), s("NY"));
     EXPECT_EQ(list.IdTextAt(1), QString());
     EXPECT_EQ(list.ListIndex(), -1);
@@ -119,18 +119,18 @@ TEST(EntryWindowTest, TheWidthCheckNamesTheFirstTooLongBox)
 {
     testsupport::MessageRecorder messages;
     const QString fifty = QString(s("x")).repeated(50);
-    EXPECT_TRUE(shell::CheckWidths(s("Customer"), {{s("Name"), fifty}, {s("Email"), fifty + fifty}}));
+    EXPECT_TRUE(toolkit::CheckWidths(s("Customer"), {{s("Name"), fifty}, {s("Email"), fifty + fifty}}));
     EXPECT_TRUE(messages.empty());
 
     const QHash<QString, QString> labels = {{s("ShipEmail"), s("Shipping Email")}};
-    EXPECT_FALSE(shell::CheckWidths(s("Customer"),
+    EXPECT_FALSE(toolkit::CheckWidths(s("Customer"),
                                     {{s("Name"), fifty}, {s("ShipEmail"), fifty + s("y")}, {s("City"), fifty + fifty}},
                                     labels));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("Shipping Email is too long: it can hold at most 50 characters, and it holds 51."));
     EXPECT_EQ(messages.last().title, s("Invalid Entry"));
 
-    EXPECT_FALSE(shell::CheckWidths(s("Customer"), {{s("City"), fifty + s("y")}}));
+    EXPECT_FALSE(toolkit::CheckWidths(s("Customer"), {{s("City"), fifty + s("y")}}));
     EXPECT_EQ(messages.last().text, s("City is too long: it can hold at most 50 characters, and it holds 51."))
         << "a column without a label is named by itself";
 
@@ -138,9 +138,9 @@ TEST(EntryWindowTest, TheWidthCheckNamesTheFirstTooLongBox)
     // counts them as characters.
     const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
     messages.clear();
-    EXPECT_TRUE(shell::CheckWidths(s("Customer"), {{s("City"), smile.repeated(26)}, {s("Name"), smile.repeated(50)}}));
+    EXPECT_TRUE(toolkit::CheckWidths(s("Customer"), {{s("City"), smile.repeated(26)}, {s("Name"), smile.repeated(50)}}));
     EXPECT_TRUE(messages.empty());
-    EXPECT_FALSE(shell::CheckWidths(s("Customer"), {{s("City"), smile.repeated(50) + s("y")}}));
+    EXPECT_FALSE(toolkit::CheckWidths(s("Customer"), {{s("City"), smile.repeated(50) + s("y")}}));
     EXPECT_EQ(messages.last().text, s("City is too long: it can hold at most 50 characters, and it holds 51."));
 }
 
@@ -148,11 +148,11 @@ TEST(EntryWindowTest, TheWidthCheckNamesTheFirstTooLongBox)
 TEST(EntryWindowTest, TheRangeCheckNamesTheBoxAndTheColumnsRange)
 {
     testsupport::MessageRecorder messages;
-    EXPECT_TRUE(shell::CheckNumbers(s("Orders"), {{s("Freight"), 999999999999999.0}, {s("Total"), -999999999999999.0}}));
+    EXPECT_TRUE(toolkit::CheckNumbers(s("Orders"), {{s("Freight"), 999999999999999.0}, {s("Total"), -999999999999999.0}}));
     // The ends of the declared ranges that are included.
-    EXPECT_TRUE(shell::CheckNumbers(s("Company"), {{s("TaxRate"), 0}, {s("RetailMarkup"), 1}, {s("InvoicePrintQty"), 32767},
+    EXPECT_TRUE(toolkit::CheckNumbers(s("Company"), {{s("TaxRate"), 0}, {s("RetailMarkup"), 1}, {s("InvoicePrintQty"), 32767},
                                                     {s("SalesOrderPrintQty"), 1}, {s("KeyPressDelay"), 1e300}}));
-    EXPECT_TRUE(shell::CheckNumbers(s("Term"), {{s("Discount"), 0}, {s("DueDays"), -5}}));
+    EXPECT_TRUE(toolkit::CheckNumbers(s("Term"), {{s("Discount"), 0}, {s("DueDays"), -5}}));
     EXPECT_TRUE(messages.empty());
 
     struct Refusal {
@@ -184,10 +184,10 @@ TEST(EntryWindowTest, TheRangeCheckNamesTheBoxAndTheColumnsRange)
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.column);
         messages.clear();
-        EXPECT_FALSE(shell::CheckNumbers(s(r.table), {{s("Row"), 1}, {s(r.column), r.value}}, labels));
+        EXPECT_FALSE(toolkit::CheckNumbers(s(r.table), {{s("Row"), 1}, {s(r.column), r.value}}, labels));
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().text, s(r.message));
         EXPECT_EQ(messages.last().title, s("Invalid Entry"));
-        EXPECT_EQ(messages.last().icon, shell::Icon::Exclamation);
+        EXPECT_EQ(messages.last().icon, toolkit::Icon::Exclamation);
     }
 }

@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-namespace shell {
+namespace grid {
 
 class RowTexts {
 public:
@@ -62,4 +62,4 @@ private:
     unsigned char* m_block = nullptr;
 };
 
-}  // namespace shell
+}  // namespace grid

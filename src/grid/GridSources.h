@@ -3,7 +3,7 @@
 // (db::KeyedPages) turned into cell texts, the rest after the first page read by a thread of
 // its own.
 #include "db/KeyedPages.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace shell {
+namespace grid {
 
 // The texts of one row on their way to the grid: views of texts that live elsewhere (the
 // database's row, a source's own), or texts made for the row.
@@ -98,4 +98,4 @@ private:
 // otherwise). Throws db::DbError.
 QList<QStringList> readAll(GridRowSource& source);
 
-}  // namespace shell
+}  // namespace grid

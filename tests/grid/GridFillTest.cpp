@@ -3,10 +3,10 @@
 // compact texts, and the keyed pages a fill reads from the database on both engines.
 #include "db/Database.h"
 #include "db/KeyedPages.h"
-#include "toolkit/FlexGrid.h"
-#include "toolkit/GridSources.h"
-#include "toolkit/Numbers.h"
-#include "toolkit/RowTexts.h"
+#include "grid/FlexGrid.h"
+#include "grid/GridSources.h"
+#include "text/Numbers.h"
+#include "grid/RowTexts.h"
 #include "support/ChildProcess.h"
 #include "support/MessageRecorder.h"
 #include "support/QtText.h"
@@ -30,17 +30,17 @@
 #include <memory>
 #include <thread>
 
-using shell::FlexGrid;
+using grid::FlexGrid;
 using testsupport::s;
 
 namespace {
 
 // Rows handed from a list, as a source that reads a database would hand them.
-class ListSource : public shell::GridRowSource {
+class ListSource : public grid::GridRowSource {
 public:
     explicit ListSource(QList<QStringList> rows, int* reads = nullptr) : m_rows(std::move(rows)), m_reads(reads) {}
 
-    bool read(shell::GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows) override
+    bool read(grid::GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows) override
     {
         if (m_reads)
             ++*m_reads;
@@ -62,7 +62,7 @@ private:
     int* m_reads;
 };
 
-std::unique_ptr<shell::GridRowSource> listSource(const QList<QStringList>& rows, int* reads = nullptr)
+std::unique_ptr<grid::GridRowSource> listSource(const QList<QStringList>& rows, int* reads = nullptr)
 {
     return std::make_unique<ListSource>(rows, reads);
 }
@@ -121,7 +121,7 @@ TEST_F(GridFillTest, TheFirstRowsShowAtOnceAndTheRestAsTheEventLoopTurns)
 TEST_F(GridFillTest, RowsWaitingToBeShownAreShownOnceWhateverRebuildsTheViewMeanwhile)
 {
     // Rows are read a row a turn but shown only at the end, so that some always wait.
-    const shell::FillPace old = shell::setFillPace({2, 0, 0, 1, 1000000});
+    const grid::FillPace old = grid::setFillPace({2, 0, 0, 1, 1000000});
     const struct {
         const char* label;
         std::function<void()> meanwhile;
@@ -140,15 +140,15 @@ TEST_F(GridFillTest, RowsWaitingToBeShownAreShownOnceWhateverRebuildsTheViewMean
         EXPECT_EQ(grid->Rows(), 9);
         EXPECT_EQ(grid->model()->rowCount(), 8 - c.hidden) << "each row shown once";
     }
-    shell::setFillPace(old);
+    grid::setFillPace(old);
 }
 
 TEST_F(GridFillTest, AFailureOfTheRestWhenAHeaderClickSortsIsToldAndTheRowsReadAreSorted)
 {
     // Hands its rows a page at a time and fails once the first page is out.
-    class FailingSource : public shell::GridRowSource {
+    class FailingSource : public grid::GridRowSource {
     public:
-        bool read(shell::GridRowSink& sink, const QDeadlineTimer&, int, int) override
+        bool read(grid::GridRowSink& sink, const QDeadlineTimer&, int, int) override
         {
             if (m_pages++ > 0)
                 throw db::DbError("The database could not run a statement.");
@@ -223,7 +223,7 @@ TEST_F(GridFillTest, AFillWithTotalsEndsAsAWholeFillWithTotalsOutlineAndFittedWi
     };
     const QStringList headers = {s("Item"), s("Location"), s("Qty"), s("ID")};
     const QColor grey(238, 238, 238);
-    const QHash<int, QString> formats = {{2, shell::formats::GridMoney}};
+    const QHash<int, QString> formats = {{2, text::formats::GridMoney}};
 
     for (const int level : {0, 1}) {
         SCOPED_TRACE(level);
@@ -232,7 +232,7 @@ TEST_F(GridFillTest, AFillWithTotalsEndsAsAWholeFillWithTotalsOutlineAndFittedWi
         whole.show();
         whole.setOutlineBar(true);
         whole.FillList(headers, rows, formats);
-        whole.Subtotal(FlexGrid::SubtotalFunction::Sum, 3, 2, shell::formats::Whole, grey, true, {}, 0);
+        whole.Subtotal(FlexGrid::SubtotalFunction::Sum, 3, 2, text::formats::Whole, grey, true, {}, 0);
         whole.Subtotal(FlexGrid::SubtotalFunction::Average, 3, 3, {}, grey, true, {}, 0);
         whole.Outline(level);
         whole.AutoSize();
@@ -244,7 +244,7 @@ TEST_F(GridFillTest, AFillWithTotalsEndsAsAWholeFillWithTotalsOutlineAndFittedWi
         totals.captionCol = 0;
         totals.backColor = grey;
         totals.bold = true;
-        totals.totals = {{FlexGrid::SubtotalFunction::Sum, 2, shell::formats::Whole},
+        totals.totals = {{FlexGrid::SubtotalFunction::Sum, 2, text::formats::Whole},
                          {FlexGrid::SubtotalFunction::Average, 3, {}}};
         totals.outlineLevel = level;
         grid->StreamList(headers, listSource(rows), formats, totals);
@@ -300,7 +300,7 @@ TEST(RowTextsTest, EveryTextReadsBackAsWritten)
     for (const QStringList& texts : rows) {
         SCOPED_TRACE(texts.join(QLatin1Char('|')).left(40).toStdString());
         const int count = int(texts.size()) + 2;
-        shell::RowTexts row(texts.constData(), int(texts.size()), count);
+        grid::RowTexts row(texts.constData(), int(texts.size()), count);
         ASSERT_EQ(row.size(), count);
         for (int i = 0; i < count; ++i) {
             EXPECT_EQ(row.at(i), i < texts.size() ? texts.at(i) : QString()) << i;
@@ -312,7 +312,7 @@ TEST(RowTextsTest, EveryTextReadsBackAsWritten)
         }
 
         // Changing one text, growing and shrinking keep the others.
-        shell::RowTexts changed = row;
+        grid::RowTexts changed = row;
         changed.set(count - 1, s("Ω last"));
         changed.set(0, s("first"));
         EXPECT_EQ(changed.at(count - 1), s("Ω last"));
@@ -322,7 +322,7 @@ TEST(RowTextsTest, EveryTextReadsBackAsWritten)
         changed.resize(1);
         EXPECT_EQ(changed.size(), 1);
         EXPECT_EQ(changed.at(0), s("first"));
-        EXPECT_TRUE(changed.equals(0, shell::RowTexts(QList<QString> {s("first")}.constData(), 1, 1), 0));
+        EXPECT_TRUE(changed.equals(0, grid::RowTexts(QList<QString> {s("first")}.constData(), 1, 1), 0));
         EXPECT_EQ(row.at(0), texts.isEmpty() ? QString() : texts.at(0)) << "the copy is its own";
     }
 }
@@ -348,9 +348,9 @@ void makeSample(const QSqlDatabase& database, int rows)
                          "INSERT INTO Sample (ID, Note) SELECT i, 'row ' || i FROM n").arg(rows));
 }
 
-std::unique_ptr<shell::PagedRows> sampleRows(const QSqlDatabase& database)
+std::unique_ptr<grid::PagedRows> sampleRows(const QSqlDatabase& database)
 {
-    return std::make_unique<shell::PagedRows>(db::KeyedPages(database, {{s("ID, Note"), s("Sample"), {}, {}, {s("ID")}}}), 2);
+    return std::make_unique<grid::PagedRows>(db::KeyedPages(database, {{s("ID, Note"), s("Sample"), {}, {}, {s("ID")}}}), 2);
 }
 
 class GridFillDbTest : public testsupport::DbTest {
@@ -503,7 +503,7 @@ TEST_P(GridFillDbTest, AFillFromPagesShowsEveryValueAsAFillFromTheQuery)
 
         testsupport::SlowFill slow(1);
         FlexGrid fromPages;
-        fromPages.StreamList(headers, std::make_unique<shell::PagedRows>(
+        fromPages.StreamList(headers, std::make_unique<grid::PagedRows>(
                                           db::KeyedPages(conn(), {{columns, s("Sample"), c.where, c.params, {s("ID")}}}),
                                           int(headers.size())));
         testsupport::letFillEnd(&fromPages);
@@ -561,7 +561,7 @@ TEST_P(GridFillDbTest, WithoutASecondConnectionTheRestIsReadOnTheWindowsOwn)
     testsupport::SlowFill slow(100);
     FlexGrid grid;
     grid.StreamList({s("ID"), s("Note")},
-                    std::make_unique<shell::PagedRows>(db::KeyedPages(conn(), {{s("ID, Note"), s("Sample"), {}, {}, {s("ID")}}}), 2));
+                    std::make_unique<grid::PagedRows>(db::KeyedPages(conn(), {{s("ID, Note"), s("Sample"), {}, {}, {s("ID")}}}), 2));
     ASSERT_TRUE(grid.Filling());
     grid.FinishFill();
     ASSERT_EQ(grid.Rows(), 5001);
@@ -590,7 +590,7 @@ TEST_P(GridFillDbTest, TheReaderKeepsTheRowsBeforeAFailureAndItsStatementsOutOfT
     });
     FlexGrid grid;
     grid.StreamList({s("ID"), s("X")},
-                    std::make_unique<shell::PagedRows>(db::KeyedPages(conn(), {{failing, s("Sample"), {}, {}, {s("ID")}}}), 2));
+                    std::make_unique<grid::PagedRows>(db::KeyedPages(conn(), {{failing, s("Sample"), {}, {}, {s("ID")}}}), 2));
     EXPECT_THROW(grid.FinishFill(), db::DbError);
     db::setStatementHook(previous);
     if (engine() == db::Engine::SQLite)
@@ -612,9 +612,9 @@ TEST_P(GridFillDbTest, StoppingAFillStopsTheReadersStatementOnTheServer)
                              : s("Sample, (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                                  "WHERE i < 4000000000) SELECT COUNT(*) AS c FROM n) pause");
     // Slices that wait for the reader no longer than the program's do.
-    const shell::FillPace old = shell::setFillPace({2, 0, 25, 0, 0});
+    const grid::FillPace old = grid::setFillPace({2, 0, 25, 0, 0});
     FlexGrid grid;
-    grid.StreamList({s("ID"), s("Note")}, std::make_unique<shell::PagedRows>(
+    grid.StreamList({s("ID"), s("Note")}, std::make_unique<grid::PagedRows>(
                                               db::KeyedPages(conn(), {{s("ID, Note"), s("Sample"), {}, {}, {s("ID")}},
                                                                       {s("ID, Note"), slow, {}, {}, {s("ID")}}}),
                                               2));
@@ -631,7 +631,7 @@ TEST_P(GridFillDbTest, StoppingAFillStopsTheReadersStatementOnTheServer)
         << "the reader ends on its own once stopped";
     EXPECT_LT(stopping.elapsed(), 60000) << "the statement is interrupted, not waited for";
     EXPECT_EQ(grid.Rows(), 301);
-    shell::setFillPace(old);
+    grid::setFillPace(old);
 }
 
 namespace {

@@ -1,4 +1,4 @@
-#include "toolkit/RowTexts.h"
+#include "grid/RowTexts.h"
 
 #include <QVarLengthArray>
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <new>
 
-namespace shell {
+namespace grid {
 
 namespace {
 
@@ -258,4 +258,4 @@ void RowTexts::build(const QAnyStringView* texts, int given, int count)
     std::free(old);
 }
 
-}  // namespace shell
+}  // namespace grid

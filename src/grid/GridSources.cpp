@@ -1,6 +1,6 @@
-#include "toolkit/GridSources.h"
+#include "grid/GridSources.h"
 
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -18,7 +18,7 @@
 #include <thread>
 #include <type_traits>
 
-namespace shell {
+namespace grid {
 
 namespace {
 
@@ -98,7 +98,7 @@ QAnyStringView CellTexts::text(const db::RowView& row, int i)
         return QLatin1StringView(column.digits.data(), written.ptr - column.digits.data());
     }
     case db::RowView::Type::Real:
-        column.made = plainNumber(row.real(i));
+        column.made = text::plainNumber(row.real(i));
         return column.made;
     case db::RowView::Type::Text: {
         // Texts as stored, but for numbers kept as text and the dates of a date column, which
@@ -115,13 +115,13 @@ QAnyStringView CellTexts::text(const db::RowView& row, int i)
         const QString raw = text.toString();
         if (auto found = column.seen.constFind(raw); found != column.seen.cend())
             return *found;
-        column.made = valueText(raw, row.columnType(i));
+        column.made = text::valueText(raw, row.columnType(i));
         if (column.seen.size() < kRemembered)
             column.seen.insert(raw, column.made);
         return column.made;
     }
     default:
-        column.made = valueText(row.value(i), row.columnType(i));
+        column.made = text::valueText(row.value(i), row.columnType(i));
         return column.made;
     }
 }
@@ -650,4 +650,4 @@ QList<QStringList> readAll(GridRowSource& source)
     return sink.rows;
 }
 
-}  // namespace shell
+}  // namespace grid
