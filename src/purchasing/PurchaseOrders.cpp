@@ -300,6 +300,12 @@ std::optional<StoredHeader> readHeader(const QSqlDatabase& db, qint64 poId)
     return h;
 }
 
+toolkit::DocumentStamp purchaseOrderStamp(const QSqlDatabase& db, qint64 poId)
+{
+    static const toolkit::StampReader reader({{"PurchaseOrder", "ID"}, {"PurchaseOrderItems", "POID", "?", "Row"}});
+    return reader.read(db, {poId, poId});
+}
+
 QList<Line> readLines(const QSqlDatabase& db, qint64 poId)
 {
     QSqlQuery q = db::exec(db,
@@ -649,7 +655,7 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
                                             values);
     } else {
         result.poId = std::llround(numberIn(in.poNumber));
-        const toolkit::DocumentStamp stored = toolkit::DocumentStamp::ofPurchaseOrder(db, result.poId);
+        const toolkit::DocumentStamp stored = purchaseOrderStamp(db, result.poId);
         if (!stored.found())
             throw db::DbError(QStringLiteral("Purchase Order %1 no longer exists; it may have been deleted at another "
                                              "workstation. Nothing was saved.")

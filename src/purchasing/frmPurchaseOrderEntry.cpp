@@ -620,7 +620,7 @@ void frmPurchaseOrderEntry::setVoidView()
 void frmPurchaseOrderEntry::OpenPurchaseOrder(qint64 po)
 {
     // The stamp first: a save landing between it and the reads below is refused, not lost.
-    const toolkit::DocumentStamp stamp = toolkit::DocumentStamp::ofPurchaseOrder(MainMod::g_Connection, po);
+    const toolkit::DocumentStamp stamp = purchasing::purchaseOrderStamp(MainMod::g_Connection, po);
     const std::optional<StoredHeader> h = readHeader(MainMod::g_Connection, po);
     if (!h)
         return;

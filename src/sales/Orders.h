@@ -158,6 +158,16 @@ struct UnitMeasures {
 };
 UnitMeasures unitMeasures(const QSqlDatabase& database, qint64 itemId, qint64 orderId);
 
+// ---- The order's stamp (toolkit/DocumentStamp.h) ----
+// What of an order its stamp covers, the order named by `order` ("?", or a subquery with one
+// "?"): its Orders row and its OrderItems (status, shipped quantities, line statuses and every
+// other column included), and the number of the order's shipments with what they billed
+// (freight, miscellaneous): a shipment saved elsewhere changes the stamp even where it changes
+// no shipped quantity, so a delete of the order never takes it along unseen.
+QList<toolkit::StampPart> orderStampParts(const char* order);
+// The stamp of the stored order; found() when its row is stored.
+toolkit::DocumentStamp orderStamp(const QSqlDatabase& database, qint64 orderId);
+
 // Does any stored line of the order have a shipped quantity other than 0 (NULL counts as 0)?
 bool anyLineShipped(const QSqlDatabase& database, qint64 orderId);
 

@@ -982,7 +982,7 @@ void frmOrderEntry::chooseStoredCustomer(qint64 customerId)
 void frmOrderEntry::OpenOrder(qint64 id)
 {
     // The stamp first: a save landing between it and the reads below is refused, not lost.
-    const toolkit::DocumentStamp loaded = toolkit::DocumentStamp::ofOrder(MainMod::g_Connection, id);
+    const toolkit::DocumentStamp loaded = sales::orderStamp(MainMod::g_Connection, id);
     const std::optional<sales::StoredOrder> found = sales::loadOrder(MainMod::g_Connection, id);
     if (!found)
         return;

@@ -1,6 +1,7 @@
 #include "shipping/Shipments.h"
 
 #include "sales/OrderStatus.h"
+#include "sales/Orders.h"
 #include "db/Database.h"
 #include "text/Numbers.h"
 
@@ -333,7 +334,7 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
         result.outcome = SaveOutcome::ShipmentMissing;
         return result;
     }
-    if (entry.loaded.isTaken() && toolkit::DocumentStamp::ofShipment(database, entry.orderId, entry.id) != entry.loaded) {
+    if (entry.loaded.isTaken() && shipmentStamp(database, entry.orderId, entry.id) != entry.loaded) {
         result.outcome = SaveOutcome::Changed;
         return result;
     }
@@ -392,6 +393,22 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
     return result;
 }
 
+toolkit::DocumentStamp shipmentStamp(const QSqlDatabase& database, qint64 orderId, qint64 shipmentId)
+{
+    // What the order's shipments billed and how many there are, rather than each of their rows:
+    // an order shipped many times still reads one row for them.
+    const auto parts = [](const char* order) {
+        return sales::orderStampParts(order) + QList<toolkit::StampPart> {{"Shipment", "ID"},
+                                                                          {"ShipmentItems", "ShipmentID", "?", "OrderID, Row"}};
+    };
+    if (orderId == 0) {
+        static const toolkit::StampReader stored(parts("(SELECT s.OrderID FROM Shipment s WHERE s.ID = ?)"));
+        return stored.read(database, {shipmentId, shipmentId, shipmentId, shipmentId, shipmentId});
+    }
+    static const toolkit::StampReader ofOrder(parts("?"));
+    return ofOrder.read(database, {orderId, orderId, orderId, shipmentId, shipmentId});
+}
+
 DeleteOutcome deleteShipment(const QSqlDatabase& database, qint64 shipmentId, const toolkit::DocumentStamp& loaded)
 {
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
@@ -400,7 +417,7 @@ DeleteOutcome deleteShipment(const QSqlDatabase& database, qint64 shipmentId, co
         return DeleteOutcome::Missing;
     const qint64 orderId = db::toId(stored.value(0));
     stored.finish();
-    if (loaded.isTaken() && toolkit::DocumentStamp::ofShipment(database, orderId, shipmentId) != loaded)
+    if (loaded.isTaken() && shipmentStamp(database, orderId, shipmentId) != loaded)
         return DeleteOutcome::Changed;
     db::exec(database,
              QStringLiteral("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) SELECT ID, QBID FROM Invoice "

@@ -120,6 +120,12 @@ struct ShipmentEntry {
     toolkit::DocumentStamp loaded;
 };
 
+// The stamp of a shipment of an order (toolkit/DocumentStamp.h): the order's stamp
+// (sales::orderStampParts) and the shipment's own Shipment row and ShipmentItems. A new shipment
+// has shipmentId 0. With orderId 0 the order is the stored shipment's own. found() when the
+// order's row is stored.
+toolkit::DocumentStamp shipmentStamp(const QSqlDatabase& database, qint64 orderId, qint64 shipmentId);
+
 // The text columns of a shipment save with their values, for the width check.
 QList<schema::FieldValue> textValues(const ShipmentEntry& entry);
 // The amounts of a shipment save with their values, for the range check.

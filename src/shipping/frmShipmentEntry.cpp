@@ -372,7 +372,7 @@ void frmShipmentEntry::openStoredShipment(const QString& shipmentID)
     toolkit::Hourglass hourglass;
     txtNewShipment->setText(QStringLiteral("no"));
     // The stamp first: a save landing between it and the reads below is refused, not lost.
-    const toolkit::DocumentStamp stamp = toolkit::DocumentStamp::ofShipment(MainMod::g_Connection, 0, shipmentID.toLongLong());
+    const toolkit::DocumentStamp stamp = shipping::shipmentStamp(MainMod::g_Connection, 0, shipmentID.toLongLong());
     const std::optional<shipping::StoredShipment> found =
         shipping::loadShipment(MainMod::g_Connection, shipmentID.toLongLong());
     if (!found)
@@ -461,7 +461,7 @@ void frmShipmentEntry::FillOrder(const QString& orderID)
     if (isOpenedShipment() || cmbOrder->Text().isEmpty())
         return;
     toolkit::Hourglass hourglass;
-    m_loaded = toolkit::DocumentStamp::ofShipment(MainMod::g_Connection, orderID.toLongLong(), 0);
+    m_loaded = shipping::shipmentStamp(MainMod::g_Connection, orderID.toLongLong(), 0);
     const std::optional<shipping::OrderHeader> found = shipping::loadOrderHeader(MainMod::g_Connection, orderID.toLongLong());
     if (found) {
         const shipping::OrderHeader& o = *found;

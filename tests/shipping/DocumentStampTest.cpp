@@ -107,13 +107,13 @@ TEST_P(DocumentStampTest, AnyValueOfTheRowsAStampCoversChangesIt)
                  << Covered {"ShipmentItems", "ShipmentID = (SELECT MAX(ID) FROM Shipment WHERE OrderID = ?) AND Row = 2",
                              {}, {"ShipmentID", "Row"}};
     const QList<Document> documents = {
-        {"order", [&] { return toolkit::DocumentStamp::ofOrder(c, order); }, order, orderRows},
-        {"stored shipment", [&] { return toolkit::DocumentStamp::ofShipment(c, 0, shipment); }, order, shipmentRows},
-        {"shipment of the order", [&] { return toolkit::DocumentStamp::ofShipment(c, order, shipment); }, order,
+        {"order", [&] { return sales::orderStamp(c, order); }, order, orderRows},
+        {"stored shipment", [&] { return shipping::shipmentStamp(c, 0, shipment); }, order, shipmentRows},
+        {"shipment of the order", [&] { return shipping::shipmentStamp(c, order, shipment); }, order,
          shipmentRows},
-        {"new shipment of the order", [&] { return toolkit::DocumentStamp::ofShipment(c, order, 0); }, order, orderRows},
+        {"new shipment of the order", [&] { return shipping::shipmentStamp(c, order, 0); }, order, orderRows},
         {"purchase order",
-         [&] { return toolkit::DocumentStamp::ofPurchaseOrder(c, po); },
+         [&] { return purchasing::purchaseOrderStamp(c, po); },
          po,
          {{"PurchaseOrder", "ID = ?", {}, {"ID"}}, {"PurchaseOrderItems", "POID = ? AND Row = 2", {}, {"POID", "Row"}}}},
     };
