@@ -236,7 +236,7 @@ SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QL
     }
 
     if (header.status != kVoid)
-        MainMod::UpdateOrderStatus(id, 0, database);
+        UpdateOrderStatus(id, 0, database);
     transaction.commit();
     header.id = id;
     return result;

@@ -115,7 +115,7 @@ struct ShippedLine {
 // header.id is set to the new ID), otherwise the row with that ID, whose other columns stay.
 // Every save stamps EditedBy/EditedDate. The order's lines are replaced by `lines`, in their
 // order. Unless the status is "Void", the shipped quantities and the status are then
-// recalculated from the shipments (MainMod::UpdateOrderStatus). The caller checks the widths.
+// recalculated from the shipments (UpdateOrderStatus). The caller checks the widths.
 //
 // Under the writer lock and before anything is written the save refuses, writing nothing:
 // a stored order that is gone (Missing) or no longer as header.loaded says the window was

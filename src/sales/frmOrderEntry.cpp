@@ -1,7 +1,6 @@
 #include "sales/frmOrderEntry.h"
 
 #include "db/Database.h"
-#include "inventory/frmItemNavigator.h"
 #include "parties/frmCustomerEntry.h"
 #include "sales/Orders.h"
 #include "sales/SalesControls.h"
@@ -410,7 +409,7 @@ void frmOrderEntry::build()
 
     // ---- Events ----
     for (toolkit::IdCombo* combo : {cmbBillState, cmbCustomer, cmbItem, cmbSalesRep, cmbShipMethod, cmbShipState, cmbTerms})
-        MainMod::attachTypeAhead(combo);
+        toolkit::attachTypeAhead(combo);
     connect(cmbCustomer, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbCustomer_Click(); }); });
     connect(vsfgItems, &grid::FlexGrid::AfterRowColChange, this,
             [this](int, int, int newRow, int) { vsfgItems_AfterRowColChange(newRow); });
@@ -1107,13 +1106,3 @@ void installOrderHandBack()
 }
 
 }  // namespace sales
-
-namespace {
-
-// The item navigator (inventory) opens its lines in this window.
-const bool kOpensFromItemNavigator = [] {
-    frmItemNavigator::setOrderWindow([](qint64 id) { toolkit::openWindow<frmOrderEntry>()->OpenOrder(id); });
-    return true;
-}();
-
-}  // namespace

@@ -73,7 +73,7 @@ bool savePayment(const QSqlDatabase& database, const Payment& p, const QString& 
              {p.invoiceId, p.customerId, p.date, p.amount, p.adjustment, p.method.isNull() ? QStringLiteral("") : p.method,
               p.checkNumber.isEmpty() ? db::nullText() : QVariant(p.checkNumber),
               userName.isNull() ? QStringLiteral("") : userName});
-    MainMod::UpdateOrderStatus(0, p.invoiceId, database);
+    sales::UpdateOrderStatus(0, p.invoiceId, database);
     transaction.commit();
     return true;
 }

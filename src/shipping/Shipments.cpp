@@ -380,7 +380,7 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
 
     // The order's shipped quantities and status follow the lines stored; no order line may
     // now be shipped beyond its quantity by this save (the transaction then rolls back).
-    MainMod::UpdateOrderStatus(entry.orderId, 0, database);
+    sales::UpdateOrderStatus(entry.orderId, 0, database);
     if (findExcess(database, entry, before, result)) {
         result.outcome = SaveOutcome::ExcessQuantity;
         return result;
@@ -427,7 +427,7 @@ DeleteOutcome deleteShipment(const QSqlDatabase& database, qint64 shipmentId, co
     db::exec(database, QStringLiteral("DELETE FROM ShipmentItems WHERE ShipmentID = ?"), {shipmentId});
     db::exec(database, QStringLiteral("DELETE FROM Shipment WHERE ID = ?"), {shipmentId});
     if (orderId != 0)
-        MainMod::UpdateOrderStatus(orderId, 0, database);
+        sales::UpdateOrderStatus(orderId, 0, database);
     transaction.commit();
     return DeleteOutcome::Deleted;
 }

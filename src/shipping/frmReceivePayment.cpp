@@ -95,8 +95,8 @@ frmReceivePayment::frmReceivePayment()
         toolkit::setSelectAllOnFocus(box);
     txtAdjustments->installEventFilter(this);
     txtPaymentAmount->installEventFilter(this);
-    MainMod::attachTypeAhead(cmbCustomer);
-    MainMod::attachTypeAhead(cmbInvoice);
+    toolkit::attachTypeAhead(cmbCustomer);
+    toolkit::attachTypeAhead(cmbInvoice);
 
     connect(cmbCustomer, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbCustomer_Click(); }); });
     connect(cmbInvoice, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbInvoice_Click(); }); });

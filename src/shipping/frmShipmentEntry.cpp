@@ -249,7 +249,7 @@ frmShipmentEntry::frmShipmentEntry()
     for (QWidget* box : std::initializer_list<QWidget*> {txtFreight, txtMisc, txtMemo})
         box->installEventFilter(this);
     for (toolkit::IdCombo* combo : {cmbCustomer, cmbOrder, cmbShipMethod, cmbShipState, cmbBillState})
-        MainMod::attachTypeAhead(combo);
+        toolkit::attachTypeAhead(combo);
     connect(cmbCustomer, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbCustomer_Click(); }); });
     connect(cmbOrder, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbOrder_Click(); }); });
     connect(vsfgItems, &grid::FlexGrid::BeforeEdit, this, &frmShipmentEntry::vsfgItems_BeforeEdit);

@@ -293,7 +293,7 @@ TEST_P(OrderElsewhereTest, TheSaveRefusesAShippedLineChangedByWhatIsStoredNow)
         SCOPED_TRACE(c.name);
         const qint64 id = storeOrder(s("Open"), {{chair, 5, 0}, {desk, c.orderedBefore, 0}});
         const qint64 shipment = ship(id, 2, c.shippedBefore);
-        MainMod::UpdateOrderStatus(id, 0, conn());
+        sales::UpdateOrderStatus(id, 0, conn());
         testsupport::OpenedOrder o = testsupport::orderAsOpened(conn(), id);
         db::exec(otherWorkstation(), s("UPDATE ShipmentItems SET Qty = ? WHERE ShipmentID = ?"), {c.shippedNow, shipment});
         o.lines[1].quantity = c.quantity;
