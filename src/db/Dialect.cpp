@@ -1,8 +1,8 @@
 // The dialect fragments that differ between the engines and the comparison of names: a name's
 // key, each letter lowered as PostgreSQL's LOWER lowers it, in SQL (LOWER, or on SQLite the
-// program's own function registered on every connection, here too) and in C++ (foldName), the
-// fragments that compare, search and order by it, and the order of two keys as the database
-// sorts them.
+// program's own function, defined here and registered on every connection) and in C++
+// (foldName), the fragments that compare, search and order by it, and the order of two keys as
+// the database sorts them.
 #include "db/Internal.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-// The native SQLite reader: a statement prepared, bound and stepped through the engine's own
-// interface on the connection Qt's driver opened, so that many rows are read without a variant
-// per value; its failures told as the driver tells them, and the types of its result columns as
-// the driver would give them.
+// The native SQLite reader: a statement prepared and bound through the engine's own interface
+// on the connection Qt's driver opened (readRows and digestRows then step it), so that many rows
+// are read without a variant per value; the failure of a step told as the driver tells it, and
+// the types of the result columns as the driver would give them.
 #include "db/Internal.h"
 
 #include <QSqlDriver>
