@@ -21,7 +21,7 @@ NameListWindow::NameListWindow(NameListSettings settings)
 {
     m_form.setSelectAll(false);
 
-    QHBoxLayout* selector = m_form.row({toolkit::listBox(m_settings.listLabel, m_list, m_settings.listName).kept().stretch(1).wide(3600)});
+    QHBoxLayout* selector = m_form.row({toolkit::listBox(m_settings.listLabel, m_list, m_settings.listName).keptOnClear().stretch(1).wide(3600)});
     auto* frame = new QGroupBox(m_settings.frameCaption, this);
     auto* grid = new QGridLayout(frame);
     m_form.addRows(grid, {toolkit::idLabel(lblID), toolkit::textBox("Name", txtName, "txtName").wide(3600).required()});
