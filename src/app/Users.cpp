@@ -56,7 +56,8 @@ SaveResult saveUser(const QSqlDatabase& database, User& user, const QList<qint64
         if (const std::optional<double> qty = text::readNumber(user.printQty[i]))
             columns.append({QLatin1String(kPrintQtyColumns[i]), static_cast<qint64>(*qty)});
     if (user.id == 0)
-        columns << toolkit::ColumnValue {QStringLiteral("EnteredDate"), now} << toolkit::ColumnValue {QStringLiteral("EnteredBy"), enteredBy};
+        columns << toolkit::ColumnValue {QStringLiteral("EnteredDate"), now}
+                << toolkit::ColumnValue {QStringLiteral("EnteredBy"), enteredBy};
 
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
     qint64 id = user.id;

@@ -55,9 +55,10 @@ using toolkit::SaveResult;
 
 // Saves the user and rewrites its grants, all in one transaction: a new row when user.id is 0
 // (stamped with now and enteredBy; user.id is set to the new ID), otherwise the row with that
-// ID. The fields as described; the password only when it holds more than blanks, as the hash of the text without the blanks around it; a print
-// quantity only when it reads as a number (the caller checks its range: toolkit::CheckedNumber). Then the user's
-// permission rows are replaced by grantedIds, or removed for the type "Admin".
+// ID. The fields as described (userFields); the password only when it holds more than blanks,
+// as the hash of the text without the blanks around it; a print quantity only when it reads as
+// a number (the caller checks its range: toolkit::CheckedNumber). Then the user's permission
+// rows are replaced by grantedIds, or removed for the type "Admin".
 SaveResult saveUser(const QSqlDatabase& database, User& user, const QList<qint64>& grantedIds,
                     const QString& enteredBy, const QDateTime& now = QDateTime::currentDateTime());
 

@@ -73,11 +73,13 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent)
         toolkit::textBox("Keypress Delay", txtKeyPressDelay, "txtKeyPressDelay").at(5, 4).column("KeyPressDelay"),
         toolkit::textBox("Sales Order Print Qty", txtSalesOrderPrintQty, "txtSalesOrderPrintQty").at(5, 1).column("SalesOrderPrintQty"),
         toolkit::textBox("Invoice Print Qty", txtInvoicePrintQty, "txtInvoicePrintQty").at(6, 1).column("InvoicePrintQty"),
-        toolkit::textBox("Packing Slip Print Qty", txtPackingSlipPrintQty, "txtPackingSlipPrintQty").at(7, 1).column("PackingSlipPrintQty"),
+        toolkit::textBox("Packing Slip Print Qty", txtPackingSlipPrintQty, "txtPackingSlipPrintQty")
+            .at(7, 1).column("PackingSlipPrintQty"),
         toolkit::textBox("BOL Print Qty", txtPickTicketPrintQty, "txtPickTicketPrintQty").at(8, 1).column("PickTicketPrintQty"),
         toolkit::formattedBox("Tax Rate", txtTaxRate, "txtTaxRate", Rate).at(8, 4).column("TaxRate"),
         toolkit::listBox("Default Location", cmbLocation, "cmbLocation").at(9, 1, 1, 2).withoutTypeAhead().column("DefaultLocationID"),
-        toolkit::formattedBox("Distributor Markup", txtDistributorMarkup, "txtDistributorMarkup", Rate).at(9, 4).column("DistributorMarkup"),
+        toolkit::formattedBox("Distributor Markup", txtDistributorMarkup, "txtDistributorMarkup", Rate)
+            .at(9, 4).column("DistributorMarkup"),
         toolkit::formattedBox("Wholesale Markup", txtWholesaleMarkup, "txtWholesaleMarkup", Rate).at(10, 4).column("WholesaleMarkup"),
         toolkit::formattedBox("Retail Markup", txtRetailMarkup, "txtRetailMarkup", Rate).at(11, 4).column("RetailMarkup"),
     });

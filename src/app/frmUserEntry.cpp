@@ -108,9 +108,11 @@ frmUserEntry::frmUserEntry()
     auto* printing = new QGroupBox(QStringLiteral("Printing Preferences"), info);
     auto* printingGrid = new QGridLayout(printing);
     m_form.addRows(printingGrid, {
-        toolkit::textBox("Sales Order Qty", txtSalesOrderPrintQty, "txtSalesOrderPrintQty", 50).emptyAs("1").column(users::kPrintQtyColumns[0]),
+        toolkit::textBox("Sales Order Qty", txtSalesOrderPrintQty, "txtSalesOrderPrintQty", 50)
+            .emptyAs("1").column(users::kPrintQtyColumns[0]),
         toolkit::textBox("Invoice Qty", txtInvoicePrintQty, "txtInvoicePrintQty", 50).emptyAs("1").column(users::kPrintQtyColumns[1]),
-        toolkit::textBox("Pack. Slip Qty", txtPackingSlipPrintQty, "txtPackingSlipPrintQty", 50).emptyAs("1").column(users::kPrintQtyColumns[2]),
+        toolkit::textBox("Pack. Slip Qty", txtPackingSlipPrintQty, "txtPackingSlipPrintQty", 50)
+            .emptyAs("1").column(users::kPrintQtyColumns[2]),
         toolkit::textBox("BOL Qty", txtPickTicketPrintQty, "txtPickTicketPrintQty", 50).emptyAs("1").column(users::kPrintQtyColumns[3]),
     });
     m_quantityBoxes = {txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty, txtPickTicketPrintQty};

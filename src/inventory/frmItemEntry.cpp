@@ -63,7 +63,8 @@ frmItemEntry::frmItemEntry()
 
     auto* frame = new QGroupBox(QStringLiteral("Item Information"), this);
     auto* grid = new QGridLayout(frame);
-    txtDescription = new inventory::LimitedTextEdit(schema::findTable(QStringLiteral("Item"))->column(QStringLiteral("Description"))->width, frame);
+    const int descriptionWidth = schema::findTable(QStringLiteral("Item"))->column(QStringLiteral("Description"))->width;
+    txtDescription = new inventory::LimitedTextEdit(descriptionWidth, frame);
     txtDescription->setTabChangesFocus(true);
     txtDescription->setFixedHeight(toolkit::twipsToPixelsY(1200));
     toolkit::setSelectAllOnFocus(txtDescription);
@@ -154,7 +155,8 @@ QWidget* frmItemEntry::buildDetailsPage()
             .at(4, 3),
         toolkit::textBox("Reorder Point", txtReorderPoint, "txtReorderPoint").at(5, 3).shows(&D::reorderPoint),
         toolkit::textBox("Bin Location", txtBinLocation, "txtBinLocation").at(6, 3).column("BinLocation").shows(&D::binLocation),
-        toolkit::inRow("Picture", {toolkit::textBox(nullptr, txtImage, "txtImage").stretch(1).column("Image").checkedAs("Picture").shows(&D::image),
+        toolkit::inRow("Picture", {toolkit::textBox(nullptr, txtImage, "txtImage").stretch(1).column("Image").checkedAs("Picture")
+                                       .shows(&D::image),
                                  toolkit::button("Select...", btnSelectImage, "btnSelectImage")})
             .at(7, 3),
     });
