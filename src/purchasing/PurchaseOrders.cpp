@@ -618,7 +618,8 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
     const bool isNew = in.poNumber.trimmed().isEmpty();
     const QString status = isNew ? StatusOpen : in.status;
 
-    // The columns written on every save; the ship-to boxes and the memo only when filled.
+    // The columns written on every save, the subtotal and the total rounded to cents; the ship-to
+    // boxes and the memo only when filled.
     QStringList columns = {QStringLiteral("Status"), QStringLiteral("TrackNumber"), QStringLiteral("VendorID"),
                            QStringLiteral("PODate"), QStringLiteral("ShipDate"), QStringLiteral("ShipToLocationID")};
     const auto textOrEmpty = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
@@ -632,14 +633,12 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
             columns << column;
             values << text;
         }
-    const auto money2 = [](const QString& text) {
-        return text::readRegionalNumber(text::formatNumber(numberIn(text), text::formats::Amount)).value_or(0.0);
-    };
     columns << QStringLiteral("Freight") << QStringLiteral("Misc") << QStringLiteral("SubTotal")
             << QStringLiteral("Total") << QStringLiteral("ETA") << QStringLiteral("TotalCubes")
             << QStringLiteral("TotalWeight");
-    values << numberIn(in.freight) << numberIn(in.misc) << money2(in.subTotal) << money2(in.total) << textOrEmpty(in.eta)
-           << numberIn(in.totalCubes) << numberIn(in.totalWeight);
+    values << numberIn(in.freight) << numberIn(in.misc) << text::roundToCents(numberIn(in.subTotal))
+           << text::roundToCents(numberIn(in.total)) << textOrEmpty(in.eta) << numberIn(in.totalCubes)
+           << numberIn(in.totalWeight);
     if (!in.memo.isEmpty()) {
         columns << QStringLiteral("Memo");
         values << in.memo;

@@ -54,7 +54,7 @@ std::optional<double> proposedDiscount(const QSqlDatabase& database, qint64 invo
     if (!schema::holdsNumber(*allowed, percent))
         return std::nullopt;
     const double discount = balance * percent / 100.0;
-    return text::readRegionalNumber(text::formatNumber(discount, text::formats::Amount)).value_or(0.0);
+    return text::roundToCents(discount);
 }
 
 QList<schema::FieldValue> textValues(const Payment& payment)

@@ -24,12 +24,6 @@ QString amountText(const QVariant& value)
     return value.isNull() ? QStringLiteral("0") : text::plainNumber(db::toNumber(value));
 }
 
-// The amount of a text written "#,##0.00": rounded to cents, halves away from zero.
-double cents(double value)
-{
-    return text::readRegionalNumber(text::formatNumber(value, text::formats::Amount)).value_or(0.0);
-}
-
 // The address and text columns of a shipment, in the order of textValues.
 const char* const kTextColumns[] = {
     "ShipMethod", "ShipTo", "ShipToAddress1", "ShipToAddress2", "ShipToCity", "ShipToState", "ShipToZip",
@@ -280,8 +274,8 @@ qint64 createInvoice(const QSqlDatabase& database, const ShipmentEntry& entry, q
                                  entry.freight,
                                  entry.miscellaneous,
                                  entry.tax,
-                                 cents(entry.subtotal),
-                                 cents(entry.total),
+                                 text::roundToCents(entry.subtotal),
+                                 text::roundToCents(entry.total),
                                  shipmentId,
                                  entry.customerId,
                                  stored(termName),

@@ -168,8 +168,9 @@ struct SaveResult {
 SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry, const QString& userName,
                         const QDateTime& now = QDateTime::currentDateTime());
 
-// Writes the shipment's invoice (inside the caller's transaction) and marks the shipment
-// invoiced on `today`; returns the invoice ID, or 0 when the terms no longer exist.
+// Writes the shipment's invoice (inside the caller's transaction), its subtotal and total
+// rounded to cents, and marks the shipment invoiced on `today`; returns the invoice ID, or 0
+// when the terms no longer exist.
 qint64 createInvoice(const QSqlDatabase& database, const ShipmentEntry& entry, qint64 shipmentId, const QDate& today);
 
 enum class DeleteOutcome {
