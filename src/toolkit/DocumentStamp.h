@@ -8,9 +8,9 @@
 // lands in between makes its stamp older than what it shows, never newer: at worst one save too
 // many is refused, none is let through.
 //
-// Here is the mechanism; each area names the rows of its own documents (sales::orderStamp,
-// shipping::shipmentStamp, purchasing::purchaseOrderStamp). A stamp is only ever compared with
-// one taken by the same program.
+// The stamp and its reader are here; each area names the rows of its own documents
+// (sales::orderStamp, shipping::shipmentStamp, purchasing::purchaseOrderStamp). A stamp is only
+// ever compared with one taken by the same program.
 #include <QByteArray>
 #include <QList>
 #include <QSqlDatabase>
@@ -67,9 +67,9 @@ private:
     QString m_postgres;    // one statement, one row a part
 };
 
-// The refusal of a save or delete whose document changed since its window was filled, for a document
-// named as the user knows it ("order", "shipment", "purchase order"); the window shows it
-// titled with its caption.
+// The refusal of a save or delete whose document changed since its window was filled, for a
+// document named as the user knows it ("order", "shipment", "purchase order"); the window shows
+// it titled with its caption.
 QString changedElsewhereText(const QString& document);
 
 }  // namespace toolkit
