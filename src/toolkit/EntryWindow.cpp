@@ -115,6 +115,11 @@ void addLabelledRow(QGridLayout* grid, const QString& caption, QWidget* control)
 
 void setTabOrder(std::initializer_list<QWidget*> controls)
 {
+    setTabOrder(QList<QWidget*>(controls));
+}
+
+void setTabOrder(const QList<QWidget*>& controls)
+{
     QWidget* previous = nullptr;
     for (QWidget* control : controls) {
         if (previous)

@@ -50,6 +50,7 @@ void addLabelledRow(QGridLayout* grid, const QString& caption, QWidget* control)
 
 // The tab order of a window: the controls in the order given.
 void setTabOrder(std::initializer_list<QWidget*> controls);
+void setTabOrder(const QList<QWidget*>& controls);
 
 // One entry of a list of records: the text shown and the record's ID in the hidden twin.
 struct ListEntry {

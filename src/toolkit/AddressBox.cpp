@@ -1,0 +1,213 @@
+#include "toolkit/AddressBox.h"
+
+#include "toolkit/IdCombo.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace toolkit {
+
+namespace {
+
+// Each line's control name after the prefix, caption on the box (the name line's is the
+// window's, and the state shares "State/Zip" with the zip), column after the column prefix,
+// and caption in the width check.
+struct LineText {
+    const char* name;
+    const char* caption;
+    const char* column;
+    const char* checkCaption;
+};
+constexpr LineText kLines[] = {
+    {"To", "", "", ""},
+    {"Address1", "Address 1", "Address1", "Address 1"},
+    {"Address2", "Address 2", "Address2", "Address 2"},
+    {"City", "City", "City", "City"},
+    {"State", "State/Zip", "State", "State"},
+    {"Zip", "", "Zip", "Zip"},
+    {"Contact", "Contact", "Contact", "Contact"},
+    {"Phone1", "Phone 1", "Phone1", "Phone 1"},
+    {"Phone2", "Phone 2", "Phone2", "Phone 2"},
+    {"Cell", "Cell", "Cell", "Cell"},
+    {"Fax", "Fax", "Fax", "Fax"},
+    {"Email", "Email", "Email", "Email"},
+};
+
+QString Address::*const kMembers[] = {&Address::name,    &Address::address1, &Address::address2, &Address::city,
+                                      &Address::state,   &Address::zip,      &Address::contact,  &Address::phone1,
+                                      &Address::phone2,  &Address::cell,     &Address::fax,      &Address::email};
+
+}  // namespace
+
+AddressBox::AddressBox(Lines lines, const QString& prefix, const QString& nameCaption, QWidget* parent)
+    : QWidget(parent)
+{
+    build(lines, prefix, nameCaption, nullptr);
+}
+
+AddressBox::AddressBox(Lines lines, const QString& prefix, const QString& nameCaption, QWidget* nameControl,
+                       QWidget* parent)
+    : QWidget(parent)
+{
+    build(lines, prefix, nameCaption, nameControl);
+}
+
+// Each caption is made just before its control, and each pair is placed as it is made.
+void AddressBox::build(Lines lines, const QString& prefix, const QString& nameCaption, QWidget* nameControl)
+{
+    m_grid = new QGridLayout(this);
+    m_nameCaption = nameCaption;
+    const bool contact = lines == Lines::StreetAndContact;
+    m_lineCount = contact ? Email + 1 : Zip + 1;
+    const auto caption = [this](const QString& text) { return new QLabel(text, this); };
+    const auto make = [this, &prefix](Line line) -> QWidget* {
+        const QString name = prefix + QLatin1String(kLines[line].name);
+        if (line == State) {
+            m_state = new IdCombo(this);
+            m_state->setObjectName(QStringLiteral("cmb") + name);
+            return m_state;
+        }
+        m_boxes[line] = new QLineEdit(this);
+        m_boxes[line]->setObjectName(QStringLiteral("txt") + name);
+        return m_boxes[line];
+    };
+
+    // The first four lines: caption in column 0, the control beside it (over two cells in the
+    // street form, where the state list and the zip box share the row below).
+    for (int line = Name; line <= City; ++line) {
+        QLabel* label = caption(line == Name ? nameCaption : QLatin1String(kLines[line].caption));
+        QWidget* control = line == Name && nameControl ? nameControl : make(Line(line));
+        m_grid->addWidget(label, line, 0);
+        if (contact)
+            m_grid->addWidget(control, line, 1);
+        else
+            m_grid->addWidget(control, line, 1, 1, 2);
+        if (line == Name)
+            m_first = control;
+    }
+    m_grid->addWidget(caption(QLatin1String(kLines[State].caption)), State, 0);
+    make(State);
+    make(Zip);
+    if (contact) {
+        auto* stateZip = new QHBoxLayout;
+        stateZip->addWidget(m_state);
+        stateZip->addWidget(m_boxes[Zip], 1);
+        m_grid->addLayout(stateZip, State, 1);
+        for (int line = Contact; line <= Email; ++line) {
+            QLabel* label = caption(QLatin1String(kLines[line].caption));
+            QWidget* control = make(Line(line));
+            m_grid->addWidget(label, line - Contact, 2);
+            m_grid->addWidget(control, line - Contact, 3);
+        }
+        m_grid->setColumnStretch(1, 1);
+        m_grid->setColumnStretch(3, 1);
+    } else {
+        m_grid->addWidget(m_state, State, 1);
+        m_grid->addWidget(m_boxes[Zip], State, 2);
+    }
+}
+
+QLineEdit* AddressBox::box(Line line) const
+{
+    return line < m_lineCount ? m_boxes[line] : nullptr;
+}
+
+QList<QLineEdit*> AddressBox::boxes() const
+{
+    QList<QLineEdit*> own;
+    for (int line = Name; line < m_lineCount; ++line)
+        if (m_boxes[line])
+            own << m_boxes[line];
+    return own;
+}
+
+QList<QWidget*> AddressBox::controls() const
+{
+    QList<QWidget*> all = {m_first};
+    for (int line = Address1; line < m_lineCount; ++line)
+        all << (line == State ? static_cast<QWidget*>(m_state) : m_boxes[line]);
+    return all;
+}
+
+void AddressBox::keepLinesAtTop()
+{
+    m_grid->setRowStretch(State + 1, 1);
+}
+
+QGroupBox* AddressBox::inFrame(const QString& title)
+{
+    auto* frame = new QGroupBox(title, parentWidget());
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(this);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    return frame;
+}
+
+void AddressBox::show(const Address& address, EmptyText empty, UnlistedState unlisted)
+{
+    for (int line = Name; line < m_lineCount; ++line) {
+        const QString& text = address.*kMembers[line];
+        if (m_boxes[line] && !(empty == EmptyText::Kept && text.isEmpty()))
+            m_boxes[line]->setText(text);
+    }
+    const QString& state = address.state;
+    if (empty == EmptyText::Kept && state.isEmpty())
+        return;
+    if (unlisted == UnlistedState::Unchosen) {
+        m_state->selectText(state);
+        return;
+    }
+    if (state.isEmpty()) {
+        m_state->setListIndex(-1);
+        return;
+    }
+    if (m_state->findText(state, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        m_state->AddItem(state);
+    m_state->selectText(state);
+}
+
+QString AddressBox::text(Line line) const
+{
+    if (line == State)
+        return m_state->Text();
+    return m_boxes[line] ? m_boxes[line]->text() : QString();
+}
+
+Address AddressBox::address() const
+{
+    Address address;
+    for (int line = Name; line < m_lineCount; ++line)
+        address.*kMembers[line] = text(Line(line));
+    return address;
+}
+
+void AddressBox::clear()
+{
+    for (QLineEdit* own : boxes())
+        own->clear();
+    m_state->setListIndex(-1);
+}
+
+QHash<QString, QString> AddressBox::labels(const QString& columnPrefix, const QString& captionPrefix) const
+{
+    QHash<QString, QString> labels;
+    if (m_boxes[Name])
+        labels.insert(columnPrefix, m_nameCaption);
+    for (int line = Address1; line < m_lineCount; ++line)
+        labels.insert(columnPrefix + QLatin1String(kLines[line].column), captionPrefix + QLatin1String(kLines[line].checkCaption));
+    return labels;
+}
+
+QList<schema::FieldValue> AddressBox::columnValues(const QString& columnPrefix) const
+{
+    QList<schema::FieldValue> values;
+    for (int line = m_boxes[Name] ? Name : Address1; line < m_lineCount; ++line)
+        values.append({columnPrefix + QLatin1String(kLines[line].column), text(Line(line))});
+    return values;
+}
+
+}  // namespace toolkit
