@@ -16,6 +16,7 @@ class QRadioButton;
 class QTabWidget;
 
 namespace toolkit {
+class AddressBox;
 class CheckList;
 class DatePicker;
 class FormattedEdit;

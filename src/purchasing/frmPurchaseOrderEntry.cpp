@@ -8,6 +8,7 @@
 #include "reports/Documents.h"
 #include "reports/ReportFrame.h"
 #include "session/MainMod.h"
+#include "toolkit/AddressBox.h"
 #include "toolkit/EntryWindow.h"
 #include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
@@ -74,15 +75,6 @@ void chooseId(toolkit::IdCombo* list, const QString& idText, const QString& name
         index = list->ListCount() - 1;
     }
     list->setListIndex(index);
-}
-
-// Chooses the entry of that text; a text the list does not hold is added first.
-void chooseText(toolkit::IdCombo* list, const QString& text)
-{
-    if (!list->selectText(text)) {
-        list->AddItem(text);
-        list->selectText(text);
-    }
 }
 
 }  // namespace
@@ -152,11 +144,10 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
 
     // ---- Ship-to ----
     cmbLocation = list("cmbLocation");
-    txtAddress1 = textBox("txtAddress1", 50);
-    txtAddress2 = textBox("txtAddress2", 50);
-    txtCity = textBox("txtCity", 50);
-    cmbState = list("cmbState");
-    txtZip = textBox("txtZip", 50);
+    shipAddress = new toolkit::AddressBox(toolkit::AddressBox::Lines::Street, QString(), QStringLiteral("Ship To"),
+                                          cmbLocation, this);
+    for (QLineEdit* box : shipAddress->boxes())
+        toolkit::setTypingLimit(box, 50);
 
     txtOrgPO = hiddenBox("txtOrgPO");
     txtOriginalLocationID = hiddenBox("txtOriginalLocationID");
@@ -240,19 +231,7 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     dg->addWidget(btnLoadBC, 4, 3);
     cmbVendor->setMinimumWidth(toolkit::twipsToPixelsX(3600));
 
-    auto* shipTo = new QGroupBox(QStringLiteral("Ship Address"), this);
-    auto* sg = new QGridLayout(shipTo);
-    sg->addWidget(label(QStringLiteral("Ship To")), 0, 0);
-    sg->addWidget(cmbLocation, 0, 1, 1, 2);
-    sg->addWidget(label(QStringLiteral("Address 1")), 1, 0);
-    sg->addWidget(txtAddress1, 1, 1, 1, 2);
-    sg->addWidget(label(QStringLiteral("Address 2")), 2, 0);
-    sg->addWidget(txtAddress2, 2, 1, 1, 2);
-    sg->addWidget(label(QStringLiteral("City")), 3, 0);
-    sg->addWidget(txtCity, 3, 1, 1, 2);
-    sg->addWidget(label(QStringLiteral("State/Zip")), 4, 0);
-    sg->addWidget(cmbState, 4, 1);
-    sg->addWidget(txtZip, 4, 2);
+    QGroupBox* shipTo = shipAddress->inFrame(QStringLiteral("Ship Address"));
     cmbLocation->setMinimumWidth(toolkit::twipsToPixelsX(3000));
 
     auto* top = new QHBoxLayout;
@@ -305,11 +284,6 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
 
     m_labels = {{QStringLiteral("ETA"), QStringLiteral("ETA")},
                 {QStringLiteral("TrackNumber"), QStringLiteral("Track #")},
-                {QStringLiteral("ShipToAddress1"), QStringLiteral("Address 1")},
-                {QStringLiteral("ShipToAddress2"), QStringLiteral("Address 2")},
-                {QStringLiteral("ShipToCity"), QStringLiteral("City")},
-                {QStringLiteral("ShipToState"), QStringLiteral("State")},
-                {QStringLiteral("ShipToZip"), QStringLiteral("Zip")},
                 {QStringLiteral("Memo"), QStringLiteral("Memo")},
                 {QStringLiteral("Freight"), QStringLiteral("Freight")},
                 {QStringLiteral("Misc"), QStringLiteral("Miscellaneous")},
@@ -317,19 +291,20 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
                 {QStringLiteral("Total"), QStringLiteral("Total")},
                 {QStringLiteral("TotalCubes"), QStringLiteral("Total Cubes")},
                 {QStringLiteral("TotalWeight"), QStringLiteral("Total Weight")}};
+    m_labels.insert(shipAddress->labels(QStringLiteral("ShipTo"), QString()));
 
-    toolkit::setTabOrder({cmbVendor, dtPODate, dtShipDate, txtETA, txtTrackNumber, btnLoadBC, cmbLocation, txtAddress1,
-                        txtAddress2, txtCity, cmbState, txtZip, cmbItem, cmbKit, txtQty, txtPriceEach, btnInsert,
-                        btnRemove, btnClear, vsfgItems, txtFreight, txtMisc, txtMemo, btnClose, btnOpenOrder,
-                        btnVoidOrder, btnReceive, btnSave, btnExit});
+    toolkit::setTabOrder(QList<QWidget*> {cmbVendor, dtPODate, dtShipDate, txtETA, txtTrackNumber, btnLoadBC} +
+                         shipAddress->controls() +
+                         QList<QWidget*> {cmbItem, cmbKit, txtQty, txtPriceEach, btnInsert, btnRemove, btnClear, vsfgItems,
+                                          txtFreight, txtMisc, txtMemo, btnClose, btnOpenOrder, btnVoidOrder, btnReceive,
+                                          btnSave, btnExit});
 
     // ---- Events ----
-    for (QLineEdit* box : {txtAddress1, txtAddress2, txtCity, txtZip, txtQty,
-                           static_cast<QLineEdit*>(txtPriceEach), static_cast<QLineEdit*>(txtFreight)})
+    for (QLineEdit* box : shipAddress->boxes() + QList<QLineEdit*> {txtQty, txtPriceEach, txtFreight})
         toolkit::setSelectAllOnFocus(box);
     for (QWidget* watched : std::initializer_list<QWidget*> {cmbItem, txtQty, txtPriceEach, txtFreight, txtMisc})
         watched->installEventFilter(this);
-    for (toolkit::IdCombo* combo : {cmbVendor, cmbItem, cmbLocation, cmbState})
+    for (toolkit::IdCombo* combo : {cmbVendor, cmbItem, cmbLocation, shipAddress->state()})
         MainMod::attachTypeAhead(combo);
     connect(cmbVendor, &toolkit::IdCombo::Click, this, toolkit::guarded(this, &frmPurchaseOrderEntry::cmbVendor_Click));
     connect(cmbItem, &toolkit::IdCombo::Click, this, toolkit::guarded(this, &frmPurchaseOrderEntry::cmbItem_Click));
@@ -360,7 +335,7 @@ void frmPurchaseOrderEntry::Form_Load()
         cmbItem->setEnabled(false);
         BindVendors();
         toolkit::fillList(cmbLocation, locationList(MainMod::g_Connection));
-        toolkit::fillList(cmbState, stateList(MainMod::g_Connection));
+        toolkit::fillList(shipAddress->state(), stateList(MainMod::g_Connection));
         dtPODate->setDate(QDate::currentDate());
         dtShipDate->setDate(QDate::currentDate());
         for (QLineEdit* box : std::initializer_list<QLineEdit*> {txtTotalCubes, txtTotalWeight, txtMisc, txtFreight,
@@ -497,11 +472,7 @@ void frmPurchaseOrderEntry::cmbVendor_Click()
 
 void frmPurchaseOrderEntry::ClearForm()
 {
-    txtAddress1->clear();
-    txtAddress2->clear();
-    txtCity->clear();
-    cmbState->setListIndex(-1);
-    txtZip->clear();
+    shipAddress->clear();
     cmbItem->Clear();
     lblItem->clear();
     txtQty->setText(QStringLiteral("0"));
@@ -579,30 +550,23 @@ void frmPurchaseOrderEntry::cmbLocation_Click()
             return;
         }
     }
-    ClearShipTo();
+    shipAddress->clear();
     LoadLocationAddress();
-}
-
-void frmPurchaseOrderEntry::ClearShipTo()
-{
-    txtAddress1->clear();
-    txtAddress2->clear();
-    txtCity->clear();
-    txtZip->clear();
-    cmbState->setListIndex(-1);
 }
 
 void frmPurchaseOrderEntry::LoadLocationAddress()
 {
     const std::optional<LocationAddress> a = locationAddress(MainMod::g_Connection, cmbLocation->CurrentId());
-    if (!a)
-        return;
-    for (const auto& [box, text] : {std::pair {txtAddress1, a->address1}, std::pair {txtAddress2, a->address2},
-                                    std::pair {txtCity, a->city}, std::pair {txtZip, a->zip}})
-        if (!text.isEmpty())
-            box->setText(text);
-    if (!a->state.isEmpty())
-        chooseText(cmbState, a->state);
+    if (a)
+        showShipAddress(*a);
+}
+
+template <class Stored>
+void frmPurchaseOrderEntry::showShipAddress(const Stored& stored)
+{
+    // An empty text leaves its box (and the state) as it is; a state the list lacks is added.
+    shipAddress->show({QString(), stored.address1, stored.address2, stored.city, stored.state, stored.zip},
+                      toolkit::AddressBox::EmptyText::Kept, toolkit::AddressBox::StateChoice::AddedUnlessEmpty);
 }
 
 // ---- Opening a stored order ----
@@ -610,10 +574,10 @@ void frmPurchaseOrderEntry::LoadLocationAddress()
 void frmPurchaseOrderEntry::setVoidView()
 {
     m_voidView = true;
-    for (QWidget* control : std::initializer_list<QWidget*> {
-             cmbVendor, txtPONumber, dtPODate, dtShipDate, txtETA, cmbLocation, txtAddress1, txtAddress2, txtCity,
-             cmbState, txtZip, txtQty, txtPriceEach, btnInsert, btnRemove, btnClear, txtFreight, txtMisc, btnClose,
-             btnOpenOrder, btnVoidOrder, btnSave, vsfgItems, btnReceive, cmbItem, btnLoadBC})
+    for (QWidget* control : QList<QWidget*> {cmbVendor, txtPONumber, dtPODate, dtShipDate, txtETA} + shipAddress->controls() +
+                                QList<QWidget*> {txtQty, txtPriceEach, btnInsert, btnRemove, btnClear, txtFreight, txtMisc,
+                                                 btnClose, btnOpenOrder, btnVoidOrder, btnSave, vsfgItems, btnReceive,
+                                                 cmbItem, btnLoadBC})
         control->setEnabled(false);
 }
 
@@ -646,12 +610,7 @@ void frmPurchaseOrderEntry::OpenPurchaseOrder(qint64 po)
         chooseId(cmbLocation, h->locationId, QStringLiteral("SELECT Name FROM Location WHERE ID = ?"));
         txtOriginalLocation->setText(cmbLocation->Text());
     }
-    for (const auto& [box, text] : {std::pair {txtAddress1, h->address1}, std::pair {txtAddress2, h->address2},
-                                    std::pair {txtCity, h->city}, std::pair {txtZip, h->zip}})
-        if (!text.isEmpty())
-            box->setText(text);
-    if (!h->state.isEmpty())
-        chooseText(cmbState, h->state);
+    showShipAddress(*h);
     if (!h->memo.isEmpty())
         txtMemo->setText(h->memo);
     if (!h->trackNumber.isEmpty())
@@ -1104,14 +1063,10 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
         return false;
     }
     if (!toolkit::CheckWidths(QStringLiteral("PurchaseOrder"),
-                            {{QStringLiteral("ETA"), txtETA->text()},
-                             {QStringLiteral("TrackNumber"), txtTrackNumber->text()},
-                             {QStringLiteral("ShipToAddress1"), txtAddress1->text()},
-                             {QStringLiteral("ShipToAddress2"), txtAddress2->text()},
-                             {QStringLiteral("ShipToCity"), txtCity->text()},
-                             {QStringLiteral("ShipToState"), cmbState->Text()},
-                             {QStringLiteral("ShipToZip"), txtZip->text()},
-                             {QStringLiteral("Memo"), txtMemo->text()}},
+                            QList<schema::FieldValue> {{QStringLiteral("ETA"), txtETA->text()},
+                                                       {QStringLiteral("TrackNumber"), txtTrackNumber->text()}} +
+                                shipAddress->columnValues(QStringLiteral("ShipTo")) +
+                                QList<schema::FieldValue> {{QStringLiteral("Memo"), txtMemo->text()}},
                             m_labels))
         return false;
     // The numbers as the save will read them, before the landed cost question; the lines first,
@@ -1158,11 +1113,12 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
     in.shipDate = dtShipDate->date();
     in.eta = txtETA->text();
     in.trackNumber = txtTrackNumber->text();
-    in.address1 = txtAddress1->text();
-    in.address2 = txtAddress2->text();
-    in.city = txtCity->text();
-    in.state = cmbState->Text();
-    in.zip = txtZip->text();
+    const toolkit::Address shipTo = shipAddress->address();
+    in.address1 = shipTo.address1;
+    in.address2 = shipTo.address2;
+    in.city = shipTo.city;
+    in.state = shipTo.state;
+    in.zip = shipTo.zip;
     in.memo = txtMemo->text();
     in.freight = txtFreight->text();
     in.misc = txtMisc->text();

@@ -133,6 +133,12 @@ SaveResult checkShippedLines(const QSqlDatabase& database, qint64 orderId, const
 
 }  // namespace
 
+Address StoredOrder::address(const QString& prefix) const
+{
+    const auto text = [this, &prefix](int i) { return db::toText(value(prefix + QLatin1String(kAddressSuffixes[i]))); };
+    return {text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7), text(8), text(9), text(10), text(11)};
+}
+
 QList<schema::FieldValue> headerTextValues(const OrderHeader& header)
 {
     return headerTexts(header);

@@ -6,6 +6,7 @@
 #include "sales/Orders.h"
 #include "sales/SalesControls.h"
 #include "session/MainMod.h"
+#include "toolkit/AddressBox.h"
 #include "toolkit/EntryWindow.h"
 #include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
@@ -160,32 +161,6 @@ void frmOrderEntry::build()
     lblID = framedLabel("lblID");
     lblStatus = framedLabel("lblStatus");
 
-    txtBillTo = textBox("txtBillTo", 0);
-    txtBillAddress1 = textBox("txtBillAddress1", 0);
-    txtBillAddress2 = textBox("txtBillAddress2", 0);
-    txtBillCity = textBox("txtBillCity", 0);
-    cmbBillState = list("cmbBillState");
-    txtBillZip = textBox("txtBillZip", 0);
-    txtBillContact = textBox("txtBillContact", 0);
-    txtBillPhone1 = textBox("txtBillPhone1", 0);
-    txtBillPhone2 = textBox("txtBillPhone2", 50);
-    txtBillCell = textBox("txtBillCell", 50);
-    txtBillFax = textBox("txtBillFax", 0);
-    txtBillEmail = textBox("txtBillEmail", 50);
-
-    txtShipTo = textBox("txtShipTo", 0);
-    txtShipAddress1 = textBox("txtShipAddress1", 0);
-    txtShipAddress2 = textBox("txtShipAddress2", 0);
-    txtShipCity = textBox("txtShipCity", 0);
-    cmbShipState = list("cmbShipState");
-    txtShipZip = textBox("txtShipZip", 0);
-    txtShipContact = textBox("txtShipContact", 0);
-    txtShipPhone1 = textBox("txtShipPhone1", 0);
-    txtShipPhone2 = textBox("txtShipPhone2", 50);
-    txtShipCell = textBox("txtShipCell", 50);
-    txtShipFax = textBox("txtShipFax", 0);
-    txtShipEmail = textBox("txtShipEmail", 50);
-
     txtMemo = textBox("txtMemo", 254);
 
     // ---- Line editor, grid and totals ----
@@ -262,34 +237,20 @@ void frmOrderEntry::build()
     cmbCustomer->setMinimumWidth(toolkit::twipsToPixelsX(3600));
     tbsInfo->addTab(info, QStringLiteral("Order Information"));
 
-    const auto addressTab = [&](const QString& title, const QString& nameCaption, const QList<QWidget*>& c) {
-        auto* page = new QWidget;
-        auto* grid = new QGridLayout(page);
-        pairRow(grid, 0, 0, nameCaption, c[0]);
-        pairRow(grid, 1, 0, QStringLiteral("Address 1"), c[1]);
-        pairRow(grid, 2, 0, QStringLiteral("Address 2"), c[2]);
-        pairRow(grid, 3, 0, QStringLiteral("City"), c[3]);
-        grid->addWidget(caption(QStringLiteral("State/Zip")), 4, 0);
-        auto* stateZip = new QHBoxLayout;
-        stateZip->addWidget(c[4]);
-        stateZip->addWidget(c[5], 1);
-        grid->addLayout(stateZip, 4, 1);
-        pairRow(grid, 0, 2, QStringLiteral("Contact"), c[6]);
-        pairRow(grid, 1, 2, QStringLiteral("Phone 1"), c[7]);
-        pairRow(grid, 2, 2, QStringLiteral("Phone 2"), c[8]);
-        pairRow(grid, 3, 2, QStringLiteral("Cell"), c[9]);
-        pairRow(grid, 4, 2, QStringLiteral("Fax"), c[10]);
-        pairRow(grid, 5, 2, QStringLiteral("Email"), c[11]);
-        grid->setColumnStretch(1, 1);
-        grid->setColumnStretch(3, 1);
-        tbsInfo->addTab(page, title);
+    // The address pages. Each box selects its text on focus; the second phone, the cell and the
+    // e-mail alone take at most 50 characters.
+    const auto addressTab = [this](const QString& title, const char* prefix, const QString& nameCaption) {
+        auto* address = new toolkit::AddressBox(toolkit::AddressBox::Lines::StreetAndContact, QLatin1String(prefix),
+                                                nameCaption);
+        for (QLineEdit* box : address->boxes())
+            toolkit::setSelectAllOnFocus(box);
+        for (const auto line : {toolkit::AddressBox::Phone2, toolkit::AddressBox::Cell, toolkit::AddressBox::Email})
+            toolkit::setTypingLimit(address->box(line), 50);
+        tbsInfo->addTab(address, title);
+        return address;
     };
-    addressTab(QStringLiteral("Billing Information"), QStringLiteral("Bill To"),
-               {txtBillTo, txtBillAddress1, txtBillAddress2, txtBillCity, cmbBillState, txtBillZip, txtBillContact,
-                txtBillPhone1, txtBillPhone2, txtBillCell, txtBillFax, txtBillEmail});
-    addressTab(QStringLiteral("Shipping Information"), QStringLiteral("Ship To"),
-               {txtShipTo, txtShipAddress1, txtShipAddress2, txtShipCity, cmbShipState, txtShipZip, txtShipContact,
-                txtShipPhone1, txtShipPhone2, txtShipCell, txtShipFax, txtShipEmail});
+    billingAddress = addressTab(QStringLiteral("Billing Information"), "Bill", QStringLiteral("Bill To"));
+    shippingAddress = addressTab(QStringLiteral("Shipping Information"), "Ship", QStringLiteral("Ship To"));
     auto* notes = new QWidget;
     auto* notesLayout = new QVBoxLayout(notes);
     notesLayout->addWidget(txtMemo);
@@ -388,28 +349,20 @@ void frmOrderEntry::build()
     m_labels.insert(QStringLiteral("Tax"), QStringLiteral("Tax"));
     m_labels.insert(QStringLiteral("SubTotal"), QStringLiteral("Subtotal"));
     m_labels.insert(QStringLiteral("Total"), QStringLiteral("Order Total"));
-    const char* const suffixes[] = {"",      "Address1", "Address2", "City", "State", "Zip",
-                                    "Contact", "Phone1",  "Phone2",   "Cell", "Fax",   "Email"};
-    const char* const captions[] = {"",          "Address 1", "Address 2", "City", "State", "Zip",
-                                    "Contact",   "Phone 1",   "Phone 2",   "Cell", "Fax",   "Email"};
-    for (int i = 0; i < 12; ++i) {
-        m_labels.insert(QStringLiteral("BillTo") + QLatin1String(suffixes[i]),
-                        i == 0 ? QStringLiteral("Bill To") : QStringLiteral("Billing ") + QLatin1String(captions[i]));
-        m_labels.insert(QStringLiteral("ShipTo") + QLatin1String(suffixes[i]),
-                        i == 0 ? QStringLiteral("Ship To") : QStringLiteral("Shipping ") + QLatin1String(captions[i]));
-    }
+    m_labels.insert(billingAddress->labels(QStringLiteral("BillTo"), QStringLiteral("Billing ")));
+    m_labels.insert(shippingAddress->labels(QStringLiteral("ShipTo"), QStringLiteral("Shipping ")));
 
-    toolkit::setTabOrder({cmbCustomer, txtOrderNumber, dtOrderDate, dtReqShipDate, cmbTerms, cmbSalesRep, cmbShipMethod,
-                        txtBillTo, txtBillAddress1, txtBillAddress2, txtBillCity, cmbBillState, txtBillZip,
-                        txtBillContact, txtBillPhone1, txtBillPhone2, txtBillCell, txtBillFax, txtBillEmail, txtShipTo,
-                        txtShipAddress1, txtShipAddress2, txtShipCity, cmbShipState, txtShipZip, txtShipContact,
-                        txtShipPhone1, txtShipPhone2, txtShipCell, txtShipFax, txtShipEmail, txtMemo, cmbItem,
-                        txtDescription, txtPOLineItem, txtJobNumber, txtQty, cmbStatusLineItem, txtPriceEach,
-                        btnInsert, btnRemove, btnClear, vsfgItems, txtTaxPercent, txtFreight, txtMisc, chkTaxable,
-                        btnDelete, btnOpenOrder, btnSave, btnExit});
+    toolkit::setTabOrder(QList<QWidget*> {cmbCustomer, txtOrderNumber, dtOrderDate, dtReqShipDate, cmbTerms, cmbSalesRep,
+                                          cmbShipMethod} +
+                         billingAddress->controls() + shippingAddress->controls() +
+                         QList<QWidget*> {txtMemo, cmbItem, txtDescription, txtPOLineItem, txtJobNumber, txtQty,
+                                          cmbStatusLineItem, txtPriceEach, btnInsert, btnRemove, btnClear, vsfgItems,
+                                          txtTaxPercent, txtFreight, txtMisc, chkTaxable, btnDelete, btnOpenOrder,
+                                          btnSave, btnExit});
 
     // ---- Events ----
-    for (toolkit::IdCombo* combo : {cmbBillState, cmbCustomer, cmbItem, cmbSalesRep, cmbShipMethod, cmbShipState, cmbTerms})
+    for (toolkit::IdCombo* combo : {billingAddress->state(), cmbCustomer, cmbItem, cmbSalesRep, cmbShipMethod,
+                                    shippingAddress->state(), cmbTerms})
         MainMod::attachTypeAhead(combo);
     connect(cmbCustomer, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbCustomer_Click(); }); });
     connect(vsfgItems, &grid::FlexGrid::AfterRowColChange, this,
@@ -441,8 +394,8 @@ void frmOrderEntry::Form_Load()
         const QSqlDatabase& c = MainMod::g_Connection;
         toolkit::fillList(cmbStatusLineItem, sales::lineStatuses(c));
         const QStringList stateNames = sales::states(c);
-        toolkit::fillList(cmbShipState, stateNames);
-        toolkit::fillList(cmbBillState, stateNames);
+        toolkit::fillList(shippingAddress->state(), stateNames);
+        toolkit::fillList(billingAddress->state(), stateNames);
         toolkit::fillList(cmbShipMethod, sales::shipMethods(c));
         toolkit::fillList(cmbTerms, sales::terms(c));
         toolkit::fillList(cmbSalesRep, sales::activeSalesReps(c));
@@ -507,16 +460,8 @@ void frmOrderEntry::ClearHeader()
     dtOrderDate->setDate(QDate::currentDate());
     cmbShipMethod->setListIndex(-1);
     dtReqShipDate->setDate(QDate::currentDate());
-    for (QLineEdit* box : {txtBillTo, txtBillAddress1, txtBillAddress2, txtBillCity})
-        box->clear();
-    cmbBillState->setListIndex(-1);
-    for (QLineEdit* box : {txtBillZip, txtBillContact, txtBillPhone1, txtBillPhone2, txtBillCell, txtBillFax, txtBillEmail})
-        box->clear();
-    for (QLineEdit* box : {txtShipTo, txtShipAddress1, txtShipAddress2, txtShipCity})
-        box->clear();
-    cmbShipState->setListIndex(-1);
-    for (QLineEdit* box : {txtShipZip, txtShipContact, txtShipPhone1, txtShipPhone2, txtShipCell, txtShipFax, txtShipEmail})
-        box->clear();
+    billingAddress->clear();
+    shippingAddress->clear();
     txtMemo->clear();
     lblEntered->clear();
     lblEdited->clear();
@@ -550,25 +495,16 @@ void frmOrderEntry::cmbCustomer_Click()
         QTimer::singleShot(0, this, [this] { toolkit::RunGuarded([this] { BindCustomers(); }); });
         return;
     }
-    const auto text = [&row](int i) { return db::toText(row.value(i)); };
-    const QList<QLineEdit*> ship = {txtShipTo,      txtShipAddress1, txtShipAddress2, txtShipCity,
-                                    nullptr,        txtShipZip,      txtShipContact,  txtShipPhone1,
-                                    txtShipPhone2,  txtShipCell,     txtShipFax,      txtShipEmail};
-    const QList<QLineEdit*> bill = {txtBillTo,      txtBillAddress1, txtBillAddress2, txtBillCity,
-                                    nullptr,        txtBillZip,      txtBillContact,  txtBillPhone1,
-                                    txtBillPhone2,  txtBillCell,     txtBillFax,      txtBillEmail};
-    for (int i = 0; i < 12; ++i) {
-        if (ship[i])
-            ship[i]->setText(text(i));
-        else if (!text(i).isEmpty())
-            cmbShipState->selectText(text(i));
-    }
-    for (int i = 0; i < 12; ++i) {
-        if (bill[i])
-            bill[i]->setText(text(12 + i));
-        else
-            cmbBillState->selectText(text(12 + i));
-    }
+    // The customer's ship-to address (columns 0 to 11) and its own (12 to 23); a ship-to state
+    // left empty chooses none.
+    const auto address = [&row](int first) {
+        const auto text = [&row, first](int i) { return db::toText(row.value(first + i)); };
+        return toolkit::Address {text(0), text(1), text(2), text(3), text(4),  text(5),
+                                 text(6), text(7), text(8), text(9), text(10), text(11)};
+    };
+    using Box = toolkit::AddressBox;
+    shippingAddress->show(address(0), Box::EmptyText::Shown, Box::StateChoice::ListedUnlessEmpty);
+    billingAddress->show(address(12), Box::EmptyText::Shown, Box::StateChoice::Listed);
     chkTaxable->setChecked(db::toId(row.value(24)) != 0);
     cmbTerms->setListIndex(cmbTerms->IndexOfId(db::toId(row.value(25))));
     const qint64 salesRep = db::toId(row.value(26));
@@ -878,12 +814,8 @@ void frmOrderEntry::SaveOrder()
     h.salesRepId = cmbSalesRep->CurrentId();
     h.shipMethod = cmbShipMethod->Text();
     h.status = lblID->text().isEmpty() ? kOpen : lblStatus->text();
-    h.billTo = {txtBillTo->text(),      txtBillAddress1->text(), txtBillAddress2->text(), txtBillCity->text(),
-                cmbBillState->Text(),   txtBillZip->text(),      txtBillContact->text(),  txtBillPhone1->text(),
-                txtBillPhone2->text(),  txtBillCell->text(),     txtBillFax->text(),      txtBillEmail->text()};
-    h.shipTo = {txtShipTo->text(),      txtShipAddress1->text(), txtShipAddress2->text(), txtShipCity->text(),
-                cmbShipState->Text(),   txtShipZip->text(),      txtShipContact->text(),  txtShipPhone1->text(),
-                txtShipPhone2->text(),  txtShipCell->text(),     txtShipFax->text(),      txtShipEmail->text()};
+    h.billTo = billingAddress->address();
+    h.shipTo = shippingAddress->address();
     h.taxable = chkTaxable->isChecked();
     h.freight = storedNumber(txtFreight->text()).value_or(0);
     h.miscellaneous = storedNumber(txtMisc->text()).value_or(0);
@@ -1020,26 +952,9 @@ void frmOrderEntry::OpenOrder(qint64 id)
     lblStatus->setText(text("Status"));
     txtMemo->setText(text("Memo"));
 
-    const char* const suffixes[] = {"",      "Address1", "Address2", "City", "State", "Zip",
-                                    "Contact", "Phone1",  "Phone2",   "Cell", "Fax",   "Email"};
-    const QList<QLineEdit*> bill = {txtBillTo,     txtBillAddress1, txtBillAddress2, txtBillCity,
-                                    nullptr,       txtBillZip,      txtBillContact,  txtBillPhone1,
-                                    txtBillPhone2, txtBillCell,     txtBillFax,      txtBillEmail};
-    const QList<QLineEdit*> ship = {txtShipTo,     txtShipAddress1, txtShipAddress2, txtShipCity,
-                                    nullptr,       txtShipZip,      txtShipContact,  txtShipPhone1,
-                                    txtShipPhone2, txtShipCell,     txtShipFax,      txtShipEmail};
-    for (int block = 0; block < 2; ++block) {
-        const QString prefix = block == 0 ? QStringLiteral("BillTo") : QStringLiteral("ShipTo");
-        const QList<QLineEdit*>& boxes = block == 0 ? bill : ship;
-        toolkit::IdCombo* state = block == 0 ? cmbBillState : cmbShipState;
-        for (int i = 0; i < 12; ++i) {
-            const QString value = db::toText(o.value(prefix + QLatin1String(suffixes[i])));
-            if (boxes[i])
-                boxes[i]->setText(value);
-            else
-                state->selectText(value);
-        }
-    }
+    using Box = toolkit::AddressBox;
+    billingAddress->show(o.address(QStringLiteral("BillTo")), Box::EmptyText::Shown, Box::StateChoice::Listed);
+    shippingAddress->show(o.address(QStringLiteral("ShipTo")), Box::EmptyText::Shown, Box::StateChoice::Listed);
 
     txtFreight->setText(amountText(o.value(QStringLiteral("Freight"))));
     txtTax->setText(amountText(o.value(QStringLiteral("Tax"))));

@@ -114,31 +114,10 @@ protected:
     QLabel* lblID;
     QLabel* lblStatus;
 
-    QLineEdit* txtBillTo;
-    QLineEdit* txtBillAddress1;
-    QLineEdit* txtBillAddress2;
-    QLineEdit* txtBillCity;
-    toolkit::IdCombo* cmbBillState;
-    QLineEdit* txtBillZip;
-    QLineEdit* txtBillContact;
-    QLineEdit* txtBillPhone1;
-    QLineEdit* txtBillPhone2;
-    QLineEdit* txtBillCell;
-    QLineEdit* txtBillFax;
-    QLineEdit* txtBillEmail;
-
-    QLineEdit* txtShipTo;
-    QLineEdit* txtShipAddress1;
-    QLineEdit* txtShipAddress2;
-    QLineEdit* txtShipCity;
-    toolkit::IdCombo* cmbShipState;
-    QLineEdit* txtShipZip;
-    QLineEdit* txtShipContact;
-    QLineEdit* txtShipPhone1;
-    QLineEdit* txtShipPhone2;
-    QLineEdit* txtShipCell;
-    QLineEdit* txtShipFax;
-    QLineEdit* txtShipEmail;
+    // The Billing Information and Shipping Information pages (txtBillTo ... txtBillEmail,
+    // cmbBillState; txtShipTo ... txtShipEmail, cmbShipState).
+    toolkit::AddressBox* billingAddress;
+    toolkit::AddressBox* shippingAddress;
 
     QLineEdit* txtMemo;
 

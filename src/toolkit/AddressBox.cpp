@@ -147,27 +147,25 @@ QGroupBox* AddressBox::inFrame(const QString& title)
     return frame;
 }
 
-void AddressBox::show(const Address& address, EmptyText empty, UnlistedState unlisted)
+void AddressBox::show(const Address& address, EmptyText empty, StateChoice state)
 {
     for (int line = Name; line < m_lineCount; ++line) {
         const QString& text = address.*kMembers[line];
         if (m_boxes[line] && !(empty == EmptyText::Kept && text.isEmpty()))
             m_boxes[line]->setText(text);
     }
-    const QString& state = address.state;
-    if (empty == EmptyText::Kept && state.isEmpty())
-        return;
-    if (unlisted == UnlistedState::Unchosen) {
-        m_state->selectText(state);
-        return;
-    }
-    if (state.isEmpty()) {
-        m_state->setListIndex(-1);
+    const QString& chosen = address.state;
+    const bool added = state == StateChoice::Added || state == StateChoice::AddedUnlessEmpty;
+    if (chosen.isEmpty()) {
+        if (state == StateChoice::Listed)
+            m_state->selectText(chosen);
+        else if (state == StateChoice::Added)
+            m_state->setListIndex(-1);
         return;
     }
-    if (m_state->findText(state, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
-        m_state->AddItem(state);
-    m_state->selectText(state);
+    if (added && m_state->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        m_state->AddItem(chosen);
+    m_state->selectText(chosen);
 }
 
 QString AddressBox::text(Line line) const

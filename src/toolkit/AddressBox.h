@@ -57,14 +57,14 @@ public:
     // (the frame's margins around the lines); returns the frame for the window's layout.
     QGroupBox* inFrame(const QString& title);
 
-    // How show treats an empty text: it empties its box (and chooses the state list's entry
-    // of that text, none when it has no such entry), or leaves the box and the state as they are.
+    // How show treats an empty text: it empties its box, or leaves the box as it is.
     enum class EmptyText { Shown, Kept };
-    // How show treats a state the list does not offer: no state is chosen, or the state is
-    // added to the list and chosen, so that a stored state is shown and saved as it is (an
-    // empty state then chooses none).
-    enum class UnlistedState { Unchosen, Added };
-    void show(const Address& address, EmptyText empty, UnlistedState unlisted);
+    // How show chooses the state: the list's entry of that text (none when the list has no
+    // such entry), or the same but an empty state leaves the choice as it is; or either of
+    // those with a state the list lacks added to it first, so that a stored state is shown and
+    // saved as it is (an empty state is never added: it chooses none, or leaves the choice).
+    enum class StateChoice { Listed, ListedUnlessEmpty, Added, AddedUnlessEmpty };
+    void show(const Address& address, EmptyText empty, StateChoice state);
     // The texts of the box's lines and the state chosen; empty for lines the box does not have.
     Address address() const;
     // Every text box emptied, no state chosen.

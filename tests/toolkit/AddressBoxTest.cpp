@@ -207,29 +207,33 @@ TEST(AddressBoxTest, NamesItsControlsAfterThePrefixInTheOrderOfTheLines)
     EXPECT_EQ(full.state()->objectName(), s("cmbBillState"));
 }
 
-// What show does with empty texts and with a state the list lacks, as each window needs it; the
-// box then reads back what it shows, and clear empties it.
+// What show does with empty texts, an empty state and a state the list lacks, as each window
+// needs it; the box then reads back what it shows, and clear empties it.
 TEST(AddressBoxTest, ShowsAnAddressAsTheWindowAsksAndReadsItBack)
 {
+    using Texts = AddressBox::EmptyText;
+    using State = AddressBox::StateChoice;
     struct Case {
         const char* what;
-        AddressBox::EmptyText empty;
-        AddressBox::UnlistedState unlisted;
+        Texts texts;
+        State choice;
         QString state;
         QString expectedState;
         int addedEntries;
-        bool emptyNameKept;
     };
+    // The list holds an empty entry, CA and TX; TX is chosen before.
     const Case cases[] = {
-        {"a listed state is chosen", AddressBox::EmptyText::Shown, AddressBox::UnlistedState::Unchosen, s("CA"), s("CA"), 0, false},
-        {"an unlisted state chooses none", AddressBox::EmptyText::Shown, AddressBox::UnlistedState::Unchosen, s("ZZ"), QString(), 0, false},
-        {"an empty state chooses the list's empty entry", AddressBox::EmptyText::Shown, AddressBox::UnlistedState::Unchosen, QString(),
-         s("<empty>"), 0, false},
-        {"an unlisted state is added and chosen", AddressBox::EmptyText::Shown, AddressBox::UnlistedState::Added, s("ZZ"), s("ZZ"), 1, false},
-        {"adding, an empty state chooses none", AddressBox::EmptyText::Shown, AddressBox::UnlistedState::Added, QString(), QString(), 0, false},
-        {"kept, an empty state leaves the choice", AddressBox::EmptyText::Kept, AddressBox::UnlistedState::Added, QString(), s("TX"), 0, true},
-        {"kept, an unlisted state is added", AddressBox::EmptyText::Kept, AddressBox::UnlistedState::Added, s("ZZ"), s("ZZ"), 1, true},
-        {"kept, an unlisted state chooses none", AddressBox::EmptyText::Kept, AddressBox::UnlistedState::Unchosen, s("ZZ"), QString(), 0, true},
+        {"a listed state is chosen", Texts::Shown, State::Listed, s("CA"), s("CA"), 0},
+        {"an unlisted state chooses none", Texts::Shown, State::Listed, s("ZZ"), QString(), 0},
+        {"an empty state chooses the list's empty entry", Texts::Shown, State::Listed, QString(), s("<empty>"), 0},
+        {"unless empty, a listed state is chosen", Texts::Shown, State::ListedUnlessEmpty, s("CA"), s("CA"), 0},
+        {"unless empty, an unlisted state chooses none", Texts::Shown, State::ListedUnlessEmpty, s("ZZ"), QString(), 0},
+        {"unless empty, an empty state leaves the choice", Texts::Shown, State::ListedUnlessEmpty, QString(), s("TX"), 0},
+        {"an unlisted state is added and chosen", Texts::Shown, State::Added, s("ZZ"), s("ZZ"), 1},
+        {"a listed state is not added again", Texts::Shown, State::Added, s("CA"), s("CA"), 0},
+        {"adding, an empty state chooses none", Texts::Shown, State::Added, QString(), QString(), 0},
+        {"adding unless empty, an unlisted state is added", Texts::Kept, State::AddedUnlessEmpty, s("ZZ"), s("ZZ"), 1},
+        {"adding unless empty, an empty state leaves the choice", Texts::Kept, State::AddedUnlessEmpty, QString(), s("TX"), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -241,7 +245,7 @@ TEST(AddressBoxTest, ShowsAnAddressAsTheWindowAsksAndReadsItBack)
 
         const toolkit::Address shown = {QString(), s("1 Pier Rd"), s("Gate 4"), s("Oakland"), c.state, s("94607"),
                                         s("Dan"),  s("555-1"),     s("555-2"),  s("555-3"),   QString(), s("d@x.test")};
-        box.show(shown, c.empty, c.unlisted);
+        box.show(shown, c.texts, c.choice);
 
         const QString chosen = box.state()->ListIndex() < 0 ? QString()
                                : box.state()->Text().isEmpty() ? s("<empty>")
@@ -249,8 +253,9 @@ TEST(AddressBoxTest, ShowsAnAddressAsTheWindowAsksAndReadsItBack)
         EXPECT_EQ(chosen, c.expectedState);
         EXPECT_EQ(box.state()->ListCount(), 3 + c.addedEntries);
         toolkit::Address read = box.address();
-        EXPECT_EQ(read.name, c.emptyNameKept ? s("Earlier") : QString());
-        EXPECT_EQ(read.fax, c.emptyNameKept ? s("Earlier fax") : QString());
+        // An empty text empties its box, or leaves it as it was.
+        EXPECT_EQ(read.name, c.texts == Texts::Kept ? s("Earlier") : QString());
+        EXPECT_EQ(read.fax, c.texts == Texts::Kept ? s("Earlier fax") : QString());
         EXPECT_EQ(read.address1, s("1 Pier Rd"));
         EXPECT_EQ(read.zip, s("94607"));
         EXPECT_EQ(read.contact, s("Dan"));
@@ -284,7 +289,7 @@ TEST(AddressBoxTest, NamesItsColumnsForTheWidthCheck)
                                        {s("ShipToCity"), s("City")}, {s("ShipToState"), s("State")}, {s("ShipToZip"), s("Zip")}}));
     listed.state()->setEntries({s("TX")});
     listed.show({QString(), s("A1"), s("A2"), s("Austin"), s("TX"), s("73301")}, AddressBox::EmptyText::Shown,
-                AddressBox::UnlistedState::Unchosen);
+                AddressBox::StateChoice::Listed);
     QStringList values;
     for (const schema::FieldValue& v : listed.columnValues(s("ShipTo")))
         values << v.column + s("=") + v.value;
