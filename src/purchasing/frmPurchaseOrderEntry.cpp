@@ -76,30 +76,19 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
 {
     setWindowTitle(QStringLiteral("Purchase Order Entry/Receipt"));
 
-    const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
-    const auto textBox = [this, &named](const char* name, int limit = 0) {
-        auto* box = new QLineEdit(this);
-        named(box, name);
-        if (limit > 0)
-            toolkit::setTypingLimit(box, limit);
-        return box;
-    };
-    const auto hiddenBox = [this, &textBox](const char* name) {
-        QLineEdit* box = textBox(name);
+    const auto textBox = [this](const char* name, int limit = 0) { return toolkit::namedTextBox(this, name, limit); };
+    const auto hiddenBox = [this](const char* name) {
+        QLineEdit* box = toolkit::namedTextBox(this, name);
         box->setVisible(false);
         return box;
     };
-    const auto moneyBox = [this, &named](const char* name, bool readOnly) {
-        auto* box = new toolkit::FormattedEdit(text::formats::Money, this);
-        named(box, name);
+    const auto moneyBox = [this](const char* name, bool readOnly) {
+        auto* box = toolkit::namedControl<toolkit::FormattedEdit>(this, name);
+        box->setDisplayFormat(text::formats::Money);
         box->setReadOnly(readOnly);
         return box;
     };
-    const auto list = [this, &named](const char* name) {
-        auto* combo = new toolkit::IdCombo(this);
-        named(combo, name);
-        return combo;
-    };
+    const auto list = [this](const char* name) { return toolkit::namedControl<toolkit::IdCombo>(this, name); };
     const auto button = [this](const char* caption, const char* name) {
         return toolkit::commandButton(this, caption, name);
     };
@@ -111,10 +100,7 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     txtPONumber = textBox("txtPONumber");
     txtPONumber->setEnabled(false);
     dtPODate = datePicker("dtPODate");
-    lblStatus = new QLabel(this);
-    named(lblStatus, "lblStatus");
-    lblStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lblStatus->setMinimumWidth(toolkit::twipsToPixelsX(1200));
+    lblStatus = toolkit::framedLabel(this, "lblStatus");
     dtShipDate = datePicker("dtShipDate");
     txtETA = textBox("txtETA", 50);
     txtTrackNumber = textBox("txtTrackNumber", 20);
@@ -132,9 +118,7 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     txtOriginalLocation = hiddenBox("txtOriginalLocation");
 
     // ---- Line editor ----
-    lblItem = new QLabel(this);
-    named(lblItem, "lblItem");
-    lblItem->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblItem = toolkit::framedLabel(this, "lblItem");
     lblItem->setAlignment(Qt::AlignCenter);
     lblItem->setMinimumWidth(toolkit::twipsToPixelsX(500));
     cmbItem = list("cmbItem");
@@ -157,14 +141,11 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     btnRemove = button("Remove", "btnRemove");
     btnClear = button("Clear", "btnClear");
 
-    vsfgItems = new grid::FlexGrid(this);
-    named(vsfgItems, "vsfgItems");
+    vsfgItems = toolkit::namedControl<grid::FlexGrid>(this, "vsfgItems");
     vsfgItems->setEditable(true);
     vsfgItems->setMinimumSize(toolkit::twipsToPixelsX(10500), toolkit::twipsToPixelsY(3600));
-    vsfgCopy = new grid::FlexGrid(this);
-    named(vsfgCopy, "vsfgCopy");
-    vsfgDeleteItems = new grid::FlexGrid(this);
-    named(vsfgDeleteItems, "vsfgDeleteItems");
+    vsfgCopy = toolkit::namedControl<grid::FlexGrid>(this, "vsfgCopy");
+    vsfgDeleteItems = toolkit::namedControl<grid::FlexGrid>(this, "vsfgDeleteItems");
     for (grid::FlexGrid* hidden : {vsfgCopy, vsfgDeleteItems}) {
         hidden->setFixedRows(0);
         hidden->setRows(0);
@@ -260,15 +241,9 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_labels = {{QStringLiteral("ETA"), QStringLiteral("ETA")},
-                {QStringLiteral("TrackNumber"), QStringLiteral("Track #")},
-                {QStringLiteral("Memo"), QStringLiteral("Memo")},
-                {QStringLiteral("Freight"), QStringLiteral("Freight")},
-                {QStringLiteral("Misc"), QStringLiteral("Miscellaneous")},
-                {QStringLiteral("SubTotal"), QStringLiteral("Subtotal")},
-                {QStringLiteral("Total"), QStringLiteral("Total")},
-                {QStringLiteral("TotalCubes"), QStringLiteral("Total Cubes")},
-                {QStringLiteral("TotalWeight"), QStringLiteral("Total Weight")}};
+    m_labels = toolkit::columnLabels({{"ETA", "ETA"}, {"TrackNumber", "Track #"}, {"Memo", "Memo"}, {"Freight", "Freight"},
+                                      {"Misc", "Miscellaneous"}, {"SubTotal", "Subtotal"}, {"Total", "Total"},
+                                      {"TotalCubes", "Total Cubes"}, {"TotalWeight", "Total Weight"}});
     m_labels.insert(shipAddress->labels(QStringLiteral("ShipTo"), QString()));
 
     toolkit::setTabOrder(QList<QWidget*> {cmbVendor, dtPODate, dtShipDate, txtETA, txtTrackNumber, btnLoadBC} +

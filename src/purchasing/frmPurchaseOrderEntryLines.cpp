@@ -8,11 +8,11 @@
 #include "grid/FlexGrid.h"
 #include "session/MainMod.h"
 #include "text/Numbers.h"
+#include "toolkit/EntryWindow.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
 
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -369,16 +369,13 @@ void frmPurchaseOrderEntry::normaliseCharge(QLineEdit* box)
 
 bool frmPurchaseOrderEntry::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            if (watched == cmbItem)
-                toolkit::RunGuarded([this] { cmbItem_LostFocus(); });
-            else if (watched == txtQty || watched == txtPriceEach)
-                normaliseEditorNumber(static_cast<QLineEdit*>(watched));
-            else if (watched == txtFreight || watched == txtMisc)
-                normaliseCharge(static_cast<QLineEdit*>(watched));
-        }
+    if (toolkit::leavesBox(event)) {
+        if (watched == cmbItem)
+            toolkit::RunGuarded([this] { cmbItem_LostFocus(); });
+        else if (watched == txtQty || watched == txtPriceEach)
+            normaliseEditorNumber(static_cast<QLineEdit*>(watched));
+        else if (watched == txtFreight || watched == txtMisc)
+            normaliseCharge(static_cast<QLineEdit*>(watched));
     }
     return toolkit::ChildWindow::eventFilter(watched, event);
 }

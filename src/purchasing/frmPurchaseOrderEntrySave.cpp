@@ -165,23 +165,18 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
     // The numbers as the save will read them, before the landed cost question; the lines first,
     // since a line's price or quantity is what makes the totals too large.
     for (const Line& line : gridLines(vsfgItems, 1)) {
-        const QString prefix = QStringLiteral("Line %1: ").arg(line.value(ColRow));
         if (!toolkit::CheckWidths(QStringLiteral("PurchaseOrderItems"),
-                                {{QStringLiteral("ItemName"), line.value(ColItem)},
-                                 {QStringLiteral("VendorPartNumber"), line.value(ColPartNo)}},
-                                {{QStringLiteral("ItemName"), prefix + QStringLiteral("Item")},
-                                 {QStringLiteral("VendorPartNumber"), prefix + QStringLiteral("Part No.")}}))
+                                  {{QStringLiteral("ItemName"), line.value(ColItem)},
+                                   {QStringLiteral("VendorPartNumber"), line.value(ColPartNo)}},
+                                  toolkit::lineLabels(line.value(ColRow),
+                                                      {{"ItemName", "Item"}, {"VendorPartNumber", "Part No."}})))
             return false;
-        const QHash<QString, QString> lineLabels = {
-            {QStringLiteral("Quantity"), prefix + QStringLiteral("Qty")},
-            {QStringLiteral("Received"), prefix + QStringLiteral("Received")},
-            {QStringLiteral("PriceEach"), prefix + QStringLiteral("Price Each")},
-            {QStringLiteral("PriceExt"), prefix + QStringLiteral("Price Ext")},
-            {QStringLiteral("CubesEach"), prefix + QStringLiteral("Cubes Each")},
-            {QStringLiteral("CubesExt"), prefix + QStringLiteral("Cubes Ext")},
-            {QStringLiteral("WeightEach"), prefix + QStringLiteral("Weight Each")},
-            {QStringLiteral("WeightExt"), prefix + QStringLiteral("Weight Ext")}};
-        if (!toolkit::CheckNumbers(QStringLiteral("PurchaseOrderItems"), lineNumberValues(line), lineLabels))
+        if (!toolkit::CheckNumbers(QStringLiteral("PurchaseOrderItems"), lineNumberValues(line),
+                                   toolkit::lineLabels(line.value(ColRow),
+                                                       {{"Quantity", "Qty"}, {"Received", "Received"},
+                                                        {"PriceEach", "Price Each"}, {"PriceExt", "Price Ext"},
+                                                        {"CubesEach", "Cubes Each"}, {"CubesExt", "Cubes Ext"},
+                                                        {"WeightEach", "Weight Each"}, {"WeightExt", "Weight Ext"}})))
             return false;
     }
     if (!toolkit::CheckNumbers(QStringLiteral("PurchaseOrder"),

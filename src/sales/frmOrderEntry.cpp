@@ -19,7 +19,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -118,36 +117,22 @@ void frmOrderEntry::build()
 {
     setWindowTitle(QStringLiteral("Order Entry"));
 
-    const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
-    const auto textBox = [this, &named](const char* name, int limit) {
-        auto* box = new QLineEdit(this);
-        named(box, name);
-        if (limit > 0)
-            toolkit::setTypingLimit(box, limit);
+    const auto textBox = [this](const char* name, int limit) {
+        QLineEdit* box = toolkit::namedTextBox(this, name, limit);
         toolkit::setSelectAllOnFocus(box);
         return box;
     };
-    const auto list = [this, &named](const char* name) {
-        auto* combo = new toolkit::IdCombo(this);
-        named(combo, name);
-        return combo;
-    };
-    const auto moneyBox = [this, &named](const char* name, const QString& format, bool editable) {
-        auto* box = new toolkit::FormattedEdit(format, this);
-        named(box, name);
+    const auto list = [this](const char* name) { return toolkit::namedControl<toolkit::IdCombo>(this, name); };
+    const auto moneyBox = [this](const char* name, const QString& format, bool editable) {
+        auto* box = toolkit::namedControl<toolkit::FormattedEdit>(this, name);
+        box->setDisplayFormat(format);
         box->setEnabled(editable);
         box->setAlignment(Qt::AlignRight);
         toolkit::setSelectAllOnFocus(box);
         return box;
     };
     const auto button = [this](const char* caption, const char* name) { return toolkit::commandButton(this, caption, name); };
-    const auto framedLabel = [this, &named](const char* name) {
-        auto* label = new QLabel(this);
-        named(label, name);
-        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setMinimumWidth(toolkit::twipsToPixelsX(1200));
-        return label;
-    };
+    const auto framedLabel = [this](const char* name) { return toolkit::framedLabel(this, name); };
     const auto datePicker = [this](const char* name) { return sales::makeDatePicker(this, name); };
 
     // ---- Order information ----
@@ -186,17 +171,14 @@ void frmOrderEntry::build()
     btnRemove = button("Remove", "btnRemove");
     btnClear = button("Clear", "btnClear");
 
-    vsfgItems = new grid::FlexGrid(this);
-    named(vsfgItems, "vsfgItems");
+    vsfgItems = toolkit::namedControl<grid::FlexGrid>(this, "vsfgItems");
     vsfgItems->setSelectionStyle(grid::FlexGrid::Selection::ByRow);
     vsfgItems->setMinimumSize(toolkit::twipsToPixelsX(10500), toolkit::twipsToPixelsY(2600));
 
-    chkTaxable = new QCheckBox(QStringLiteral("Taxable"), this);
-    named(chkTaxable, "chkTaxable");
-    lblEntered = new QLabel(this);
-    named(lblEntered, "lblEntered");
-    lblEdited = new QLabel(this);
-    named(lblEdited, "lblEdited");
+    chkTaxable = toolkit::namedControl<QCheckBox>(this, "chkTaxable");
+    chkTaxable->setText(QStringLiteral("Taxable"));
+    lblEntered = toolkit::namedControl<QLabel>(this, "lblEntered");
+    lblEdited = toolkit::namedControl<QLabel>(this, "lblEdited");
     lblSubTotal = moneyBox("lblSubTotal", text::formats::Money, false);
     txtTaxPercent = moneyBox("txtTaxPercent", text::formats::Percent, true);
     txtTax = moneyBox("txtTax", text::formats::Money, false);
@@ -218,8 +200,7 @@ void frmOrderEntry::build()
         grid->addWidget(control, row, col + 1);
     };
 
-    tbsInfo = new QTabWidget(this);
-    named(tbsInfo, "tbsInfo");
+    tbsInfo = toolkit::namedControl<QTabWidget>(this, "tbsInfo");
     auto* info = new QWidget;
     auto* infoGrid = new QGridLayout(info);
     pairRow(infoGrid, 0, 0, QStringLiteral("Customer"), cmbCustomer);
@@ -257,8 +238,8 @@ void frmOrderEntry::build()
     notesLayout->addStretch(1);
     tbsInfo->addTab(notes, QStringLiteral("Notes"));
 
-    fraOrderItems = new QGroupBox(QStringLiteral("Order Items"), this);
-    named(fraOrderItems, "fraOrderItems");
+    fraOrderItems = toolkit::namedControl<QGroupBox>(this, "fraOrderItems");
+    fraOrderItems->setTitle(QStringLiteral("Order Items"));
     // The line editor in two rows, each caption above its box: the item with its whole name and
     // the description, then the line's other values.
     auto* editor = new QVBoxLayout;
@@ -341,14 +322,9 @@ void frmOrderEntry::build()
     layout->addLayout(buttons);
 
     // The boxes named by column, for the width and range checks of a save.
-    m_labels.insert(QStringLiteral("OrderNumber"), QStringLiteral("PO Number"));
-    m_labels.insert(QStringLiteral("Memo"), QStringLiteral("Memo"));
-    m_labels.insert(QStringLiteral("ShipMethod"), QStringLiteral("Ship Method"));
-    m_labels.insert(QStringLiteral("Freight"), QStringLiteral("Freight"));
-    m_labels.insert(QStringLiteral("Miscellaneous"), QStringLiteral("Miscellaneous"));
-    m_labels.insert(QStringLiteral("Tax"), QStringLiteral("Tax"));
-    m_labels.insert(QStringLiteral("SubTotal"), QStringLiteral("Subtotal"));
-    m_labels.insert(QStringLiteral("Total"), QStringLiteral("Order Total"));
+    m_labels = toolkit::columnLabels({{"OrderNumber", "PO Number"}, {"Memo", "Memo"}, {"ShipMethod", "Ship Method"},
+                                      {"Freight", "Freight"}, {"Miscellaneous", "Miscellaneous"}, {"Tax", "Tax"},
+                                      {"SubTotal", "Subtotal"}, {"Total", "Order Total"}});
     m_labels.insert(billingAddress->labels(QStringLiteral("BillTo"), QStringLiteral("Billing ")));
     m_labels.insert(shippingAddress->labels(QStringLiteral("ShipTo"), QStringLiteral("Shipping ")));
 
@@ -518,13 +494,8 @@ void frmOrderEntry::cmbCustomer_Click()
 
 bool frmOrderEntry::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut &&
-        (watched == txtFreight || watched == txtMisc || watched == txtTaxPercent)) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // Leaving the box, not the whole program or a popup.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            moneyBox_LostFocus(static_cast<QLineEdit*>(watched));
-    }
+    if ((watched == txtFreight || watched == txtMisc || watched == txtTaxPercent) && toolkit::leavesBox(event))
+        moneyBox_LostFocus(static_cast<QLineEdit*>(watched));
     return ChildWindow::eventFilter(watched, event);
 }
 
@@ -827,26 +798,20 @@ void frmOrderEntry::SaveOrder()
 
     if (!toolkit::CheckWidths(QStringLiteral("Orders"), sales::headerTextValues(h), m_labels))
         return;
-    for (const sales::OrderLine& line : lines) {
-        const QString prefix = QStringLiteral("Line %1: ").arg(line.row);
-        const QHash<QString, QString> lineLabels = {{QStringLiteral("ItemName"), prefix + QStringLiteral("Item")},
-                                                    {QStringLiteral("ItemDescription"), prefix + QStringLiteral("Description")},
-                                                    {QStringLiteral("Status"), prefix + QStringLiteral("Status")},
-                                                    {QStringLiteral("PONumber"), prefix + QStringLiteral("PO Number")},
-                                                    {QStringLiteral("JobNumber"), prefix + QStringLiteral("Job Number")}};
-        if (!toolkit::CheckWidths(QStringLiteral("OrderItems"), sales::lineTextValues(line), lineLabels))
+    for (const sales::OrderLine& line : lines)
+        if (!toolkit::CheckWidths(QStringLiteral("OrderItems"), sales::lineTextValues(line),
+                                  toolkit::lineLabels(QString::number(line.row),
+                                                      {{"ItemName", "Item"}, {"ItemDescription", "Description"},
+                                                       {"Status", "Status"}, {"PONumber", "PO Number"},
+                                                       {"JobNumber", "Job Number"}})))
             return;
-    }
     // The lines first: a line's price or quantity is what makes the totals too large.
-    for (const sales::OrderLine& line : lines) {
-        const QString prefix = QStringLiteral("Line %1: ").arg(line.row);
-        const QHash<QString, QString> lineLabels = {{QStringLiteral("Quantity"), prefix + QStringLiteral("Qty")},
-                                                    {QStringLiteral("Shipped"), prefix + QStringLiteral("Shipped")},
-                                                    {QStringLiteral("PriceEach"), prefix + QStringLiteral("Price Each")},
-                                                    {QStringLiteral("PriceExt"), prefix + QStringLiteral("Price Ext.")}};
-        if (!toolkit::CheckNumbers(QStringLiteral("OrderItems"), sales::lineNumberValues(line), lineLabels))
+    for (const sales::OrderLine& line : lines)
+        if (!toolkit::CheckNumbers(QStringLiteral("OrderItems"), sales::lineNumberValues(line),
+                                   toolkit::lineLabels(QString::number(line.row),
+                                                       {{"Quantity", "Qty"}, {"Shipped", "Shipped"},
+                                                        {"PriceEach", "Price Each"}, {"PriceExt", "Price Ext."}})))
             return;
-    }
     if (!toolkit::CheckNumbers(QStringLiteral("Orders"), sales::headerNumberValues(h), m_labels))
         return;
     // The tax was worked out from the percent: a taxable order's percent must be a rate (the

@@ -17,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +25,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -41,6 +42,12 @@ const QStringList kHeaders = {QStringLiteral("#"),           QStringLiteral("Ite
 const QColor kEditableBack(238, 238, 238);
 const QString kInvalidEntry = QStringLiteral("Invalid Entry");
 
+// The street part of an address as a shipment stores it: to whom, the two lines, city, state, zip.
+std::tuple<QString, QString, QString, QString, QString, QString> streetLines(const toolkit::Address& a)
+{
+    return {a.name, a.address1, a.address2, a.city, a.state, a.zip};
+}
+
 // A box or cell read as a number, for the totals and the save alike: 0 when it holds none.
 double number(const QString& text)
 {
@@ -53,14 +60,9 @@ frmShipmentEntry::frmShipmentEntry()
 {
     setWindowTitle(QStringLiteral("Shipment Entry"));
 
-    const auto textBox = [this](const char* name, int limit) {
-        auto* box = toolkit::namedControl<QLineEdit>(this, name);
-        if (limit > 0)
-            toolkit::setTypingLimit(box, limit);
-        return box;
-    };
+    const auto textBox = [this](const char* name, int limit) { return toolkit::namedTextBox(this, name, limit); };
     const auto hiddenBox = [this](const char* name) {
-        auto* box = toolkit::namedControl<QLineEdit>(this, name);
+        QLineEdit* box = toolkit::namedTextBox(this, name);
         box->hide();
         return box;
     };
@@ -195,14 +197,9 @@ frmShipmentEntry::frmShipmentEntry()
     vsfgItems->setMinimumSize(toolkit::twipsToPixelsX(12300), toolkit::twipsToPixelsY(2600));
 
     // The names of the boxes in the width and range checks of a save.
-    m_labels = {{QStringLiteral("ShipMethod"), QStringLiteral("Ship Via")},
-                {QStringLiteral("Freight"), QStringLiteral("Freight")},
-                {QStringLiteral("Miscellaneous"), QStringLiteral("Misc.")},
-                {QStringLiteral("Tax"), QStringLiteral("Tax")},
-                {QStringLiteral("SubTotal"), QStringLiteral("Subtotal")},
-                {QStringLiteral("Total"), QStringLiteral("Total")},
-                {QStringLiteral("TrackNumber"), QStringLiteral("Tracking #")},
-                {QStringLiteral("Memo"), QStringLiteral("Memo")}};
+    m_labels = toolkit::columnLabels({{"ShipMethod", "Ship Via"}, {"Freight", "Freight"}, {"Miscellaneous", "Misc."},
+                                      {"Tax", "Tax"}, {"SubTotal", "Subtotal"}, {"Total", "Total"},
+                                      {"TrackNumber", "Tracking #"}, {"Memo", "Memo"}});
     m_labels.insert(shippingAddress->labels(QStringLiteral("ShipTo"), QStringLiteral("Shipping ")));
     m_labels.insert(billingAddress->labels(QStringLiteral("BillTo"), QStringLiteral("Billing ")));
 
@@ -568,14 +565,11 @@ void frmShipmentEntry::txtMemo_LostFocus()
 
 bool frmShipmentEntry::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            if (watched == txtFreight || watched == txtMisc)
-                toolkit::RunGuarded([this, watched] { txtCharge_LostFocus(static_cast<toolkit::FormattedEdit*>(watched)); });
-            else if (watched == txtMemo)
-                txtMemo_LostFocus();
-        }
+    if (toolkit::leavesBox(event)) {
+        if (watched == txtFreight || watched == txtMisc)
+            toolkit::RunGuarded([this, watched] { txtCharge_LostFocus(static_cast<toolkit::FormattedEdit*>(watched)); });
+        else if (watched == txtMemo)
+            txtMemo_LostFocus();
     }
     return ChildWindow::eventFilter(watched, event);
 }
@@ -601,20 +595,10 @@ void frmShipmentEntry::btnSave_Click()
     e.termsId = cmbTerms->CurrentId();
     e.shipDate = dtDate->date();
     e.shipMethod = cmbShipMethod->Text();
-    const toolkit::Address ship = shippingAddress->address();
-    const toolkit::Address bill = billingAddress->address();
-    e.shipTo = ship.name;
-    e.shipToAddress1 = ship.address1;
-    e.shipToAddress2 = ship.address2;
-    e.shipToCity = ship.city;
-    e.shipToState = ship.state;
-    e.shipToZip = ship.zip;
-    e.billTo = bill.name;
-    e.billToAddress1 = bill.address1;
-    e.billToAddress2 = bill.address2;
-    e.billToCity = bill.city;
-    e.billToState = bill.state;
-    e.billToZip = bill.zip;
+    std::tie(e.shipTo, e.shipToAddress1, e.shipToAddress2, e.shipToCity, e.shipToState, e.shipToZip) =
+        streetLines(shippingAddress->address());
+    std::tie(e.billTo, e.billToAddress1, e.billToAddress2, e.billToCity, e.billToState, e.billToZip) =
+        streetLines(billingAddress->address());
     e.trackNumber = txtTrackNumber->text();
     e.memo = txtMemo->text();
     e.freight = number(txtFreight->text());
@@ -631,7 +615,7 @@ void frmShipmentEntry::btnSave_Click()
     // The lines first: the quantity check after an edit bounds a quantity from above only.
     for (const shipping::ShipmentLine& line : std::as_const(e.lines))
         if (!toolkit::CheckNumbers(QStringLiteral("ShipmentItems"), {{QStringLiteral("Qty"), line.qty}},
-                                 {{QStringLiteral("Qty"), QStringLiteral("Line %1: This Shipment").arg(line.row)}}))
+                                   toolkit::lineLabels(QString::number(line.row), {{"Qty", "This Shipment"}})))
             return;
     if (!toolkit::CheckNumbers(QStringLiteral("Shipment"), shipping::numberValues(e), m_labels))
         return;

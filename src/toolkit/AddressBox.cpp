@@ -13,29 +13,14 @@ namespace toolkit {
 
 namespace {
 
-// Each line's control name after the prefix, caption on the box (the name line's is the
-// window's, and the state shares "State/Zip" with the zip), column after the column prefix,
-// and caption in the width check.
-struct LineText {
-    const char* name;
-    const char* caption;
-    const char* column;
-    const char* checkCaption;
-};
-constexpr LineText kLines[] = {
-    {"To", "", "", ""},
-    {"Address1", "Address 1", "Address1", "Address 1"},
-    {"Address2", "Address 2", "Address2", "Address 2"},
-    {"City", "City", "City", "City"},
-    {"State", "State/Zip", "State", "State"},
-    {"Zip", "", "Zip", "Zip"},
-    {"Contact", "Contact", "Contact", "Contact"},
-    {"Phone1", "Phone 1", "Phone1", "Phone 1"},
-    {"Phone2", "Phone 2", "Phone2", "Phone 2"},
-    {"Cell", "Cell", "Cell", "Cell"},
-    {"Fax", "Fax", "Fax", "Fax"},
-    {"Email", "Email", "Email", "Email"},
-};
+// Each line's name after the control's prefix (and the column's, where the name line is the
+// prefix alone) and its caption in the width check; on the box the state's caption is
+// "State/Zip" and the zip has none of its own.
+const char* const kNames[] = {"To", "Address1", "Address2", "City", "State", "Zip",
+                              "Contact", "Phone1", "Phone2", "Cell", "Fax", "Email"};
+const char* const kCaptions[] = {"", "Address 1", "Address 2", "City", "State", "Zip",
+                                 "Contact", "Phone 1", "Phone 2", "Cell", "Fax", "Email"};
+const QString kStateZip = QStringLiteral("State/Zip");
 
 QString Address::*const kMembers[] = {&Address::name,    &Address::address1, &Address::address2, &Address::city,
                                       &Address::state,   &Address::zip,      &Address::contact,  &Address::phone1,
@@ -65,7 +50,7 @@ void AddressBox::build(Lines lines, const QString& prefix, const QString& nameCa
     m_lineCount = contact ? Email + 1 : Zip + 1;
     const auto caption = [this](const QString& text) { return new QLabel(text, this); };
     const auto make = [this, &prefix](Line line) -> QWidget* {
-        const QString name = prefix + QLatin1String(kLines[line].name);
+        const QString name = prefix + QLatin1String(kNames[line]);
         if (line == State) {
             m_state = new IdCombo(this);
             m_state->setObjectName(QStringLiteral("cmb") + name);
@@ -79,7 +64,7 @@ void AddressBox::build(Lines lines, const QString& prefix, const QString& nameCa
     // The first four lines: caption in column 0, the control beside it (over two cells in the
     // street form, where the state list and the zip box share the row below).
     for (int line = Name; line <= City; ++line) {
-        QLabel* label = caption(line == Name ? nameCaption : QLatin1String(kLines[line].caption));
+        QLabel* label = caption(line == Name ? nameCaption : QLatin1String(kCaptions[line]));
         QWidget* control = line == Name && nameControl ? nameControl : make(Line(line));
         m_grid->addWidget(label, line, 0);
         if (contact)
@@ -89,7 +74,7 @@ void AddressBox::build(Lines lines, const QString& prefix, const QString& nameCa
         if (line == Name)
             m_first = control;
     }
-    m_grid->addWidget(caption(QLatin1String(kLines[State].caption)), State, 0);
+    m_grid->addWidget(caption(kStateZip), State, 0);
     make(State);
     make(Zip);
     if (contact) {
@@ -98,7 +83,7 @@ void AddressBox::build(Lines lines, const QString& prefix, const QString& nameCa
         stateZip->addWidget(m_boxes[Zip], 1);
         m_grid->addLayout(stateZip, State, 1);
         for (int line = Contact; line <= Email; ++line) {
-            QLabel* label = caption(QLatin1String(kLines[line].caption));
+            QLabel* label = caption(QLatin1String(kCaptions[line]));
             QWidget* control = make(Line(line));
             m_grid->addWidget(label, line - Contact, 2);
             m_grid->addWidget(control, line - Contact, 3);
@@ -196,7 +181,7 @@ QHash<QString, QString> AddressBox::labels(const QString& columnPrefix, const QS
     if (m_boxes[Name])
         labels.insert(columnPrefix, m_nameCaption);
     for (int line = Address1; line < m_lineCount; ++line)
-        labels.insert(columnPrefix + QLatin1String(kLines[line].column), captionPrefix + QLatin1String(kLines[line].checkCaption));
+        labels.insert(columnPrefix + QLatin1String(kNames[line]), captionPrefix + QLatin1String(kCaptions[line]));
     return labels;
 }
 
@@ -204,7 +189,7 @@ QList<schema::FieldValue> AddressBox::columnValues(const QString& columnPrefix) 
 {
     QList<schema::FieldValue> values;
     for (int line = m_boxes[Name] ? Name : Address1; line < m_lineCount; ++line)
-        values.append({columnPrefix + QLatin1String(kLines[line].column), text(Line(line))});
+        values.append({columnPrefix + (line == Name ? QString() : QLatin1String(kNames[line])), text(Line(line))});
     return values;
 }
 
