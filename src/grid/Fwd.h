@@ -16,7 +16,6 @@ class QRadioButton;
 class QTabWidget;
 
 namespace toolkit {
-class AddressBox;
 class CheckList;
 class DatePicker;
 class FormattedEdit;

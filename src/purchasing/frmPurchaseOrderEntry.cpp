@@ -8,10 +8,10 @@
 #include "db/Database.h"
 #include "inventory/frmItemEntry.h"
 #include "inventory/frmItemNavigator.h"
+#include "parties/AddressBox.h"
 #include "parties/frmVendorEntry.h"
 #include "purchasing/frmPurchaseOrderNavigator.h"
 #include "session/MainMod.h"
-#include "toolkit/AddressBox.h"
 #include "toolkit/EntryWindow.h"
 #include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
@@ -108,7 +108,7 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
 
     // ---- Ship-to ----
     cmbLocation = list("cmbLocation");
-    shipAddress = new toolkit::AddressBox(toolkit::AddressBox::Lines::Street, QString(), QStringLiteral("Ship To"),
+    shipAddress = new parties::AddressBox(parties::AddressBox::Lines::Street, QString(), QStringLiteral("Ship To"),
                                           cmbLocation, this);
     for (QLineEdit* box : shipAddress->boxes())
         toolkit::setTypingLimit(box, 50);
@@ -468,8 +468,8 @@ template <class Stored>
 void frmPurchaseOrderEntry::showShipAddress(const Stored& stored)
 {
     // An empty text leaves its box (and the state) as it is; a state the list lacks is added.
-    shipAddress->show({QString(), stored.address1, stored.address2, stored.city, stored.state, stored.zip},
-                      toolkit::AddressBox::EmptyText::Kept, toolkit::AddressBox::StateChoice::AddedUnlessEmpty);
+    shipAddress->show({QString(), {stored.address1, stored.address2, stored.city, stored.state, stored.zip}, {}},
+                      parties::AddressBox::EmptyText::Kept, parties::AddressBox::StateChoice::AddedUnlessEmpty);
 }
 
 // ---- Opening a stored order ----

@@ -13,6 +13,10 @@
 
 #include <functional>
 
+namespace parties {
+class AddressBox;
+}  // namespace parties
+
 class frmPurchaseOrderEntry : public toolkit::ChildWindow {
     Q_OBJECT
 public:
@@ -109,7 +113,7 @@ private:
 
     toolkit::IdCombo* cmbLocation;
     // The ship address: the location list, txtAddress1, txtAddress2, txtCity, cmbState, txtZip.
-    toolkit::AddressBox* shipAddress;
+    parties::AddressBox* shipAddress;
 
     QLineEdit* txtOrgPO;
     QLineEdit* txtOriginalLocationID;

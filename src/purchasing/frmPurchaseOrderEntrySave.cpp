@@ -4,11 +4,11 @@
 // the order after the commit and closes the window.
 #include "purchasing/frmPurchaseOrderEntry.h"
 
+#include "parties/AddressBox.h"
 #include "reports/Documents.h"
 #include "reports/ReportFrame.h"
 #include "session/MainMod.h"
 #include "text/Numbers.h"
-#include "toolkit/AddressBox.h"
 #include "toolkit/EntryWindow.h"
 #include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
@@ -201,7 +201,7 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
     in.shipDate = dtShipDate->date();
     in.eta = txtETA->text();
     in.trackNumber = txtTrackNumber->text();
-    const toolkit::Address shipTo = shipAddress->address();
+    const parties::Address shipTo = shipAddress->address().address;
     in.address1 = shipTo.address1;
     in.address2 = shipTo.address2;
     in.city = shipTo.city;

@@ -4,7 +4,7 @@
 // shipments and invoices; and the lists those windows pick from. Plain functions over a
 // connection; every one throws db::DbError when the database fails.
 #include "schema/Schema.h"
-#include "toolkit/Address.h"
+#include "parties/Address.h"
 #include "toolkit/DocumentStamp.h"
 #include "toolkit/EntryWindow.h"
 
@@ -21,7 +21,7 @@
 namespace sales {
 
 // One address block of an order (BillTo or ShipTo and the eleven columns after it).
-using Address = toolkit::Address;
+using Address = parties::DocumentAddress;
 
 // The header of an order as the windows write it.
 struct OrderHeader {

@@ -2,11 +2,11 @@
 
 #include "db/Database.h"
 #include "inventory/frmItemNavigator.h"
+#include "parties/AddressBox.h"
 #include "parties/frmCustomerEntry.h"
 #include "sales/Orders.h"
 #include "sales/SalesControls.h"
 #include "session/MainMod.h"
-#include "toolkit/AddressBox.h"
 #include "toolkit/EntryWindow.h"
 #include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
@@ -221,11 +221,11 @@ void frmOrderEntry::build()
     // The address pages. Each box selects its text on focus; the second phone, the cell and the
     // e-mail alone take at most 50 characters.
     const auto addressTab = [this](const QString& title, const char* prefix, const QString& nameCaption) {
-        auto* address = new toolkit::AddressBox(toolkit::AddressBox::Lines::StreetAndContact, QLatin1String(prefix),
+        auto* address = new parties::AddressBox(parties::AddressBox::Lines::StreetAndContact, QLatin1String(prefix),
                                                 nameCaption);
         for (QLineEdit* box : address->boxes())
             toolkit::setSelectAllOnFocus(box);
-        for (const auto line : {toolkit::AddressBox::Phone2, toolkit::AddressBox::Cell, toolkit::AddressBox::Email})
+        for (const auto line : {parties::AddressBox::Phone2, parties::AddressBox::Cell, parties::AddressBox::Email})
             toolkit::setTypingLimit(address->box(line), 50);
         tbsInfo->addTab(address, title);
         return address;
@@ -475,10 +475,10 @@ void frmOrderEntry::cmbCustomer_Click()
     // left empty chooses none.
     const auto address = [&row](int first) {
         const auto text = [&row, first](int i) { return db::toText(row.value(first + i)); };
-        return toolkit::Address {text(0), text(1), text(2), text(3), text(4),  text(5),
-                                 text(6), text(7), text(8), text(9), text(10), text(11)};
+        return parties::DocumentAddress {text(0), {text(1), text(2), text(3), text(4), text(5)},
+                                         {text(6), text(7), text(8), text(9), text(10), text(11)}};
     };
-    using Box = toolkit::AddressBox;
+    using Box = parties::AddressBox;
     shippingAddress->show(address(0), Box::EmptyText::Shown, Box::StateChoice::ListedUnlessEmpty);
     billingAddress->show(address(12), Box::EmptyText::Shown, Box::StateChoice::Listed);
     chkTaxable->setChecked(db::toId(row.value(24)) != 0);
@@ -917,7 +917,7 @@ void frmOrderEntry::OpenOrder(qint64 id)
     lblStatus->setText(text("Status"));
     txtMemo->setText(text("Memo"));
 
-    using Box = toolkit::AddressBox;
+    using Box = parties::AddressBox;
     billingAddress->show(o.address(QStringLiteral("BillTo")), Box::EmptyText::Shown, Box::StateChoice::Listed);
     shippingAddress->show(o.address(QStringLiteral("ShipTo")), Box::EmptyText::Shown, Box::StateChoice::Listed);
 

@@ -14,6 +14,10 @@
 
 #include <functional>
 
+namespace parties {
+class AddressBox;
+}  // namespace parties
+
 namespace sales {
 struct OrderLine;
 // Installs the customer window's hand-back to the order window (once, with the main window's
@@ -116,8 +120,8 @@ protected:
 
     // The Billing Information and Shipping Information pages (txtBillTo ... txtBillEmail,
     // cmbBillState; txtShipTo ... txtShipEmail, cmbShipState).
-    toolkit::AddressBox* billingAddress;
-    toolkit::AddressBox* shippingAddress;
+    parties::AddressBox* billingAddress;
+    parties::AddressBox* shippingAddress;
 
     QLineEdit* txtMemo;
 

@@ -1,7 +1,7 @@
 #include "sales/frmProductionEntry.h"
 
 #include "grid/FlexGrid.h"
-#include "toolkit/AddressBox.h"
+#include "parties/AddressBox.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/IdCombo.h"
 

@@ -1,10 +1,10 @@
 #include "shipping/frmShipmentEntry.h"
 
+#include "parties/AddressBox.h"
 #include "parties/Customers.h"
 #include "reports/Documents.h"
 #include "reports/ReportFrame.h"
 #include "session/MainMod.h"
-#include "toolkit/AddressBox.h"
 #include "toolkit/EntryWindow.h"
 #include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
@@ -43,9 +43,9 @@ const QColor kEditableBack(238, 238, 238);
 const QString kInvalidEntry = QStringLiteral("Invalid Entry");
 
 // The street part of an address as a shipment stores it: to whom, the two lines, city, state, zip.
-std::tuple<QString, QString, QString, QString, QString, QString> streetLines(const toolkit::Address& a)
+std::tuple<QString, QString, QString, QString, QString, QString> streetLines(const parties::DocumentAddress& a)
 {
-    return {a.name, a.address1, a.address2, a.city, a.state, a.zip};
+    return {a.name, a.address.address1, a.address.address2, a.address.city, a.address.state, a.address.zip};
 }
 
 // A box or cell read as a number, for the totals and the save alike: 0 when it holds none.
@@ -97,7 +97,7 @@ frmShipmentEntry::frmShipmentEntry()
     // ---- Addresses: pages of the street lines, each box taking 50 characters at most ----
     const auto addressPage = [this](const char* prefix, const QString& nameCaption) {
         auto* address =
-            new toolkit::AddressBox(toolkit::AddressBox::Lines::Street, QLatin1String(prefix), nameCaption, this);
+            new parties::AddressBox(parties::AddressBox::Lines::Street, QLatin1String(prefix), nameCaption, this);
         address->keepLinesAtTop();
         for (QLineEdit* box : address->boxes())
             toolkit::setTypingLimit(box, 50);
@@ -210,7 +210,7 @@ frmShipmentEntry::frmShipmentEntry()
                                           btnDelete});
 
     // ---- Events ----
-    toolkit::setSelectAllOnFocus(shippingAddress->box(toolkit::AddressBox::Name));
+    toolkit::setSelectAllOnFocus(shippingAddress->box(parties::AddressBox::Name));
     toolkit::setSelectAllOnFocus(txtFreight);
     for (QWidget* box : std::initializer_list<QWidget*> {txtFreight, txtMisc, txtMemo})
         box->installEventFilter(this);
@@ -313,11 +313,13 @@ template <class Document>
 void frmShipmentEntry::showAddresses(const Document& d)
 {
     // A stored state the list lacks is added, so that it is shown and saved as it is.
-    using Box = toolkit::AddressBox;
-    shippingAddress->show({d.shipTo, d.shipToAddress1, d.shipToAddress2, d.shipToCity, d.shipToState, d.shipToZip},
-                          Box::EmptyText::Shown, Box::StateChoice::Added);
-    billingAddress->show({d.billTo, d.billToAddress1, d.billToAddress2, d.billToCity, d.billToState, d.billToZip},
-                         Box::EmptyText::Shown, Box::StateChoice::Added);
+    using Box = parties::AddressBox;
+    const parties::DocumentAddress shipTo = {
+        d.shipTo, {d.shipToAddress1, d.shipToAddress2, d.shipToCity, d.shipToState, d.shipToZip}, {}};
+    const parties::DocumentAddress billTo = {
+        d.billTo, {d.billToAddress1, d.billToAddress2, d.billToCity, d.billToState, d.billToZip}, {}};
+    shippingAddress->show(shipTo, Box::EmptyText::Shown, Box::StateChoice::Added);
+    billingAddress->show(billTo, Box::EmptyText::Shown, Box::StateChoice::Added);
 }
 
 void frmShipmentEntry::setPrevBilled(qint64 orderID, qint64 exceptShipmentID)

@@ -12,6 +12,10 @@
 #include <QHash>
 #include <QString>
 
+namespace parties {
+class AddressBox;
+}  // namespace parties
+
 class frmShipmentEntry : public toolkit::ChildWindow {
     Q_OBJECT
 public:
@@ -81,8 +85,8 @@ private:
     toolkit::IdCombo* cmbTerms;
     QTabWidget* tabAddress;
     // Its pages: txtShipTo ... cmbShipState, txtShipZip; txtBillTo ... cmbBillState, txtBillZip.
-    toolkit::AddressBox* shippingAddress;
-    toolkit::AddressBox* billingAddress;
+    parties::AddressBox* shippingAddress;
+    parties::AddressBox* billingAddress;
     QLineEdit* txtMemo;
     grid::FlexGrid* vsfgItems;
     grid::FlexGrid* vsfgItemsCopy;

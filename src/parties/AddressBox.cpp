@@ -1,4 +1,4 @@
-#include "toolkit/AddressBox.h"
+#include "parties/AddressBox.h"
 
 #include "toolkit/IdCombo.h"
 
@@ -9,7 +9,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace toolkit {
+#include <array>
+
+namespace parties {
+
+using toolkit::IdCombo;
 
 namespace {
 
@@ -22,9 +26,14 @@ const char* const kCaptions[] = {"", "Address 1", "Address 2", "City", "State", 
                                  "Contact", "Phone 1", "Phone 2", "Cell", "Fax", "Email"};
 const QString kStateZip = QStringLiteral("State/Zip");
 
-QString Address::*const kMembers[] = {&Address::name,    &Address::address1, &Address::address2, &Address::city,
-                                      &Address::state,   &Address::zip,      &Address::contact,  &Address::phone1,
-                                      &Address::phone2,  &Address::cell,     &Address::fax,      &Address::email};
+// The texts of an address (to read, or to write when not const) in the order of the lines.
+template <class Texts>
+auto textsOf(Texts& a)
+{
+    return std::array {&a.name,           &a.address.address1, &a.address.address2, &a.address.city,
+                       &a.address.state,  &a.address.zip,      &a.contact.name,      &a.contact.phone1,
+                       &a.contact.phone2, &a.contact.cell,     &a.contact.fax,       &a.contact.email};
+}
 
 }  // namespace
 
@@ -132,14 +141,15 @@ QGroupBox* AddressBox::inFrame(const QString& title)
     return frame;
 }
 
-void AddressBox::show(const Address& address, EmptyText empty, StateChoice state)
+void AddressBox::show(const DocumentAddress& address, EmptyText empty, StateChoice state)
 {
+    const auto texts = textsOf(address);
     for (int line = Name; line < m_lineCount; ++line) {
-        const QString& text = address.*kMembers[line];
+        const QString& text = *texts[line];
         if (m_boxes[line] && !(empty == EmptyText::Kept && text.isEmpty()))
             m_boxes[line]->setText(text);
     }
-    const QString& chosen = address.state;
+    const QString& chosen = address.address.state;
     const bool added = state == StateChoice::Added || state == StateChoice::AddedUnlessEmpty;
     if (chosen.isEmpty()) {
         if (state == StateChoice::Listed)
@@ -160,11 +170,12 @@ QString AddressBox::text(Line line) const
     return m_boxes[line] ? m_boxes[line]->text() : QString();
 }
 
-Address AddressBox::address() const
+DocumentAddress AddressBox::address() const
 {
-    Address address;
+    DocumentAddress address;
+    const auto texts = textsOf(address);
     for (int line = Name; line < m_lineCount; ++line)
-        address.*kMembers[line] = text(Line(line));
+        *texts[line] = text(Line(line));
     return address;
 }
 
@@ -193,4 +204,4 @@ QList<schema::FieldValue> AddressBox::columnValues(const QString& columnPrefix) 
     return values;
 }
 
-}  // namespace toolkit
+}  // namespace parties

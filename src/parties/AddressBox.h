@@ -3,11 +3,12 @@
 // shipment's shipping and billing pages and the purchase order's ship address. The box makes
 // its controls, names them as the windows and their tests know them (txtBillTo,
 // txtBillAddress1, ... cmbBillState, txtBillZip, txtBillContact, ... txtBillEmail for the
-// prefix "Bill"), captions and places them, and shows, reads and empties an address. What
+// prefix "Bill"), captions and places them, and shows, reads and empties an address (a
+// DocumentAddress: the name line, the parties' Address and Contact). What
 // differs between the windows stays theirs: typing limits, select-all on focus, the state list
 // and its type-ahead, the tab order around the box.
+#include "parties/Address.h"
 #include "schema/Schema.h"
-#include "toolkit/Address.h"
 
 #include <QHash>
 #include <QList>
@@ -19,8 +20,10 @@ class QGroupBox;
 class QLineEdit;
 
 namespace toolkit {
-
 class IdCombo;
+}  // namespace toolkit
+
+namespace parties {
 
 class AddressBox : public QWidget {
     Q_OBJECT
@@ -45,7 +48,7 @@ public:
     // The text box of a line; nullptr for State, for the name line of a box showing the
     // window's control, and for a line the box does not have.
     QLineEdit* box(Line line) const;
-    IdCombo* state() const { return m_state; }
+    toolkit::IdCombo* state() const { return m_state; }
     // The box's own text boxes, in their order.
     QList<QLineEdit*> boxes() const;
     // Every control of the box, the first line's included, in the tab order of the lines.
@@ -64,9 +67,9 @@ public:
     // those with a state the list lacks added to it first, so that a stored state is shown and
     // saved as it is (an empty state is never added: it chooses none, or leaves the choice).
     enum class StateChoice { Listed, ListedUnlessEmpty, Added, AddedUnlessEmpty };
-    void show(const Address& address, EmptyText empty, StateChoice state);
+    void show(const DocumentAddress& address, EmptyText empty, StateChoice state);
     // The texts of the box's lines and the state chosen; empty for lines the box does not have.
-    Address address() const;
+    DocumentAddress address() const;
     // Every text box emptied, no state chosen.
     void clear();
 
@@ -86,8 +89,8 @@ private:
     QString m_nameCaption;
     QWidget* m_first = nullptr;       // the first line's control: the name box or the window's
     QLineEdit* m_boxes[Email + 1] = {};  // by Line; none for State
-    IdCombo* m_state = nullptr;
+    toolkit::IdCombo* m_state = nullptr;
     QGridLayout* m_grid = nullptr;
 };
 
-}  // namespace toolkit
+}  // namespace parties

@@ -1,7 +1,7 @@
 // The address box of the document windows: its controls named, captioned and placed as the
 // order, shipment and purchase order windows lay out their address blocks, and the ways those
 // windows show, read and empty an address.
-#include "toolkit/AddressBox.h"
+#include "parties/AddressBox.h"
 #include "support/QtText.h"
 #include "toolkit/IdCombo.h"
 
@@ -17,7 +17,7 @@
 #include <memory>
 
 using testsupport::s;
-using toolkit::AddressBox;
+using parties::AddressBox;
 
 namespace addressboxtest {
 
@@ -129,10 +129,6 @@ struct LayoutCase {
     std::function<QWidget*()> boxed;
 };
 
-}  // namespace addressboxtest
-
-using namespace addressboxtest;
-
 // Each window's block, made by the box, holds the controls of the block the window made by
 // hand, of the same names and captions, at the same places, at its own size and at a larger one.
 TEST(AddressBoxTest, PlacesTheControlsAsEachWindowsHandMadeBlock)
@@ -243,8 +239,9 @@ TEST(AddressBoxTest, ShowsAnAddressAsTheWindowAsksAndReadsItBack)
         box.box(AddressBox::Name)->setText(s("Earlier"));
         box.box(AddressBox::Fax)->setText(s("Earlier fax"));
 
-        const toolkit::Address shown = {QString(), s("1 Pier Rd"), s("Gate 4"), s("Oakland"), c.state, s("94607"),
-                                        s("Dan"),  s("555-1"),     s("555-2"),  s("555-3"),   QString(), s("d@x.test")};
+        const parties::DocumentAddress shown = {QString(),
+                                                {s("1 Pier Rd"), s("Gate 4"), s("Oakland"), c.state, s("94607")},
+                                                {s("Dan"), s("555-1"), s("555-2"), s("555-3"), QString(), s("d@x.test")}};
         box.show(shown, c.texts, c.choice);
 
         const QString chosen = box.state()->ListIndex() < 0 ? QString()
@@ -252,20 +249,21 @@ TEST(AddressBoxTest, ShowsAnAddressAsTheWindowAsksAndReadsItBack)
                                                                : box.state()->Text();
         EXPECT_EQ(chosen, c.expectedState);
         EXPECT_EQ(box.state()->ListCount(), 3 + c.addedEntries);
-        toolkit::Address read = box.address();
+        parties::DocumentAddress read = box.address();
         // An empty text empties its box, or leaves it as it was.
         EXPECT_EQ(read.name, c.texts == Texts::Kept ? s("Earlier") : QString());
-        EXPECT_EQ(read.fax, c.texts == Texts::Kept ? s("Earlier fax") : QString());
-        EXPECT_EQ(read.address1, s("1 Pier Rd"));
-        EXPECT_EQ(read.zip, s("94607"));
-        EXPECT_EQ(read.contact, s("Dan"));
-        EXPECT_EQ(read.email, s("d@x.test"));
+        EXPECT_EQ(read.contact.fax, c.texts == Texts::Kept ? s("Earlier fax") : QString());
+        EXPECT_EQ(read.address.address1, s("1 Pier Rd"));
+        EXPECT_EQ(read.address.zip, s("94607"));
+        EXPECT_EQ(read.contact.name, s("Dan"));
+        EXPECT_EQ(read.contact.email, s("d@x.test"));
 
         box.clear();
         read = box.address();
         EXPECT_EQ(box.state()->ListIndex(), -1);
-        for (const QString& text : {read.name, read.address1, read.address2, read.city, read.zip, read.contact, read.phone1,
-                                    read.phone2, read.cell, read.fax, read.email})
+        for (const QString& text : {read.name, read.address.address1, read.address.address2, read.address.city,
+                                    read.address.zip, read.contact.name, read.contact.phone1, read.contact.phone2,
+                                    read.contact.cell, read.contact.fax, read.contact.email})
             EXPECT_TRUE(text.isEmpty()) << qPrintable(text);
     }
 }
@@ -288,7 +286,7 @@ TEST(AddressBoxTest, NamesItsColumnsForTheWidthCheck)
               (QHash<QString, QString>{{s("ShipToAddress1"), s("Address 1")}, {s("ShipToAddress2"), s("Address 2")},
                                        {s("ShipToCity"), s("City")}, {s("ShipToState"), s("State")}, {s("ShipToZip"), s("Zip")}}));
     listed.state()->setEntries({s("TX")});
-    listed.show({QString(), s("A1"), s("A2"), s("Austin"), s("TX"), s("73301")}, AddressBox::EmptyText::Shown,
+    listed.show({QString(), {s("A1"), s("A2"), s("Austin"), s("TX"), s("73301")}, {}}, AddressBox::EmptyText::Shown,
                 AddressBox::StateChoice::Listed);
     QStringList values;
     for (const schema::FieldValue& v : listed.columnValues(s("ShipTo")))
@@ -296,3 +294,5 @@ TEST(AddressBoxTest, NamesItsColumnsForTheWidthCheck)
     EXPECT_EQ(values, (QStringList{s("ShipToAddress1=A1"), s("ShipToAddress2=A2"), s("ShipToCity=Austin"),
                                    s("ShipToState=TX"), s("ShipToZip=73301")}));
 }
+
+}  // namespace addressboxtest
