@@ -22,8 +22,9 @@ const char* const kAddressSuffixes[] = {"",      "Address1", "Address2", "City",
 
 QStringList addressTexts(const Address& a)
 {
-    return {a.name, a.address1, a.address2, a.city, a.state, a.zip,
-            a.contact, a.phone1, a.phone2, a.cell, a.fax, a.email};
+    return {a.name,          a.address.address1, a.address.address2, a.address.city,
+            a.address.state, a.address.zip,      a.contact.name,      a.contact.phone1,
+            a.contact.phone2, a.contact.cell,    a.contact.fax,       a.contact.email};
 }
 
 // A text as stored: never NULL.
@@ -132,6 +133,13 @@ SaveResult checkShippedLines(const QSqlDatabase& database, qint64 orderId, const
 }
 
 }  // namespace
+
+Address StoredOrder::address(const QString& prefix) const
+{
+    const auto text = [this, &prefix](int i) { return db::toText(value(prefix + QLatin1String(kAddressSuffixes[i]))); };
+    return {text(0), {text(1), text(2), text(3), text(4), text(5)},
+            {text(6), text(7), text(8), text(9), text(10), text(11)}};
+}
 
 QList<schema::FieldValue> headerTextValues(const OrderHeader& header)
 {

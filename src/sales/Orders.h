@@ -4,6 +4,7 @@
 // shipments and invoices; and the lists those windows pick from. Plain functions over a
 // connection; every one throws db::DbError when the database fails.
 #include "schema/Schema.h"
+#include "parties/Address.h"
 #include "toolkit/DocumentStamp.h"
 #include "toolkit/EntryWindow.h"
 
@@ -19,21 +20,8 @@
 
 namespace sales {
 
-// One address block of an order, in the order of its twelve columns.
-struct Address {
-    QString name;  // BillTo or ShipTo
-    QString address1;
-    QString address2;
-    QString city;
-    QString state;
-    QString zip;
-    QString contact;
-    QString phone1;
-    QString phone2;
-    QString cell;
-    QString fax;
-    QString email;
-};
+// One address block of an order (BillTo or ShipTo and the eleven columns after it).
+using Address = parties::DocumentAddress;
 
 // The header of an order as the windows write it.
 struct OrderHeader {
@@ -138,6 +126,8 @@ struct StoredOrder {
     qint64 id = 0;
     QHash<QString, QVariant> values;
     QVariant value(const QString& column) const { return values.value(column.toLower()); }
+    // The address block of that prefix ("BillTo", "ShipTo"), NULL read as empty.
+    Address address(const QString& prefix) const;
 };
 std::optional<StoredOrder> loadOrder(const QSqlDatabase& database, qint64 id);
 

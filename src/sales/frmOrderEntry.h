@@ -14,6 +14,10 @@
 
 #include <functional>
 
+namespace parties {
+class AddressBox;
+}  // namespace parties
+
 namespace sales {
 struct OrderLine;
 // Installs the customer window's hand-back to the order window (once, at start-up:
@@ -115,31 +119,10 @@ protected:
     QLabel* lblID;
     QLabel* lblStatus;
 
-    QLineEdit* txtBillTo;
-    QLineEdit* txtBillAddress1;
-    QLineEdit* txtBillAddress2;
-    QLineEdit* txtBillCity;
-    toolkit::IdCombo* cmbBillState;
-    QLineEdit* txtBillZip;
-    QLineEdit* txtBillContact;
-    QLineEdit* txtBillPhone1;
-    QLineEdit* txtBillPhone2;
-    QLineEdit* txtBillCell;
-    QLineEdit* txtBillFax;
-    QLineEdit* txtBillEmail;
-
-    QLineEdit* txtShipTo;
-    QLineEdit* txtShipAddress1;
-    QLineEdit* txtShipAddress2;
-    QLineEdit* txtShipCity;
-    toolkit::IdCombo* cmbShipState;
-    QLineEdit* txtShipZip;
-    QLineEdit* txtShipContact;
-    QLineEdit* txtShipPhone1;
-    QLineEdit* txtShipPhone2;
-    QLineEdit* txtShipCell;
-    QLineEdit* txtShipFax;
-    QLineEdit* txtShipEmail;
+    // The Billing Information and Shipping Information pages (txtBillTo ... txtBillEmail,
+    // cmbBillState; txtShipTo ... txtShipEmail, cmbShipState).
+    parties::AddressBox* billingAddress;
+    parties::AddressBox* shippingAddress;
 
     QLineEdit* txtMemo;
 
