@@ -2,6 +2,7 @@
 // from its first version, row for row, on both engines, so that figures measured on the data
 // it writes now compare with those measured before.
 #include "schema/Schema.h"
+#include "support/BulkLoad.h"
 #include "support/DataGenerator.h"
 #include "support/TestDatabase.h"
 
@@ -80,12 +81,26 @@ void expectRecorded(const QSqlDatabase& database, const QList<Recorded>& recorde
     }
 }
 
+// The indexes of the database, each with its definition.
+QStringList indexes(const QSqlDatabase& database)
+{
+    QStringList result;
+    QSqlQuery q = db::exec(database, db::engineOf(database) == db::Engine::SQLite
+                                         ? QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' ORDER BY name")
+                                         : QStringLiteral("SELECT indexname, indexdef FROM pg_indexes "
+                                                          "WHERE schemaname = current_schema() ORDER BY indexname"));
+    while (q.next())
+        result << q.value(0).toString() + QStringLiteral(": ") + q.value(1).toString();
+    return result;
+}
+
 class DataGeneratorTest : public DbTest {};
 
 // 20,000 lines: a few tables of thousands of rows, each kind of empty value the generator
 // leaves (a missing item, a missing shipped quantity, an order without a status) among them.
 TEST_P(DataGeneratorTest, WritesTheRecordedBusiness)
 {
+    const QStringList madeBySchema = indexes(conn());
     const benchsupport::GeneratedCounts n = benchsupport::generate(conn(), 20000);
     EXPECT_EQ(n.orderLines, 20000);
     EXPECT_EQ(n.orders, 2520);
@@ -115,6 +130,11 @@ TEST_P(DataGeneratorTest, WritesTheRecordedBusiness)
                                {"PurchaseOrder", 206, "7c6883bf31c89b4058c6f4451181093f4282d064"},
                                {"PurchaseOrderItems", 2000, "14ec9fc00136a30d237cb4ec86bd980a3233ef46"},
                            });
+    // The indexes dropped for the load are all there again, as the schema made them.
+    EXPECT_EQ(indexes(conn()), madeBySchema);
+    // A SQLite file keeps its write-ahead log, as set-up makes it.
+    if (engine() == db::Engine::SQLite)
+        EXPECT_EQ(db::scalar(conn(), QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
 }
 
 // The customers added after the generated ones, every searched column filled.
@@ -123,6 +143,50 @@ TEST_P(DataGeneratorTest, AddsTheRecordedCustomers)
     benchsupport::generate(conn(), 1000);
     EXPECT_EQ(benchsupport::addCustomers(conn(), 500), 500);
     expectRecorded(conn(), {{"Customer", 520, "ef8981a93eeb2c3161e70a075db8b463e8375ea1"}});
+}
+
+// Values that the text of a bulk write must carry through unchanged: the characters that COPY
+// escapes, a text that reads like its NULL, an empty text beside a NULL, other scripts, numbers
+// and dates; each read back as bound.
+TEST_P(DataGeneratorTest, BulkWrittenValuesReadBackAsBound)
+{
+    struct Case {
+        QVariant name;
+        QVariant description;
+        QVariant price;
+        QVariant date;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("Tab\there"), QStringLiteral("two\nlines\r\nand a return"), 0.1, QDate(2006, 1, 1)},
+        {QStringLiteral("back\\slash \\N \\t"), QStringLiteral("\\N"), 1234567.25, QDate(2024, 12, 31)},
+        {QString(), db::nullText(), -0.5, QVariant(QMetaType(QMetaType::QDate))},
+        {QStringLiteral("Caf\u00e9 \u6f22\u5b57 \u2014 'quoted' \"too\""), QStringLiteral(" "), db::nullNumber(),
+         QDate(2000, 2, 29)},
+    };
+    {
+        db::Transaction tx(conn(), db::Transaction::Lock::Immediate);
+        benchsupport::BulkLoad load(conn(), {QStringLiteral("Item")});
+        benchsupport::BulkLoad::Table& item =
+            load.table(QStringLiteral("Item"), QStringLiteral("ID, Name, Description, Price, EnteredDate"));
+        for (qsizetype i = 0; i < cases.size(); ++i)
+            item({qint64(i + 1), cases[i].name, cases[i].description, cases[i].price,
+                  cases[i].date});
+        EXPECT_EQ(item.rows(), cases.size());
+        load.finish();
+        tx.commit();
+    }
+    QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT Name, Description, Price, EnteredDate FROM Item ORDER BY ID"));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).isNull(), c.name.isNull()) << c.name.toString().toStdString();
+        EXPECT_EQ(q.value(0).toString(), c.name.toString());
+        EXPECT_EQ(q.value(1).isNull(), c.description.isNull()) << c.name.toString().toStdString();
+        EXPECT_EQ(q.value(1).toString(), c.description.toString());
+        EXPECT_EQ(q.value(2).isNull(), c.price.isNull()) << c.name.toString().toStdString();
+        EXPECT_EQ(q.value(2).toDouble(), c.price.toDouble());
+        EXPECT_EQ(db::toDate(q.value(3)), c.date.toDate()) << c.name.toString().toStdString();
+    }
+    EXPECT_FALSE(q.next());
 }
 
 INSTANTIATE_DB_TEST(DataGeneratorTest);
