@@ -365,7 +365,8 @@ int upgradeSchema(const QSqlDatabase& database)
                 addPrimaryKey(database, t);
     }
     // Indexes that came after the database was made: the item keys of the line tables (2),
-    // the customer list's order (3) and the navigators' orders (4).
+    // the customer list's order (3), the navigators' orders (4), the shipment and invoice
+    // navigators' (5). Each is made when missing, whatever version the database had.
     for (const Table& t : tables())
         for (const QString& sql : createIndexStatements(t, true))
             db::exec(database, sql);

@@ -13,8 +13,9 @@ namespace schema {
 // 1: the first schema. 2: the primary keys of the line, counter and link tables, and of
 // Permission and SalesType. 3: the index of the customer list's order. 4: the indexes the
 // navigators read in their order: each customer's orders with the order navigator's columns,
-// and the vendors and items by name.
-constexpr int kVersion = 4;
+// and the vendors and items by name. 5: each customer's shipments and invoices with the shipment
+// and invoice navigators' columns, and each customer's orders by ID with their numbers.
+constexpr int kVersion = 5;
 
 enum class Kind {
     Identity,  // whole number the database assigns, never reused
