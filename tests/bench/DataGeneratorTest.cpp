@@ -133,8 +133,9 @@ TEST_P(DataGeneratorTest, WritesTheRecordedBusiness)
     // The indexes dropped for the load are all there again, as the schema made them.
     EXPECT_EQ(indexes(conn()), madeBySchema);
     // A SQLite file keeps its write-ahead log, as set-up makes it.
-    if (engine() == db::Engine::SQLite)
+    if (engine() == db::Engine::SQLite) {
         EXPECT_EQ(db::scalar(conn(), QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    }
 }
 
 // The customers added after the generated ones, every searched column filled.
