@@ -69,7 +69,7 @@ void BM_BareStatement(benchmark::State& state, const QString& text)
 void BM_LookupWindow(benchmark::State& state, const QString& text)
 {
     database();
-    frmCustomerLookup* window = shell::openWindow<frmCustomerLookup>();
+    frmCustomerLookup* window = toolkit::openWindow<frmCustomerLookup>();
     window->LoadCustomer(text);  // the rows of the opening search go before the timing
     QCoreApplication::processEvents();
     for (auto _ : state) {
@@ -98,13 +98,13 @@ int main(int argc, char** argv)
     g_backgroundLines = takeLinesOption(&argc, argv, {20000}).constFirst();
     g_customers = takeCountOption(&argc, argv, "--customers=", g_customers);
     QApplication app(argc, argv);
-    shell::mdiArea()->show();
+    toolkit::mdiArea()->show();
     benchmark::RegisterBenchmark("BM_BareStatement/few", BM_BareStatement, kFew)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_LookupWindow/few", BM_LookupWindow, kFew)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_BareStatement/all", BM_BareStatement, kAll)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_LookupWindow/all", BM_LookupWindow, kAll)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_SavePriceHistory", BM_SavePriceHistory)->Arg(5000)->Unit(benchmark::kMillisecond);
     const int result = runBenchmarks(argc, argv);
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
     return result;
 }

@@ -12,7 +12,7 @@
 #include "reports/Viewer.h"
 #include "db/Database.h"
 #include "toolkit/ChildWindow.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "support/BenchMain.h"
 #include "support/DataGenerator.h"
 #include "support/OnView.h"
@@ -44,7 +44,7 @@ const QString kAll = QStringLiteral("**All Customers**");
 std::pair<QString, QString> period(int months)
 {
     const QDate to(2024, 12, 31);
-    return {shell::shortDate(to.addMonths(-months).addDays(1)), shell::shortDate(to)};
+    return {text::shortDate(to.addMonths(-months).addDays(1)), text::shortDate(to)};
 }
 
 // The work-table step, then the statement of the lines with every row read.

@@ -65,19 +65,19 @@ double seconds(const QElapsedTimer& timer)
 }
 
 // The customer window opened and shown: its customer list.
-shell::IdCombo* openedCustomerList()
+toolkit::IdCombo* openedCustomerList()
 {
     database();
-    frmCustomerEntry* window = shell::openWindow<frmCustomerEntry>();
+    frmCustomerEntry* window = toolkit::openWindow<frmCustomerEntry>();
     QCoreApplication::processEvents();
-    return control<shell::IdCombo>(window, "cmbCustomer");
+    return control<toolkit::IdCombo>(window, "cmbCustomer");
 }
 
 // The customer list's statement alone, run and read to its end: what every refill costs at least.
 void BM_ListStatement(benchmark::State& state)
 {
     const QSqlDatabase c = database().connection;
-    const QString sql = QStringLiteral("SELECT ID, Name FROM Customer ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name")));
+    const QString sql = QStringLiteral("SELECT ID, Name FROM Customer ORDER BY %1, ID").arg(db::nameOrder(c, QStringLiteral("Name")));
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -101,11 +101,11 @@ void BM_OpenWindow(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        frmCustomerEntry* window = shell::openWindow<frmCustomerEntry>();
+        frmCustomerEntry* window = toolkit::openWindow<frmCustomerEntry>();
         QCoreApplication::processEvents();
         state.SetIterationTime(seconds(timer));
-        entries = control<shell::IdCombo>(window, "cmbCustomer")->ListCount();
-        shell::closeAllWindows();
+        entries = control<toolkit::IdCombo>(window, "cmbCustomer")->ListCount();
+        toolkit::closeAllWindows();
         QCoreApplication::processEvents();
     }
     state.counters["entries"] = double(entries);
@@ -116,9 +116,9 @@ void BM_OpenWindow(benchmark::State& state)
 void BM_SaveWithRefill(benchmark::State& state)
 {
     database();
-    frmCustomerEntry* window = shell::openWindow<frmCustomerEntry>();
+    frmCustomerEntry* window = toolkit::openWindow<frmCustomerEntry>();
     QCoreApplication::processEvents();
-    auto* customers = control<shell::IdCombo>(window, "cmbCustomer");
+    auto* customers = control<toolkit::IdCombo>(window, "cmbCustomer");
     auto* name = control<QLineEdit>(window, "txtName");
     auto* save = control<QPushButton>(window, "btnSave");
     const qint64 id = customers->IdAt(customers->ListCount() / 2);
@@ -135,13 +135,13 @@ void BM_SaveWithRefill(benchmark::State& state)
         state.SetIterationTime(seconds(timer));
     }
     state.counters["entries"] = double(customers->ListCount());
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
 }
 
 // The customer list's drop-down opened until it is shown; closing it is not timed.
 void BM_OpenDropDown(benchmark::State& state)
 {
-    shell::IdCombo* customers = openedCustomerList();
+    toolkit::IdCombo* customers = openedCustomerList();
     customers->setListIndex(customers->ListCount() / 2);
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -154,7 +154,7 @@ void BM_OpenDropDown(benchmark::State& state)
         customers->hidePopup();
         QCoreApplication::processEvents();
     }
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
 }
 
 // Keys typed into the customer list. Each iteration types a key that no entry begins with (the
@@ -162,7 +162,7 @@ void BM_OpenDropDown(benchmark::State& state)
 // entry, which is picked and loaded). The time is the slowest key; the mean key is a counter.
 void BM_TypeAheadSlowestKey(benchmark::State& state)
 {
-    shell::IdCombo* customers = openedCustomerList();
+    toolkit::IdCombo* customers = openedCustomerList();
     customers->setFocus();
     const QString last = customers->List(customers->ListCount() - 1);
     double now = 36000.0;
@@ -200,7 +200,7 @@ void BM_TypeAheadSlowestKey(benchmark::State& state)
     state.counters["slowest_ms"] = slowest * 1000;
     state.counters["mean_key_ms"] = keys ? total / keys * 1000 : 0;
     MainMod::setTypeAheadClock(previous);
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
 }
 
 }  // namespace

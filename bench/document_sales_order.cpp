@@ -49,7 +49,7 @@ void BM_SalesOrderOfAThousandLongLinesOnView(benchmark::State& state)
     int pages = 0;
     for (auto _ : state) {
         Reports::PrintSalesOrder(QString::number(order), 1, true, QString());
-        shell::Viewer* viewer = shell::findWindow<shell::Viewer>();
+        reports::Viewer* viewer = toolkit::findWindow<reports::Viewer>();
         if (!viewer || !viewer->CRViewer()->page()) {
             state.SkipWithError("the order was not shown");
             break;
@@ -69,6 +69,6 @@ int main(int argc, char** argv)
     useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     const int rc = runBenchmarks(argc, argv);
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
     return rc;
 }

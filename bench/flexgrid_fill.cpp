@@ -1,8 +1,8 @@
 // Filling the grid with 20,000 rows of 10 columns: the read-only list fill (with money formats
 // and fitted widths), the same by AddItem with drawing suspended, and a sort by a money column.
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "support/BenchMain.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -33,25 +33,25 @@ const QList<QStringList>& rows()
                                 QStringLiteral("Widget, painted, size %1").arg(i % 40),
                                 QString::number(i % 25 + 1),
                                 QString::number(i % 7),
-                                shell::plainNumber(price),
-                                shell::plainNumber(price * (i % 25 + 1)),
+                                text::plainNumber(price),
+                                text::plainNumber(price * (i % 25 + 1)),
                                 i % 3 ? QStringLiteral("Entered") : QStringLiteral("Shipped"),
-                                shell::shortDate(QDate(2024, 1, 1).addDays(i % 365)),
-                                shell::plainNumber(price * 1.0825)};
+                                text::shortDate(QDate(2024, 1, 1).addDays(i % 365)),
+                                text::plainNumber(price * 1.0825)};
         }
         return list;
     }();
     return r;
 }
 
-const QHash<int, QString> kFormats = {{5, shell::formats::GridMoney},
-                                      {6, shell::formats::GridMoney},
-                                      {8, shell::formats::Date},
-                                      {9, shell::formats::GridMoney}};
+const QHash<int, QString> kFormats = {{5, text::formats::GridMoney},
+                                      {6, text::formats::GridMoney},
+                                      {8, text::formats::Date},
+                                      {9, text::formats::GridMoney}};
 
 void BM_FillList(benchmark::State& state)
 {
-    shell::FlexGrid grid;
+    grid::FlexGrid grid;
     grid.resize(1000, 700);
     grid.show();
     rows();
@@ -65,7 +65,7 @@ BENCHMARK(BM_FillList)->Unit(benchmark::kMillisecond);
 
 void BM_AddItemWithRedrawOff(benchmark::State& state)
 {
-    shell::FlexGrid grid;
+    grid::FlexGrid grid;
     grid.resize(1000, 700);
     grid.show();
     rows();
@@ -87,7 +87,7 @@ BENCHMARK(BM_AddItemWithRedrawOff)->Unit(benchmark::kMillisecond);
 
 void BM_SortByMoney(benchmark::State& state)
 {
-    shell::FlexGrid grid;
+    grid::FlexGrid grid;
     grid.resize(1000, 700);
     grid.show();
     grid.FillList(headers(), rows(), kFormats);

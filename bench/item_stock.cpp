@@ -10,7 +10,7 @@
 #include "session/MainMod.h"
 #include "db/Database.h"
 #include "toolkit/ChildWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/IdCombo.h"
 #include "support/BenchMain.h"
 #include "support/DataGenerator.h"
@@ -39,9 +39,9 @@ const QSqlDatabase& connection()
 void BM_NavigatorFind(benchmark::State& state)
 {
     connection();
-    auto* w = shell::openWindow<frmItemNavigator>();
+    auto* w = toolkit::openWindow<frmItemNavigator>();
     auto* find = w->findChild<QPushButton*>(QStringLiteral("btnFind"));
-    auto* grid = w->findChild<shell::FlexGrid*>(QStringLiteral("vsfgItems"));
+    auto* grid = w->findChild<grid::FlexGrid*>(QStringLiteral("vsfgItems"));
     // Until the whole grid is in (its first rows: bench/navigators).
     for (auto _ : state) {
         find->click();
@@ -55,22 +55,22 @@ void BM_NavigatorMoveToItem(benchmark::State& state)
 {
     const qint64 item = db::toId(db::scalar(connection(), QStringLiteral("SELECT ItemID FROM OrderItems WHERE ItemID IS NOT NULL "
                                                                          "GROUP BY ItemID ORDER BY COUNT(*) DESC LIMIT 1")));
-    auto* w = shell::openWindow<frmItemNavigator>();
+    auto* w = toolkit::openWindow<frmItemNavigator>();
     for (auto _ : state) {
         w->UpdateSalesOrderGrid(item);
         w->UpdatePurchaseOrderGrid(item);
     }
-    state.counters["salesRows"] = w->findChild<shell::FlexGrid*>(QStringLiteral("vsfgSalesOrders"))->Rows();
+    state.counters["salesRows"] = w->findChild<grid::FlexGrid*>(QStringLiteral("vsfgSalesOrders"))->Rows();
 }
 
 void BM_AdjustmentChooseLocation(benchmark::State& state)
 {
     connection();
-    auto* w = shell::openWindow<frmInventoryAdjustment>();
-    auto* location = w->findChild<shell::IdCombo*>(QStringLiteral("cmbLocation"));
+    auto* w = toolkit::openWindow<frmInventoryAdjustment>();
+    auto* location = w->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation"));
     for (auto _ : state)
         location->setListIndex(0);
-    state.counters["gridRows"] = w->findChild<shell::FlexGrid*>(QStringLiteral("vsfgItems"))->Rows();
+    state.counters["gridRows"] = w->findChild<grid::FlexGrid*>(QStringLiteral("vsfgItems"))->Rows();
 }
 
 void BM_AdjustmentSave1000(benchmark::State& state)

@@ -55,7 +55,7 @@ double seconds(const QElapsedTimer& timer)
 frmItemEntry* openedWindow()
 {
     database();
-    frmItemEntry* window = shell::openWindow<frmItemEntry>();
+    frmItemEntry* window = toolkit::openWindow<frmItemEntry>();
     QCoreApplication::processEvents();
     return window;
 }
@@ -67,10 +67,10 @@ void BM_OpenWindow(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        shell::openWindow<frmItemEntry>();
+        toolkit::openWindow<frmItemEntry>();
         QCoreApplication::processEvents();
         state.SetIterationTime(seconds(timer));
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         QCoreApplication::processEvents();
     }
 }
@@ -80,7 +80,7 @@ void BM_OpenWindow(benchmark::State& state)
 void BM_ChooseItem(benchmark::State& state)
 {
     frmItemEntry* window = openedWindow();
-    auto* items = window->findChild<shell::IdCombo*>(QStringLiteral("cmbItem"));
+    auto* items = window->findChild<toolkit::IdCombo*>(QStringLiteral("cmbItem"));
     window->findChild<QTabWidget*>(QStringLiteral("tabItem"))->setCurrentIndex(int(state.range(0)));
     int turn = 0;
     for (auto _ : state) {
@@ -91,14 +91,14 @@ void BM_ChooseItem(benchmark::State& state)
         QCoreApplication::processEvents();
         state.SetIterationTime(seconds(timer));
     }
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
 }
 
 // New with an item shown, until the window is empty.
 void BM_New(benchmark::State& state)
 {
     frmItemEntry* window = openedWindow();
-    auto* items = window->findChild<shell::IdCombo*>(QStringLiteral("cmbItem"));
+    auto* items = window->findChild<toolkit::IdCombo*>(QStringLiteral("cmbItem"));
     auto* btnNew = window->findChild<QPushButton*>(QStringLiteral("btnNew"));
     for (auto _ : state) {
         items->setListIndex(items->ListCount() / 2);
@@ -109,7 +109,7 @@ void BM_New(benchmark::State& state)
         QCoreApplication::processEvents();
         state.SetIterationTime(seconds(timer));
     }
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
 }
 
 }  // namespace

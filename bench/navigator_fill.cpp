@@ -7,7 +7,7 @@
 #include "session/MainMod.h"
 #include "db/Database.h"
 #include "toolkit/ChildWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "shipping/Searches.h"
 #include "shipping/frmInvoiceNavigator.h"
 #include "shipping/frmShipmentNavigator.h"
@@ -71,8 +71,8 @@ void BM_ShipmentLinesBareStatement(benchmark::State& state)
 void BM_ShipmentLinesFill(benchmark::State& state)
 {
     database();
-    auto* nav = shell::openWindow<frmShipmentNavigator>();
-    auto* grid = nav->findChild<shell::FlexGrid*>(QStringLiteral("vsfgShipments"));
+    auto* nav = toolkit::openWindow<frmShipmentNavigator>();
+    auto* grid = nav->findChild<grid::FlexGrid*>(QStringLiteral("vsfgShipments"));
     // One row holding the shipment, chosen again and again.
     // Two rows holding the shipment: each choice of the other row fills the lines once.
     const QStringList row = {QString(), QString(), QString::number(g_shipmentId)};
@@ -82,7 +82,7 @@ void BM_ShipmentLinesFill(benchmark::State& state)
         grid->setRow(next);
         next = 3 - next;
     }
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
 }
 
 void BM_PaymentsBareStatement(benchmark::State& state)
@@ -97,8 +97,8 @@ void BM_PaymentsBareStatement(benchmark::State& state)
 void BM_PaymentsFill(benchmark::State& state)
 {
     database();
-    auto* nav = shell::openWindow<frmInvoiceNavigator>();
-    auto* grid = nav->findChild<shell::FlexGrid*>(QStringLiteral("vsfgInvoices"));
+    auto* nav = toolkit::openWindow<frmInvoiceNavigator>();
+    auto* grid = nav->findChild<grid::FlexGrid*>(QStringLiteral("vsfgInvoices"));
     const QStringList row = {QString::number(g_invoiceId)};
     grid->FillList({QStringLiteral("Invoice #")}, {row, row});
     int next = 1;
@@ -106,7 +106,7 @@ void BM_PaymentsFill(benchmark::State& state)
         grid->setRow(next);
         next = 3 - next;
     }
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
 }
 
 }  // namespace
@@ -116,8 +116,8 @@ int main(int argc, char** argv)
     g_lines = takeLinesOption(&argc, argv, {1000000}).constFirst();
     useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
-    shell::mdiArea()->resize(1400, 1000);
-    shell::mdiArea()->show();
+    toolkit::mdiArea()->resize(1400, 1000);
+    toolkit::mdiArea()->show();
     benchmark::RegisterBenchmark("BM_ShipmentLinesBareStatement", BM_ShipmentLinesBareStatement)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_ShipmentLinesFill", BM_ShipmentLinesFill)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_PaymentsBareStatement", BM_PaymentsBareStatement)->Unit(benchmark::kMicrosecond);

@@ -25,7 +25,7 @@
 #include "session/MainMod.h"
 #include "db/Database.h"
 #include "toolkit/ChildWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/IdCombo.h"
 #include "shipping/Searches.h"
 #include "shipping/frmInvoiceNavigator.h"
@@ -66,7 +66,7 @@ BenchDatabase& database(int engine)
                                           sqlite ? QStringLiteral("navigators") : QStringLiteral("navigators_pg"), g_lines,
                                           false, sqlite ? db::Engine::SQLite : db::Engine::PostgreSQL);
     if (MainMod::g_Connection.connectionName() != db.connection.connectionName()) {
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         MainMod::g_Connection = db.connection;
         MainMod::g_UserType = QStringLiteral("Admin");
@@ -90,9 +90,9 @@ sales::OrderCriteria orderCriteria(int which)
 }
 
 // Sets the order and production navigators' criteria controls.
-void setOrderCriteria(shell::ChildWindow* navigator, const sales::OrderCriteria& c)
+void setOrderCriteria(toolkit::ChildWindow* navigator, const sales::OrderCriteria& c)
 {
-    auto* customers = navigator->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"));
+    auto* customers = navigator->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"));
     customers->setListIndex(c.customerId ? customers->IndexOfId(c.customerId) : -1);
     if (auto* statuses = navigator->findChild<QListWidget*>(QStringLiteral("cmbStatus")))
         for (int i = 0; i < statuses->count(); ++i)
@@ -105,24 +105,24 @@ void setOrderCriteria(shell::ChildWindow* navigator, const sales::OrderCriteria&
 // A navigator as the benchmarks drive it: its window, its result grid and its search's parts.
 struct Navigator {
     const char* name;
-    std::function<shell::ChildWindow*(int criteria)> open;
+    std::function<toolkit::ChildWindow*(int criteria)> open;
     const char* grid;
     std::function<QList<db::KeyedPart>(const QSqlDatabase&, int criteria)> parts;
     bool withCriteria = false;  // also measured with criteria 1
 };
 
 template <class Window>
-shell::ChildWindow* openOrderNavigator(int criteria)
+toolkit::ChildWindow* openOrderNavigator(int criteria)
 {
-    Window* navigator = shell::openWindow<Window>();
+    Window* navigator = toolkit::openWindow<Window>();
     setOrderCriteria(navigator, orderCriteria(criteria));
     return navigator;
 }
 
 template <class Window>
-shell::ChildWindow* openNavigator(int)
+toolkit::ChildWindow* openNavigator(int)
 {
-    return shell::openWindow<Window>();
+    return toolkit::openWindow<Window>();
 }
 
 const Navigator g_navigators[] = {
@@ -171,7 +171,7 @@ void orderOneStatement(benchmark::State& state)
                        "FROM Orders o LEFT JOIN Customer c ON c.ID = o.CustomerID "
                        "ORDER BY CASE WHEN c.ID IS NULL THEN 0 ELSE 1 END, %1, "
                        "CASE WHEN o.OrderNumber IS NULL THEN 0 ELSE 1 END, o.OrderNumber, o.ID")
-            .arg(db::nameOrder(QStringLiteral("c.Name")));
+            .arg(db::nameOrder(c, QStringLiteral("c.Name")));
     qint64 rows = 0;
     for (auto _ : state)
         readAllRows(c, sql, {}, &rows);
@@ -181,12 +181,12 @@ void orderOneStatement(benchmark::State& state)
 // Runs `round` for each round of the benchmark on the navigator, opened with its criteria set,
 // with its Find button and result grid; closes it at the end.
 void withNavigator(benchmark::State& state, const Navigator& n,
-                   const std::function<void(QPushButton& find, shell::FlexGrid& grid)>& round)
+                   const std::function<void(QPushButton& find, grid::FlexGrid& grid)>& round)
 {
     database(int(state.range(0)));
-    shell::ChildWindow* navigator = n.open(int(state.range(1)));
+    toolkit::ChildWindow* navigator = n.open(int(state.range(1)));
     auto* find = navigator->findChild<QPushButton*>(QStringLiteral("btnFind"));
-    auto* grid = navigator->findChild<shell::FlexGrid*>(QLatin1String(n.grid));
+    auto* grid = navigator->findChild<grid::FlexGrid*>(QLatin1String(n.grid));
     QCoreApplication::processEvents();
     for (auto _ : state)
         round(*find, *grid);
@@ -195,7 +195,7 @@ void withNavigator(benchmark::State& state, const Navigator& n,
 
 void firstRows(benchmark::State& state, const Navigator& n)
 {
-    withNavigator(state, n, [&state](QPushButton& find, shell::FlexGrid& grid) {
+    withNavigator(state, n, [&state](QPushButton& find, grid::FlexGrid& grid) {
         state.SetIterationTime(timeFirstRows(grid, [&find] { find.click(); }));
         state.PauseTiming();
         state.counters["shown"] = grid.model()->rowCount();
@@ -207,7 +207,7 @@ void firstRows(benchmark::State& state, const Navigator& n)
 
 void wholeFill(benchmark::State& state, const Navigator& n)
 {
-    withNavigator(state, n, [&state](QPushButton& find, shell::FlexGrid& grid) {
+    withNavigator(state, n, [&state](QPushButton& find, grid::FlexGrid& grid) {
         state.PauseTiming();
         const qint64 before = emptyAndMeasure(grid);
         state.ResumeTiming();

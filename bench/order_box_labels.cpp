@@ -48,7 +48,7 @@ void BM_BoxLabelsOfTenThousandUnitsOnView(benchmark::State& state)
     int pages = 0;
     for (auto _ : state) {
         BCMod::PrintOrderBoxLabels(QString::number(order));
-        shell::Viewer* viewer = shell::findWindow<shell::Viewer>();
+        reports::Viewer* viewer = toolkit::findWindow<reports::Viewer>();
         if (!viewer || !viewer->CRViewer()->page()) {
             state.SkipWithError("the labels were not shown");
             break;
@@ -68,6 +68,6 @@ int main(int argc, char** argv)
     useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     const int rc = runBenchmarks(argc, argv);
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
     return rc;
 }

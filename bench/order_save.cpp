@@ -1,7 +1,9 @@
 // Saving an order of 200 lines, the first time and again, each with its status
-// recalculation, on a database that also holds the synthetic business data around it: SQLite,
-// and PostgreSQL when ORDERMGMT_BENCH_PG (or ORDERMGMT_TEST_PG) names a server. A save again
-// checks the window's stamp of the stored order first. Target: under 50 ms.
+// recalculation, and deleting an order of 200 lines shipped twice with its shipments and
+// invoices, on a database that also holds the synthetic business data around it: SQLite, and
+// PostgreSQL when ORDERMGMT_BENCH_PG (or ORDERMGMT_TEST_PG) names a server. A save again and a
+// delete check the window's stamp of the stored order first; the stamp's read is measured on its
+// own too. Target: under 50 ms.
 //
 //   bench/order_save [--lines=100000] [benchmark options]
 #include "sales/Orders.h"
@@ -87,11 +89,37 @@ void BM_Resave(benchmark::State& state, db::Engine engine)
     for (auto _ : state) {
         // The window's stamp, taken when it showed the order again after the save before.
         state.PauseTiming();
-        h.loaded = shell::DocumentStamp::ofOrder(db.connection, h.id);
+        h.loaded = toolkit::DocumentStamp::ofOrder(db.connection, h.id);
         state.ResumeTiming();
         if (sales::saveOrder(db.connection, h, orderLines, QStringLiteral("bench"), 1) != sales::SaveResult::Updated)
             state.SkipWithError("the save was refused");
     }
+    state.counters["lines"] = double(state.range(0));
+}
+
+void BM_Delete(benchmark::State& state, db::Engine engine)
+{
+    BenchDatabase& db = database(engine);
+    for (auto _ : state) {
+        // The order as the window showed it.
+        state.PauseTiming();
+        const qint64 id = addShippedOrder(db.connection, int(state.range(0)), 2);
+        const toolkit::DocumentStamp loaded = toolkit::DocumentStamp::ofOrder(db.connection, id);
+        state.ResumeTiming();
+        if (sales::deleteOrder(db.connection, id, loaded) != sales::DeleteResult::Deleted)
+            state.SkipWithError("the delete was refused");
+    }
+    state.counters["lines"] = double(state.range(0));
+}
+
+// The stamp that a save again and a delete read under the lock, of an order of 200 lines shipped
+// twice: what the check adds to them.
+void BM_StampRead(benchmark::State& state, db::Engine engine)
+{
+    BenchDatabase& db = database(engine);
+    const qint64 id = addShippedOrder(db.connection, int(state.range(0)), 2);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(toolkit::DocumentStamp::ofOrder(db.connection, id));
     state.counters["lines"] = double(state.range(0));
 }
 
@@ -107,6 +135,10 @@ int main(int argc, char** argv)
             ->Arg(200)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_Resave" + suffix).c_str(), BM_Resave, engine)->Arg(200)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_Delete" + suffix).c_str(), BM_Delete, engine)->Arg(200)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_StampRead" + suffix).c_str(), BM_StampRead, engine)
+            ->Arg(200)
+            ->Unit(benchmark::kMillisecond);
     }
     return runBenchmarks(argc, argv);
 }

@@ -71,7 +71,7 @@ void BM_ReceivePurchaseOrder(benchmark::State& state, db::Engine engine)
     for (auto _ : state) {
         // Opened as stored, one more unit received on every line.
         state.PauseTiming();
-        in.loaded = shell::DocumentStamp::ofPurchaseOrder(c, po);
+        in.loaded = toolkit::DocumentStamp::ofPurchaseOrder(c, po);
         state.ResumeTiming();
         in.copy = in.lines;
         for (purchasing::Line& l : in.lines)

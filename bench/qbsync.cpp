@@ -9,8 +9,8 @@
 #include "accounting/LocalLedger.h"
 #include "accounting/QBSync.h"
 #include "db/Database.h"
-#include "toolkit/FlexGrid.h"
-#include "toolkit/Numbers.h"
+#include "grid/FlexGrid.h"
+#include "text/Numbers.h"
 #include "support/BenchMain.h"
 #include "support/DataGenerator.h"
 
@@ -60,11 +60,11 @@ void addInvoices(const QSqlDatabase& c, int invoices, int lines)
     transaction.commit();
 }
 
-void fill(shell::FlexGrid& grid, const QStringList& headers, const QList<QStringList>& rows)
+void fill(grid::FlexGrid& grid, const QStringList& headers, const QList<QStringList>& rows)
 {
     QHash<int, QString> formats;
     for (int c : accounting::moneyColumns())
-        formats.insert(c, shell::formats::Currency);
+        formats.insert(c, text::formats::Currency);
     grid.FillList(headers, rows, formats);
     grid.setColCheckBox(0, true);
 }
@@ -73,7 +73,7 @@ void BM_FillThreeGrids(benchmark::State& state)
 {
     std::unique_ptr<BenchDatabase> database = createSQLiteDatabase(QStringLiteral("qbsync_fill"));
     addInvoices(database->connection, static_cast<int>(state.range(0)), 1);
-    shell::FlexGrid grids[3];
+    grid::FlexGrid grids[3];
     for (auto _ : state) {
         fill(grids[0], accounting::invoiceGridHeaders(), accounting::newInvoiceRows(database->connection));
         fill(grids[1], accounting::invoiceGridHeaders(), accounting::updateInvoiceRows(database->connection));
@@ -119,7 +119,7 @@ void BM_SendRun(benchmark::State& state)
         const QString ledgerPath = folder.filePath(QStringLiteral("ledger.db"));
         accounting::AccountingControls controls = accounting::openLedger(ledgerPath);
         fillLedger(controls, ledgerPath, static_cast<int>(state.range(1)));
-        shell::FlexGrid grid;
+        grid::FlexGrid grid;
         fill(grid, accounting::invoiceGridHeaders(), accounting::newInvoiceRows(database->connection));
         for (int r = 1; r < grid.Rows(); ++r)
             grid.setTextMatrix(r, 0, QStringLiteral("True"));

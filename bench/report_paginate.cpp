@@ -56,7 +56,7 @@ void BM_CustomerListingToFirstPage(benchmark::State& state)
     int pages = 0;
     for (auto _ : state) {
         Reports::ShowCustomerListing(true, QString());
-        shell::Viewer* viewer = shell::findWindow<shell::Viewer>();
+        reports::Viewer* viewer = toolkit::findWindow<reports::Viewer>();
         if (!viewer || !viewer->CRViewer()->page()) {
             state.SkipWithError("the listing was not shown");
             break;
@@ -82,6 +82,6 @@ int main(int argc, char** argv)
     useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     const int rc = runBenchmarks(argc, argv);
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
     return rc;
 }

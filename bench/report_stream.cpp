@@ -88,7 +88,7 @@ Customers& customers(int count)
     MainMod::g_Connection = c.database->connection;
     MainMod::g_UserType = QStringLiteral("Admin");
     c.statement = listingStatement();
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
     std::vector<double> times;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
@@ -103,7 +103,7 @@ Customers& customers(int count)
 
 reports::ReportView* shownListing()
 {
-    shell::Viewer* viewer = shell::findWindow<shell::Viewer>();
+    reports::Viewer* viewer = toolkit::findWindow<reports::Viewer>();
     return viewer && viewer->CRViewer()->page() ? viewer->CRViewer() : nullptr;
 }
 
@@ -157,7 +157,7 @@ void BM_ListingFirstPageOnView(benchmark::State& state)
     state.counters["x_bare_read"] = seconds / double(state.iterations()) / c.bareSeconds;
     state.counters["bare_read_ms"] = c.bareSeconds * 1000.0;
     state.SetComplexityN(state.range(0));
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
 }
 
 void BM_ListingPdfOfAllPages(benchmark::State& state)
@@ -191,7 +191,7 @@ void BM_ListingPdfOfAllPages(benchmark::State& state)
     state.counters["with_showing_ms"] = withShowing / double(state.iterations()) * 1000.0;
     state.counters["x_bare_read"] = seconds / double(state.iterations()) / c.bareSeconds;
     state.SetComplexityN(state.range(0));
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
 }
 
 // ---- Peak memory, one process per case ----
@@ -232,7 +232,7 @@ int runMemoryCase(const QString& spec)
     }
     const bool shown = name == QLatin1String("none") || shownListing();
     std::printf("%.0f\n", shown ? peakResident() : -1.0);
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
     return 0;
 }
 
@@ -283,7 +283,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("BM_ListingPeakMemory", BM_ListingPeakMemory)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
     }
     const int rc = runBenchmarks(argc, argv);
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
     MainMod::g_Connection = QSqlDatabase();
     made().clear();
     return rc;

@@ -1,6 +1,7 @@
 // Saving a new shipment of one order of 100 lines (the window's stamp and the quantities
 // checked, shipment, lines, invoice, the order's status, all in one transaction; the documents
-// through a do-nothing double), on a database that also holds the synthetic business data
+// through a do-nothing double), and deleting such a shipment again (the window's stamp
+// checked, invoice, lines, shipment, the order's status), on a database that also holds the synthetic business data
 // around it: SQLite, and PostgreSQL when ORDERMGMT_BENCH_PG (or ORDERMGMT_TEST_PG) names a
 // server. Target: under 50 ms.
 //
@@ -70,7 +71,7 @@ void BM_SaveNewShipment(benchmark::State& state, db::Engine engine)
     for (auto _ : state) {
         // The window's stamp, taken when it was filled from the order.
         state.PauseTiming();
-        entry.loaded = shell::DocumentStamp::ofShipment(c, entry.orderId, 0);
+        entry.loaded = toolkit::DocumentStamp::ofShipment(c, entry.orderId, 0);
         state.ResumeTiming();
         const shipping::SaveResult saved = shipping::saveShipment(c, entry, QStringLiteral("bench"));
         if (saved.outcome != shipping::SaveOutcome::Saved)
@@ -82,16 +83,58 @@ void BM_SaveNewShipment(benchmark::State& state, db::Engine engine)
     state.counters["lines"] = double(state.range(0));
 }
 
+void BM_DeleteShipment(benchmark::State& state, db::Engine engine)
+{
+    Shipping& s = shippingFor(engine, int(state.range(0)));
+    const QSqlDatabase& c = s.database->connection;
+    shipping::ShipmentEntry& entry = s.entry;
+    for (auto _ : state) {
+        // A shipment saved, then opened in the window.
+        state.PauseTiming();
+        entry.loaded = toolkit::DocumentStamp::ofShipment(c, entry.orderId, 0);
+        const shipping::SaveResult saved = shipping::saveShipment(c, entry, QStringLiteral("bench"));
+        if (saved.outcome != shipping::SaveOutcome::Saved)
+            state.SkipWithError("the save was refused");
+        const toolkit::DocumentStamp loaded = toolkit::DocumentStamp::ofShipment(c, 0, saved.shipmentId);
+        state.ResumeTiming();
+        if (shipping::deleteShipment(c, saved.shipmentId, loaded) != shipping::DeleteOutcome::Deleted)
+            state.SkipWithError("the delete was refused");
+    }
+    state.counters["lines"] = double(state.range(0));
+}
+
+// The stamp that a save and a delete read under the lock, of a stored shipment of 100 lines:
+// what the check adds to a delete.
+void BM_StampRead(benchmark::State& state, db::Engine engine)
+{
+    Shipping& s = shippingFor(engine, int(state.range(0)));
+    const QSqlDatabase& c = s.database->connection;
+    shipping::ShipmentEntry& entry = s.entry;
+    entry.loaded = toolkit::DocumentStamp::ofShipment(c, entry.orderId, 0);
+    const shipping::SaveResult saved = shipping::saveShipment(c, entry, QStringLiteral("bench"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(toolkit::DocumentStamp::ofShipment(c, entry.orderId, saved.shipmentId));
+    state.counters["lines"] = double(state.range(0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     g_backgroundLines = takeLinesOption(&argc, argv, {100000}).constFirst();
     QCoreApplication app(argc, argv);
-    for (db::Engine engine : enginesToMeasure("shipment_save"))
+    for (db::Engine engine : enginesToMeasure("shipment_save")) {
         benchmark::RegisterBenchmark((std::string("BM_SaveNewShipment/") + engineName(engine)).c_str(), BM_SaveNewShipment,
                                      engine)
             ->Arg(100)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_DeleteShipment/") + engineName(engine)).c_str(), BM_DeleteShipment,
+                                     engine)
+            ->Arg(100)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_StampRead/") + engineName(engine)).c_str(), BM_StampRead, engine)
+            ->Arg(100)
+            ->Unit(benchmark::kMillisecond);
+    }
     return runBenchmarks(argc, argv);
 }

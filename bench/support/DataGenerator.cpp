@@ -544,6 +544,9 @@ std::unique_ptr<BenchDatabase> openKeptDatabase(db::Engine engine, const QString
         createTables(*result, engine);
         return result;
     }
+    // Data kept by a program of an older schema, upgraded as ordermgmt-setup --upgrade would.
+    if (schema::hasSchema(result->connection) && schema::storedVersion(result->connection) < schema::kVersion)
+        schema::upgradeSchema(result->connection);
     try {
         QSqlQuery q = db::exec(result->connection, QStringLiteral("SELECT * FROM %1").arg(kCountsTable));
         if (q.next())
@@ -711,7 +714,7 @@ const char* engineName(db::Engine engine)
 
 void releaseProgramDatabase(std::unique_ptr<BenchDatabase>& slot)
 {
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     MainMod::g_Connection = QSqlDatabase();
     slot.reset();

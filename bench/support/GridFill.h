@@ -4,7 +4,7 @@
 // grid, with the event loop turning meanwhile as it does for the user. The peak memory of a
 // filled grid is the growth of the process's peak resident size over the fill, set against the
 // characters of every cell the grid holds.
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -44,7 +44,7 @@ inline void resetPeakResident()
 // Empties the grid and hands freed memory back to the system, so that the next fill's growth
 // of the peak resident size is its own; answers the resident size then and starts the peak
 // from it.
-inline qint64 emptyAndMeasure(shell::FlexGrid& grid)
+inline qint64 emptyAndMeasure(grid::FlexGrid& grid)
 {
     grid.setRows(0);
     QCoreApplication::processEvents();
@@ -55,7 +55,7 @@ inline qint64 emptyAndMeasure(shell::FlexGrid& grid)
 }
 
 // The characters of every cell of the grid, header included.
-inline qint64 gridCharacters(const shell::FlexGrid& grid)
+inline qint64 gridCharacters(const grid::FlexGrid& grid)
 {
     qint64 n = 0;
     for (int r = 0; r < grid.Rows(); ++r)
@@ -65,7 +65,7 @@ inline qint64 gridCharacters(const shell::FlexGrid& grid)
 }
 
 // Seconds from find() until the grid shows rows and is painted.
-inline double timeFirstRows(shell::FlexGrid& grid, const std::function<void()>& find)
+inline double timeFirstRows(grid::FlexGrid& grid, const std::function<void()>& find)
 {
     QElapsedTimer timer;
     timer.start();
@@ -75,7 +75,7 @@ inline double timeFirstRows(shell::FlexGrid& grid, const std::function<void()>& 
 }
 
 // Seconds from find() until the last row is in the grid and painted, the event loop turning.
-inline double timeWholeFill(shell::FlexGrid& grid, const std::function<void()>& find)
+inline double timeWholeFill(grid::FlexGrid& grid, const std::function<void()>& find)
 {
     QElapsedTimer timer;
     timer.start();

@@ -17,7 +17,7 @@ namespace benchsupport {
 // The viewer's report control with a page on view, or nullptr.
 inline reports::ReportView* reportOnView()
 {
-    shell::Viewer* viewer = shell::findWindow<shell::Viewer>();
+    reports::Viewer* viewer = toolkit::findWindow<reports::Viewer>();
     return viewer && viewer->CRViewer()->page() ? viewer->CRViewer() : nullptr;
 }
 

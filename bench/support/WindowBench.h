@@ -11,11 +11,11 @@ namespace benchsupport {
 
 inline void showWindowArea()
 {
-    shell::mdiArea()->resize(1400, 1000);
-    shell::mdiArea()->show();
-    shell::setMsgBoxHandler([](const QString& text, const QString&, shell::Buttons, shell::Icon) {
+    toolkit::mdiArea()->resize(1400, 1000);
+    toolkit::mdiArea()->show();
+    toolkit::setMsgBoxHandler([](const QString& text, const QString&, toolkit::Buttons, toolkit::Icon) {
         std::fprintf(stderr, "Unexpected message: %s\n", qPrintable(text));
-        return shell::Answer::Ok;
+        return toolkit::Answer::Ok;
     });
 }
 

@@ -14,7 +14,7 @@ AccountingError::AccountingError(int number, const QString& description)
 
 namespace {
 
-shell::Hook<ControlsFactory> factory;
+toolkit::Hook<ControlsFactory> factory;
 
 }  // namespace
 

@@ -17,7 +17,7 @@ namespace accounting {
 
 QString LedgerPath()
 {
-    const QString configured = shell::installationSetting(QStringLiteral("Accounting/Ledger")).toString().trimmed();
+    const QString configured = session::installationSetting(QStringLiteral("Accounting/Ledger")).toString().trimmed();
     const QDir programFolder(MainMod::ProgramFolder());
     if (!configured.isEmpty())
         return programFolder.filePath(configured);

@@ -2,14 +2,15 @@
 
 #include "sales/OrderStatus.h"
 #include "db/Database.h"
-#include "toolkit/FlexGrid.h"
-#include "toolkit/Numbers.h"
+#include "grid/FlexGrid.h"
+#include "text/Numbers.h"
 
 #include <QSqlQuery>
 #include <QSqlField>
 #include <QSqlRecord>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace accounting {
@@ -18,6 +19,7 @@ namespace {
 
 const QString kSuccessful = QStringLiteral("Successful");
 const QString kErrorWithInvoice = QStringLiteral("Error with invoice.");
+const QString kChangedMeanwhile = QStringLiteral("The invoice changed while it was sent: it stays marked as needing an update.");
 constexpr int kPONumberWidth = 25;
 
 // The select list of the send and update grids, in grid order from "Customer" to "Terms"
@@ -33,7 +35,7 @@ QList<QStringList> invoiceRows(const QSqlDatabase& database, const QString& cond
 {
     QSqlQuery q = db::exec(database,
                            kInvoiceSelect + QStringLiteral("WHERE ") + condition +
-                               QStringLiteral(" ORDER BY %1 NULLS FIRST, Invoice.ID").arg(db::nameOrder(QStringLiteral("Customer.Name"))),
+                               QStringLiteral(" ORDER BY %1 NULLS FIRST, Invoice.ID").arg(db::nameOrder(database, QStringLiteral("Customer.Name"))),
                            params);
     QList<QStringList> rows;
     const std::vector<QMetaType> types = db::columnTypes(q);
@@ -44,7 +46,7 @@ QList<QStringList> invoiceRows(const QSqlDatabase& database, const QString& cond
         for (int i = 0; i < static_cast<int>(types.size()); ++i) {
             if (i + 1 == col::Result)
                 row << QString();
-            row << shell::valueText(q.value(i), types[static_cast<size_t>(i)]);
+            row << text::valueText(q.value(i), types[static_cast<size_t>(i)]);
         }
         rows << row;
     }
@@ -55,14 +57,14 @@ QList<QStringList> invoiceRows(const QSqlDatabase& database, const QString& cond
 
 class Row {
 public:
-    Row(shell::FlexGrid& grid, int row, const QStringList& headers) : m_grid(grid), m_row(row), m_headers(headers) {}
+    Row(grid::FlexGrid& grid, int row, const QStringList& headers) : m_grid(grid), m_row(row), m_headers(headers) {}
 
     QString text(int c) const { return m_grid.TextMatrix(m_row, c); }
     void setText(int c, const QString& t) const { m_grid.setTextMatrix(m_row, c, t); }
 
     double number(int c) const
     {
-        const std::optional<double> n = shell::readRegionalNumber(text(c));
+        const std::optional<double> n = text::readRegionalNumber(text(c));
         if (!n)
             throw AccountingError(errors::TypeMismatch, QStringLiteral("The \"%1\" cell of row %2 does not read as a number: \"%3\".")
                                                             .arg(m_headers.value(c))
@@ -91,7 +93,7 @@ public:
     }
     bool ticked(int c) const
     {
-        const std::optional<bool> b = shell::readBoolean(text(c));
+        const std::optional<bool> b = text::readBoolean(text(c));
         if (!b)
             throw AccountingError(errors::TypeMismatch, QStringLiteral("The \"%1\" cell of row %2 does not read as true or false: \"%3\".")
                                                             .arg(m_headers.value(c))
@@ -103,7 +105,7 @@ public:
 private:
     static bool isWhole(double n) { return std::floor(n) == n && std::fabs(n) < 9e15; }
 
-    shell::FlexGrid& m_grid;
+    grid::FlexGrid& m_grid;
     int m_row;
     const QStringList& m_headers;
 };
@@ -146,27 +148,81 @@ struct ShipmentLine {
     QVariant priceEach;
 };
 
-// The lines of the row's shipment, in the order of the order's lines.
-QList<ShipmentLine> shipmentLines(const QSqlDatabase& database, const Row& row)
+// ---- The invoice as stored ----
+
+// What an invoice's document is built from, as stored: one row per line of its shipment, in
+// the order of the order's lines, each with the invoice's header (the grid's cells of
+// kHeaderCells, in that order); one row with empty line columns when the shipment has none,
+// and no row when the invoice is gone. Last, the reference the invoice names, which is not
+// part of the document.
+const QString kStoredInvoice =
+    QStringLiteral("SELECT c.Name, i.InvoiceDate, i.DueDate, o.OrderNumber, i.Total, i.Tax, i.Freight, i.Miscellaneous, "
+                   "i.TermsName, oi.ItemName, oi.ItemDescription, oi.PONumber, oi.JobNumber, si.Qty, oi.PriceEach, "
+                   "si.Row, i.QBID "
+                   "FROM Invoice i LEFT JOIN Customer c ON c.ID = i.CustomerID LEFT JOIN Orders o ON o.ID = i.OrderID "
+                   "LEFT JOIN ShipmentItems si ON si.ShipmentID = i.ShipmentID "
+                   "LEFT JOIN OrderItems oi ON oi.OrderID = si.OrderID AND oi.Row = si.Row "
+                   "WHERE i.ID = ? ORDER BY si.Row, si.OrderID");
+constexpr int kHeaderCells[] = {col::Customer, col::InvoiceDate, col::DueDate, col::PONumber, col::Total,
+                                col::Tax,      col::Freight,     col::Misc,    col::Terms};
+constexpr int kFirstLineColumn = std::size(kHeaderCells);
+constexpr int kLineRowColumn = kFirstLineColumn + 6;
+constexpr int kReferenceColumn = kLineRowColumn + 1;
+
+struct StoredInvoice {
+    bool found = false;
+    QString reference;  // what the invoice names in the package
+    // Every value the document is built from, row by row: read again under the writer lock,
+    // they tell whether the invoice changed after its document was built.
+    QList<QVariantList> rows;
+    std::vector<QMetaType> types;
+
+    QList<ShipmentLine> lines() const
+    {
+        QList<ShipmentLine> lines;
+        for (const QVariantList& r : rows)
+            if (!r.at(kLineRowColumn).isNull())
+                lines.append({r.at(kFirstLineColumn), r.at(kFirstLineColumn + 1), r.at(kFirstLineColumn + 2),
+                              r.at(kFirstLineColumn + 3), r.at(kFirstLineColumn + 4), r.at(kFirstLineColumn + 5)});
+        return lines;
+    }
+};
+
+// The invoice as stored now, in one statement (read where the engine holds the rows).
+StoredInvoice readStoredInvoice(const QSqlDatabase& database, qint64 invoice)
 {
-    QSqlQuery q = db::exec(database,
-                           QStringLiteral("SELECT oi.ItemName, oi.ItemDescription AS Description, oi.PONumber, oi.JobNumber, "
-                                          "si.Qty AS QtyShipped, oi.Row, oi.PriceEach, oi.PriceExt "
-                                          "FROM ShipmentItems si LEFT JOIN OrderItems oi "
-                                          "ON oi.OrderID = si.OrderID AND oi.Row = si.Row "
-                                          "WHERE si.ShipmentID = ? ORDER BY si.Row"),
-                           {row.key(col::ShipmentID)});
-    QList<ShipmentLine> lines;
-    while (q.next())
-        lines.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(6)});
-    return lines;
+    StoredInvoice stored;
+    db::readRows(database, kStoredInvoice, {invoice}, [&stored](const db::RowView& r) {
+        if (!stored.found) {
+            stored.found = true;
+            stored.reference = db::toText(r.value(kReferenceColumn));
+            for (int i = 0; i < kReferenceColumn; ++i)
+                stored.types.push_back(r.columnType(i));
+        }
+        QVariantList values;
+        values.reserve(kReferenceColumn);
+        for (int i = 0; i < kReferenceColumn; ++i)
+            values << r.value(i);
+        stored.rows << values;
+    });
+    return stored;
+}
+
+// Writes the row's number and header cells again from the invoice as stored: the document is
+// built from them, and the row shows what goes.
+void showStored(const Row& row, qint64 invoice, const StoredInvoice& stored)
+{
+    row.setText(col::Invoice, QString::number(invoice));
+    const QVariantList& header = stored.rows.constFirst();
+    for (int i = 0; i < kFirstLineColumn; ++i)
+        row.setText(kHeaderCells[i], text::valueText(header.at(i), stored.types[static_cast<size_t>(i)]));
 }
 
 qint32 whole32(double value, const QString& what)
 {
     const double rounded = std::nearbyint(value);  // halves to the even neighbour
     if (!std::isfinite(rounded) || rounded < std::numeric_limits<qint32>::min() || rounded > std::numeric_limits<qint32>::max())
-        throw AccountingError(errors::Overflow, QStringLiteral("The %1 %2 is out of range.").arg(what, shell::plainNumber(value)));
+        throw AccountingError(errors::Overflow, QStringLiteral("The %1 %2 is out of range.").arg(what, text::plainNumber(value)));
     return static_cast<qint32>(rounded);
 }
 
@@ -298,26 +354,36 @@ QList<HeldDocument> heldDocuments(AccountingControls& controls, const QSqlDataba
     return held;
 }
 
+enum class Stored {
+    InStep,   // the package holds the invoice as stored now
+    Changed,  // the invoice changed after its document was built: it stays marked for update
+    Deleted,  // the invoice is gone: nothing stored, the document queued for removal
+};
+
 // Writes the document's reference into the row and stores it on the invoice; in the same
 // transaction the references that the stored one replaces join the deletion queue, so that
 // whatever happens next, the invoice names a document the package holds and nothing it
 // replaced is forgotten. What the invoice names when the transaction starts is replaced too
-// (another workstation may have stored a document of its own since the row was read). An
-// invoice deleted meanwhile gets nothing stored: the new document joins the queue, as the
-// documents of every deleted invoice do, and the answer is false.
-bool storeReference(const DocumentControl& doc, const Row& row, qint64 invoice, const QSqlDatabase& database,
-                    QStringList replaced)
+// (another workstation may have stored a document of its own since the row was read). Under
+// the same lock the invoice is read again: when what its document is built from differs from
+// what this one was built from, the reference is stored all the same (the package holds that
+// document) but the invoice is marked as needing an update instead of cleared. An invoice
+// deleted meanwhile gets nothing stored: the new document joins the queue, as the documents
+// of every deleted invoice do.
+Stored storeReference(const DocumentControl& doc, const Row& row, qint64 invoice, const QSqlDatabase& database,
+                      QStringList replaced, const StoredInvoice& builtFrom)
 {
     row.setText(col::QBRef, doc.Reference());
     const QString stored = row.text(col::QBRef);
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
-    QSqlQuery current = db::exec(database, QStringLiteral("SELECT QBID FROM Invoice WHERE ID = ?"), {invoice});
-    const bool exists = current.next();
-    if (exists) {
-        replaced << db::toText(current.value(0));
-        current.finish();
+    const StoredInvoice now = readStoredInvoice(database, invoice);
+    Stored outcome = Stored::Deleted;
+    if (now.found) {
+        replaced << now.reference;
         replaced.removeAll(stored);
-        MainMod::SetInvoiceQBID(invoice, stored, database);
+        outcome = now.rows == builtFrom.rows ? Stored::InStep : Stored::Changed;
+        MainMod::SetInvoiceQBID(invoice, stored, database,
+                                outcome == Stored::InStep ? MainMod::UpdateMark::Clear : MainMod::UpdateMark::Set);
     } else {
         replaced << stored;
     }
@@ -329,7 +395,7 @@ bool storeReference(const DocumentControl& doc, const Row& row, qint64 invoice, 
             db::exec(database, QStringLiteral("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) VALUES (?, ?)"),
                      {invoice, reference});
     transaction.commit();
-    return exists;
+    return outcome;
 }
 
 // Takes the invoice's queued references out of the package and the queue, all but the one it
@@ -383,13 +449,22 @@ Charges readCharges(const Row& row)
     return charges;
 }
 
+// The document is built from the invoice as stored when the row's turn comes, never from the
+// grid's copy, which may be older than a save at another workstation (or edited by hand).
 void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& controls, const QSqlDatabase& database)
 {
+    const qint64 invoiceId = row.id(col::Invoice);
+    const StoredInvoice stored = readStoredInvoice(database, invoiceId);
+    if (!stored.found) {
+        // Deleted since the grid was filled, with its shipment: nothing to send.
+        row.setText(col::Result, kErrorWithInvoice);
+        return;
+    }
+    showStored(row, invoiceId, stored);
     EnsureAccountingCustomer(*controls.customer, database, row.text(col::Customer));
     const bool creditMemo = row.number(col::Total) < 0;
     DocumentControl& doc = documentControl(controls, creditMemo);
     InvoiceControl* invoice = creditMemo ? nullptr : controls.invoice.get();
-    const qint64 invoiceId = row.id(col::Invoice);
 
     // Looked up before anything is written, so that a run repeated after a failure finds what
     // the failed one left in the package instead of adding a second document.
@@ -413,15 +488,15 @@ void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& control
     } else {
         charges = readCharges(row);
         doc.Reset();
-        doc.Get(row.text(col::QBRef));
+        doc.Get(stored.reference);
         if (creditMemo)
-            replaced << row.text(col::QBRef);
+            replaced << stored.reference;
         else {
-            over = row.text(col::QBRef);
+            over = stored.reference;
             setHeader(doc, invoice, row, false);  // the package keeps the number and customer
         }
     }
-    const QList<ShipmentLine> lines = shipmentLines(database, row);
+    const QList<ShipmentLine> lines = stored.lines();
     if (lines.isEmpty()) {
         row.setText(col::Result, kErrorWithInvoice);
         return;
@@ -440,13 +515,14 @@ void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& control
     for (const HeldDocument& h : held)
         if (h.reference != over && !replaced.contains(h.reference))
             replaced << h.reference;
+    const Stored outcome = storeReference(doc, row, invoiceId, database, replaced, stored);
     // For an invoice deleted meanwhile, everything queued waits for the removal run.
-    if (storeReference(doc, row, invoiceId, database, replaced))
+    if (outcome != Stored::Deleted)
         removeReplaced(controls, database, invoiceId, row.text(col::QBRef));
-    row.setText(col::Result, kSuccessful);
+    row.setText(col::Result, outcome == Stored::Changed ? kChangedMeanwhile : kSuccessful);
 }
 
-void runInvoiceGrid(RunKind kind, shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
+void runInvoiceGrid(RunKind kind, grid::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
 {
     const int rows = grid.Rows();
     for (int r = 1; r < rows; ++r) {
@@ -513,7 +589,7 @@ QList<QStringList> deleteQueueRows(const QSqlDatabase& database)
     QSqlQuery q = db::exec(database, QStringLiteral("SELECT InvoiceID, QBID FROM QBInvoicesToBeDeleted ORDER BY InvoiceID"));
     QList<QStringList> rows;
     while (q.next())
-        rows << QStringList {QStringLiteral("False"), shell::valueText(q.value(0)), shell::valueText(q.value(1)), QString()};
+        rows << QStringList {QStringLiteral("False"), text::valueText(q.value(0)), text::valueText(q.value(1)), QString()};
     return rows;
 }
 
@@ -533,7 +609,7 @@ void EnsureAccountingCustomer(CustomerControl& customer, const QSqlDatabase& dat
         select << QStringLiteral("COALESCE(%1, '') AS %1").arg(QLatin1String(c));
     QSqlQuery q = db::exec(database,
                            QStringLiteral("SELECT %1 FROM Customer WHERE %2 ORDER BY ID")
-                               .arg(select.join(QStringLiteral(", ")), db::nameEquals(QStringLiteral("Name"))),
+                               .arg(select.join(QStringLiteral(", ")), db::nameEquals(database, QStringLiteral("Name"))),
                            {name});
     if (!q.next())
         return;
@@ -552,17 +628,17 @@ void EnsureAccountingCustomer(CustomerControl& customer, const QSqlDatabase& dat
     customer.Add();
 }
 
-void SendNewInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
+void SendNewInvoices(grid::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
 {
     runInvoiceGrid(RunKind::Send, grid, controls, database);
 }
 
-void UpdateExistingInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
+void UpdateExistingInvoices(grid::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
 {
     runInvoiceGrid(RunKind::Update, grid, controls, database);
 }
 
-void RemoveOldInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
+void RemoveOldInvoices(grid::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database)
 {
     const int rows = grid.Rows();
     for (int r = 1; r < rows; ++r) {

@@ -2,14 +2,16 @@
 // The accounting synchronisation: the rows of the three lists (invoices to send, invoices to
 // update, sent invoices of deleted orders and shipments), the customer step, and the send,
 // update and removal runs over the rows of a grid. The runs read each row's cells as text
-// when they need them and write each row's outcome into its "Result" cell.
+// when they need them and write each row's outcome into its "Result" cell; the send and update
+// runs take from a row only its tick and invoice number, and write its other cells again from
+// the invoice as stored when its turn comes.
 #include "accounting/AccountingControls.h"
 
 #include <QList>
 #include <QSqlDatabase>
 #include <QStringList>
 
-namespace shell {
+namespace grid {
 class FlexGrid;
 }
 
@@ -49,7 +51,7 @@ const QStringList& deleteGridHeaders();
 const QList<int>& moneyColumns();
 
 // The rows of the grids as they are filled: "False" in the tick box, the values as the
-// shell's value texts (NULL empty), an empty result cell.
+// value texts give them (NULL empty), an empty result cell.
 // Invoices not sent yet (no reference), by customer name (no customer first), then number.
 QList<QStringList> newInvoiceRows(const QSqlDatabase& database);
 // Sent invoices marked as changed since, in the same order.
@@ -79,8 +81,18 @@ void EnsureAccountingCustomer(CustomerControl& customer, const QSqlDatabase& dat
 // the package holds. A reference another workstation stored on the invoice meanwhile is
 // replaced the same way; when the invoice was deleted meanwhile, nothing is stored and the new
 // document is queued for the removal run. The "Invoice" cell must read as a whole number.
-void SendNewInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
-void UpdateExistingInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
-void RemoveOldInvoices(shell::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
+//
+// Another workstation may change the invoice (save its shipment again) at any time. So each
+// row's document is built from the invoice, its customer, its order and its shipment's lines
+// as stored when the row's turn comes, read in one statement (an invoice gone by then gives
+// "Error with invoice."); the transaction that stores the reference reads them again under the
+// writer lock. Unchanged: the invoice's NeedsUpdated mark is cleared and the row reads
+// "Successful". Changed: the reference is stored all the same, the invoice is marked as
+// needing an update, and the row says so (and is tried again by the next click), so the
+// package never holds amounts the database no longer holds while the invoice claims to be in
+// step.
+void SendNewInvoices(grid::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
+void UpdateExistingInvoices(grid::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
+void RemoveOldInvoices(grid::FlexGrid& grid, AccountingControls& controls, const QSqlDatabase& database);
 
 }  // namespace accounting

@@ -3,10 +3,10 @@
 #include "accounting/QBSync.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QPushButton>
 #include <QResizeEvent>
@@ -18,25 +18,25 @@ namespace {
 // Pixels to twips at the screen's resolution (the inverse of twipsToPixels).
 int pixelsToTwipsX(int pixels)
 {
-    return pixels * 1440 / qMax(1, shell::twipsToPixelsX(1440));
+    return pixels * 1440 / qMax(1, toolkit::twipsToPixelsX(1440));
 }
 int pixelsToTwipsY(int pixels)
 {
-    return pixels * 1440 / qMax(1, shell::twipsToPixelsY(1440));
+    return pixels * 1440 / qMax(1, toolkit::twipsToPixelsY(1440));
 }
 
 void placeTwips(QWidget* w, int left, int top, int width, int height)
 {
-    w->setGeometry(shell::twipsToPixelsX(left), shell::twipsToPixelsY(top), shell::twipsToPixelsX(width),
-                   shell::twipsToPixelsY(height));
+    w->setGeometry(toolkit::twipsToPixelsX(left), toolkit::twipsToPixelsY(top), toolkit::twipsToPixelsX(width),
+                   toolkit::twipsToPixelsY(height));
 }
 
-void fillGrid(shell::FlexGrid* grid, const QStringList& headers, const QList<QStringList>& rows, bool money)
+void fillGrid(grid::FlexGrid* grid, const QStringList& headers, const QList<QStringList>& rows, bool money)
 {
     QHash<int, QString> formats;
     if (money)
         for (int c : accounting::moneyColumns())
-            formats.insert(c, shell::formats::Currency);
+            formats.insert(c, text::formats::Currency);
     grid->FillList(headers, rows, formats);
     grid->setColCheckBox(0, true);
 }
@@ -55,7 +55,7 @@ frmQBSync::frmQBSync()
     struct Page {
         const char* caption;
         const char* gridName;
-        shell::FlexGrid* frmQBSync::*grid;
+        grid::FlexGrid* frmQBSync::*grid;
     };
     struct Command {
         const char* caption;
@@ -88,15 +88,15 @@ frmQBSync::frmQBSync()
         auto* page = new QWidget;
         SSTab1->addTab(page, QLatin1String(pages[t].caption));
         for (int b = 0; b < 4; ++b) {
-            QPushButton* button = shell::commandButton(page, commands[t][b].caption, commands[t][b].name);
+            QPushButton* button = toolkit::commandButton(page, commands[t][b].caption, commands[t][b].name);
             placeTwips(button, lefts[b], 480, widths[b], 375);
             this->*commands[t][b].button = button;
         }
-        auto* grid = new shell::FlexGrid(page);
+        auto* grid = new grid::FlexGrid(page);
         grid->setObjectName(QLatin1String(pages[t].gridName));
         grid->setEditable(true);
         grid->setHeaderSort(true);
-        grid->setSelectionStyle(shell::FlexGrid::Selection::Free);
+        grid->setSelectionStyle(grid::FlexGrid::Selection::Free);
         grid->setUserResize(false);
         // Inside the tab control, below its tabs: the design top less the tab row.
         placeTwips(grid, 120, 960 - 360, 14415, 5895);
@@ -105,16 +105,16 @@ frmQBSync::frmQBSync()
     for (int b = 0; b < 4; ++b)
         for (int t = 0; t < 3; ++t) {
             QPushButton* button = this->*commands[t][b].button;
-            button->move(button->x(), shell::twipsToPixelsY(480 - 360));
+            button->move(button->x(), toolkit::twipsToPixelsY(480 - 360));
         }
 
-    btnExit = shell::commandButton(this, "Exit", "btnExit");
+    btnExit = toolkit::commandButton(this, "Exit", "btnExit");
     placeTwips(btnExit, 13320, 7200, 1455, 375);
 
     for (const auto& page : commands)
         for (const Command& command : page)
-            shell::onClick(this->*command.button, this, command.handler);
-    shell::onClick(btnExit, this, &frmQBSync::btnExit_Click);
+            toolkit::onClick(this->*command.button, this, command.handler);
+    toolkit::onClick(btnExit, this, &frmQBSync::btnExit_Click);
 }
 
 // ---- Opening, size ----
@@ -125,7 +125,7 @@ void frmQBSync::Form_Load()
     SSTab1->setCurrentIndex(0);
     m_loaded = true;
     Form_Resize();
-    shell::RunGuarded([this] {
+    toolkit::RunGuarded([this] {
         LoadNewInvoiceGrid();
         LoadUpdateGrid();
         LoadDeleteGrid();
@@ -149,20 +149,20 @@ void frmQBSync::Form_Resize()
     const QRect tab = SSTab1->geometry();
     int tabWidth = tab.width();
     int tabHeight = tab.height();
-    QList<shell::FlexGrid*> grids = {vsfgNew, vsfgUpdate, vsfgDelete};
+    QList<grid::FlexGrid*> grids = {vsfgNew, vsfgUpdate, vsfgDelete};
     if (width - 340 > 0) {
-        tabWidth = shell::twipsToPixelsX(width - 340);
-        for (shell::FlexGrid* g : grids)
-            g->resize(tabWidth - shell::twipsToPixelsX(200), g->height());
+        tabWidth = toolkit::twipsToPixelsX(width - 340);
+        for (grid::FlexGrid* g : grids)
+            g->resize(tabWidth - toolkit::twipsToPixelsX(200), g->height());
     }
     if (height - 1200 > 0) {
-        tabHeight = shell::twipsToPixelsY(height - 1200);
+        tabHeight = toolkit::twipsToPixelsY(height - 1200);
         if (height - 1200 > 1000)
-            for (shell::FlexGrid* g : grids)
-                g->resize(g->width(), tabHeight - shell::twipsToPixelsY(1000));
+            for (grid::FlexGrid* g : grids)
+                g->resize(g->width(), tabHeight - toolkit::twipsToPixelsY(1000));
     }
     SSTab1->resize(tabWidth, tabHeight);
-    btnExit->move(shell::twipsToPixelsX(width - 1800), shell::twipsToPixelsY(height - 1000));
+    btnExit->move(toolkit::twipsToPixelsX(width - 1800), toolkit::twipsToPixelsY(height - 1000));
 }
 
 // ---- The grids ----
@@ -182,13 +182,13 @@ void frmQBSync::LoadDeleteGrid()
     fillGrid(vsfgDelete, accounting::deleteGridHeaders(), accounting::deleteQueueRows(MainMod::g_Connection), false);
 }
 
-void frmQBSync::setTicks(shell::FlexGrid* grid, const QString& value)
+void frmQBSync::setTicks(grid::FlexGrid* grid, const QString& value)
 {
     for (int r = 1; r < grid->Rows(); ++r)
         grid->setTextMatrix(r, 0, value);
 }
 
-void frmQBSync::finishGrid(shell::FlexGrid* grid)
+void frmQBSync::finishGrid(grid::FlexGrid* grid)
 {
     grid->AutoSize();
     grid->setFixedRows(1);
@@ -217,7 +217,7 @@ accounting::AccountingControls& frmQBSync::controls()
 
 void frmQBSync::btnSendNewInvoices_Click()
 {
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     accounting::SendNewInvoices(*vsfgNew, controls(), MainMod::g_Connection);
     finishGrid(vsfgNew);
     LoadUpdateGrid();
@@ -225,14 +225,14 @@ void frmQBSync::btnSendNewInvoices_Click()
 
 void frmQBSync::btnUpdateExistingInvoices_Click()
 {
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     accounting::UpdateExistingInvoices(*vsfgUpdate, controls(), MainMod::g_Connection);
     finishGrid(vsfgUpdate);
 }
 
 void frmQBSync::btnDeleteOldInvoices_Click()
 {
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     accounting::RemoveOldInvoices(*vsfgDelete, controls(), MainMod::g_Connection);
     finishGrid(vsfgDelete);
 }

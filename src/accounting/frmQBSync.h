@@ -5,9 +5,9 @@
 // Accounts Receivable > QB Sync.
 #include "accounting/AccountingControls.h"
 #include "toolkit/ChildWindow.h"
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 
-class frmQBSync : public shell::ChildWindow {
+class frmQBSync : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     frmQBSync();
@@ -38,13 +38,13 @@ private:
 
     // The controls of the package, made when a run first needs them.
     accounting::AccountingControls& controls();
-    static void setTicks(shell::FlexGrid* grid, const QString& value);
-    static void finishGrid(shell::FlexGrid* grid);
+    static void setTicks(grid::FlexGrid* grid, const QString& value);
+    static void finishGrid(grid::FlexGrid* grid);
 
     QTabWidget* SSTab1;
-    shell::FlexGrid* vsfgNew;
-    shell::FlexGrid* vsfgUpdate;
-    shell::FlexGrid* vsfgDelete;
+    grid::FlexGrid* vsfgNew;
+    grid::FlexGrid* vsfgUpdate;
+    grid::FlexGrid* vsfgDelete;
     QPushButton* btnNewSelectAll;
     QPushButton* btnNewSelectNone;
     QPushButton* btnRefreshNew;

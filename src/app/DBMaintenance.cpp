@@ -41,7 +41,7 @@ void applyCost(const QSqlDatabase& database, const QString& costColumn, const QS
                             "WHERE i.ID = OrderItems.ItemID AND o.ID = OrderItems.OrderID AND %2 "
                             "AND o.OrderDate >= ? AND o.OrderDate < ? "
                             "AND (%3 OR %4)")
-                 .arg(costColumn, db::nameEquals(QStringLiteral("o.SalesType")),
+                 .arg(costColumn, db::nameEquals(database, QStringLiteral("o.SalesType")),
                       differs(database, QStringLiteral("OrderItems.CostEach"), QStringLiteral("i.") + costColumn),
                       differs(database, QStringLiteral("OrderItems.CostExt"),
                               QStringLiteral("i.%1 * OrderItems.Quantity").arg(costColumn))),
@@ -156,7 +156,7 @@ void RepairOrderStatuses(const QSqlDatabase& database, qint64 recalculatedOrderI
 
 QString BackupTarget()
 {
-    const QString target = shell::installationSetting(QStringLiteral("Backup/Target")).toString().trimmed();
+    const QString target = session::installationSetting(QStringLiteral("Backup/Target")).toString().trimmed();
     if (target.isEmpty())
         return {};
     return QDir(MainMod::ProgramFolder()).filePath(target);

@@ -95,13 +95,13 @@ public:
     explicit frmMDIBackgroundImage(QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("frmMDIBackgroundImage"));
-        setFixedSize(shell::twipsToPixelsX(3255), shell::twipsToPixelsY(1230));
+        setFixedSize(toolkit::twipsToPixelsX(3255), toolkit::twipsToPixelsY(1230));
         QPalette p = palette();
         p.setColor(QPalette::Window, kBackground);
         setPalette(p);
         setAutoFillBackground(true);
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_picture = shell::logoPicture();
+        m_picture = session::logoPicture();
     }
 
 protected:
@@ -194,36 +194,43 @@ const MenuEntry kMenuTree[] = {
     {"About", "About", 1, false, &MDI::About_Click},
 };
 
-// The commands that no menu entry reaches, by the name the command finder shows.
-const std::pair<const char*, void (MDI::*)()> kUnreachedCommands[] = {
-    {"Category Entry", &MDI::CategoryEntry_Click},
-    {"Category Listing", &MDI::CategoryListing_Click},
-    {"Customer Price History", &MDI::CustomerPriceHistory_Click},
-    {"Database Maintenance", &MDI::DBMaint_Click},
-    {"Item History", &MDI::ItemHistory_Click},
-    {"Item Navigator", &MDI::ItemNavigator_Click},
-    {"Kit Entry", &MDI::KitEntry_Click},
-    {"Location Listing", &MDI::LocationListing_Click},
-    {"Rebuild Inventory Numbers", &MDI::RebuildInventoryNumbers_Click},
-    {"Payment Method Entry", &MDI::PaymentMethodEntry_Click},
-    {"Product Category For Container Entry", &MDI::ProductCategoryForContainerEntry_Click},
-    {"Purchase Order Entry", &MDI::PurchaseOrderEntry_Click},
-    {"Purchase Order Navigator", &MDI::PurchaseOrderNavigator_Click},
-    {"Receive Payment", &MDI::ReceivePayment_Click},
-    {"Sales By Customer and Location", &MDI::SalesByCustomerLocation_Click},
-    {"Sales By Item and Month", &MDI::SalesByItemMonth_Click},
-    {"Sales Order Summary", &MDI::SalesOrderSummary_Click},
-    {"Sales Type Listing", &MDI::SalesTypeListing_Click},
-    {"Inventory Adjustment", &MDI::InventoryAdjustment_Click},
-    {"Sales By Item Detail", &MDI::SalesByItem_Click},
-    {"Terms Listing", &MDI::TermsListing_Click},
-    {"Territory Entry", &MDI::TerritoryEntry_Click},
-    {"Upload Database", &MDI::UploadDatabase_Click},
-    {"User/Privilege Listing", &MDI::UserPrivilegeListing_Click},
-    {"Vendor Entry", &MDI::VendorEntry_Click},
-    {"Vendor Listing", &MDI::VendorListing_Click},
-    {"Zone Entry", &MDI::ZoneEntry_Click},
-    {"Location Entry", &MDI::LocationEntry_Click},
+// The commands that no menu entry reaches, by the name the command finder shows, with what
+// each opens.
+using Kind = MDI::Command::Kind;
+struct UnreachedCommand {
+    const char* name;
+    void (MDI::*slot)();
+    Kind kind;
+};
+const UnreachedCommand kUnreachedCommands[] = {
+    {"Category Entry", &MDI::CategoryEntry_Click, Kind::Entry},
+    {"Category Listing", &MDI::CategoryListing_Click, Kind::Report},
+    {"Customer Price History", &MDI::CustomerPriceHistory_Click, Kind::Window},
+    {"Database Maintenance", &MDI::DBMaint_Click, Kind::Window},
+    {"Item History", &MDI::ItemHistory_Click, Kind::Report},
+    {"Item Navigator", &MDI::ItemNavigator_Click, Kind::Window},
+    {"Kit Entry", &MDI::KitEntry_Click, Kind::Entry},
+    {"Location Listing", &MDI::LocationListing_Click, Kind::Report},
+    {"Rebuild Inventory Numbers", &MDI::RebuildInventoryNumbers_Click, Kind::Window},
+    {"Payment Method Entry", &MDI::PaymentMethodEntry_Click, Kind::Entry},
+    {"Product Category For Container Entry", &MDI::ProductCategoryForContainerEntry_Click, Kind::Entry},
+    {"Purchase Order Entry", &MDI::PurchaseOrderEntry_Click, Kind::Entry},
+    {"Purchase Order Navigator", &MDI::PurchaseOrderNavigator_Click, Kind::Window},
+    {"Receive Payment", &MDI::ReceivePayment_Click, Kind::Entry},
+    {"Sales By Customer and Location", &MDI::SalesByCustomerLocation_Click, Kind::Report},
+    {"Sales By Item and Month", &MDI::SalesByItemMonth_Click, Kind::Report},
+    {"Sales Order Summary", &MDI::SalesOrderSummary_Click, Kind::Report},
+    {"Sales Type Listing", &MDI::SalesTypeListing_Click, Kind::Report},
+    {"Inventory Adjustment", &MDI::InventoryAdjustment_Click, Kind::Entry},
+    {"Sales By Item Detail", &MDI::SalesByItem_Click, Kind::Report},
+    {"Terms Listing", &MDI::TermsListing_Click, Kind::Report},
+    {"Territory Entry", &MDI::TerritoryEntry_Click, Kind::Entry},
+    {"Upload Database", &MDI::UploadDatabase_Click, Kind::Window},
+    {"User/Privilege Listing", &MDI::UserPrivilegeListing_Click, Kind::Report},
+    {"Vendor Entry", &MDI::VendorEntry_Click, Kind::Entry},
+    {"Vendor Listing", &MDI::VendorListing_Click, Kind::Report},
+    {"Zone Entry", &MDI::ZoneEntry_Click, Kind::Entry},
+    {"Location Entry", &MDI::LocationEntry_Click, Kind::Entry},
 };
 
 }  // namespace
@@ -236,11 +243,16 @@ const QList<MDI::Command>& MDI::commands()
         for (const MenuEntry& e : kMenuTree) {
             path.resize(e.depth);
             path.append(QString::fromLatin1(e.caption).trimmed());
-            if (e.command)
-                out.append({path.join(QStringLiteral(" > ")), e.command});
+            if (!e.command)
+                continue;
+            // The Reports menu holds the listings and reports; an entry window says so in its caption.
+            const Kind kind = path.constFirst() == u"Reports"             ? Kind::Report
+                              : path.constLast().endsWith(u" Entry") ? Kind::Entry
+                                                                        : Kind::Window;
+            out.append({path.join(QStringLiteral(" > ")), e.command, kind});
         }
-        for (const auto& [name, slot] : kUnreachedCommands)
-            out.append({QString::fromLatin1(name), slot});
+        for (const UnreachedCommand& c : kUnreachedCommands)
+            out.append({QString::fromLatin1(c.name), c.slot, c.kind});
         return out;
     }();
     return list;
@@ -248,12 +260,12 @@ const QList<MDI::Command>& MDI::commands()
 
 void MDI::runCommand(const Command& command)
 {
-    shell::RunGuarded([this, slot = command.slot] { (this->*slot)(); });
+    toolkit::RunGuarded([this, slot = command.slot] { (this->*slot)(); });
 }
 
 void MDI::CommandFinder_Click()
 {
-    shell::runCommandFinder(this);
+    app::runCommandFinder(this);
 }
 
 MDI* MDI::load()
@@ -272,8 +284,8 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
 {
     theInstance() = this;
     setObjectName(QStringLiteral("MDI"));
-    setWindowTitle(shell::mainWindowCaption());
-    setWindowIcon(QIcon(QStringLiteral(":/shell/logo.png")));
+    setWindowTitle(session::mainWindowCaption());
+    setWindowIcon(QIcon(QStringLiteral(":/session/logo.png")));
     resize(1024, 768);
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("mdiArea"));
@@ -281,7 +293,7 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
     // A window closed hands the focus back to the one used before it.
     m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_area);
-    shell::setMdiArea(m_area);
+    toolkit::setMdiArea(m_area);
     buildMenus();
     m_finderAction = new QAction(QStringLiteral("Find a Command"), this);
     m_finderAction->setObjectName(QStringLiteral("CommandFinder"));
@@ -303,7 +315,7 @@ void MDI::installWindowLinks()
         if (orderId)
             frmShipmentEntry::NewShipment(*orderId);
         else
-            shell::openWindow<frmShipmentEntry>();
+            toolkit::openWindow<frmShipmentEntry>();
     });
 }
 
@@ -335,7 +347,7 @@ void MDI::buildMenus()
             // A command that fails (a statement of its permission check, of the window it
             // opens or of its listing) is reported and the program goes on.
             connect(action, &QAction::triggered, this,
-                    [this, command = e.command] { shell::RunGuarded([this, command] { (this->*command)(); }); });
+                    [this, command = e.command] { toolkit::RunGuarded([this, command] { (this->*command)(); }); });
         }
         action->setObjectName(name);
         if (e.hidden)
@@ -402,13 +414,13 @@ void MDI::closeEvent(QCloseEvent* event)
 
 void MDI::CompanyInfo_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Company Info"), shell::Refusal::Screen))
-        shell::RunGuarded([] { shell::openWindow<shell::frmCompanyInfo>(); });
+    if (toolkit::CheckPermission(QStringLiteral("Company Info"), toolkit::Refusal::Screen))
+        toolkit::RunGuarded([] { toolkit::openWindow<app::frmCompanyInfo>(); });
 }
 
 void MDI::LogOff_Click()
 {
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
     setLoggedIn(false);
     MainMod::OpenLoginWindow();
 }
@@ -422,213 +434,213 @@ void MDI::Exit_Click()
 
 void MDI::OrderNavigator_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Order Navigator"), shell::Refusal::ViewReport))
-        shell::openWindow<frmOrderNavigator>();
+    if (toolkit::CheckPermission(QStringLiteral("Order Navigator"), toolkit::Refusal::ViewReport))
+        toolkit::openWindow<frmOrderNavigator>();
 }
 
 void MDI::OrderEntry_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Order Entry"), shell::Refusal::Screen))
-        shell::openWindow<frmOrderEntry>();
+    if (toolkit::CheckPermission(QStringLiteral("Order Entry"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmOrderEntry>();
 }
 
 void MDI::mnuProductionNavigator_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Production Navigator"), shell::Refusal::Screen))
-        shell::openWindow<frmProductionNavigator>();
+    if (toolkit::CheckPermission(QStringLiteral("Production Navigator"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmProductionNavigator>();
 }
 
 void MDI::ShipmentNavigator_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Shipment Navigator"), shell::Refusal::Screen))
-        shell::RunGuarded([] { shell::openWindow<frmShipmentNavigator>(); });
+    if (toolkit::CheckPermission(QStringLiteral("Shipment Navigator"), toolkit::Refusal::Screen))
+        toolkit::RunGuarded([] { toolkit::openWindow<frmShipmentNavigator>(); });
 }
 
 void MDI::ShipmentEntry_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Shipment Entry"), shell::Refusal::Screen))
-        shell::RunGuarded([] { shell::openWindow<frmShipmentEntry>(); });
+    if (toolkit::CheckPermission(QStringLiteral("Shipment Entry"), toolkit::Refusal::Screen))
+        toolkit::RunGuarded([] { toolkit::openWindow<frmShipmentEntry>(); });
 }
 
 void MDI::InvoiceNavigator_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Invoice Navigator"), shell::Refusal::Screen))
-        shell::RunGuarded([] { shell::openWindow<frmInvoiceNavigator>(); });
+    if (toolkit::CheckPermission(QStringLiteral("Invoice Navigator"), toolkit::Refusal::Screen))
+        toolkit::RunGuarded([] { toolkit::openWindow<frmInvoiceNavigator>(); });
 }
 
 void MDI::mnuQBSync_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("QB Sync"), shell::Refusal::Screen))
-        shell::openWindow<frmQBSync>();
+    if (toolkit::CheckPermission(QStringLiteral("QB Sync"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmQBSync>();
 }
 
 void MDI::CustomerEntry_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Customer Entry"), shell::Refusal::Screen))
-        shell::openWindow<frmCustomerEntry>();
+    if (toolkit::CheckPermission(QStringLiteral("Customer Entry"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmCustomerEntry>();
 }
 void MDI::ItemEntry_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
-        shell::openWindow<frmItemEntry>();
+    if (toolkit::CheckPermission(QStringLiteral("Item Entry"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmItemEntry>();
 }
 
 void MDI::mnuItemStatusEntry_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
-        shell::openWindow<frmItemStatusEntry>();
+    if (toolkit::CheckPermission(QStringLiteral("Item Entry"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmItemStatusEntry>();
 }
 
 void MDI::ShipMethodEntry_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Ship Method Entry"), shell::Refusal::Screen))
-        shell::openWindow<frmShipMethodEntry>();
+    if (toolkit::CheckPermission(QStringLiteral("Ship Method Entry"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmShipMethodEntry>();
 }
 
 void MDI::StateEntry_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("State Entry"), shell::Refusal::Screen))
-        shell::openWindow<frmStateEntry>();
+    if (toolkit::CheckPermission(QStringLiteral("State Entry"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmStateEntry>();
 }
 
 void MDI::TermsEntry_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Terms Entry"), shell::Refusal::Screen))
-        shell::openWindow<frmTermsEntry>();
+    if (toolkit::CheckPermission(QStringLiteral("Terms Entry"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmTermsEntry>();
 }
 
 void MDI::UserEntry_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("User Entry"), shell::Refusal::Screen))
-        shell::openWindow<frmUserEntry>();
+    if (toolkit::CheckPermission(QStringLiteral("User Entry"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmUserEntry>();
 }
 
 void MDI::SalesOrder_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Order Report"), shell::Refusal::Screen))
-        shell::openWindow<frmSalesOrderRpt>();
+    if (toolkit::CheckPermission(QStringLiteral("Order Report"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmSalesOrderRpt>();
 }
 
 void MDI::SalesOrderBO_Click()
 {
-    shell::openWindow<frmSalesOrderBORpt>();
+    toolkit::openWindow<frmSalesOrderBORpt>();
 }
 
 void MDI::PickTicket_Click()
 {
-    shell::openWindow<frmPickTicketRpt>();
+    toolkit::openWindow<frmPickTicketRpt>();
 }
 
 void MDI::mnuProductionDetail_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Production Detail Report"), shell::Refusal::Screen))
-        shell::openWindow<frmProductionDetailReport>();
+    if (toolkit::CheckPermission(QStringLiteral("Production Detail Report"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmProductionDetailReport>();
 }
 
 void MDI::PackingSlip_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Packing Slip Report"), shell::Refusal::Screen))
-        shell::openWindow<frmPackingSlipRpt>();
+    if (toolkit::CheckPermission(QStringLiteral("Packing Slip Report"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmPackingSlipRpt>();
 }
 
 void MDI::mnuBillofLading_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Bill of Lading Report"), shell::Refusal::Screen))
-        shell::openWindow<frmBOLRpt>();
+    if (toolkit::CheckPermission(QStringLiteral("Bill of Lading Report"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmBOLRpt>();
 }
 
 void MDI::Invoice_Click()
 {
-    shell::openWindow<frmInvoiceReport>();
+    toolkit::openWindow<frmInvoiceReport>();
 }
 
 void MDI::OpenInvoices_Click()
 {
-    shell::openWindow<frmOpenInvoicesReport>();
+    toolkit::openWindow<frmOpenInvoicesReport>();
 }
 
 void MDI::Statements_Click()
 {
-    shell::openWindow<frmCustomerStatementReport>();
+    toolkit::openWindow<frmCustomerStatementReport>();
 }
 
 void MDI::POReport_Click()
 {
-    shell::openWindow<frmPurchaseOrderReport>();
+    toolkit::openWindow<frmPurchaseOrderReport>();
 }
 
 void MDI::POReceiptReport_Click()
 {
-    shell::openWindow<frmPurchaseOrderReceiptPrint>();
+    toolkit::openWindow<frmPurchaseOrderReceiptPrint>();
 }
 
 void MDI::ItemPriceList_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Item Price List Report"), shell::Refusal::ViewReport))
-        shell::openWindow<frmItemPriceListReport>();
+    if (toolkit::CheckPermission(QStringLiteral("Item Price List Report"), toolkit::Refusal::ViewReport))
+        toolkit::openWindow<frmItemPriceListReport>();
 }
 
 void MDI::ItemListing_Click()
 {
     // The item listing asks nothing itself: the command holds its check.
-    if (shell::CheckPermission(QStringLiteral("Item Detail Report"), shell::Refusal::ViewReport))
+    if (toolkit::CheckPermission(QStringLiteral("Item Detail Report"), toolkit::Refusal::ViewReport))
         Reports::ShowItemListing();
 }
 void MDI::AvailableInventory_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Available Inventory Report"), shell::Refusal::ViewReport))
-        shell::openWindow<frmAvailableInventoryReport>();
+    if (toolkit::CheckPermission(QStringLiteral("Available Inventory Report"), toolkit::Refusal::ViewReport))
+        toolkit::openWindow<frmAvailableInventoryReport>();
 }
 
 void MDI::ReorderReport_Click()
 {
-    shell::openWindow<frmReorderReport>();
+    toolkit::openWindow<frmReorderReport>();
 }
 
 void MDI::ItemHistoryReport_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Item History Report"), shell::Refusal::ViewReport))
-        shell::openWindow<frmItemHistoryReport>();
+    if (toolkit::CheckPermission(QStringLiteral("Item History Report"), toolkit::Refusal::ViewReport))
+        toolkit::openWindow<frmItemHistoryReport>();
 }
 
 void MDI::InventoryTags_Click()
 {
-    shell::openWindow<frmItemShowRoomBCTags>();
+    toolkit::openWindow<frmItemShowRoomBCTags>();
 }
 
 void MDI::KitBCTags_Click()
 {
-    shell::openWindow<frmKitBCTags>();
+    toolkit::openWindow<frmKitBCTags>();
 }
 
 void MDI::POBCLabels_Click()
 {
-    shell::openWindow<frmPOBCLabels>();
+    toolkit::openWindow<frmPOBCLabels>();
 }
 
 void MDI::ShipmentBCLabels_Click()
 {
-    shell::openWindow<frmShipBCLabels>();
+    toolkit::openWindow<frmShipBCLabels>();
 }
 
 void MDI::BoxLabel_Click()
 {
-    shell::openWindow<frmItemInvTagReport>();
+    toolkit::openWindow<frmItemInvTagReport>();
 }
 
 void MDI::SalesByCustomer_Click()
 {
-    shell::openWindow<frmSalesByCustomer>();
+    toolkit::openWindow<frmSalesByCustomer>();
 }
 
 void MDI::SalesByItemOnly_Click()
 {
-    shell::openWindow<frmSalesByItemOnly>();
+    toolkit::openWindow<frmSalesByItemOnly>();
 }
 
 void MDI::SalesByRep_Click()
 {
-    shell::openWindow<frmSalesByRep>();
+    toolkit::openWindow<frmSalesByRep>();
 }
 
 void MDI::CustomerListing_Click()
@@ -649,13 +661,13 @@ void MDI::SalesRepListing_Click()
 }
 void MDI::About_Click()
 {
-    shell::openWindow<frmAbout>();
+    toolkit::openWindow<frmAbout>();
 }
 
 
 void MDI::CategoryEntry_Click()
 {
-    shell::openWindow<frmCategoryEntry>();
+    toolkit::openWindow<frmCategoryEntry>();
 }
 
 void MDI::CategoryListing_Click()
@@ -664,30 +676,30 @@ void MDI::CategoryListing_Click()
 }
 void MDI::CustomerPriceHistory_Click()
 {
-    shell::openWindow<frmCustomerPriceHistory>();
+    toolkit::openWindow<frmCustomerPriceHistory>();
 }
 
 void MDI::DBMaint_Click()
 {
-    shell::openWindow<frmDBMaint>();
+    toolkit::openWindow<frmDBMaint>();
 }
 
 void MDI::ItemHistory_Click()
 {
     // The item history request window without the menu entry's check: its "Ok" asks.
-    shell::openWindow<frmItemHistoryReport>();
+    toolkit::openWindow<frmItemHistoryReport>();
 }
 
 void MDI::ItemNavigator_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Item Navigator"), shell::Refusal::Screen))
-        shell::openWindow<frmItemNavigator>();
+    if (toolkit::CheckPermission(QStringLiteral("Item Navigator"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmItemNavigator>();
 }
 
 void MDI::KitEntry_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
-        shell::openWindow<frmKitEntry>();
+    if (toolkit::CheckPermission(QStringLiteral("Item Entry"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmKitEntry>();
 }
 
 void MDI::LocationListing_Click()
@@ -696,49 +708,49 @@ void MDI::LocationListing_Click()
 }
 void MDI::RebuildInventoryNumbers_Click()
 {
-    shell::RunGuarded([] { MainMod::RebuildInventoryNumbersCommand(); });
+    toolkit::RunGuarded([] { MainMod::RebuildInventoryNumbersCommand(); });
 }
 void MDI::PaymentMethodEntry_Click()
 {
-    shell::openWindow<frmPaymentMethodEntry>();
+    toolkit::openWindow<frmPaymentMethodEntry>();
 }
 
 void MDI::ProductCategoryForContainerEntry_Click()
 {
-    shell::openWindow<frmProductCategoryForContainerEntry>();
+    toolkit::openWindow<frmProductCategoryForContainerEntry>();
 }
 
 void MDI::PurchaseOrderEntry_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Purchase Order Entry"), shell::Refusal::Screen))
-        shell::openWindow<frmPurchaseOrderEntry>();
+    if (toolkit::CheckPermission(QStringLiteral("Purchase Order Entry"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmPurchaseOrderEntry>();
 }
 
 void MDI::PurchaseOrderNavigator_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Purchase Order Navigator"), shell::Refusal::Screen))
-        shell::openWindow<frmPurchaseOrderNavigator>();
+    if (toolkit::CheckPermission(QStringLiteral("Purchase Order Navigator"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmPurchaseOrderNavigator>();
 }
 
 void MDI::ReceivePayment_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Receive Payment"), shell::Refusal::Screen))
-        shell::RunGuarded([] { shell::openWindow<frmReceivePayment>(); });
+    if (toolkit::CheckPermission(QStringLiteral("Receive Payment"), toolkit::Refusal::Screen))
+        toolkit::RunGuarded([] { toolkit::openWindow<frmReceivePayment>(); });
 }
 
 void MDI::SalesByCustomerLocation_Click()
 {
-    shell::openWindow<frmSalesByCustomerLocation>();
+    toolkit::openWindow<frmSalesByCustomerLocation>();
 }
 
 void MDI::SalesByItemMonth_Click()
 {
-    shell::openWindow<frmSalesByItemMonthReport>();
+    toolkit::openWindow<frmSalesByItemMonthReport>();
 }
 
 void MDI::SalesOrderSummary_Click()
 {
-    shell::openWindow<frmSalesOrderSummaryReport>();
+    toolkit::openWindow<frmSalesOrderSummaryReport>();
 }
 
 void MDI::SalesTypeListing_Click()
@@ -747,13 +759,13 @@ void MDI::SalesTypeListing_Click()
 }
 void MDI::InventoryAdjustment_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Inventory Adjustment"), shell::Refusal::Screen))
-        shell::openWindow<frmInventoryAdjustment>();
+    if (toolkit::CheckPermission(QStringLiteral("Inventory Adjustment"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmInventoryAdjustment>();
 }
 
 void MDI::SalesByItem_Click()
 {
-    shell::openWindow<frmSalesByItem>();
+    toolkit::openWindow<frmSalesByItem>();
 }
 
 void MDI::TermsListing_Click()
@@ -762,7 +774,7 @@ void MDI::TermsListing_Click()
 }
 void MDI::TerritoryEntry_Click()
 {
-    shell::openWindow<frmTerritoryEntry>();
+    toolkit::openWindow<frmTerritoryEntry>();
 }
 
 void MDI::UploadDatabase_Click()
@@ -776,7 +788,7 @@ void MDI::UserPrivilegeListing_Click()
 }
 void MDI::VendorEntry_Click()
 {
-    shell::openWindow<frmVendorEntry>();
+    toolkit::openWindow<frmVendorEntry>();
 }
 
 void MDI::VendorListing_Click()
@@ -785,11 +797,11 @@ void MDI::VendorListing_Click()
 }
 void MDI::ZoneEntry_Click()
 {
-    shell::openWindow<frmZoneEntry>();
+    toolkit::openWindow<frmZoneEntry>();
 }
 
 void MDI::LocationEntry_Click()
 {
-    shell::openWindow<frmLocationEntry>();
+    toolkit::openWindow<frmLocationEntry>();
 }
 

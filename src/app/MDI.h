@@ -6,7 +6,7 @@
 // carries the name too); Controls() lists all 62 in menu order. Each command is a slot named
 // after its entry (`CompanyInfo_Click` for File > Setup); the commands that no menu reaches
 // are slots of their own. A menu command that fails is reported in a message box and the
-// program goes on (shell::RunGuarded).
+// program goes on (toolkit::RunGuarded).
 #include <QList>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -38,10 +38,14 @@ public:
     void setLoggedIn(bool loggedIn);
 
     // One command of the main window by a readable name: the menu path of a menu entry, or
-    // the name of a command that no menu reaches. Every command is listed once.
+    // the name of a command that no menu reaches. Every command is listed once, with what it
+    // opens: a window where records are entered, another window (a navigator, a tool), or a
+    // listing or report (the entries of the Reports menu among them).
     struct Command {
+        enum class Kind { Entry, Window, Report };
         QString name;
         void (MDI::*slot)();
+        Kind kind = Kind::Window;
     };
     static const QList<Command>& commands();
     // Runs a command as its menu entry does: its own permission check, a failure reported.

@@ -21,16 +21,16 @@ bool Main()
     try {
         ReadConfig();
     } catch (const StartupError& e) {
-        shell::MsgBox(e.message(), QStringLiteral("Configuration Error"), shell::Buttons::Ok, shell::Icon::Critical);
+        toolkit::MsgBox(e.message(), QStringLiteral("Configuration Error"), toolkit::Buttons::Ok, toolkit::Icon::Critical);
         return false;
     }
     try {
         OpenDatabase();
     } catch (const db::DbError& e) {
-        shell::MsgBox(QStringLiteral("The database could not be opened.\n\n%1\n\nCheck the connection string in %2. %3")
+        toolkit::MsgBox(QStringLiteral("The database could not be opened.\n\n%1\n\nCheck the connection string in %2. %3")
                           .arg(e.message(), QDir::toNativeSeparators(ConfigFilePath()),
                                EndText()),
-                      QStringLiteral("Database Connection Error"), shell::Buttons::Ok, shell::Icon::Critical);
+                      QStringLiteral("Database Connection Error"), toolkit::Buttons::Ok, toolkit::Icon::Critical);
         return false;
     }
     try {
@@ -39,7 +39,7 @@ bool Main()
         const int version = schema::hasSchema(g_Connection) ? schema::storedVersion(g_Connection) : schema::kVersion;
         if (version != schema::kVersion) {
             CloseConnection();
-            shell::MsgBox(version < schema::kVersion
+            toolkit::MsgBox(version < schema::kVersion
                               ? QStringLiteral("The database was made for an older version of this program (schema "
                                                "version %1; this program needs %2). Bring it up to date with "
                                                "ordermgmt-setup --upgrade --database \"<connection string>\".\n\n%3")
@@ -51,34 +51,34 @@ bool Main()
                                     .arg(version)
                                     .arg(schema::kVersion)
                                     .arg(EndText()),
-                          QStringLiteral("Database Version"), shell::Buttons::Ok, shell::Icon::Critical);
+                          QStringLiteral("Database Version"), toolkit::Buttons::Ok, toolkit::Icon::Critical);
             return false;
         }
     } catch (const db::DbError&) {
         // Reading the version failed: the company settings below report the database's state.
     }
     if (db::databaseFileReadOnly(g_Connection))
-        shell::MsgBox(QStringLiteral("The database file is read-only: you can look things up, but nothing can be "
+        toolkit::MsgBox(QStringLiteral("The database file is read-only: you can look things up, but nothing can be "
                                      "saved. Ask the administrator to make %1 and its folder writable.")
                           .arg(QDir::toNativeSeparators(g_Connection.databaseName())),
-                      QStringLiteral("Database Read-Only"), shell::Buttons::Ok, shell::Icon::Exclamation);
+                      QStringLiteral("Database Read-Only"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
     try {
         LoadCompanySettings();
     } catch (const db::DbError& e) {
         CloseConnection();
-        shell::MsgBox(QStringLiteral("The company settings could not be read from the database.\n\n%1\n\n%2")
+        toolkit::MsgBox(QStringLiteral("The company settings could not be read from the database.\n\n%1\n\n%2")
                           .arg(e.message(), EndText()),
-                      QStringLiteral("Database Error"), shell::Buttons::Ok, shell::Icon::Critical);
+                      QStringLiteral("Database Error"), toolkit::Buttons::Ok, toolkit::Icon::Critical);
         return false;
     }
     g_POCopyMode = false;
     if (!TakeInstanceLock()) {
-        shell::MsgBox(QStringLiteral("This application is already running."),
-                      QStringLiteral("Application Already Running"), shell::Buttons::Ok, shell::Icon::None);
+        toolkit::MsgBox(QStringLiteral("This application is already running."),
+                      QStringLiteral("Application Already Running"), toolkit::Buttons::Ok, toolkit::Icon::None);
         CloseConnection();
         return false;
     }
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     MDI* mdi = MDI::load();
     mdi->show();
     mdi->setLoggedIn(false);
@@ -90,10 +90,10 @@ int Run(int argc, char** argv)
 {
     QApplication app(argc, argv);
     // Every window, message box and dialog carries the program's own icon.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/logo.png")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/session/logo.png")));
     // The windows that open from start-up and Log Off.
-    SetLoginWindowOpener([] { shell::openWindow<shell::frmLogin>(); });
-    SetCompanySettingsWindowOpener([] { shell::openWindow<shell::frmCompanyInfo>(); });
+    SetLoginWindowOpener([] { toolkit::openWindow<app::frmLogin>(); });
+    SetCompanySettingsWindowOpener([] { toolkit::openWindow<app::frmCompanyInfo>(); });
     int exitCode = 1;
     if (Main())
         exitCode = app.exec();

@@ -156,7 +156,7 @@ Credentials ReadCredentials(const QString& file, const QString& host)
 Settings ReadSettings()
 {
     const auto value = [](const char* key) {
-        return shell::installationSetting(QStringLiteral("Upload/") + QLatin1String(key)).toString().trimmed();
+        return session::installationSetting(QStringLiteral("Upload/") + QLatin1String(key)).toString().trimmed();
     };
     const auto path = [](const QString& file) {
         return file.isEmpty() ? file : QDir(MainMod::ProgramFolder()).absoluteFilePath(QDir::fromNativeSeparators(file));
@@ -390,16 +390,16 @@ void Upload(const QSqlDatabase& database, const Settings& settings)
 void UploadDatabase()
 {
     if (db::engineOf(MainMod::g_Connection) != db::Engine::SQLite) {
-        shell::MsgBox(QStringLiteral("The database upload serves databases kept in a file. This installation's database "
+        toolkit::MsgBox(QStringLiteral("The database upload serves databases kept in a file. This installation's database "
                                      "is on a PostgreSQL server, so nothing was uploaded."),
-                      kTitle, shell::Buttons::Ok, shell::Icon::Information);
+                      kTitle, toolkit::Buttons::Ok, toolkit::Icon::Information);
         return;
     }
     try {
-        shell::Hourglass hourglass;
+        toolkit::Hourglass hourglass;
         Upload(MainMod::g_Connection, ReadSettings());
     } catch (const UploadError& e) {
-        shell::MsgBox(e.message(), kTitle, shell::Buttons::Ok, shell::Icon::Exclamation);
+        toolkit::MsgBox(e.message(), kTitle, toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
     }
 }
 

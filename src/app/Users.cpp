@@ -2,12 +2,10 @@
 
 #include "session/Password.h"
 #include "db/Database.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QSet>
 #include <QSqlQuery>
-
-#include <cmath>
 
 namespace users {
 
@@ -48,7 +46,7 @@ std::optional<User> loadUser(const QSqlDatabase& database, qint64 id)
     u.inactive = db::toId(q.value(i++)) != 0;
     u.salesRep = db::toId(q.value(i++)) != 0;
     for (QString& qty : u.printQty)
-        qty = shell::valueText(q.value(i++));
+        qty = text::valueText(q.value(i++));
     return u;
 }
 
@@ -59,23 +57,6 @@ QList<schema::FieldValue> textValues(const User& user)
         values.append({QLatin1String(t.column), user.*t.field});
     values.append({QStringLiteral("Type"), user.type});
     values.append({QStringLiteral("Username"), user.username});
-    return values;
-}
-
-std::optional<double> printQuantity(const QString& text)
-{
-    const std::optional<double> n = shell::readNumber(text);
-    if (!n)
-        return std::nullopt;
-    return std::nearbyint(*n);  // the default rounding: halves to the even neighbour
-}
-
-QList<schema::NumberValue> numberValues(const User& user)
-{
-    QList<schema::NumberValue> values;
-    for (size_t i = 0; i < 4; ++i)
-        if (const std::optional<double> qty = printQuantity(user.printQty[i]))
-            values.append({QLatin1String(kPrintQtyColumns[i]), *qty});
     return values;
 }
 
@@ -103,7 +84,7 @@ SaveResult saveUser(const QSqlDatabase& database, User& user, const QList<qint64
         values << password::hash(typed);
     }
     for (size_t i = 0; i < 4; ++i) {
-        if (const std::optional<double> qty = printQuantity(user.printQty[i])) {
+        if (const std::optional<double> qty = text::readNumber(user.printQty[i])) {
             columns << QLatin1String(kPrintQtyColumns[i]);
             values << static_cast<qint64>(*qty);
         }
@@ -161,40 +142,40 @@ bool deleteUser(const QSqlDatabase& database, qint64 id)
     return true;
 }
 
-QList<shell::ListEntry> userList(const QSqlDatabase& database)
+QList<toolkit::ListEntry> userList(const QSqlDatabase& database)
 {
-    return shell::readList(database,
-                           QStringLiteral("SELECT ID, Name FROM \"User\" ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+    return toolkit::readList(database,
+                           QStringLiteral("SELECT ID, Name FROM \"User\" ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QStringList userTypeList(const QSqlDatabase& database)
 {
-    return shell::readTexts(database,
-                            QStringLiteral("SELECT Name FROM UserType ORDER BY %1").arg(db::nameOrder(QStringLiteral("Name"))));
+    return toolkit::readTexts(database,
+                            QStringLiteral("SELECT Name FROM UserType ORDER BY %1").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
-QList<shell::ListEntry> permissionList(const QSqlDatabase& database)
+QList<toolkit::ListEntry> permissionList(const QSqlDatabase& database)
 {
-    return shell::readList(database,
-                           QStringLiteral("SELECT ID, Name FROM Permission ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+    return toolkit::readList(database,
+                           QStringLiteral("SELECT ID, Name FROM Permission ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
-QList<shell::ListEntry> grantedPermissions(const QSqlDatabase& database, qint64 userId)
+QList<toolkit::ListEntry> grantedPermissions(const QSqlDatabase& database, qint64 userId)
 {
-    return shell::readList(database, QStringLiteral("SELECT up.PermissionID, p.Name FROM UserPermission up "
+    return toolkit::readList(database, QStringLiteral("SELECT up.PermissionID, p.Name FROM UserPermission up "
                                                     "JOIN Permission p ON p.ID = up.PermissionID "
                                                     "WHERE up.UserID = ? ORDER BY %1, p.ID")
-                                         .arg(db::nameOrder(QStringLiteral("p.Name"))),
+                                         .arg(db::nameOrder(database, QStringLiteral("p.Name"))),
                            {userId});
 }
 
-QList<shell::ListEntry> otherPermissions(const QSqlDatabase& database, qint64 userId)
+QList<toolkit::ListEntry> otherPermissions(const QSqlDatabase& database, qint64 userId)
 {
-    return shell::readList(database, QStringLiteral("SELECT ID, Name FROM Permission WHERE ID NOT IN "
+    return toolkit::readList(database, QStringLiteral("SELECT ID, Name FROM Permission WHERE ID NOT IN "
                                                     "(SELECT PermissionID FROM UserPermission "
                                                     "WHERE UserID = ? AND PermissionID IS NOT NULL) "
                                                     "ORDER BY %1, ID")
-                                         .arg(db::nameOrder(QStringLiteral("Name"))),
+                                         .arg(db::nameOrder(database, QStringLiteral("Name"))),
                            {userId});
 }
 

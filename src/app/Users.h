@@ -39,7 +39,8 @@ struct User {
     QString password;  // the typed password; never read from the table
     bool inactive = false;
     bool salesRep = false;
-    // Loaded: the stored value as text ("" for NULL). Saved: written when it holds a number.
+    // Loaded: the stored value as text ("" for NULL). Saved: written when it holds a number
+    // (the window refuses any other text first).
     std::array<QString, 4> printQty;
 };
 
@@ -50,11 +51,6 @@ std::optional<User> loadUser(const QSqlDatabase& database, qint64 id);
 // The text columns a save writes, with their values, for the width check.
 QList<schema::FieldValue> textValues(const User& user);
 
-// A print quantity box's text as the number a save writes: nothing when the text does not read
-// as a number (it is then not written). A fraction is rounded half to even.
-std::optional<double> printQuantity(const QString& text);
-// The print quantities a save writes, for the range check (schema::firstOutOfRange).
-QList<schema::NumberValue> numberValues(const User& user);
 
 enum class SaveResult {
     Inserted,
@@ -66,7 +62,7 @@ enum class SaveResult {
 // (stamped with now and enteredBy; user.id is set to the new ID), otherwise the row with that
 // ID. Texts other than Name and Type are written only when not empty; the password only when
 // it holds more than blanks, as the hash of the text without the blanks around it; a print
-// quantity only when it reads as a number (the caller checks it fits). Then the user's
+// quantity only when it reads as a number (the caller checks its range: toolkit::CheckedNumber). Then the user's
 // permission rows are replaced by grantedIds, or removed for the type "Admin".
 SaveResult saveUser(const QSqlDatabase& database, User& user, const QList<qint64>& grantedIds,
                     const QString& enteredBy, const QDateTime& now = QDateTime::currentDateTime());
@@ -76,11 +72,11 @@ SaveResult saveUser(const QSqlDatabase& database, User& user, const QList<qint64
 bool deleteUser(const QSqlDatabase& database, qint64 id);
 
 // ---- The lists of the user window ----
-QList<shell::ListEntry> userList(const QSqlDatabase& database);       // every user, by name
+QList<toolkit::ListEntry> userList(const QSqlDatabase& database);       // every user, by name
 QStringList userTypeList(const QSqlDatabase& database);               // every user type, by name
-QList<shell::ListEntry> permissionList(const QSqlDatabase& database);  // every permission, by name
+QList<toolkit::ListEntry> permissionList(const QSqlDatabase& database);  // every permission, by name
 // The permissions the user holds, and those it does not hold, by name.
-QList<shell::ListEntry> grantedPermissions(const QSqlDatabase& database, qint64 userId);
-QList<shell::ListEntry> otherPermissions(const QSqlDatabase& database, qint64 userId);
+QList<toolkit::ListEntry> grantedPermissions(const QSqlDatabase& database, qint64 userId);
+QList<toolkit::ListEntry> otherPermissions(const QSqlDatabase& database, qint64 userId);
 
 }  // namespace users

@@ -19,28 +19,28 @@ frmAbout::frmAbout()
 {
     setWindowTitle(QStringLiteral("About Screen"));
 
-    lblTitle = shell::namedControl<QLabel>(this, "lblTitle");
+    lblTitle = toolkit::namedControl<QLabel>(this, "lblTitle");
     QFont titleFont = lblTitle->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
     titleFont.setBold(true);
     lblTitle->setFont(titleFont);
-    lblVersion = shell::namedControl<QLabel>(this, "lblVersion");
-    lblDescription = shell::namedControl<QLabel>(this, "lblDescription");
+    lblVersion = toolkit::namedControl<QLabel>(this, "lblVersion");
+    lblDescription = toolkit::namedControl<QLabel>(this, "lblDescription");
     lblDescription->setText(QStringLiteral("Designed and Written By:"));
     QLabel** lines[] = {&Label1, &Label2, &Label3, &Label4, &Label5};
     for (int i = 0; i < 5; ++i) {
         const QByteArray name = "Label" + QByteArray::number(i + 1);
-        *lines[i] = shell::namedControl<QLabel>(this, name.constData());
+        *lines[i] = toolkit::namedControl<QLabel>(this, name.constData());
         QString text;
         GetKeyValue(QStringLiteral("About"), QStringLiteral("Line%1").arg(i + 1), text);
         (*lines[i])->setText(text);
         (*lines[i])->setTextFormat(Qt::PlainText);
     }
-    Image1 = shell::namedControl<QLabel>(this, "Image1");
-    Image1->setPixmap(QPixmap(QStringLiteral(":/shell/logo.png")));
+    Image1 = toolkit::namedControl<QLabel>(this, "Image1");
+    Image1->setPixmap(QPixmap(QStringLiteral(":/session/logo.png")));
     Image1->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    cmdOK = shell::commandButton(this, "OK", "cmdOK");
-    cmdSysInfo = shell::commandButton(this, "&System Info...", "cmdSysInfo");
+    cmdOK = toolkit::commandButton(this, "OK", "cmdOK");
+    cmdSysInfo = toolkit::commandButton(this, "&System Info...", "cmdSysInfo");
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(lblTitle);
@@ -65,7 +65,7 @@ frmAbout::frmAbout()
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
 
-    shell::setTabOrder({cmdOK, cmdSysInfo});
+    toolkit::setTabOrder({cmdOK, cmdSysInfo});
     setDefaultButton(cmdOK);
     setCancelButton(cmdOK);
 
@@ -92,7 +92,7 @@ void frmAbout::Form_Load()
 
 bool frmAbout::GetKeyValue(const QString& group, const QString& key, QString& value)
 {
-    const QVariant read = shell::installationSetting(group + QLatin1Char('/') + key);
+    const QVariant read = session::installationSetting(group + QLatin1Char('/') + key);
     if (!read.isValid()) {
         value.clear();
         return false;
@@ -113,6 +113,6 @@ void frmAbout::StartSysInfo()
             started = QProcess::startDetached(program.absoluteFilePath(), {}, program.absolutePath());
     }
     if (!started)
-        shell::MsgBox(QStringLiteral("System Information Is Unavailable At This Time"), ProgramTitle(), shell::Buttons::Ok,
-                      shell::Icon::None);
+        toolkit::MsgBox(QStringLiteral("System Information Is Unavailable At This Time"), ProgramTitle(), toolkit::Buttons::Ok,
+                      toolkit::Icon::None);
 }

@@ -14,7 +14,7 @@
 class QLabel;
 class QPushButton;
 
-class frmAbout : public shell::ChildWindow {
+class frmAbout : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     frmAbout();

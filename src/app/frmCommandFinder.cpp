@@ -7,11 +7,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
-namespace shell {
+namespace app {
 
 frmCommandFinder::frmCommandFinder(MDI* main) : QDialog(main), m_main(main)
 {
@@ -44,38 +47,131 @@ frmCommandFinder::frmCommandFinder(MDI* main) : QDialog(main), m_main(main)
     txtFind->setFocus();
 }
 
+namespace {
+
+// A typed word this long or longer may hold a slip; a shorter one is taken as typed.
+constexpr qsizetype kSlipFrom = 4;
+
+// The words of a text: its runs of letters and digits.
+QStringList wordsOf(const QString& text)
+{
+    static const QRegularExpression between(QStringLiteral("[^\\p{L}\\p{N}]+"));
+    return text.split(between, Qt::SkipEmptyParts);
+}
+
+// True when `typed` is the start of `word` but for one slip at most: a letter missing, one too
+// many, a wrong one, or two next to each other swapped (both in lower case). The distance from
+// `typed` to every start of `word` at once, row by row.
+bool startsWithinOneSlip(const QString& word, const QString& typed)
+{
+    const qsizetype m = typed.size();
+    const qsizetype n = word.size();
+    std::vector<std::vector<qsizetype>> d(size_t(m + 1), std::vector<qsizetype>(size_t(n + 1)));
+    for (qsizetype i = 0; i <= m; ++i)
+        d[size_t(i)][0] = i;
+    for (qsizetype j = 0; j <= n; ++j)
+        d[0][size_t(j)] = j;
+    for (qsizetype i = 1; i <= m; ++i) {
+        for (qsizetype j = 1; j <= n; ++j) {
+            qsizetype best = std::min({d[size_t(i - 1)][size_t(j)] + 1, d[size_t(i)][size_t(j - 1)] + 1,
+                                       d[size_t(i - 1)][size_t(j - 1)] + (typed[i - 1] == word[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && typed[i - 1] == word[j - 2] && typed[i - 2] == word[j - 1])
+                best = std::min(best, d[size_t(i - 2)][size_t(j - 2)] + 1);
+            d[size_t(i)][size_t(j)] = best;
+        }
+    }
+    return *std::min_element(d[size_t(m)].cbegin(), d[size_t(m)].cend()) <= 1;
+}
+
+enum class Match { None, AsTyped, WithSlip };
+
+// How a text holds a typed word (lower case): anywhere as typed, or as the start of one of its
+// words (lower case) but for a slip.
+Match holds(const QString& text, const QStringList& words, const QString& typed)
+{
+    if (text.contains(typed, Qt::CaseInsensitive))
+        return Match::AsTyped;
+    if (typed.size() >= kSlipFrom)
+        for (const QString& word : words)
+            if (startsWithinOneSlip(word, typed))
+                return Match::WithSlip;
+    return Match::None;
+}
+
+// True when the caption's words start with the typed words, one by one (each but for a slip).
+bool startsWith(const QStringList& captionWords, const QStringList& typed)
+{
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        if (i >= captionWords.size())
+            return false;
+        const QString& word = captionWords.at(i);
+        if (!word.startsWith(typed.at(i)) && !(typed.at(i).size() >= kSlipFrom && startsWithinOneSlip(word, typed.at(i))))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void frmCommandFinder::filter(const QString& text)
 {
-    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
-    const auto holdsEvery = [&words](const QString& name) {
-        return std::all_of(words.cbegin(), words.cend(),
-                           [&name](const QString& w) { return name.contains(w, Qt::CaseInsensitive); });
+    const QStringList typed = text.toLower().split(u' ', Qt::SkipEmptyParts);
+    // Shown: the commands whose name holds every typed word. First those that hold them as
+    // typed, then those that need a slip. Within each, those whose own caption (the last part
+    // of a menu path) holds every word come first: a caption that starts with the words, then
+    // entry windows, other windows, listings and reports, then the shorter caption; those that
+    // hold a word only in their menu path follow. Ties keep the menu order.
+    struct Rank {
+        bool shown = false;
+        bool slip = false;
+        bool pathOnly = false;
+        bool notStarting = false;
+        int kind = 0;
+        qsizetype length = 0;
+        int order = 0;
+        auto key() const { return std::tuple(!shown, slip, pathOnly, notStarting, kind, length, order); }
     };
-    // The commands whose own caption (the last part of a menu path) holds every word come
-    // first, then those that hold a word only in their menu path; each group in menu order.
-    enum Rank { OwnCaption, MenuPath, NotShown };
     struct Entry {
         Rank rank;
-        int order;
         QListWidgetItem* item;
     };
+    const QList<MDI::Command>& commands = MDI::commands();
     QList<Entry> entries;
     while (lstCommands->count() > 0) {
         QListWidgetItem* item = lstCommands->takeItem(0);
-        const QString name = item->text();
+        const int order = item->data(Qt::UserRole).toInt();
+        const MDI::Command& command = commands.at(order);
+        const QString name = command.name.toLower();
         const qsizetype cut = name.lastIndexOf(QLatin1String(" > "));
         const QString caption = cut < 0 ? name : name.mid(cut + 3);
-        const Rank rank = !holdsEvery(name) ? NotShown : holdsEvery(caption) ? OwnCaption : MenuPath;
-        entries.append({rank, item->data(Qt::UserRole).toInt(), item});
+        const QStringList nameWords = wordsOf(name);
+        const QStringList captionWords = wordsOf(caption);
+        Rank rank;
+        rank.order = order;
+        rank.shown = true;
+        bool inCaption = true;
+        for (const QString& word : typed) {
+            const Match inName = holds(name, nameWords, word);
+            rank.shown = rank.shown && inName != Match::None;
+            rank.slip = rank.slip || inName == Match::WithSlip;
+            inCaption = inCaption && holds(caption, captionWords, word) != Match::None;
+        }
+        if (!typed.isEmpty()) {
+            rank.pathOnly = !inCaption;
+            if (inCaption) {
+                rank.notStarting = !startsWith(captionWords, typed);
+                rank.kind = int(command.kind);
+                rank.length = caption.size();
+            }
+        }
+        entries.append({rank, item});
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
-    });
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.rank.key() < b.rank.key(); });
     for (const Entry& e : entries) {
         lstCommands->addItem(e.item);
-        e.item->setHidden(e.rank == NotShown);
+        e.item->setHidden(!e.rank.shown);
     }
-    lstCommands->setCurrentItem(!entries.isEmpty() && entries.first().rank != NotShown ? entries.first().item : nullptr);
+    lstCommands->setCurrentItem(!entries.isEmpty() && entries.first().rank.shown ? entries.first().item : nullptr);
 }
 
 void frmCommandFinder::runChosen()
@@ -116,4 +212,4 @@ void runCommandFinder(MDI* main)
     finder->open();
 }
 
-}  // namespace shell
+}  // namespace app

@@ -8,15 +8,19 @@ class MDI;
 class QLineEdit;
 class QListWidget;
 
-namespace shell {
+namespace app {
 
 class frmCommandFinder : public QDialog {
     Q_OBJECT
 public:
     explicit frmCommandFinder(MDI* main);
 
-    // Shows the commands whose name holds every word of the text, in any case: those whose
-    // own caption holds them first, then those that hold a word only in their menu path.
+    // Shows the commands whose name holds every word of the text, in any case, a word of four
+    // letters or more also with one slip (a letter missing, one too many, a wrong one, or two
+    // swapped): those that hold the words as typed first. Among them, those whose own caption
+    // holds the words come first (a caption that starts with them, then entry windows, other
+    // windows, listings and reports, then the shorter caption), then those that hold a word
+    // only in their menu path, in menu order.
     void filter(const QString& text);
     // Runs the highlighted command, after the finder has closed.
     void runChosen();
@@ -33,4 +37,4 @@ private:
 // Opens the finder over the main window and returns at once.
 void runCommandFinder(MDI* main);
 
-}  // namespace shell
+}  // namespace app

@@ -7,7 +7,7 @@
 #include "toolkit/IdCombo.h"
 #include "session/MainMod.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -22,7 +22,7 @@
 
 #include <utility>
 
-namespace shell {
+namespace app {
 
 namespace {
 
@@ -39,13 +39,13 @@ const QString kFirstRow = QStringLiteral("ID = (SELECT MIN(ID) FROM Company)");
 }  // namespace
 
 frmCompanyInfo::frmCompanyInfo(QWidget* parent)
-    : RecordWindow({.caption = QStringLiteral("Setup"),
+    : toolkit::RecordWindow({.caption = QStringLiteral("Setup"),
                     .permission = QStringLiteral("Company Info"),
                     .required = QStringLiteral("Name is Required.")},
                    parent)
 {
-    using formats::Phone;
-    using formats::Rate;
+    using text::formats::Phone;
+    using text::formats::Rate;
     // The lists have no type-ahead; only the address and contact boxes select their text on entry.
     m_form.setSelectAll(false);
 
@@ -55,27 +55,27 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent)
     // the right half from column 4. The markups are those of the item browser's price
     // calculator; the default location is the stock location new orders take.
     m_form.addRows(grid, {
-        textBox("Company", txtCompany, "txtCompany").at(0, 1, 1, 2).required().selectingAll(true).wide(2880),
-        textBox("Address1", txtAddress1, "txtAddress1").at(1, 1, 1, 2).selectingAll(true),
-        textBox("Address2", txtAddress2, "txtAddress2").at(2, 1, 1, 2).selectingAll(true),
-        textBox("City", txtCity, "txtCity").at(3, 1, 1, 2).selectingAll(true),
-        listBox("State/Zip", cmbState, "cmbState").at(4, 1).withoutTypeAhead(),
-        textBox(nullptr, txtZip, "txtZip").at(4, 2).selectingAll(true),
-        formattedBox("Phone", txtPhone, "txtPhone", Phone).at(0, 4, 1, 2).selectingAll(true).wide(2880),
-        formattedBox("Fax", txtFax, "txtFax", Phone).at(1, 4, 1, 2).selectingAll(true),
-        textBox("Email", txtEmail, "txtEmail").at(2, 4, 1, 2).selectingAll(true),
-        textBox("Website", txtWebsite, "txtWebsite").at(3, 4, 1, 2).selectingAll(true),
-        textBox("Tax ID", txtTaxID, "txtTaxID").at(4, 4, 1, 2).selectingAll(true),
-        textBox("Keypress Delay", txtKeyPressDelay, "txtKeyPressDelay").at(5, 4),
-        textBox("Sales Order Print Qty", txtSalesOrderPrintQty, "txtSalesOrderPrintQty").at(5, 1),
-        textBox("Invoice Print Qty", txtInvoicePrintQty, "txtInvoicePrintQty").at(6, 1),
-        textBox("Packing Slip Print Qty", txtPackingSlipPrintQty, "txtPackingSlipPrintQty").at(7, 1),
-        textBox("BOL Print Qty", txtPickTicketPrintQty, "txtPickTicketPrintQty").at(8, 1),
-        formattedBox("Tax Rate", txtTaxRate, "txtTaxRate", Rate).at(8, 4),
-        listBox("Default Location", cmbLocation, "cmbLocation").at(9, 1, 1, 2).withoutTypeAhead(),
-        formattedBox("Distributor Markup", txtDistributorMarkup, "txtDistributorMarkup", Rate).at(9, 4),
-        formattedBox("Wholesale Markup", txtWholesaleMarkup, "txtWholesaleMarkup", Rate).at(10, 4),
-        formattedBox("Retail Markup", txtRetailMarkup, "txtRetailMarkup", Rate).at(11, 4),
+        toolkit::textBox("Company", txtCompany, "txtCompany").at(0, 1, 1, 2).required().selectingAll(true).wide(2880),
+        toolkit::textBox("Address1", txtAddress1, "txtAddress1").at(1, 1, 1, 2).selectingAll(true),
+        toolkit::textBox("Address2", txtAddress2, "txtAddress2").at(2, 1, 1, 2).selectingAll(true),
+        toolkit::textBox("City", txtCity, "txtCity").at(3, 1, 1, 2).selectingAll(true),
+        toolkit::listBox("State/Zip", cmbState, "cmbState").at(4, 1).withoutTypeAhead(),
+        toolkit::textBox(nullptr, txtZip, "txtZip").at(4, 2).selectingAll(true),
+        toolkit::formattedBox("Phone", txtPhone, "txtPhone", Phone).at(0, 4, 1, 2).selectingAll(true).wide(2880),
+        toolkit::formattedBox("Fax", txtFax, "txtFax", Phone).at(1, 4, 1, 2).selectingAll(true),
+        toolkit::textBox("Email", txtEmail, "txtEmail").at(2, 4, 1, 2).selectingAll(true),
+        toolkit::textBox("Website", txtWebsite, "txtWebsite").at(3, 4, 1, 2).selectingAll(true),
+        toolkit::textBox("Tax ID", txtTaxID, "txtTaxID").at(4, 4, 1, 2).selectingAll(true),
+        toolkit::textBox("Keypress Delay", txtKeyPressDelay, "txtKeyPressDelay").at(5, 4),
+        toolkit::textBox("Sales Order Print Qty", txtSalesOrderPrintQty, "txtSalesOrderPrintQty").at(5, 1),
+        toolkit::textBox("Invoice Print Qty", txtInvoicePrintQty, "txtInvoicePrintQty").at(6, 1),
+        toolkit::textBox("Packing Slip Print Qty", txtPackingSlipPrintQty, "txtPackingSlipPrintQty").at(7, 1),
+        toolkit::textBox("BOL Print Qty", txtPickTicketPrintQty, "txtPickTicketPrintQty").at(8, 1),
+        toolkit::formattedBox("Tax Rate", txtTaxRate, "txtTaxRate", Rate).at(8, 4),
+        toolkit::listBox("Default Location", cmbLocation, "cmbLocation").at(9, 1, 1, 2).withoutTypeAhead(),
+        toolkit::formattedBox("Distributor Markup", txtDistributorMarkup, "txtDistributorMarkup", Rate).at(9, 4),
+        toolkit::formattedBox("Wholesale Markup", txtWholesaleMarkup, "txtWholesaleMarkup", Rate).at(10, 4),
+        toolkit::formattedBox("Retail Markup", txtRetailMarkup, "txtRetailMarkup", Rate).at(11, 4),
     });
     grid->addWidget(new QLabel(QStringLiteral("(Seconds)"), frame), 5, 5);
     // The plain boxes cut what they hold, also a text read from the table, at 50 characters.
@@ -83,16 +83,13 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent)
                            txtKeyPressDelay, txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty,
                            txtPickTicketPrintQty})
         box->setMaxLength(50);
-    // The rates name themselves in the message about a box that holds no number.
-    for (FormattedEdit* rate : {txtTaxRate, txtDistributorMarkup, txtWholesaleMarkup, txtRetailMarkup})
-        rate->setProperty("caption", m_form.labels().value(rate->objectName().mid(3)));
 
     // Carried and saved, never shown: the footers, which no document prints.
     for (const auto& [footer, name] : {std::pair {&txtSalesOrderFooter, "txtSalesOrderFooter"},
                                        std::pair {&txtInvoiceFooter, "txtInvoiceFooter"},
                                        std::pair {&txtPackingSlipFooter, "txtPackingSlipFooter"},
                                        std::pair {&txtAcknowledgementFooter, "txtAcknowledgementFooter"}}) {
-        *footer = namedControl<QLineEdit>(this, name);
+        *footer = toolkit::namedControl<QLineEdit>(this, name);
         (*footer)->setMaxLength(250);
         (*footer)->hide();
     }
@@ -110,7 +107,7 @@ void frmCompanyInfo::Form_Load()
     setFixedBorder();
     moveToTopLeft();
 
-    Hourglass busy;
+    toolkit::Hourglass busy;
     QSqlQuery states = db::exec(MainMod::g_Connection, QStringLiteral("SELECT State FROM State ORDER BY State"));
     while (states.next())
         cmbState->AddItem(db::toText(states.value(0)));
@@ -137,30 +134,30 @@ void frmCompanyInfo::FillForm()
     }
 
     txtCompany->setText(db::toText(q.value(0)));
-    txtAddress1->setText(valueText(q.value(1)));
-    txtAddress2->setText(valueText(q.value(2)));
-    txtCity->setText(valueText(q.value(3)));
-    const QString state = valueText(q.value(4));
+    txtAddress1->setText(text::valueText(q.value(1)));
+    txtAddress2->setText(text::valueText(q.value(2)));
+    txtCity->setText(text::valueText(q.value(3)));
+    const QString state = text::valueText(q.value(4));
     if (state.isEmpty() || !cmbState->selectText(state))
         cmbState->setListIndex(-1);
-    txtZip->setText(valueText(q.value(5)));
-    txtPhone->setText(valueText(q.value(6)));
-    txtFax->setText(valueText(q.value(7)));
-    txtEmail->setText(valueText(q.value(8)));
-    txtWebsite->setText(valueText(q.value(9)));
-    txtTaxID->setText(valueText(q.value(10)));
-    txtKeyPressDelay->setText(valueText(q.value(11)));
-    txtSalesOrderFooter->setText(valueText(q.value(12)));
-    txtInvoiceFooter->setText(valueText(q.value(13)));
-    txtPackingSlipFooter->setText(valueText(q.value(14)));
-    txtAcknowledgementFooter->setText(valueText(q.value(15)));
-    txtSalesOrderPrintQty->setText(valueText(q.value(16)));
-    txtInvoicePrintQty->setText(valueText(q.value(17)));
-    txtPackingSlipPrintQty->setText(valueText(q.value(18)));
-    txtPickTicketPrintQty->setText(valueText(q.value(19)));
+    txtZip->setText(text::valueText(q.value(5)));
+    txtPhone->setText(text::valueText(q.value(6)));
+    txtFax->setText(text::valueText(q.value(7)));
+    txtEmail->setText(text::valueText(q.value(8)));
+    txtWebsite->setText(text::valueText(q.value(9)));
+    txtTaxID->setText(text::valueText(q.value(10)));
+    txtKeyPressDelay->setText(text::valueText(q.value(11)));
+    txtSalesOrderFooter->setText(text::valueText(q.value(12)));
+    txtInvoiceFooter->setText(text::valueText(q.value(13)));
+    txtPackingSlipFooter->setText(text::valueText(q.value(14)));
+    txtAcknowledgementFooter->setText(text::valueText(q.value(15)));
+    txtSalesOrderPrintQty->setText(text::valueText(q.value(16)));
+    txtInvoicePrintQty->setText(text::valueText(q.value(17)));
+    txtPackingSlipPrintQty->setText(text::valueText(q.value(18)));
+    txtPickTicketPrintQty->setText(text::valueText(q.value(19)));
     // Fractions: a markup or rate that is NULL shows 0, so the box always holds a number.
     const auto fraction = [](const QVariant& v) {
-        return v.isNull() || valueText(v).isEmpty() ? QStringLiteral("0") : plainNumber(db::toNumber(v));
+        return v.isNull() || text::valueText(v).isEmpty() ? QStringLiteral("0") : text::plainNumber(db::toNumber(v));
     };
     txtDistributorMarkup->setText(fraction(q.value(20)));
     txtWholesaleMarkup->setText(fraction(q.value(21)));
@@ -190,7 +187,7 @@ bool frmCompanyInfo::eventFilter(QObject* watched, QEvent* event)
             QMetaObject::invokeMethod(this, [this] { runPendingCheck(); }, Qt::QueuedConnection);
         }
     }
-    return ChildWindow::eventFilter(watched, event);
+    return toolkit::ChildWindow::eventFilter(watched, event);
 }
 
 void frmCompanyInfo::Form_Unload()
@@ -207,10 +204,9 @@ bool frmCompanyInfo::runPendingCheck()
 bool frmCompanyInfo::checkOnLeaving(QLineEdit* box)
 {
     // The focus also leaves the box when the window closes: nothing to check then.
-    if (m_closed || m_refusing || numberOrZero(box->text()) >= 1)
+    if (m_closed || m_refusing || text::numberOrZero(box->text()) >= 1)
         return true;
-    refuse(box, box == txtKeyPressDelay ? QStringLiteral("Quantity must be greater than 0.")
-                                        : QStringLiteral("Print quantity must be greater than 0."));
+    refuse(box, box == txtKeyPressDelay ? QStringLiteral("Quantity must be greater than 0.") : MainMod::kPrintQuantityRefusal);
     return false;
 }
 
@@ -218,27 +214,29 @@ void frmCompanyInfo::refuse(QLineEdit* box, const QString& message)
 {
     // While the focus goes back, the box it had moved to is not checked in its turn.
     m_refusing = true;
-    MsgBox(message, QStringLiteral("Invalid Entry"), Buttons::Ok, Icon::None);
+    toolkit::MsgBox(message, QStringLiteral("Invalid Entry"), toolkit::Buttons::Ok, toolkit::Icon::None);
     box->setFocus();
     m_refusing = false;
 }
 
 std::optional<double> frmCompanyInfo::numberOf(QLineEdit* box)
 {
-    // Read as every number box is ("1,5" is refused, not read as 15); a rate may be typed as a
-    // percentage ("8.25%" is 0.0825), as the box shows it.
-    const bool rate = box == txtDistributorMarkup || box == txtWholesaleMarkup || box == txtRetailMarkup ||
-                      box == txtTaxRate;
-    const std::optional<double> value = readNumber(box->text(), rate);
-    if (value)
+    // Read as every number box is ("1,5" is refused, not read as 15), then against its column's
+    // range: a print quantity is a whole number of 1 or more, a rate a fraction (which may be
+    // typed as a percentage, "8.25%" is 0.0825, as the box shows it).
+    if (box != txtKeyPressDelay) {
+        const QString column = box->objectName().mid(3);
+        m_refusing = true;
+        const std::optional<double> value =
+            toolkit::CheckedNumber(box, QStringLiteral("Company"), column, m_form.labels().value(column),
+                          isQuantityBox(box) ? MainMod::kPrintQuantityRefusal : QString(), toolkit::Icon::None);
+        m_refusing = false;
         return value;
-    if (box == txtKeyPressDelay)
+    }
+    const std::optional<double> value = text::readNumber(box->text());
+    if (!value)
         refuse(box, QStringLiteral("Quantity must be greater than 0."));
-    else if (isQuantityBox(box))
-        refuse(box, QStringLiteral("Print quantity must be greater than 0."));
-    else
-        refuse(box, QStringLiteral("%1 must be a number.").arg(box->property("caption").toString()));
-    return std::nullopt;
+    return value;
 }
 
 void frmCompanyInfo::btnSave_Click()
@@ -247,38 +245,28 @@ void frmCompanyInfo::btnSave_Click()
     // refusal stops the save.
     if (!runPendingCheck())
         return;
-    RecordWindow::btnSave_Click();
+    toolkit::RecordWindow::btnSave_Click();
 }
 
-Saved frmCompanyInfo::saveRecord()
+toolkit::Saved frmCompanyInfo::saveRecord()
 {
     // Every number box must hold a number; no text ever reaches a number column.
     const std::optional<double> delay = numberOf(txtKeyPressDelay);
     if (!delay)
-        return Saved::Refused;
+        return toolkit::Saved::Refused;
     QVariantList quantities;
-    const QPair<QLineEdit*, const char*> quantityBoxes[] = {{txtSalesOrderPrintQty, "Sales Order Print Qty"},
-                                                            {txtInvoicePrintQty, "Invoice Print Qty"},
-                                                            {txtPackingSlipPrintQty, "Packing Slip Print Qty"},
-                                                            {txtPickTicketPrintQty, "BOL Print Qty"}};
-    for (const auto& [box, caption] : quantityBoxes) {
+    for (QLineEdit* box : {txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty, txtPickTicketPrintQty}) {
         const std::optional<double> value = numberOf(box);
         if (!value)
-            return Saved::Refused;
-        // The program keeps print quantities as 16-bit whole numbers.
-        const std::optional<qint16> whole = toWhole16(*value);
-        if (!whole) {
-            refuse(box, QStringLiteral("%1 is out of range: it must lie between -32,768 and 32,767.").arg(QLatin1String(caption)));
-            return Saved::Refused;
-        }
-        quantities << QVariant(qint64(*whole));
+            return toolkit::Saved::Refused;
+        quantities << QVariant(qint64(*value));
     }
     QVariantList fractions;
     for (QLineEdit* box : std::initializer_list<QLineEdit*> {txtDistributorMarkup, txtWholesaleMarkup,
                                                              txtRetailMarkup, txtTaxRate}) {
         const std::optional<double> value = numberOf(box);
         if (!value)
-            return Saved::Refused;
+            return toolkit::Saved::Refused;
         fractions << *value;
     }
     QVariant location;
@@ -316,11 +304,22 @@ Saved frmCompanyInfo::saveRecord()
                                  location,
                                  fractions[3]};
 
+    // The texts against their columns (and a NUL refused) before the writer lock is taken.
+    QList<schema::FieldValue> texts;
+    const QStringList columns = kColumns.split(QStringLiteral(", "));
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (values.at(i).typeId() == QMetaType::QString)
+            texts.append({columns.at(i), values.at(i).toString()});
+    QHash<QString, QString> labels = m_form.labels();
+    labels.insert(QStringLiteral("Name"), labels.value(QStringLiteral("Company")));
+    if (!toolkit::CheckWidths(QStringLiteral("Company"), texts, labels))
+        return toolkit::Saved::Refused;
+
     const QSqlDatabase& conn = MainMod::g_Connection;
     db::Transaction transaction(conn, db::Transaction::Lock::Immediate);
     if (db::exists(conn, QStringLiteral("SELECT 1 FROM Company"))) {
         QStringList assignments;
-        for (const QString& column : kColumns.split(QStringLiteral(", ")))
+        for (const QString& column : columns)
             assignments << column + QStringLiteral(" = ?");
         db::exec(conn,
                  QStringLiteral("UPDATE Company SET %1 WHERE %2").arg(assignments.join(QStringLiteral(", ")),
@@ -333,7 +332,7 @@ Saved frmCompanyInfo::saveRecord()
         db::exec(conn, QStringLiteral("INSERT INTO Company (%1) VALUES (%2)").arg(kColumns, marks.join(u',')), values);
     }
     transaction.commit();
-    return Saved::Written;
+    return toolkit::Saved::Written;
 }
 
 void frmCompanyInfo::afterSave()
@@ -342,4 +341,4 @@ void frmCompanyInfo::afterSave()
     MainMod::LoadCompanySettings();
 }
 
-}  // namespace shell
+}  // namespace app

@@ -1,20 +1,20 @@
 #pragma once
 // The company settings window: edits the one row of the Company table.
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
 #include <QVariant>
 
-namespace shell {
+namespace app {
 
-class frmCompanyInfo : public RecordWindow {
+class frmCompanyInfo : public toolkit::RecordWindow {
     Q_OBJECT
 public:
     explicit frmCompanyInfo(QWidget* parent = nullptr);
 
     // "Save And Close": the check of the box just left first, then the save.
     void btnSave_Click() override;
-    using RecordWindow::btnExit_Click;
+    using toolkit::RecordWindow::btnExit_Click;
 
 protected:
     void Form_Load() override;
@@ -24,7 +24,7 @@ protected:
     // The first company row into the boxes.
     void FillForm() override;
     // Every number box read, then every column of the first row written.
-    Saved saveRecord() override;
+    toolkit::Saved saveRecord() override;
     // The window closes and the settings are read again.
     void afterSave() override;
 
@@ -44,10 +44,10 @@ private:
     QLineEdit* txtAddress1;
     QLineEdit* txtAddress2;
     QLineEdit* txtCity;
-    IdCombo* cmbState;
+    toolkit::IdCombo* cmbState;
     QLineEdit* txtZip;
-    FormattedEdit* txtPhone;
-    FormattedEdit* txtFax;
+    toolkit::FormattedEdit* txtPhone;
+    toolkit::FormattedEdit* txtFax;
     QLineEdit* txtEmail;
     QLineEdit* txtWebsite;
     QLineEdit* txtTaxID;
@@ -56,15 +56,15 @@ private:
     QLineEdit* txtInvoicePrintQty;
     QLineEdit* txtPackingSlipPrintQty;
     QLineEdit* txtPickTicketPrintQty;
-    FormattedEdit* txtTaxRate;
+    toolkit::FormattedEdit* txtTaxRate;
     QLineEdit* txtSalesOrderFooter;
     QLineEdit* txtInvoiceFooter;
     QLineEdit* txtPackingSlipFooter;
     QLineEdit* txtAcknowledgementFooter;
-    FormattedEdit* txtDistributorMarkup;
-    FormattedEdit* txtWholesaleMarkup;
-    FormattedEdit* txtRetailMarkup;
-    IdCombo* cmbLocation;
+    toolkit::FormattedEdit* txtDistributorMarkup;
+    toolkit::FormattedEdit* txtWholesaleMarkup;
+    toolkit::FormattedEdit* txtRetailMarkup;
+    toolkit::IdCombo* cmbLocation;
 
     QVariant m_storedLocationId;  // the DefaultLocationID read on opening
     QLineEdit* m_pendingCheck = nullptr;  // the box the focus has left, not checked yet
@@ -72,4 +72,4 @@ private:
     bool m_closed = false;
 };
 
-}  // namespace shell
+}  // namespace app

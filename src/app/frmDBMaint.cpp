@@ -23,9 +23,9 @@ const QString kPermission = QStringLiteral("DB Maint");
 // hourglass.
 void maintain(void (*work)(const QSqlDatabase&))
 {
-    if (!shell::CheckPermission(kPermission, shell::Refusal::Operation))
+    if (!toolkit::CheckPermission(kPermission, toolkit::Refusal::Operation))
         return;
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     work(MainMod::g_Connection);
 }
 
@@ -42,7 +42,7 @@ frmDBMaint::frmDBMaint()
 {
     setWindowTitle(QStringLiteral("Database Maintenance"));
 
-    const auto button = [this](const char* caption, const char* name) { return shell::commandButton(this, caption, name); };
+    const auto button = [this](const char* caption, const char* name) { return toolkit::commandButton(this, caption, name); };
     const auto picker = [this](const char* name) {
         auto* d = new QDateEdit(this);
         d->setObjectName(QLatin1String(name));
@@ -102,9 +102,9 @@ frmDBMaint::frmDBMaint()
     layout->addWidget(inventory);
     layout->addWidget(btnDBBackup);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    costs->setFixedWidth(shell::twipsToPixelsX(6000));
+    costs->setFixedWidth(toolkit::twipsToPixelsX(6000));
 
-    shell::onClicks(this, {{btnOk, &frmDBMaint::btnOK_Click}, {btnPS, &frmDBMaint::btnPS_Click},
+    toolkit::onClicks(this, {{btnOk, &frmDBMaint::btnOK_Click}, {btnPS, &frmDBMaint::btnPS_Click},
                            {btnInvoice, &frmDBMaint::btnInvoice_Click},
                            {btnOrderStatus, &frmDBMaint::btnOrderStatus_Click},
                            {btnRebuildSpokenFor, &frmDBMaint::btnRebuildSpokenFor_Click},
@@ -127,31 +127,31 @@ void frmDBMaint::CloseWindow()
 
 void frmDBMaint::btnOK_Click()
 {
-    if (!shell::CheckPermission(kPermission, shell::Refusal::RunReport))
+    if (!toolkit::CheckPermission(kPermission, toolkit::Refusal::RunReport))
         return;
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     maintenance::ApplyOrderItemCosts(MainMod::g_Connection, dtStart->date(), dtEnd->date());
 }
 
 void frmDBMaint::btnPS_Click()
 {
-    if (!shell::CheckPermission(kPermission, shell::Refusal::Operation))
+    if (!toolkit::CheckPermission(kPermission, toolkit::Refusal::Operation))
         return;
     maintenance::AdvancePackingSlipNumber(MainMod::g_Connection);
 }
 
 void frmDBMaint::btnInvoice_Click()
 {
-    if (!shell::CheckPermission(kPermission, shell::Refusal::Operation))
+    if (!toolkit::CheckPermission(kPermission, toolkit::Refusal::Operation))
         return;
     maintenance::AdvanceInvoiceNumber(MainMod::g_Connection);
 }
 
 void frmDBMaint::btnOrderStatus_Click()
 {
-    if (!shell::CheckPermission(kPermission, shell::Refusal::Operation))
+    if (!toolkit::CheckPermission(kPermission, toolkit::Refusal::Operation))
         return;
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     maintenance::RepairOrderStatuses(MainMod::g_Connection, kRecalculatedOrder, OrdersToVoid());
 }
 
@@ -172,18 +172,18 @@ void frmDBMaint::btnRebuildOnOrder_Click()
 
 void frmDBMaint::btnDBBackup_Click()
 {
-    if (!shell::CheckPermission(kPermission, shell::Refusal::Operation))
+    if (!toolkit::CheckPermission(kPermission, toolkit::Refusal::Operation))
         return;
     const QString target = maintenance::BackupTarget();
     if (target.isEmpty()) {
-        shell::MsgBox(QStringLiteral("No backup file is set. Name one as Target in the [Backup] section of settings.ini "
+        toolkit::MsgBox(QStringLiteral("No backup file is set. Name one as Target in the [Backup] section of settings.ini "
                                      "beside config.txt."),
-                      QStringLiteral("Backup Database"), shell::Buttons::Ok, shell::Icon::Exclamation);
+                      QStringLiteral("Backup Database"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
         return;
     }
     try {
         maintenance::BackupDatabase(MainMod::g_Connection, target);
     } catch (const maintenance::BackupError& e) {
-        shell::MsgBox(e.message(), QStringLiteral("Backup Database"), shell::Buttons::Ok, shell::Icon::Critical);
+        toolkit::MsgBox(e.message(), QStringLiteral("Backup Database"), toolkit::Buttons::Ok, toolkit::Icon::Critical);
     }
 }

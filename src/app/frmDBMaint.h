@@ -10,7 +10,7 @@
 class QDateEdit;
 class QPushButton;
 
-class frmDBMaint : public shell::ChildWindow {
+class frmDBMaint : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     frmDBMaint();

@@ -18,7 +18,7 @@
 
 #include <limits>
 
-namespace shell {
+namespace app {
 
 namespace {
 
@@ -47,7 +47,7 @@ std::optional<LoginUser> FindLoginUser(const QSqlDatabase& database, const QStri
     QSqlQuery q = db::exec(database,
                            QStringLiteral("SELECT ID, Type, Username, Password, SalesOrderPrintQty, InvoicePrintQty, "
                                           "PackingSlipPrintQty, PickTicketPrintQty FROM \"User\" WHERE ") +
-                               db::nameEquals(QStringLiteral("Username")) +
+                               db::nameEquals(database, QStringLiteral("Username")) +
                                QStringLiteral(" AND Inactive <> 1 ORDER BY ID"),
                            {name});
     // Several rows may share the name (it is compared without case and trailing blanks). One of
@@ -105,7 +105,7 @@ void ApplyLogin(const LoginUser& user)
             *globals[i] = user.printQty[i].value<qint16>();
 }
 
-frmLogin::frmLogin(QWidget* parent) : ChildWindow(parent)
+frmLogin::frmLogin(QWidget* parent) : toolkit::ChildWindow(parent)
 {
     setWindowTitle(QStringLiteral("Login"));
 
@@ -130,7 +130,7 @@ frmLogin::frmLogin(QWidget* parent) : ChildWindow(parent)
     fields->addWidget(txtUsername, 0, 1);
     fields->addWidget(Label1, 1, 0);
     fields->addWidget(txtPassword, 1, 1);
-    txtUsername->setMinimumWidth(twipsToPixelsX(2400));
+    txtUsername->setMinimumWidth(toolkit::twipsToPixelsX(2400));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -153,10 +153,10 @@ frmLogin::frmLogin(QWidget* parent) : ChildWindow(parent)
     setDefaultButton(btnLogin);
 
     // txtUsername_GotFocus, txtPassword_GotFocus: the whole text is selected.
-    setSelectAllOnFocus(txtUsername);
-    setSelectAllOnFocus(txtPassword);
-    connect(btnLogin, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnLogin_Click(); }); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnCancel_Click(); }); });
+    toolkit::setSelectAllOnFocus(txtUsername);
+    toolkit::setSelectAllOnFocus(txtPassword);
+    connect(btnLogin, &QPushButton::clicked, this, [this] { toolkit::RunGuarded([this] { btnLogin_Click(); }); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { toolkit::RunGuarded([this] { btnCancel_Click(); }); });
 }
 
 void frmLogin::Form_Load()
@@ -165,7 +165,7 @@ void frmLogin::Form_Load()
     centre();
     // At start-up the main window is still taking its maximised size: follow it until the
     // user moves the window.
-    mdiArea()->installEventFilter(this);
+    toolkit::mdiArea()->installEventFilter(this);
 
     txtUsername->clear();
     txtPassword->clear();
@@ -176,8 +176,8 @@ void frmLogin::centre()
 {
     // Centred on the main window, measured as the main window measures itself.
     QMdiSubWindow* sub = subWindow();
-    const QWidget* main = mdiArea()->window();
-    const int top = (main->frameGeometry().height() - twipsToPixelsY(600)) / 2 - sub->height() / 2;
+    const QWidget* main = toolkit::mdiArea()->window();
+    const int top = (main->frameGeometry().height() - toolkit::twipsToPixelsY(600)) / 2 - sub->height() / 2;
     const int left = main->frameGeometry().width() / 2 - sub->width() / 2;
     m_placed = QPoint(qMax(0, left), qMax(0, top));
     sub->move(m_placed);
@@ -185,22 +185,22 @@ void frmLogin::centre()
 
 bool frmLogin::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == mdiArea() && event->type() == QEvent::Resize && subWindow() && subWindow()->pos() == m_placed)
+    if (watched == toolkit::mdiArea() && event->type() == QEvent::Resize && subWindow() && subWindow()->pos() == m_placed)
         centre();
-    return ChildWindow::eventFilter(watched, event);
+    return toolkit::ChildWindow::eventFilter(watched, event);
 }
 
 void frmLogin::btnLogin_Click()
 {
     if (txtUsername->text().isEmpty()) {
-        MsgBox(QStringLiteral("You must enter a username"), QStringLiteral("Invalid Username"), Buttons::Ok,
-               Icon::Exclamation);
+        toolkit::MsgBox(QStringLiteral("You must enter a username"), QStringLiteral("Invalid Username"), toolkit::Buttons::Ok,
+               toolkit::Icon::Exclamation);
         txtUsername->setFocus();
         return;
     }
     if (txtPassword->text().isEmpty()) {
-        MsgBox(QStringLiteral("You must enter a password"), QStringLiteral("Invalid Password"), Buttons::Ok,
-               Icon::Exclamation);
+        toolkit::MsgBox(QStringLiteral("You must enter a password"), QStringLiteral("Invalid Password"), toolkit::Buttons::Ok,
+               toolkit::Icon::Exclamation);
         txtPassword->setFocus();
         return;
     }
@@ -208,8 +208,8 @@ void frmLogin::btnLogin_Click()
     const std::optional<LoginUser> user =
         FindLoginUser(MainMod::g_Connection, txtUsername->text(), txtPassword->text());
     if (!user) {
-        MsgBox(QStringLiteral("Your username and/or password is invalid."),
-               QStringLiteral("Invalid Username/Password"), Buttons::Ok, Icon::Exclamation);
+        toolkit::MsgBox(QStringLiteral("Your username and/or password is invalid."),
+               QStringLiteral("Invalid Username/Password"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
         txtUsername->clear();
         txtPassword->clear();
         txtUsername->setFocus();
@@ -229,4 +229,4 @@ void frmLogin::btnCancel_Click()
     MainMod::CloseAndExit();
 }
 
-}  // namespace shell
+}  // namespace app

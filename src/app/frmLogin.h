@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace shell {
+namespace app {
 
 // The user a sign-in found: the columns the login reads from the "User" row.
 struct LoginUser {
@@ -36,7 +36,7 @@ std::optional<LoginUser> FindLoginUser(const QSqlDatabase& database, const QStri
 // has of their own (the others keep the values in force).
 void ApplyLogin(const LoginUser& user);
 
-class frmLogin : public ChildWindow {
+class frmLogin : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     explicit frmLogin(QWidget* parent = nullptr);
@@ -60,4 +60,4 @@ private:
     QPushButton* btnCancel;
 };
 
-}  // namespace shell
+}  // namespace app

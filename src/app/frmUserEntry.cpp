@@ -7,7 +7,7 @@
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,11 +39,11 @@ public:
     }
 };
 
-void fillPermissions(QListWidget* list, QListWidget* ids, const QList<shell::ListEntry>& entries)
+void fillPermissions(QListWidget* list, QListWidget* ids, const QList<toolkit::ListEntry>& entries)
 {
     list->clear();
     ids->clear();
-    for (const shell::ListEntry& e : entries) {
+    for (const toolkit::ListEntry& e : entries) {
         list->addItem(e.text);
         ids->addItem(QString::number(e.id));
     }
@@ -68,7 +68,7 @@ frmUserEntry::frmUserEntry()
                                                    "orders or customers."),
                     .showsUnnamed = true})
 {
-    using shell::formats::Phone;
+    using text::formats::Phone;
     using U = users::User;
     // Each box shows its column of the user; the password is never shown. The address boxes
     // select their text on entry; the name, sign-in and quantity boxes do not.
@@ -76,23 +76,23 @@ frmUserEntry::frmUserEntry()
 
     // ---- The selector; the user's information with the printing preferences; the buttons;
     // the permissions below ----
-    QHBoxLayout* selector = m_form.row({shell::listBox("Select User:", cmbUser, "cmbUser").kept().stretch(1).wide(3600)});
+    QHBoxLayout* selector = m_form.row({toolkit::listBox("Select User:", cmbUser, "cmbUser").kept().stretch(1).wide(3600)});
 
     auto* info = new QGroupBox(QStringLiteral("User Information"), this);
     auto* infoLayout = new QGridLayout(info);
-    m_form.addRows(infoLayout, {shell::idLabel(lblID)});
+    m_form.addRows(infoLayout, {toolkit::idLabel(lblID)});
     auto* left = new QGridLayout;
     infoLayout->addLayout(left, 1, 0, 1, 2);
     m_form.addRows(left, {
-        shell::textBox("Name", txtName, "txtName").wide(3600).required().shows(&U::name),
-        shell::textBox("Address1", "txtAddress1", 50).selectingAll(true).shows(&U::address1),
-        shell::textBox("Address2", "txtAddress2", 50).selectingAll(true).shows(&U::address2),
-        shell::textBox("City", "txtCity", 50).selectingAll(true).shows(&U::city),
-        shell::inRow("State/Zip", {shell::listBox(nullptr, cmbState, "cmbState").checkedAs("State").wide(1000).shows(&U::state),
-                                   shell::textBox(nullptr, "txtZip", 50).checkedAs("Zip").selectingAll(true).stretch(1).shows(&U::zip)}),
-        shell::formattedBox("Phone", "txtPhone", Phone, 64).selectingAll(true).shows(&U::phone),
-        shell::formattedBox("Fax", "txtFax", Phone, 64).selectingAll(true).shows(&U::fax),
-        shell::textBox("Email", "txtEmail", 50).selectingAll(true).shows(&U::email),
+        toolkit::textBox("Name", txtName, "txtName").wide(3600).required().shows(&U::name),
+        toolkit::textBox("Address1", "txtAddress1", 50).selectingAll(true).shows(&U::address1),
+        toolkit::textBox("Address2", "txtAddress2", 50).selectingAll(true).shows(&U::address2),
+        toolkit::textBox("City", "txtCity", 50).selectingAll(true).shows(&U::city),
+        toolkit::inRow("State/Zip", {toolkit::listBox(nullptr, cmbState, "cmbState").checkedAs("State").wide(1000).shows(&U::state),
+                                   toolkit::textBox(nullptr, "txtZip", 50).checkedAs("Zip").selectingAll(true).stretch(1).shows(&U::zip)}),
+        toolkit::formattedBox("Phone", "txtPhone", Phone, 64).selectingAll(true).shows(&U::phone),
+        toolkit::formattedBox("Fax", "txtFax", Phone, 64).selectingAll(true).shows(&U::fax),
+        toolkit::textBox("Email", "txtEmail", 50).selectingAll(true).shows(&U::email),
     });
     left->setRowStretch(left->rowCount(), 1);
 
@@ -100,21 +100,21 @@ frmUserEntry::frmUserEntry()
     infoLayout->addLayout(right, 1, 2);
     infoLayout->setColumnStretch(1, 1);
     m_form.addRows(right, {
-        shell::listBox("Type", cmbType, "cmbType").required().shows(&U::type),
-        shell::textBox("Username", "txtUsername", 50).shows(&U::username),
-        shell::textBox("Password", txtPassword, "txtPassword", 50),
+        toolkit::listBox("Type", cmbType, "cmbType").required().shows(&U::type),
+        toolkit::textBox("Username", "txtUsername", 50).shows(&U::username),
+        toolkit::textBox("Password", txtPassword, "txtPassword", 50),
     });
-    QHBoxLayout* ticks = m_form.row({shell::checkBox("Inactive", "chkInactive").shows(&U::inactive),
-                                     shell::checkBox("Sales Rep", "chkSalesRep").shows(&U::salesRep)});
+    QHBoxLayout* ticks = m_form.row({toolkit::checkBox("Inactive", "chkInactive").shows(&U::inactive),
+                                     toolkit::checkBox("Sales Rep", "chkSalesRep").shows(&U::salesRep)});
     ticks->addStretch();
     right->addLayout(ticks, right->rowCount(), 1);
     auto* printing = new QGroupBox(QStringLiteral("Printing Preferences"), info);
     auto* printingGrid = new QGridLayout(printing);
     m_form.addRows(printingGrid, {
-        shell::textBox("Sales Order Qty", txtSalesOrderPrintQty, "txtSalesOrderPrintQty", 50).emptyAs("1"),
-        shell::textBox("Invoice Qty", txtInvoicePrintQty, "txtInvoicePrintQty", 50).emptyAs("1"),
-        shell::textBox("Pack. Slip Qty", txtPackingSlipPrintQty, "txtPackingSlipPrintQty", 50).emptyAs("1"),
-        shell::textBox("BOL Qty", txtPickTicketPrintQty, "txtPickTicketPrintQty", 50).emptyAs("1"),
+        toolkit::textBox("Sales Order Qty", txtSalesOrderPrintQty, "txtSalesOrderPrintQty", 50).emptyAs("1"),
+        toolkit::textBox("Invoice Qty", txtInvoicePrintQty, "txtInvoicePrintQty", 50).emptyAs("1"),
+        toolkit::textBox("Pack. Slip Qty", txtPackingSlipPrintQty, "txtPackingSlipPrintQty", 50).emptyAs("1"),
+        toolkit::textBox("BOL Qty", txtPickTicketPrintQty, "txtPickTicketPrintQty", 50).emptyAs("1"),
     });
     m_quantityBoxes = {txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty, txtPickTicketPrintQty};
     right->addWidget(printing, right->rowCount(), 0, 1, 2);
@@ -128,12 +128,12 @@ frmUserEntry::frmUserEntry()
 
     // Each permission list has its hidden twin of IDs, entry for entry.
     const auto permissionList = [this](const char* name, const char* twinName, QListWidget*& twin) {
-        auto* l = shell::namedControl<QListWidget>(this, name);
+        auto* l = toolkit::namedControl<QListWidget>(this, name);
         l->setSelectionMode(QAbstractItemView::ExtendedSelection);
         l->setSortingEnabled(false);
-        l->setMinimumWidth(shell::twipsToPixelsX(3600));
-        l->setFixedHeight(shell::twipsToPixelsY(2400));
-        twin = shell::namedControl<QListWidget>(this, twinName);
+        l->setMinimumWidth(toolkit::twipsToPixelsX(3600));
+        l->setFixedHeight(toolkit::twipsToPixelsY(2400));
+        twin = toolkit::namedControl<QListWidget>(this, twinName);
         twin->hide();
         return l;
     };
@@ -143,12 +143,12 @@ frmUserEntry::frmUserEntry()
     auto* permissionsLayout = new QGridLayout(permissions);
     permissionsLayout->addWidget(new QLabel(QStringLiteral("All Permissions"), permissions), 0, 0);
     permissionsLayout->addWidget(new QLabel(QStringLiteral("User Permissions"), permissions), 0, 2);
-    m_form.addRows(permissionsLayout, {shell::control(nullptr, lstAllPermissions, nullptr).at(1, 0),
-                                       shell::control(nullptr, lstUserPermissions, nullptr).at(1, 2)});
+    m_form.addRows(permissionsLayout, {toolkit::control(nullptr, lstAllPermissions, nullptr).at(1, 0),
+                                       toolkit::control(nullptr, lstUserPermissions, nullptr).at(1, 2)});
     auto* moves = new QVBoxLayout;
     moves->addStretch();
-    m_form.addRow(moves, {shell::button("Add >", btnAdd, "btnAdd"), shell::button("< Rem", btnRemove, "btnRemove"),
-                          shell::button("Add >>", btnAddAll, "btnAddAll"), shell::button("<< Rem", btnRemoveAll, "btnRemoveAll")});
+    m_form.addRow(moves, {toolkit::button("Add >", btnAdd, "btnAdd"), toolkit::button("< Rem", btnRemove, "btnRemove"),
+                          toolkit::button("Add >>", btnAddAll, "btnAddAll"), toolkit::button("<< Rem", btnRemoveAll, "btnRemoveAll")});
     moves->addStretch();
     permissionsLayout->addLayout(moves, 1, 1);
 
@@ -158,7 +158,7 @@ frmUserEntry::frmUserEntry()
     // ---- Events ----
     // The type rule follows every change of the type's selection, emptied or set by the window.
     connect(cmbType, &QComboBox::currentIndexChanged, this, [this] { cmbType_Click(); });
-    shell::onClicks(this, {{btnAdd, &frmUserEntry::btnAdd_Click},
+    toolkit::onClicks(this, {{btnAdd, &frmUserEntry::btnAdd_Click},
                            {btnRemove, &frmUserEntry::btnRemove_Click},
                            {btnAddAll, &frmUserEntry::btnAddAll_Click},
                            {btnRemoveAll, &frmUserEntry::btnRemoveAll_Click}});
@@ -174,15 +174,15 @@ void frmUserEntry::Form_Load()
 
 void frmUserEntry::bindRecords()
 {
-    shell::fillList(cmbUser, users::userList(MainMod::g_Connection));
+    toolkit::fillList(cmbUser, users::userList(MainMod::g_Connection));
 }
 
 void frmUserEntry::bindLists()
 {
-    shell::fillList(cmbType, users::userTypeList(MainMod::g_Connection));
-    shell::fillList(cmbState, shell::readTexts(MainMod::g_Connection,
+    toolkit::fillList(cmbType, users::userTypeList(MainMod::g_Connection));
+    toolkit::fillList(cmbState, toolkit::readTexts(MainMod::g_Connection,
                                                QStringLiteral("SELECT State FROM State ORDER BY %1")
-                                                   .arg(db::nameOrder(QStringLiteral("State")))));
+                                                   .arg(db::nameOrder(MainMod::g_Connection, QStringLiteral("State")))));
     BindAllPermissions();
 }
 
@@ -202,7 +202,7 @@ void frmUserEntry::clearFields()
 
 void frmUserEntry::showRecord(qint64 id)
 {
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     const std::optional<users::User> found = users::loadUser(MainMod::g_Connection, id);
     if (!found) {
         // Deleted at another workstation since the list was filled: shown as a new user.
@@ -288,17 +288,24 @@ void frmUserEntry::btnRemoveAll_Click()
 
 // ---- Save, Delete ----
 
-shell::Saved frmUserEntry::saveRecord()
+toolkit::Saved frmUserEntry::saveRecord()
 {
     users::User u = shownRecord<users::User>();
     u.password = txtPassword->text();
     for (int i = 0; i < 4; ++i)
         u.printQty[static_cast<size_t>(i)] = m_quantityBoxes[i]->text();
 
-    if (!shell::CheckWidths(kTable, users::textValues(u), m_form.labels()))
-        return shell::Saved::Refused;
-    if (!shell::CheckNumbers(kTable, users::numberValues(u), m_form.labels()))
-        return shell::Saved::Refused;
+    if (!toolkit::CheckWidths(kTable, users::textValues(u), m_form.labels()))
+        return toolkit::Saved::Refused;
+    // A print quantity is a whole number of 1 or more, as in the company settings; an empty box
+    // leaves the stored one (the user then prints the company's).
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit* box = m_quantityBoxes[i];
+        const QString column = QLatin1String(users::kPrintQtyColumns[i]);
+        if (!box->text().trimmed().isEmpty() &&
+            !toolkit::CheckedNumber(box, kTable, column, m_form.labels().value(column), MainMod::kPrintQuantityRefusal))
+            return toolkit::Saved::Refused;
+    }
     // A row gone at another workstation since it was shown: nothing is written, and the window
     // then holds the user as a new one, so the administrator decides.
     return savedAs(users::saveUser(MainMod::g_Connection, u, idsOf(lstUserPermissionsID), MainMod::g_UserName));

@@ -3,13 +3,13 @@
 // password, the sales rep and inactive flags, its print quantities and, for the type "User",
 // the permissions granted to it; start a new user, save it, delete it while no order or
 // customer names it as sales rep. Opened by Administrative > User Entry.
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
 #include <QList>
 #include <QString>
 
-class frmUserEntry : public shell::RecordWindow {
+class frmUserEntry : public toolkit::RecordWindow {
     Q_OBJECT
 public:
     frmUserEntry();
@@ -23,7 +23,7 @@ protected:
     void showRecord(qint64 id) override;
     // The clearing: the fields and both permission lists emptied, each print quantity "1".
     void clearFields() override;
-    shell::Saved saveRecord() override;
+    toolkit::Saved saveRecord() override;
     bool deleteRecord() override;
 
 private:
@@ -43,10 +43,10 @@ private:
     void setPermissionListsEnabled(bool enabled);
 
     // The controls the window addresses itself; the form holds the others.
-    shell::IdCombo* cmbUser;
+    toolkit::IdCombo* cmbUser;
     QLineEdit* txtName;
-    shell::IdCombo* cmbState;
-    shell::IdCombo* cmbType;
+    toolkit::IdCombo* cmbState;
+    toolkit::IdCombo* cmbType;
     QLineEdit* txtPassword;
     QLineEdit* txtSalesOrderPrintQty;
     QLineEdit* txtInvoicePrintQty;

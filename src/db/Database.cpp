@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string>
 #include <cmath>
 #include <sys/stat.h>
 #include <utility>
@@ -183,6 +184,124 @@ QString unquote(QString v)
     if (v.size() >= 2 && v.startsWith(u'"') && v.endsWith(u'"'))
         v = v.mid(1, v.size() - 2);
     return v;
+}
+
+// The lower-case letter of one character, as PostgreSQL's LOWER gives it in a UTF-8 database
+// (the C library's towlower: Unicode's simple mapping, one character for one). Qt's table
+// keeps the dotted capital I as it is, among the letters whose full lower case is two
+// characters; the simple mapping lowers it to "i".
+char32_t lowerLetter(char32_t c)
+{
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    if (c == 0x130)
+        return U'i';
+    return QChar::toLower(c);
+}
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// Appends a UTF-8 text with each letter lowered. A byte that begins no well-formed character
+// is kept as it is.
+void appendFolded(std::string& out, const unsigned char* text, size_t size)
+{
+    size_t i = 0;
+    while (i < size) {
+        const unsigned char lead = text[i];
+        if (lead < 0x80) {
+            out += char(lead >= 'A' && lead <= 'Z' ? lead + ('a' - 'A') : lead);
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        char32_t c = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            c = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            c = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            c = lead & 0x07;
+        }
+        bool whole = length > 0 && i + length <= size;
+        for (size_t k = 1; whole && k < length; ++k) {
+            whole = (text[i + k] & 0xC0) == 0x80;
+            c = (c << 6) | (text[i + k] & 0x3F);
+        }
+        // Too long a form, a surrogate, or beyond the last character.
+        if (whole && ((length == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) ||
+                      (length == 4 && (c < 0x10000 || c > 0x10FFFF))))
+            whole = false;
+        if (!whole) {
+            out += char(lead);
+            ++i;
+            continue;
+        }
+        const char32_t lower = lowerLetter(c);
+        if (lower == c)
+            out.append(reinterpret_cast<const char*>(text + i), length);
+        else
+            appendUtf8(out, lower);
+        i += length;
+    }
+}
+
+// kNameFold on SQLite: its argument's text with each letter lowered; NULL stays NULL.
+void sqliteNameFold(sqlite3_context* context, int, sqlite3_value** values)
+{
+    const unsigned char* text = sqlite3_value_text(values[0]);
+    if (!text) {
+        if (sqlite3_value_type(values[0]) != SQLITE_NULL)
+            sqlite3_result_error_nomem(context);
+        return;
+    }
+    thread_local std::string folded;
+    folded.clear();
+    appendFolded(folded, text, size_t(sqlite3_value_bytes(values[0])));
+    sqlite3_result_text64(context, folded.data(), folded.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// The connection's SQLite handle, or null for another engine or another SQLite library.
+sqlite3* sqliteHandle(const QSqlDatabase& database)
+{
+    if (engineOf(database) != Engine::SQLite || !database.driver())
+        return nullptr;
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// Registers kNameFold on a SQLite connection: deterministic, so that an index may hold it, and
+// harmless, so that the schema may use it however the engine trusts its schema.
+bool registerNameFold(const QSqlDatabase& database)
+{
+    sqlite3* handle = sqliteHandle(database);
+    int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+#ifdef SQLITE_INNOCUOUS
+    flags |= SQLITE_INNOCUOUS;
+#endif
+    return handle && sqlite3_create_function_v2(handle, kNameFold, 1, flags, nullptr, sqliteNameFold, nullptr, nullptr,
+                                                nullptr) == SQLITE_OK;
 }
 
 }  // namespace
@@ -356,6 +475,14 @@ QSqlDatabase openConnection(const ConnectionSettings& s, const QString& name, Op
         QSqlDatabase::removeDatabase(name);
         failWith(QStringLiteral("The database could not be opened."), why, s.engine == Engine::SQLite);
     }
+    if (s.engine == Engine::SQLite && !registerNameFold(database)) {
+        // Without it no name could be compared, and no customer, vendor or item written.
+        database.close();
+        database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        fail(QStringLiteral("The database could not be opened: the SQLite library the database driver uses does not "
+                            "take the program's comparison of names."));
+    }
     {
         QMutexLocker lock(&g_filesMutex);
         openedFiles().remove(name);
@@ -392,6 +519,22 @@ void checkValues(const QVariantList& params)
 
 namespace {
 
+// A value as the layer binds it. A moment (QDateTime) goes as the wall time the workstation's
+// clock shows, to the millisecond and without a zone ("2026-12-17T19:09:53.250"): stored so in
+// a TIMESTAMP column whatever the server's zone (Qt's PostgreSQL driver would send it as UTC,
+// which the server turns into its own zone), its own day in a DATE column, and on SQLite the
+// text Qt's driver writes for a local moment. A moment given in another zone goes as its local
+// wall time; an invalid one as NULL. Every other value goes as it is.
+QVariant boundValue(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QDateTime)
+        return value;
+    const QDateTime moment = value.toDateTime();
+    if (!moment.isValid())
+        return QVariant(QMetaType::fromType<QString>());
+    return moment.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
 // A statement run with its values. Forward only, the rows come as they are read (PostgreSQL
 // streams them one by one); otherwise the whole result is fetched at once.
 QSqlQuery run(const QSqlDatabase& database, const QString& sql, const QVariantList& params, bool forwardOnly)
@@ -418,7 +561,7 @@ QSqlQuery run(const QSqlDatabase& database, const QString& sql, const QVariantLi
     if (!q.prepare(sql))
         failWith(QStringLiteral("The database refused a statement."), q.lastError(), sqlite);
     for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params.at(i));
+        q.bindValue(i, boundValue(params.at(i)));
     if (!q.exec())
         failWith(QStringLiteral("The database could not run a statement."), q.lastError(), sqlite);
     return q;
@@ -433,23 +576,12 @@ QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantL
 
 namespace {
 
-// The connection's SQLite handle, or null for another engine or another SQLite library.
-sqlite3* sqliteHandle(const QSqlDatabase& database)
-{
-    if (engineOf(database) != Engine::SQLite || !database.driver())
-        return nullptr;
-    const QVariant handle = database.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
-// Binds the values as Qt's SQLite driver binds them; false for a kind it converts first
-// (dates and the like), which then go through the driver.
+// Binds the values as Qt's SQLite driver binds them (a moment as boundValue gives it); false for
+// a kind it converts first (dates and the like), which then go through the driver.
 bool bindNative(sqlite3_stmt* statement, const QVariantList& params)
 {
     for (int i = 0; i < params.size(); ++i) {
-        const QVariant& v = params.at(i);
+        const QVariant v = boundValue(params.at(i));
         int rc = SQLITE_OK;
         if (v.isNull()) {
             rc = sqlite3_bind_null(statement, i + 1);
@@ -831,8 +963,6 @@ QByteArray pgText(const QVariant& value)
     }
     case QMetaType::QDate:
         return value.toDate().toString(Qt::ISODate).toUtf8();
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toUtf8();
     case QMetaType::QTime:
         return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
     default:
@@ -937,7 +1067,9 @@ bool readStreaming(const QSqlDatabase& database, const QString& sql, const QVari
     std::vector<QByteArray> texts;
     std::vector<const char*> values;
     texts.reserve(size_t(params.size()));
-    for (const QVariant& v : params) {
+    for (const QVariant& value : params) {
+        // A moment as the driver's path binds it: the workstation's wall time.
+        const QVariant v = boundValue(value);
         texts.push_back(v.isNull() ? QByteArray() : pgText(v));
         values.push_back(v.isNull() ? nullptr : texts.back().constData());
     }
@@ -1063,12 +1195,24 @@ Interrupter::~Interrupter()
 
 void Interrupter::interrupt()
 {
-    if (m_sqlite) {
-        sqlite3_interrupt(m_sqlite);
-    } else if (m_cancel) {
+    if (m_released)
+        return;
+    if (m_cancel) {
+        // The request holds what it needs of the connection: it goes without a lock.
         char why[256];
         PQcancel(m_cancel, why, int(sizeof why));
+        return;
     }
+    const std::lock_guard lock(m_mutex);
+    if (m_sqlite)
+        sqlite3_interrupt(m_sqlite);
+}
+
+void Interrupter::release()
+{
+    m_released = true;
+    const std::lock_guard lock(m_mutex);
+    m_sqlite = nullptr;
 }
 
 QList<KeyedText> readKeyedTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
@@ -1182,23 +1326,68 @@ qint64 insertReturningId(const QSqlDatabase& database, const QString& insertSql,
     return q.value(0).toLongLong();
 }
 
-QString nameEquals(const QString& column)
+QString nameOrder(Engine engine, const QString& column)
 {
-    return QStringLiteral("LOWER(RTRIM(%1)) = LOWER(RTRIM(?))").arg(column);
+    if (engine == Engine::PostgreSQL)
+        return QStringLiteral("LOWER(%1)").arg(column);
+    return QStringLiteral("%1(%2)").arg(QLatin1String(kNameFold), column);
 }
 
-QString nameOrder(const QString& column)
+QString nameOrder(const QSqlDatabase& database, const QString& column)
 {
-    return QStringLiteral("LOWER(%1)").arg(column);
+    return nameOrder(engineOf(database), column);
+}
+
+QString nameEquals(const QSqlDatabase& database, const QString& column)
+{
+    const Engine engine = engineOf(database);
+    return QStringLiteral("%1 = %2")
+        .arg(nameOrder(engine, QStringLiteral("RTRIM(%1)").arg(column)), nameOrder(engine, QStringLiteral("RTRIM(?)")));
 }
 
 QString likeInsensitive(const QSqlDatabase& database, const QString& column)
 {
     // PostgreSQL reads a backslash in a pattern as an escape unless it is told there is none;
-    // SQLite has none unless told, and refuses an empty one.
-    if (engineOf(database) == Engine::PostgreSQL)
-        return QStringLiteral("LOWER(%1) LIKE LOWER(?) ESCAPE ''").arg(column);
-    return QStringLiteral("LOWER(%1) LIKE LOWER(?)").arg(column);
+    // SQLite has none unless told, and refuses an empty one. (SQLite's LIKE ignores the case of
+    // ASCII letters itself; both sides are lowered already.)
+    const Engine engine = engineOf(database);
+    const QString like = QStringLiteral("%1 LIKE %2").arg(nameOrder(engine, column), nameOrder(engine, QStringLiteral("?")));
+    return engine == Engine::PostgreSQL ? like + QStringLiteral(" ESCAPE ''") : like;
+}
+
+QString foldName(QStringView name)
+{
+    QString folded;
+    folded.reserve(name.size());
+    for (qsizetype i = 0; i < name.size();) {
+        char32_t c = name[i].unicode();
+        qsizetype units = 1;
+        if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name[i], name[i + 1]);
+            units = 2;
+        }
+        const char32_t lower = lowerLetter(c);
+        if (lower == c)
+            folded.append(name.mid(i, units));
+        else
+            folded.append(QStringView(QChar::fromUcs4(lower)));
+        i += units;
+    }
+    return folded;
+}
+
+int compareNameKeys(QStringView a, QStringView b)
+{
+    // UTF-16 writes the characters beyond U+FFFF with units (0xD800-0xDFFF) below those of
+    // U+E000-U+FFFF; moved above them, the units compare as their characters' code points.
+    const auto inOrder = [](char16_t unit) -> int {
+        return unit >= 0xE000 ? unit - 0x800 : unit >= 0xD800 ? unit + 0x2000 : unit;
+    };
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i)
+        if (a[i] != b[i])
+            return inOrder(a[i].unicode()) - inOrder(b[i].unicode());
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 std::vector<QMetaType> columnTypes(const QSqlQuery& query)
@@ -1260,7 +1449,8 @@ QDateTime toDateTime(const QVariant& value)
         dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     if (!dt.isValid())
         dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return dt;
+    // A text with a zone (written by another program) as the workstation's local time.
+    return dt.timeSpec() == Qt::LocalTime ? dt : dt.toLocalTime();
 }
 
 double toNumber(const QVariant& value)

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -79,7 +81,9 @@ Engine engineOf(const QSqlDatabase& database);
 // it runs, on both engines alike; code that binds values itself calls it first. Throws DbError.
 void checkValues(const QVariantList& params);
 
-// Runs one statement with its values bound in order ('?' placeholders). Throws DbError.
+// Runs one statement with its values bound in order ('?' placeholders). A moment (QDateTime) is
+// bound as the wall time of the workstation's clock, without a zone, on both engines and in every
+// statement of this layer, so that the server's zone never moves it. Throws DbError.
 QSqlQuery exec(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
 
 // One row of a list: a record's key and its text.
@@ -151,18 +155,27 @@ private:
 };
 
 // Stops the statement a connection runs, from any thread: the statement fails in the
-// connection's own thread. Made in that thread, and gone before the connection closes.
+// connection's own thread. Made in that thread, which lets go of it (release) before the
+// connection closes; it may outlive the connection, shared with the threads that interrupt.
 class Interrupter {
 public:
     explicit Interrupter(const QSqlDatabase& database);
     ~Interrupter();
     Interrupter(const Interrupter&) = delete;
     Interrupter& operator=(const Interrupter&) = delete;
+    // On SQLite at once. On PostgreSQL a request sent to the server on a connection of its own,
+    // which waits for the server's answer (as long as the network lets it when the server
+    // hangs): never on a window's thread, nor holding a lock the connection's thread waits for.
+    // Nothing once released.
     void interrupt();
+    // In the connection's thread, before the connection closes.
+    void release();
 
 private:
+    std::mutex m_mutex;  // SQLite: the connection stays open while it is interrupted
     ::sqlite3* m_sqlite = nullptr;
     ::pg_cancel* m_cancel = nullptr;
+    std::atomic<bool> m_released = false;
 };
 
 // A digest of every value of every row a statement returns, in their order (SHA-1; NULL,
@@ -189,13 +202,30 @@ qint64 insertReturningId(const QSqlDatabase& database, const QString& insertSql,
                          const QVariantList& params, const QString& idColumn = QStringLiteral("ID"));
 
 // Dialect fragments. Each returns SQL text with one '?' placeholder where noted.
+//
+// Case is ignored the same way on both engines, for every letter: a name is compared, searched
+// and ordered by its name key, each letter lowered as PostgreSQL's LOWER lowers it in a UTF-8
+// database (Unicode's simple mapping: "Ä" to "ä", "Σ" to "σ" wherever it stands, "ẞ" to "ß",
+// "İ" to "i"; "ß" and "ς" stay as they are). On PostgreSQL that is LOWER itself; on SQLite,
+// whose LOWER lowers ASCII letters only, it is kNameFold, which openConnection registers on
+// every connection (foldName in C++).
+constexpr const char* kNameFold = "ordermgmt_lower";
+// The name key of a column (any expression giving a text): LOWER(col) or ordermgmt_lower(col).
+QString nameOrder(Engine engine, const QString& column);
+// Orders by a name without regard to case (the expression the name indexes hold).
+QString nameOrder(const QSqlDatabase& database, const QString& column);
 // Names are compared without regard to case and trailing blanks: "col = ?" the database's way.
-QString nameEquals(const QString& column);
-// Orders by a name without regard to case.
-QString nameOrder(const QString& column);
+QString nameEquals(const QSqlDatabase& database, const QString& column);
 // The LIKE of every search: "col LIKE ?" without regard to case, "%" and "_" as wildcards and
 // no escape character, so a backslash means itself on both engines.
 QString likeInsensitive(const QSqlDatabase& database, const QString& column);
+// A name's key as nameOrder gives it in the database, for code that compares or places names
+// itself.
+QString foldName(QStringView name);
+// Two name keys in the order the database sorts them: character by character by their code
+// points (SQLite's order of texts; PostgreSQL's in a database of the C.UTF-8 locale).
+// Negative, 0 or positive.
+int compareNameKeys(QStringView a, QStringView b);
 
 // The kind of each result column of a statement: the driver's type, except that a column of a
 // table declared DATE or DATETIME is QDate or QDateTime also on SQLite, which gives such

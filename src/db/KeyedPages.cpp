@@ -184,9 +184,9 @@ QString missingReference(const QSqlDatabase& database, const QString& table, con
 
 QStringList partyNameKey(const QSqlDatabase& database, const QString& party, const QString& alias)
 {
-    const QString name = nameOrder(alias + QStringLiteral(".Name"));
+    const QString name = nameOrder(database, alias + QStringLiteral(".Name"));
     const bool shared = exists(database, QStringLiteral("SELECT 1 FROM %1 WHERE Name IS NOT NULL GROUP BY %2 HAVING COUNT(*) > 1")
-                                             .arg(party, nameOrder(QStringLiteral("Name"))));
+                                             .arg(party, nameOrder(database, QStringLiteral("Name"))));
     if (shared)
         return {name};
     return {name, alias + QStringLiteral(".ID")};

@@ -205,15 +205,15 @@ void RebuildInventoryNumbers(const QSqlDatabase& database)
 
 void RebuildInventoryNumbersCommand()
 {
-    if (!shell::CheckPermission(QStringLiteral("Rebuild Inventory Numbers"), shell::Refusal::Screen))
+    if (!toolkit::CheckPermission(QStringLiteral("Rebuild Inventory Numbers"), toolkit::Refusal::Screen))
         return;
-    const shell::Answer answer =
-        shell::MsgBox(QStringLiteral("This will recalculate all On Order and Spoken For Numbers. This cannot be "
+    const toolkit::Answer answer =
+        toolkit::MsgBox(QStringLiteral("This will recalculate all On Order and Spoken For Numbers. This cannot be "
                                      "undone. Are you sure you want to continue?"),
-                      QStringLiteral("Confirmation"), shell::Buttons::YesNo, shell::Icon::None);
-    if (answer != shell::Answer::Yes)
+                      QStringLiteral("Confirmation"), toolkit::Buttons::YesNo, toolkit::Icon::None);
+    if (answer != toolkit::Answer::Yes)
         return;
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     RebuildInventoryNumbers(g_Connection);
 }
 

@@ -2,12 +2,12 @@
 
 #include "toolkit/ChildWindow.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/Hook.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "toolkit/TypeAhead.h"
 
 #include <QCheckBox>
@@ -24,18 +24,18 @@ namespace inventory {
 
 VendorEditor::VendorEditor(QWidget* parent) : QWidget(parent)
 {
-    vsfgVendors = shell::namedControl<shell::FlexGrid>(this, "vsfgVendors");
-    vsfgVendors->setSelectionStyle(shell::FlexGrid::Selection::Free);
-    cmbVendor = shell::namedControl<shell::IdCombo>(this, "cmbVendor");
-    txtVendorPart = shell::namedControl<QLineEdit>(this, "txtVendorPart");
-    shell::setTypingLimit(txtVendorPart, 50);
-    txtVendorCost = new shell::FormattedEdit(shell::formats::Money, this);
+    vsfgVendors = toolkit::namedControl<grid::FlexGrid>(this, "vsfgVendors");
+    vsfgVendors->setSelectionStyle(grid::FlexGrid::Selection::Free);
+    cmbVendor = toolkit::namedControl<toolkit::IdCombo>(this, "cmbVendor");
+    txtVendorPart = toolkit::namedControl<QLineEdit>(this, "txtVendorPart");
+    toolkit::setTypingLimit(txtVendorPart, 50);
+    txtVendorCost = new toolkit::FormattedEdit(text::formats::Money, this);
     txtVendorCost->setObjectName(QStringLiteral("txtVendorCost"));
     chkPreferredVendor = new QCheckBox(QStringLiteral("Preferred Vendor"), this);
     chkPreferredVendor->setObjectName(QStringLiteral("chkPreferredVendor"));
-    btnAddVendor = shell::commandButton(this, "Update", "btnAddVendor");
-    btnRemoveVendor = shell::commandButton(this, "Remove", "btnRemoveVendor");
-    txtItemVendorRow = shell::namedControl<QLineEdit>(this, "txtItemVendorRow");
+    btnAddVendor = toolkit::commandButton(this, "Update", "btnAddVendor");
+    btnRemoveVendor = toolkit::commandButton(this, "Remove", "btnRemoveVendor");
+    txtItemVendorRow = toolkit::namedControl<QLineEdit>(this, "txtItemVendorRow");
     txtItemVendorRow->hide();
 
     auto* editor = new QGridLayout;
@@ -59,9 +59,9 @@ VendorEditor::VendorEditor(QWidget* parent) : QWidget(parent)
     layout->addLayout(editor, 2);
 
     MainMod::attachTypeAhead(cmbVendor);
-    shell::setSelectAllOnFocus(txtVendorPart);
-    shell::setSelectAllOnFocus(txtVendorCost);
-    connect(vsfgVendors, &shell::FlexGrid::Click, this, [this] { vsfgVendors_Click(); });
+    toolkit::setSelectAllOnFocus(txtVendorPart);
+    toolkit::setSelectAllOnFocus(txtVendorCost);
+    connect(vsfgVendors, &grid::FlexGrid::Click, this, [this] { vsfgVendors_Click(); });
 }
 
 void VendorEditor::fillGrid(const QList<QStringList>& rows)
@@ -69,7 +69,7 @@ void VendorEditor::fillGrid(const QList<QStringList>& rows)
     vsfgVendors->setColCheckBox(Preferred, false);
     vsfgVendors->FillList({QStringLiteral("Vendor"), QStringLiteral("Part Number"), QStringLiteral("Cost"), QStringLiteral("Preferred"),
                            QStringLiteral("VendorID")},
-                          rows, {{Cost, shell::formats::GridMoney}});
+                          rows, {{Cost, text::formats::GridMoney}});
     vsfgVendors->setColCheckBox(Preferred, true);
     vsfgVendors->setColHidden(VendorID, true);
     vsfgVendors->AutoSize();
@@ -87,7 +87,7 @@ void VendorEditor::vsfgVendors_Click()
         cmbVendor->selectText(vsfgVendors->TextMatrix(row, VendorName));
     txtVendorPart->setText(vsfgVendors->TextMatrix(row, PartNumber));
     txtVendorCost->setText(vsfgVendors->TextMatrix(row, Cost));
-    chkPreferredVendor->setChecked(shell::readBoolean(vsfgVendors->TextMatrix(row, Preferred)).value_or(false));
+    chkPreferredVendor->setChecked(text::readBoolean(vsfgVendors->TextMatrix(row, Preferred)).value_or(false));
     txtItemVendorRow->setText(QString::number(row));
 }
 
@@ -102,7 +102,7 @@ bool VendorEditor::editorComplete() const
 {
     if (!cmbVendor->Text().isEmpty() && !txtVendorPart->text().isEmpty() && !txtVendorCost->text().isEmpty())
         return true;
-    shell::MsgBox(QStringLiteral("Vendor, Part Number, and Cost are required."), QStringLiteral("Information Required"));
+    toolkit::MsgBox(QStringLiteral("Vendor, Part Number, and Cost are required."), QStringLiteral("Information Required"));
     return false;
 }
 
@@ -145,7 +145,7 @@ void refuseQuoteMarks(QLineEdit* box, const QString& what)
     for (const auto& refusal : refusals) {
         if (!box->text().contains(refusal.mark))
             continue;
-        shell::MsgBox(QString::fromLatin1(refusal.message).arg(what), QStringLiteral("Invalid Input"));
+        toolkit::MsgBox(QString::fromLatin1(refusal.message).arg(what), QStringLiteral("Invalid Input"));
         box->setText(box->text().chopped(1));
         box->setCursorPosition(int(box->text().size()));
     }
@@ -175,7 +175,7 @@ const QList<ImageFilter>& imageFilters()
 // The open-file dialog: each filter shows its text; its patterns stay out of sight.
 QString openFileDialog(const QString& title, const QList<ImageFilter>& filters, int selected, const QString& folder)
 {
-    QFileDialog dialog(shell::mdiArea(), title, folder);
+    QFileDialog dialog(toolkit::mdiArea(), title, folder);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     QStringList nameFilters;
@@ -188,7 +188,7 @@ QString openFileDialog(const QString& title, const QList<ImageFilter>& filters, 
     return dialog.selectedFiles().constFirst();
 }
 
-shell::Hook<ImageChooser> imageChooser;
+toolkit::Hook<ImageChooser> imageChooser;
 
 }  // namespace
 

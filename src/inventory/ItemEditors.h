@@ -1,7 +1,7 @@
 #pragma once
 // Pieces that the item window and the item browser share: the vendor grid with its editor,
 // the refusal of quote marks in dimensions and cubes, and the picture chooser.
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 
 #include <QList>
 #include <QString>
@@ -37,10 +37,10 @@ public:
     // Empties the editor: no vendor, no part number or cost, not preferred, no row.
     void clearEditor();
 
-    shell::FlexGrid* vsfgVendors;
-    shell::IdCombo* cmbVendor;
+    grid::FlexGrid* vsfgVendors;
+    toolkit::IdCombo* cmbVendor;
     QLineEdit* txtVendorPart;
-    shell::FormattedEdit* txtVendorCost;
+    toolkit::FormattedEdit* txtVendorCost;
     QCheckBox* chkPreferredVendor;
     QPushButton* btnAddVendor;
     QPushButton* btnRemoveVendor;

@@ -5,10 +5,10 @@
 
 namespace inventory {
 
-void fillListBox(QListWidget* list, const QList<shell::ListEntry>& entries)
+void fillListBox(QListWidget* list, const QList<toolkit::ListEntry>& entries)
 {
     list->clear();
-    for (const shell::ListEntry& e : entries)
+    for (const toolkit::ListEntry& e : entries)
         addListEntry(list, e.text, e.id);
     list->setCurrentRow(-1);
 }

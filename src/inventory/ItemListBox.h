@@ -10,7 +10,7 @@
 namespace inventory {
 
 // Empties the list and fills it; nothing is chosen afterwards.
-void fillListBox(QListWidget* list, const QList<shell::ListEntry>& entries);
+void fillListBox(QListWidget* list, const QList<toolkit::ListEntry>& entries);
 // Adds an entry at the end.
 void addListEntry(QListWidget* list, const QString& text, qint64 id);
 // The chosen entry, or nullptr.

@@ -11,10 +11,10 @@ QString tableOf(NameList list)
     return list == NameList::Category ? QStringLiteral("ItemCategory") : QStringLiteral("ItemStatus");
 }
 
-QList<shell::ListEntry> names(const QSqlDatabase& database, NameList list)
+QList<toolkit::ListEntry> names(const QSqlDatabase& database, NameList list)
 {
-    return shell::readList(database,
-                           QStringLiteral("SELECT ID, Name FROM %1 ORDER BY %2, ID").arg(tableOf(list), db::nameOrder(QStringLiteral("Name"))));
+    return toolkit::readList(database,
+                           QStringLiteral("SELECT ID, Name FROM %1 ORDER BY %2, ID").arg(tableOf(list), db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 std::optional<QString> nameOf(const QSqlDatabase& database, NameList list, qint64 id)

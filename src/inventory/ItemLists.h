@@ -16,7 +16,7 @@ enum class NameList { Category, Status };
 QString tableOf(NameList list);
 
 // Every row of the list, by name.
-QList<shell::ListEntry> names(const QSqlDatabase& database, NameList list);
+QList<toolkit::ListEntry> names(const QSqlDatabase& database, NameList list);
 
 // The name of the row with that ID; nothing when the row is gone.
 std::optional<QString> nameOf(const QSqlDatabase& database, NameList list, qint64 id);

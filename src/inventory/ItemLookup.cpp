@@ -2,7 +2,7 @@
 
 #include "inventory/Kits.h"
 #include "db/Database.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QSqlField>
 #include <QSqlQuery>
@@ -15,9 +15,9 @@ namespace inventory {
 
 namespace {
 
-QList<shell::ListEntry> entries(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+QList<toolkit::ListEntry> entries(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
 {
-    QList<shell::ListEntry> list;
+    QList<toolkit::ListEntry> list;
     QSqlQuery q = db::exec(database, sql, params);
     while (q.next())
         list.append({kitEntryText(db::toText(q.value(1)), db::toText(q.value(2))), db::toId(q.value(0))});
@@ -53,11 +53,11 @@ QList<QStringList> searchItems(const QSqlDatabase& database, const QString& text
         sql += QStringLiteral(" AND Item.CategoryID = ?");
         params << *categoryId;
     }
-    sql += QStringLiteral(" ORDER BY %1, Item.ID").arg(db::nameOrder(QStringLiteral("Item.Name")));
+    sql += QStringLiteral(" ORDER BY %1, Item.ID").arg(db::nameOrder(database, QStringLiteral("Item.Name")));
     QList<QStringList> rows;
     QSqlQuery q = db::exec(database, sql, params);
     while (q.next())
-        rows << shell::rowTexts(q);
+        rows << text::rowTexts(q);
     return rows;
 }
 
@@ -74,7 +74,7 @@ std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 
         return std::nullopt;
     ItemDetails d;
     d.id = db::toId(q.value(0));
-    d.name = shell::columnText(q, 1);
+    d.name = text::columnText(q, 1);
     if (!q.value(2).isNull())
         d.categoryId = db::toId(q.value(2));
     QString* texts[] = {&d.description, &d.landedCost, &d.landedCostPrev, &d.distributorPrice, &d.wholesalePrice, &d.retailPrice,
@@ -82,15 +82,15 @@ std::optional<ItemDetails> loadItemDetails(const QSqlDatabase& database, qint64 
                         &d.depth};
     int i = 3;
     for (QString* t : texts)
-        *t = shell::columnText(q, i++);
+        *t = text::columnText(q, i++);
     d.inactive = db::toId(q.value(16)) != 0;
     d.hasImageBlob = db::toId(q.value(17)) != 0;
     d.image = db::toText(q.value(18));
-    d.factoryCost = shell::columnText(q, 19);
-    d.warehousePrice = shell::columnText(q, 20);
-    d.fobPrice = shell::columnText(q, 21);
-    d.vendorPartNumber = shell::columnText(q, 22);
-    d.vendor = shell::columnText(q, 23);
+    d.factoryCost = text::columnText(q, 19);
+    d.warehousePrice = text::columnText(q, 20);
+    d.fobPrice = text::columnText(q, 21);
+    d.vendorPartNumber = text::columnText(q, 22);
+    d.vendor = text::columnText(q, 23);
     return d;
 }
 
@@ -106,8 +106,8 @@ QList<QStringList> stockRows(const QSqlDatabase& database, qint64 itemId)
     while (q.next()) {
         const double quantity = db::toNumber(q.value(1));
         const double spokenFor = db::toNumber(q.value(2));
-        rows << QStringList {db::toText(q.value(0)), shell::plainNumber(quantity), shell::plainNumber(spokenFor),
-                             shell::plainNumber(quantity - spokenFor), shell::plainNumber(db::toNumber(q.value(3)))};
+        rows << QStringList {db::toText(q.value(0)), text::plainNumber(quantity), text::plainNumber(spokenFor),
+                             text::plainNumber(quantity - spokenFor), text::plainNumber(db::toNumber(q.value(3)))};
     }
     return rows;
 }
@@ -117,10 +117,10 @@ QStringList stockTotalRow(const QList<QStringList>& rows)
     double sums[4] = {0, 0, 0, 0};
     for (const QStringList& r : rows)
         for (int c = 0; c < 4; ++c)
-            sums[c] += shell::readRegionalNumber(r.value(c + 1)).value_or(0);
+            sums[c] += text::readRegionalNumber(r.value(c + 1)).value_or(0);
     QStringList total = {QStringLiteral("Total")};
     for (double sum : sums)
-        total << shell::formatNumber(sum, shell::formats::Whole);
+        total << text::formatNumber(sum, text::formats::Whole);
     return total;
 }
 
@@ -134,30 +134,30 @@ QList<QStringList> vendorRows(const QSqlDatabase& database, qint64 itemId)
                                           "COALESCE(ItemVendor.Preferred, 0), ItemVendor.VendorID FROM ItemVendor "
                                           "LEFT JOIN Vendor ON ItemVendor.VendorID = Vendor.ID WHERE ItemVendor.ItemID = ? "
                                           "ORDER BY COALESCE(ItemVendor.Preferred, 0) DESC, %1, ItemVendor.VendorID")
-                               .arg(db::nameOrder(QStringLiteral("COALESCE(Vendor.Name, '')"))),
+                               .arg(db::nameOrder(database, QStringLiteral("COALESCE(Vendor.Name, '')"))),
                            {itemId});
     while (q.next())
-        rows << QStringList {db::toText(q.value(0)), db::toText(q.value(1)), shell::columnText(q, 2),
-                             db::toId(q.value(3)) != 0 ? QStringLiteral("True") : QStringLiteral("False"), shell::columnText(q, 4)};
+        rows << QStringList {db::toText(q.value(0)), db::toText(q.value(1)), text::columnText(q, 2),
+                             db::toId(q.value(3)) != 0 ? QStringLiteral("True") : QStringLiteral("False"), text::columnText(q, 4)};
     return rows;
 }
 
-QList<shell::ListEntry> crossSaleCandidates(const QSqlDatabase& database, qint64 itemId)
+QList<toolkit::ListEntry> crossSaleCandidates(const QSqlDatabase& database, qint64 itemId)
 {
     return entries(database,
                    QStringLiteral("SELECT ID, Name, Description FROM Item WHERE Inactive = 0 AND ID <> ? AND ID NOT IN "
                                   "(SELECT CrossSaleItemID FROM ItemCrossSale WHERE ItemID = ? AND CrossSaleItemID IS NOT NULL) "
                                   "ORDER BY %1, ID")
-                       .arg(db::nameOrder(QStringLiteral("Name"))),
+                       .arg(db::nameOrder(database, QStringLiteral("Name"))),
                    {itemId, itemId});
 }
 
-QList<shell::ListEntry> crossSaleItems(const QSqlDatabase& database, qint64 itemId)
+QList<toolkit::ListEntry> crossSaleItems(const QSqlDatabase& database, qint64 itemId)
 {
     return entries(database,
                    QStringLiteral("SELECT ID, Name, Description FROM Item WHERE ID <> ? AND ID IN "
                                   "(SELECT CrossSaleItemID FROM ItemCrossSale WHERE ItemID = ?) ORDER BY %1, ID")
-                       .arg(db::nameOrder(QStringLiteral("Name"))),
+                       .arg(db::nameOrder(database, QStringLiteral("Name"))),
                    {itemId, itemId});
 }
 
@@ -165,7 +165,7 @@ QList<OfferedItem> offeredItems(const QSqlDatabase& database)
 {
     QList<OfferedItem> items;
     QSqlQuery q = db::exec(database, QStringLiteral("SELECT ID, Name, Description FROM Item WHERE Inactive = 0 ORDER BY %1, ID")
-                                         .arg(db::nameOrder(QStringLiteral("Name"))));
+                                         .arg(db::nameOrder(database, QStringLiteral("Name"))));
     while (q.next())
         items.append(offeredItem(db::toText(q.value(1)), db::toText(q.value(2)), db::toId(q.value(0))));
     return items;
@@ -178,9 +178,9 @@ OfferedItem offeredItem(const QString& name, const QString& description, qint64 
 
 qsizetype offeredItemPlace(const QList<OfferedItem>& items, const OfferedItem& item)
 {
-    const QString key = item.name.toLower();
+    const QString key = db::foldName(item.name);
     const auto before = [](const OfferedItem& listed, const std::pair<QString, qint64>& placed) {
-        const int byName = QString::compare(listed.name.toLower(), placed.first, Qt::CaseSensitive);
+        const int byName = db::compareNameKeys(db::foldName(listed.name), placed.first);
         return byName < 0 || (byName == 0 && listed.entry.id < placed.second);
     };
     return std::lower_bound(items.begin(), items.end(), std::pair {key, item.entry.id}, before) - items.begin();

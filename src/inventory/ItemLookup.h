@@ -65,8 +65,8 @@ QList<QStringList> vendorRows(const QSqlDatabase& database, qint64 itemId);
 // The cross-sale lists: active items neither related to the item nor the item itself, and
 // the related items (inactive ones too, the item itself never), each by name, shown as name,
 // " -- ", description.
-QList<shell::ListEntry> crossSaleCandidates(const QSqlDatabase& database, qint64 itemId);
-QList<shell::ListEntry> crossSaleItems(const QSqlDatabase& database, qint64 itemId);
+QList<toolkit::ListEntry> crossSaleCandidates(const QSqlDatabase& database, qint64 itemId);
+QList<toolkit::ListEntry> crossSaleItems(const QSqlDatabase& database, qint64 itemId);
 
 // Every active item as the cross-sale chooser offers it (name, " -- ", description), by name
 // and ID, each with its name: read once by a window that shows one item after another, which
@@ -74,7 +74,7 @@ QList<shell::ListEntry> crossSaleItems(const QSqlDatabase& database, qint64 item
 // the items it saves.
 struct OfferedItem {
     QString name;
-    shell::ListEntry entry;
+    toolkit::ListEntry entry;
 };
 QList<OfferedItem> offeredItems(const QSqlDatabase& database);
 // The offered item of this name, description and ID, and where it goes in such a list: by

@@ -1,7 +1,7 @@
 #include "inventory/Items.h"
 
 #include "db/Database.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QSqlQuery>
 #include <QSqlField>
@@ -18,7 +18,7 @@ std::optional<ItemRecord> loadItem(const QSqlDatabase& database, qint64 id)
     item.id = db::toId(row.value(0));
     item.name = db::toText(row.value(1));
     item.description = db::toText(row.value(2));
-    item.priceText = shell::columnText(row, 3);
+    item.priceText = text::columnText(row, 3);
     item.price = db::toNumber(row.value(3));
     item.inactive = db::toId(row.value(4)) != 0;
     return item;
@@ -115,14 +115,14 @@ void deleteItem(const QSqlDatabase& database, qint64 id)
     db::exec(database, QStringLiteral("DELETE FROM Item WHERE ID = ?"), {id});
 }
 
-QList<shell::ListEntry> itemList(const QSqlDatabase& database)
+QList<toolkit::ListEntry> itemList(const QSqlDatabase& database)
 {
-    return shell::readList(database, QStringLiteral("SELECT ID, Name FROM Item ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+    return toolkit::readList(database, QStringLiteral("SELECT ID, Name FROM Item ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 bool itemNameTaken(const QSqlDatabase& database, const QString& name)
 {
-    return db::exists(database, QStringLiteral("SELECT 1 FROM Item WHERE %1").arg(db::nameEquals(QStringLiteral("Name"))), {name});
+    return db::exists(database, QStringLiteral("SELECT 1 FROM Item WHERE %1").arg(db::nameEquals(database, QStringLiteral("Name"))), {name});
 }
 
 bool renameItem(const QSqlDatabase& database, qint64 id, const QString& newName)

@@ -97,7 +97,7 @@ SaveResult saveItem(const QSqlDatabase& database, ItemRecord& item, const ItemEx
 void deleteItem(const QSqlDatabase& database, qint64 id);
 
 // Every item, inactive ones included, by name.
-QList<shell::ListEntry> itemList(const QSqlDatabase& database);
+QList<toolkit::ListEntry> itemList(const QSqlDatabase& database);
 
 // ---- Rename ----
 
@@ -115,6 +115,6 @@ bool renameItem(const QSqlDatabase& database, qint64 id, const QString& newName)
 
 // The picture file of an item (the rule lives in the toolkit, where the report engine finds
 // it too).
-using shell::itemPicturePath;
+using toolkit::itemPicturePath;
 
 }  // namespace inventory

@@ -12,9 +12,9 @@ QString kitEntryText(const QString& name, const QString& description)
     return name + QStringLiteral(" -- ") + description;
 }
 
-QList<shell::ListEntry> activeItemEntries(const QSqlDatabase& database)
+QList<toolkit::ListEntry> activeItemEntries(const QSqlDatabase& database)
 {
-    QList<shell::ListEntry> entries;
+    QList<toolkit::ListEntry> entries;
     for (const OfferedItem& item : offeredItems(database))
         entries.append(item.entry);
     return entries;
@@ -22,21 +22,21 @@ QList<shell::ListEntry> activeItemEntries(const QSqlDatabase& database)
 
 QStringList kitNames(const QSqlDatabase& database)
 {
-    return shell::readTexts(database,
-                            QStringLiteral("SELECT KitName FROM Kit ORDER BY %1, KitID").arg(db::nameOrder(QStringLiteral("KitName"))));
+    return toolkit::readTexts(database,
+                            QStringLiteral("SELECT KitName FROM Kit ORDER BY %1, KitID").arg(db::nameOrder(database, QStringLiteral("KitName"))));
 }
 
-QList<shell::ListEntry> kitMembers(const QSqlDatabase& database, const QString& kitName)
+QList<toolkit::ListEntry> kitMembers(const QSqlDatabase& database, const QString& kitName)
 {
-    QList<shell::ListEntry> entries;
+    QList<toolkit::ListEntry> entries;
     // A member whose item is gone sorts as an empty name, first, on both engines.
     QSqlQuery q = db::exec(database,
                            QStringLiteral("SELECT KitItems.ItemID, Item.Name, Item.Description FROM KitItems "
                                           "LEFT JOIN Item ON Item.ID = KitItems.ItemID "
                                           "WHERE %1 AND EXISTS (SELECT 1 FROM Kit WHERE %2) "
                                           "ORDER BY %3, KitItems.ItemID")
-                               .arg(db::nameEquals(QStringLiteral("KitItems.KitName")), db::nameEquals(QStringLiteral("Kit.KitName")),
-                                    db::nameOrder(QStringLiteral("COALESCE(Item.Name, '')"))),
+                               .arg(db::nameEquals(database, QStringLiteral("KitItems.KitName")), db::nameEquals(database, QStringLiteral("Kit.KitName")),
+                                    db::nameOrder(database, QStringLiteral("COALESCE(Item.Name, '')"))),
                            {kitName, kitName});
     while (q.next())
         entries.append({kitEntryText(db::toText(q.value(1)), db::toText(q.value(2))), db::toId(q.value(0))});
@@ -49,13 +49,13 @@ void saveKit(const QSqlDatabase& database, const QString& kitName, const QList<q
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
     // The name typed finds the kit the database's way; its members go under the name as stored.
     const QVariant stored = db::scalar(
-        database, QStringLiteral("SELECT KitName FROM Kit WHERE %1 ORDER BY KitID").arg(db::nameEquals(QStringLiteral("KitName"))),
+        database, QStringLiteral("SELECT KitName FROM Kit WHERE %1 ORDER BY KitID").arg(db::nameEquals(database, QStringLiteral("KitName"))),
         {kitName});
     const QString name = stored.isValid() ? db::toText(stored) : kitName;
     if (!stored.isValid())
         db::exec(database, QStringLiteral("INSERT INTO Kit (KitName, EnteredDate, EnteredBy) VALUES (?, ?, ?)"),
                  {kitName, now, enteredBy.isNull() ? QStringLiteral("") : enteredBy});
-    db::exec(database, QStringLiteral("DELETE FROM KitItems WHERE %1").arg(db::nameEquals(QStringLiteral("KitName"))), {kitName});
+    db::exec(database, QStringLiteral("DELETE FROM KitItems WHERE %1").arg(db::nameEquals(database, QStringLiteral("KitName"))), {kitName});
     for (const qint64 id : memberIds)
         db::exec(database, QStringLiteral("INSERT INTO KitItems (KitName, ItemID) VALUES (?, ?)"), {name, id});
     transaction.commit();
@@ -64,8 +64,8 @@ void saveKit(const QSqlDatabase& database, const QString& kitName, const QList<q
 void deleteKit(const QSqlDatabase& database, const QString& kitName)
 {
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
-    db::exec(database, QStringLiteral("DELETE FROM Kit WHERE %1").arg(db::nameEquals(QStringLiteral("KitName"))), {kitName});
-    db::exec(database, QStringLiteral("DELETE FROM KitItems WHERE %1").arg(db::nameEquals(QStringLiteral("KitName"))), {kitName});
+    db::exec(database, QStringLiteral("DELETE FROM Kit WHERE %1").arg(db::nameEquals(database, QStringLiteral("KitName"))), {kitName});
+    db::exec(database, QStringLiteral("DELETE FROM KitItems WHERE %1").arg(db::nameEquals(database, QStringLiteral("KitName"))), {kitName});
     transaction.commit();
 }
 

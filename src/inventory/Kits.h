@@ -16,14 +16,14 @@ namespace inventory {
 QString kitEntryText(const QString& name, const QString& description);
 
 // Every active item (Inactive = 0) as kitEntryText, by name.
-QList<shell::ListEntry> activeItemEntries(const QSqlDatabase& database);
+QList<toolkit::ListEntry> activeItemEntries(const QSqlDatabase& database);
 
 // Every kit name, in ascending order.
 QStringList kitNames(const QSqlDatabase& database);
 
 // The members of the kit of that name, by item name; a member whose item is gone shows
 // " -- " with its ID. Empty for a name that is no kit and for a kit without members.
-QList<shell::ListEntry> kitMembers(const QSqlDatabase& database, const QString& kitName);
+QList<toolkit::ListEntry> kitMembers(const QSqlDatabase& database, const QString& kitName);
 
 // Saves the kit in one transaction: adds a Kit row (now, enteredBy) when the name has none,
 // leaves an existing one unchanged, and rewrites the kit's KitItems rows to the members

@@ -21,10 +21,10 @@ NameListWindow::NameListWindow(NameListSettings settings)
 {
     m_form.setSelectAll(false);
 
-    QHBoxLayout* selector = m_form.row({shell::listBox(m_settings.listLabel, m_list, m_settings.listName).kept().stretch(1).wide(3600)});
+    QHBoxLayout* selector = m_form.row({toolkit::listBox(m_settings.listLabel, m_list, m_settings.listName).kept().stretch(1).wide(3600)});
     auto* frame = new QGroupBox(m_settings.frameCaption, this);
     auto* grid = new QGridLayout(frame);
-    m_form.addRows(grid, {shell::idLabel(lblID), shell::textBox("Name", txtName, "txtName").wide(3600).required()});
+    m_form.addRows(grid, {toolkit::idLabel(lblID), toolkit::textBox("Name", txtName, "txtName").wide(3600).required()});
     arrange({selector, frame, m_form.row({newButton(), saveButton(), exitButton()})});
     setDefaultButton(btnSave);
     setRecordControls(m_list, txtName);
@@ -32,7 +32,7 @@ NameListWindow::NameListWindow(NameListSettings settings)
 
 void NameListWindow::bindRecords()
 {
-    shell::fillList(m_list, names(MainMod::g_Connection, m_settings.list));
+    toolkit::fillList(m_list, names(MainMod::g_Connection, m_settings.list));
 }
 
 void NameListWindow::showRecord(qint64 id)
@@ -44,25 +44,25 @@ void NameListWindow::showRecord(qint64 id)
     txtName->setText(*name);
 }
 
-shell::Saved NameListWindow::saveRecord()
+toolkit::Saved NameListWindow::saveRecord()
 {
-    if (!shell::CheckWidths(tableOf(m_settings.list), {{QStringLiteral("Name"), txtName->text().trimmed()}}))
-        return shell::Saved::Refused;
+    if (!toolkit::CheckWidths(tableOf(m_settings.list), {{QStringLiteral("Name"), txtName->text().trimmed()}}))
+        return toolkit::Saved::Refused;
     qint64 id = 0;
     if (!lblID->text().isEmpty()) {
         id = lblID->text().toLongLong();
         if (m_settings.updatesChosenEntry && m_list->ListIndex() >= 0)
             id = m_list->CurrentId();
     }
-    return saveName(MainMod::g_Connection, m_settings.list, id, txtName->text()) ? shell::Saved::Written
-                                                                                  : shell::Saved::Missing;
+    return saveName(MainMod::g_Connection, m_settings.list, id, txtName->text()) ? toolkit::Saved::Written
+                                                                                  : toolkit::Saved::Missing;
 }
 
 void NameListWindow::recordMissing()
 {
     clearFields();
     bindRecords();
-    shell::MsgBox(m_settings.missingMessage, QStringLiteral("Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
+    toolkit::MsgBox(m_settings.missingMessage, QStringLiteral("Not Found"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
 }
 
 }  // namespace inventory

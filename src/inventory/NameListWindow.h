@@ -3,7 +3,7 @@
 // with type-ahead, one name box, New, Save (the default button) and Exit. A name is added or
 // renamed; nothing is deleted. Each window gives its texts and rules in a NameListSettings.
 #include "inventory/ItemLists.h"
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
 #include <QString>
@@ -22,20 +22,20 @@ struct NameListSettings {
     QString missingMessage;    // the row to rename went at another workstation
 };
 
-class NameListWindow : public shell::RecordWindow {
+class NameListWindow : public toolkit::RecordWindow {
     Q_OBJECT
 protected:
     explicit NameListWindow(NameListSettings settings);
 
     void bindRecords() override;
     void showRecord(qint64 id) override;
-    shell::Saved saveRecord() override;
+    toolkit::Saved saveRecord() override;
     // The row to rename went meanwhile: the window emptied, the names refilled, the message.
     void recordMissing() override;
 
 private:
     NameListSettings m_settings;
-    shell::IdCombo* m_list;
+    toolkit::IdCombo* m_list;
     QLineEdit* txtName;
 };
 

@@ -1,8 +1,8 @@
 #include "inventory/Stock.h"
 
 #include "db/Database.h"
-#include "toolkit/GridSources.h"
-#include "toolkit/Numbers.h"
+#include "grid/GridSources.h"
+#include "text/Numbers.h"
 
 #include <QSqlField>
 #include <QSqlQuery>
@@ -17,7 +17,7 @@ QList<QStringList> rows(const QSqlDatabase& database, const QString& sql, const 
     QList<QStringList> result;
     QSqlQuery q = db::exec(database, sql, params);
     while (q.next())
-        result << shell::rowTexts(q);
+        result << text::rowTexts(q);
     return result;
 }
 
@@ -59,40 +59,40 @@ QList<db::KeyedPart> navigatorStockParts(const QSqlDatabase& database, const Sto
                                         "LEFT JOIN Location ON Location.ID = ItemLocation.LocationID");
     // By item name, items without one as the engine sorts a missing name (first on SQLite, last
     // on PostgreSQL), then by item ID and location name, read through the items' name index.
-    const QStringList itemKey = {QStringLiteral("Item.ID"), db::nameOrder(QStringLiteral("COALESCE(Location.Name, '')")),
+    const QStringList itemKey = {QStringLiteral("Item.ID"), db::nameOrder(database, QStringLiteral("COALESCE(Location.Name, '')")),
                                  QStringLiteral("ItemLocation.LocationID")};
     const db::KeyedPart unnamed {columns, from, where + QStringList {QStringLiteral("Item.Name IS NULL")}, params, itemKey};
     const db::KeyedPart named {columns, from, where + QStringList {QStringLiteral("Item.Name IS NOT NULL")}, params,
-                               QStringList {db::nameOrder(QStringLiteral("Item.Name"))} + itemKey};
+                               QStringList {db::nameOrder(database, QStringLiteral("Item.Name"))} + itemKey};
     if (db::engineOf(database) == db::Engine::SQLite)
         return {unnamed, named};
     return {named, unnamed};
 }
 
-std::unique_ptr<shell::GridRowSource> navigatorStockRows(const QSqlDatabase& database, const StockCriteria& criteria)
+std::unique_ptr<grid::GridRowSource> navigatorStockRows(const QSqlDatabase& database, const StockCriteria& criteria)
 {
     // The texts as read, but for the counters, written as plain numbers, and the quantity
     // available (on hand less spoken for) after them.
     class StockTexts {
     public:
-        void operator()(const db::RowView& row, shell::RowCells& cells)
+        void operator()(const db::RowView& row, grid::RowCells& cells)
         {
             for (int i = 0; i < 3; ++i)
                 cells.view(i, m_texts.text(row, i));
             const double onHand = db::toNumber(row.value(3));
             const double spokenFor = db::toNumber(row.value(4));
-            cells.make(3, shell::plainNumber(onHand));
-            cells.make(4, shell::plainNumber(spokenFor));
-            cells.make(5, shell::plainNumber(db::toNumber(row.value(5))));
-            cells.make(6, shell::plainNumber(onHand - spokenFor));
+            cells.make(3, text::plainNumber(onHand));
+            cells.make(4, text::plainNumber(spokenFor));
+            cells.make(5, text::plainNumber(db::toNumber(row.value(5))));
+            cells.make(6, text::plainNumber(onHand - spokenFor));
             for (int i = 6; i <= 10; ++i)
                 cells.view(i + 1, m_texts.text(row, i));
         }
 
     private:
-        shell::CellTexts m_texts;
+        grid::CellTexts m_texts;
     };
-    return std::make_unique<shell::PagedRows>(db::KeyedPages(database, navigatorStockParts(database, criteria)),
+    return std::make_unique<grid::PagedRows>(db::KeyedPages(database, navigatorStockParts(database, criteria)),
                                               int(stockHeaders().size()), StockTexts());
 }
 
@@ -162,18 +162,20 @@ QList<QStringList> adjustmentRows(const QSqlDatabase& database, qint64 locationI
                                           "LEFT JOIN ItemLocation ON ItemLocation.ItemID = Item.ID AND ItemLocation.LocationID = ? "
                                           "LEFT JOIN ItemCategory ON Item.CategoryID = ItemCategory.ID "
                                           "WHERE Item.Inactive <> 1 ORDER BY %1, Item.ID")
-                               .arg(db::nameOrder(QStringLiteral("Item.Name"))),
+                               .arg(db::nameOrder(database, QStringLiteral("Item.Name"))),
                            {locationId});
     while (q.next())
-        result << QStringList {db::toText(q.value(0)), shell::plainNumber(db::toNumber(q.value(1))), QStringLiteral("0"),
-                               QStringLiteral("0"), shell::columnText(q, 2), db::toText(q.value(3)), db::toText(q.value(4))};
+        result << QStringList {db::toText(q.value(0)), text::plainNumber(db::toNumber(q.value(1))), QStringLiteral("0"),
+                               QStringLiteral("0"), text::columnText(q, 2), db::toText(q.value(3)), db::toText(q.value(4))};
     return result;
 }
 
-void saveAdjustments(const QSqlDatabase& database, qint64 locationId, const QList<Adjustment>& adjustments, const QDate& date,
-                     const QString& notes, const QString& enteredBy, std::optional<QDate> countDate)
+bool saveAdjustments(const QSqlDatabase& database, qint64 locationId, const QList<Adjustment>& adjustments, const QDate& date,
+                     const QString& notes, const QString& enteredBy, const std::optional<LoadedCount>& count)
 {
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
+    if (count && countedItems(database, count->date) != count->items)
+        return false;
     if (locationId > 0) {
         for (const Adjustment& a : adjustments) {
             if (a.quantity == 0)
@@ -196,9 +198,10 @@ void saveAdjustments(const QSqlDatabase& database, qint64 locationId, const QLis
                      {date, a.itemId, locationId, a.quantity, notes, enteredBy.isNull() ? QStringLiteral("") : enteredBy});
         }
     }
-    if (countDate)
-        db::exec(database, QStringLiteral("DELETE FROM InventoryCountBC WHERE CountDate = ?"), {*countDate});
+    if (count)
+        db::exec(database, QStringLiteral("DELETE FROM InventoryCountBC WHERE CountDate = ?"), {count->date});
     transaction.commit();
+    return true;
 }
 
 QList<QDate> countDates(const QSqlDatabase& database)
@@ -216,7 +219,7 @@ QList<CountedItem> countedItems(const QSqlDatabase& database, const QDate& count
     QSqlQuery q = db::exec(database,
                            QStringLiteral("SELECT ItemID, MIN(ItemName), SUM(COALESCE(Qty, 0)) FROM InventoryCountBC "
                                           "WHERE CountDate = ? GROUP BY ItemID ORDER BY %1, ItemID")
-                               .arg(db::nameOrder(QStringLiteral("MIN(COALESCE(ItemName, ''))"))),
+                               .arg(db::nameOrder(database, QStringLiteral("MIN(COALESCE(ItemName, ''))"))),
                            {countDate});
     while (q.next())
         items.append({db::toId(q.value(0)), db::toText(q.value(1)), db::toNumber(q.value(2))});

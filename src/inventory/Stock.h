@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-namespace shell {
+namespace grid {
 class GridRowSource;
 }
 
@@ -32,7 +32,7 @@ struct StockCriteria {
 // without stock rows. Inactive items are listed. Ordered by item name, item ID, location name.
 const QStringList& stockHeaders();
 // Read as the grid fills.
-std::unique_ptr<shell::GridRowSource> navigatorStockRows(const QSqlDatabase& database, const StockCriteria& criteria);
+std::unique_ptr<grid::GridRowSource> navigatorStockRows(const QSqlDatabase& database, const StockCriteria& criteria);
 // That search as the parts it is read in (for measuring the bare statements).
 QList<db::KeyedPart> navigatorStockParts(const QSqlDatabase& database, const StockCriteria& criteria);
 
@@ -59,23 +59,34 @@ struct Adjustment {
     double quantity = 0;  // the change of the on-hand quantity
 };
 
+struct CountedItem {
+    qint64 itemId = 0;
+    QString itemName;
+    double quantity = 0;  // all scan rows of the item summed
+    friend bool operator==(const CountedItem&, const CountedItem&) = default;
+};
+
+// A barcode count as a window applied it: its date and its items as read then.
+struct LoadedCount {
+    QDate date;
+    QList<CountedItem> items;
+};
+
 // Saves an adjustment in one transaction: for each change that is not 0, adds it to the
 // on-hand quantity stored now at the location (adding the stock row when there is none) and
 // logs it in Adjustments (date, notes, enteredBy). With no location (0) no counter or log is
-// written. When countDate is given, deletes that count's scan rows.
-void saveAdjustments(const QSqlDatabase& database, qint64 locationId, const QList<Adjustment>& adjustments, const QDate& date,
-                     const QString& notes, const QString& enteredBy, std::optional<QDate> countDate);
+// written. When a count is given, deletes that count's scan rows; but first, under the writer
+// lock, reads the count's items again, and when they are no longer those the window applied
+// (scans added or changed since, or the count saved at another workstation meanwhile) writes
+// nothing and answers false: the scans would go unapplied, or be applied twice.
+bool saveAdjustments(const QSqlDatabase& database, qint64 locationId, const QList<Adjustment>& adjustments, const QDate& date,
+                     const QString& notes, const QString& enteredBy, const std::optional<LoadedCount>& count);
 
 // ---- Barcode counts ----
 
 // Every count date of the scan table, in order.
 QList<QDate> countDates(const QSqlDatabase& database);
 
-struct CountedItem {
-    qint64 itemId = 0;
-    QString itemName;
-    double quantity = 0;  // all scan rows of the item summed
-};
 // The count's items, by name, each item once.
 QList<CountedItem> countedItems(const QSqlDatabase& database, const QDate& countDate);
 

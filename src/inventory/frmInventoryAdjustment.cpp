@@ -5,13 +5,13 @@
 #include "inventory/frmSelectBCCount.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/Hook.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "toolkit/TypeAhead.h"
 
 #include <QCheckBox>
@@ -32,7 +32,7 @@ enum Col { ItemCol = 0, OnHandCol = 1, AdjustmentCol = 2, NewOnHandCol = 3, IdCo
 const QColor kAdjustmentBack(238, 238, 238);
 const QColor kCountedBack(0, 100, 200);
 
-shell::Hook<frmInventoryAdjustment::PrinterDialog> printerDialog;
+toolkit::Hook<frmInventoryAdjustment::PrinterDialog> printerDialog;
 
 }  // namespace
 
@@ -44,8 +44,8 @@ frmInventoryAdjustment::PrinterDialog frmInventoryAdjustment::setPrinterDialog(P
 frmInventoryAdjustment::frmInventoryAdjustment()
 {
     setWindowTitle(QStringLiteral("Inventory Adjustment"));
-    const auto button = [this](const char* caption, const char* name) { return shell::commandButton(this, caption, name); };
-    cmbLocation = new shell::IdCombo(this);
+    const auto button = [this](const char* caption, const char* name) { return toolkit::commandButton(this, caption, name); };
+    cmbLocation = new toolkit::IdCombo(this);
     cmbLocation->setObjectName(QStringLiteral("cmbLocation"));
     dtDate = new QDateEdit(QDate::currentDate(), this);
     dtDate->setObjectName(QStringLiteral("dtDate"));
@@ -54,13 +54,13 @@ frmInventoryAdjustment::frmInventoryAdjustment()
     txtAdjDesc = new inventory::LimitedTextEdit(255, this);
     txtAdjDesc->setObjectName(QStringLiteral("txtAdjDesc"));
     txtAdjDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtAdjDesc->setFixedHeight(shell::twipsToPixelsY(800));
+    txtAdjDesc->setFixedHeight(toolkit::twipsToPixelsY(800));
     auto* frame = new QGroupBox(QStringLiteral("Items"), this);
     txtSearch = new QLineEdit(frame);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    vsfgItems = new shell::FlexGrid(frame);
+    vsfgItems = new grid::FlexGrid(frame);
     vsfgItems->setObjectName(QStringLiteral("vsfgItems"));
-    vsfgItems->setSelectionStyle(shell::FlexGrid::Selection::Free);
+    vsfgItems->setSelectionStyle(grid::FlexGrid::Selection::Free);
     vsfgItems->setEditable(true);
     chkPrint = new QCheckBox(QStringLiteral("Print Adjustments"), this);
     chkPrint->setObjectName(QStringLiteral("chkPrint"));
@@ -94,19 +94,19 @@ frmInventoryAdjustment::frmInventoryAdjustment()
     layout->addWidget(frame, 1);
     layout->addLayout(buttons);
 
-    shell::setTabOrder({dtDate, txtAdjDesc, btnSave, btnExit, vsfgItems, txtSearch, cmbLocation, chkPrint});
-    shell::setSelectAllOnFocus(txtAdjDesc);
+    toolkit::setTabOrder({dtDate, txtAdjDesc, btnSave, btnExit, vsfgItems, txtSearch, cmbLocation, chkPrint});
+    toolkit::setSelectAllOnFocus(txtAdjDesc);
     MainMod::attachTypeAhead(cmbLocation);
-    connect(cmbLocation, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { RefreshItemGrid(); }); });
+    connect(cmbLocation, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { RefreshItemGrid(); }); });
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { txtSearch_Change(); });
-    connect(vsfgItems, &shell::FlexGrid::BeforeEdit, this, [](int, int col, bool& cancel) { cancel = col != AdjustmentCol; });
-    connect(vsfgItems, &shell::FlexGrid::AfterEdit, this, [this](int row, int col) {
+    connect(vsfgItems, &grid::FlexGrid::BeforeEdit, this, [](int, int col, bool& cancel) { cancel = col != AdjustmentCol; });
+    connect(vsfgItems, &grid::FlexGrid::AfterEdit, this, [this](int row, int col) {
         if (col == AdjustmentCol)
             applyAdjustmentRule(row);
     });
-    connect(btnSave, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnSave_Click(); }); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { toolkit::RunGuarded([this] { btnSave_Click(); }); });
     connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
-    connect(btnLoadBCInventoryCount, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnLoadBCInventoryCount_Click(); }); });
+    connect(btnLoadBCInventoryCount, &QPushButton::clicked, this, [this] { toolkit::RunGuarded([this] { btnLoadBCInventoryCount_Click(); }); });
 }
 
 void frmInventoryAdjustment::Form_Load()
@@ -114,10 +114,10 @@ void frmInventoryAdjustment::Form_Load()
     moveToTopLeft();
     resizeTwips(7725, 6930);
     dtDate->setDate(QDate::currentDate());
-    shell::RunGuarded([this] {
+    toolkit::RunGuarded([this] {
         RefreshItemGrid();
-        shell::fillList(cmbLocation, shell::readList(MainMod::g_Connection, QStringLiteral("SELECT ID, Name FROM Location ORDER BY %1, ID")
-                                                                                .arg(db::nameOrder(QStringLiteral("Name")))));
+        toolkit::fillList(cmbLocation, toolkit::readList(MainMod::g_Connection, QStringLiteral("SELECT ID, Name FROM Location ORDER BY %1, ID")
+                                                                                .arg(db::nameOrder(MainMod::g_Connection, QStringLiteral("Name")))));
     });
     dtDate->setFocus();
 }
@@ -126,7 +126,7 @@ void frmInventoryAdjustment::Form_Load()
 
 void frmInventoryAdjustment::RefreshItemGrid()
 {
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     m_gridLocation = cmbLocation->ListIndex() >= 0 ? cmbLocation->CurrentId() : 0;
     m_countApplied = false;
     const QList<QStringList> rows =
@@ -145,12 +145,12 @@ void frmInventoryAdjustment::RefreshItemGrid()
 
 void frmInventoryAdjustment::applyAdjustmentRule(int row)
 {
-    const double onHand = shell::numberOrZero(vsfgItems->TextMatrix(row, OnHandCol));
-    if (const std::optional<double> adjustment = shell::readNumber(vsfgItems->TextMatrix(row, AdjustmentCol))) {
-        vsfgItems->setTextMatrix(row, NewOnHandCol, shell::plainNumber(onHand + *adjustment));
+    const double onHand = text::numberOrZero(vsfgItems->TextMatrix(row, OnHandCol));
+    if (const std::optional<double> adjustment = text::readNumber(vsfgItems->TextMatrix(row, AdjustmentCol))) {
+        vsfgItems->setTextMatrix(row, NewOnHandCol, text::plainNumber(onHand + *adjustment));
     } else {
         vsfgItems->setTextMatrix(row, AdjustmentCol, QStringLiteral("0"));
-        vsfgItems->setTextMatrix(row, NewOnHandCol, shell::plainNumber(onHand));
+        vsfgItems->setTextMatrix(row, NewOnHandCol, text::plainNumber(onHand));
     }
     vsfgItems->AutoSize();
 }
@@ -180,21 +180,22 @@ void frmInventoryAdjustment::SetBCCountLoaded(const QDate& countDate)
 void frmInventoryAdjustment::LoadBCCount()
 {
     const QList<inventory::CountedItem> counted = inventory::countedItems(MainMod::g_Connection, m_countDate);
+    m_countItems = counted;
     for (const inventory::CountedItem& item : counted) {
         int found = -1;
         for (int row = 1; row < vsfgItems->Rows() && found < 0; ++row)
             if (vsfgItems->TextMatrix(row, IdCol).toLongLong() == item.itemId)
                 found = row;
         if (found < 0) {
-            shell::MsgBox(QStringLiteral("The Item: ") + item.itemName + QStringLiteral(" with scanned qty: ") + shell::plainNumber(item.quantity) +
+            toolkit::MsgBox(QStringLiteral("The Item: ") + item.itemName + QStringLiteral(" with scanned qty: ") + text::plainNumber(item.quantity) +
                               QStringLiteral(" was NOT found in the grid. The item must be inactive. You must activate the item before "
                                              "ajusting its quantity."),
                           QStringLiteral("Item Inactive"));
             continue;
         }
-        const double typed = shell::numberOrZero(vsfgItems->TextMatrix(found, AdjustmentCol));
-        const double onHand = shell::numberOrZero(vsfgItems->TextMatrix(found, OnHandCol));
-        vsfgItems->setTextMatrix(found, AdjustmentCol, shell::plainNumber(typed + item.quantity - onHand));
+        const double typed = text::numberOrZero(vsfgItems->TextMatrix(found, AdjustmentCol));
+        const double onHand = text::numberOrZero(vsfgItems->TextMatrix(found, OnHandCol));
+        vsfgItems->setTextMatrix(found, AdjustmentCol, text::plainNumber(typed + item.quantity - onHand));
         applyAdjustmentRule(found);
         vsfgItems->setCellBackColor(found, 0, found, vsfgItems->Cols() - 1, kCountedBack);
     }
@@ -204,45 +205,51 @@ void frmInventoryAdjustment::LoadBCCount()
 void frmInventoryAdjustment::btnLoadBCInventoryCount_Click()
 {
     if (m_countLoaded) {
-        shell::MsgBox(QStringLiteral("You can only load one BC Inventory Count before saving the adjustment and creating a new one."),
-                      QStringLiteral("Cannot Load More Than One Count"), shell::Buttons::OkCancel);
+        toolkit::MsgBox(QStringLiteral("You can only load one BC Inventory Count before saving the adjustment and creating a new one."),
+                      QStringLiteral("Cannot Load More Than One Count"), toolkit::Buttons::OkCancel);
         return;
     }
     setEnabled(false);
-    shell::openWindow<frmSelectBCCount>();
+    toolkit::openWindow<frmSelectBCCount>();
 }
 
 // ---- Save ----
 
 void frmInventoryAdjustment::btnSave_Click()
 {
-    if (!shell::CheckPermission(QStringLiteral("Inventory Adjustment"), shell::Refusal::Save))
+    if (!toolkit::CheckPermission(QStringLiteral("Inventory Adjustment"), toolkit::Refusal::Save))
         return;
     if (txtAdjDesc->toPlainText().isEmpty()) {
-        shell::MsgBox(QStringLiteral("Description is a required fields"), QStringLiteral("Required Fields"));
+        toolkit::MsgBox(QStringLiteral("Description is a required fields"), QStringLiteral("Required Fields"));
         return;
     }
     QList<inventory::Adjustment> adjustments;
     for (int row = 1; row < vsfgItems->Rows(); ++row) {
-        const double quantity = shell::numberOrZero(vsfgItems->TextMatrix(row, AdjustmentCol));
+        const double quantity = text::numberOrZero(vsfgItems->TextMatrix(row, AdjustmentCol));
         if (quantity == 0)
             continue;
         // The adjustment and the quantity it leaves on hand, as the grid shows them.
         const QString item = vsfgItems->TextMatrix(row, ItemCol);
-        if (!shell::CheckNumbers(QStringLiteral("Adjustments"), {{QStringLiteral("AdjQty"), quantity}},
+        if (!toolkit::CheckNumbers(QStringLiteral("Adjustments"), {{QStringLiteral("AdjQty"), quantity}},
                                  {{QStringLiteral("AdjQty"), item + QStringLiteral(": Adjustment")}}) ||
-            !shell::CheckNumbers(QStringLiteral("ItemLocation"),
-                                 {{QStringLiteral("Quantity"), shell::numberOrZero(vsfgItems->TextMatrix(row, NewOnHandCol))}},
+            !toolkit::CheckNumbers(QStringLiteral("ItemLocation"),
+                                 {{QStringLiteral("Quantity"), text::numberOrZero(vsfgItems->TextMatrix(row, NewOnHandCol))}},
                                  {{QStringLiteral("Quantity"), item + QStringLiteral(": New Qty On Hand")}}))
             return;
         adjustments.append({vsfgItems->TextMatrix(row, IdCol).toLongLong(), quantity});
     }
-    // The count's scan rows go only when the count was applied to the grid being saved.
-    std::optional<QDate> countDate;
+    // The count's scan rows go only when the count was applied to the grid being saved, and
+    // only as the grid applied them.
+    std::optional<inventory::LoadedCount> count;
     if (m_countLoaded && m_countApplied)
-        countDate = m_countDate;
-    inventory::saveAdjustments(MainMod::g_Connection, m_gridLocation, adjustments, dtDate->date(), txtAdjDesc->toPlainText(),
-                               MainMod::g_UserName, countDate);
+        count = inventory::LoadedCount {m_countDate, m_countItems};
+    if (!inventory::saveAdjustments(MainMod::g_Connection, m_gridLocation, adjustments, dtDate->date(),
+                                    txtAdjDesc->toPlainText(), MainMod::g_UserName, count)) {
+        toolkit::MsgBox(QStringLiteral("The scans of this count were changed at another workstation after you loaded it, so "
+                                     "nothing was saved. Close the window and load the count again."),
+                      windowTitle(), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
+        return;
+    }
     m_countLoaded = false;
     m_countApplied = false;
     if (chkPrint->isChecked())
@@ -253,11 +260,11 @@ void frmInventoryAdjustment::btnSave_Click()
 void frmInventoryAdjustment::printAdjustments()
 {
     for (int row = 1; row < vsfgItems->Rows(); ++row)
-        if (shell::numberOrZero(vsfgItems->TextMatrix(row, AdjustmentCol)) == 0)
+        if (text::numberOrZero(vsfgItems->TextMatrix(row, AdjustmentCol)) == 0)
             vsfgItems->setRowHidden(row, true);
     QPrinter printer;
     printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDocName(shell::shortDate(QDate::currentDate()) + QStringLiteral("  - ") + txtAdjDesc->toPlainText());
+    printer.setDocName(text::shortDate(QDate::currentDate()) + QStringLiteral("  - ") + txtAdjDesc->toPlainText());
     const bool accepted = printerDialog ? printerDialog.function()(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
     if (accepted)
         vsfgItems->PrintGrid(printer);

@@ -3,8 +3,9 @@
 // differs (or load a barcode count), describe it and save; the save adds each adjustment to
 // the on-hand quantity stored at that moment, logs it, and prints the adjusted rows on
 // request.
+#include "inventory/Stock.h"
 #include "toolkit/ChildWindow.h"
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 
 #include <QDate>
 
@@ -12,7 +13,7 @@
 
 class QPrinter;
 
-class frmInventoryAdjustment : public shell::ChildWindow {
+class frmInventoryAdjustment : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     frmInventoryAdjustment();
@@ -43,11 +44,11 @@ private:
     void btnLoadBCInventoryCount_Click();
     void printAdjustments();
 
-    shell::IdCombo* cmbLocation;
+    toolkit::IdCombo* cmbLocation;
     QDateEdit* dtDate;
     QPlainTextEdit* txtAdjDesc;
     QLineEdit* txtSearch;
-    shell::FlexGrid* vsfgItems;
+    grid::FlexGrid* vsfgItems;
     QCheckBox* chkPrint;
     QPushButton* btnSave;
     QPushButton* btnExit;
@@ -55,6 +56,7 @@ private:
 
     bool m_countLoaded = false;   // a count was loaded and not yet saved
     QDate m_countDate;
+    QList<inventory::CountedItem> m_countItems;  // the count's items as last applied to the grid
     qint64 m_gridLocation = 0;    // the location whose items the grid holds; 0: none
     bool m_countApplied = false;  // the loaded count was applied to the grid shown
 };

@@ -8,13 +8,13 @@
 #include "parties/Vendors.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/ImageBox.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -43,7 +43,7 @@ const qint64 kLargestPicture = qint64(16) * 1024 * 1024;  // bytes of a picture 
 
 void refuseNumber(QLineEdit* box)
 {
-    shell::MsgBox(QStringLiteral("You must enter a numeric value."), QStringLiteral("Invalid Entry"));
+    toolkit::MsgBox(QStringLiteral("You must enter a numeric value."), QStringLiteral("Invalid Entry"));
     box->setFocus();
 }
 
@@ -57,29 +57,29 @@ frmItemEntry::frmItemEntry()
 {
 
     // ---- The list, the frame with the fields, the pages, the buttons ----
-    QHBoxLayout* selector = m_form.row({shell::listBox("Select Item:", cmbItem, "cmbItem").kept().withoutTypeAhead().stretch(1).wide(4800)});
+    QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Item:", cmbItem, "cmbItem").kept().withoutTypeAhead().stretch(1).wide(4800)});
 
     auto* frame = new QGroupBox(QStringLiteral("Item Information"), this);
     auto* grid = new QGridLayout(frame);
     txtDescription = new inventory::LimitedTextEdit(kDescriptionLimit, frame);
     txtDescription->setTabChangesFocus(true);
-    txtDescription->setFixedHeight(shell::twipsToPixelsY(1200));
-    shell::setSelectAllOnFocus(txtDescription);
+    txtDescription->setFixedHeight(toolkit::twipsToPixelsY(1200));
+    toolkit::setSelectAllOnFocus(txtDescription);
     using I = inventory::ItemRecord;
     m_form.addRows(grid, {
-        shell::idLabel(lblID).captionAligned(Qt::AlignTop),
-        shell::textBox("Item Name", txtItem, "txtItem", 50).required().captionAligned(Qt::AlignTop).wide(4800).shows(&I::name),
-        shell::control("Description", txtDescription, "txtDescription").captionAligned(Qt::AlignTop).wide(4800)
+        toolkit::idLabel(lblID).captionAligned(Qt::AlignTop),
+        toolkit::textBox("Item Name", txtItem, "txtItem", 50).required().captionAligned(Qt::AlignTop).wide(4800).shows(&I::name),
+        toolkit::control("Description", txtDescription, "txtDescription").captionAligned(Qt::AlignTop).wide(4800)
             .shows(&I::description),
-        shell::formattedBox("Default Price", txtPrice, "txtPrice", shell::formats::Money)
+        toolkit::formattedBox("Default Price", txtPrice, "txtPrice", text::formats::Money)
             .captionAligned(Qt::AlignTop).aligned(Qt::AlignLeft).selectingAll(false).shows(&I::priceText),
-        shell::checkBox("Inactive", chkInactive, "chkInactive").shows(&I::inactive),
+        toolkit::checkBox("Inactive", chkInactive, "chkInactive").shows(&I::inactive),
     });
-    txtPrice->setFixedWidth(shell::twipsToPixelsX(1800));
+    txtPrice->setFixedWidth(toolkit::twipsToPixelsX(1800));
 
     QHBoxLayout* buttons = m_form.row({newButton(), saveButton(), deleteButton(), exitButton()});
 
-    tabItem = shell::namedControl<QTabWidget>(this, "tabItem");
+    tabItem = toolkit::namedControl<QTabWidget>(this, "tabItem");
     tabItem->addTab(buildDetailsPage(), QStringLiteral("Details"));
     vendorEditor = new inventory::VendorEditor;
     tabItem->addTab(vendorEditor, QStringLiteral("Vendors"));
@@ -87,7 +87,7 @@ frmItemEntry::frmItemEntry()
 
     arrange({selector, frame, tabItem, buttons});
 
-    shell::setTabOrder({btnNew, btnSave, btnDelete, btnExit, cmbItem, txtDescription, txtItem, chkInactive, txtPrice, tabItem,
+    toolkit::setTabOrder({btnNew, btnSave, btnDelete, btnExit, cmbItem, txtDescription, txtItem, chkInactive, txtPrice, tabItem,
                         cmbCategory, txtFactoryCost, txtLandedCost, txtDistributorPrice, txtWholesalePrice, txtRetailPrice,
                         txtWarehousePrice, txtFOBPrice, cmbItemVendor, txtVendorPartNumber, txtWeight, txtCubes, txtWidth, txtHeight, txtDepth,
                         txtReorderPoint, txtBinLocation, txtImage, btnSelectImage, vendorEditor->cmbVendor,
@@ -97,7 +97,7 @@ frmItemEntry::frmItemEntry()
     setRecordControls(cmbItem, nullptr);
 
     // ---- Events ----
-    shell::onClicks(this, {{btnSelectImage, &frmItemEntry::btnSelectImage_Click},
+    toolkit::onClicks(this, {{btnSelectImage, &frmItemEntry::btnSelectImage_Click},
                            {vendorEditor->btnAddVendor, &frmItemEntry::btnAddVendor_Click},
                            {vendorEditor->btnRemoveVendor, &frmItemEntry::btnRemoveVendor_Click},
                            {btnAddCrossSale, &frmItemEntry::btnAddCrossSale_Click},
@@ -113,48 +113,48 @@ frmItemEntry::frmItemEntry()
         typedMeasure(box, QStringLiteral("dimensions"));
     typedMeasure(txtCubes, QStringLiteral("cubes"));
     connect(txtImage, &QLineEdit::textChanged, this, [this] { showPicture(); });
-    connect(tabItem, &QTabWidget::currentChanged, this, [this] { shell::RunGuarded([this] { fillCrossSaleChooser(); }); });
+    connect(tabItem, &QTabWidget::currentChanged, this, [this] { toolkit::RunGuarded([this] { fillCrossSaleChooser(); }); });
 }
 
 // The page's boxes are filled by fillDetails from their own form; the window's form does not
 // empty them.
 QWidget* frmItemEntry::buildDetailsPage()
 {
-    using shell::formats::Money;
+    using text::formats::Money;
     using D = inventory::ItemDetails;
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     // Costs and prices on the left; the item's measures, place and picture on the right.
     m_details.addRows(grid, {
-        shell::listBox("Category", cmbCategory, "cmbCategory").at(0, 1),
-        shell::formattedBox("Factory Cost", txtFactoryCost, "txtFactoryCost", Money).at(1, 1).shows(&D::factoryCost),
-        shell::formattedBox("Landed Cost", txtLandedCost, "txtLandedCost", Money).at(2, 1).shows(&D::landedCost),
-        shell::formattedBox("Prev. Landed Cost", txtPrevLandedCost, "txtPrevLandedCost", Money)
+        toolkit::listBox("Category", cmbCategory, "cmbCategory").at(0, 1),
+        toolkit::formattedBox("Factory Cost", txtFactoryCost, "txtFactoryCost", Money).at(1, 1).shows(&D::factoryCost),
+        toolkit::formattedBox("Landed Cost", txtLandedCost, "txtLandedCost", Money).at(2, 1).shows(&D::landedCost),
+        toolkit::formattedBox("Prev. Landed Cost", txtPrevLandedCost, "txtPrevLandedCost", Money)
             .at(3, 1).selectingAll(false).shows(&D::landedCostPrev),
-        shell::formattedBox("Distributor Price", txtDistributorPrice, "txtDistributorPrice", Money)
+        toolkit::formattedBox("Distributor Price", txtDistributorPrice, "txtDistributorPrice", Money)
             .at(4, 1).shows(&D::distributorPrice),
-        shell::formattedBox("Wholesale Price", txtWholesalePrice, "txtWholesalePrice", Money).at(5, 1).shows(&D::wholesalePrice),
-        shell::formattedBox("Retail Price", txtRetailPrice, "txtRetailPrice", Money).at(6, 1).shows(&D::retailPrice),
-        shell::formattedBox("FOB Price", txtWarehousePrice, "txtWarehousePrice", Money).at(7, 1).shows(&D::warehousePrice),
-        shell::formattedBox("Fact. Price", txtFOBPrice, "txtFOBPrice", Money).at(8, 1).shows(&D::fobPrice),
-        shell::listBox("Vendor", cmbItemVendor, "cmbItemVendor").at(0, 3),
-        shell::textBox("Vendor Part No.", txtVendorPartNumber, "txtVendorPartNumber", 50).at(1, 3).shows(&D::vendorPartNumber),
-        shell::textBox("Weight", txtWeight, "txtWeight").at(2, 3).shows(&D::weight),
-        shell::textBox("Cubes", txtCubes, "txtCubes").at(3, 3).shows(&D::cubes),
-        shell::inRow("W x H x D", {shell::textBox(nullptr, txtWidth, "txtWidth", 50).shows(&D::width),
-                                   shell::textBox(nullptr, txtHeight, "txtHeight", 50).shows(&D::height),
-                                   shell::textBox(nullptr, txtDepth, "txtDepth", 50).shows(&D::depth)})
+        toolkit::formattedBox("Wholesale Price", txtWholesalePrice, "txtWholesalePrice", Money).at(5, 1).shows(&D::wholesalePrice),
+        toolkit::formattedBox("Retail Price", txtRetailPrice, "txtRetailPrice", Money).at(6, 1).shows(&D::retailPrice),
+        toolkit::formattedBox("FOB Price", txtWarehousePrice, "txtWarehousePrice", Money).at(7, 1).shows(&D::warehousePrice),
+        toolkit::formattedBox("Fact. Price", txtFOBPrice, "txtFOBPrice", Money).at(8, 1).shows(&D::fobPrice),
+        toolkit::listBox("Vendor", cmbItemVendor, "cmbItemVendor").at(0, 3),
+        toolkit::textBox("Vendor Part No.", txtVendorPartNumber, "txtVendorPartNumber", 50).at(1, 3).shows(&D::vendorPartNumber),
+        toolkit::textBox("Weight", txtWeight, "txtWeight").at(2, 3).shows(&D::weight),
+        toolkit::textBox("Cubes", txtCubes, "txtCubes").at(3, 3).shows(&D::cubes),
+        toolkit::inRow("W x H x D", {toolkit::textBox(nullptr, txtWidth, "txtWidth", 50).shows(&D::width),
+                                   toolkit::textBox(nullptr, txtHeight, "txtHeight", 50).shows(&D::height),
+                                   toolkit::textBox(nullptr, txtDepth, "txtDepth", 50).shows(&D::depth)})
             .at(4, 3),
-        shell::textBox("Reorder Point", txtReorderPoint, "txtReorderPoint").at(5, 3).shows(&D::reorderPoint),
-        shell::textBox("Bin Location", txtBinLocation, "txtBinLocation", 100).at(6, 3).shows(&D::binLocation),
-        shell::inRow("Picture", {shell::textBox(nullptr, txtImage, "txtImage", 50).stretch(1).shows(&D::image),
-                                 shell::button("Select...", btnSelectImage, "btnSelectImage")})
+        toolkit::textBox("Reorder Point", txtReorderPoint, "txtReorderPoint").at(5, 3).shows(&D::reorderPoint),
+        toolkit::textBox("Bin Location", txtBinLocation, "txtBinLocation", 100).at(6, 3).shows(&D::binLocation),
+        toolkit::inRow("Picture", {toolkit::textBox(nullptr, txtImage, "txtImage", 50).stretch(1).shows(&D::image),
+                                 toolkit::button("Select...", btnSelectImage, "btnSelectImage")})
             .at(7, 3),
     });
     txtPrevLandedCost->setReadOnly(true);
     txtPrevLandedCost->setFocusPolicy(Qt::NoFocus);
     // The preview reaches below the last price, into a row of its own that takes the rest.
-    picItem = shell::namedControl<shell::ImageBox>(page, "picItem");
+    picItem = toolkit::namedControl<toolkit::ImageBox>(page, "picItem");
     picItem->setFixedSize(kPreviewSide + 8, kPreviewSide + 8);
     grid->addWidget(picItem, 8, 3, 3, 1, Qt::AlignLeft | Qt::AlignTop);
     grid->setRowStretch(10, 1);
@@ -165,13 +165,13 @@ QWidget* frmItemEntry::buildDetailsPage()
 QWidget* frmItemEntry::buildCrossSalePage()
 {
     auto* page = new QWidget;
-    vsfgCrossSale = shell::namedControl<shell::FlexGrid>(page, "vsfgCrossSale");
-    vsfgCrossSale->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
-    cmbCrossSaleItem = shell::namedControl<shell::IdCombo>(page, "cmbCrossSaleItem");
+    vsfgCrossSale = toolkit::namedControl<grid::FlexGrid>(page, "vsfgCrossSale");
+    vsfgCrossSale->setSelectionStyle(grid::FlexGrid::Selection::ByRow);
+    cmbCrossSaleItem = toolkit::namedControl<toolkit::IdCombo>(page, "cmbCrossSaleItem");
     cmbCrossSaleItem->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbCrossSaleItem->setMinimumContentsLength(30);
-    btnAddCrossSale = shell::commandButton(page, "Add", "btnAddCrossSale");
-    btnRemoveCrossSale = shell::commandButton(page, "Remove", "btnRemoveCrossSale");
+    btnAddCrossSale = toolkit::commandButton(page, "Add", "btnAddCrossSale");
+    btnRemoveCrossSale = toolkit::commandButton(page, "Remove", "btnRemoveCrossSale");
     auto* chooser = new QHBoxLayout;
     chooser->addWidget(new QLabel(QStringLiteral("Item"), page));
     chooser->addWidget(cmbCrossSaleItem, 1);
@@ -185,7 +185,7 @@ QWidget* frmItemEntry::buildCrossSalePage()
 
 void frmItemEntry::bindRecords()
 {
-    shell::fillList(cmbItem, inventory::itemList(MainMod::g_Connection));
+    toolkit::fillList(cmbItem, inventory::itemList(MainMod::g_Connection));
 }
 
 void frmItemEntry::setItemId(qint64 id)
@@ -228,10 +228,10 @@ void frmItemEntry::clearFields()
 void frmItemEntry::fillDetails(qint64 id)
 {
     // The lists first: a category or vendor added meanwhile is offered.
-    shell::fillList(cmbCategory, inventory::names(MainMod::g_Connection, inventory::NameList::Category));
-    const QList<shell::ListEntry> vendors = parties::vendorList(MainMod::g_Connection);
-    shell::fillList(vendorEditor->cmbVendor, vendors);
-    shell::fillList(cmbItemVendor, vendors);
+    toolkit::fillList(cmbCategory, inventory::names(MainMod::g_Connection, inventory::NameList::Category));
+    const QList<toolkit::ListEntry> vendors = parties::vendorList(MainMod::g_Connection);
+    toolkit::fillList(vendorEditor->cmbVendor, vendors);
+    toolkit::fillList(cmbItemVendor, vendors);
     std::optional<inventory::ItemDetails> item;
     if (id > 0)
         item = inventory::loadItemDetails(MainMod::g_Connection, id);
@@ -249,7 +249,7 @@ void frmItemEntry::fillDetails(qint64 id)
                             [&] {
                                 QList<QStringList> rows;
                                 if (item)
-                                    for (const shell::ListEntry& e : inventory::crossSaleItems(MainMod::g_Connection, id))
+                                    for (const toolkit::ListEntry& e : inventory::crossSaleItems(MainMod::g_Connection, id))
                                         rows << QStringList {e.text, QString::number(e.id)};
                                 return rows;
                             }());
@@ -264,18 +264,18 @@ void frmItemEntry::fillCrossSaleChooser()
     const qint64 shownId = lblID->text().toLongLong();
     if (tabItem->currentWidget() != vsfgCrossSale->parentWidget() || m_chooserFor == shownId)
         return;
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     if (!m_offeredItems)
         m_offeredItems = inventory::offeredItems(MainMod::g_Connection);
     QSet<qint64> left {shownId};
     for (int r = 1; r < vsfgCrossSale->Rows(); ++r)
         left.insert(vsfgCrossSale->TextMatrix(r, 1).toLongLong());
-    QList<shell::ListEntry> offered;
+    QList<toolkit::ListEntry> offered;
     offered.reserve(m_offeredItems->size());
     for (const inventory::OfferedItem& item : *m_offeredItems)
         if (!left.contains(item.entry.id))
             offered.append(item.entry);
-    shell::fillList(cmbCrossSaleItem, offered);
+    toolkit::fillList(cmbCrossSaleItem, offered);
     m_chooserFor = shownId;
 }
 
@@ -313,8 +313,8 @@ void frmItemEntry::btnSelectImage_Click()
     const QString name = QFileInfo(path).fileName();
     const QString inFolder = inventory::itemPicturePath(MainMod::g_DataPath.toString(), name);
     if (inFolder.isEmpty() || inFolder != QFileInfo(path).canonicalFilePath()) {
-        shell::MsgBox(QStringLiteral("The picture must be a file of the items folder:\n") + QDir::toNativeSeparators(folder),
-                      QStringLiteral("Invalid Picture"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        toolkit::MsgBox(QStringLiteral("The picture must be a file of the items folder:\n") + QDir::toNativeSeparators(folder),
+                      QStringLiteral("Invalid Picture"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
         return;
     }
     txtImage->setText(name);
@@ -327,12 +327,12 @@ void frmItemEntry::btnAddVendor_Click()
     inventory::VendorEditor& editor = *vendorEditor;
     if (!editor.editorComplete())
         return;
-    const std::optional<double> cost = shell::readNumber(editor.txtVendorCost->text());
+    const std::optional<double> cost = text::readNumber(editor.txtVendorCost->text());
     if (!cost) {
         refuseNumber(editor.txtVendorCost);
         return;
     }
-    if (!shell::CheckNumbers(QStringLiteral("ItemVendor"), {{QStringLiteral("Cost"), *cost}},
+    if (!toolkit::CheckNumbers(QStringLiteral("ItemVendor"), {{QStringLiteral("Cost"), *cost}},
                              {{QStringLiteral("Cost"), QStringLiteral("Factory Cost")}})) {
         editor.txtVendorCost->setFocus();
         return;
@@ -341,11 +341,11 @@ void frmItemEntry::btnAddVendor_Click()
     const int edited = editor.editedRow();
     for (int r = 1; r < editor.vsfgVendors->Rows(); ++r)
         if (r != edited && editor.vsfgVendors->TextMatrix(r, inventory::VendorEditor::VendorID) == editor.cmbVendor->CurrentIdText()) {
-            shell::MsgBox(QStringLiteral("This vendor is already in the list, you cannot add a vendor twice."), QStringLiteral("Vendor In List"));
+            toolkit::MsgBox(QStringLiteral("This vendor is already in the list, you cannot add a vendor twice."), QStringLiteral("Vendor In List"));
             return;
         }
     QStringList values = editor.editorRow();
-    values[inventory::VendorEditor::Cost] = shell::plainNumber(*cost);
+    values[inventory::VendorEditor::Cost] = text::plainNumber(*cost);
     editor.writeRow(edited, values);
     editor.clearEditor();
 }
@@ -363,7 +363,7 @@ void frmItemEntry::btnAddCrossSale_Click()
 {
     const int index = cmbCrossSaleItem->ListIndex();
     if (index < 0) {
-        shell::MsgBox(QStringLiteral("No Item selected."), QStringLiteral("No Item Selected"));
+        toolkit::MsgBox(QStringLiteral("No Item selected."), QStringLiteral("No Item Selected"));
         return;
     }
     vsfgCrossSale->AddItem({cmbCrossSaleItem->List(index), cmbCrossSaleItem->IdTextAt(index)});
@@ -376,7 +376,7 @@ void frmItemEntry::btnRemoveCrossSale_Click()
 {
     const int row = vsfgCrossSale->Row();
     if (row < 1 || row >= vsfgCrossSale->Rows()) {
-        shell::MsgBox(QStringLiteral("No Item selected."), QStringLiteral("No Item Selected"));
+        toolkit::MsgBox(QStringLiteral("No Item selected."), QStringLiteral("No Item Selected"));
         return;
     }
     cmbCrossSaleItem->AddItem(vsfgCrossSale->TextMatrix(row, 0), vsfgCrossSale->TextMatrix(row, 1).toLongLong());
@@ -386,20 +386,20 @@ void frmItemEntry::btnRemoveCrossSale_Click()
 
 // ---- Save, Delete ----
 
-shell::Saved frmItemEntry::saveRecord()
+toolkit::Saved frmItemEntry::saveRecord()
 {
     inventory::ItemRecord item = shownRecord<inventory::ItemRecord>();
     if (!txtPrice->text().trimmed().isEmpty()) {
-        const std::optional<double> price = shell::readNumber(txtPrice->text());
+        const std::optional<double> price = text::readNumber(txtPrice->text());
         if (!price) {
             refuseNumber(txtPrice);
-            return shell::Saved::Refused;
+            return toolkit::Saved::Refused;
         }
         item.price = *price;
     }
     inventory::ItemExtras extras;
     if (!readDetails(extras))
-        return shell::Saved::Refused;
+        return toolkit::Saved::Refused;
     // The numbers against what their columns hold, each box named by its caption.
     QList<schema::NumberValue> numbers = {{QStringLiteral("Price"), item.price}};
     const QList<QPair<const char*, const std::optional<double>*>> details = {
@@ -411,7 +411,7 @@ shell::Saved frmItemEntry::saveRecord()
     for (const auto& [column, value] : details)
         if (*value)
             numbers.append({QLatin1String(column), **value});
-    if (!shell::CheckNumbers(QStringLiteral("Item"), numbers,
+    if (!toolkit::CheckNumbers(QStringLiteral("Item"), numbers,
                              {{QStringLiteral("Price"), QStringLiteral("Default Price")},
                               {QStringLiteral("FactoryCost"), QStringLiteral("Factory Cost")},
                               {QStringLiteral("LandedCost"), QStringLiteral("Landed Cost")},
@@ -420,8 +420,8 @@ shell::Saved frmItemEntry::saveRecord()
                               {QStringLiteral("RetailPrice"), QStringLiteral("Retail Price")},
                               {QStringLiteral("WarehousePrice"), QStringLiteral("FOB Price")},
                               {QStringLiteral("FOBPrice"), QStringLiteral("Fact. Price")}}))
-        return shell::Saved::Refused;
-    if (!shell::CheckWidths(QStringLiteral("Item"),
+        return toolkit::Saved::Refused;
+    if (!toolkit::CheckWidths(QStringLiteral("Item"),
                             {{QStringLiteral("Name"), item.name.trimmed()},
                              {QStringLiteral("Description"), item.description},
                              {QStringLiteral("VendorPartNumber"), extras.vendorPartNumber},
@@ -435,16 +435,16 @@ shell::Saved frmItemEntry::saveRecord()
                              {QStringLiteral("VendorPartNumber"), QStringLiteral("Vendor Part No.")},
                              {QStringLiteral("BinLocation"), QStringLiteral("Bin Location")},
                              {QStringLiteral("Image"), QStringLiteral("Picture")}}))
-        return shell::Saved::Refused;
+        return toolkit::Saved::Refused;
     for (const inventory::ItemVendorRow& v : extras.vendors)
-        if (!shell::CheckWidths(QStringLiteral("ItemVendor"), {{QStringLiteral("VendorPartNumber"), v.partNumber}},
+        if (!toolkit::CheckWidths(QStringLiteral("ItemVendor"), {{QStringLiteral("VendorPartNumber"), v.partNumber}},
                                 {{QStringLiteral("VendorPartNumber"), QStringLiteral("Part Number")}}))
-            return shell::Saved::Refused;
+            return toolkit::Saved::Refused;
     if (!readPicture(extras))
-        return shell::Saved::Refused;
+        return toolkit::Saved::Refused;
 
     if (inventory::saveItem(MainMod::g_Connection, item, extras, MainMod::g_UserName) == inventory::SaveResult::Missing)
-        return shell::Saved::Missing;
+        return toolkit::Saved::Missing;
     // The saved item stays shown.
     lblID->setText(QString::number(item.id));
     offerItem(&item, item.id);
@@ -454,7 +454,7 @@ shell::Saved frmItemEntry::saveRecord()
     m_shownLandedCost = txtLandedCost->text();
     m_shownImage = txtImage->text();
     m_shownVendor = cmbItemVendor->ListIndex();
-    return shell::Saved::Written;
+    return toolkit::Saved::Written;
 }
 
 // Deleted at another workstation since it was shown: nothing is written, and the window now
@@ -462,7 +462,7 @@ shell::Saved frmItemEntry::saveRecord()
 void frmItemEntry::recordMissing()
 {
     lblID->clear();
-    shell::ShowDeletedElsewhere(QStringLiteral("item"));
+    toolkit::ShowDeletedElsewhere(QStringLiteral("item"));
 }
 
 bool frmItemEntry::readNumberBox(QLineEdit* box, std::optional<double>& value)
@@ -470,7 +470,7 @@ bool frmItemEntry::readNumberBox(QLineEdit* box, std::optional<double>& value)
     value.reset();
     if (box->text().trimmed().isEmpty())
         return true;
-    value = shell::readNumber(box->text());
+    value = text::readNumber(box->text());
     if (value)
         return true;
     tabItem->setCurrentIndex(0);
@@ -495,7 +495,7 @@ bool frmItemEntry::readDetails(inventory::ItemExtras& extras)
         return false;
     if (reorder) {
         if (*reorder != std::floor(*reorder) || *reorder < std::numeric_limits<qint32>::min() || *reorder > std::numeric_limits<qint32>::max()) {
-            shell::MsgBox(QStringLiteral("The reorder point must be a whole number."), QStringLiteral("Invalid Entry"));
+            toolkit::MsgBox(QStringLiteral("The reorder point must be a whole number."), QStringLiteral("Invalid Entry"));
             txtReorderPoint->setFocus();
             return false;
         }
@@ -514,12 +514,12 @@ bool frmItemEntry::readDetails(inventory::ItemExtras& extras)
     extras.imageChanged = inserting || txtImage->text() != m_shownImage;
     extras.image = txtImage->text();
 
-    const shell::FlexGrid& vendors = *vendorEditor->vsfgVendors;
+    const grid::FlexGrid& vendors = *vendorEditor->vsfgVendors;
     for (int r = 1; r < vendors.Rows(); ++r)
         extras.vendors.append({vendors.TextMatrix(r, inventory::VendorEditor::VendorID).toLongLong(),
                                vendors.TextMatrix(r, inventory::VendorEditor::PartNumber),
-                               shell::numberOrZero(vendors.TextMatrix(r, inventory::VendorEditor::Cost)),
-                               shell::readBoolean(vendors.TextMatrix(r, inventory::VendorEditor::Preferred)).value_or(false)});
+                               text::numberOrZero(vendors.TextMatrix(r, inventory::VendorEditor::Cost)),
+                               text::readBoolean(vendors.TextMatrix(r, inventory::VendorEditor::Preferred)).value_or(false)});
     for (int r = 1; r < vsfgCrossSale->Rows(); ++r)
         extras.crossSaleItems.append(vsfgCrossSale->TextMatrix(r, 1).toLongLong());
     return true;
@@ -533,7 +533,7 @@ bool frmItemEntry::readPicture(inventory::ItemExtras& extras)
         return true;
     const auto refuse = [this](const QString& message) {
         tabItem->setCurrentIndex(0);
-        shell::MsgBox(message, QStringLiteral("Invalid Picture"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        toolkit::MsgBox(message, QStringLiteral("Invalid Picture"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
         txtImage->setFocus();
         return false;
     };

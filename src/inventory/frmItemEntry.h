@@ -9,7 +9,7 @@
 // point, bin location, picture), "Vendors" (the vendors it is bought from, which the purchase
 // order window offers it for) and "Cross Sale" (the items offered with it).
 #include "inventory/ItemLookup.h"
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
 #include <QList>
@@ -25,7 +25,7 @@ struct ItemRecord;
 class VendorEditor;
 }
 
-class frmItemEntry : public shell::RecordWindow {
+class frmItemEntry : public toolkit::RecordWindow {
     Q_OBJECT
 public:
     frmItemEntry();
@@ -48,7 +48,7 @@ protected:
     void bindLists() override { fillDetails(0); }
     void clearFields() override;
     // Checks, writes the item and its pages in one transaction, and goes on showing it.
-    shell::Saved saveRecord() override;
+    toolkit::Saved saveRecord() override;
     void afterSave() override {}
     void recordMissing() override;
     bool deletable() override;
@@ -79,25 +79,25 @@ private:
     void btnAddCrossSale_Click();
     void btnRemoveCrossSale_Click();
 
-    shell::IdCombo* cmbItem;
+    toolkit::IdCombo* cmbItem;
     QLineEdit* txtItem;
     QPlainTextEdit* txtDescription;
-    shell::FormattedEdit* txtPrice;
+    toolkit::FormattedEdit* txtPrice;
     QCheckBox* chkInactive;
 
     QTabWidget* tabItem;
-    shell::EntryForm m_details{this};  // the "Details" page
+    toolkit::EntryForm m_details{this};  // the "Details" page
     // Details
-    shell::IdCombo* cmbCategory;
-    shell::FormattedEdit* txtFactoryCost;
-    shell::FormattedEdit* txtLandedCost;
-    shell::FormattedEdit* txtPrevLandedCost;
-    shell::FormattedEdit* txtDistributorPrice;
-    shell::FormattedEdit* txtWholesalePrice;
-    shell::FormattedEdit* txtRetailPrice;
-    shell::FormattedEdit* txtWarehousePrice;
-    shell::FormattedEdit* txtFOBPrice;
-    shell::IdCombo* cmbItemVendor;
+    toolkit::IdCombo* cmbCategory;
+    toolkit::FormattedEdit* txtFactoryCost;
+    toolkit::FormattedEdit* txtLandedCost;
+    toolkit::FormattedEdit* txtPrevLandedCost;
+    toolkit::FormattedEdit* txtDistributorPrice;
+    toolkit::FormattedEdit* txtWholesalePrice;
+    toolkit::FormattedEdit* txtRetailPrice;
+    toolkit::FormattedEdit* txtWarehousePrice;
+    toolkit::FormattedEdit* txtFOBPrice;
+    toolkit::IdCombo* cmbItemVendor;
     QLineEdit* txtVendorPartNumber;
     QLineEdit* txtWidth;
     QLineEdit* txtHeight;
@@ -108,12 +108,12 @@ private:
     QLineEdit* txtBinLocation;
     QLineEdit* txtImage;
     QPushButton* btnSelectImage;
-    shell::ImageBox* picItem;
+    toolkit::ImageBox* picItem;
     // Vendors
     inventory::VendorEditor* vendorEditor;
     // Cross Sale
-    shell::FlexGrid* vsfgCrossSale;
-    shell::IdCombo* cmbCrossSaleItem;
+    grid::FlexGrid* vsfgCrossSale;
+    toolkit::IdCombo* cmbCrossSaleItem;
     QPushButton* btnAddCrossSale;
     QPushButton* btnRemoveCrossSale;
     // What the shown item held when it was shown: a save writes the landed cost and the

@@ -8,13 +8,13 @@
 #include "parties/Vendors.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/ImageBox.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "toolkit/TypeAhead.h"
 
 #include <QCheckBox>
@@ -64,13 +64,13 @@ QLineEdit* textBox(QWidget* parent, const char* name, int limit)
 {
     auto* box = named(new QLineEdit(parent), name);
     if (limit > 0)
-        shell::setTypingLimit(box, limit);
+        toolkit::setTypingLimit(box, limit);
     return box;
 }
 
-shell::FormattedEdit* formattedBox(QWidget* parent, const char* name, const QString& format)
+toolkit::FormattedEdit* formattedBox(QWidget* parent, const char* name, const QString& format)
 {
-    return named(new shell::FormattedEdit(format, parent), name);
+    return named(new toolkit::FormattedEdit(format, parent), name);
 }
 
 }  // namespace
@@ -81,10 +81,10 @@ frmItemLookup::frmItemLookup()
 
     fItems = named(new QGroupBox(QStringLiteral("Items"), this), "fItems");
     txtSearch = textBox(fItems, "txtSearch", 0);
-    cmbCategorySearch = named(new shell::IdCombo(fItems), "cmbCategorySearch");
+    cmbCategorySearch = named(new toolkit::IdCombo(fItems), "cmbCategorySearch");
     btnRefresh = button(fItems, "Refresh", "btnRefresh");
-    vsfgItems = named(new shell::FlexGrid(fItems), "vsfgItems");
-    vsfgItems->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
+    vsfgItems = named(new grid::FlexGrid(fItems), "vsfgItems");
+    vsfgItems->setSelectionStyle(grid::FlexGrid::Selection::ByRow);
     vsfgItems->setHighlightWithFocusOnly(true);
     vsfgItems->setHeaderSort(true);
     vsfgItems->setColumnsMovable(true);
@@ -124,20 +124,20 @@ frmItemLookup::frmItemLookup()
     MainMod::attachTypeAhead(cmbCategory);
     for (QWidget* box : std::initializer_list<QWidget*> {txtItem, txtDescription, txtWidth, txtHeight, txtDepth, txtReorderPoint,
                                                          txtBinLocation, txtWeight, txtCubes, txtLandedCost, txtPrevLandedCost})
-        shell::setSelectAllOnFocus(box);
-    connect(btnRefresh, &QPushButton::clicked, this, shell::guarded(this, &frmItemLookup::UpdateItemGrid));
-    connect(vsfgItems, &shell::FlexGrid::AfterRowColChange, this, shell::guarded(this, &frmItemLookup::vsfgItems_AfterRowColChange));
-    connect(vsfgItems, &shell::FlexGrid::DblClick, this, [this] { Unload(); });
+        toolkit::setSelectAllOnFocus(box);
+    connect(btnRefresh, &QPushButton::clicked, this, toolkit::guarded(this, &frmItemLookup::UpdateItemGrid));
+    connect(vsfgItems, &grid::FlexGrid::AfterRowColChange, this, toolkit::guarded(this, &frmItemLookup::vsfgItems_AfterRowColChange));
+    connect(vsfgItems, &grid::FlexGrid::DblClick, this, [this] { Unload(); });
     connect(btnSelectItem, &QPushButton::clicked, this, [this] { Unload(); });
     connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
     connect(chkHideCosts, &QCheckBox::toggled, this, [this] { chkHideCosts_Click(); });
     for (QLineEdit* box : {txtWidth, txtHeight, txtDepth})
         connect(box, &QLineEdit::textChanged, this, [box] { inventory::refuseQuoteMarks(box, QStringLiteral("dimensions")); });
     connect(txtCubes, &QLineEdit::textChanged, this, [this] { inventory::refuseQuoteMarks(txtCubes, QStringLiteral("cubes")); });
-    connect(btnSelect, &QPushButton::clicked, this, shell::guarded(this, &frmItemLookup::btnSelect_Click));
-    connect(btnCalculatePrice, &QPushButton::clicked, this, shell::guarded(this, &frmItemLookup::btnCalculatePrice_Click));
-    connect(vendorEditor->btnAddVendor, &QPushButton::clicked, this, shell::guarded(this, &frmItemLookup::btnAddVendor_Click));
-    connect(vendorEditor->btnRemoveVendor, &QPushButton::clicked, this, shell::guarded(this, &frmItemLookup::btnRemoveVendor_Click));
+    connect(btnSelect, &QPushButton::clicked, this, toolkit::guarded(this, &frmItemLookup::btnSelect_Click));
+    connect(btnCalculatePrice, &QPushButton::clicked, this, toolkit::guarded(this, &frmItemLookup::btnCalculatePrice_Click));
+    connect(vendorEditor->btnAddVendor, &QPushButton::clicked, this, toolkit::guarded(this, &frmItemLookup::btnAddVendor_Click));
+    connect(vendorEditor->btnRemoveVendor, &QPushButton::clicked, this, toolkit::guarded(this, &frmItemLookup::btnRemoveVendor_Click));
     connect(btnAdd, &QPushButton::clicked, this, [this] { moveCrossSale(lstAllItems, lstKitItems); });
     connect(btnRemove, &QPushButton::clicked, this, [this] { moveCrossSale(lstKitItems, lstAllItems); });
 }
@@ -147,11 +147,11 @@ QWidget* frmItemLookup::buildInformationTab()
     auto* tab = new QWidget;
     lblID = named(new QLabel(tab), "lblID");
     lblID->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lblID->setMinimumWidth(shell::twipsToPixelsX(1200));
+    lblID->setMinimumWidth(toolkit::twipsToPixelsX(1200));
     txtItem = textBox(tab, "txtItem", 50);
-    cmbCategory = named(new shell::IdCombo(tab), "cmbCategory");
+    cmbCategory = named(new toolkit::IdCombo(tab), "cmbCategory");
     txtDescription = named(new inventory::LimitedTextEdit(100, tab), "txtDescription");
-    txtDescription->setFixedHeight(shell::twipsToPixelsY(700));
+    txtDescription->setFixedHeight(toolkit::twipsToPixelsY(700));
     txtWidth = textBox(tab, "txtWidth", 50);
     txtHeight = textBox(tab, "txtHeight", 50);
     txtDepth = textBox(tab, "txtDepth", 50);
@@ -161,11 +161,11 @@ QWidget* frmItemLookup::buildInformationTab()
     txtBinLocation = textBox(tab, "txtBinLocation", 100);
     chkInactive = named(new QCheckBox(QStringLiteral("Inactive"), tab), "chkInactive");
     chkInactive->setLayoutDirection(Qt::RightToLeft);
-    txtLandedCost = formattedBox(tab, "txtLandedCost", shell::formats::Money);
-    txtPrevLandedCost = formattedBox(tab, "txtPrevLandedCost", shell::formats::Money);
-    txtDistributorPrice = formattedBox(tab, "txtDistributorPrice", shell::formats::Money);
-    txtWholesalePrice = formattedBox(tab, "txtWholesalePrice", shell::formats::Money);
-    txtRetailPrice = formattedBox(tab, "txtRetailPrice", shell::formats::Money);
+    txtLandedCost = formattedBox(tab, "txtLandedCost", text::formats::Money);
+    txtPrevLandedCost = formattedBox(tab, "txtPrevLandedCost", text::formats::Money);
+    txtDistributorPrice = formattedBox(tab, "txtDistributorPrice", text::formats::Money);
+    txtWholesalePrice = formattedBox(tab, "txtWholesalePrice", text::formats::Money);
+    txtRetailPrice = formattedBox(tab, "txtRetailPrice", text::formats::Money);
     chkHideCosts = named(new QCheckBox(QStringLiteral("Hide Item Costs"), tab), "chkHideCosts");
     chkHideCosts->setLayoutDirection(Qt::RightToLeft);
     btnCalculatePrice = button(tab, "Calculate Price", "btnCalculatePrice");
@@ -207,7 +207,7 @@ QWidget* frmItemLookup::buildInformationTab()
 QWidget* frmItemLookup::buildImageTab()
 {
     auto* tab = new QWidget;
-    ImageBox1 = named(new shell::ImageBox(tab), "ImageBox1");
+    ImageBox1 = named(new toolkit::ImageBox(tab), "ImageBox1");
     ImageBox1->setFixedSize(297, 281);
     btnSelect = button(tab, "Select", "btnSelect");
     txtImage = textBox(tab, "txtImage", 0);
@@ -232,8 +232,8 @@ QWidget* frmItemLookup::buildVendorsTab()
 QWidget* frmItemLookup::buildInventoryTab()
 {
     auto* tab = new QWidget;
-    vsfgLocations = named(new shell::FlexGrid(tab), "vsfgLocations");
-    vsfgLocations->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
+    vsfgLocations = named(new grid::FlexGrid(tab), "vsfgLocations");
+    vsfgLocations->setSelectionStyle(grid::FlexGrid::Selection::ByRow);
     vsfgLocations->setHeaderSort(true);
     vsfgLocations->setColumnsMovable(true);
     auto* layout = new QVBoxLayout(tab);
@@ -268,12 +268,12 @@ void frmItemLookup::Form_Load()
 {
     moveToTopLeft();
     resizeTwips(9330, 9930);
-    shell::RunGuarded([this] {
-        shell::Hourglass hourglass;
-        const QList<shell::ListEntry> categories = inventory::names(MainMod::g_Connection, inventory::NameList::Category);
-        shell::fillList(cmbCategory, categories);
-        shell::fillList(cmbCategorySearch, categories);
-        shell::fillList(cmbVendor, parties::vendorList(MainMod::g_Connection));
+    toolkit::RunGuarded([this] {
+        toolkit::Hourglass hourglass;
+        const QList<toolkit::ListEntry> categories = inventory::names(MainMod::g_Connection, inventory::NameList::Category);
+        toolkit::fillList(cmbCategory, categories);
+        toolkit::fillList(cmbCategorySearch, categories);
+        toolkit::fillList(cmbVendor, parties::vendorList(MainMod::g_Connection));
         UpdateItemGrid();
         UpdateLocationGrid();
         UpdateVendorGrid();
@@ -292,16 +292,16 @@ void frmItemLookup::LoadItem(const QString& itemName)
 
 void frmItemLookup::UpdateItemGrid()
 {
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     std::optional<qint64> category;
     if (cmbCategorySearch->ListIndex() >= 0)
         category = cmbCategorySearch->CurrentId();
     const QList<QStringList> rows = inventory::searchItems(MainMod::g_Connection, txtSearch->text(), category);
     QHash<int, QString> formats;
     for (int col = 5; col <= 9; ++col)
-        formats.insert(col, shell::formats::GridMoney);
-    formats.insert(10, shell::formats::Decimal2);
-    formats.insert(11, shell::formats::Decimal2);
+        formats.insert(col, text::formats::GridMoney);
+    formats.insert(10, text::formats::Decimal2);
+    formats.insert(11, text::formats::Decimal2);
     vsfgItems->setColCheckBox(3, false);
     vsfgItems->FillList(inventory::searchHeaders(), rows, formats);
     vsfgItems->setColCheckBox(3, true);
@@ -415,8 +415,8 @@ void frmItemLookup::btnSelect_Click()
         return;
     txtImage->setText(path.mid(int(qMax(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')))) + 1));
     if (!ImageBox1->LoadImage(path)) {
-        shell::MsgBox(QStringLiteral("The picture could not be read. It may be damaged, or of a kind that cannot be shown here."),
-                      QStringLiteral("Invalid Picture"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        toolkit::MsgBox(QStringLiteral("The picture could not be read. It may be damaged, or of a kind that cannot be shown here."),
+                      QStringLiteral("Invalid Picture"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
         return;
     }
     ImageBox1->setZoom100();
@@ -430,21 +430,21 @@ void frmItemLookup::btnSelect_Click()
 
 void frmItemLookup::btnCalculatePrice_Click()
 {
-    const std::optional<double> landed = shell::readNumber(txtLandedCost->text());
+    const std::optional<double> landed = text::readNumber(txtLandedCost->text());
     if (!landed) {
-        shell::MsgBox(QStringLiteral("You must enter a numeric value."), QStringLiteral("Invalid Entry"));
+        toolkit::MsgBox(QStringLiteral("You must enter a numeric value."), QStringLiteral("Invalid Entry"));
         return;
     }
-    txtDistributorPrice->setText(shell::plainNumber(inventory::markedUpPrice(*landed, MainMod::g_DistributorMarkup)));
-    txtWholesalePrice->setText(shell::plainNumber(inventory::markedUpPrice(*landed, MainMod::g_WholesaleMarkup)));
-    txtRetailPrice->setText(shell::plainNumber(inventory::markedUpPrice(*landed, MainMod::g_RetailMarkup)));
+    txtDistributorPrice->setText(text::plainNumber(inventory::markedUpPrice(*landed, MainMod::g_DistributorMarkup)));
+    txtWholesalePrice->setText(text::plainNumber(inventory::markedUpPrice(*landed, MainMod::g_WholesaleMarkup)));
+    txtRetailPrice->setText(text::plainNumber(inventory::markedUpPrice(*landed, MainMod::g_RetailMarkup)));
 }
 
 // ---- Stock ----
 
 void frmItemLookup::UpdateLocationGrid()
 {
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     if (lblID->text().isEmpty())
         return;
     const QList<QStringList> rows = inventory::stockRows(MainMod::g_Connection, lblID->text().toLongLong());
@@ -481,7 +481,7 @@ void frmItemLookup::btnAddVendor_Click()
         for (int r = 1; r < vsfgVendors->Rows() && !listed; ++r)
             listed = vsfgVendors->TextMatrix(r, 0) == cmbVendor->Text();
         if (listed)
-            shell::MsgBox(QStringLiteral("This vendor is already in the list, you cannot add a vendor twice."), QStringLiteral("Vendor In List"));
+            toolkit::MsgBox(QStringLiteral("This vendor is already in the list, you cannot add a vendor twice."), QStringLiteral("Vendor In List"));
         else
             vendorEditor->writeRow(0, vendorEditor->editorRow());
     }
@@ -512,7 +512,7 @@ void frmItemLookup::moveCrossSale(QListWidget* from, QListWidget* to)
 {
     QListWidgetItem* entry = inventory::chosenEntry(from);
     if (!entry) {
-        shell::MsgBox(QStringLiteral("No Item selected."), QStringLiteral("No Item Selected"));
+        toolkit::MsgBox(QStringLiteral("No Item selected."), QStringLiteral("No Item Selected"));
         return;
     }
     inventory::addListEntry(to, entry->text(), inventory::entryId(entry));

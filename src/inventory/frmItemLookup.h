@@ -6,14 +6,14 @@
 // setItemId and FillForm.
 #include "inventory/ItemEditors.h"
 #include "toolkit/ChildWindow.h"
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-class frmItemLookup : public shell::ChildWindow {
+class frmItemLookup : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     frmItemLookup();
@@ -65,42 +65,42 @@ private:
     // Search
     QGroupBox* fItems;
     QLineEdit* txtSearch;
-    shell::IdCombo* cmbCategorySearch;
+    toolkit::IdCombo* cmbCategorySearch;
     QPushButton* btnRefresh;
-    shell::FlexGrid* vsfgItems;
+    grid::FlexGrid* vsfgItems;
     QTabWidget* SSTab1;
     QPushButton* btnSelectItem;
     QPushButton* btnExit;
     // Item Information
     QLabel* lblID;
     QLineEdit* txtItem;
-    shell::IdCombo* cmbCategory;
+    toolkit::IdCombo* cmbCategory;
     QPlainTextEdit* txtDescription;
     QLineEdit* txtWidth;
     QLineEdit* txtHeight;
     QLineEdit* txtDepth;
-    shell::FormattedEdit* txtWeight;
-    shell::FormattedEdit* txtCubes;
+    toolkit::FormattedEdit* txtWeight;
+    toolkit::FormattedEdit* txtCubes;
     QLineEdit* txtReorderPoint;
     QLineEdit* txtBinLocation;
     QCheckBox* chkInactive;
-    shell::FormattedEdit* txtLandedCost;
-    shell::FormattedEdit* txtPrevLandedCost;
-    shell::FormattedEdit* txtDistributorPrice;
-    shell::FormattedEdit* txtWholesalePrice;
-    shell::FormattedEdit* txtRetailPrice;
+    toolkit::FormattedEdit* txtLandedCost;
+    toolkit::FormattedEdit* txtPrevLandedCost;
+    toolkit::FormattedEdit* txtDistributorPrice;
+    toolkit::FormattedEdit* txtWholesalePrice;
+    toolkit::FormattedEdit* txtRetailPrice;
     QCheckBox* chkHideCosts;
     QPushButton* btnCalculatePrice;
     // Image
-    shell::ImageBox* ImageBox1;
+    toolkit::ImageBox* ImageBox1;
     QPushButton* btnSelect;
     QLineEdit* txtImage;
     // Vendors
     inventory::VendorEditor* vendorEditor;
-    shell::FlexGrid* vsfgVendors;
-    shell::IdCombo* cmbVendor;
+    grid::FlexGrid* vsfgVendors;
+    toolkit::IdCombo* cmbVendor;
     // Inventory
-    shell::FlexGrid* vsfgLocations;
+    grid::FlexGrid* vsfgLocations;
     // Cross Sale
     QListWidget* lstAllItems;
     QListWidget* lstKitItems;

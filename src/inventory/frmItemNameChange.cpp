@@ -31,11 +31,11 @@ void frmItemNameChange::btnChange_Click()
     const qint64 id = txtID->text().toLongLong();
     const QString missing = QStringLiteral("No item is chosen to rename, or it has been deleted, so nothing was changed.");
     if (id <= 0 || !inventory::loadItem(MainMod::g_Connection, id)) {
-        shell::MsgBox(missing, QStringLiteral("Item Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        toolkit::MsgBox(missing, QStringLiteral("Item Not Found"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
         return;
     }
     if (inventory::itemNameTaken(MainMod::g_Connection, newName)) {
-        shell::MsgBox(QStringLiteral("The new item name you have entered already exists in the database.  Please choose another name."),
+        toolkit::MsgBox(QStringLiteral("The new item name you have entered already exists in the database.  Please choose another name."),
                       QStringLiteral("Item Exists"));
         txtNewName->setFocus();
         return;
@@ -44,14 +44,14 @@ void frmItemNameChange::btnChange_Click()
         return;
     bool renamed = false;
     {
-        shell::Hourglass hourglass;
+        toolkit::Hourglass hourglass;
         renamed = inventory::renameItem(MainMod::g_Connection, id, newName);
     }
     if (!renamed) {
-        shell::MsgBox(missing, QStringLiteral("Item Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        toolkit::MsgBox(missing, QStringLiteral("Item Not Found"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
         return;
     }
-    shell::MsgBox(QStringLiteral("The item's name has been changed"), QStringLiteral("Name Changed"));
-    shell::openWindow<frmItemEntry>()->ClearForm();
+    toolkit::MsgBox(QStringLiteral("The item's name has been changed"), QStringLiteral("Name Changed"));
+    toolkit::openWindow<frmItemEntry>()->ClearForm();
     Unload();
 }

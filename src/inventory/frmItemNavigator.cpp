@@ -5,12 +5,12 @@
 #include "reports/Documents.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/Hook.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "toolkit/TypeAhead.h"
 
 #include <QGridLayout>
@@ -28,24 +28,24 @@ const QColor kTotalBack(238, 238, 238);
 const int kIdCol = 11;
 const int kLandedCostCol = 7;
 
-shell::Hook<frmItemNavigator::Opener> orderOpener;
+toolkit::Hook<frmItemNavigator::Opener> orderOpener;
 
-shell::Hook<frmItemNavigator::Opener> purchaseOrderOpener;
+toolkit::Hook<frmItemNavigator::Opener> purchaseOrderOpener;
 
-shell::Hook<frmItemNavigator::Opener> orderWindow;
+toolkit::Hook<frmItemNavigator::Opener> orderWindow;
 
-shell::Hook<frmItemNavigator::Opener> purchaseOrderWindow;
+toolkit::Hook<frmItemNavigator::Opener> purchaseOrderWindow;
 
-shell::FlexGrid* readOnlyGrid(QWidget* parent, const char* name)
+grid::FlexGrid* readOnlyGrid(QWidget* parent, const char* name)
 {
-    auto* grid = new shell::FlexGrid(parent);
+    auto* grid = new grid::FlexGrid(parent);
     grid->setObjectName(QLatin1String(name));
     grid->setUserResize(false);
     return grid;
 }
 
 // The ID in a grid's cell, 0 when the row is no data row.
-qint64 idAt(const shell::FlexGrid* grid, int col)
+qint64 idAt(const grid::FlexGrid* grid, int col)
 {
     const int row = grid->Row();
     return row >= 1 && row < grid->Rows() ? grid->TextMatrix(row, col).toLongLong() : 0;
@@ -76,12 +76,12 @@ void frmItemNavigator::setPurchaseOrderWindow(Opener opener)
 frmItemNavigator::frmItemNavigator()
 {
     setWindowTitle(QStringLiteral("Item Navigator"));
-    const auto button = [this](const char* caption, const char* name) { return shell::commandButton(this, caption, name); };
+    const auto button = [this](const char* caption, const char* name) { return toolkit::commandButton(this, caption, name); };
     auto* criteria = new QGroupBox(QStringLiteral("Search Criteria"), this);
-    criteria->setFixedSize(shell::twipsToPixelsX(8655), shell::twipsToPixelsY(1575));
-    cmbLocation = new shell::IdCombo(criteria);
+    criteria->setFixedSize(toolkit::twipsToPixelsX(8655), toolkit::twipsToPixelsY(1575));
+    cmbLocation = new toolkit::IdCombo(criteria);
     cmbLocation->setObjectName(QStringLiteral("cmbLocation"));
-    cmbPartNumber = new shell::IdCombo(criteria);
+    cmbPartNumber = new toolkit::IdCombo(criteria);
     cmbPartNumber->setObjectName(QStringLiteral("cmbPartNumber"));
     txtPartNumber = new QLineEdit(criteria);
     txtPartNumber->setObjectName(QStringLiteral("txtPartNumber"));
@@ -104,17 +104,17 @@ frmItemNavigator::frmItemNavigator()
 
     auto* itemsFrame = new QGroupBox(QStringLiteral("Items"), this);
     vsfgItems = readOnlyGrid(itemsFrame, "vsfgItems");
-    vsfgItems->setSelectionStyle(shell::FlexGrid::Selection::Free);
+    vsfgItems->setSelectionStyle(grid::FlexGrid::Selection::Free);
     auto* itemsLayout = new QVBoxLayout(itemsFrame);
     itemsLayout->addWidget(vsfgItems);
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     vsfgSalesOrders = readOnlyGrid(SSTab1, "vsfgSalesOrders");
-    vsfgSalesOrders->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
+    vsfgSalesOrders->setSelectionStyle(grid::FlexGrid::Selection::ByRow);
     vsfgSalesOrders->setHeaderSort(true);
     vsfgPurchaseOrders = readOnlyGrid(SSTab1, "vsfgPurchaseOrders");
-    vsfgPurchaseOrders->setSelectionStyle(shell::FlexGrid::Selection::Free);
+    vsfgPurchaseOrders->setSelectionStyle(grid::FlexGrid::Selection::Free);
     SSTab1->addTab(vsfgSalesOrders, QStringLiteral("Sales Orders"));
     SSTab1->addTab(vsfgPurchaseOrders, QStringLiteral("Purchase Orders "));
 
@@ -125,16 +125,16 @@ frmItemNavigator::frmItemNavigator()
     layout->addWidget(itemsFrame, 1);
     layout->addWidget(SSTab1, 1);
 
-    for (shell::IdCombo* list : {cmbLocation, cmbPartNumber})
+    for (toolkit::IdCombo* list : {cmbLocation, cmbPartNumber})
         MainMod::attachTypeAhead(list);
-    connect(btnFind, &QPushButton::clicked, this, shell::guarded(this, &frmItemNavigator::UpdateItemGrid));
-    connect(btnClear, &QPushButton::clicked, this, shell::guarded(this, &frmItemNavigator::ClearForm));
+    connect(btnFind, &QPushButton::clicked, this, toolkit::guarded(this, &frmItemNavigator::UpdateItemGrid));
+    connect(btnClear, &QPushButton::clicked, this, toolkit::guarded(this, &frmItemNavigator::ClearForm));
     connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
-    connect(btnPrintSO, &QPushButton::clicked, this, shell::guarded(this, &frmItemNavigator::btnPrintSO_Click));
-    shell::onRowChange(vsfgItems, this, &frmItemNavigator::vsfgItems_AfterRowColChange);
-    connect(vsfgItems, &shell::FlexGrid::DblClick, this, shell::guarded(this, &frmItemNavigator::vsfgItems_DblClick));
-    connect(vsfgSalesOrders, &shell::FlexGrid::DblClick, this, shell::guarded(this, &frmItemNavigator::vsfgSalesOrders_DblClick));
-    connect(vsfgPurchaseOrders, &shell::FlexGrid::DblClick, this, shell::guarded(this, &frmItemNavigator::vsfgPurchaseOrders_DblClick));
+    connect(btnPrintSO, &QPushButton::clicked, this, toolkit::guarded(this, &frmItemNavigator::btnPrintSO_Click));
+    grid::onRowChange(vsfgItems, this, &frmItemNavigator::vsfgItems_AfterRowColChange);
+    connect(vsfgItems, &grid::FlexGrid::DblClick, this, toolkit::guarded(this, &frmItemNavigator::vsfgItems_DblClick));
+    connect(vsfgSalesOrders, &grid::FlexGrid::DblClick, this, toolkit::guarded(this, &frmItemNavigator::vsfgSalesOrders_DblClick));
+    connect(vsfgPurchaseOrders, &grid::FlexGrid::DblClick, this, toolkit::guarded(this, &frmItemNavigator::vsfgPurchaseOrders_DblClick));
 }
 
 void frmItemNavigator::Form_Load()
@@ -142,20 +142,20 @@ void frmItemNavigator::Form_Load()
     moveToTopLeft();
     resizeTwips(9000, 9000);
     setHeightFraction(0.9);
-    shell::RunGuarded([this] {
-        shell::Hourglass hourglass;
-        shell::fillList(cmbLocation, shell::readList(MainMod::g_Connection, QStringLiteral("SELECT ID, Name FROM Location ORDER BY %1, ID")
-                                                                                .arg(db::nameOrder(QStringLiteral("Name")))));
-        shell::fillList(cmbPartNumber, shell::readList(MainMod::g_Connection, QStringLiteral("SELECT ID, Name FROM Item ORDER BY %1, ID")
-                                                                                  .arg(db::nameOrder(QStringLiteral("Name")))));
+    toolkit::RunGuarded([this] {
+        toolkit::Hourglass hourglass;
+        toolkit::fillList(cmbLocation, toolkit::readList(MainMod::g_Connection, QStringLiteral("SELECT ID, Name FROM Location ORDER BY %1, ID")
+                                                                                .arg(db::nameOrder(MainMod::g_Connection, QStringLiteral("Name")))));
+        toolkit::fillList(cmbPartNumber, toolkit::readList(MainMod::g_Connection, QStringLiteral("SELECT ID, Name FROM Item ORDER BY %1, ID")
+                                                                                  .arg(db::nameOrder(MainMod::g_Connection, QStringLiteral("Name")))));
     });
-    for (shell::FlexGrid* grid : {vsfgItems, vsfgSalesOrders, vsfgPurchaseOrders})
+    for (grid::FlexGrid* grid : {vsfgItems, vsfgSalesOrders, vsfgPurchaseOrders})
         grid->setRows(0);
 }
 
 void frmItemNavigator::ClearForm()
 {
-    for (shell::FlexGrid* grid : {vsfgItems, vsfgSalesOrders, vsfgPurchaseOrders})
+    for (grid::FlexGrid* grid : {vsfgItems, vsfgSalesOrders, vsfgPurchaseOrders})
         grid->setRows(0);
     cmbLocation->setListIndex(-1);
     cmbPartNumber->setListIndex(-1);
@@ -166,7 +166,7 @@ void frmItemNavigator::ClearForm()
 
 void frmItemNavigator::UpdateItemGrid()
 {
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     inventory::StockCriteria criteria;
     if (cmbLocation->ListIndex() >= 0)
         criteria.locationId = cmbLocation->CurrentId();
@@ -175,18 +175,18 @@ void frmItemNavigator::UpdateItemGrid()
     criteria.nameContains = txtPartNumber->text();
     QHash<int, QString> formats;
     for (int col = kLandedCostCol; col <= 10; ++col)
-        formats.insert(col, shell::formats::GridMoney);
+        formats.insert(col, text::formats::GridMoney);
     // One total row per item, grouped on the item's ID (two items may share a name) and
     // named after the item; its hidden ID is the average of the group's IDs: the item's own.
     // Only the total rows show until the user opens an item's group.
-    shell::FlexGrid::GroupTotals totals;
+    grid::FlexGrid::GroupTotals totals;
     totals.groupOnCol = kIdCol;
     totals.captionCol = 0;
     totals.backColor = kTotalBack;
     totals.bold = true;
     for (int col = 3; col <= 6; ++col)
-        totals.totals << shell::FlexGrid::GroupTotal {shell::FlexGrid::SubtotalFunction::Sum, col, shell::formats::Whole};
-    totals.totals << shell::FlexGrid::GroupTotal {shell::FlexGrid::SubtotalFunction::Average, kIdCol, {}};
+        totals.totals << grid::FlexGrid::GroupTotal {grid::FlexGrid::SubtotalFunction::Sum, col, text::formats::Whole};
+    totals.totals << grid::FlexGrid::GroupTotal {grid::FlexGrid::SubtotalFunction::Average, kIdCol, {}};
     totals.outlineLevel = 0;
     vsfgItems->setOutlineBar(true);
     vsfgItems->StreamList(inventory::stockHeaders(), inventory::navigatorStockRows(MainMod::g_Connection, criteria), formats,
@@ -208,13 +208,13 @@ void frmItemNavigator::vsfgItems_AfterRowColChange(int newRow)
 
 void frmItemNavigator::UpdateSalesOrderGrid(qint64 itemId)
 {
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     vsfgSalesOrders->FillList(inventory::salesLineHeaders(), inventory::openSalesLines(MainMod::g_Connection, itemId));
 }
 
 void frmItemNavigator::UpdatePurchaseOrderGrid(qint64 itemId)
 {
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     vsfgPurchaseOrders->FillList(inventory::purchaseLineHeaders(), inventory::openPurchaseLines(MainMod::g_Connection, itemId));
 }
 
@@ -225,16 +225,16 @@ void frmItemNavigator::vsfgItems_DblClick()
     const int row = vsfgItems->Row();
     if (row < 1 || row >= vsfgItems->Rows() || vsfgItems->TextMatrix(row, kIdCol).isEmpty())
         return;
-    if (!shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Screen))
+    if (!toolkit::CheckPermission(QStringLiteral("Item Entry"), toolkit::Refusal::Screen))
         return;
-    frmItemEntry* items = shell::openWindow<frmItemEntry>();
+    frmItemEntry* items = toolkit::openWindow<frmItemEntry>();
     items->setItemId(vsfgItems->TextMatrix(row, kIdCol).toLongLong());
     items->FillForm();
 }
 
 void frmItemNavigator::vsfgSalesOrders_DblClick()
 {
-    if (!shell::CheckPermission(QStringLiteral("Order Entry"), shell::Refusal::Screen))
+    if (!toolkit::CheckPermission(QStringLiteral("Order Entry"), toolkit::Refusal::Screen))
         return;
     const qint64 id = idAt(vsfgSalesOrders, 0);
     if (orderOpener)
@@ -245,9 +245,8 @@ void frmItemNavigator::vsfgSalesOrders_DblClick()
 
 void frmItemNavigator::vsfgPurchaseOrders_DblClick()
 {
-    if (!shell::CheckPermission(QStringLiteral("Purchase Order Entry"), shell::Refusal::Screen))
+    if (!toolkit::CheckPermission(QStringLiteral("Purchase Order Entry"), toolkit::Refusal::Screen))
         return;
-    // The open purchase order window is reused as it is: its copy mode is its own.
     const qint64 po = idAt(vsfgPurchaseOrders, 0);
     if (purchaseOrderOpener)
         purchaseOrderOpener(po);

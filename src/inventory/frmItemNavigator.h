@@ -3,11 +3,11 @@
 // open sales and purchase lines of the item the user moves to. A double click opens the item,
 // the order or the purchase order; "Print SO's" previews the item's open sales lines.
 #include "toolkit/ChildWindow.h"
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 
 #include <functional>
 
-class frmItemNavigator : public shell::ChildWindow {
+class frmItemNavigator : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     frmItemNavigator();
@@ -20,7 +20,8 @@ public:
 
     // ---- Openers of the order and purchase order windows ----
     // A double click on a sales line opens the order window and shows the order (ID 0: none);
-    // one on a purchase line opens the purchase order window and shows that purchase order.
+    // one on a purchase line opens the purchase order window afresh and shows that purchase
+    // order.
     // Tests replace them; an empty function restores the real window. Each returns the
     // previous opener.
     using Opener = std::function<void(qint64 id)>;
@@ -42,15 +43,15 @@ private:
     void vsfgPurchaseOrders_DblClick();
     void btnPrintSO_Click();
 
-    shell::IdCombo* cmbLocation;
-    shell::IdCombo* cmbPartNumber;
+    toolkit::IdCombo* cmbLocation;
+    toolkit::IdCombo* cmbPartNumber;
     QLineEdit* txtPartNumber;
     QPushButton* btnFind;
     QPushButton* btnClear;
     QPushButton* btnExit;
     QPushButton* btnPrintSO;
-    shell::FlexGrid* vsfgItems;
+    grid::FlexGrid* vsfgItems;
     QTabWidget* SSTab1;
-    shell::FlexGrid* vsfgSalesOrders;
-    shell::FlexGrid* vsfgPurchaseOrders;
+    grid::FlexGrid* vsfgSalesOrders;
+    grid::FlexGrid* vsfgPurchaseOrders;
 };

@@ -27,13 +27,13 @@ frmKitEntry::frmKitEntry()
     cmbKitName->setEditable(true);
     cmbKitName->setInsertPolicy(QComboBox::NoInsert);
     cmbKitName->setCompleter(nullptr);
-    lstAllItems = shell::namedControl<QListWidget>(this, "lstAllItems");
-    lstKitItems = shell::namedControl<QListWidget>(this, "lstKitItems");
+    lstAllItems = toolkit::namedControl<QListWidget>(this, "lstAllItems");
+    lstKitItems = toolkit::namedControl<QListWidget>(this, "lstKitItems");
     // A save needs a name and one item at least.
-    m_form.make({shell::control(nullptr, cmbKitName, nullptr).required(), shell::control(nullptr, lstKitItems, nullptr).required()});
+    m_form.make({toolkit::control(nullptr, cmbKitName, nullptr).required(), toolkit::control(nullptr, lstKitItems, nullptr).required()});
     auto* moves = new QVBoxLayout;
     moves->addStretch();
-    m_form.addRow(moves, {shell::button(">", btnAdd, "btnAdd"), shell::button("<", btnRemove, "btnRemove")});
+    m_form.addRow(moves, {toolkit::button(">", btnAdd, "btnAdd"), toolkit::button("<", btnRemove, "btnRemove")});
     moves->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -51,10 +51,10 @@ frmKitEntry::frmKitEntry()
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);
-    btnAdd->setFixedWidth(shell::twipsToPixelsX(500));
-    btnRemove->setFixedWidth(shell::twipsToPixelsX(500));
+    btnAdd->setFixedWidth(toolkit::twipsToPixelsX(500));
+    btnRemove->setFixedWidth(toolkit::twipsToPixelsX(500));
 
-    shell::setTabOrder({btnNew, btnSave, btnDelete, btnExit, cmbKitName, lstAllItems, lstKitItems, btnAdd, btnRemove});
+    toolkit::setTabOrder({btnNew, btnSave, btnDelete, btnExit, cmbKitName, lstAllItems, lstKitItems, btnAdd, btnRemove});
     setRecordControls(cmbKitName, cmbKitName);
 
     // Every change of the name's text, typed or chosen, reloads the kit's lists.
@@ -63,17 +63,17 @@ frmKitEntry::frmKitEntry()
         if (text == m_lastText)
             return;
         m_lastText = text;
-        shell::RunGuarded([this] { LoadKitItems(); });
+        toolkit::RunGuarded([this] { LoadKitItems(); });
     });
     // A choice from the list; leaving the box with a listed name typed in whole is announced as
     // a choice too, and is none.
     connect(cmbKitName, &QComboBox::activated, this, [this] {
         if (cmbKitName->lineEdit()->hasFocus() || cmbKitName->currentText() != m_lastText || cmbKitName->view()->isVisible()) {
             m_lastText = cmbKitName->currentText();
-            shell::RunGuarded([this] { LoadKitItems(); });
+            toolkit::RunGuarded([this] { LoadKitItems(); });
         }
     });
-    shell::onClicks(this, {{btnAdd, &frmKitEntry::btnAdd_Click}, {btnRemove, &frmKitEntry::btnRemove_Click}});
+    toolkit::onClicks(this, {{btnAdd, &frmKitEntry::btnAdd_Click}, {btnRemove, &frmKitEntry::btnRemove_Click}});
 }
 
 void frmKitEntry::Form_Load()
@@ -85,8 +85,8 @@ void frmKitEntry::Form_Load()
     }
     moveToTopLeft();
     resizeTwips(9075, 8595);
-    shell::RunGuarded([this] {
-        shell::Hourglass hourglass;
+    toolkit::RunGuarded([this] {
+        toolkit::Hourglass hourglass;
         bindLists();
         BindKitNames();
     });
@@ -132,7 +132,7 @@ void frmKitEntry::btnAdd_Click()
 {
     QListWidgetItem* entry = inventory::chosenEntry(lstAllItems);
     if (!entry) {
-        shell::MsgBox(QStringLiteral("No Item selected."), QStringLiteral("No Item Selected"));
+        toolkit::MsgBox(QStringLiteral("No Item selected."), QStringLiteral("No Item Selected"));
         return;
     }
     inventory::addListEntry(lstKitItems, entry->text(), inventory::entryId(entry));
@@ -142,26 +142,26 @@ void frmKitEntry::btnRemove_Click()
 {
     QListWidgetItem* entry = inventory::chosenEntry(lstKitItems);
     if (!entry) {
-        shell::MsgBox(QStringLiteral("No Item selected."), QStringLiteral("No Item Selected"));
+        toolkit::MsgBox(QStringLiteral("No Item selected."), QStringLiteral("No Item Selected"));
         return;
     }
     delete lstKitItems->takeItem(lstKitItems->row(entry));
 }
 
-shell::Saved frmKitEntry::saveRecord()
+toolkit::Saved frmKitEntry::saveRecord()
 {
     const QString name = cmbKitName->currentText();
-    if (!shell::CheckWidths(QStringLiteral("Kit"), {{QStringLiteral("KitName"), name}}, {{QStringLiteral("KitName"), QStringLiteral("Kit Name")}}))
-        return shell::Saved::Refused;
+    if (!toolkit::CheckWidths(QStringLiteral("Kit"), {{QStringLiteral("KitName"), name}}, {{QStringLiteral("KitName"), QStringLiteral("Kit Name")}}))
+        return toolkit::Saved::Refused;
     inventory::saveKit(MainMod::g_Connection, name, inventory::listIds(lstKitItems), MainMod::g_UserName);
-    return shell::Saved::Written;
+    return toolkit::Saved::Written;
 }
 
 bool frmKitEntry::deletable()
 {
     if (!cmbKitName->currentText().isEmpty())
         return true;
-    shell::MsgBox(QStringLiteral("No Kit selected."), QStringLiteral("No Kit Selected"));
+    toolkit::MsgBox(QStringLiteral("No Kit selected."), QStringLiteral("No Kit Selected"));
     return false;
 }
 

@@ -2,12 +2,12 @@
 // Kits: type a new kit name or choose one, move active items into the kit's list and out of
 // it, save the list as a whole, or delete the kit. Each list entry carries its item's ID
 // (Qt::UserRole), so a text and its ID always move together.
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
 #include <QString>
 
-class frmKitEntry : public shell::RecordWindow {
+class frmKitEntry : public toolkit::RecordWindow {
     Q_OBJECT
 public:
     frmKitEntry();
@@ -19,7 +19,7 @@ protected:
     void bindLists() override;
     // Empties the name and the kit's items.
     void clearFields() override;
-    shell::Saved saveRecord() override;
+    toolkit::Saved saveRecord() override;
     bool deletable() override;
     QString deleteQuestion() const override;
     bool deleteRecord() override;

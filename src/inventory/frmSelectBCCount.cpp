@@ -4,7 +4,7 @@
 #include "inventory/frmInventoryAdjustment.h"
 #include "session/MainMod.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,17 +31,17 @@ frmSelectBCCount::frmSelectBCCount()
     layout->addLayout(buttons);
     setDefaultButton(btnSelect);
     setCancelButton(btnCancel);
-    connect(btnSelect, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnSelect_Click(); }); });
-    connect(lstCountDates, &QListWidget::itemDoubleClicked, this, [this] { shell::RunGuarded([this] { btnSelect_Click(); }); });
+    connect(btnSelect, &QPushButton::clicked, this, [this] { toolkit::RunGuarded([this] { btnSelect_Click(); }); });
+    connect(lstCountDates, &QListWidget::itemDoubleClicked, this, [this] { toolkit::RunGuarded([this] { btnSelect_Click(); }); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
 void frmSelectBCCount::Form_Load()
 {
-    shell::RunGuarded([this] {
+    toolkit::RunGuarded([this] {
         m_dates = inventory::countDates(MainMod::g_Connection);
         for (const QDate& date : std::as_const(m_dates))
-            lstCountDates->addItem(shell::shortDate(date));
+            lstCountDates->addItem(text::shortDate(date));
     });
     if (!m_dates.isEmpty())
         lstCountDates->setCurrentRow(0);
@@ -50,7 +50,7 @@ void frmSelectBCCount::Form_Load()
 
 void frmSelectBCCount::Form_Unload()
 {
-    if (frmInventoryAdjustment* adjustments = shell::findWindow<frmInventoryAdjustment>())
+    if (frmInventoryAdjustment* adjustments = toolkit::findWindow<frmInventoryAdjustment>())
         adjustments->setEnabled(true);
 }
 
@@ -58,10 +58,10 @@ void frmSelectBCCount::btnSelect_Click()
 {
     const int row = lstCountDates->currentRow();
     if (row < 0 || row >= m_dates.size()) {
-        shell::MsgBox(QStringLiteral("Choose a count date first."), QStringLiteral("No Count Selected"));
+        toolkit::MsgBox(QStringLiteral("Choose a count date first."), QStringLiteral("No Count Selected"));
         return;
     }
-    if (frmInventoryAdjustment* adjustments = shell::findWindow<frmInventoryAdjustment>()) {
+    if (frmInventoryAdjustment* adjustments = toolkit::findWindow<frmInventoryAdjustment>()) {
         adjustments->setEnabled(true);
         adjustments->SetBCCountLoaded(m_dates.at(row));
         adjustments->LoadBCCount();

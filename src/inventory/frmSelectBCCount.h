@@ -9,7 +9,7 @@
 class QListWidget;
 class QPushButton;
 
-class frmSelectBCCount : public shell::ChildWindow {
+class frmSelectBCCount : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     frmSelectBCCount();

@@ -146,27 +146,27 @@ bool deleteCustomer(const QSqlDatabase& database, qint64 id)
     return true;
 }
 
-QList<shell::ListEntry> customerList(const QSqlDatabase& database)
+QList<toolkit::ListEntry> customerList(const QSqlDatabase& database)
 {
-    return shell::readList(database,
-                           QStringLiteral("SELECT ID, Name FROM Customer ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+    return toolkit::readList(database,
+                           QStringLiteral("SELECT ID, Name FROM Customer ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QStringList stateList(const QSqlDatabase& database)
 {
-    return shell::readTexts(database, QStringLiteral("SELECT State FROM State ORDER BY %1").arg(db::nameOrder(QStringLiteral("State"))));
+    return toolkit::readTexts(database, QStringLiteral("SELECT State FROM State ORDER BY %1").arg(db::nameOrder(database, QStringLiteral("State"))));
 }
 
-QList<shell::ListEntry> termsList(const QSqlDatabase& database)
+QList<toolkit::ListEntry> termsList(const QSqlDatabase& database)
 {
-    return shell::readList(database,
-                           QStringLiteral("SELECT ID, Name FROM Term ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+    return toolkit::readList(database,
+                           QStringLiteral("SELECT ID, Name FROM Term ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
-QList<shell::ListEntry> salesRepList(const QSqlDatabase& database)
+QList<toolkit::ListEntry> salesRepList(const QSqlDatabase& database)
 {
-    return shell::readList(database, QStringLiteral("SELECT ID, Name FROM \"User\" WHERE SalesRep = 1 ORDER BY %1, ID")
-                                         .arg(db::nameOrder(QStringLiteral("Name"))));
+    return toolkit::readList(database, QStringLiteral("SELECT ID, Name FROM \"User\" WHERE SalesRep = 1 ORDER BY %1, ID")
+                                         .arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 }  // namespace parties
@@ -190,7 +190,7 @@ Statement customerSearchStatement(const QSqlDatabase& database, const QString& t
         }
         statement.sql += QStringLiteral(" AND (%1)").arg(tests.join(QStringLiteral(" OR ")));
     }
-    statement.sql += QStringLiteral(" ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name")));
+    statement.sql += QStringLiteral(" ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name")));
     return statement;
 }
 
@@ -211,7 +211,7 @@ QList<QStringList> searchCustomers(const QSqlDatabase& database, const QString& 
 
 bool customerNameTaken(const QSqlDatabase& database, const QString& name)
 {
-    return db::exists(database, QStringLiteral("SELECT ID FROM Customer WHERE %1").arg(db::nameEquals(QStringLiteral("Name"))),
+    return db::exists(database, QStringLiteral("SELECT ID FROM Customer WHERE %1").arg(db::nameEquals(database, QStringLiteral("Name"))),
                       {name});
 }
 
@@ -220,12 +220,12 @@ bool renameCustomer(const QSqlDatabase& database, const QString& oldName, const 
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
     if (customerNameTaken(database, newName))
         return false;
-    db::exec(database, QStringLiteral("UPDATE Customer SET Name = ? WHERE %1").arg(db::nameEquals(QStringLiteral("Name"))),
+    db::exec(database, QStringLiteral("UPDATE Customer SET Name = ? WHERE %1").arg(db::nameEquals(database, QStringLiteral("Name"))),
              {newName, oldName});
     for (const char* table : {"Invoice", "Orders", "Payments", "Shipment"})
         db::exec(database,
                  QStringLiteral("UPDATE %1 SET Customer = ? WHERE %2")
-                     .arg(QLatin1String(table), db::nameEquals(QStringLiteral("Customer"))),
+                     .arg(QLatin1String(table), db::nameEquals(database, QStringLiteral("Customer"))),
                  {newName, oldName});
     transaction.commit();
     return true;

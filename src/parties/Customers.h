@@ -72,13 +72,13 @@ bool deleteCustomer(const QSqlDatabase& database, qint64 id);
 
 // ---- The lists of the customer window ----
 // Every customer, inactive ones included, by name.
-QList<shell::ListEntry> customerList(const QSqlDatabase& database);
+QList<toolkit::ListEntry> customerList(const QSqlDatabase& database);
 // Every state, in order.
 QStringList stateList(const QSqlDatabase& database);
 // Every payment term, by name.
-QList<shell::ListEntry> termsList(const QSqlDatabase& database);
+QList<toolkit::ListEntry> termsList(const QSqlDatabase& database);
 // Every user marked as sales rep, inactive ones included, by name.
-QList<shell::ListEntry> salesRepList(const QSqlDatabase& database);
+QList<toolkit::ListEntry> salesRepList(const QSqlDatabase& database);
 
 }  // namespace parties
 

@@ -51,10 +51,10 @@ SaveResult saveLocation(const QSqlDatabase& database, Location& location)
     return writeRow(database, QStringLiteral("Location"), location.id, columns);
 }
 
-QList<shell::ListEntry> locationList(const QSqlDatabase& database)
+QList<toolkit::ListEntry> locationList(const QSqlDatabase& database)
 {
-    return shell::readList(database,
-                           QStringLiteral("SELECT ID, Name FROM Location ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+    return toolkit::readList(database,
+                           QStringLiteral("SELECT ID, Name FROM Location ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 }  // namespace parties

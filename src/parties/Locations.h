@@ -35,6 +35,6 @@ QList<schema::FieldValue> textValues(const Location& location);
 SaveResult saveLocation(const QSqlDatabase& database, Location& location);
 
 // Every location, by name.
-QList<shell::ListEntry> locationList(const QSqlDatabase& database);
+QList<toolkit::ListEntry> locationList(const QSqlDatabase& database);
 
 }  // namespace parties

@@ -2,7 +2,7 @@
 
 #include "db/Database.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QSqlQuery>
 
@@ -15,22 +15,22 @@ QVariant storedPrice(const QString& text)
 {
     if (text.isEmpty())
         return db::nullNumber();
-    return shell::numberOrZero(text);
+    return text::numberOrZero(text);
 }
 
 }  // namespace
 
 QStringList priceCustomerNames(const QSqlDatabase& database)
 {
-    return shell::readTexts(database, QStringLiteral("SELECT Name FROM Customer WHERE RetainItemPrice = 1 AND Inactive = 0 "
+    return toolkit::readTexts(database, QStringLiteral("SELECT Name FROM Customer WHERE RetainItemPrice = 1 AND Inactive = 0 "
                                                      "ORDER BY %1, ID")
-                                          .arg(db::nameOrder(QStringLiteral("Name"))));
+                                          .arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QStringList activeItemNames(const QSqlDatabase& database)
 {
-    return shell::readTexts(database, QStringLiteral("SELECT Name FROM Item WHERE Inactive = 0 ORDER BY %1, ID")
-                                          .arg(db::nameOrder(QStringLiteral("Name"))));
+    return toolkit::readTexts(database, QStringLiteral("SELECT Name FROM Item WHERE Inactive = 0 ORDER BY %1, ID")
+                                          .arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QList<QStringList> priceHistoryRows(const QSqlDatabase& database, const QString& customer)
@@ -45,12 +45,12 @@ QList<QStringList> priceHistoryRows(const QSqlDatabase& database, const QString&
                                           // Rows without an item first, on both engines.
                                           "ORDER BY CASE WHEN Item.Name IS NULL THEN 0 ELSE 1 END, %1, "
                                           "CustomerPriceHistory.ItemID")
-                               .arg(db::nameOrder(QStringLiteral("Item.Name"))),
+                               .arg(db::nameOrder(database, QStringLiteral("Item.Name"))),
                            {customer});
     QList<QStringList> rows;
     while (q.next()) {
-        QStringList texts = shell::rowTexts(q);
-        texts[7] = q.value(7).isNull() ? QString() : shell::dateTimeText(db::toDateTime(q.value(7)));
+        QStringList texts = text::rowTexts(q);
+        texts[7] = q.value(7).isNull() ? QString() : text::dateTimeText(db::toDateTime(q.value(7)));
         rows.append(texts);
     }
     return rows;
@@ -64,8 +64,8 @@ std::optional<QStringList> newPriceRow(const QSqlDatabase& database, const QStri
                            {itemName});
     if (!q.next())
         return std::nullopt;
-    const QStringList item = shell::rowTexts(q);
-    return QStringList {item[0], item[1], item[2], item[3], item[4], item[3], item[4], shell::dateTimeText(now)};
+    const QStringList item = text::rowTexts(q);
+    return QStringList {item[0], item[1], item[2], item[3], item[4], item[3], item[4], text::dateTimeText(now)};
 }
 
 void savePriceHistory(const QSqlDatabase& database, const QString& customer, const QList<PriceRow>& rows,

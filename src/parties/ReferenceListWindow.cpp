@@ -27,7 +27,7 @@ ReferenceListWindow::ReferenceListWindow(const parties::ReferenceList& list)
     m_box->setInsertPolicy(QComboBox::NoInsert);
     m_box->setCompleter(nullptr);
     m_box->lineEdit()->setMaxLength(32767);
-    m_form.make({shell::control(nullptr, m_box, list.boxName).wide(3600).required()});
+    m_form.make({toolkit::control(nullptr, m_box, list.boxName).wide(3600).required()});
     auto* label = new QLabel(QLatin1String(list.label), this);
     label->setObjectName(QStringLiteral("lblName"));
     label->setBuddy(m_box);
@@ -59,7 +59,7 @@ void ReferenceListWindow::bindRecords()
 
 // ---- Save, Delete ----
 
-shell::Saved ReferenceListWindow::saveRecord()
+toolkit::Saved ReferenceListWindow::saveRecord()
 {
     const QString name = m_box->currentText();
     // A name longer than the column is refused here too: by the box's own rule in the state
@@ -67,18 +67,18 @@ shell::Saved ReferenceListWindow::saveRecord()
     if (&m_list == &parties::kStates) {
         if (tooLongForStates()) {
             showTooLongState();
-            return shell::Saved::Refused;
+            return toolkit::Saved::Refused;
         }
     } else {
         QString label = QLatin1String(m_list.label);
         if (label.endsWith(QLatin1Char(':')))
             label.chop(1);
         const QString column = QLatin1String(m_list.column);
-        if (!shell::CheckWidths(QLatin1String(m_list.table), {{column, name.trimmed()}}, {{column, label}}))
-            return shell::Saved::Refused;
+        if (!toolkit::CheckWidths(QLatin1String(m_list.table), {{column, name.trimmed()}}, {{column, label}}))
+            return toolkit::Saved::Refused;
     }
     parties::addReferenceName(MainMod::g_Connection, m_list, name);
-    return shell::Saved::Written;
+    return toolkit::Saved::Written;
 }
 
 bool ReferenceListWindow::deleteRecord()
@@ -97,7 +97,7 @@ bool ReferenceListWindow::tooLongForStates() const
 
 void ReferenceListWindow::showTooLongState()
 {
-    shell::MsgBox(QStringLiteral("State Name cannot be longer than 20 characters. Please Re-Enter."),
+    toolkit::MsgBox(QStringLiteral("State Name cannot be longer than 20 characters. Please Re-Enter."),
                   QStringLiteral("Invalid State Name"));
 }
 

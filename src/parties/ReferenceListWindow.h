@@ -4,10 +4,10 @@
 // remove it. There is no editing of a stored name. Each list's window is a small class of its
 // own (frmShipMethodEntry ...) over this one, so that each opens once.
 #include "parties/ReferenceLists.h"
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
-class ReferenceListWindow : public shell::RecordWindow {
+class ReferenceListWindow : public toolkit::RecordWindow {
     Q_OBJECT
 public:
     explicit ReferenceListWindow(const parties::ReferenceList& list);
@@ -20,7 +20,7 @@ protected:
     // Save adds the typed name, Delete (asking the permission and a name first as Save does)
     // removes it; either refills the names and leaves the focus where it is.
     void bindRecords() override;
-    shell::Saved saveRecord() override;
+    toolkit::Saved saveRecord() override;
     void afterSave() override { bindRecords(); }
     bool deletable() override { return saveAllowed(); }
     bool deleteRecord() override;

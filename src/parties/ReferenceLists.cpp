@@ -37,8 +37,8 @@ const QList<const ReferenceList*>& referenceLists()
 QStringList referenceNames(const QSqlDatabase& database, const ReferenceList& list)
 {
     const QString column = QLatin1String(list.column);
-    return shell::readTexts(database, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                          .arg(column, QLatin1String(list.table), db::nameOrder(column)));
+    return toolkit::readTexts(database, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                          .arg(column, QLatin1String(list.table), db::nameOrder(database, column)));
 }
 
 bool addReferenceName(const QSqlDatabase& database, const ReferenceList& list, const QString& name)
@@ -47,7 +47,7 @@ bool addReferenceName(const QSqlDatabase& database, const ReferenceList& list, c
     const QString table = QLatin1String(list.table);
     const QString trimmed = name.trimmed();
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
-    if (db::exists(database, QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, db::nameEquals(column)), {trimmed}))
+    if (db::exists(database, QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, db::nameEquals(database, column)), {trimmed}))
         return false;
     db::exec(database, QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, column), {trimmed});
     transaction.commit();
@@ -58,7 +58,7 @@ int deleteReferenceName(const QSqlDatabase& database, const ReferenceList& list,
 {
     const QString column = QLatin1String(list.column);
     const QSqlQuery deleted = db::exec(
-        database, QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(list.table), db::nameEquals(column)),
+        database, QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(list.table), db::nameEquals(database, column)),
         {name.trimmed()});
     return deleted.numRowsAffected();
 }

@@ -67,10 +67,10 @@ SaveResult saveVendor(const QSqlDatabase& database, Vendor& vendor, const QStrin
     return writeRow(database, QStringLiteral("Vendor"), vendor.id, columns);
 }
 
-QList<shell::ListEntry> vendorList(const QSqlDatabase& database)
+QList<toolkit::ListEntry> vendorList(const QSqlDatabase& database)
 {
-    return shell::readList(database,
-                           QStringLiteral("SELECT ID, Name FROM Vendor ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+    return toolkit::readList(database,
+                           QStringLiteral("SELECT ID, Name FROM Vendor ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 }  // namespace parties

@@ -52,6 +52,6 @@ SaveResult saveVendor(const QSqlDatabase& database, Vendor& vendor, const QStrin
                       const QDateTime& now = QDateTime::currentDateTime());
 
 // Every vendor, inactive ones included, by name.
-QList<shell::ListEntry> vendorList(const QSqlDatabase& database);
+QList<toolkit::ListEntry> vendorList(const QSqlDatabase& database);
 
 }  // namespace parties

@@ -8,7 +8,7 @@
 #include "toolkit/Hook.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -26,7 +26,7 @@ namespace {
 const QString kTable = QStringLiteral("Customer");
 const QString kApostrophe = QStringLiteral("'");
 
-shell::Hook<void(const QString&)> orderHandBack;
+toolkit::Hook<void(const QString&)> orderHandBack;
 
 }  // namespace
 
@@ -44,48 +44,48 @@ frmCustomerEntry::frmCustomerEntry()
                     .cannotDelete = QStringLiteral("Cannot delete the select customer because they are used in one or "
                                                    "more transactions.")})
 {
-    using shell::formats::Phone;
+    using text::formats::Phone;
 
     // ---- The selector, the billing and shipping frames, the frame below, the buttons ----
     // Each box shows its column of the customer. The width check names the shipping boxes
     // "Shipping ...".
     using C = parties::Customer;
-    QHBoxLayout* selector = m_form.row({shell::listBox("Select Customer:", cmbCustomer, "cmbCustomer").kept().stretch(1).wide(3600)});
+    QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Customer:", cmbCustomer, "cmbCustomer").kept().stretch(1).wide(3600)});
 
     auto* billing = new QGroupBox(QStringLiteral("Billing Information"), this);
     auto* billingGrid = new QGridLayout(billing);
     m_form.addRows(billingGrid, {
-        shell::idLabel(lblID),
-        shell::textBox("Customer", txtName, "txtName").wide(3600).required().shows(&C::name),
-        shell::textBox("Address 1", txtAddress1, "txtAddress1", 50).shows(&C::address1),
-        shell::textBox("Address 2", txtAddress2, "txtAddress2", 50).shows(&C::address2),
-        shell::textBox("City", txtCity, "txtCity", 50).shows(&C::city),
-        shell::listBox("State", cmbState, "cmbState").shows(&C::state),
-        shell::textBox("Zip", txtZip, "txtZip", 50).shows(&C::zip),
-        shell::textBox("Contact", txtContact, "txtContact", 50).shows(&C::contact),
-        shell::formattedBox("Phone 1", txtPhone1, "txtPhone1", Phone, 50).shows(&C::phone1),
-        shell::formattedBox("Phone 2", txtPhone2, "txtPhone2", Phone, 50).shows(&C::phone2),
-        shell::formattedBox("Cell", txtCell, "txtCell", Phone, 50).shows(&C::cell),
-        shell::formattedBox("Fax", txtFax, "txtFax", Phone, 50).shows(&C::fax),
-        shell::textBox("Email", txtEmail, "txtEmail", 100).shows(&C::email),
+        toolkit::idLabel(lblID),
+        toolkit::textBox("Customer", txtName, "txtName").wide(3600).required().shows(&C::name),
+        toolkit::textBox("Address 1", txtAddress1, "txtAddress1", 50).shows(&C::address1),
+        toolkit::textBox("Address 2", txtAddress2, "txtAddress2", 50).shows(&C::address2),
+        toolkit::textBox("City", txtCity, "txtCity", 50).shows(&C::city),
+        toolkit::listBox("State", cmbState, "cmbState").shows(&C::state),
+        toolkit::textBox("Zip", txtZip, "txtZip", 50).shows(&C::zip),
+        toolkit::textBox("Contact", txtContact, "txtContact", 50).shows(&C::contact),
+        toolkit::formattedBox("Phone 1", txtPhone1, "txtPhone1", Phone, 50).shows(&C::phone1),
+        toolkit::formattedBox("Phone 2", txtPhone2, "txtPhone2", Phone, 50).shows(&C::phone2),
+        toolkit::formattedBox("Cell", txtCell, "txtCell", Phone, 50).shows(&C::cell),
+        toolkit::formattedBox("Fax", txtFax, "txtFax", Phone, 50).shows(&C::fax),
+        toolkit::textBox("Email", txtEmail, "txtEmail", 100).shows(&C::email),
     });
 
     auto* shipping = new QGroupBox(QStringLiteral("Shipping Information"), this);
     auto* shippingGrid = new QGridLayout(shipping);
     m_form.addRows(shippingGrid, {
-        shell::checkBox("Same as Billing", chkSameShip, "chkSameShip").kept().at(0, 1),
-        shell::textBox("Ship To", txtShipTo, "txtShipTo", 50).wide(3600).shows(&C::shipTo),
-        shell::textBox("Address 1", txtShipAddress1, "txtShipAddress1", 50).checkedAs("Shipping Address 1").shows(&C::shipAddress1),
-        shell::textBox("Address 2", txtShipAddress2, "txtShipAddress2", 50).checkedAs("Shipping Address 2").shows(&C::shipAddress2),
-        shell::textBox("City", txtShipCity, "txtShipCity", 50).checkedAs("Shipping City").shows(&C::shipCity),
-        shell::listBox("State", cmbShipState, "cmbShipState").checkedAs("Shipping State").shows(&C::shipState),
-        shell::textBox("Zip", txtShipZip, "txtShipZip", 50).checkedAs("Shipping Zip").shows(&C::shipZip),
-        shell::textBox("Contact", txtShipContact, "txtShipContact", 50).checkedAs("Shipping Contact").shows(&C::shipContact),
-        shell::formattedBox("Phone 1", txtShipPhone1, "txtShipPhone1", Phone, 50).checkedAs("Shipping Phone 1").shows(&C::shipPhone1),
-        shell::formattedBox("Phone 2", txtShipPhone2, "txtShipPhone2", Phone, 50).checkedAs("Shipping Phone 2").shows(&C::shipPhone2),
-        shell::formattedBox("Cell", txtShipCell, "txtShipCell", Phone, 50).checkedAs("Shipping Cell").shows(&C::shipCell),
-        shell::formattedBox("Fax", txtShipFax, "txtShipFax", Phone, 50).checkedAs("Shipping Fax").shows(&C::shipFax),
-        shell::textBox("Email", txtShipEmail, "txtShipEmail", 50).checkedAs("Shipping Email").shows(&C::shipEmail),
+        toolkit::checkBox("Same as Billing", chkSameShip, "chkSameShip").kept().at(0, 1),
+        toolkit::textBox("Ship To", txtShipTo, "txtShipTo", 50).wide(3600).shows(&C::shipTo),
+        toolkit::textBox("Address 1", txtShipAddress1, "txtShipAddress1", 50).checkedAs("Shipping Address 1").shows(&C::shipAddress1),
+        toolkit::textBox("Address 2", txtShipAddress2, "txtShipAddress2", 50).checkedAs("Shipping Address 2").shows(&C::shipAddress2),
+        toolkit::textBox("City", txtShipCity, "txtShipCity", 50).checkedAs("Shipping City").shows(&C::shipCity),
+        toolkit::listBox("State", cmbShipState, "cmbShipState").checkedAs("Shipping State").shows(&C::shipState),
+        toolkit::textBox("Zip", txtShipZip, "txtShipZip", 50).checkedAs("Shipping Zip").shows(&C::shipZip),
+        toolkit::textBox("Contact", txtShipContact, "txtShipContact", 50).checkedAs("Shipping Contact").shows(&C::shipContact),
+        toolkit::formattedBox("Phone 1", txtShipPhone1, "txtShipPhone1", Phone, 50).checkedAs("Shipping Phone 1").shows(&C::shipPhone1),
+        toolkit::formattedBox("Phone 2", txtShipPhone2, "txtShipPhone2", Phone, 50).checkedAs("Shipping Phone 2").shows(&C::shipPhone2),
+        toolkit::formattedBox("Cell", txtShipCell, "txtShipCell", Phone, 50).checkedAs("Shipping Cell").shows(&C::shipCell),
+        toolkit::formattedBox("Fax", txtShipFax, "txtShipFax", Phone, 50).checkedAs("Shipping Fax").shows(&C::shipFax),
+        toolkit::textBox("Email", txtShipEmail, "txtShipEmail", 50).checkedAs("Shipping Email").shows(&C::shipEmail),
     });
     for (QGridLayout* grid : {billingGrid, shippingGrid})
         grid->setRowStretch(grid->rowCount(), 1);
@@ -93,12 +93,12 @@ frmCustomerEntry::frmCustomerEntry()
     auto* other = new QGroupBox(this);
     auto* otherGrid = new QGridLayout(other);
     m_form.addRows(otherGrid, {
-        shell::textBox("Tax ID", "txtTaxID", 50).at(0, 1).shows(&C::taxId),
-        shell::listBox("Terms", cmbTerms, "cmbTerms").at(1, 1).required().shows(&C::termsId),
-        shell::listBox("Sales Rep", cmbSalesRep, "cmbSalesRep").at(2, 1).shows(&C::salesRepId),
-        shell::checkBox("Taxable", "chkTaxable").at(0, 2).shows(&C::taxable),
-        shell::checkBox("Inactive", "chkInactive").at(1, 2).shows(&C::inactive),
-        shell::notesBox("Notes", txtNotes, "txtNotes", 900).at(0, 4, 3, 1).shows(&C::notes),
+        toolkit::textBox("Tax ID", "txtTaxID", 50).at(0, 1).shows(&C::taxId),
+        toolkit::listBox("Terms", cmbTerms, "cmbTerms").at(1, 1).required().shows(&C::termsId),
+        toolkit::listBox("Sales Rep", cmbSalesRep, "cmbSalesRep").at(2, 1).shows(&C::salesRepId),
+        toolkit::checkBox("Taxable", "chkTaxable").at(0, 2).shows(&C::taxable),
+        toolkit::checkBox("Inactive", "chkInactive").at(1, 2).shows(&C::inactive),
+        toolkit::notesBox("Notes", txtNotes, "txtNotes", 900).at(0, 4, 3, 1).shows(&C::notes),
     });
     otherGrid->setColumnStretch(4, 1);
 
@@ -106,7 +106,7 @@ frmCustomerEntry::frmCustomerEntry()
     frames->addWidget(billing);
     frames->addWidget(shipping);
     arrange({selector, frames, other,
-             m_form.row({deleteButton(), shell::button("Print", btnPrint, "btnPrint"), newButton(), saveButton(), exitButton()})});
+             m_form.row({deleteButton(), toolkit::button("Print", btnPrint, "btnPrint"), newButton(), saveButton(), exitButton()})});
     setRecordControls(cmbCustomer, txtName);
 
     // ---- Events ----
@@ -114,7 +114,7 @@ frmCustomerEntry::frmCustomerEntry()
     connect(chkSameShip, &QCheckBox::toggled, this, &frmCustomerEntry::chkSameShip_Click);
     for (QLineEdit* box : {txtContact, txtShipContact})
         connect(box, &QLineEdit::textChanged, this, [this, box] { txtContact_Change(box); });
-    shell::onClick(btnPrint, this, &frmCustomerEntry::btnPrint_Click);
+    toolkit::onClick(btnPrint, this, &frmCustomerEntry::btnPrint_Click);
 }
 
 // ---- Opening and closing ----
@@ -122,10 +122,10 @@ frmCustomerEntry::frmCustomerEntry()
 void frmCustomerEntry::bindLists()
 {
     const QStringList states = parties::stateList(MainMod::g_Connection);
-    shell::fillList(cmbState, states);
-    shell::fillList(cmbShipState, states);
-    shell::fillList(cmbTerms, parties::termsList(MainMod::g_Connection));
-    shell::fillList(cmbSalesRep, parties::salesRepList(MainMod::g_Connection));
+    toolkit::fillList(cmbState, states);
+    toolkit::fillList(cmbShipState, states);
+    toolkit::fillList(cmbTerms, parties::termsList(MainMod::g_Connection));
+    toolkit::fillList(cmbSalesRep, parties::salesRepList(MainMod::g_Connection));
 }
 
 void frmCustomerEntry::Form_Unload()
@@ -135,12 +135,12 @@ void frmCustomerEntry::Form_Unload()
 
 void frmCustomerEntry::BindCustomers()
 {
-    shell::fillList(cmbCustomer, parties::customerList(MainMod::g_Connection));
+    toolkit::fillList(cmbCustomer, parties::customerList(MainMod::g_Connection));
 }
 
 frmCustomerEntry* frmCustomerEntry::OpenAndBindCustomers()
 {
-    frmCustomerEntry* window = shell::openWindow<frmCustomerEntry>();
+    frmCustomerEntry* window = toolkit::openWindow<frmCustomerEntry>();
     window->BindCustomers();
     return window;
 }
@@ -200,7 +200,7 @@ void frmCustomerEntry::txtContact_Change(QLineEdit* box)
 {
     if (!box->text().contains(kApostrophe))
         return;
-    shell::MsgBox(QStringLiteral("You cannot use apostrophe."), QStringLiteral("Invalid Input"));
+    toolkit::MsgBox(QStringLiteral("You cannot use apostrophe."), QStringLiteral("Invalid Input"));
     box->setText(box->text().chopped(1));
 }
 
@@ -209,7 +209,7 @@ void frmCustomerEntry::txtName_KeyPress()
 {
     if (!txtName->text().contains(kApostrophe))
         return;
-    shell::MsgBox(QStringLiteral("You cannot use apostrophe in customer names"), QStringLiteral("Invalid Input"));
+    toolkit::MsgBox(QStringLiteral("You cannot use apostrophe in customer names"), QStringLiteral("Invalid Input"));
     txtName->setText(txtName->text().chopped(1));
 }
 
@@ -225,11 +225,11 @@ bool frmCustomerEntry::eventFilter(QObject* watched, QEvent* event)
 
 // ---- Save, Delete, Print ----
 
-shell::Saved frmCustomerEntry::saveRecord()
+toolkit::Saved frmCustomerEntry::saveRecord()
 {
     parties::Customer c = shownRecord<parties::Customer>();  // a list without a choice reads 0
-    if (!shell::CheckWidths(kTable, parties::textValues(c), m_form.labels()))
-        return shell::Saved::Refused;
+    if (!toolkit::CheckWidths(kTable, parties::textValues(c), m_form.labels()))
+        return toolkit::Saved::Refused;
     // A row gone at another workstation since it was loaded: nothing is written, and the
     // window then holds the customer as a new one, so the user decides.
     return savedAs(parties::saveCustomer(MainMod::g_Connection, c, MainMod::g_UserName));

@@ -4,7 +4,7 @@
 // Administrative > Customer Entry and by the order window's "(Add New Customer)" entry, which
 // sets MainMod::g_AddingCustomerFromOrder: the next save then hands the saved customer back
 // to the order window and closes this window.
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
 #include <QList>
@@ -13,7 +13,7 @@
 
 #include <functional>
 
-class frmCustomerEntry : public shell::RecordWindow {
+class frmCustomerEntry : public toolkit::RecordWindow {
     Q_OBJECT
 public:
     frmCustomerEntry();
@@ -44,7 +44,7 @@ protected:
     void bindRecords() override { BindCustomers(); }
     void bindLists() override;
     void showRecord(qint64 id) override;
-    shell::Saved saveRecord() override;
+    toolkit::Saved saveRecord() override;
     void afterSave() override;
     // Delete with no customer shown clears the window as New does.
     void nothingToDelete() override { btnNew_Click(); }
@@ -60,34 +60,34 @@ private:
     void ClearShipping();
     QList<QPair<QLineEdit*, QLineEdit*>> shippingBoxes() const;
 
-    shell::IdCombo* cmbCustomer;
+    toolkit::IdCombo* cmbCustomer;
     QLineEdit* txtName;
     QLineEdit* txtAddress1;
     QLineEdit* txtAddress2;
     QLineEdit* txtCity;
-    shell::IdCombo* cmbState;
+    toolkit::IdCombo* cmbState;
     QLineEdit* txtZip;
     QLineEdit* txtContact;
-    shell::FormattedEdit* txtPhone1;
-    shell::FormattedEdit* txtPhone2;
-    shell::FormattedEdit* txtCell;
-    shell::FormattedEdit* txtFax;
+    toolkit::FormattedEdit* txtPhone1;
+    toolkit::FormattedEdit* txtPhone2;
+    toolkit::FormattedEdit* txtCell;
+    toolkit::FormattedEdit* txtFax;
     QLineEdit* txtEmail;
     QCheckBox* chkSameShip;
     QLineEdit* txtShipTo;
     QLineEdit* txtShipAddress1;
     QLineEdit* txtShipAddress2;
     QLineEdit* txtShipCity;
-    shell::IdCombo* cmbShipState;
+    toolkit::IdCombo* cmbShipState;
     QLineEdit* txtShipZip;
     QLineEdit* txtShipContact;
-    shell::FormattedEdit* txtShipPhone1;
-    shell::FormattedEdit* txtShipPhone2;
-    shell::FormattedEdit* txtShipCell;
-    shell::FormattedEdit* txtShipFax;
+    toolkit::FormattedEdit* txtShipPhone1;
+    toolkit::FormattedEdit* txtShipPhone2;
+    toolkit::FormattedEdit* txtShipCell;
+    toolkit::FormattedEdit* txtShipFax;
     QLineEdit* txtShipEmail;
-    shell::IdCombo* cmbTerms;
-    shell::IdCombo* cmbSalesRep;
+    toolkit::IdCombo* cmbTerms;
+    toolkit::IdCombo* cmbSalesRep;
     QPlainTextEdit* txtNotes;
     QPushButton* btnPrint;
 };

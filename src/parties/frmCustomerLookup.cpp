@@ -2,7 +2,7 @@
 
 #include "parties/Customers.h"
 #include "session/MainMod.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/MessageBox.h"
 
@@ -18,9 +18,9 @@ frmCustomerLookup::frmCustomerLookup()
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     txtSearch->setMaxLength(32767);
-    vsfgCustomers = new shell::FlexGrid(this);
+    vsfgCustomers = new grid::FlexGrid(this);
     vsfgCustomers->setObjectName(QStringLiteral("vsfgCustomers"));
-    vsfgCustomers->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
+    vsfgCustomers->setSelectionStyle(grid::FlexGrid::Selection::ByRow);
     btnSelectItem = new QPushButton(QStringLiteral("Select"), this);
     btnSelectItem->setObjectName(QStringLiteral("btnSelectItem"));
     btnSelectItem->setAutoDefault(false);
@@ -40,8 +40,8 @@ frmCustomerLookup::frmCustomerLookup()
     layout->addWidget(vsfgCustomers, 1);
     layout->addLayout(buttons);
 
-    connect(txtSearch, &QLineEdit::textChanged, this, [this] { shell::RunGuarded([this] { txtSearch_Change(); }); });
-    connect(vsfgCustomers, &shell::FlexGrid::DblClick, this, [this] { Unload(); });
+    connect(txtSearch, &QLineEdit::textChanged, this, [this] { toolkit::RunGuarded([this] { txtSearch_Change(); }); });
+    connect(vsfgCustomers, &grid::FlexGrid::DblClick, this, [this] { Unload(); });
     connect(btnSelectItem, &QPushButton::clicked, this, [this] { Unload(); });
     connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
 }
@@ -49,12 +49,12 @@ frmCustomerLookup::frmCustomerLookup()
 // The designed size it opens at; the user may resize it, and the grid follows.
 QSize frmCustomerLookup::sizeHint() const
 {
-    return {shell::twipsToPixelsX(8415), shell::twipsToPixelsY(4665)};
+    return {toolkit::twipsToPixelsX(8415), toolkit::twipsToPixelsY(4665)};
 }
 
 void frmCustomerLookup::Form_Load()
 {
-    shell::RunGuarded([this] { RefreshGrid(); });
+    toolkit::RunGuarded([this] { RefreshGrid(); });
     txtSearch->setFocus();
 }
 
@@ -84,7 +84,7 @@ void frmCustomerLookup::RefreshGrid()
         QStringLiteral("Address 2"), QStringLiteral("City, State Zip"), QStringLiteral("Phone 1"),
         QStringLiteral("Phone 2"), QStringLiteral("Cell"),    QStringLiteral("Fax"),
         QStringLiteral("Contact"), QStringLiteral("Email"),   QStringLiteral("Notes")};
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     // The old rows go first, before the new ones are read.
     vsfgCustomers->setRows(0);
     vsfgCustomers->FillList(kHeaders, parties::searchCustomers(MainMod::g_Connection, txtSearch->text()));

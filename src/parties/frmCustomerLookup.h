@@ -3,11 +3,11 @@
 // of their columns and the matches are listed with their addresses, phones and notes. Select,
 // a double click and Cancel close the window; nothing is handed on.
 #include "toolkit/ChildWindow.h"
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 
 #include <QString>
 
-class frmCustomerLookup : public shell::ChildWindow {
+class frmCustomerLookup : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     frmCustomerLookup();
@@ -26,7 +26,7 @@ private:
     void RefreshGrid();
 
     QLineEdit* txtSearch;
-    shell::FlexGrid* vsfgCustomers;
+    grid::FlexGrid* vsfgCustomers;
     QPushButton* btnSelectItem;
     QPushButton* btnExit;
 };

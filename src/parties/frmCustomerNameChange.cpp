@@ -13,7 +13,7 @@ namespace {
 
 void ShowNameExists()
 {
-    shell::MsgBox(QStringLiteral("The new customer name you have entered already exists in the database.  "
+    toolkit::MsgBox(QStringLiteral("The new customer name you have entered already exists in the database.  "
                                  "Please choose another name."),
                   QStringLiteral("Customer Exists"));
 }
@@ -38,7 +38,7 @@ void frmCustomerNameChange::btnChange_Click()
         return;
     bool renamed = false;
     {
-        shell::Hourglass hourglass;
+        toolkit::Hourglass hourglass;
         renamed = parties::renameCustomer(MainMod::g_Connection, oldName, newName);
     }
     if (!renamed) {
@@ -47,7 +47,7 @@ void frmCustomerNameChange::btnChange_Click()
         txtNewName->setFocus();
         return;
     }
-    shell::MsgBox(QStringLiteral("The customer's name has been changed"), QStringLiteral("Name Changed"));
+    toolkit::MsgBox(QStringLiteral("The customer's name has been changed"), QStringLiteral("Name Changed"));
     frmCustomerEntry::OpenAndBindCustomers()->setCustomerText(newName);
     Unload();
 }

@@ -3,11 +3,11 @@
 #include "parties/PriceHistory.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,15 +25,15 @@ const QColor kEditableBack(238, 238, 238);
 frmCustomerPriceHistory::frmCustomerPriceHistory()
 {
     setWindowTitle(QStringLiteral("Customer Price History"));
-    const auto button = [this](const char* caption, const char* name) { return shell::commandButton(this, caption, name); };
-    cmbCustomer = new shell::IdCombo(this);
+    const auto button = [this](const char* caption, const char* name) { return toolkit::commandButton(this, caption, name); };
+    cmbCustomer = new toolkit::IdCombo(this);
     cmbCustomer->setObjectName(QStringLiteral("cmbCustomer"));
-    cmbItem = new shell::IdCombo(this);
+    cmbItem = new toolkit::IdCombo(this);
     cmbItem->setObjectName(QStringLiteral("cmbItem"));
     btnAdd = button("Add", "btnAdd");
-    vsfgItems = new shell::FlexGrid(this);
+    vsfgItems = new grid::FlexGrid(this);
     vsfgItems->setObjectName(QStringLiteral("vsfgItems"));
-    vsfgItems->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
+    vsfgItems->setSelectionStyle(grid::FlexGrid::Selection::ByRow);
     vsfgItems->setEditable(true);
     vsfgItems->setHeaderSort(true);
     btnDelete = button("Delete", "btnDelete");
@@ -43,7 +43,7 @@ frmCustomerPriceHistory::frmCustomerPriceHistory()
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Customer:"), this));
     top->addWidget(cmbCustomer, 2);
-    top->addSpacing(shell::twipsToPixelsX(240));
+    top->addSpacing(toolkit::twipsToPixelsX(240));
     top->addWidget(new QLabel(QStringLiteral("Item"), this));
     top->addWidget(cmbItem, 2);
     top->addWidget(btnAdd);
@@ -57,12 +57,12 @@ frmCustomerPriceHistory::frmCustomerPriceHistory()
     layout->addWidget(vsfgItems, 1);
     layout->addLayout(buttons);
 
-    shell::setTabOrder({cmbCustomer, cmbItem, btnAdd, vsfgItems, btnDelete, btnSave, btnExit});
-    connect(cmbCustomer, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { cmbCustomer_Click(); }); });
-    connect(vsfgItems, &shell::FlexGrid::BeforeEdit, this,
+    toolkit::setTabOrder({cmbCustomer, cmbItem, btnAdd, vsfgItems, btnDelete, btnSave, btnExit});
+    connect(cmbCustomer, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbCustomer_Click(); }); });
+    connect(vsfgItems, &grid::FlexGrid::BeforeEdit, this,
             [this](int row, int col, bool& cancel) { vsfgItems_BeforeEdit(row, col, cancel); });
-    connect(vsfgItems, &shell::FlexGrid::AfterEdit, this, [this](int row, int col) { vsfgItems_AfterEdit(row, col); });
-    shell::onClicks(this, {{btnAdd, &frmCustomerPriceHistory::btnAdd_Click},
+    connect(vsfgItems, &grid::FlexGrid::AfterEdit, this, [this](int row, int col) { vsfgItems_AfterEdit(row, col); });
+    toolkit::onClicks(this, {{btnAdd, &frmCustomerPriceHistory::btnAdd_Click},
                            {btnDelete, &frmCustomerPriceHistory::btnDelete_Click},
                            {btnSave, &frmCustomerPriceHistory::btnSave_Click},
                            {btnExit, &frmCustomerPriceHistory::btnExit_Click}});
@@ -76,10 +76,10 @@ void frmCustomerPriceHistory::Form_Load()
     resizeTwips(8490, 6585);
     vsfgItems->setRows(0);
     vsfgItems->setCols(0);
-    shell::RunGuarded([this] {
-        shell::Hourglass hourglass;
-        shell::fillList(cmbCustomer, parties::priceCustomerNames(MainMod::g_Connection));
-        shell::fillList(cmbItem, parties::activeItemNames(MainMod::g_Connection));
+    toolkit::RunGuarded([this] {
+        toolkit::Hourglass hourglass;
+        toolkit::fillList(cmbCustomer, parties::priceCustomerNames(MainMod::g_Connection));
+        toolkit::fillList(cmbItem, parties::activeItemNames(MainMod::g_Connection));
     });
 }
 
@@ -96,7 +96,7 @@ void frmCustomerPriceHistory::RefreshGrid()
                                          QStringLiteral("Description"),     QStringLiteral("Cust. FOB Price"),
                                          QStringLiteral("Cust. Fact. Price"), QStringLiteral("FOB Price"),
                                          QStringLiteral("Fact. Price"),     QStringLiteral("Last Modified")};
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     vsfgItems->FillList(kHeaders, parties::priceHistoryRows(MainMod::g_Connection, cmbCustomer->Text()));
     FormatGrid();
 }
@@ -104,7 +104,7 @@ void frmCustomerPriceHistory::RefreshGrid()
 void frmCustomerPriceHistory::FormatGrid()
 {
     for (int col = CustFOBPrice; col <= FactPrice; ++col)
-        vsfgItems->setColFormat(col, shell::formats::GridMoney);
+        vsfgItems->setColFormat(col, text::formats::GridMoney);
     vsfgItems->AutoSize();
     vsfgItems->setFixedRows(1);
     if (vsfgItems->Rows() > 1)
@@ -128,7 +128,7 @@ void frmCustomerPriceHistory::btnAdd_Click()
     const QString itemName = cmbItem->Text();
     for (int row = 1; row < vsfgItems->Rows(); ++row) {
         if (vsfgItems->TextMatrix(row, Name) == itemName) {
-            shell::MsgBox(QStringLiteral("Item already exists in grid, please modify existing entry."),
+            toolkit::MsgBox(QStringLiteral("Item already exists in grid, please modify existing entry."),
                           QStringLiteral("Item Already Exists"));
             return;
         }
@@ -145,11 +145,11 @@ void frmCustomerPriceHistory::btnDelete_Click()
 {
     const int row = vsfgItems->Row();
     if (row < 1) {
-        shell::MsgBox(QStringLiteral("No Item selected."), QStringLiteral("No Row Selected"));
+        toolkit::MsgBox(QStringLiteral("No Item selected."), QStringLiteral("No Row Selected"));
         return;
     }
-    if (shell::MsgBox(QStringLiteral("Are you sure you want to delete the selected Item?"),
-                      QStringLiteral("Delete Confirmation"), shell::Buttons::YesNo) == shell::Answer::Yes)
+    if (toolkit::MsgBox(QStringLiteral("Are you sure you want to delete the selected Item?"),
+                      QStringLiteral("Delete Confirmation"), toolkit::Buttons::YesNo) == toolkit::Answer::Yes)
         vsfgItems->RemoveItem(row);
 }
 
@@ -161,7 +161,7 @@ void frmCustomerPriceHistory::vsfgItems_BeforeEdit(int, int col, bool& cancel)
 
 void frmCustomerPriceHistory::vsfgItems_AfterEdit(int row, int col)
 {
-    if (!shell::readsAsNumber(vsfgItems->TextMatrix(row, col)))
+    if (!text::readsAsNumber(vsfgItems->TextMatrix(row, col)))
         vsfgItems->setTextMatrix(row, col, QStringLiteral("0"));
 }
 
@@ -169,10 +169,10 @@ void frmCustomerPriceHistory::vsfgItems_AfterEdit(int row, int col)
 
 void frmCustomerPriceHistory::btnSave_Click()
 {
-    if (!shell::CheckPermission(QStringLiteral("Item Entry"), shell::Refusal::Save))
+    if (!toolkit::CheckPermission(QStringLiteral("Item Entry"), toolkit::Refusal::Save))
         return;
     if (cmbCustomer->ListIndex() < 0 || vsfgItems->Rows() < 2) {
-        shell::MsgBox(QStringLiteral("Customr Name and one or more items are required."), QStringLiteral("Required Fields"));
+        toolkit::MsgBox(QStringLiteral("Customr Name and one or more items are required."), QStringLiteral("Required Fields"));
         return;
     }
     QList<parties::PriceRow> rows;
@@ -180,15 +180,15 @@ void frmCustomerPriceHistory::btnSave_Click()
         rows.append({vsfgItems->TextMatrix(row, ItemID), vsfgItems->TextMatrix(row, CustFOBPrice),
                      vsfgItems->TextMatrix(row, CustFactPrice)});
         const QString item = vsfgItems->TextMatrix(row, Name) + QStringLiteral(": ");
-        if (!shell::CheckNumbers(QStringLiteral("CustomerPriceHistory"),
-                                 {{QStringLiteral("WarehousePrice"), shell::numberOrZero(rows.last().warehousePrice)},
-                                  {QStringLiteral("FOBPrice"), shell::numberOrZero(rows.last().fobPrice)}},
+        if (!toolkit::CheckNumbers(QStringLiteral("CustomerPriceHistory"),
+                                 {{QStringLiteral("WarehousePrice"), text::numberOrZero(rows.last().warehousePrice)},
+                                  {QStringLiteral("FOBPrice"), text::numberOrZero(rows.last().fobPrice)}},
                                  {{QStringLiteral("WarehousePrice"), item + QStringLiteral("Cust. FOB Price")},
                                   {QStringLiteral("FOBPrice"), item + QStringLiteral("Cust. Fact. Price")}}))
             return;
     }
     {
-        shell::Hourglass hourglass;
+        toolkit::Hourglass hourglass;
         parties::savePriceHistory(MainMod::g_Connection, cmbCustomer->Text(), rows);
     }
     ResetForm();

@@ -2,9 +2,9 @@
 // The prices agreed with a customer: pick a customer that keeps item prices, add items, edit
 // the customer's two prices beside the item's own, remove rows, and save the whole list.
 #include "toolkit/ChildWindow.h"
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 
-class frmCustomerPriceHistory : public shell::ChildWindow {
+class frmCustomerPriceHistory : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     frmCustomerPriceHistory();
@@ -27,10 +27,10 @@ private:
     // columns, after a fill or an added row.
     void FormatGrid();
 
-    shell::IdCombo* cmbCustomer;
-    shell::IdCombo* cmbItem;
+    toolkit::IdCombo* cmbCustomer;
+    toolkit::IdCombo* cmbItem;
     QPushButton* btnAdd;
-    shell::FlexGrid* vsfgItems;
+    grid::FlexGrid* vsfgItems;
     QPushButton* btnDelete;
     QPushButton* btnSave;
     QPushButton* btnExit;

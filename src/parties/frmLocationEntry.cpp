@@ -32,19 +32,19 @@ frmLocationEntry::frmLocationEntry()
     // Each box shows its column of the location; a stored state that the list does not hold
     // shows no choice, and a save keeps it.
     using L = parties::Location;
-    QHBoxLayout* selector = m_form.row({shell::listBox("Select Location:", cmbName, "cmbName").kept().stretch(1)});
+    QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Location:", cmbName, "cmbName").kept().stretch(1)});
 
     auto* frame = new QGroupBox(QStringLiteral("Location Information"), this);
     auto* form = new QFormLayout(frame);
     form->setVerticalSpacing(2);
     m_form.addRows(form, {
-        shell::idLabel(lblID).wide(0),
-        shell::textBox("Name", txtName, "txtName", columnWidth("Name")).required().shows(&L::name),
-        shell::textBox("Address 1", "txtAddress1", columnWidth("Address1")).shows(&L::address1),
-        shell::textBox("Address 2", "txtAddress2", columnWidth("Address2")).shows(&L::address2),
-        shell::textBox("City", "txtCity", columnWidth("City")).shows(&L::city),
-        shell::listBox("State", cmbState, "cmbState").shows(&L::state),
-        shell::textBox("Zip", "txtZip", columnWidth("Zip")).shows(&L::zip),
+        toolkit::idLabel(lblID).wide(0),
+        toolkit::textBox("Name", txtName, "txtName", columnWidth("Name")).required().shows(&L::name),
+        toolkit::textBox("Address 1", "txtAddress1", columnWidth("Address1")).shows(&L::address1),
+        toolkit::textBox("Address 2", "txtAddress2", columnWidth("Address2")).shows(&L::address2),
+        toolkit::textBox("City", "txtCity", columnWidth("City")).shows(&L::city),
+        toolkit::listBox("State", cmbState, "cmbState").shows(&L::state),
+        toolkit::textBox("Zip", "txtZip", columnWidth("Zip")).shows(&L::zip),
     });
 
     QHBoxLayout* buttons = m_form.row({newButton(), saveButton(), exitButton()}, Qt::AlignRight);
@@ -54,7 +54,7 @@ frmLocationEntry::frmLocationEntry()
     layout->addLayout(selector);
     layout->addWidget(frame, 1);
     layout->addLayout(buttons);
-    setFixedSize(shell::twipsToPixelsX(4890), shell::twipsToPixelsY(3810));
+    setFixedSize(toolkit::twipsToPixelsX(4890), toolkit::twipsToPixelsY(3810));
     m_form.setTabOrder();
     setDefaultButton(btnSave);
     setRecordControls(cmbName, txtName);
@@ -64,12 +64,12 @@ frmLocationEntry::frmLocationEntry()
 
 void frmLocationEntry::bindRecords()
 {
-    shell::fillList(cmbName, parties::locationList(MainMod::g_Connection));
+    toolkit::fillList(cmbName, parties::locationList(MainMod::g_Connection));
 }
 
 void frmLocationEntry::bindLists()
 {
-    shell::fillList(cmbState, parties::stateList(MainMod::g_Connection));
+    toolkit::fillList(cmbState, parties::stateList(MainMod::g_Connection));
 }
 
 void frmLocationEntry::showRecord(qint64 id)
@@ -79,10 +79,10 @@ void frmLocationEntry::showRecord(qint64 id)
 
 // ---- Save ----
 
-shell::Saved frmLocationEntry::saveRecord()
+toolkit::Saved frmLocationEntry::saveRecord()
 {
     parties::Location l = shownRecord<parties::Location>();
-    if (!shell::CheckWidths(QStringLiteral("Location"), parties::textValues(l), m_form.labels()))
-        return shell::Saved::Refused;
+    if (!toolkit::CheckWidths(QStringLiteral("Location"), parties::textValues(l), m_form.labels()))
+        return toolkit::Saved::Refused;
     return savedAs(parties::saveLocation(MainMod::g_Connection, l));
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The location window: pick a stock location and change its name and address, or add a new
 // one. Locations are never deleted.
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
-class frmLocationEntry : public shell::RecordWindow {
+class frmLocationEntry : public toolkit::RecordWindow {
     Q_OBJECT
 public:
     frmLocationEntry();
@@ -13,11 +13,11 @@ protected:
     void bindRecords() override;
     void bindLists() override;
     void showRecord(qint64 id) override;
-    shell::Saved saveRecord() override;
+    toolkit::Saved saveRecord() override;
 
 private:
     // The controls the window addresses itself; the form holds the others.
-    shell::IdCombo* cmbName;  // its hidden ID twin holds each location's ID
+    toolkit::IdCombo* cmbName;  // its hidden ID twin holds each location's ID
     QLineEdit* txtName;
-    shell::IdCombo* cmbState;
+    toolkit::IdCombo* cmbState;
 };

@@ -6,7 +6,7 @@
 #include "toolkit/EntryWindow.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -43,21 +43,21 @@ frmTermsEntry::frmTermsEntry()
     m_form.setSelectAll(false);
 
     // ---- The selector, the frame with one field under another, the buttons ----
-    QHBoxLayout* selector = m_form.row({shell::listBox("Select Term:", cmbName, "cmbName").kept().stretch(1)});
+    QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Term:", cmbName, "cmbName").kept().stretch(1)});
 
     auto* frame = new QGroupBox(QStringLiteral("Terms Information"), this);
     auto* form = new QFormLayout(frame);
     m_form.addRows(form, {
-        shell::idLabel(lblID),
-        shell::textBox("Name", txtName, "txtName").wide(3600).required().shows(&parties::Term::name),
-        shell::textBox("Description", txtDescription, "txtDescription", 255).wide(3600).shows(&parties::Term::description),
-        shell::textBox("Due (Days)", txtDueDays, "txtDueDays", 50).required().selectingAll(true).emptyAs("0"),
-        shell::textBox("Discount (Days)", txtDiscountDays, "txtDiscountDays", 50).selectingAll(true).emptyAs("0"),
-        shell::textBox("Discount (%)", txtDiscountPercent, "txtDiscountPercent", 50).selectingAll(true).emptyAs("0"),
+        toolkit::idLabel(lblID),
+        toolkit::textBox("Name", txtName, "txtName").wide(3600).required().shows(&parties::Term::name),
+        toolkit::textBox("Description", txtDescription, "txtDescription", 255).wide(3600).shows(&parties::Term::description),
+        toolkit::textBox("Due (Days)", txtDueDays, "txtDueDays", 50).required().selectingAll(true).emptyAs("0"),
+        toolkit::textBox("Discount (Days)", txtDiscountDays, "txtDiscountDays", 50).selectingAll(true).emptyAs("0"),
+        toolkit::textBox("Discount (%)", txtDiscountPercent, "txtDiscountPercent", 50).selectingAll(true).emptyAs("0"),
     });
     m_numberBoxes = {txtDueDays, txtDiscountDays, txtDiscountPercent};
     for (QLineEdit* number : std::as_const(m_numberBoxes)) {
-        number->setMaximumWidth(shell::twipsToPixelsX(1200));
+        number->setMaximumWidth(toolkit::twipsToPixelsX(1200));
         number->installEventFilter(this);
     }
 
@@ -77,7 +77,7 @@ void frmTermsEntry::Form_Load()
 
 void frmTermsEntry::bindRecords()
 {
-    shell::fillList(cmbName, parties::termsList(MainMod::g_Connection));
+    toolkit::fillList(cmbName, parties::termsList(MainMod::g_Connection));
 }
 
 void frmTermsEntry::showRecord(qint64 id)
@@ -90,7 +90,7 @@ void frmTermsEntry::showRecord(qint64 id)
     m_form.show(t);
     txtDueDays->setText(t.dueDays ? QString::number(*t.dueDays) : QString());
     txtDiscountDays->setText(QString::number(t.discountDays));
-    txtDiscountPercent->setText(shell::plainNumber(t.discount));
+    txtDiscountPercent->setText(text::plainNumber(t.discount));
 }
 
 // ---- The number boxes ----
@@ -111,32 +111,32 @@ bool frmTermsEntry::eventFilter(QObject* watched, QEvent* event)
 
 void frmTermsEntry::txtNumber_LostFocus(QLineEdit* box)
 {
-    if (!shell::readsAsNumber(box->text()))
+    if (!text::readsAsNumber(box->text()))
         box->setText(kZero);
 }
 
 // ---- Save ----
 
-shell::Saved frmTermsEntry::saveRecord()
+toolkit::Saved frmTermsEntry::saveRecord()
 {
     const bool daysGiven = discountGiven(txtDiscountDays->text());
     const bool percentGiven = discountGiven(txtDiscountPercent->text());
     if (percentGiven && !daysGiven) {
-        shell::MsgBox(QStringLiteral("Discount(Days) is required if Discount(%) is selected."),
+        toolkit::MsgBox(QStringLiteral("Discount(Days) is required if Discount(%) is selected."),
                       QStringLiteral("Required Fields"));
-        return shell::Saved::Refused;
+        return toolkit::Saved::Refused;
     }
     if (daysGiven && !percentGiven) {
-        shell::MsgBox(QStringLiteral("Discount(%) is required if Discount(Days) is selected."),
+        toolkit::MsgBox(QStringLiteral("Discount(%) is required if Discount(Days) is selected."),
                       QStringLiteral("Required Fields"));
-        return shell::Saved::Refused;
+        return toolkit::Saved::Refused;
     }
 
     // The texts reach the number columns as numbers only: a box still holding text that is no
     // number (Enter saves without the box losing the focus) is refused, and so are a day count
     // with a fraction and a number its column cannot hold. An empty discount box stores 0.
     const auto invalid = [](const QString& text) {
-        shell::MsgBox(text, QStringLiteral("Invalid Entry"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        toolkit::MsgBox(text, QStringLiteral("Invalid Entry"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
     };
     struct Number {
         QLineEdit* box;
@@ -151,24 +151,24 @@ shell::Saved frmTermsEntry::saveRecord()
     for (Number& n : numbers) {
         if (n.box->text().isEmpty())
             continue;
-        const std::optional<double> read = shell::readNumber(n.box->text());
+        const std::optional<double> read = text::readNumber(n.box->text());
         if (!read) {
             invalid(QStringLiteral("%1 must be a number.").arg(QLatin1String(n.label)));
             n.box->setFocus();
-            return shell::Saved::Refused;
+            return toolkit::Saved::Refused;
         }
         if (n.days && std::isfinite(*read) && *read != std::floor(*read)) {
             invalid(QStringLiteral("%1 must be a whole number of days.").arg(QLatin1String(n.label)));
             n.box->setFocus();
-            return shell::Saved::Refused;
+            return toolkit::Saved::Refused;
         }
         n.value = *read;
     }
     for (const Number& n : numbers) {
         const QString column = QLatin1String(n.column);
-        if (!shell::CheckNumbers(QStringLiteral("Term"), {{column, n.value}}, {{column, QLatin1String(n.label)}})) {
+        if (!toolkit::CheckNumbers(QStringLiteral("Term"), {{column, n.value}}, {{column, QLatin1String(n.label)}})) {
             n.box->setFocus();
-            return shell::Saved::Refused;
+            return toolkit::Saved::Refused;
         }
     }
 
@@ -176,8 +176,8 @@ shell::Saved frmTermsEntry::saveRecord()
     t.dueDays = static_cast<qint64>(numbers[0].value);
     t.discountDays = static_cast<qint64>(numbers[1].value);
     t.discount = numbers[2].value;
-    if (!shell::CheckWidths(QStringLiteral("Term"),
+    if (!toolkit::CheckWidths(QStringLiteral("Term"),
                             {{QStringLiteral("Name"), t.name.trimmed()}, {QStringLiteral("Description"), t.description}}))
-        return shell::Saved::Refused;
+        return toolkit::Saved::Refused;
     return savedAs(parties::saveTerm(MainMod::g_Connection, t));
 }

@@ -1,12 +1,12 @@
 #pragma once
 // The terms window: pick a payment term and edit it, or start a new one, and save. Terms are
 // never deleted. Opened by Administrative > Terms Entry.
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
 #include <QList>
 
-class frmTermsEntry : public shell::RecordWindow {
+class frmTermsEntry : public toolkit::RecordWindow {
     Q_OBJECT
 public:
     frmTermsEntry();
@@ -17,13 +17,13 @@ protected:
 
     void bindRecords() override;
     void showRecord(qint64 id) override;
-    shell::Saved saveRecord() override;
+    toolkit::Saved saveRecord() override;
 
 private:
     // A number box that loses the focus: a text that is no number becomes "0".
     void txtNumber_LostFocus(QLineEdit* box);
 
-    shell::IdCombo* cmbName;  // its hidden ID twin holds each term's ID
+    toolkit::IdCombo* cmbName;  // its hidden ID twin holds each term's ID
     QLineEdit* txtName;
     QLineEdit* txtDescription;
     QLineEdit* txtDueDays;

@@ -8,7 +8,7 @@
 #include "toolkit/Hook.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,7 +22,7 @@
 
 namespace {
 
-shell::Hook<void(const QString&)> purchaseOrderHandBack;
+toolkit::Hook<void(const QString&)> purchaseOrderHandBack;
 
 }  // namespace
 
@@ -37,37 +37,37 @@ frmVendorEntry::frmVendorEntry()
                     .required = QStringLiteral("Name is Required."),
                     .noun = QStringLiteral("vendor")})
 {
-    using shell::formats::Phone;
+    using text::formats::Phone;
 
     // ---- The selector, the frame in two columns, the buttons at the bottom right ----
     // Each box shows its column of the vendor.
     using V = parties::Vendor;
-    QHBoxLayout* selector = m_form.row({shell::listBox("Select Vendor:", cmbVendor, "cmbVendor").kept().stretch(1).wide(3600)});
+    QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Vendor:", cmbVendor, "cmbVendor").kept().stretch(1).wide(3600)});
 
     auto* frame = new QGroupBox(QStringLiteral("Vendor Information"), this);
     auto* grid = new QGridLayout(frame);
     m_form.addRows(grid, {
-        shell::idLabel(lblID),
-        shell::textBox("Vendor", txtName, "txtName", 50).required().shows(&V::name),
-        shell::textBox("Address1", "txtAddress1", 50).shows(&V::address1),
-        shell::textBox("Address2", "txtAddress2", 50).shows(&V::address2),
-        shell::textBox("City", "txtCity", 50).shows(&V::city),
-        shell::inRow("State/Zip", {shell::listBox(nullptr, cmbState, "cmbState").checkedAs("State").stretch(1).shows(&V::state),
-                                   shell::textBox(nullptr, "txtZip", 50).checkedAs("Zip").stretch(1).shows(&V::zip)}),
-        shell::textBox("Country", "txtCountry", 50).shows(&V::country),
-        shell::listBox("Terms", cmbTerms, "cmbTerms").shows(&V::termsId),
-        shell::checkBox("Inactive", "chkInactive").shows(&V::inactive),
-        shell::textBox("Contact", "txtContact", 50).at(0, 3).shows(&V::contact),
-        shell::formattedBox("Phone 1", "txtPhone1", Phone, 50).at(1, 3).shows(&V::phone1),
-        shell::formattedBox("Phone 2", "txtPhone2", Phone, 50).at(2, 3).shows(&V::phone2),
-        shell::formattedBox("Cell", "txtCell", Phone, 50).at(3, 3).shows(&V::cell),
-        shell::formattedBox("Fax", "txtFax", Phone, 50).at(4, 3).shows(&V::fax),
-        shell::textBox("Email", "txtEmail", 50).at(5, 3).shows(&V::email),
-        shell::textBox("Website", "txtWebsite", 50).at(6, 3).shows(&V::website),
-        shell::notesBox("Notes", txtNotes, "txtNotes", 1200).at(8, 2, 2, 2).captionAt(7, 2, Qt::AlignTop).shows(&V::notes),
+        toolkit::idLabel(lblID),
+        toolkit::textBox("Vendor", txtName, "txtName", 50).required().shows(&V::name),
+        toolkit::textBox("Address1", "txtAddress1", 50).shows(&V::address1),
+        toolkit::textBox("Address2", "txtAddress2", 50).shows(&V::address2),
+        toolkit::textBox("City", "txtCity", 50).shows(&V::city),
+        toolkit::inRow("State/Zip", {toolkit::listBox(nullptr, cmbState, "cmbState").checkedAs("State").stretch(1).shows(&V::state),
+                                   toolkit::textBox(nullptr, "txtZip", 50).checkedAs("Zip").stretch(1).shows(&V::zip)}),
+        toolkit::textBox("Country", "txtCountry", 50).shows(&V::country),
+        toolkit::listBox("Terms", cmbTerms, "cmbTerms").shows(&V::termsId),
+        toolkit::checkBox("Inactive", "chkInactive").shows(&V::inactive),
+        toolkit::textBox("Contact", "txtContact", 50).at(0, 3).shows(&V::contact),
+        toolkit::formattedBox("Phone 1", "txtPhone1", Phone, 50).at(1, 3).shows(&V::phone1),
+        toolkit::formattedBox("Phone 2", "txtPhone2", Phone, 50).at(2, 3).shows(&V::phone2),
+        toolkit::formattedBox("Cell", "txtCell", Phone, 50).at(3, 3).shows(&V::cell),
+        toolkit::formattedBox("Fax", "txtFax", Phone, 50).at(4, 3).shows(&V::fax),
+        toolkit::textBox("Email", "txtEmail", 50).at(5, 3).shows(&V::email),
+        toolkit::textBox("Website", "txtWebsite", 50).at(6, 3).shows(&V::website),
+        toolkit::notesBox("Notes", txtNotes, "txtNotes", 1200).at(8, 2, 2, 2).captionAt(7, 2, Qt::AlignTop).shows(&V::notes),
     });
-    grid->setColumnMinimumWidth(1, shell::twipsToPixelsX(3000));
-    grid->setColumnMinimumWidth(3, shell::twipsToPixelsX(3000));
+    grid->setColumnMinimumWidth(1, toolkit::twipsToPixelsX(3000));
+    grid->setColumnMinimumWidth(3, toolkit::twipsToPixelsX(3000));
     grid->setRowStretch(grid->rowCount(), 1);
 
     arrange({selector, frame, m_form.row({newButton(), saveButton(), exitButton()}, Qt::AlignRight)});
@@ -82,8 +82,8 @@ frmVendorEntry::frmVendorEntry()
 
 void frmVendorEntry::bindLists()
 {
-    shell::fillList(cmbTerms, parties::termsList(MainMod::g_Connection));
-    shell::fillList(cmbState, parties::stateList(MainMod::g_Connection));
+    toolkit::fillList(cmbTerms, parties::termsList(MainMod::g_Connection));
+    toolkit::fillList(cmbState, parties::stateList(MainMod::g_Connection));
 }
 
 void frmVendorEntry::Form_Unload()
@@ -93,7 +93,7 @@ void frmVendorEntry::Form_Unload()
 
 void frmVendorEntry::BindVendors()
 {
-    shell::fillList(cmbVendor, parties::vendorList(MainMod::g_Connection));
+    toolkit::fillList(cmbVendor, parties::vendorList(MainMod::g_Connection));
 }
 
 // ---- Loading a vendor ----
@@ -124,17 +124,17 @@ bool frmVendorEntry::eventFilter(QObject* watched, QEvent* event)
 
 // ---- Save ----
 
-shell::Saved frmVendorEntry::saveRecord()
+toolkit::Saved frmVendorEntry::saveRecord()
 {
     parties::Vendor v = shownRecord<parties::Vendor>();  // no terms chosen reads 0
-    if (!shell::CheckWidths(QStringLiteral("Vendor"), parties::textValues(v), m_form.labels()))
-        return shell::Saved::Refused;
+    if (!toolkit::CheckWidths(QStringLiteral("Vendor"), parties::textValues(v), m_form.labels()))
+        return toolkit::Saved::Refused;
     // A row gone outside the program since it was loaded: nothing is written, and the window
     // then holds the vendor as a new one, so the user decides.
     if (parties::saveVendor(MainMod::g_Connection, v, MainMod::g_UserName) == parties::SaveResult::Missing)
-        return shell::Saved::Missing;
+        return toolkit::Saved::Missing;
     lblID->setText(QString::number(v.id));
-    return shell::Saved::Written;
+    return toolkit::Saved::Written;
 }
 
 // From the purchase order window the window goes on showing the saved vendor, so that the next

@@ -4,14 +4,14 @@
 // "(Add New Vendor)" entry, which sets MainMod::g_AddingVendorFromPO first: while that flag
 // is set, every save hands the saved vendor back to the purchase order window and the window
 // stays open showing it, until it is closed.
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
 #include <QString>
 
 #include <functional>
 
-class frmVendorEntry : public shell::RecordWindow {
+class frmVendorEntry : public toolkit::RecordWindow {
     Q_OBJECT
 public:
     frmVendorEntry();
@@ -35,14 +35,14 @@ protected:
     void bindRecords() override { BindVendors(); }
     void bindLists() override;
     void showRecord(qint64 id) override;
-    shell::Saved saveRecord() override;
+    toolkit::Saved saveRecord() override;
     void afterSave() override;
 
 private:
     // The controls the window addresses itself; the form holds the others.
-    shell::IdCombo* cmbVendor;
+    toolkit::IdCombo* cmbVendor;
     QLineEdit* txtName;
-    shell::IdCombo* cmbState;
-    shell::IdCombo* cmbTerms;
+    toolkit::IdCombo* cmbState;
+    toolkit::IdCombo* cmbTerms;
     QPlainTextEdit* txtNotes;
 };

@@ -20,7 +20,7 @@
 #include <memory>
 #include <optional>
 
-namespace shell {
+namespace grid {
 class GridRowSource;
 }
 
@@ -39,12 +39,12 @@ inline const QString StatusVoid = QStringLiteral("Void");
 
 // ---- Lists and look-ups of the window ----
 
-QList<shell::ListEntry> vendorList(const QSqlDatabase& db);
-QList<shell::ListEntry> locationList(const QSqlDatabase& db);
+QList<toolkit::ListEntry> vendorList(const QSqlDatabase& db);
+QList<toolkit::ListEntry> locationList(const QSqlDatabase& db);
 QStringList stateList(const QSqlDatabase& db);
 QStringList kitList(const QSqlDatabase& db);
 // The vendor's items whose Inactive is not 1 (a NULL flag leaves the item out too), by name.
-QList<shell::ListEntry> vendorItems(const QSqlDatabase& db, qint64 vendorId);
+QList<toolkit::ListEntry> vendorItems(const QSqlDatabase& db, qint64 vendorId);
 
 // What a new line takes from the item and the vendor's record of it.
 struct ItemFill {
@@ -73,7 +73,7 @@ QList<Line> readLines(const QSqlDatabase& db, qint64 poId);
 
 // ---- Numbers of the window ----
 
-// Every cell and box is read as a number box is (shell::numberOrZero): text that is no
+// Every cell and box is read as a number box is (text::numberOrZero): text that is no
 // number counts as 0.
 
 // Quantity x each of a line (columns 3 and 5, 7, 9).
@@ -95,6 +95,12 @@ struct Scan {
     QVariant poId, itemNumber, item, received;  // as read, to delete exactly the rows read
 };
 
+// The stored lines of an opened order are known by their numbers: receipt history rows and
+// barcode scans name the line they were recorded for by its number. `copy` holds each stored
+// line as loaded, under the number it is stored with; `lines` starts with those same lines in
+// the same order, under the numbers they are saved with (a removal earlier in the order moves
+// the later ones up), then the lines added since; `deleted` holds the removed stored lines
+// under their stored numbers.
 struct SaveInput {
     QString poNumber;            // empty for a new order or a copy
     QString orgPO;               // the number as opened; empty for a new order or a copy
@@ -106,15 +112,15 @@ struct SaveInput {
     QString eta, trackNumber, address1, address2, city, state, zip, memo;
     QString freight, misc, subTotal, total, totalCubes, totalWeight;
     QList<Line> lines;           // as saved
-    QList<Line> copy;            // as loaded (stored lines still on the order)
-    QList<Line> deleted;         // stored lines removed since opening
+    QList<Line> copy;            // as loaded (stored lines still on the order), stored numbers
+    QList<Line> deleted;         // stored lines removed since opening, stored numbers
     bool updateLandedCost = false;
     bool scansLoaded = false;
     QList<Scan> scans;           // the scans merged into the lines
     QString userName;
     QDate today;
     // The stored order as the window was filled from it; none for a new order or a copy.
-    shell::DocumentStamp loaded;
+    toolkit::DocumentStamp loaded;
 };
 
 struct SaveResult {
@@ -122,14 +128,22 @@ struct SaveResult {
     qint64 receiptNumber = 0;  // 0: no receipt recorded
     bool closed = false;       // the closing check stored "Closed"
     bool changed = false;      // the stored order is no longer as loaded; nothing was written
+    // The stored number of a removed line that has receipts or scans recorded under it now;
+    // nothing was written. 0 otherwise.
+    qint64 removedLineWithReceipts = 0;
 };
 
 // Stores the order in one transaction: header, lines, receipt, closing check, landed cost
-// (when asked), stock posting and the merged scans deleted. All or nothing; throws DbError.
+// (when asked), stock posting and the merged scans deleted, each table written with one
+// statement for all the lines. All or nothing; throws DbError.
 // An opened order whose row is gone is refused (DbError) and nothing is written. So is one
 // that is no longer as in.loaded says the window was filled (SaveResult::changed): the lines
 // taken back and the receipt are computed from what the window loaded, and another save in
-// between would be undone or counted twice. Without a stamp this is not checked.
+// between would be undone or counted twice. Without a stamp this is not checked. A removed
+// line that has receipt history or scans under its number is refused too
+// (SaveResult::removedLineWithReceipts): they would be left naming no line, or the line that
+// takes its number. The receipt history and the scans of the stored lines whose number changed
+// move to their new numbers.
 SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in);
 
 // The numbers of a save with their values, for the range check (schema::firstOutOfRange):
@@ -141,13 +155,20 @@ QList<schema::NumberValue> lineNumberValues(const Line& line);
 qint64 writeReceipt(const QSqlDatabase& db, qint64 poId, const QList<Line>& lines, const QList<Line>& copy,
                     const QDate& today);
 bool checkOrderClosed(const QSqlDatabase& db, qint64 poId, const QString& status, const QList<Line>& lines);
+// Each line's item costs its price each plus its cubes (none recorded: 0) times the cost per
+// cube; what it cost before moves to LandedCostPrev. An item on several lines ends as its last
+// line leaves it, as if the lines were applied one after another.
 void updateLandedCost(const QSqlDatabase& db, const QList<Line>& lines, double costPerCube);
 void updateInventory(const QSqlDatabase& db, const SaveInput& in, qint64 poId);
+
+// The first of the order's line numbers given under which receipt history or barcode scans are
+// recorded; 0 when there are none.
+qint64 firstLineWithReceipts(const QSqlDatabase& db, qint64 poId, const QList<qint64>& rows);
 
 // ---- Barcode scans ----
 
 QList<Scan> readScans(const QSqlDatabase& db, qint64 poId);
-// Deletes one stored row for each scan given (scans written since stay).
+// Deletes one stored row for each scan given (scans written since stay), in one statement.
 void deleteScans(const QSqlDatabase& db, const QList<Scan>& scans);
 
 // ---- The navigator ----
@@ -161,7 +182,7 @@ struct SearchCriteria {
 };
 // PO Number, Vendor, PO Date, Ship Date, ETA, Track #, Status, Total, Location, Cubes, Weight
 // of the orders that meet the criteria, by vendor name, then number, read as the grid fills.
-std::unique_ptr<shell::GridRowSource> searchPurchaseOrders(const QSqlDatabase& db, const SearchCriteria& criteria);
+std::unique_ptr<grid::GridRowSource> searchPurchaseOrders(const QSqlDatabase& db, const SearchCriteria& criteria);
 // That search as the parts it is read in (for measuring the bare statements).
 QList<db::KeyedPart> searchParts(const QSqlDatabase& db, const SearchCriteria& criteria);
 QList<QStringList> storedLineRows(const QSqlDatabase& db, qint64 poId);

@@ -9,13 +9,13 @@
 #include "reports/ReportFrame.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/Hook.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "toolkit/TypeAhead.h"
 
 #include <QDateEdit>
@@ -48,24 +48,24 @@ const QStringList& gridHeaders()
     return headers;
 }
 
-shell::Hook<frmPurchaseOrderEntry::Opener> vendorOpener;
+toolkit::Hook<frmPurchaseOrderEntry::Opener> vendorOpener;
 
-shell::Hook<frmPurchaseOrderEntry::Opener> itemOpener;
+toolkit::Hook<frmPurchaseOrderEntry::Opener> itemOpener;
 
 // A box or cell read as a number box is read: 0 when it holds no number.
 double numberIn(const QString& text)
 {
-    return shell::numberOrZero(text);
+    return text::numberOrZero(text);
 }
 
 QString plain(double value)
 {
-    return shell::plainNumber(value);
+    return text::plainNumber(value);
 }
 
 // Chooses the entry whose ID is given; an ID the list does not hold is added with its name,
 // so that a stored choice is shown and saved as it is.
-void chooseId(shell::IdCombo* list, const QString& idText, const QString& nameSql)
+void chooseId(toolkit::IdCombo* list, const QString& idText, const QString& nameSql)
 {
     int index = list->IndexOfIdText(idText);
     if (index < 0) {
@@ -77,7 +77,7 @@ void chooseId(shell::IdCombo* list, const QString& idText, const QString& nameSq
 }
 
 // Chooses the entry of that text; a text the list does not hold is added first.
-void chooseText(shell::IdCombo* list, const QString& text)
+void chooseText(toolkit::IdCombo* list, const QString& text)
 {
     if (!list->selectText(text)) {
         list->AddItem(text);
@@ -111,7 +111,7 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
         auto* box = new QLineEdit(this);
         named(box, name);
         if (limit > 0)
-            shell::setTypingLimit(box, limit);
+            toolkit::setTypingLimit(box, limit);
         return box;
     };
     const auto hiddenBox = [this, &textBox](const char* name) {
@@ -120,20 +120,20 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
         return box;
     };
     const auto moneyBox = [this, &named](const char* name, bool readOnly) {
-        auto* box = new shell::FormattedEdit(shell::formats::Money, this);
+        auto* box = new toolkit::FormattedEdit(text::formats::Money, this);
         named(box, name);
         box->setReadOnly(readOnly);
         return box;
     };
     const auto list = [this, &named](const char* name) {
-        auto* combo = new shell::IdCombo(this);
+        auto* combo = new toolkit::IdCombo(this);
         named(combo, name);
         return combo;
     };
     const auto button = [this](const char* caption, const char* name) {
-        return shell::commandButton(this, caption, name);
+        return toolkit::commandButton(this, caption, name);
     };
-    const auto datePicker = [this](const char* name) { return shell::newDatePicker(this, name); };
+    const auto datePicker = [this](const char* name) { return toolkit::newDatePicker(this, name); };
     const auto label = [this](const QString& caption) { return new QLabel(caption, this); };
 
     // ---- Header ----
@@ -144,7 +144,7 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     lblStatus = new QLabel(this);
     named(lblStatus, "lblStatus");
     lblStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lblStatus->setMinimumWidth(shell::twipsToPixelsX(1200));
+    lblStatus->setMinimumWidth(toolkit::twipsToPixelsX(1200));
     dtShipDate = datePicker("dtShipDate");
     txtETA = textBox("txtETA", 50);
     txtTrackNumber = textBox("txtTrackNumber", 20);
@@ -167,9 +167,9 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     named(lblItem, "lblItem");
     lblItem->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     lblItem->setAlignment(Qt::AlignCenter);
-    lblItem->setMinimumWidth(shell::twipsToPixelsX(500));
+    lblItem->setMinimumWidth(toolkit::twipsToPixelsX(500));
     cmbItem = list("cmbItem");
-    cmbItem->setMinimumWidth(shell::twipsToPixelsX(3600));
+    cmbItem->setMinimumWidth(toolkit::twipsToPixelsX(3600));
     cmbKit = list("cmbKit");
     txtQty = textBox("txtQty");
     txtQty->setText(QStringLiteral("0"));
@@ -188,15 +188,15 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     btnRemove = button("Remove", "btnRemove");
     btnClear = button("Clear", "btnClear");
 
-    vsfgItems = new shell::FlexGrid(this);
+    vsfgItems = new grid::FlexGrid(this);
     named(vsfgItems, "vsfgItems");
     vsfgItems->setEditable(true);
-    vsfgItems->setMinimumSize(shell::twipsToPixelsX(10500), shell::twipsToPixelsY(3600));
-    vsfgCopy = new shell::FlexGrid(this);
+    vsfgItems->setMinimumSize(toolkit::twipsToPixelsX(10500), toolkit::twipsToPixelsY(3600));
+    vsfgCopy = new grid::FlexGrid(this);
     named(vsfgCopy, "vsfgCopy");
-    vsfgDeleteItems = new shell::FlexGrid(this);
+    vsfgDeleteItems = new grid::FlexGrid(this);
     named(vsfgDeleteItems, "vsfgDeleteItems");
-    for (shell::FlexGrid* hidden : {vsfgCopy, vsfgDeleteItems}) {
+    for (grid::FlexGrid* hidden : {vsfgCopy, vsfgDeleteItems}) {
         hidden->setFixedRows(0);
         hidden->setRows(0);
         hidden->setCols(ColumnCount);
@@ -238,7 +238,7 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     dg->addWidget(label(QStringLiteral("Track #")), 3, 2);
     dg->addWidget(txtTrackNumber, 3, 3);
     dg->addWidget(btnLoadBC, 4, 3);
-    cmbVendor->setMinimumWidth(shell::twipsToPixelsX(3600));
+    cmbVendor->setMinimumWidth(toolkit::twipsToPixelsX(3600));
 
     auto* shipTo = new QGroupBox(QStringLiteral("Ship Address"), this);
     auto* sg = new QGridLayout(shipTo);
@@ -253,7 +253,7 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     sg->addWidget(label(QStringLiteral("State/Zip")), 4, 0);
     sg->addWidget(cmbState, 4, 1);
     sg->addWidget(txtZip, 4, 2);
-    cmbLocation->setMinimumWidth(shell::twipsToPixelsX(3000));
+    cmbLocation->setMinimumWidth(toolkit::twipsToPixelsX(3000));
 
     auto* top = new QHBoxLayout;
     top->addWidget(details);
@@ -318,7 +318,7 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
                 {QStringLiteral("TotalCubes"), QStringLiteral("Total Cubes")},
                 {QStringLiteral("TotalWeight"), QStringLiteral("Total Weight")}};
 
-    shell::setTabOrder({cmbVendor, dtPODate, dtShipDate, txtETA, txtTrackNumber, btnLoadBC, cmbLocation, txtAddress1,
+    toolkit::setTabOrder({cmbVendor, dtPODate, dtShipDate, txtETA, txtTrackNumber, btnLoadBC, cmbLocation, txtAddress1,
                         txtAddress2, txtCity, cmbState, txtZip, cmbItem, cmbKit, txtQty, txtPriceEach, btnInsert,
                         btnRemove, btnClear, vsfgItems, txtFreight, txtMisc, txtMemo, btnClose, btnOpenOrder,
                         btnVoidOrder, btnReceive, btnSave, btnExit});
@@ -326,23 +326,23 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     // ---- Events ----
     for (QLineEdit* box : {txtAddress1, txtAddress2, txtCity, txtZip, txtQty,
                            static_cast<QLineEdit*>(txtPriceEach), static_cast<QLineEdit*>(txtFreight)})
-        shell::setSelectAllOnFocus(box);
+        toolkit::setSelectAllOnFocus(box);
     for (QWidget* watched : std::initializer_list<QWidget*> {cmbItem, txtQty, txtPriceEach, txtFreight, txtMisc})
         watched->installEventFilter(this);
-    for (shell::IdCombo* combo : {cmbVendor, cmbItem, cmbLocation, cmbState})
+    for (toolkit::IdCombo* combo : {cmbVendor, cmbItem, cmbLocation, cmbState})
         MainMod::attachTypeAhead(combo);
-    connect(cmbVendor, &shell::IdCombo::Click, this, shell::guarded(this, &frmPurchaseOrderEntry::cmbVendor_Click));
-    connect(cmbItem, &shell::IdCombo::Click, this, shell::guarded(this, &frmPurchaseOrderEntry::cmbItem_Click));
-    connect(cmbLocation, &shell::IdCombo::Click, this, shell::guarded(this, &frmPurchaseOrderEntry::cmbLocation_Click));
+    connect(cmbVendor, &toolkit::IdCombo::Click, this, toolkit::guarded(this, &frmPurchaseOrderEntry::cmbVendor_Click));
+    connect(cmbItem, &toolkit::IdCombo::Click, this, toolkit::guarded(this, &frmPurchaseOrderEntry::cmbItem_Click));
+    connect(cmbLocation, &toolkit::IdCombo::Click, this, toolkit::guarded(this, &frmPurchaseOrderEntry::cmbLocation_Click));
     connect(txtQty, &QLineEdit::textChanged, this, [this] { txtQty_Change(); });
-    connect(vsfgItems, &shell::FlexGrid::AfterRowColChange, this, [this](int, int, int newRow, int) {
+    connect(vsfgItems, &grid::FlexGrid::AfterRowColChange, this, [this](int, int, int newRow, int) {
         if (!m_quietRows)
-            shell::RunGuarded([this, newRow] { vsfgItems_AfterRowColChange(newRow); });
+            toolkit::RunGuarded([this, newRow] { vsfgItems_AfterRowColChange(newRow); });
     });
-    connect(vsfgItems, &shell::FlexGrid::BeforeEdit, this,
+    connect(vsfgItems, &grid::FlexGrid::BeforeEdit, this,
             [this](int row, int col, bool& cancel) { vsfgItems_BeforeEdit(row, col, cancel); });
-    connect(vsfgItems, &shell::FlexGrid::AfterEdit, this, [this](int row, int col) { vsfgItems_AfterEdit(row, col); });
-    shell::onClicks(this, {{btnInsert, &frmPurchaseOrderEntry::btnInsert_Click},   {btnRemove, &frmPurchaseOrderEntry::btnRemove_Click},
+    connect(vsfgItems, &grid::FlexGrid::AfterEdit, this, [this](int row, int col) { vsfgItems_AfterEdit(row, col); });
+    toolkit::onClicks(this, {{btnInsert, &frmPurchaseOrderEntry::btnInsert_Click},   {btnRemove, &frmPurchaseOrderEntry::btnRemove_Click},
                            {btnClear, &frmPurchaseOrderEntry::btnClear_Click},     {btnLoadBC, &frmPurchaseOrderEntry::btnLoadBC_Click},
                            {btnReceive, &frmPurchaseOrderEntry::btnReceive_Click}, {btnClose, &frmPurchaseOrderEntry::btnClose_Click},
                            {btnVoidOrder, &frmPurchaseOrderEntry::btnVoidOrder_Click},
@@ -355,12 +355,12 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
 void frmPurchaseOrderEntry::Form_Load()
 {
     moveToTopLeft();
-    shell::RunGuarded([this] {
-        shell::Hourglass hourglass;
+    toolkit::RunGuarded([this] {
+        toolkit::Hourglass hourglass;
         cmbItem->setEnabled(false);
         BindVendors();
-        shell::fillList(cmbLocation, locationList(MainMod::g_Connection));
-        shell::fillList(cmbState, stateList(MainMod::g_Connection));
+        toolkit::fillList(cmbLocation, locationList(MainMod::g_Connection));
+        toolkit::fillList(cmbState, stateList(MainMod::g_Connection));
         dtPODate->setDate(QDate::currentDate());
         dtShipDate->setDate(QDate::currentDate());
         for (QLineEdit* box : std::initializer_list<QLineEdit*> {txtTotalCubes, txtTotalWeight, txtMisc, txtFreight,
@@ -376,31 +376,31 @@ void frmPurchaseOrderEntry::Form_Load()
 void frmPurchaseOrderEntry::Form_Unload()
 {
     if (MainMod::g_PONavigatorOpen)
-        if (auto* navigator = shell::findWindow<frmPurchaseOrderNavigator>())
-            shell::RunGuarded([navigator] { navigator->UpdateGrids(); });
+        if (auto* navigator = toolkit::findWindow<frmPurchaseOrderNavigator>())
+            toolkit::RunGuarded([navigator] { navigator->UpdateGrids(); });
     MainMod::g_POCopyMode = false;
 }
 
 frmPurchaseOrderEntry* frmPurchaseOrderEntry::OpenInFreshWindow(qint64 po, bool copy)
 {
-    if (auto* open = shell::findWindow<frmPurchaseOrderEntry>())
+    if (auto* open = toolkit::findWindow<frmPurchaseOrderEntry>())
         open->Unload();
     MainMod::g_POCopyMode = copy;
-    auto* w = shell::openWindow<frmPurchaseOrderEntry>();
-    shell::RunGuarded([w, po] { w->OpenPurchaseOrder(po); });
+    auto* w = toolkit::openWindow<frmPurchaseOrderEntry>();
+    toolkit::RunGuarded([w, po] { w->OpenPurchaseOrder(po); });
     return w;
 }
 
 void frmPurchaseOrderEntry::HandBackVendor(const QString& savedName)
 {
-    auto* w = shell::openWindow<frmPurchaseOrderEntry>();
+    auto* w = toolkit::openWindow<frmPurchaseOrderEntry>();
     w->BindVendors();
     w->cmbVendor->selectText(savedName);
 }
 
 // ---- The grids ----
 
-QList<Line> frmPurchaseOrderEntry::gridLines(const shell::FlexGrid* grid, int firstRow) const
+QList<Line> frmPurchaseOrderEntry::gridLines(const grid::FlexGrid* grid, int firstRow) const
 {
     QList<Line> lines;
     for (int r = firstRow; r < grid->Rows(); ++r) {
@@ -412,7 +412,7 @@ QList<Line> frmPurchaseOrderEntry::gridLines(const shell::FlexGrid* grid, int fi
     return lines;
 }
 
-void frmPurchaseOrderEntry::appendLine(shell::FlexGrid* grid, const Line& line)
+void frmPurchaseOrderEntry::appendLine(grid::FlexGrid* grid, const Line& line)
 {
     grid->AddItem(line);
 }
@@ -431,7 +431,7 @@ void frmPurchaseOrderEntry::RefreshGrid()
         for (const Line& line : readLines(MainMod::g_Connection, txtPONumber->text().toLongLong()))
             rows << line;
     vsfgItems->FillList(gridHeaders(), rows,
-                        {{ColPriceEach, shell::formats::GridMoney}, {ColPriceExt, shell::formats::GridMoney}});
+                        {{ColPriceEach, text::formats::GridMoney}, {ColPriceExt, text::formats::GridMoney}});
     vsfgItems->setColHidden(ColItemID, true);
     markReceivedColumn();
     m_quietRows = false;
@@ -455,7 +455,7 @@ void frmPurchaseOrderEntry::BindVendors()
     cmbVendor->Clear();
     if (MainMod::HasPermission(QStringLiteral("Vendor Entry")))
         cmbVendor->AddItem(kAddNewVendor);
-    for (const shell::ListEntry& e : vendorList(MainMod::g_Connection))
+    for (const toolkit::ListEntry& e : vendorList(MainMod::g_Connection))
         cmbVendor->AddItem(e.text, e.id);
 }
 
@@ -464,13 +464,13 @@ void frmPurchaseOrderEntry::BindItems()
     cmbItem->Clear();
     if (MainMod::HasPermission(QStringLiteral("Item Entry")))
         cmbItem->AddItem(kAddNewItem);
-    for (const shell::ListEntry& e : vendorItems(MainMod::g_Connection, cmbVendor->CurrentId()))
+    for (const toolkit::ListEntry& e : vendorItems(MainMod::g_Connection, cmbVendor->CurrentId()))
         cmbItem->AddItem(e.text, e.id);
 }
 
 void frmPurchaseOrderEntry::BindKits()
 {
-    shell::fillList(cmbKit, kitList(MainMod::g_Connection));
+    toolkit::fillList(cmbKit, kitList(MainMod::g_Connection));
 }
 
 void frmPurchaseOrderEntry::cmbVendor_Click()
@@ -482,7 +482,7 @@ void frmPurchaseOrderEntry::cmbVendor_Click()
             if (vendorOpener)
                 vendorOpener();
             else
-                shell::openWindow<frmVendorEntry>();
+                toolkit::openWindow<frmVendorEntry>();
         }
         return;
     }
@@ -537,7 +537,7 @@ void frmPurchaseOrderEntry::cmbItem_Click()
         if (itemOpener)
             itemOpener();
         else
-            shell::openWindow<frmItemEntry>();
+            toolkit::openWindow<frmItemEntry>();
     }
 }
 
@@ -545,7 +545,7 @@ void frmPurchaseOrderEntry::cmbItem_LostFocus()
 {
     if (cmbItem->Text() == kAddNewItem && cmbItem->CurrentIdText().isEmpty())
         return;
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     if (!lblItem->text().isEmpty() || cmbVendor->Text().isEmpty() || cmbItem->Text().isEmpty())
         return;
     const std::optional<ItemFill> fill = itemFill(MainMod::g_Connection, cmbItem->CurrentId(), cmbVendor->CurrentId());
@@ -567,11 +567,11 @@ void frmPurchaseOrderEntry::cmbLocation_Click()
     if (m_restoringLocation)
         return;
     if (!txtPONumber->text().isEmpty() && vsfgItems->Rows() > 1 && cmbLocation->Text() != txtOriginalLocation->text()) {
-        const shell::Answer answer = shell::MsgBox(
+        const toolkit::Answer answer = toolkit::MsgBox(
             QStringLiteral("Changing the location will effect all items on order and received for the previous "
                            "location.  Are you sure you want to change the location?"),
-            QStringLiteral("Confirm Location Change"), shell::Buttons::YesNo);
-        if (answer != shell::Answer::Yes) {
+            QStringLiteral("Confirm Location Change"), toolkit::Buttons::YesNo);
+        if (answer != toolkit::Answer::Yes) {
             // The location the order holds is chosen again; its address stays as shown.
             m_restoringLocation = true;
             cmbLocation->setListIndex(cmbLocation->IndexOfIdText(txtOriginalLocationID->text()));
@@ -620,12 +620,12 @@ void frmPurchaseOrderEntry::setVoidView()
 void frmPurchaseOrderEntry::OpenPurchaseOrder(qint64 po)
 {
     // The stamp first: a save landing between it and the reads below is refused, not lost.
-    const shell::DocumentStamp stamp = shell::DocumentStamp::ofPurchaseOrder(MainMod::g_Connection, po);
+    const toolkit::DocumentStamp stamp = toolkit::DocumentStamp::ofPurchaseOrder(MainMod::g_Connection, po);
     const std::optional<StoredHeader> h = readHeader(MainMod::g_Connection, po);
     if (!h)
         return;
-    m_loaded = MainMod::g_POCopyMode ? shell::DocumentStamp() : stamp;
-    shell::Hourglass hourglass;
+    m_loaded = MainMod::g_POCopyMode ? toolkit::DocumentStamp() : stamp;
+    toolkit::Hourglass hourglass;
     if (h->status == StatusVoid)
         setVoidView();
     if (!h->vendorId.isEmpty())
@@ -694,11 +694,11 @@ void frmPurchaseOrderEntry::btnInsert_Click()
     const QString qty = txtQty->text();
     const QString price = txtPriceEach->text();
     const bool itemLine = !cmbItem->Text().isEmpty() && !qty.isEmpty() && !price.isEmpty() &&
-                          shell::readsAsNumber(qty) && shell::readsAsNumber(price);
+                          text::readsAsNumber(qty) && text::readsAsNumber(price);
     if (!itemLine)
         ExpandKit();
     else if (cmbItem->CurrentIdText().isEmpty())
-        shell::MsgBox(QStringLiteral("You must enter Item, Quantity, and Price before saving."),
+        toolkit::MsgBox(QStringLiteral("You must enter Item, Quantity, and Price before saving."),
                       QStringLiteral("Not Enough Information"));
     else if (lblItem->text().isEmpty())
         AddLine();
@@ -712,7 +712,7 @@ void frmPurchaseOrderEntry::AddLine()
     const QString item = cmbItem->Text();
     for (int r = 1; r < vsfgItems->Rows(); ++r)
         if (vsfgItems->TextMatrix(r, ColItem) == item) {
-            shell::MsgBox(QStringLiteral("This item already exists.  Please select the item to update its quantities."),
+            toolkit::MsgBox(QStringLiteral("This item already exists.  Please select the item to update its quantities."),
                           QStringLiteral("Item Already Exists"));
             return;
         }
@@ -737,15 +737,15 @@ void frmPurchaseOrderEntry::UpdateLine()
     const QString title = QStringLiteral("Cannot Change Item");
     if (cmbItem->Text() == vsfgItems->TextMatrix(r, ColItem) && txtQty->text() == vsfgItems->TextMatrix(r, ColQty) &&
         txtPriceEach->text() == vsfgItems->TextMatrix(r, ColPriceEach)) {
-        shell::MsgBox(QStringLiteral("Line Item data has not changed."), title);
+        toolkit::MsgBox(QStringLiteral("Line Item data has not changed."), title);
         return;
     }
     if (cmbItem->Text() != vsfgItems->TextMatrix(r, ColItem)) {
-        shell::MsgBox(QStringLiteral("You cannot change the item."), title);
+        toolkit::MsgBox(QStringLiteral("You cannot change the item."), title);
         return;
     }
     if (numberIn(txtQty->text()) < numberIn(vsfgItems->TextMatrix(r, ColReceived))) {
-        shell::MsgBox(QStringLiteral("Quantity ordered can't be less than quantity received."), title);
+        toolkit::MsgBox(QStringLiteral("Quantity ordered can't be less than quantity received."), title);
         return;
     }
     lblStatus->setText(StatusOpen);
@@ -766,13 +766,13 @@ void frmPurchaseOrderEntry::UpdateLine()
 void frmPurchaseOrderEntry::ExpandKit()
 {
     const QString qtyText = txtQty->text();
-    if (cmbKit->Text().isEmpty() || qtyText.isEmpty() || !shell::readsAsNumber(qtyText) || numberIn(qtyText) == 0) {
-        shell::MsgBox(QStringLiteral("You must enter Item, Quantity, and Price before saving."),
+    if (cmbKit->Text().isEmpty() || qtyText.isEmpty() || !text::readsAsNumber(qtyText) || numberIn(qtyText) == 0) {
+        toolkit::MsgBox(QStringLiteral("You must enter Item, Quantity, and Price before saving."),
                       QStringLiteral("Not Enough Information"));
         return;
     }
     const qint64 kitQty =
-        static_cast<qint64>(std::llround(shell::roundHalfEven(numberIn(qtyText), 0)));
+        static_cast<qint64>(std::llround(text::roundHalfEven(numberIn(qtyText), 0)));
     const QStringList names = kitItemNames(MainMod::g_Connection, cmbKit->Text(), cmbVendor->Text());
     if (!lblItem->text().isEmpty())
         ClearLineItem();
@@ -800,8 +800,8 @@ void frmPurchaseOrderEntry::ExpandKit()
 
 bool frmPurchaseOrderEntry::ReopenOrder()
 {
-    if (shell::MsgBox(QStringLiteral("Are you sure you want to open this purchase order?"),
-                      QStringLiteral("Open Purchase Order Confirmations"), shell::Buttons::YesNo) != shell::Answer::Yes)
+    if (toolkit::MsgBox(QStringLiteral("Are you sure you want to open this purchase order?"),
+                      QStringLiteral("Open Purchase Order Confirmations"), toolkit::Buttons::YesNo) != toolkit::Answer::Yes)
         return false;
     lblStatus->setText(StatusOpen);
     return true;
@@ -814,23 +814,28 @@ void frmPurchaseOrderEntry::btnRemove_Click()
         return;
     const bool stored = !txtPONumber->text().isEmpty() && k <= vsfgCopy->Rows();
     if (stored) {
+        // A line with something received, or with receipts or scans recorded under its stored
+        // number (received and taken back, or scanned and not yet loaded), stays: they name
+        // the line by its number. The save checks again.
         const QString received = vsfgCopy->TextMatrix(k - 1, ColReceived);
-        if (received.trimmed().isEmpty() || numberIn(received) != 0) {
-            shell::MsgBox(QStringLiteral("One or more Receipts exists for this Order. The line item cannot be deleted."),
+        bool whole = false;
+        const qint64 storedRow = vsfgCopy->TextMatrix(k - 1, ColRow).toLongLong(&whole);
+        if (received.trimmed().isEmpty() || numberIn(received) != 0 ||
+            (whole && firstLineWithReceipts(MainMod::g_Connection, txtPONumber->text().toLongLong(), {storedRow}) != 0)) {
+            toolkit::MsgBox(QStringLiteral("One or more Receipts exists for this Order. The line item cannot be deleted."),
                           QStringLiteral("Cannot Delete Line Item"));
             return;
         }
     }
-    if (shell::MsgBox(QStringLiteral("Are you sure you want to delete line item ") + lblItem->text() + QStringLiteral("?"),
-                      QStringLiteral("Delete Confirmation"), shell::Buttons::YesNo) != shell::Answer::Yes)
+    if (toolkit::MsgBox(QStringLiteral("Are you sure you want to delete line item ") + lblItem->text() + QStringLiteral("?"),
+                      QStringLiteral("Delete Confirmation"), toolkit::Buttons::YesNo) != toolkit::Answer::Yes)
         return;
     m_quietRows = true;
     if (stored) {
+        // The hidden grids keep each stored line under its stored number, so that the save
+        // moves the receipts and scans of the lines that follow to their new numbers.
         appendLine(vsfgDeleteItems, gridLines(vsfgCopy, k - 1).first());
-        for (int j = k - 1; j < vsfgCopy->Rows() - 1; ++j)
-            for (int c = 1; c < ColumnCount; ++c)
-                vsfgCopy->setTextMatrix(j, c, vsfgCopy->TextMatrix(j + 1, c));
-        vsfgCopy->RemoveItem(vsfgCopy->Rows() - 1);
+        vsfgCopy->RemoveItem(k - 1);
     }
     for (int r = k; r < vsfgItems->Rows() - 1; ++r)
         for (int c = 1; c < ColumnCount; ++c)
@@ -882,14 +887,14 @@ void frmPurchaseOrderEntry::vsfgItems_AfterEdit(int row, int col)
 {
     if (col != ColReceived || row < 1)
         return;
-    const auto typed = shell::readNumber(vsfgItems->TextMatrix(row, ColReceived));
+    const auto typed = text::readNumber(vsfgItems->TextMatrix(row, ColReceived));
     vsfgItems->setTextMatrix(row, ColReceived, typed ? plain(*typed) : QStringLiteral("0"));
     if (numberIn(vsfgItems->TextMatrix(row, ColQty)) < numberIn(vsfgItems->TextMatrix(row, ColReceived))) {
-        const shell::Answer answer = shell::MsgBox(
+        const toolkit::Answer answer = toolkit::MsgBox(
             QStringLiteral("Qty received is greater than qty ordered.  Would you like to adjust the qty ordered to "
                            "match the qty received?"),
-            QStringLiteral("Excess Quantity Received"), shell::Buttons::YesNo);
-        if (answer == shell::Answer::Yes)
+            QStringLiteral("Excess Quantity Received"), toolkit::Buttons::YesNo);
+        if (answer == toolkit::Answer::Yes)
             vsfgItems->setTextMatrix(row, ColQty, vsfgItems->TextMatrix(row, ColReceived));
         else
             vsfgItems->setTextMatrix(row, ColReceived, vsfgItems->TextMatrix(row, ColQty));
@@ -933,7 +938,7 @@ void frmPurchaseOrderEntry::txtQty_Change()
 // it agrees; text that is no number stays for Insert to refuse.
 void frmPurchaseOrderEntry::normaliseEditorNumber(QLineEdit* box)
 {
-    if (const auto n = shell::readNumber(box->text())) {
+    if (const auto n = text::readNumber(box->text())) {
         const QString text = plain(*n);
         if (text != box->text())
             box->setText(text);
@@ -947,7 +952,7 @@ void frmPurchaseOrderEntry::normaliseEditorNumber(QLineEdit* box)
 // A charge becomes plain number text, 0 when it is no number; the totals follow.
 void frmPurchaseOrderEntry::normaliseCharge(QLineEdit* box)
 {
-    const auto n = shell::readNumber(box->text());
+    const auto n = text::readNumber(box->text());
     box->setText(n ? plain(*n) : QStringLiteral("0"));
     UpdateTotals();
 }
@@ -958,14 +963,14 @@ bool frmPurchaseOrderEntry::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             if (watched == cmbItem)
-                shell::RunGuarded([this] { cmbItem_LostFocus(); });
+                toolkit::RunGuarded([this] { cmbItem_LostFocus(); });
             else if (watched == txtQty || watched == txtPriceEach)
                 normaliseEditorNumber(static_cast<QLineEdit*>(watched));
             else if (watched == txtFreight || watched == txtMisc)
                 normaliseCharge(static_cast<QLineEdit*>(watched));
         }
     }
-    return shell::ChildWindow::eventFilter(watched, event);
+    return toolkit::ChildWindow::eventFilter(watched, event);
 }
 
 // ---- Receiving ----
@@ -979,12 +984,12 @@ void frmPurchaseOrderEntry::btnReceive_Click()
 void frmPurchaseOrderEntry::btnLoadBC_Click()
 {
     if (txtPONumber->text().isEmpty()) {
-        shell::MsgBox(QStringLiteral("You must load an existing Purchase Order before retrieving Barcode Scans."),
+        toolkit::MsgBox(QStringLiteral("You must load an existing Purchase Order before retrieving Barcode Scans."),
                       QStringLiteral("Invalid Selection"));
         return;
     }
     if (BCScansLoaded) {
-        shell::MsgBox(QStringLiteral("The barcode scans of this Purchase Order are already loaded.  Save the Purchase "
+        toolkit::MsgBox(QStringLiteral("The barcode scans of this Purchase Order are already loaded.  Save the Purchase "
                                      "Order before loading them again."),
                       QStringLiteral("Invalid Selection"));
         return;
@@ -995,29 +1000,33 @@ void frmPurchaseOrderEntry::btnLoadBC_Click()
 
 void frmPurchaseOrderEntry::LoadBCReceipts()
 {
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     m_scans = readScans(MainMod::g_Connection, txtPONumber->text().toLongLong());
+    // A scan names its line by the number the line is stored with; the grid's row of that line
+    // is its place among the stored lines (a line removed before it moves it up).
+    QHash<QString, int> rowOfLine;
+    for (int i = 0; i < vsfgCopy->Rows(); ++i)
+        rowOfLine.insert(vsfgCopy->TextMatrix(i, ColRow), i + 1);
     for (const Scan& scan : std::as_const(m_scans)) {
-        const QString lineText = shell::valueText(scan.itemNumber);
+        const QString lineText = text::valueText(scan.itemNumber);
         if (lineText.trimmed().isEmpty())
             continue;  // names no line
-        const double r = shell::roundHalfEven(numberIn(lineText), 0);
-        if (r < 1 || r >= vsfgItems->Rows())
+        const int row = rowOfLine.value(plain(text::roundHalfEven(numberIn(lineText), 0)), 0);
+        if (row < 1 || row >= vsfgItems->Rows())
             continue;  // names no line of the grid
-        const int row = static_cast<int>(r);
-        if (shell::valueText(scan.item) != vsfgItems->TextMatrix(row, ColItemID))
+        if (text::valueText(scan.item) != vsfgItems->TextMatrix(row, ColItemID))
             continue;  // another item than the line's
-        const double n = numberIn(vsfgItems->TextMatrix(row, ColReceived)) + numberIn(shell::valueText(scan.received));
+        const double n = numberIn(vsfgItems->TextMatrix(row, ColReceived)) + numberIn(text::valueText(scan.received));
         const double o = numberIn(vsfgItems->TextMatrix(row, ColQty));
         if (n <= o) {
             vsfgItems->setTextMatrix(row, ColReceived, plain(n));
             continue;
         }
-        const shell::Answer answer = shell::MsgBox(
+        const toolkit::Answer answer = toolkit::MsgBox(
             QStringLiteral("The qty received for Line ") + lineText +
                 QStringLiteral(" will be greater than qty ordered. Would you like to increase the qty ordered to match?"),
-            QStringLiteral("Quantity Mismatch"), shell::Buttons::YesNo);
-        if (answer == shell::Answer::Yes) {
+            QStringLiteral("Quantity Mismatch"), toolkit::Buttons::YesNo);
+        if (answer == toolkit::Answer::Yes) {
             vsfgItems->setTextMatrix(row, ColReceived, plain(n));
             vsfgItems->setTextMatrix(row, ColQty, vsfgItems->TextMatrix(row, ColReceived));
             recomputeLine(row);
@@ -1032,9 +1041,9 @@ void frmPurchaseOrderEntry::LoadBCReceipts()
 
 void frmPurchaseOrderEntry::btnClose_Click()
 {
-    if (shell::MsgBox(QStringLiteral("There are items that have been ordered but not received.  Do you want to set the "
+    if (toolkit::MsgBox(QStringLiteral("There are items that have been ordered but not received.  Do you want to set the "
                                      "quantity ordered to the quantity received and close the order?"),
-                      QStringLiteral("Close Purchase Order Confirmation"), shell::Buttons::YesNo) != shell::Answer::Yes)
+                      QStringLiteral("Close Purchase Order Confirmation"), toolkit::Buttons::YesNo) != toolkit::Answer::Yes)
         return;
     lblStatus->setText(StatusClosed);
     for (int r = 1; r < vsfgItems->Rows(); ++r) {
@@ -1051,9 +1060,9 @@ void frmPurchaseOrderEntry::btnVoidOrder_Click()
         Unload();
         return;
     }
-    if (shell::MsgBox(QStringLiteral("Are you sure you want to void this purchase order?"),
-                      QStringLiteral("Void Purchase Order Confirmations"), shell::Buttons::YesNo) != shell::Answer::Yes) {
-        shell::MsgBox(QStringLiteral("Purchase order was not voided. No changes have been made."),
+    if (toolkit::MsgBox(QStringLiteral("Are you sure you want to void this purchase order?"),
+                      QStringLiteral("Void Purchase Order Confirmations"), toolkit::Buttons::YesNo) != toolkit::Answer::Yes) {
+        toolkit::MsgBox(QStringLiteral("Purchase order was not voided. No changes have been made."),
                       QStringLiteral("No Changes Made"));
         return;
     }
@@ -1086,15 +1095,15 @@ void frmPurchaseOrderEntry::btnSave_Click()
 
 bool frmPurchaseOrderEntry::SavePurchaseOrder()
 {
-    if (!shell::CheckPermission(QStringLiteral("Purchase Order Entry"), shell::Refusal::Save))
+    if (!toolkit::CheckPermission(QStringLiteral("Purchase Order Entry"), toolkit::Refusal::Save))
         return false;
     if (vsfgItems->Rows() < 2 || cmbLocation->Text().isEmpty() || cmbVendor->Text().isEmpty() ||
         cmbVendor->CurrentIdText().isEmpty() || cmbLocation->CurrentIdText().isEmpty()) {
-        shell::MsgBox(QStringLiteral("Vendor Name, Location, and Line Items are required."),
+        toolkit::MsgBox(QStringLiteral("Vendor Name, Location, and Line Items are required."),
                       QStringLiteral("Required Fields"));
         return false;
     }
-    if (!shell::CheckWidths(QStringLiteral("PurchaseOrder"),
+    if (!toolkit::CheckWidths(QStringLiteral("PurchaseOrder"),
                             {{QStringLiteral("ETA"), txtETA->text()},
                              {QStringLiteral("TrackNumber"), txtTrackNumber->text()},
                              {QStringLiteral("ShipToAddress1"), txtAddress1->text()},
@@ -1109,6 +1118,12 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
     // since a line's price or quantity is what makes the totals too large.
     for (const Line& line : gridLines(vsfgItems, 1)) {
         const QString prefix = QStringLiteral("Line %1: ").arg(line.value(ColRow));
+        if (!toolkit::CheckWidths(QStringLiteral("PurchaseOrderItems"),
+                                {{QStringLiteral("ItemName"), line.value(ColItem)},
+                                 {QStringLiteral("VendorPartNumber"), line.value(ColPartNo)}},
+                                {{QStringLiteral("ItemName"), prefix + QStringLiteral("Item")},
+                                 {QStringLiteral("VendorPartNumber"), prefix + QStringLiteral("Part No.")}}))
+            return false;
         const QHash<QString, QString> lineLabels = {
             {QStringLiteral("Quantity"), prefix + QStringLiteral("Qty")},
             {QStringLiteral("Received"), prefix + QStringLiteral("Received")},
@@ -1118,10 +1133,10 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
             {QStringLiteral("CubesExt"), prefix + QStringLiteral("Cubes Ext")},
             {QStringLiteral("WeightEach"), prefix + QStringLiteral("Weight Each")},
             {QStringLiteral("WeightExt"), prefix + QStringLiteral("Weight Ext")}};
-        if (!shell::CheckNumbers(QStringLiteral("PurchaseOrderItems"), lineNumberValues(line), lineLabels))
+        if (!toolkit::CheckNumbers(QStringLiteral("PurchaseOrderItems"), lineNumberValues(line), lineLabels))
             return false;
     }
-    if (!shell::CheckNumbers(QStringLiteral("PurchaseOrder"),
+    if (!toolkit::CheckNumbers(QStringLiteral("PurchaseOrder"),
                              numberValues({.freight = txtFreight->text(), .misc = txtMisc->text(),
                                            .subTotal = lblSubTotal->text(), .total = lblTotal->text(),
                                            .totalCubes = txtTotalCubes->text(), .totalWeight = txtTotalWeight->text()}),
@@ -1129,8 +1144,8 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
         return false;
 
     const double perCube = costPerCube(txtFreight->text(), txtMisc->text(), txtTotalCubes->text());
-    const bool landed = shell::MsgBox(landedCostQuestion(perCube), QStringLiteral("Update Landed Cost Confirmation"),
-                                      shell::Buttons::YesNo) == shell::Answer::Yes;
+    const bool landed = toolkit::MsgBox(landedCostQuestion(perCube), QStringLiteral("Update Landed Cost Confirmation"),
+                                      toolkit::Buttons::YesNo) == toolkit::Answer::Yes;
 
     SaveInput in;
     in.poNumber = txtPONumber->text();
@@ -1166,16 +1181,29 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
     in.loaded = m_loaded;
 
     SaveResult result;
-    const bool saved = shell::RunGuarded([&] {
-        shell::Hourglass hourglass;
+    const bool saved = toolkit::RunGuarded([&] {
+        toolkit::Hourglass hourglass;
         result = savePurchaseOrder(MainMod::g_Connection, in);
     });
     if (!saved)
         return false;
     if (result.changed) {
         // Nothing was written; the window keeps what the user typed.
-        shell::MsgBox(shell::changedElsewhereText(QStringLiteral("purchase order")), windowTitle(), shell::Buttons::Ok,
-                      shell::Icon::Exclamation);
+        toolkit::MsgBox(toolkit::changedElsewhereText(QStringLiteral("purchase order")), windowTitle(), toolkit::Buttons::Ok,
+                      toolkit::Icon::Exclamation);
+        return false;
+    }
+    if (result.removedLineWithReceipts != 0) {
+        // Nothing was written; the window keeps what the user did.
+        QString item;
+        for (const Line& line : std::as_const(in.deleted))
+            if (line.value(ColRow) == QString::number(result.removedLineWithReceipts))
+                item = line.value(ColItem);
+        toolkit::MsgBox(QStringLiteral("Receipts or barcode scans were recorded for line %1 (%2) at another workstation. "
+                                     "The line item cannot be deleted; nothing was saved.")
+                          .arg(result.removedLineWithReceipts)
+                          .arg(item),
+                      QStringLiteral("Cannot Delete Line Item"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
         return false;
     }
 
@@ -1188,11 +1216,11 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
     // Without a printer, one message names the receipt and the order.
     reports::PrintBatch printing;
     if (result.receiptNumber != 0)
-        shell::RunGuarded([&] {
-            Reports::PrintPurchaseOrderReceipt(number, shell::shortDate(in.today), static_cast<int>(result.receiptNumber),
+        toolkit::RunGuarded([&] {
+            Reports::PrintPurchaseOrderReceipt(number, text::shortDate(in.today), static_cast<int>(result.receiptNumber),
                                                false);
         });
-    shell::RunGuarded([&] { Reports::PrintPurchaseOrder(number, 1, false, false); });
+    toolkit::RunGuarded([&] { Reports::PrintPurchaseOrder(number, 1, false, false); });
     printing.report();
     Unload();
     return true;
@@ -1200,9 +1228,12 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
 
 namespace {
 
-// The item navigator (inventory) opens its lines in this window.
+// The item navigator (inventory) opens its lines in this window, afresh, as the purchase order
+// navigator does: an order shown before (its loaded scans, copy mode, void view, edits) is
+// closed unsaved, as Exit would close it, and nothing of it is carried into the next one. Its
+// scans are only read until a save, so they wait stored for the next Load BC.
 const bool kOpensFromItemNavigator = [] {
-    frmItemNavigator::setPurchaseOrderWindow([](qint64 id) { shell::openWindow<frmPurchaseOrderEntry>()->OpenPurchaseOrder(id); });
+    frmItemNavigator::setPurchaseOrderWindow([](qint64 id) { frmPurchaseOrderEntry::OpenInFreshWindow(id, false); });
     return true;
 }();
 

@@ -5,7 +5,7 @@
 // receipt, posts the stock counters, offers the landed cost and closes the window.
 #include "purchasing/PurchaseOrders.h"
 #include "toolkit/ChildWindow.h"
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 
 #include <QHash>
 #include <QList>
@@ -13,7 +13,7 @@
 
 #include <functional>
 
-class frmPurchaseOrderEntry : public shell::ChildWindow {
+class frmPurchaseOrderEntry : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     frmPurchaseOrderEntry();
@@ -22,11 +22,11 @@ public:
     void BindVendors();
     void BindItems();
     void BindKits();
-    // Shows a stored order: ordinary, the void view, or a copy while g_POCopyMode is set.
-    void OpenPurchaseOrder(qint64 po);
 
-    // The entry other windows use: closes an open purchase order window (its unload runs),
-    // sets copy mode when asked, opens the window afresh and shows the order.
+    // The entry other windows use (the navigators of purchase orders and of items): closes an
+    // open purchase order window (its unload runs), sets copy mode when asked, opens the
+    // window afresh and shows the order. A window is never turned to another order in place,
+    // so nothing of the order it showed is carried into the next.
     static frmPurchaseOrderEntry* OpenInFreshWindow(qint64 po, bool copy);
 
     // The vendor window's hand-back: refills the vendor list (opening this window when it is
@@ -45,6 +45,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows a stored order in a window just opened: ordinary, the void view, or a copy while
+    // g_POCopyMode is set.
+    void OpenPurchaseOrder(qint64 po);
+
     // ---- Lists and ship-to ----
     void cmbVendor_Click();
     void cmbItem_Click();
@@ -88,11 +92,11 @@ private:
     void btnExit_Click();
     bool SavePurchaseOrder();
 
-    QList<purchasing::Line> gridLines(const shell::FlexGrid* grid, int firstRow) const;
-    void appendLine(shell::FlexGrid* grid, const purchasing::Line& line);
+    QList<purchasing::Line> gridLines(const grid::FlexGrid* grid, int firstRow) const;
+    void appendLine(grid::FlexGrid* grid, const purchasing::Line& line);
     static void installVendorHandBack();
 
-    shell::IdCombo* cmbVendor;
+    toolkit::IdCombo* cmbVendor;
     QLineEdit* txtPONumber;
     QDateEdit* dtPODate;
     QLabel* lblStatus;
@@ -101,11 +105,11 @@ private:
     QLineEdit* txtTrackNumber;
     QPushButton* btnLoadBC;
 
-    shell::IdCombo* cmbLocation;
+    toolkit::IdCombo* cmbLocation;
     QLineEdit* txtAddress1;
     QLineEdit* txtAddress2;
     QLineEdit* txtCity;
-    shell::IdCombo* cmbState;
+    toolkit::IdCombo* cmbState;
     QLineEdit* txtZip;
 
     QLineEdit* txtOrgPO;
@@ -113,11 +117,11 @@ private:
     QLineEdit* txtOriginalLocation;
 
     QLabel* lblItem;
-    shell::IdCombo* cmbItem;
-    shell::IdCombo* cmbKit;
+    toolkit::IdCombo* cmbItem;
+    toolkit::IdCombo* cmbKit;
     QLineEdit* txtQty;
-    shell::FormattedEdit* txtPriceEach;
-    shell::FormattedEdit* lblPriceExt;
+    toolkit::FormattedEdit* txtPriceEach;
+    toolkit::FormattedEdit* lblPriceExt;
     QLineEdit* lblCubesExt;
     QLineEdit* lblWeightExt;
     QLineEdit* txtItemID;
@@ -129,16 +133,16 @@ private:
     QPushButton* btnRemove;
     QPushButton* btnClear;
 
-    shell::FlexGrid* vsfgItems;
-    shell::FlexGrid* vsfgCopy;
-    shell::FlexGrid* vsfgDeleteItems;
+    grid::FlexGrid* vsfgItems;
+    grid::FlexGrid* vsfgCopy;
+    grid::FlexGrid* vsfgDeleteItems;
 
     QLineEdit* txtTotalCubes;
     QLineEdit* txtTotalWeight;
-    shell::FormattedEdit* lblSubTotal;
-    shell::FormattedEdit* txtFreight;
-    shell::FormattedEdit* txtMisc;
-    shell::FormattedEdit* lblTotal;
+    toolkit::FormattedEdit* lblSubTotal;
+    toolkit::FormattedEdit* txtFreight;
+    toolkit::FormattedEdit* txtMisc;
+    toolkit::FormattedEdit* lblTotal;
     QLineEdit* txtMemo;
     QPushButton* btnClose;
     QPushButton* btnOpenOrder;
@@ -150,7 +154,7 @@ private:
     bool BCScansLoaded = false;
     bool m_voidView = false;          // a void order is shown read-only
     QList<purchasing::Scan> m_scans;  // the scans Load BC merged
-    shell::DocumentStamp m_loaded;    // the stored order the window was filled from; none for a new one or a copy
+    toolkit::DocumentStamp m_loaded;    // the stored order the window was filled from; none for a new one or a copy
     bool m_quietRows = false;         // the grid is being changed by code: no line loads
     bool m_restoringLocation = false; // the location list goes back to the original one
     QHash<QString, QString> m_labels; // the boxes by column, for the width check

@@ -5,12 +5,12 @@
 #include "reports/Documents.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "toolkit/TypeAhead.h"
 
 #include <QCheckBox>
@@ -28,19 +28,19 @@ const QString kLineItems = QStringLiteral("Line Items");
 
 void place(QWidget* w, int left, int top, int width, int height)
 {
-    shell::setTwipsGeometry(w, left, top, width, height);
+    grid::setTwipsGeometry(w, left, top, width, height);
 }
 
 }  // namespace
 
 frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
-    : shell::NavigatorWindow(QStringLiteral("Search Criteria"), QStringLiteral("Purchase Orders"), "vsfgOrders",
+    : grid::NavigatorWindow(QStringLiteral("Search Criteria"), QStringLiteral("Purchase Orders"), "vsfgOrders",
                              kLineItems, "vsfgItems")
 {
     setWindowTitle(QStringLiteral("Purchase Order Navigator"));
     const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
     const auto button = [](QWidget* parent, const char* caption, const char* name) {
-        return shell::commandButton(parent, caption, name);
+        return toolkit::commandButton(parent, caption, name);
     };
     const auto label = [](QWidget* parent, const char* caption, int left, int top, int width, bool right) {
         auto* l = new QLabel(QLatin1String(caption), parent);
@@ -49,7 +49,7 @@ frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
         return l;
     };
 
-    cmbVendor = new shell::IdCombo(Frame1);
+    cmbVendor = new toolkit::IdCombo(Frame1);
     named(cmbVendor, "cmbVendor");
     place(cmbVendor, 1200, 240, 3015, 315);
     label(Frame1, "Vendor", 240, 240, 900, true);
@@ -57,7 +57,7 @@ frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
     named(txtPONumber, "txtPONumber");
     place(txtPONumber, 1200, 600, 1815, 285);
     label(Frame1, "PO Number", 120, 600, 1020, true);
-    cmbStatus = new shell::IdCombo(Frame1);
+    cmbStatus = new toolkit::IdCombo(Frame1);
     named(cmbStatus, "cmbStatus");
     place(cmbStatus, 1200, 960, 1815, 315);
     label(Frame1, "Status", 240, 960, 900, true);
@@ -65,9 +65,9 @@ frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
     named(chkPODate, "chkPODate");
     place(chkPODate, 4680, 240, 1095, 255);
     // The pickers grow as a whole date needs; the search frame makes room (placeNavigator).
-    dtStartDate = shell::placedDatePicker(Frame1, "dtStartDate", 4680, 600, 1335, 375);
+    dtStartDate = grid::placedDatePicker(Frame1, "dtStartDate", 4680, 600, 1335, 375);
     label(Frame1, "to", 6120, 645, 240, false);
-    dtEndDate = shell::placedDatePicker(Frame1, "dtEndDate", 6360, 600, 1335, 375);
+    dtEndDate = grid::placedDatePicker(Frame1, "dtEndDate", 6360, 600, 1335, 375);
     cmdPrintRed = button(Frame1, "Print Red.", "cmdPrintRed");
     place(cmdPrintRed, 1200, 1680, 950, 375);
     btnPrint = button(Frame1, "Print", "btnPrint");
@@ -86,19 +86,19 @@ frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
     vsfgOrders = m_resultGrid;
     vsfgItems = m_detailGrid;
 
-    shell::setTabOrder({cmbVendor, txtPONumber, cmbStatus, chkPODate, dtStartDate, dtEndDate, btnFind, btnClear,
+    toolkit::setTabOrder({cmbVendor, txtPONumber, cmbStatus, chkPODate, dtStartDate, dtEndDate, btnFind, btnClear,
                         btnCopy, btnNewPO, btnExit, btnPrint, vsfgOrders, vsfgItems, cmdPrintRed});
-    shell::setSelectAllOnFocus(txtPONumber);
-    for (shell::IdCombo* combo : {cmbStatus, cmbVendor})
+    toolkit::setSelectAllOnFocus(txtPONumber);
+    for (toolkit::IdCombo* combo : {cmbStatus, cmbVendor})
         MainMod::attachTypeAhead(combo);
 
     connectSearchButtons(btnFind, btnClear, btnExit, [this] { btnClear_Click(); });
-    shell::onClick(btnNewPO, this, &frmPurchaseOrderNavigator::btnNewPO_Click);
-    shell::onClick(btnCopy, this, &frmPurchaseOrderNavigator::btnCopy_Click);
-    shell::onClick(btnPrint, this, [this] { btnPrint_Click(false); });
-    shell::onClick(cmdPrintRed, this, [this] { btnPrint_Click(true); });
-    shell::onRowChange(vsfgOrders, this, &frmPurchaseOrderNavigator::vsfgOrders_AfterRowColChange);
-    connect(vsfgOrders, &shell::FlexGrid::DblClick, this, shell::guarded(this, &frmPurchaseOrderNavigator::vsfgOrders_DblClick));
+    toolkit::onClick(btnNewPO, this, &frmPurchaseOrderNavigator::btnNewPO_Click);
+    toolkit::onClick(btnCopy, this, &frmPurchaseOrderNavigator::btnCopy_Click);
+    toolkit::onClick(btnPrint, this, [this] { btnPrint_Click(false); });
+    toolkit::onClick(cmdPrintRed, this, [this] { btnPrint_Click(true); });
+    grid::onRowChange(vsfgOrders, this, &frmPurchaseOrderNavigator::vsfgOrders_AfterRowColChange);
+    connect(vsfgOrders, &grid::FlexGrid::DblClick, this, toolkit::guarded(this, &frmPurchaseOrderNavigator::vsfgOrders_DblClick));
 }
 
 void frmPurchaseOrderNavigator::Form_Load()
@@ -114,15 +114,15 @@ void frmPurchaseOrderNavigator::Form_Unload()
 
 void frmPurchaseOrderNavigator::LoadSearchLists()
 {
-    shell::fillList(cmbStatus, QStringList {purchasing::StatusOpen, purchasing::StatusClosed, purchasing::StatusVoid});
-    shell::fillList(cmbVendor, purchasing::vendorList(MainMod::g_Connection));
+    toolkit::fillList(cmbStatus, QStringList {purchasing::StatusOpen, purchasing::StatusClosed, purchasing::StatusVoid});
+    toolkit::fillList(cmbVendor, purchasing::vendorList(MainMod::g_Connection));
     dtStartDate->setDate(QDate::currentDate());
     dtEndDate->setDate(QDate::currentDate());
 }
 
 void frmPurchaseOrderNavigator::UpdateGrids()
 {
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     purchasing::SearchCriteria c;
     if (!cmbVendor->Text().isEmpty())
         c.vendorId = cmbVendor->CurrentId();
@@ -135,7 +135,7 @@ void frmPurchaseOrderNavigator::UpdateGrids()
                             QStringLiteral("Ship Date"), QStringLiteral("ETA"), QStringLiteral("Track #"),
                             QStringLiteral("Status"), QStringLiteral("Total"), QStringLiteral("Location"),
                             QStringLiteral("Cubes"), QStringLiteral("Weight")},
-                           purchasing::searchPurchaseOrders(MainMod::g_Connection, c), {{7, shell::formats::GridMoney}});
+                           purchasing::searchPurchaseOrders(MainMod::g_Connection, c), {{7, text::formats::GridMoney}});
     vsfgItems->setRows(0);
 }
 
@@ -169,7 +169,7 @@ void frmPurchaseOrderNavigator::vsfgOrders_AfterRowColChange(int newRow)
                          QStringLiteral("Price Ext."), QStringLiteral("Cubes Each"), QStringLiteral("Cubes Ext."),
                          QStringLiteral("Weight Each"), QStringLiteral("Weight Ext.")},
                         purchasing::storedLineRows(MainMod::g_Connection, number.toLongLong()),
-                        {{5, shell::formats::GridMoney}, {6, shell::formats::GridMoney}});
+                        {{5, text::formats::GridMoney}, {6, text::formats::GridMoney}});
 }
 
 void frmPurchaseOrderNavigator::btnPrint_Click(bool hidePrices)
@@ -180,20 +180,20 @@ void frmPurchaseOrderNavigator::btnPrint_Click(bool hidePrices)
 
 void frmPurchaseOrderNavigator::btnNewPO_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Purchase Order Entry"), shell::Refusal::Screen))
-        shell::openWindow<frmPurchaseOrderEntry>();
+    if (toolkit::CheckPermission(QStringLiteral("Purchase Order Entry"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmPurchaseOrderEntry>();
 }
 
 void frmPurchaseOrderNavigator::btnCopy_Click()
 {
     const qint64 po = chosenNumber();
-    if (po && shell::CheckPermission(QStringLiteral("Purchase Order Entry"), shell::Refusal::Screen))
+    if (po && toolkit::CheckPermission(QStringLiteral("Purchase Order Entry"), toolkit::Refusal::Screen))
         frmPurchaseOrderEntry::OpenInFreshWindow(po, true);
 }
 
 void frmPurchaseOrderNavigator::vsfgOrders_DblClick()
 {
     const qint64 po = chosenNumber();
-    if (po && shell::CheckPermission(QStringLiteral("Purchase Order Entry"), shell::Refusal::Screen))
+    if (po && toolkit::CheckPermission(QStringLiteral("Purchase Order Entry"), toolkit::Refusal::Screen))
         frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
 }

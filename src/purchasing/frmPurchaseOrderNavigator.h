@@ -2,10 +2,10 @@
 // The purchase order navigator: purchase orders searched by vendor, number, status and order
 // date, the lines of the chosen one, its document previewed with or without prices, and the
 // purchase order window opened for a new order, a copy or the chosen order.
-#include "toolkit/Fwd.h"
-#include "toolkit/NavigatorWindow.h"
+#include "grid/Fwd.h"
+#include "grid/NavigatorWindow.h"
 
-class frmPurchaseOrderNavigator : public shell::NavigatorWindow {
+class frmPurchaseOrderNavigator : public grid::NavigatorWindow {
     Q_OBJECT
 public:
     frmPurchaseOrderNavigator();
@@ -28,9 +28,9 @@ private:
     // The purchase order number of the chosen row, or 0 when no data row is chosen.
     qint64 chosenNumber() const;
 
-    shell::IdCombo* cmbVendor;
+    toolkit::IdCombo* cmbVendor;
     QLineEdit* txtPONumber;
-    shell::IdCombo* cmbStatus;
+    toolkit::IdCombo* cmbStatus;
     QCheckBox* chkPODate;
     QDateEdit* dtStartDate;
     QDateEdit* dtEndDate;
@@ -41,6 +41,6 @@ private:
     QPushButton* btnFind;
     QPushButton* btnClear;
     QPushButton* btnExit;
-    shell::FlexGrid* vsfgOrders;
-    shell::FlexGrid* vsfgItems;
+    grid::FlexGrid* vsfgOrders;
+    grid::FlexGrid* vsfgItems;
 };

@@ -11,25 +11,25 @@ QList<HeaderText> companyHeader(Header variant, const QString& period)
     switch (variant) {
     case Header::None: return {};
     case Header::Listing:
-        return {{text::CompanyName, g_CompanyName},
-                {text::CompanyAddress1, g_CompanyAddress1},
-                {text::CompanyCityLine, cityLine},
-                {text::CompanyPhoneWeb, g_CompanyPhone + QStringLiteral("  *  ") + g_CompanyWebsite}};
+        return {{headerObject::CompanyName, g_CompanyName},
+                {headerObject::CompanyAddress1, g_CompanyAddress1},
+                {headerObject::CompanyCityLine, cityLine},
+                {headerObject::CompanyPhoneWeb, g_CompanyPhone + QStringLiteral("  *  ") + g_CompanyWebsite}};
     case Header::Short:
-        return {{text::CompanyName, g_CompanyName}, {text::CompanyAddress1, g_CompanyAddress1}, {text::CompanyCityLine, cityLine}};
+        return {{headerObject::CompanyName, g_CompanyName}, {headerObject::CompanyAddress1, g_CompanyAddress1}, {headerObject::CompanyCityLine, cityLine}};
     case Header::Document:
-        return {{text::CompanyAddress1, g_CompanyAddress1},
-                {text::CompanyCityLine, cityLine},
-                {text::CompanyPhoneFax, QStringLiteral("P: ") + g_CompanyPhone + QStringLiteral(" * F: ") + g_CompanyFax},
-                {text::CompanyWebsite, g_CompanyWebsite},
-                {text::CompanyEmail, g_CompanyEmail}};
+        return {{headerObject::CompanyAddress1, g_CompanyAddress1},
+                {headerObject::CompanyCityLine, cityLine},
+                {headerObject::CompanyPhoneFax, QStringLiteral("P: ") + g_CompanyPhone + QStringLiteral(" * F: ") + g_CompanyFax},
+                {headerObject::CompanyWebsite, g_CompanyWebsite},
+                {headerObject::CompanyEmail, g_CompanyEmail}};
     case Header::Statement:
-        return {{text::Period, period},
-                {text::CompanyAddress1, g_CompanyAddress1},
-                {text::CompanyCityLine, cityLine},
-                {text::CompanyPhoneFax, g_CompanyPhone + QStringLiteral("  *  Fax ") + g_CompanyFax},
-                {text::CompanyWebsite, g_CompanyWebsite},
-                {text::CompanyEmail, g_CompanyEmail}};
+        return {{headerObject::Period, period},
+                {headerObject::CompanyAddress1, g_CompanyAddress1},
+                {headerObject::CompanyCityLine, cityLine},
+                {headerObject::CompanyPhoneFax, g_CompanyPhone + QStringLiteral("  *  Fax ") + g_CompanyFax},
+                {headerObject::CompanyWebsite, g_CompanyWebsite},
+                {headerObject::CompanyEmail, g_CompanyEmail}};
     }
     return {};
 }

@@ -15,7 +15,7 @@ namespace reports {
 //   Statement: Period, CompanyAddress1, CompanyCityLine, CompanyPhoneFax, CompanyWebsite, CompanyEmail
 enum class Header { None, Listing, Short, Document, Statement };
 
-namespace text {
+namespace headerObject {
 inline const QString CompanyName = QStringLiteral("CompanyName");
 inline const QString CompanyAddress1 = QStringLiteral("CompanyAddress1");
 inline const QString CompanyCityLine = QStringLiteral("CompanyCityLine");
@@ -24,7 +24,7 @@ inline const QString CompanyPhoneFax = QStringLiteral("CompanyPhoneFax");
 inline const QString CompanyWebsite = QStringLiteral("CompanyWebsite");
 inline const QString CompanyEmail = QStringLiteral("CompanyEmail");
 inline const QString Period = QStringLiteral("Period");
-}  // namespace text
+}  // namespace headerObject
 
 struct HeaderText {
     QString object;

@@ -49,7 +49,7 @@ double roomBesideHeading(double pageWidth, const QString& heading, const TextSty
 QList<ReportObject> companyIdentity(double width, double& top, double besideHeading)
 {
     QList<ReportObject> objects;
-    const QString logo = shell::namedLogoFile();
+    const QString logo = session::namedLogoFile();
     const QSize size = logo.isEmpty() ? QSize() : QImageReader(logo).size();
     if (size.isValid() && !size.isEmpty()) {
         // At most 40 points high and a quarter of the page wide, in the picture's proportions.
@@ -82,10 +82,10 @@ ReportDefinition documentDefinition(const Spec& spec)
         company << h.object;
     double y = 0;
     const TextStyle headingStyle = bold(16, Align::Right);
-    if (!company.contains(text::CompanyName))
+    if (!company.contains(headerObject::CompanyName))
         ph.objects << companyIdentity(width * 0.55, y, roomBesideHeading(width, spec.heading, headingStyle));
     for (const QString& object : company) {
-        const bool name = object == text::CompanyName;
+        const bool name = object == headerObject::CompanyName;
         ph.objects << make(object, ObjectKind::Text, QRectF(0, y, width * 0.55, name ? 15 : kLine), QString(),
                            name ? bold(12) : TextStyle {});
         y += name ? 15 : kLine;

@@ -6,16 +6,21 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace reports {
 
+// A chain of operators of one level ("a + b - c", "a and b and c") is one node with every
+// operand as a kid, worked out left to right in a loop: a formula of a million terms takes no
+// more stack than one of two. Only brackets, "if", "not" and a minus sign nest, up to a limit.
 struct FormulaNode {
-    enum Op { Const, Field, FormulaRef, Call, Neg, Not, And, Or, Add, Sub, Mul, Div, Concat, Eq, Ne, Lt, Le, Gt, Ge, If };
+    enum Op { Const, Field, FormulaRef, Call, Neg, Not, And, Or, Chain, Add, Sub, Mul, Div, Concat, Eq, Ne, Lt, Le, Gt, Ge, If };
     Op op = Const;
     QVariant value;
     QString name;
     std::vector<std::unique_ptr<FormulaNode>> kids;
+    std::vector<Op> steps;  // Chain: the operator (Add, Sub, Concat, Mul, Div) before each kid after the first
 };
 
 namespace {
@@ -46,8 +51,11 @@ public:
 private:
     [[noreturn]] void fail(const QString& what) const
     {
+        // A long formula is named by its beginning.
+        constexpr int kShown = 80;
+        const QString text = m_text.simplified();
         throw ReportError(QStringLiteral("The formula \"%1\" cannot be read at position %2: %3.")
-                              .arg(m_text.simplified())
+                              .arg(text.size() > kShown ? text.left(kShown) + QStringLiteral("...") : text)
                               .arg(m_tok.pos + 1)
                               .arg(what));
     }
@@ -178,29 +186,35 @@ private:
         return orExpr();
     }
 
+    // One operand, or a chain node of op over every operand the loop reads.
+    template <class Operand>
+    NodePtr logicalChain(FormulaNode::Op op, const char* keyword, Operand operand)
+    {
+        NodePtr first = operand();
+        if (!isKeyword(keyword))
+            return first;
+        NodePtr chain = make(op, std::move(first));
+        while (isKeyword(keyword)) {
+            next();
+            chain->kids.push_back(operand());
+        }
+        return chain;
+    }
+
     NodePtr orExpr()
     {
-        NodePtr left = andExpr();
-        while (isKeyword("or")) {
-            next();
-            left = make(FormulaNode::Or, std::move(left), andExpr());
-        }
-        return left;
+        return logicalChain(FormulaNode::Or, "or", [this] { return andExpr(); });
     }
 
     NodePtr andExpr()
     {
-        NodePtr left = notExpr();
-        while (isKeyword("and")) {
-            next();
-            left = make(FormulaNode::And, std::move(left), notExpr());
-        }
-        return left;
+        return logicalChain(FormulaNode::And, "and", [this] { return notExpr(); });
     }
 
     NodePtr notExpr()
     {
         if (isKeyword("not")) {
+            const Nesting nesting(this);
             next();
             return make(FormulaNode::Not, notExpr());
         }
@@ -224,38 +238,46 @@ private:
         return left;
     }
 
+    // One operand, or a chain of the operators of one level that stepOf recognises (an operator
+    // it does not know ends the chain).
+    template <class Operand, class StepOf>
+    NodePtr arithmeticChain(Operand operand, StepOf stepOf)
+    {
+        NodePtr first = operand();
+        NodePtr chain;
+        for (std::optional<FormulaNode::Op> step = stepOf(); step; step = stepOf()) {
+            next();
+            if (!chain)
+                chain = make(FormulaNode::Chain, std::move(first));
+            chain->steps.push_back(*step);
+            chain->kids.push_back(operand());
+        }
+        return chain ? std::move(chain) : std::move(first);
+    }
+
     NodePtr additive()
     {
-        NodePtr left = multiplicative();
-        for (;;) {
-            FormulaNode::Op op;
-            if (isSymbol("+"))
-                op = FormulaNode::Add;
-            else if (isSymbol("-"))
-                op = FormulaNode::Sub;
-            else if (isSymbol("&"))
-                op = FormulaNode::Concat;
-            else
-                return left;
-            next();
-            left = make(op, std::move(left), multiplicative());
-        }
+        return arithmeticChain([this] { return multiplicative(); },
+                               [this]() -> std::optional<FormulaNode::Op> {
+                                   if (isSymbol("+"))
+                                       return FormulaNode::Add;
+                                   if (isSymbol("-"))
+                                       return FormulaNode::Sub;
+                                   if (isSymbol("&"))
+                                       return FormulaNode::Concat;
+                                   return std::nullopt;
+                               });
     }
 
     NodePtr multiplicative()
     {
-        NodePtr left = unary();
-        for (;;) {
-            FormulaNode::Op op;
+        return arithmeticChain([this] { return unary(); }, [this]() -> std::optional<FormulaNode::Op> {
             if (isSymbol("*"))
-                op = FormulaNode::Mul;
-            else if (isSymbol("/"))
-                op = FormulaNode::Div;
-            else
-                return left;
-            next();
-            left = make(op, std::move(left), unary());
-        }
+                return FormulaNode::Mul;
+            if (isSymbol("/"))
+                return FormulaNode::Div;
+            return std::nullopt;
+        });
     }
 
     NodePtr unary()
@@ -386,6 +408,29 @@ QVariant defaultLike(const QVariant& v)
     return QVariant();
 }
 
+QVariant eval(const FormulaNode& n, const FormulaContext& ctx);
+
+// One step of an arithmetic chain: the value so far and the next operand.
+QVariant apply(FormulaNode::Op op, const QVariant& a, const QVariant& b)
+{
+    switch (op) {
+    case FormulaNode::Add:
+        if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+            return a.toString() + b.toString();
+        return num(a) + num(b);
+    case FormulaNode::Sub: return num(a) - num(b);
+    case FormulaNode::Mul: return num(a) * num(b);
+    case FormulaNode::Div: {
+        const double d = num(b);
+        if (d == 0.0)
+            throw ReportError(QStringLiteral("A formula divides by zero."));
+        return num(a) / d;
+    }
+    case FormulaNode::Concat: return a.toString() + b.toString();
+    default: return {};
+    }
+}
+
 QVariant eval(const FormulaNode& n, const FormulaContext& ctx)
 {
     auto kid = [&](size_t i) { return eval(*n.kids[i], ctx); };
@@ -401,23 +446,42 @@ QVariant eval(const FormulaNode& n, const FormulaContext& ctx)
     }
     case FormulaNode::Neg: return -num(kid(0));
     case FormulaNode::Not: return !isTrue(kid(0));
-    case FormulaNode::And: return isTrue(kid(0)) && isTrue(kid(1));
-    case FormulaNode::Or: return isTrue(kid(0)) || isTrue(kid(1));
-    case FormulaNode::Add: {
-        const QVariant a = kid(0), b = kid(1);
-        if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
-            return a.toString() + b.toString();
-        return num(a) + num(b);
+    // Left to right, the rest unread once the answer is known.
+    case FormulaNode::And:
+        for (size_t i = 0; i < n.kids.size(); ++i)
+            if (!isTrue(kid(i)))
+                return false;
+        return true;
+    case FormulaNode::Or:
+        for (size_t i = 0; i < n.kids.size(); ++i)
+            if (isTrue(kid(i)))
+                return true;
+        return false;
+    case FormulaNode::Chain: {
+        QVariant value = kid(0);
+        for (size_t i = 1; i < n.kids.size(); ++i) {
+            const FormulaNode::Op step = n.steps[i - 1];
+            const QVariant operand = kid(i);
+            const bool joins = step == FormulaNode::Concat ||
+                               (step == FormulaNode::Add && (value.typeId() == QMetaType::QString ||
+                                                             operand.typeId() == QMetaType::QString));
+            if (joins) {
+                // Text joined onto the text so far in place: a long chain costs its length, not
+                // its square.
+                if (value.typeId() != QMetaType::QString)
+                    value = value.toString();
+                static_cast<QString*>(value.data())->append(operand.toString());
+            } else {
+                value = apply(step, value, operand);
+            }
+        }
+        return value;
     }
-    case FormulaNode::Sub: return num(kid(0)) - num(kid(1));
-    case FormulaNode::Mul: return num(kid(0)) * num(kid(1));
-    case FormulaNode::Div: {
-        const double d = num(kid(1));
-        if (d == 0.0)
-            throw ReportError(QStringLiteral("A formula divides by zero."));
-        return num(kid(0)) / d;
-    }
-    case FormulaNode::Concat: return kid(0).toString() + kid(1).toString();
+    case FormulaNode::Add:
+    case FormulaNode::Sub:
+    case FormulaNode::Mul:
+    case FormulaNode::Div:
+    case FormulaNode::Concat: return apply(n.op, kid(0), kid(1));
     case FormulaNode::Eq: return compareValues(kid(0), kid(1)) == 0;
     case FormulaNode::Ne: return compareValues(kid(0), kid(1)) != 0;
     case FormulaNode::Lt: return compareValues(kid(0), kid(1)) < 0;

@@ -12,7 +12,9 @@
 // else the value is false, 0 or the empty text, after the kind of the then value). Functions:
 // Sum(field [, groupField]), Count(field [, groupField]) over the current group of that key
 // (the whole report without one); the field may also be a formula, {@Name}, worked out row by
-// row. IsNull(field). Keywords and names ignore case.
+// row. IsNull(field). Keywords and names ignore case. A chain of operators of one level is
+// worked out left to right however long; brackets, "if", "not" and minus signs nested more than
+// 100 deep are refused with a ReportError when the formula is read.
 #include <QString>
 #include <QVariant>
 

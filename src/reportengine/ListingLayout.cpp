@@ -91,10 +91,10 @@ ReportDefinition listingDefinition(const QString& name, const QString& title, co
 
     Section& ph = d.pageHeader;
     ph.height = kHeaderHeight;
-    ph.objects << textObject(text::CompanyName, QRectF(0, 0, width * 0.6, 16), QString(), companyName)
-               << textObject(text::CompanyAddress1, QRectF(0, 16, width * 0.6, 11), QString(), normal)
-               << textObject(text::CompanyCityLine, QRectF(0, 27, width * 0.6, 11), QString(), normal)
-               << textObject(text::CompanyPhoneWeb, QRectF(0, 38, width * 0.6, 11), QString(), normal)
+    ph.objects << textObject(headerObject::CompanyName, QRectF(0, 0, width * 0.6, 16), QString(), companyName)
+               << textObject(headerObject::CompanyAddress1, QRectF(0, 16, width * 0.6, 11), QString(), normal)
+               << textObject(headerObject::CompanyCityLine, QRectF(0, 27, width * 0.6, 11), QString(), normal)
+               << textObject(headerObject::CompanyPhoneWeb, QRectF(0, 38, width * 0.6, 11), QString(), normal)
                << textObject(QStringLiteral("Title"), QRectF(width * 0.5, 0, width * 0.5, 18), title, titleStyle);
 
     double x = 0;

@@ -673,7 +673,7 @@ private:
     {
         if (fileName.isNull())
             return {};
-        const QString path = shell::itemPicturePath(MainMod::g_DataPath.toString(), fileName.toString());
+        const QString path = toolkit::itemPicturePath(MainMod::g_DataPath.toString(), fileName.toString());
         return path.isEmpty() ? QImage() : fileImage(path);
     }
 

@@ -12,9 +12,9 @@ namespace reports {
 
 namespace {
 
-shell::Hook<PrintHandler> printHandler;
+toolkit::Hook<PrintHandler> printHandler;
 
-shell::Hook<SaveFileChooser> fileChooser;
+toolkit::Hook<SaveFileChooser> fileChooser;
 
 void printOnSystem(const PrintJob& job)
 {

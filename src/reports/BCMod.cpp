@@ -4,7 +4,7 @@
 #include "schema/Schema.h"
 #include "session/MainMod.h"
 #include "db/Database.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QDate>
 #include <QLocale>
@@ -127,11 +127,11 @@ int openUnits(const QVariant& ordered, const QVariant& done, const QVariant& ite
     const double moved = db::toNumber(done);
     if (!(quantity > moved))
         return 0;
-    const std::optional<qint16> first = shell::toWhole16(moved);
-    const std::optional<qint16> last = shell::toWhole16(quantity - 1);
+    const std::optional<qint16> first = text::toWhole16(moved);
+    const std::optional<qint16> last = text::toWhole16(quantity - 1);
     if (!first || !last)
         throw ReportError(QStringLiteral("The line \"%1\" asks for more labels than can be made (%2 ordered, %3 done).")
-                              .arg(db::toText(itemName).left(100), shell::plainNumber(quantity), shell::plainNumber(moved)));
+                              .arg(db::toText(itemName).left(100), text::plainNumber(quantity), text::plainNumber(moved)));
     return qMax(0, int(*last) - int(*first) + 1);
 }
 
@@ -294,7 +294,7 @@ void fillItemLabelsPO(const QSqlDatabase& conn, const QList<qint64>& itemIds, in
 
 std::optional<int> shipFormatCount(const QString& quantityText)
 {
-    const std::optional<qint16> count = shell::toWhole16(shell::numberOrZero(quantityText));
+    const std::optional<qint16> count = text::toWhole16(text::numberOrZero(quantityText));
     if (!count)
         return std::nullopt;
     return qMax(0, int(*count));
@@ -302,7 +302,7 @@ std::optional<int> shipFormatCount(const QString& quantityText)
 
 std::optional<int> poFormatCount(const QString& quantityText)
 {
-    const double n = shell::numberOrZero(quantityText);
+    const double n = text::numberOrZero(quantityText);
     if (!(n >= 1))
         return 0;
     if (n >= kMostLabelsPerItem + 1.0)
@@ -357,7 +357,7 @@ void itemLabels(const QString& itemIds, std::optional<int> count, bool shipForma
                                        });
     else
         reports::labels::previewLabels(QStringLiteral("crptItemBoxLabelRptPO"), reports::labels::kPOTable,
-                                       db::nameOrder(QStringLiteral("ItemName")), [list, n] {
+                                       db::nameOrder(MainMod::g_Connection, QStringLiteral("ItemName")), [list, n] {
                                            reports::labels::fillItemLabelsPO(MainMod::g_Connection, list, n);
                                        });
 }
@@ -392,7 +392,7 @@ void PrintKitTags(const QString& kitIds)
     job.workTables = [filter] { filter->fill(); };
     job.sql = QStringLiteral("SELECT KitID, KitName, DateAdded FROM Kit WHERE ") +
               filter->condition(QStringLiteral("KitID"), job.params) + QStringLiteral(" ORDER BY ") +
-              db::nameOrder(QStringLiteral("KitName"));
+              db::nameOrder(MainMod::g_Connection, QStringLiteral("KitName"));
     reports::runReport(job);
 }
 

@@ -6,13 +6,13 @@
 #include "session/MainMod.h"
 #include "toolkit/Hook.h"
 #include "toolkit/Hourglass.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 namespace {
 // The body of an operation whose document is not built yet.
 void noDocument()
 {
-    shell::Hourglass wait;
+    toolkit::Hourglass wait;
 }
 
 using reports::Header;
@@ -153,7 +153,7 @@ void orderSearch(const QString& operation, const QString& definition, const QStr
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     // Orders without a customer row, and without an order number, come first on both engines.
     sql += QStringLiteral(" ORDER BY CASE WHEN Customer.Name IS NULL THEN 0 ELSE 1 END, ") +
-           db::nameOrder(QStringLiteral("Customer.Name")) +
+           db::nameOrder(MainMod::g_Connection, QStringLiteral("Customer.Name")) +
            QStringLiteral(", CASE WHEN Orders.OrderNumber IS NULL THEN 0 ELSE 1 END, Orders.OrderNumber, Orders.ID, ") + lastKey;
     document(definition, sql, params, Header::Short, true, 1);
 }
@@ -163,7 +163,7 @@ void orderSearch(const QString& operation, const QString& definition, const QStr
 namespace Reports {
 
 namespace {
-shell::Hook<DocumentInterceptor> interceptor;
+toolkit::Hook<DocumentInterceptor> interceptor;
 }  // namespace
 
 DocumentInterceptor setDocumentInterceptor(DocumentInterceptor next)
@@ -356,7 +356,7 @@ void PrintPurchaseOrderReceipt(const QString& poNumber, const QString& receiptDa
     // The receipt's day, read from its short date text and bound as a date range of that
     // whole day; a text that is no date matches nothing.
     QVariant day = QVariant(QMetaType::fromType<QDate>()), nextDay = day;
-    if (const auto read = shell::readDateTime(receiptDate)) {
+    if (const auto read = text::readDateTime(receiptDate)) {
         day = read->date();
         nextDay = read->date().addDays(1);
     }

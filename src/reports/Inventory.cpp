@@ -4,6 +4,7 @@
 
 #include "reports/ReportFrame.h"
 #include "db/Database.h"
+#include "session/MainMod.h"
 
 namespace Reports {
 
@@ -60,7 +61,7 @@ void ShowItemHistory(const QString& itemId, const QString& itemName, const QStri
 void ShowReorderReport(const QString& locationId, const QString& locationName)
 {
     ReportJob job = itemStockJob(QStringLiteral("crptReorderReport"), locationId, locationName);
-    job.sql = itemStockStatement() + QStringLiteral(" ORDER BY ") + db::nameOrder(QStringLiteral("Item.Name")) +
+    job.sql = itemStockStatement() + QStringLiteral(" ORDER BY ") + db::nameOrder(MainMod::g_Connection, QStringLiteral("Item.Name")) +
               QStringLiteral(", Item.ID");
     reports::runReport(job);
 }
@@ -77,8 +78,8 @@ void ShowAvailableInventory(const QString& locationName, const QString& location
     job.sql += QStringLiteral(" ORDER BY CASE WHEN Item.Inactive IS NULL THEN 1 ELSE 0 END, Item.Inactive DESC, ");
     if (!orderByName)
         job.sql += QStringLiteral("CASE WHEN ItemCategory.Name IS NULL THEN 0 ELSE 1 END, ") +
-                   db::nameOrder(QStringLiteral("ItemCategory.Name")) + QStringLiteral(", ");
-    job.sql += db::nameOrder(QStringLiteral("Item.Name")) + QStringLiteral(", Item.ID");
+                   db::nameOrder(MainMod::g_Connection, QStringLiteral("ItemCategory.Name")) + QStringLiteral(", ");
+    job.sql += db::nameOrder(MainMod::g_Connection, QStringLiteral("Item.Name")) + QStringLiteral(", Item.ID");
     const auto location = job.options;
     job.options = [location, showZeroAvailable](reports::ReportInstance& r) {
         location(r);

@@ -4,6 +4,7 @@
 
 #include "reports/ReportFrame.h"
 #include "db/Database.h"
+#include "session/MainMod.h"
 
 #include <QSignalBlocker>
 
@@ -38,7 +39,7 @@ QString chosenItemsStatement(const QString& condition)
                           "Item.EnteredDate, Item.Height, Item.Width, Item.Depth, Item.EnteredBy, Item.ImageBlob "
                           "FROM Item LEFT JOIN ItemCategory ON Item.CategoryID = ItemCategory.ID") +
            (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition) + QStringLiteral(" ORDER BY ") +
-           db::nameOrder(QStringLiteral("Item.Name")) + QStringLiteral(", Item.ID");
+           db::nameOrder(MainMod::g_Connection, QStringLiteral("Item.Name")) + QStringLiteral(", Item.ID");
 }
 
 std::optional<reports::ReportJob> itemPriceListJob(const QString& itemIds)

@@ -2,6 +2,7 @@
 
 #include "reports/ReportFrame.h"
 #include "db/Database.h"
+#include "session/MainMod.h"
 
 namespace Reports {
 
@@ -22,12 +23,12 @@ const QString kCustomerListingStatement = QStringLiteral(
 // Rows whose flag is empty sort before the cleared ones on both engines, as they always did.
 QString byFlagThenName(const QString& table, const QString& flag)
 {
-    return QStringLiteral(" ORDER BY %1.%2 NULLS FIRST, %3, %1.ID").arg(table, flag, db::nameOrder(table + QStringLiteral(".Name")));
+    return QStringLiteral(" ORDER BY %1.%2 NULLS FIRST, %3, %1.ID").arg(table, flag, db::nameOrder(MainMod::g_Connection, table + QStringLiteral(".Name")));
 }
 
 QString byName()
 {
-    return db::nameOrder(QStringLiteral("Name")) + QStringLiteral(", ID");
+    return db::nameOrder(MainMod::g_Connection, QStringLiteral("Name")) + QStringLiteral(", ID");
 }
 
 void listing(const QString& permission, const QString& definition, const QString& sql, const QVariantList& params = {},
@@ -70,7 +71,7 @@ void ShowCustomerContactList()
 {
     listing(QStringLiteral("Customer Listing Report"), QStringLiteral("crptCustomerContact"),
             kCustomerListingStatement +
-                QStringLiteral(" WHERE Customer.Inactive = 0 ORDER BY ") + db::nameOrder(QStringLiteral("Customer.Name")) +
+                QStringLiteral(" WHERE Customer.Inactive = 0 ORDER BY ") + db::nameOrder(MainMod::g_Connection, QStringLiteral("Customer.Name")) +
                 QStringLiteral(", Customer.ID"));
 }
 
@@ -130,8 +131,8 @@ void ShowUserPrivilegeListing()
                            "FROM \"User\" LEFT JOIN UserPermission ON \"User\".ID = UserPermission.UserID "
                            "LEFT JOIN Permission ON UserPermission.PermissionID = Permission.ID "
                            "ORDER BY ") +
-                db::nameOrder(QStringLiteral("\"User\".Name")) + QStringLiteral(", \"User\".ID, ") +
-                db::nameOrder(QStringLiteral("Permission.Name")));
+                db::nameOrder(MainMod::g_Connection, QStringLiteral("\"User\".Name")) + QStringLiteral(", \"User\".ID, ") +
+                db::nameOrder(MainMod::g_Connection, QStringLiteral("Permission.Name")));
 }
 
 void ShowItemListing()

@@ -8,7 +8,7 @@
 #include "session/MainMod.h"
 #include "reports/WorkTables.h"
 #include "db/Database.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 namespace Reports {
 
@@ -17,7 +17,7 @@ namespace {
 // A short date text read back as a date; an invalid text is refused, naming it.
 std::optional<QDate> readDay(const QString& text)
 {
-    const std::optional<QDateTime> read = shell::readDateTime(text);
+    const std::optional<QDateTime> read = text::readDateTime(text);
     if (!read || !read->date().isValid()) {
         reports::refuseInput(QStringLiteral("\"%1\" is not a date.").arg(text));
         return std::nullopt;
@@ -100,10 +100,10 @@ std::optional<reports::ReportJob> customerStatementsJob(const QString& customerN
     job.sql = QStringLiteral("SELECT BeginInvoiced, BeginPaid, Customer, Address1, Address2, City, State, Zip, Phone, "
                              "Contact, ID, OrderNumber, Date, Due, Term, Total, Memo FROM tmpCustomerStatement");
     if (customerName != QLatin1String("**All Customers**")) {
-        job.sql += QStringLiteral(" WHERE ") + db::nameEquals(QStringLiteral("Customer"));
+        job.sql += QStringLiteral(" WHERE ") + db::nameEquals(MainMod::g_Connection, QStringLiteral("Customer"));
         job.params << customerName;
     }
-    job.sql += QStringLiteral(" ORDER BY ") + db::nameOrder(QStringLiteral("Customer")) +
+    job.sql += QStringLiteral(" ORDER BY ") + db::nameOrder(MainMod::g_Connection, QStringLiteral("Customer")) +
                QStringLiteral(", Customer, Date, Total DESC, ID");
     job.header = reports::Header::Statement;
     job.period = fromDate + QStringLiteral(" - ") + toDate;
@@ -137,7 +137,7 @@ void ShowOpenInvoices(const QString& asOfDate)
                   "FROM Invoice LEFT JOIN Orders ON Invoice.OrderID = Orders.ID "
                   "LEFT JOIN Customer ON Invoice.CustomerID = Customer.ID "
                   "WHERE Invoice.InvoiceDate < ? ORDER BY CASE WHEN Customer.Name IS NULL THEN 0 ELSE 1 END, ") +
-              db::nameOrder(QStringLiteral("Customer.Name")) + QStringLiteral(", Invoice.CustomerID, Invoice.InvoiceDate, Invoice.ID");
+              db::nameOrder(MainMod::g_Connection, QStringLiteral("Customer.Name")) + QStringLiteral(", Invoice.CustomerID, Invoice.InvoiceDate, Invoice.ID");
     job.params = {end, end};
     job.header = reports::Header::Short;
     job.options = [asOfDate](reports::ReportInstance& r) { r.setText(QStringLiteral("AsOf"), asOfDate); };

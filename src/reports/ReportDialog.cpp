@@ -39,7 +39,7 @@ ReportDialog::ReportDialog(const QString& caption)
     outer->addLayout(buttons);
     setDefaultButton(m_ok);
     setCancelButton(m_cancel);
-    connect(m_ok, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnOK_Click(); }); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { toolkit::RunGuarded([this] { btnOK_Click(); }); });
     connect(m_cancel, &QPushButton::clicked, this, &ReportDialog::btnCancel_Click);
     setFixedBorder();
 }
@@ -67,10 +67,10 @@ QComboBox* ReportDialog::addHiddenList(const QString& name)
     return list;
 }
 
-shell::IdCombo* ReportDialog::addNameList(const QString& text, const QString& name, const QString& sql,
+toolkit::IdCombo* ReportDialog::addNameList(const QString& text, const QString& name, const QString& sql,
                                           const QString& allEntry, bool typeAhead)
 {
-    auto* list = new shell::IdCombo(this);
+    auto* list = new toolkit::IdCombo(this);
     list->setObjectName(name);
     list->setMinimumWidth(220);
     if (typeAhead)
@@ -80,27 +80,27 @@ shell::IdCombo* ReportDialog::addNameList(const QString& text, const QString& na
     return list;
 }
 
-shell::IdCombo* ReportDialog::addNameOnlyList(const QString& text, const QString& name, const QString& sql,
+toolkit::IdCombo* ReportDialog::addNameOnlyList(const QString& text, const QString& name, const QString& sql,
                                               const QString& allEntry, bool typeAhead)
 {
-    shell::IdCombo* list = addNameList(text, name, sql, allEntry, typeAhead);
+    toolkit::IdCombo* list = addNameList(text, name, sql, allEntry, typeAhead);
     m_fills.last().kind = ListFill::NamesOnly;
     return list;
 }
 
-shell::IdCombo* ReportDialog::addIdList(const QString& text, const QString& name, const QString& sql, bool typeAhead,
+toolkit::IdCombo* ReportDialog::addIdList(const QString& text, const QString& name, const QString& sql, bool typeAhead,
                                         const QStringList& twins)
 {
-    shell::IdCombo* list = addNameList(text, name, sql, QString(), typeAhead);
+    toolkit::IdCombo* list = addNameList(text, name, sql, QString(), typeAhead);
     m_fills.last().kind = ListFill::Ids;
     for (const QString& twin : twins)
         m_fills.last().twins << addHiddenList(twin);
     return list;
 }
 
-shell::CheckList* ReportDialog::addMultiList(const QString& text, const QString& sql, bool selectButtons)
+toolkit::CheckList* ReportDialog::addMultiList(const QString& text, const QString& sql, bool selectButtons)
 {
-    m_multi = new shell::CheckList(QStringLiteral("lstID"), this);
+    m_multi = new toolkit::CheckList(QStringLiteral("lstID"), this);
     m_multi->setObjectName(QStringLiteral("lstItem"));
     m_multi->setMinimumSize(260, 220);
     m_multiSql = sql;
@@ -116,17 +116,17 @@ shell::CheckList* ReportDialog::addMultiList(const QString& text, const QString&
         buttons->addWidget(all);
         buttons->addWidget(none);
         buttons->addStretch(1);
-        connect(all, &QPushButton::clicked, m_multi, &shell::CheckList::SelectAll);
-        connect(none, &QPushButton::clicked, m_multi, &shell::CheckList::SelectNone);
+        connect(all, &QPushButton::clicked, m_multi, &toolkit::CheckList::SelectAll);
+        connect(none, &QPushButton::clicked, m_multi, &toolkit::CheckList::SelectNone);
         addRow(QString(), row);
     }
     return m_multi;
 }
 
-shell::IdCombo* ReportDialog::addRecordChoice(const QString& text, const QString& name, const QString& sql,
+toolkit::IdCombo* ReportDialog::addRecordChoice(const QString& text, const QString& name, const QString& sql,
                                               const QString& message, const QStringList& twins)
 {
-    shell::IdCombo* list = addIdList(text, name, sql, true, twins);
+    toolkit::IdCombo* list = addIdList(text, name, sql, true, twins);
     requireChoice(list, message);
     return list;
 }
@@ -137,9 +137,9 @@ ReportDialog::Period ReportDialog::addPeriod()
             addDate(QStringLiteral("End Date"), QStringLiteral("dtEnd"))};
 }
 
-shell::DatePicker* ReportDialog::addDate(const QString& text, const QString& name)
+toolkit::DatePicker* ReportDialog::addDate(const QString& text, const QString& name)
 {
-    auto* picker = new shell::DatePicker(this);
+    auto* picker = new toolkit::DatePicker(this);
     picker->setObjectName(name);
     addRow(text, picker);
     return picker;
@@ -175,7 +175,7 @@ void ReportDialog::Form_Load()
 {
     const QSqlDatabase& conn = MainMod::g_Connection;
     for (const ListFill& fill : std::as_const(m_fills)) {
-        auto* list = static_cast<shell::IdCombo*>(fill.list);
+        auto* list = static_cast<toolkit::IdCombo*>(fill.list);
         list->Clear();
         for (QComboBox* twin : fill.twins)
             twin->clear();
@@ -206,16 +206,16 @@ void ReportDialog::Form_Load()
 
 void ReportDialog::btnOK_Click()
 {
-    if (!m_permission.isEmpty() && !shell::CheckPermission(m_permission, shell::Refusal::RunReport))
+    if (!m_permission.isEmpty() && !toolkit::CheckPermission(m_permission, toolkit::Refusal::RunReport))
         return;
     for (const auto& [filled, message] : std::as_const(m_requirements)) {
         if (!filled()) {
-            shell::MsgBox(message, QStringLiteral("Invalid Selection"));
+            toolkit::MsgBox(message, QStringLiteral("Invalid Selection"));
             return;
         }
     }
     {
-        shell::Hourglass hourglass;
+        toolkit::Hourglass hourglass;
         setLastRunResult(RunResult::Done);
         run();
     }

@@ -7,7 +7,7 @@
 // its choices, and so does a run that fails; an operation's own refusal closes it as a run
 // does.
 #include "toolkit/ChildWindow.h"
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +18,7 @@ class QGridLayout;
 
 namespace reports {
 
-class ReportDialog : public shell::ChildWindow {
+class ReportDialog : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     QPushButton* btnOK() const { return m_ok; }
@@ -34,28 +34,28 @@ protected:
     // ---- Lists, each filled from its statement when the dialog loads ----
     // A list of names (statement: ID, then name) with the ID twin; with an all-entry first,
     // whose ID is empty and which is shown when the dialog opens.
-    shell::IdCombo* addNameList(const QString& label, const QString& name, const QString& sql,
+    toolkit::IdCombo* addNameList(const QString& label, const QString& name, const QString& sql,
                                 const QString& allEntry = QString(), bool typeAhead = true);
     // A list of names alone (statement: the name), with an optional all-entry shown first.
-    shell::IdCombo* addNameOnlyList(const QString& label, const QString& name, const QString& sql,
+    toolkit::IdCombo* addNameOnlyList(const QString& label, const QString& name, const QString& sql,
                                     const QString& allEntry = QString(), bool typeAhead = true);
     // A list of record IDs (statement: the ID), newest first as the statement orders them;
     // the list's text is the ID passed on. Hidden twins named here receive the same IDs.
-    shell::IdCombo* addIdList(const QString& label, const QString& name, const QString& sql, bool typeAhead = true,
+    toolkit::IdCombo* addIdList(const QString& label, const QString& name, const QString& sql, bool typeAhead = true,
                               const QStringList& twins = {});
     // A list of check boxes (lstItem) with its ID twin (lstID) (statement: ID, then name), and
     // the Select All / Select None buttons unless left out.
-    shell::CheckList* addMultiList(const QString& label, const QString& sql, bool selectButtons = true);
+    toolkit::CheckList* addMultiList(const QString& label, const QString& sql, bool selectButtons = true);
     // A list of record IDs (as addIdList) in which OK requires a choice, refused with the
     // message.
-    shell::IdCombo* addRecordChoice(const QString& label, const QString& name, const QString& sql,
+    toolkit::IdCombo* addRecordChoice(const QString& label, const QString& name, const QString& sql,
                                     const QString& message, const QStringList& twins = {});
     // A date picker at today.
-    shell::DatePicker* addDate(const QString& label, const QString& name);
+    toolkit::DatePicker* addDate(const QString& label, const QString& name);
     // A period: "Begin Date" (dtStart) and "End Date" (dtEnd), both at today.
     struct Period {
-        shell::DatePicker* start;
-        shell::DatePicker* end;
+        toolkit::DatePicker* start;
+        toolkit::DatePicker* end;
     };
     Period addPeriod();
     QCheckBox* addCheck(const QString& name, const QString& caption);
@@ -100,7 +100,7 @@ private:
     QString m_permission;
     std::function<void()> m_operation;
     QList<ListFill> m_fills;
-    shell::CheckList* m_multi = nullptr;
+    toolkit::CheckList* m_multi = nullptr;
     QString m_multiSql;
     QList<std::pair<std::function<bool()>, QString>> m_requirements;
 };

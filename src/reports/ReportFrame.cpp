@@ -5,7 +5,7 @@
 #include "toolkit/Hourglass.h"
 #include "session/MainMod.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "reports/Viewer.h"
 
 #include <optional>
@@ -15,15 +15,15 @@ namespace reports {
 void preview(const std::shared_ptr<ReportInstance>& report)
 {
     report->layOut(1);  // its first page first: a report that cannot be laid out replaces nothing
-    shell::Viewer* viewer = shell::openWindow<shell::Viewer>();
+    reports::Viewer* viewer = toolkit::openWindow<reports::Viewer>();
     viewer->CRViewer()->setReportSource(report);
     viewer->CRViewer()->ViewReport();
 }
 
 void showFailure(const QString& reportTitle, const QString& what, const QString& detail)
 {
-    shell::MsgBox(QStringLiteral("The report \"%1\" could not be %2.\n\n%3").arg(reportTitle, what, detail),
-                  QStringLiteral("Report Error"), shell::Buttons::Ok, shell::Icon::Critical);
+    toolkit::MsgBox(QStringLiteral("The report \"%1\" could not be %2.\n\n%3").arg(reportTitle, what, detail),
+                  QStringLiteral("Report Error"), toolkit::Buttons::Ok, toolkit::Icon::Critical);
 }
 
 namespace {
@@ -46,7 +46,7 @@ void setLastRunResult(RunResult result)
 
 void refuseInput(const QString& message)
 {
-    shell::MsgBox(message, QStringLiteral("Invalid Entry"), shell::Buttons::Ok, shell::Icon::Exclamation);
+    toolkit::MsgBox(message, QStringLiteral("Invalid Entry"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
     setLastRunResult(RunResult::Refused);
 }
 
@@ -56,12 +56,12 @@ RunResult runReport(const ReportJob& job)
         setLastRunResult(r);
         return r;
     };
-    if (!job.permission.isEmpty() && !shell::CheckPermission(job.permission, shell::Refusal::ViewReport))
+    if (!job.permission.isEmpty() && !toolkit::CheckPermission(job.permission, toolkit::Refusal::ViewReport))
         return finish(RunResult::Refused);
     QString title = job.definition;
     QString failure, detail;
     try {
-        std::optional<shell::Hourglass> hourglass;
+        std::optional<toolkit::Hourglass> hourglass;
         if (!job.keepPointer)
             hourglass.emplace();
         // The instance first, so that a failing statement is reported under the report's title.
@@ -141,10 +141,10 @@ void PrintBatch::report()
 {
     if (m_notPrinted.isEmpty())
         return;
-    shell::MsgBox(QStringLiteral("%1 These documents were not printed:\n\n%2\n\nEverything else was saved. Once a "
+    toolkit::MsgBox(QStringLiteral("%1 These documents were not printed:\n\n%2\n\nEverything else was saved. Once a "
                                  "printer is set up, preview the documents and print them from the report viewer.")
                       .arg(m_reason, m_notPrinted.join(QLatin1Char('\n'))),
-                  QStringLiteral("No Printer"), shell::Buttons::Ok, shell::Icon::Exclamation);
+                  QStringLiteral("No Printer"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
     m_notPrinted.clear();
 }
 
@@ -181,7 +181,7 @@ std::optional<QList<qint64>> readIdList(const QString& text, QString* problem)
 std::optional<DayPeriod> readPeriod(const QString& start, const QString& end)
 {
     const auto day = [](const QString& text) -> std::optional<QDate> {
-        const std::optional<QDateTime> read = shell::readDateTime(text);
+        const std::optional<QDateTime> read = text::readDateTime(text);
         if (!read || !read->date().isValid()) {
             refuseInput(QStringLiteral("\"%1\" is not a date.").arg(text.left(50)));
             return std::nullopt;

@@ -282,7 +282,7 @@ void ReportView::layOutSlice()
 void ReportView::finishLayout()
 {
     if (m_report && !m_report->layoutComplete()) {
-        shell::Hourglass hourglass;
+        toolkit::Hourglass hourglass;
         layOutFurther(0, QDeadlineTimer(QDeadlineTimer::Forever));
     }
 }
@@ -366,7 +366,7 @@ void ReportView::exportReport()
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     try {
-        shell::Hourglass hourglass;
+        toolkit::Hourglass hourglass;
         const ReportInstance& report = *m_report;
         exportPdf(report.pageSetup(), report.pageCount(), [&report](int index) { return report.page(index); }, path,
                   title);

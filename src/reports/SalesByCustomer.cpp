@@ -5,6 +5,7 @@
 
 #include "reports/ReportFrame.h"
 #include "db/Database.h"
+#include "session/MainMod.h"
 
 namespace Reports {
 
@@ -26,7 +27,7 @@ QString invoiceColumns(const QString& idField)
 // name without regard to case.
 QString byName(const QString& column)
 {
-    return QStringLiteral("CASE WHEN %1 IS NULL THEN 0 ELSE 1 END, ").arg(column) + db::nameOrder(column);
+    return QStringLiteral("CASE WHEN %1 IS NULL THEN 0 ELSE 1 END, ").arg(column) + db::nameOrder(MainMod::g_Connection, column);
 }
 
 // The conditions of the customer analyses: the customer when one is given, and the invoice

@@ -7,7 +7,7 @@
 #include "schema/Schema.h"
 #include "session/MainMod.h"
 #include "db/Database.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QHash>
 
@@ -73,7 +73,7 @@ QString orderSummaryStatement(bool openOnly, bool lines, const DayPeriod& period
     }
     // Orders whose customer is gone first, on both engines.
     sql += QStringLiteral(" ORDER BY CASE WHEN Customer.Name IS NULL THEN 0 ELSE 1 END, ") +
-           db::nameOrder(QStringLiteral("Customer.Name")) + QStringLiteral(", Orders.ID");
+           db::nameOrder(MainMod::g_Connection, QStringLiteral("Customer.Name")) + QStringLiteral(", Orders.ID");
     if (lines)
         sql += QStringLiteral(", OrderItems.Row");
     return sql;
@@ -138,7 +138,7 @@ void ShowSalesByItemMonth(const QString& itemIds, const QString& locationName, c
     if (touched > kMonthSlots) {
         reports::refuseInput(QStringLiteral("The period from %1 to %2 spans %3 calendar months; the month report shows "
                                             "at most twelve.")
-                                 .arg(shell::shortDate(startDate), shell::shortDate(endDate))
+                                 .arg(text::shortDate(startDate), text::shortDate(endDate))
                                  .arg(touched));
         return;
     }
@@ -157,8 +157,8 @@ void ShowSalesByItemMonth(const QString& itemIds, const QString& locationName, c
         return reports::BuiltRows {columns, table.rows};
     };
     job.options = [=](reports::ReportInstance& r) {
-        r.setText(kPeriodStart, shell::shortDate(startDate));
-        r.setText(kPeriodEnd, shell::shortDate(endDate));
+        r.setText(kPeriodStart, text::shortDate(startDate));
+        r.setText(kPeriodEnd, text::shortDate(endDate));
         const int monthCount = int(labels->size());
         for (int k = kMonthSlots; k > monthCount; --k)
             for (const char* object : {"fldMonth%1", "totMonth%1", "hdrMonth%1"})
@@ -213,7 +213,7 @@ QString salesByItemStatement(bool withCost, const QString& itemId, const QString
     }
     // Lines without an item name first on both engines; one name's lines stay together.
     return sql + QStringLiteral(" ORDER BY CASE WHEN ShipmentItems.ItemName IS NULL THEN 0 ELSE 1 END, ") +
-           db::nameOrder(QStringLiteral("ShipmentItems.ItemName")) +
+           db::nameOrder(MainMod::g_Connection, QStringLiteral("ShipmentItems.ItemName")) +
            QStringLiteral(", ShipmentItems.ItemName, Invoice.InvoiceDate, Invoice.ID");
 }
 
@@ -228,7 +228,7 @@ QString monthQuantitiesStatement(const QString& locationName, const DayPeriod& p
                           "JOIN Location ON Shipment.LocationID = Location.ID "
                           "JOIN ShipmentItems ON ShipmentItems.ShipmentID = Shipment.ID "
                           "JOIN Item ON ShipmentItems.ItemID = Item.ID WHERE ") +
-           db::nameEquals(QStringLiteral("Location.Name")) +
+           db::nameEquals(MainMod::g_Connection, QStringLiteral("Location.Name")) +
            QStringLiteral(" AND Shipment.ShipDate >= ? AND Shipment.ShipDate < ? GROUP BY Item.ID, Item.Name, Shipment.ShipDate");
 }
 
@@ -299,9 +299,10 @@ MonthTable readMonthTable(const QSet<qint64>& items, const QString& locationName
         months.insert(month);
     }
 
-    // Items by name (then ID, so that equal names keep one order on both engines).
+    // Items by name as the database orders names (then ID, so that equal names keep one order
+    // on both engines).
     std::sort(byItem.begin(), byItem.end(), [](const ItemMonths& a, const ItemMonths& b) {
-        const int byName = a.name.compare(b.name, Qt::CaseInsensitive);
+        const int byName = db::compareNameKeys(db::foldName(a.name), db::foldName(b.name));
         return byName != 0 ? byName < 0 : a.id < b.id;
     });
     MonthTable table;

@@ -2,7 +2,7 @@
 
 #include <QResizeEvent>
 
-namespace shell {
+namespace reports {
 
 Viewer::Viewer() : m_viewer(new reports::ReportView(this))
 {
@@ -12,7 +12,7 @@ Viewer::Viewer() : m_viewer(new reports::ReportView(this))
 
 QSize Viewer::sizeHint() const
 {
-    const QSize area = mdiArea()->viewport()->size();
+    const QSize area = toolkit::mdiArea()->viewport()->size();
     return QSize(qMax(640, area.width() * 9 / 10), qMax(480, area.height() * 9 / 10));
 }
 
@@ -24,14 +24,14 @@ void Viewer::Form_Resize()
 
 void Viewer::resizeEvent(QResizeEvent* event)
 {
-    ChildWindow::resizeEvent(event);
+    toolkit::ChildWindow::resizeEvent(event);
     Form_Resize();
 }
 
 void Viewer::showEvent(QShowEvent* event)
 {
-    ChildWindow::showEvent(event);
+    toolkit::ChildWindow::showEvent(event);
     Form_Resize();
 }
 
-}  // namespace shell
+}  // namespace reports

@@ -5,9 +5,9 @@
 #include "reports/ReportView.h"
 #include "toolkit/ChildWindow.h"
 
-namespace shell {
+namespace reports {
 
-class Viewer : public ChildWindow {
+class Viewer : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     Viewer();
@@ -26,4 +26,4 @@ private:
     reports::ReportView* m_viewer;
 };
 
-}  // namespace shell
+}  // namespace reports

@@ -3,7 +3,7 @@
 #include "reports/Documents.h"
 #include "toolkit/CheckList.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -53,6 +53,6 @@ frmItemInvTagReport::frmItemInvTagReport() : ReportDialog(QStringLiteral("Item I
 
 void frmItemInvTagReport::txtQty_LostFocus()
 {
-    if (!shell::readsAsNumber(txtQty->text()))
-        shell::MsgBox(QStringLiteral("You must enter a number in this field."), QStringLiteral("Invalid Entry"));
+    if (!text::readsAsNumber(txtQty->text()))
+        toolkit::MsgBox(QStringLiteral("You must enter a number in this field."), QStringLiteral("Invalid Entry"));
 }

@@ -4,13 +4,13 @@
 #include "session/MainMod.h"
 #include "db/Database.h"
 #include "toolkit/IdCombo.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QComboBox>
 
 frmPurchaseOrderReceiptPrint::frmPurchaseOrderReceiptPrint() : ReportDialog(QStringLiteral("Print Purchase Order Receipt"))
 {
-    cmbOrder = new shell::IdCombo(this);
+    cmbOrder = new toolkit::IdCombo(this);
     cmbOrder->setObjectName(QStringLiteral("cmbOrder"));
     cmbOrder->setMinimumWidth(220);
     addRow(QStringLiteral("Select PO Receipt:"), cmbOrder);  // keys act as the list's own: no type-ahead
@@ -35,7 +35,7 @@ void frmPurchaseOrderReceiptPrint::fillLists()
     const QString separator = QStringLiteral("  -  ");
     while (rows.next()) {
         const QString po = db::toText(rows.value(0));
-        const QString date = shell::shortDate(db::toDate(rows.value(1)));
+        const QString date = text::shortDate(db::toDate(rows.value(1)));
         const QString count = db::toText(rows.value(2));
         cmbOrder->AddItem(po + separator + date + separator + count);
         cmbPO->addItem(po);

@@ -15,7 +15,7 @@ protected:
     void fillLists() override;
 
 private:
-    shell::IdCombo* cmbOrder = nullptr;
+    toolkit::IdCombo* cmbOrder = nullptr;
     QComboBox* cmbPO = nullptr;
     QComboBox* cmbDate = nullptr;
     QComboBox* cmbCount = nullptr;

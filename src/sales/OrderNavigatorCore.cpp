@@ -5,12 +5,12 @@
 #include "sales/ShipmentOpener.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "toolkit/TypeAhead.h"
 
 #include <QCheckBox>
@@ -35,20 +35,20 @@ const int kPriceEach = 5;
 const int kPriceExt = 6;
 const int kTotal = 6;
 
-// Twips from pixels, the inverse of shell::twipsToPixelsX / Y.
+// Twips from pixels, the inverse of toolkit::twipsToPixelsX / Y.
 int pixelsToTwipsX(int pixels)
 {
-    return qRound(pixels * 1440.0 / shell::twipsToPixelsX(1440));
+    return qRound(pixels * 1440.0 / toolkit::twipsToPixelsX(1440));
 }
 int pixelsToTwipsY(int pixels)
 {
-    return qRound(pixels * 1440.0 / shell::twipsToPixelsY(1440));
+    return qRound(pixels * 1440.0 / toolkit::twipsToPixelsY(1440));
 }
 
 void placeTwips(QWidget* w, int left, int top, int width, int height)
 {
-    w->setGeometry(shell::twipsToPixelsX(left), shell::twipsToPixelsY(top), shell::twipsToPixelsX(qMax(0, width)),
-                   shell::twipsToPixelsY(qMax(0, height)));
+    w->setGeometry(toolkit::twipsToPixelsX(left), toolkit::twipsToPixelsY(top), toolkit::twipsToPixelsX(qMax(0, width)),
+                   toolkit::twipsToPixelsY(qMax(0, height)));
 }
 
 }  // namespace
@@ -63,10 +63,10 @@ void OrderNavigatorCore::build()
     const bool orders = m_variant == Variant::Order;
     setWindowTitle(orders ? QStringLiteral("Order Navigator") : QStringLiteral("Production Navigator"));
     const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
-    const auto button = [this](const char* caption, const char* name) { return shell::commandButton(this, caption, name); };
+    const auto button = [this](const char* caption, const char* name) { return toolkit::commandButton(this, caption, name); };
     const auto datePicker = [this](const char* name) { return sales::makeDatePicker(this, name); };
     const auto grid = [this, &named](const char* name) {
-        auto* g = new shell::FlexGrid(this);
+        auto* g = new grid::FlexGrid(this);
         named(g, name);
         g->setRows(0);
         g->setUserResize(false);
@@ -80,7 +80,7 @@ void OrderNavigatorCore::build()
     fraLineItems = new QGroupBox(kLineItems, this);
     named(fraLineItems, "fraLineItems");
 
-    cmbCustomer = new shell::IdCombo(this);
+    cmbCustomer = new toolkit::IdCombo(this);
     named(cmbCustomer, "cmbCustomer");
     chkOrderDate = new QCheckBox(QStringLiteral("Order Date"), this);
     named(chkOrderDate, "chkOrderDate");
@@ -88,8 +88,8 @@ void OrderNavigatorCore::build()
     dtEndDate = datePicker("dtEndDate");
     txtOrderNumber = new QLineEdit(this);
     named(txtOrderNumber, "txtOrderNumber");
-    shell::setSelectAllOnFocus(txtOrderNumber);
-    cmbSalesRep = new shell::IdCombo(this);
+    toolkit::setSelectAllOnFocus(txtOrderNumber);
+    cmbSalesRep = new toolkit::IdCombo(this);
     named(cmbSalesRep, "cmbSalesRep");
     if (orders) {
         cmbStatus = new QListWidget(this);
@@ -115,12 +115,12 @@ void OrderNavigatorCore::build()
 
     vsfgOrders = grid("vsfgOrders");
     vsfgOrders->setParent(fraOrders);
-    vsfgOrders->setSelectionStyle(shell::FlexGrid::Selection::ListBox);
+    vsfgOrders->setSelectionStyle(grid::FlexGrid::Selection::ListBox);
     vsfgOrders->setHeaderSort(true);
     vsfgOrders->setColumnsMovable(true);
     vsfgItems = grid("vsfgItems");
     vsfgItems->setParent(fraLineItems);
-    vsfgItems->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
+    vsfgItems->setSelectionStyle(grid::FlexGrid::Selection::ByRow);
 
     // ---- The criteria frame: fixed, laid out inside ----
     auto* criteria = new QGridLayout(fraCriteria);
@@ -152,7 +152,7 @@ void OrderNavigatorCore::build()
         status->addWidget(caption("Status"));
         status->addWidget(cmbStatus);
         criteria->addLayout(status, 0, 6, 3, 1);
-        cmbStatus->setFixedWidth(shell::twipsToPixelsX(2300));
+        cmbStatus->setFixedWidth(toolkit::twipsToPixelsX(2300));
     } else {
         int c = 0;
         for (QPushButton* b : {btnPrint, btnNewShipment, btnFind, btnClear, btnExit})
@@ -160,7 +160,7 @@ void OrderNavigatorCore::build()
         criteria->addLayout(buttons, 2, 0, 1, 6);
     }
     for (QPushButton* b : fraCriteria->findChildren<QPushButton*>())
-        b->setMinimumWidth(shell::twipsToPixelsX(1700));
+        b->setMinimumWidth(toolkit::twipsToPixelsX(1700));
     criteria->setColumnStretch(1, 1);
     criteria->setColumnStretch(5, 1);
 
@@ -177,23 +177,23 @@ void OrderNavigatorCore::build()
 
     // ---- Tab order ----
     if (orders)
-        shell::setTabOrder({cmbCustomer, chkOrderDate, dtStartDate, dtEndDate, txtOrderNumber, cmbSalesRep, cmbStatus,
+        toolkit::setTabOrder({cmbCustomer, chkOrderDate, dtStartDate, dtEndDate, txtOrderNumber, cmbSalesRep, cmbStatus,
                             btnNewShipment, btnPrintSearchShort, btnPrint, btnFind, btnNewOrder, btnPrintSearch, btnClear,
                             btnExit, vsfgOrders, vsfgItems});
     else
-        shell::setTabOrder({cmbCustomer, chkOrderDate, dtStartDate, dtEndDate, txtOrderNumber, cmbSalesRep, btnNewShipment,
+        toolkit::setTabOrder({cmbCustomer, chkOrderDate, dtStartDate, dtEndDate, txtOrderNumber, cmbSalesRep, btnNewShipment,
                             btnFind, btnClear, btnExit, vsfgOrders, vsfgItems, btnPrint});
 
     // ---- Events ----
     MainMod::attachTypeAhead(cmbCustomer);
     MainMod::attachTypeAhead(cmbSalesRep);
-    shell::onClicks(this, {{btnFind, &OrderNavigatorCore::btnFind_Click},
+    toolkit::onClicks(this, {{btnFind, &OrderNavigatorCore::btnFind_Click},
                            {btnClear, &OrderNavigatorCore::btnClear_Click},
                            {btnNewShipment, &OrderNavigatorCore::btnNewShipment_Click},
                            {btnPrint, &OrderNavigatorCore::btnPrint_Click},
                            {btnExit, &OrderNavigatorCore::btnExit_Click}});
-    shell::onRowChange(vsfgOrders, this, &OrderNavigatorCore::vsfgOrders_AfterRowColChange);
-    connect(vsfgOrders, &shell::FlexGrid::DblClick, this, shell::guarded(this, &OrderNavigatorCore::vsfgOrders_DblClick));
+    grid::onRowChange(vsfgOrders, this, &OrderNavigatorCore::vsfgOrders_AfterRowColChange);
+    connect(vsfgOrders, &grid::FlexGrid::DblClick, this, toolkit::guarded(this, &OrderNavigatorCore::vsfgOrders_DblClick));
 }
 
 // ---- Opening ----
@@ -213,8 +213,8 @@ void OrderNavigatorCore::Form_Load()
     if (QMdiSubWindow* sub = subWindow())
         sub->resize(sub->width() + wider, sub->height());
     setHeightFraction(0.9);
-    shell::RunGuarded([this] {
-        shell::Hourglass hourglass;
+    toolkit::RunGuarded([this] {
+        toolkit::Hourglass hourglass;
         // FillCriteriaLists
         if (cmbStatus) {
             for (const char* status : {"Open", "Partially Shipped", "Fully Shipped", "Void"}) {
@@ -224,11 +224,11 @@ void OrderNavigatorCore::Form_Load()
             }
         }
         const QSqlDatabase& c = MainMod::g_Connection;
-        shell::fillList(cmbCustomer, shell::readList(c, QStringLiteral("SELECT ID, Name FROM Customer ORDER BY %1, ID")
-                                                            .arg(db::nameOrder(QStringLiteral("Name")))));
-        shell::fillList(cmbSalesRep, shell::readList(c, QStringLiteral("SELECT ID, Name FROM \"User\" WHERE SalesRep = 1 "
+        toolkit::fillList(cmbCustomer, toolkit::readList(c, QStringLiteral("SELECT ID, Name FROM Customer ORDER BY %1, ID")
+                                                            .arg(db::nameOrder(c, QStringLiteral("Name")))));
+        toolkit::fillList(cmbSalesRep, toolkit::readList(c, QStringLiteral("SELECT ID, Name FROM \"User\" WHERE SalesRep = 1 "
                                                                        "ORDER BY %1, ID")
-                                                            .arg(db::nameOrder(QStringLiteral("Name")))));
+                                                            .arg(db::nameOrder(c, QStringLiteral("Name")))));
         dtStartDate->setDate(QDate::currentDate());
         dtEndDate->setDate(QDate::currentDate());
     });
@@ -260,11 +260,11 @@ OrderCriteria OrderNavigatorCore::criteria() const
 
 void OrderNavigatorCore::UpdateGrids()
 {
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     {
         const QSignalBlocker blocker(vsfgOrders);
         vsfgOrders->StreamList(orderGridHeaders(), searchRows(MainMod::g_Connection, criteria()),
-                               {{kTotal, shell::formats::GridMoney}});
+                               {{kTotal, text::formats::GridMoney}});
         vsfgOrders->setRow(0);
         if (m_variant == Variant::Production)
             vsfgOrders->setColHidden(kTotal, true);
@@ -329,7 +329,7 @@ void OrderNavigatorCore::vsfgOrders_AfterRowColChange(int newRow)
     const qint64 id = orderIdAt(newRow);
     fraLineItems->setTitle(QStringLiteral("Order %1 Line Items").arg(id));
     vsfgItems->FillList(lineGridHeaders(), navigatorLineTexts(MainMod::g_Connection, id),
-                        {{kPriceEach, shell::formats::GridMoney}, {kPriceExt, shell::formats::GridMoney}});
+                        {{kPriceEach, text::formats::GridMoney}, {kPriceExt, text::formats::GridMoney}});
     if (m_variant == Variant::Production) {
         vsfgItems->setColHidden(kPriceEach, true);
         vsfgItems->setColHidden(kPriceExt, true);
@@ -359,7 +359,7 @@ void OrderNavigatorCore::btnNewShipment_Click()
         openShipment(orderIdAt(row));
         return;
     }
-    shell::MsgBox(QStringLiteral("No shipments can be made for this order.  This order has either been closed or voided."),
+    toolkit::MsgBox(QStringLiteral("No shipments can be made for this order.  This order has either been closed or voided."),
                   QStringLiteral("Order Closed"));
 }
 

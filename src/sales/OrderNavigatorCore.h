@@ -5,11 +5,11 @@
 // a class of its own (frmOrderNavigator, frmProductionNavigator) that gives its differences.
 #include "sales/OrderSearch.h"
 #include "toolkit/ChildWindow.h"
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 
 namespace sales {
 
-class OrderNavigatorCore : public shell::ChildWindow {
+class OrderNavigatorCore : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     // Runs the search on the criteria as they are and refills the orders grid; the line grid
@@ -50,12 +50,12 @@ protected:
     QGroupBox* fraCriteria;
     QGroupBox* fraOrders;
     QGroupBox* fraLineItems;
-    shell::IdCombo* cmbCustomer;
+    toolkit::IdCombo* cmbCustomer;
     QCheckBox* chkOrderDate;
     QDateEdit* dtStartDate;
     QDateEdit* dtEndDate;
     QLineEdit* txtOrderNumber;
-    shell::IdCombo* cmbSalesRep;
+    toolkit::IdCombo* cmbSalesRep;
     QListWidget* cmbStatus = nullptr;  // the order navigator's only
     QPushButton* btnNewShipment;
     QPushButton* btnPrint;
@@ -65,8 +65,8 @@ protected:
     QPushButton* btnNewOrder = nullptr;          // the order navigator's only
     QPushButton* btnPrintSearch = nullptr;       // the order navigator's only
     QPushButton* btnPrintSearchShort = nullptr;  // the order navigator's only
-    shell::FlexGrid* vsfgOrders;
-    shell::FlexGrid* vsfgItems;
+    grid::FlexGrid* vsfgOrders;
+    grid::FlexGrid* vsfgItems;
 
 private:
     void build();

@@ -2,8 +2,8 @@
 
 #include "sales/Orders.h"
 #include "db/Database.h"
-#include "toolkit/GridSources.h"
-#include "toolkit/Numbers.h"
+#include "grid/GridSources.h"
+#include "text/Numbers.h"
 
 #include <QSqlQuery>
 
@@ -72,7 +72,7 @@ QString columnsWithName(const QString& name)
 // "Edited" as the user, " - " and the time.
 class OrderTexts {
 public:
-    void operator()(const db::RowView& row, shell::RowCells& cells)
+    void operator()(const db::RowView& row, grid::RowCells& cells)
     {
         cells.view(0, m_texts.text(row, 0));
         cells.view(1, stored(row, 1));
@@ -104,7 +104,7 @@ private:
 
     // The total's text as QString::number(amount, 'g', 15) writes it: between 1e-4 and 1e15 the
     // shortest text that reads back, when it has fifteen significant digits or fewer.
-    void amount(double value, shell::RowCells& cells)
+    void amount(double value, grid::RowCells& cells)
     {
         if (value == 0) {
             cells.view(6, QLatin1StringView("0"));
@@ -128,10 +128,10 @@ private:
             cells.make(6, QString::number(value, 'g', 15));
             return;
         }
-        cells.make(6, shell::plainNumber(value));
+        cells.make(6, text::plainNumber(value));
     }
 
-    shell::CellTexts m_texts;
+    grid::CellTexts m_texts;
     std::array<QString, 11> m_stored;
     std::array<char, 400> m_amount {};
 };
@@ -165,15 +165,15 @@ QList<db::KeyedPart> searchParts(const QSqlDatabase& database, const OrderCriter
     return {orphans, named, unnamed};
 }
 
-std::unique_ptr<shell::GridRowSource> searchRows(const QSqlDatabase& database, const OrderCriteria& criteria)
+std::unique_ptr<grid::GridRowSource> searchRows(const QSqlDatabase& database, const OrderCriteria& criteria)
 {
-    return std::make_unique<shell::PagedRows>(db::KeyedPages(database, searchParts(database, criteria)),
+    return std::make_unique<grid::PagedRows>(db::KeyedPages(database, searchParts(database, criteria)),
                                               int(orderGridHeaders().size()), OrderTexts());
 }
 
 QList<QStringList> searchOrders(const QSqlDatabase& database, const OrderCriteria& criteria)
 {
-    return shell::readAll(*searchRows(database, criteria));
+    return grid::readAll(*searchRows(database, criteria));
 }
 
 QList<QStringList> navigatorLineTexts(const QSqlDatabase& database, qint64 orderId)

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-namespace shell {
+namespace grid {
 class GridRowSource;
 }
 
@@ -40,7 +40,7 @@ const QStringList& lineGridHeaders();
 QList<QStringList> searchOrders(const QSqlDatabase& database, const OrderCriteria& criteria);
 
 // The same rows for the navigators' grid, read as the grid shows them.
-std::unique_ptr<shell::GridRowSource> searchRows(const QSqlDatabase& database, const OrderCriteria& criteria);
+std::unique_ptr<grid::GridRowSource> searchRows(const QSqlDatabase& database, const OrderCriteria& criteria);
 
 // The search as the parts it is read in: the orders without a customer row, then those of the
 // customers by name, each part in its order (for measuring the bare statements).

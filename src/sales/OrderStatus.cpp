@@ -58,7 +58,7 @@ void UpdateOrderStatus(qint64 orderID, qint64 invoiceID, const QSqlDatabase& dat
     tx.commit();
 }
 
-void SetInvoiceQBID(qint64 invoiceID, const QString& reference, const QSqlDatabase& database)
+void SetInvoiceQBID(qint64 invoiceID, const QString& reference, const QSqlDatabase& database, UpdateMark mark)
 {
     const QList<schema::FieldValue> values = {{QStringLiteral("QBID"), reference}};
     if (const schema::FieldValue* tooLong = schema::firstTooLong(QStringLiteral("Invoice"), values))
@@ -66,8 +66,8 @@ void SetInvoiceQBID(qint64 invoiceID, const QString& reference, const QSqlDataba
                               .arg(tooLong->value)
                               .arg(invoiceID)
                               .toStdString());
-    db::exec(database, QStringLiteral("UPDATE Invoice SET QBID = ?, NeedsUpdated = NULL WHERE ID = ?"),
-             {reference, invoiceID});
+    db::exec(database, QStringLiteral("UPDATE Invoice SET QBID = ?, NeedsUpdated = ? WHERE ID = ?"),
+             {reference, mark == UpdateMark::Set ? QVariant(QStringLiteral("YES")) : db::nullText(), invoiceID});
 }
 
 }  // namespace MainMod

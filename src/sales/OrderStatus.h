@@ -24,9 +24,15 @@ namespace MainMod {
 // transaction (joining the caller's, if any). Throws db::DbError.
 void UpdateOrderStatus(qint64 orderID, qint64 invoiceID = 0, const QSqlDatabase& database = g_Connection);
 
-// Stores the accounting package's reference of an invoice and clears its NeedsUpdated mark,
-// in one statement. A reference longer than the column allows is refused with db::DbError
-// and nothing is written. Throws db::DbError.
-void SetInvoiceQBID(qint64 invoiceID, const QString& reference, const QSqlDatabase& database = g_Connection);
+// What storing an invoice's reference does to its NeedsUpdated mark: Clear when the package
+// now holds the invoice as it is stored; Set ("YES") when the invoice changed after the
+// document the reference names was built from it, so that the next update run sends it again.
+enum class UpdateMark { Clear, Set };
+
+// Stores the accounting package's reference of an invoice and clears or sets its NeedsUpdated
+// mark, in one statement. A reference longer than the column allows is refused with
+// db::DbError and nothing is written. Throws db::DbError.
+void SetInvoiceQBID(qint64 invoiceID, const QString& reference, const QSqlDatabase& database = g_Connection,
+                    UpdateMark mark = UpdateMark::Clear);
 
 }  // namespace MainMod

@@ -2,11 +2,13 @@
 
 #include "sales/OrderStatus.h"
 #include "db/Database.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
-#include <QSet>
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <cmath>
 
 namespace sales {
 
@@ -71,30 +73,62 @@ void headerColumns(const OrderHeader& h, QStringList& columns, QVariantList& val
     }
     columns << QStringLiteral("Taxable") << QStringLiteral("Freight") << QStringLiteral("Miscellaneous")
             << QStringLiteral("Tax") << QStringLiteral("SubTotal") << QStringLiteral("Total");
-    values << (h.taxable ? 1 : 0) << h.freight << h.miscellaneous << h.tax << shell::roundHalfEven(h.subTotal, 2)
-           << shell::roundHalfEven(h.total, 2);
+    values << (h.taxable ? 1 : 0) << h.freight << h.miscellaneous << h.tax << text::roundHalfEven(h.subTotal, 2)
+           << text::roundHalfEven(h.total, 2);
 }
 
 const QString kLineColumns = QStringLiteral(
     "OrderID, Row, ItemName, ItemDescription, Quantity, Shipped, PriceEach, PriceExt, Status, PONumber, JobNumber, "
     "ItemID, CostEach, CostExt, WeightEach, WeightExt, CubesEach, CubesExt");
 
-// Would the lines saved remove or renumber a stored line that has shipped something? Shipment
-// lines point at an order line by its number, so such a line must stay under its number as
-// the line it was loaded as. Shipment lines of quantity 0 (every shipment stores one per line)
-// bind nothing.
-bool movesShippedLine(const QSqlDatabase& database, qint64 orderId, const QList<OrderLine>& lines)
+// Two quantities closer than this are the same (REAL on SQLite; both engines keep four decimals).
+constexpr double kSameQuantity = 0.00005;
+
+// Would the lines saved remove, renumber, give another item to, or order less than it has
+// shipped, a stored line that has shipped something? Shipment lines point at an order line by
+// its number, and name its item, so such a line stays under its number as the line it was
+// loaded as, with its item, and is never lowered below what its shipment lines hold of it as
+// stored now (a line stored below that already may keep its quantity or be raised). Shipment
+// lines of quantity 0 (every shipment stores one per line) bind nothing.
+SaveResult checkShippedLines(const QSqlDatabase& database, qint64 orderId, const QList<OrderLine>& lines,
+                             ShippedLine* refused)
 {
-    QSet<int> kept;
+    QHash<int, const OrderLine*> kept;
     for (const OrderLine& line : lines)
         if (line.storedRow > 0 && line.row == line.storedRow)
-            kept.insert(line.row);
+            kept.insert(line.row, &line);
+    // Each shipped line with its shipped sum and the item it is stored with.
     QSqlQuery shipped = db::exec(
-        database, QStringLiteral("SELECT DISTINCT Row FROM ShipmentItems WHERE OrderID = ? AND Qty <> 0"), {orderId});
-    while (shipped.next())
-        if (!kept.contains(int(db::toId(shipped.value(0)))))
-            return true;
-    return false;
+        database,
+        QStringLiteral("SELECT si.Row, SUM(si.Qty), MIN(oi.ItemID), MIN(oi.ItemName), MIN(COALESCE(oi.Quantity, 0)) "
+                       "FROM ShipmentItems si "
+                       "LEFT JOIN OrderItems oi ON oi.OrderID = si.OrderID AND oi.Row = si.Row "
+                       "WHERE si.OrderID = ? AND si.Qty <> 0 GROUP BY si.Row ORDER BY si.Row"),
+        {orderId});
+    while (shipped.next()) {
+        const int row = int(db::toId(shipped.value(0)));
+        const OrderLine* line = kept.value(row);
+        if (!line)
+            return SaveResult::ShippedLineMoved;
+        const double sum = db::toNumber(shipped.value(1));
+        // Another name, or another item of the same name (an ID where both lines have one).
+        const qint64 storedItem = db::toId(shipped.value(2));
+        const qint64 lineItem = db::toId(line->itemId);
+        const bool otherItem = line->itemName != db::toText(shipped.value(3)) ||
+                               (storedItem != 0 && lineItem != 0 && lineItem != storedItem);
+        SaveResult result = SaveResult::Updated;
+        if (otherItem && std::abs(sum) >= kSameQuantity)
+            result = SaveResult::ShippedItemChanged;
+        else if (const double quantity = line->quantity.value_or(0);
+                 quantity < sum - kSameQuantity && quantity < db::toNumber(shipped.value(4)) - kSameQuantity)
+            result = SaveResult::ShippedQuantityBelow;  // lowered below it; one stored below it may stay
+        if (result != SaveResult::Updated) {
+            if (refused)
+                *refused = {row, sum};
+            return result;
+        }
+    }
+    return SaveResult::Updated;
 }
 
 }  // namespace
@@ -130,7 +164,7 @@ QList<schema::NumberValue> lineNumberValues(const OrderLine& line)
 }
 
 SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QList<OrderLine>& lines,
-                     const QString& userName, qint64 defaultLocationId, const QDateTime& now)
+                     const QString& userName, qint64 defaultLocationId, const QDateTime& now, ShippedLine* refused)
 {
     QStringList columns;
     QVariantList values;
@@ -141,7 +175,7 @@ SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QL
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
     qint64 id = header.id;
     if (id != 0) {
-        const shell::DocumentStamp stored = shell::DocumentStamp::ofOrder(database, id);
+        const toolkit::DocumentStamp stored = toolkit::DocumentStamp::ofOrder(database, id);
         if (!stored.found())
             return SaveResult::Missing;
         if (header.loaded.isTaken() && stored != header.loaded)
@@ -150,8 +184,11 @@ SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QL
     if (header.customerId > 0 &&
         !db::exists(database, QStringLiteral("SELECT 1 FROM Customer WHERE ID = ?"), {header.customerId}))
         return SaveResult::CustomerMissing;
-    if (id != 0 && movesShippedLine(database, id, lines))
-        return SaveResult::ShippedLineMoved;
+    if (id != 0) {
+        const SaveResult shipped = checkShippedLines(database, id, lines, refused);
+        if (shipped != SaveResult::Updated)
+            return shipped;
+    }
 
     SaveResult result = SaveResult::Updated;
     if (id == 0) {
@@ -227,7 +264,7 @@ QList<QStringList> orderLineTexts(const QSqlDatabase& database, qint64 orderId)
                               {orderId});
     QList<QStringList> lines;
     while (rows.next())
-        lines << shell::rowTexts(rows);
+        lines << text::rowTexts(rows);
     return lines;
 }
 
@@ -236,7 +273,7 @@ UnitMeasures unitMeasures(const QSqlDatabase& database, qint64 itemId, qint64 or
     QSqlQuery q = db::exec(database,
                            QStringLiteral("SELECT i.Weight, i.Cubes, CASE WHEN %1 THEN i.FactoryCost WHEN %2 THEN i.LandedCost END "
                                           "FROM Item i LEFT JOIN Orders o ON o.ID = ? WHERE i.ID = ?")
-                               .arg(db::nameEquals(QStringLiteral("o.SalesType")), db::nameEquals(QStringLiteral("o.SalesType"))),
+                               .arg(db::nameEquals(database, QStringLiteral("o.SalesType")), db::nameEquals(database, QStringLiteral("o.SalesType"))),
                            {QStringLiteral("Container"), QStringLiteral("Regular"), orderId, itemId});
     UnitMeasures measures;
     if (q.next()) {
@@ -253,9 +290,14 @@ bool anyLineShipped(const QSqlDatabase& database, qint64 orderId)
                       QStringLiteral("SELECT 1 FROM OrderItems WHERE OrderID = ? AND COALESCE(Shipped, 0) <> 0"), {orderId});
 }
 
-void deleteOrder(const QSqlDatabase& database, qint64 orderId)
+DeleteResult deleteOrder(const QSqlDatabase& database, qint64 orderId, const toolkit::DocumentStamp& loaded)
 {
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
+    const toolkit::DocumentStamp stored = toolkit::DocumentStamp::ofOrder(database, orderId);
+    if (!stored.found())
+        return DeleteResult::Missing;
+    if (loaded.isTaken() && stored != loaded)
+        return DeleteResult::Changed;
     db::exec(database,
              QStringLiteral("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) SELECT ID, QBID FROM Invoice "
                             "WHERE OrderID = ? AND QBID IS NOT NULL AND QBID <> ''"),
@@ -268,48 +310,49 @@ void deleteOrder(const QSqlDatabase& database, qint64 orderId)
     db::exec(database, QStringLiteral("DELETE FROM OrderItems WHERE OrderID = ?"), {orderId});
     db::exec(database, QStringLiteral("DELETE FROM Orders WHERE ID = ?"), {orderId});
     transaction.commit();
+    return DeleteResult::Deleted;
 }
 
-QList<shell::ListEntry> activeCustomers(const QSqlDatabase& database)
+QList<toolkit::ListEntry> activeCustomers(const QSqlDatabase& database)
 {
-    return shell::readList(database, QStringLiteral("SELECT ID, Name FROM Customer WHERE Inactive <> 1 ORDER BY %1, ID")
-                                         .arg(db::nameOrder(QStringLiteral("Name"))));
+    return toolkit::readList(database, QStringLiteral("SELECT ID, Name FROM Customer WHERE Inactive <> 1 ORDER BY %1, ID")
+                                         .arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
-QList<shell::ListEntry> activeItems(const QSqlDatabase& database)
+QList<toolkit::ListEntry> activeItems(const QSqlDatabase& database)
 {
-    return shell::readList(database, QStringLiteral("SELECT ID, Name FROM Item WHERE Inactive <> 1 ORDER BY %1, ID")
-                                         .arg(db::nameOrder(QStringLiteral("Name"))));
+    return toolkit::readList(database, QStringLiteral("SELECT ID, Name FROM Item WHERE Inactive <> 1 ORDER BY %1, ID")
+                                         .arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QStringList lineStatuses(const QSqlDatabase& database)
 {
-    return shell::readTexts(database,
-                            QStringLiteral("SELECT Name FROM ItemStatus ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+    return toolkit::readTexts(database,
+                            QStringLiteral("SELECT Name FROM ItemStatus ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QStringList states(const QSqlDatabase& database)
 {
-    return shell::readTexts(database, QStringLiteral("SELECT State FROM State ORDER BY %1").arg(db::nameOrder(QStringLiteral("State"))));
+    return toolkit::readTexts(database, QStringLiteral("SELECT State FROM State ORDER BY %1").arg(db::nameOrder(database, QStringLiteral("State"))));
 }
 
 QStringList shipMethods(const QSqlDatabase& database)
 {
-    return shell::readTexts(database,
-                            QStringLiteral("SELECT Name FROM ShipMethod ORDER BY %1").arg(db::nameOrder(QStringLiteral("Name"))));
+    return toolkit::readTexts(database,
+                            QStringLiteral("SELECT Name FROM ShipMethod ORDER BY %1").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
-QList<shell::ListEntry> terms(const QSqlDatabase& database)
+QList<toolkit::ListEntry> terms(const QSqlDatabase& database)
 {
-    return shell::readList(database,
-                           QStringLiteral("SELECT ID, Name FROM Term ORDER BY %1, ID").arg(db::nameOrder(QStringLiteral("Name"))));
+    return toolkit::readList(database,
+                           QStringLiteral("SELECT ID, Name FROM Term ORDER BY %1, ID").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
-QList<shell::ListEntry> activeSalesReps(const QSqlDatabase& database)
+QList<toolkit::ListEntry> activeSalesReps(const QSqlDatabase& database)
 {
-    return shell::readList(database,
+    return toolkit::readList(database,
                            QStringLiteral("SELECT ID, Name FROM \"User\" WHERE SalesRep = 1 AND Inactive <> 1 ORDER BY %1, ID")
-                               .arg(db::nameOrder(QStringLiteral("Name"))));
+                               .arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 }  // namespace sales

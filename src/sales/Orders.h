@@ -56,7 +56,7 @@ struct OrderHeader {
     double total = 0;     // stored rounded to the cent
     QString memo;
     // The stored order as the window was filled from it; none for a new order.
-    shell::DocumentStamp loaded;
+    toolkit::DocumentStamp loaded;
 };
 
 // One line as the grid holds it. Quantities and prices are the numbers the cells read as
@@ -95,10 +95,19 @@ QList<schema::NumberValue> lineNumberValues(const OrderLine& line);
 enum class SaveResult {
     Inserted,
     Updated,
-    Missing,           // the row of header.id no longer exists; nothing was written
-    Changed,           // stored rows differ from what the window loaded; nothing was written
-    CustomerMissing,   // the customer no longer exists; nothing was written
-    ShippedLineMoved,  // a stored line with shipments would be removed or renumbered; nothing was written
+    Missing,              // the row of header.id no longer exists; nothing was written
+    Changed,              // stored rows differ from what the window loaded; nothing was written
+    CustomerMissing,      // the customer no longer exists; nothing was written
+    ShippedLineMoved,     // a stored line with shipments would be removed or renumbered; nothing was written
+    ShippedItemChanged,   // a stored line with shipments would name another item; nothing was written
+    ShippedQuantityBelow, // a stored line would be ordered less than it has shipped; nothing was written
+};
+
+// The line a save refused as ShippedItemChanged or ShippedQuantityBelow: its number and what
+// its shipment lines hold of it as stored when the save ran.
+struct ShippedLine {
+    int row = 0;
+    double shipped = 0;
 };
 
 // Saves an order in one transaction, all or nothing: a new Orders row when header.id is 0
@@ -113,10 +122,15 @@ enum class SaveResult {
 // filled (Changed; a save without a stamp skips this check), a customer ID that names no
 // customer (CustomerMissing), and lines that would remove or renumber a stored line with a
 // shipped quantity other than 0 (ShippedLineMoved): every such line must be saved under its
-// own number, as the line it was loaded as (OrderLine::storedRow).
+// own number, as the line it was loaded as (OrderLine::storedRow). Such a line also keeps its
+// item (ShippedItemChanged: its item name, and its item ID where both have one) and
+// is never lowered below what it has shipped (ShippedQuantityBelow: a quantity less than both
+// the shipped sum and the quantity stored; an empty quantity counts as 0). What a line has
+// shipped is summed from the shipment lines stored now, whatever the window showed; `refused`,
+// when given, gets the first line refused so.
 SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QList<OrderLine>& lines,
                      const QString& userName, qint64 defaultLocationId = 0,
-                     const QDateTime& now = QDateTime::currentDateTime());
+                     const QDateTime& now = QDateTime::currentDateTime(), ShippedLine* refused = nullptr);
 
 // An order as stored, every value as the database gives it (NULL stays NULL), by column
 // name: the columns that saveOrder writes plus EnteredBy, EnteredDate, EditedBy, EditedDate.
@@ -147,16 +161,26 @@ UnitMeasures unitMeasures(const QSqlDatabase& database, qint64 itemId, qint64 or
 // Does any stored line of the order have a shipped quantity other than 0 (NULL counts as 0)?
 bool anyLineShipped(const QSqlDatabase& database, qint64 orderId);
 
+enum class DeleteResult {
+    Deleted,
+    Missing,  // the order was no longer stored; nothing was written
+    Changed,  // the order or its shipments differ from what the window loaded; nothing was written
+};
+
 // Deletes an order with its shipments and invoices, in one transaction: the sent invoices
 // (QBID neither empty nor NULL) are queued in QBInvoicesToBeDeleted, then the order's
 // invoices, shipment lines, shipments, lines and the order go. Payments and stock counters stay.
-void deleteOrder(const QSqlDatabase& database, qint64 orderId);
+// Under the writer lock and before anything is written the delete reads the order's stamp, as
+// a save does: an order that is gone, or no longer as `loaded` says the window was filled (a
+// shipment saved at another workstation meanwhile, say), is not deleted. An empty stamp checks
+// nothing but that the order is stored.
+DeleteResult deleteOrder(const QSqlDatabase& database, qint64 orderId, const toolkit::DocumentStamp& loaded);
 
 // ---- The lists of the order windows ----
 // Active customers (Inactive <> 1, so NULL is left out too) by name.
-QList<shell::ListEntry> activeCustomers(const QSqlDatabase& database);
+QList<toolkit::ListEntry> activeCustomers(const QSqlDatabase& database);
 // Active items by name.
-QList<shell::ListEntry> activeItems(const QSqlDatabase& database);
+QList<toolkit::ListEntry> activeItems(const QSqlDatabase& database);
 // Every line status by name.
 QStringList lineStatuses(const QSqlDatabase& database);
 // Every state.
@@ -164,8 +188,8 @@ QStringList states(const QSqlDatabase& database);
 // Every ship method by name.
 QStringList shipMethods(const QSqlDatabase& database);
 // Every payment term by name.
-QList<shell::ListEntry> terms(const QSqlDatabase& database);
+QList<toolkit::ListEntry> terms(const QSqlDatabase& database);
 // Active sales reps (SalesRep = 1 AND Inactive <> 1) by name.
-QList<shell::ListEntry> activeSalesReps(const QSqlDatabase& database);
+QList<toolkit::ListEntry> activeSalesReps(const QSqlDatabase& database);
 
 }  // namespace sales

@@ -10,7 +10,7 @@ namespace sales {
 
 inline QDateEdit* makeDatePicker(QWidget* parent, const char* name)
 {
-    QDateEdit* picker = shell::newDatePicker(parent, name);
+    QDateEdit* picker = toolkit::newDatePicker(parent, name);
     picker->setDate(QDate::currentDate());
     return picker;
 }

@@ -5,7 +5,7 @@
 namespace sales {
 
 namespace {
-shell::Hook<ShipmentOpener> shipmentOpener;
+toolkit::Hook<ShipmentOpener> shipmentOpener;
 }  // namespace
 
 ShipmentOpener setShipmentOpener(ShipmentOpener opener)

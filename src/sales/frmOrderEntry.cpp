@@ -7,13 +7,13 @@
 #include "sales/SalesControls.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/Hook.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "toolkit/TypeAhead.h"
 
 #include <QCheckBox>
@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 const QString kAddNewCustomer = QStringLiteral("(Add New Customer)");
@@ -38,6 +40,10 @@ const QString kNew = QStringLiteral("NEW");
 const QString kOpen = QStringLiteral("Open");
 const QString kVoid = QStringLiteral("Void");
 const QString kEntered = QStringLiteral("Entered");
+const QString kCannotChangeLine = QStringLiteral("Cannot Change Line Item");
+
+// Two quantities closer than this are the same (both engines keep four decimals).
+constexpr double kSameQuantity = 0.00005;
 
 const QStringList kGridHeaders = {QStringLiteral("#"),          QStringLiteral("Item"),      QStringLiteral("Description"),
                                   QStringLiteral("Qty"),        QStringLiteral("Shipped"),   QStringLiteral("Price Each"),
@@ -49,19 +55,30 @@ enum GridColumn { colRow, colItem, colDescription, colQty, colShipped, colPriceE
                   colPONumber, colJobNumber, colItemID, colCostEach, colCostExt, colWeightEach, colWeightExt,
                   colCubesEach, colCubesExt, colStoredRow };
 
-shell::Hook<frmOrderEntry::NavigatorRefresh> navigatorRefresh;
+toolkit::Hook<frmOrderEntry::NavigatorRefresh> navigatorRefresh;
 
 // A cell or box read as a number to store: nothing for an empty or unreadable text.
 std::optional<double> storedNumber(const QString& text)
 {
-    return shell::readNumber(text);
+    return text::readNumber(text);
 }
 
 // A cell or box read as a number for the totals: 0 for an empty or unreadable text.
 double number(const QString& text)
 {
-    return shell::numberOrZero(text);
+    return text::numberOrZero(text);
 }
+
+// The tax percent box read for the totals: a fraction, or a percentage ("8.25%" is 0.0825).
+double taxRate(const QString& text)
+{
+    return text::readNumber(text, true).value_or(0.0);
+}
+
+// The tax percent takes what the company's tax rate takes (the column's declared range).
+const QString kRateTable = QStringLiteral("Company");
+const QString kRateColumn = QStringLiteral("TaxRate");
+const QString kTaxPercentLabel = QStringLiteral("Tax %");
 
 // A hidden grid value as stored: NULL for an empty cell.
 QVariant hiddenValue(const QString& text, bool whole)
@@ -70,14 +87,14 @@ QVariant hiddenValue(const QString& text, bool whole)
         return {};
     if (whole)
         return QVariant(text.toLongLong());
-    const std::optional<double> number = shell::readRegionalNumber(text);
+    const std::optional<double> number = text::readRegionalNumber(text);
     return number ? QVariant(*number) : QVariant();
 }
 
 // A stored amount as a money box or a hidden cell holds it: empty for NULL.
 QString amountText(const QVariant& value)
 {
-    return value.isNull() ? QString() : shell::plainNumber(db::toNumber(value));
+    return value.isNull() ? QString() : text::plainNumber(db::toNumber(value));
 }
 
 }  // namespace
@@ -105,29 +122,29 @@ void frmOrderEntry::build()
         auto* box = new QLineEdit(this);
         named(box, name);
         if (limit > 0)
-            shell::setTypingLimit(box, limit);
-        shell::setSelectAllOnFocus(box);
+            toolkit::setTypingLimit(box, limit);
+        toolkit::setSelectAllOnFocus(box);
         return box;
     };
     const auto list = [this, &named](const char* name) {
-        auto* combo = new shell::IdCombo(this);
+        auto* combo = new toolkit::IdCombo(this);
         named(combo, name);
         return combo;
     };
     const auto moneyBox = [this, &named](const char* name, const QString& format, bool editable) {
-        auto* box = new shell::FormattedEdit(format, this);
+        auto* box = new toolkit::FormattedEdit(format, this);
         named(box, name);
         box->setEnabled(editable);
         box->setAlignment(Qt::AlignRight);
-        shell::setSelectAllOnFocus(box);
+        toolkit::setSelectAllOnFocus(box);
         return box;
     };
-    const auto button = [this](const char* caption, const char* name) { return shell::commandButton(this, caption, name); };
+    const auto button = [this](const char* caption, const char* name) { return toolkit::commandButton(this, caption, name); };
     const auto framedLabel = [this, &named](const char* name) {
         auto* label = new QLabel(this);
         named(label, name);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setMinimumWidth(shell::twipsToPixelsX(1200));
+        label->setMinimumWidth(toolkit::twipsToPixelsX(1200));
         return label;
     };
     const auto datePicker = [this](const char* name) { return sales::makeDatePicker(this, name); };
@@ -174,9 +191,9 @@ void frmOrderEntry::build()
     // ---- Line editor, grid and totals ----
     lblItem = framedLabel("lblItem");
     lblItem->setAlignment(Qt::AlignCenter);
-    lblItem->setMinimumWidth(shell::twipsToPixelsX(500));
+    lblItem->setMinimumWidth(toolkit::twipsToPixelsX(500));
     cmbItem = list("cmbItem");
-    shell::showCharacters(cmbItem, 50);  // an item name whole
+    toolkit::showCharacters(cmbItem, 50);  // an item name whole
     txtDescription = textBox("txtDescription", 250);
     txtPOLineItem = textBox("txtPOLineItem", 250);
     txtJobNumber = textBox("txtJobNumber", 250);
@@ -188,16 +205,16 @@ void frmOrderEntry::build()
     txtShipped->setEnabled(false);
     txtShipped->setText(QStringLiteral("0"));
     cmbStatusLineItem = list("cmbStatusLineItem");
-    txtPriceEach = moneyBox("txtPriceEach", shell::formats::Money, true);
-    lblPriceExt = moneyBox("lblPriceExt", shell::formats::Money, false);
+    txtPriceEach = moneyBox("txtPriceEach", text::formats::Money, true);
+    lblPriceExt = moneyBox("lblPriceExt", text::formats::Money, false);
     btnInsert = button("Insert", "btnInsert");
     btnRemove = button("Remove", "btnRemove");
     btnClear = button("Clear", "btnClear");
 
-    vsfgItems = new shell::FlexGrid(this);
+    vsfgItems = new grid::FlexGrid(this);
     named(vsfgItems, "vsfgItems");
-    vsfgItems->setSelectionStyle(shell::FlexGrid::Selection::ByRow);
-    vsfgItems->setMinimumSize(shell::twipsToPixelsX(10500), shell::twipsToPixelsY(2600));
+    vsfgItems->setSelectionStyle(grid::FlexGrid::Selection::ByRow);
+    vsfgItems->setMinimumSize(toolkit::twipsToPixelsX(10500), toolkit::twipsToPixelsY(2600));
 
     chkTaxable = new QCheckBox(QStringLiteral("Taxable"), this);
     named(chkTaxable, "chkTaxable");
@@ -205,12 +222,12 @@ void frmOrderEntry::build()
     named(lblEntered, "lblEntered");
     lblEdited = new QLabel(this);
     named(lblEdited, "lblEdited");
-    lblSubTotal = moneyBox("lblSubTotal", shell::formats::Money, false);
-    txtTaxPercent = moneyBox("txtTaxPercent", shell::formats::Percent, true);
-    txtTax = moneyBox("txtTax", shell::formats::Money, false);
-    txtFreight = moneyBox("txtFreight", shell::formats::Money, true);
-    txtMisc = moneyBox("txtMisc", shell::formats::Money, true);
-    lblTotal = moneyBox("lblTotal", shell::formats::Money, false);
+    lblSubTotal = moneyBox("lblSubTotal", text::formats::Money, false);
+    txtTaxPercent = moneyBox("txtTaxPercent", text::formats::Percent, true);
+    txtTax = moneyBox("txtTax", text::formats::Money, false);
+    txtFreight = moneyBox("txtFreight", text::formats::Money, true);
+    txtMisc = moneyBox("txtMisc", text::formats::Money, true);
+    lblTotal = moneyBox("lblTotal", text::formats::Money, false);
 
     btnDelete = button("Delete", "btnDelete");
     btnOpenOrder = button("Open Order", "btnOpenOrder");
@@ -242,7 +259,7 @@ void frmOrderEntry::build()
     infoGrid->setColumnStretch(1, 2);
     infoGrid->setColumnStretch(3, 1);
     infoGrid->setColumnStretch(5, 1);
-    cmbCustomer->setMinimumWidth(shell::twipsToPixelsX(3600));
+    cmbCustomer->setMinimumWidth(toolkit::twipsToPixelsX(3600));
     tbsInfo->addTab(info, QStringLiteral("Order Information"));
 
     const auto addressTab = [&](const QString& title, const QString& nameCaption, const QList<QWidget*>& c) {
@@ -304,7 +321,7 @@ void frmOrderEntry::build()
                {QStringLiteral("Price Ext"), lblPriceExt}},
               {2, 2, 1, 1, 1, 1, 1});
     for (QWidget* narrow : std::initializer_list<QWidget*> {txtQty, txtShipped})
-        narrow->setMaximumWidth(shell::twipsToPixelsX(1000));
+        narrow->setMaximumWidth(toolkit::twipsToPixelsX(1000));
     auto* lineButtons = new QHBoxLayout;
     lineButtons->addWidget(btnInsert);
     lineButtons->addWidget(btnRemove);
@@ -382,7 +399,7 @@ void frmOrderEntry::build()
                         i == 0 ? QStringLiteral("Ship To") : QStringLiteral("Shipping ") + QLatin1String(captions[i]));
     }
 
-    shell::setTabOrder({cmbCustomer, txtOrderNumber, dtOrderDate, dtReqShipDate, cmbTerms, cmbSalesRep, cmbShipMethod,
+    toolkit::setTabOrder({cmbCustomer, txtOrderNumber, dtOrderDate, dtReqShipDate, cmbTerms, cmbSalesRep, cmbShipMethod,
                         txtBillTo, txtBillAddress1, txtBillAddress2, txtBillCity, cmbBillState, txtBillZip,
                         txtBillContact, txtBillPhone1, txtBillPhone2, txtBillCell, txtBillFax, txtBillEmail, txtShipTo,
                         txtShipAddress1, txtShipAddress2, txtShipCity, cmbShipState, txtShipZip, txtShipContact,
@@ -392,10 +409,10 @@ void frmOrderEntry::build()
                         btnDelete, btnOpenOrder, btnSave, btnExit});
 
     // ---- Events ----
-    for (shell::IdCombo* combo : {cmbBillState, cmbCustomer, cmbItem, cmbSalesRep, cmbShipMethod, cmbShipState, cmbTerms})
+    for (toolkit::IdCombo* combo : {cmbBillState, cmbCustomer, cmbItem, cmbSalesRep, cmbShipMethod, cmbShipState, cmbTerms})
         MainMod::attachTypeAhead(combo);
-    connect(cmbCustomer, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { cmbCustomer_Click(); }); });
-    connect(vsfgItems, &shell::FlexGrid::AfterRowColChange, this,
+    connect(cmbCustomer, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbCustomer_Click(); }); });
+    connect(vsfgItems, &grid::FlexGrid::AfterRowColChange, this,
             [this](int, int, int newRow, int) { vsfgItems_AfterRowColChange(newRow); });
     connect(txtQty, &QLineEdit::textChanged, this, [this] { UpdateTotals(); });
     connect(txtPriceEach, &QLineEdit::textChanged, this, [this] { UpdateTotals(); });
@@ -403,7 +420,7 @@ void frmOrderEntry::build()
     for (QLineEdit* box : {static_cast<QLineEdit*>(txtFreight), static_cast<QLineEdit*>(txtMisc),
                            static_cast<QLineEdit*>(txtTaxPercent)})
         box->installEventFilter(this);
-    shell::onClicks(this, {{btnInsert, &frmOrderEntry::btnInsert_Click}, {btnRemove, &frmOrderEntry::btnRemove_Click},
+    toolkit::onClicks(this, {{btnInsert, &frmOrderEntry::btnInsert_Click}, {btnRemove, &frmOrderEntry::btnRemove_Click},
                            {btnClear, &frmOrderEntry::btnClear_Click}, {btnSave, &frmOrderEntry::btnSave_Click},
                            {btnDelete, &frmOrderEntry::btnDelete_Click},
                            {btnOpenOrder, &frmOrderEntry::btnOpenOrder_Click}, {btnVoid, &frmOrderEntry::btnVoid_Click},
@@ -417,18 +434,18 @@ void frmOrderEntry::Form_Load()
     setFixedBorder();
     moveToTopLeft();
     m_recalculating = false;
-    shell::RunGuarded([this] {
-        shell::Hourglass hourglass;
+    toolkit::RunGuarded([this] {
+        toolkit::Hourglass hourglass;
         BindCustomers();
         BindItems();
         const QSqlDatabase& c = MainMod::g_Connection;
-        shell::fillList(cmbStatusLineItem, sales::lineStatuses(c));
+        toolkit::fillList(cmbStatusLineItem, sales::lineStatuses(c));
         const QStringList stateNames = sales::states(c);
-        shell::fillList(cmbShipState, stateNames);
-        shell::fillList(cmbBillState, stateNames);
-        shell::fillList(cmbShipMethod, sales::shipMethods(c));
-        shell::fillList(cmbTerms, sales::terms(c));
-        shell::fillList(cmbSalesRep, sales::activeSalesReps(c));
+        toolkit::fillList(cmbShipState, stateNames);
+        toolkit::fillList(cmbBillState, stateNames);
+        toolkit::fillList(cmbShipMethod, sales::shipMethods(c));
+        toolkit::fillList(cmbTerms, sales::terms(c));
+        toolkit::fillList(cmbSalesRep, sales::activeSalesReps(c));
         dtOrderDate->setDate(QDate::currentDate());
         dtReqShipDate->setDate(QDate::currentDate());
         for (QLineEdit* box : {static_cast<QLineEdit*>(txtMisc), static_cast<QLineEdit*>(txtFreight),
@@ -445,7 +462,7 @@ void frmOrderEntry::Form_Unload()
 {
     if (m_variant == Variant::Order && MainMod::g_OrderNavigatorOpen && navigatorRefresh) {
         const NavigatorRefresh refresh = navigatorRefresh.function();
-        shell::RunGuarded(refresh);
+        toolkit::RunGuarded(refresh);
     }
 }
 
@@ -458,7 +475,7 @@ void frmOrderEntry::btnExit_Click()
 
 void frmOrderEntry::BindCustomers()
 {
-    const QList<shell::ListEntry> customers = sales::activeCustomers(MainMod::g_Connection);
+    const QList<toolkit::ListEntry> customers = sales::activeCustomers(MainMod::g_Connection);
     QStringList texts;
     QVariantList ids;
     texts.reserve(customers.size() + 1);
@@ -467,7 +484,7 @@ void frmOrderEntry::BindCustomers()
         texts.append(kAddNewCustomer);
         ids.append(kNew);
     }
-    for (const shell::ListEntry& entry : customers) {
+    for (const toolkit::ListEntry& entry : customers) {
         texts.append(entry.text);
         ids.append(entry.id);
     }
@@ -476,7 +493,8 @@ void frmOrderEntry::BindCustomers()
 
 void frmOrderEntry::BindItems()
 {
-    shell::fillList(cmbItem, sales::activeItems(MainMod::g_Connection));
+    toolkit::fillList(cmbItem, sales::activeItems(MainMod::g_Connection));
+    m_listedItems = cmbItem->ListCount();
 }
 
 // ---- The header and the customer pick ----
@@ -504,7 +522,7 @@ void frmOrderEntry::ClearHeader()
     lblEdited->clear();
     lblSubTotal->setText(QStringLiteral("0"));
     txtMisc->setText(QStringLiteral("0"));
-    txtTaxPercent->setText(shell::plainNumber(MainMod::g_TaxRate));
+    txtTaxPercent->setText(text::plainNumber(MainMod::g_TaxRate));
     lblTotal->setText(QStringLiteral("0"));
 }
 
@@ -513,7 +531,7 @@ void frmOrderEntry::cmbCustomer_Click()
     ClearHeader();
     if (cmbCustomer->CurrentIdText() == kNew) {
         MainMod::g_AddingCustomerFromOrder = true;
-        shell::openWindow<frmCustomerEntry>();
+        toolkit::openWindow<frmCustomerEntry>();
         return;
     }
     QSqlQuery row = db::exec(MainMod::g_Connection,
@@ -526,10 +544,10 @@ void frmOrderEntry::cmbCustomer_Click()
         // Deleted at another workstation since the list was filled: said so, the totals back
         // from the lines, and the list filled again without it once this pick has ended.
         row.finish();
-        shell::MsgBox(QStringLiteral("This customer has been deleted at another workstation. Choose another customer."),
-                      QStringLiteral("Customer Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        toolkit::MsgBox(QStringLiteral("This customer has been deleted at another workstation. Choose another customer."),
+                      QStringLiteral("Customer Not Found"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
         UpdateTotals();
-        QTimer::singleShot(0, this, [this] { shell::RunGuarded([this] { BindCustomers(); }); });
+        QTimer::singleShot(0, this, [this] { toolkit::RunGuarded([this] { BindCustomers(); }); });
         return;
     }
     const auto text = [&row](int i) { return db::toText(row.value(i)); };
@@ -576,14 +594,21 @@ bool frmOrderEntry::eventFilter(QObject* watched, QEvent* event)
 
 void frmOrderEntry::moneyBox_LostFocus(QLineEdit* box)
 {
-    if (shell::readsAsNumber(box->text())) {
+    // The tax percent is a rate held as a fraction, which may be typed as a percentage.
+    const bool percent = box == txtTaxPercent;
+    if (const std::optional<double> value = text::readNumber(box->text(), percent)) {
+        // A percent outside the company rate's range is refused and kept for the user to mend.
+        if (percent && !toolkit::CheckNumbers(kRateTable, {{kRateColumn, *value}}, {{kRateColumn, kTaxPercentLabel}})) {
+            QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
+            return;
+        }
         UpdateTotals();
         return;
     }
     const QString title = box == txtFreight ? QStringLiteral("Invalid Freight")
                           : box == txtMisc  ? QStringLiteral("Invalid Miscellaneous")
                                             : QStringLiteral("Invalid Tax Percent");
-    shell::MsgBox(QStringLiteral("You must enter a numeric value."), title);
+    toolkit::MsgBox(QStringLiteral("You must enter a numeric value."), title);
     box->setText(QStringLiteral("0.00"));
     // Back into the box once the focus change under way has ended.
     QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
@@ -600,7 +625,7 @@ void frmOrderEntry::fillGrid()
     for (QStringList& row : rows)
         row << row.at(colRow);  // the number the line is stored under
     vsfgItems->FillList(kGridHeaders, rows,
-                        {{colPriceEach, shell::formats::GridMoney}, {colPriceExt, shell::formats::GridMoney}});
+                        {{colPriceEach, text::formats::GridMoney}, {colPriceExt, text::formats::GridMoney}});
     for (int c = kShownColumns; c < kShownColumns + kHiddenColumns; ++c)
         vsfgItems->setColHidden(c, true);
     if (m_variant == Variant::Production) {
@@ -667,7 +692,7 @@ void frmOrderEntry::btnClear_Click()
 void frmOrderEntry::btnInsert_Click()
 {
     if (cmbItem->Text().isEmpty()) {
-        shell::MsgBox(QStringLiteral("You must select an item to add."), QStringLiteral("Invalid Item"));
+        toolkit::MsgBox(QStringLiteral("You must select an item to add."), QStringLiteral("Invalid Item"));
         return;
     }
     const auto reopenable = [this] { return lblStatus->text().isEmpty() || lblStatus->text() == kOpen; };
@@ -676,9 +701,9 @@ void frmOrderEntry::btnInsert_Click()
         ReopenOrder();
     if (!reopenable())
         return;
-    if (txtPriceEach->text().isEmpty() || txtQty->text().isEmpty() || !shell::readsAsNumber(txtPriceEach->text()) ||
-        !shell::readsAsNumber(txtQty->text())) {
-        shell::MsgBox(QStringLiteral("You must enter Item, Quantity, and Price before inserting."),
+    if (txtPriceEach->text().isEmpty() || txtQty->text().isEmpty() || !text::readsAsNumber(txtPriceEach->text()) ||
+        !text::readsAsNumber(txtQty->text())) {
+        toolkit::MsgBox(QStringLiteral("You must enter Item, Quantity, and Price before inserting."),
                       QStringLiteral("Not Enough Information"));
         if (m_variant == Variant::Order)
             cmbItem->setFocus();
@@ -692,6 +717,19 @@ void frmOrderEntry::btnInsert_Click()
         // (which may not be the line's own item when the list cannot offer that one).
         const bool itemChanged = cmbItem->ListIndex() != m_loadedItemEntry;
         const bool quantityChanged = storedNumber(txtQty->text()) != storedNumber(vsfgItems->TextMatrix(loaded, colQty));
+        // A line that has shipped keeps its item and is never lowered below what it shipped:
+        // its shipment lines name it by its number and item.
+        const double shipped = number(vsfgItems->TextMatrix(loaded, colShipped));
+        const double quantity = number(txtQty->text());
+        const QString hasShipped = QStringLiteral("Line %1 has %2 shipped: ").arg(loaded).arg(text::plainNumber(shipped));
+        if (itemChanged && std::abs(shipped) >= kSameQuantity) {
+            toolkit::MsgBox(hasShipped + QStringLiteral("its item cannot be changed."), kCannotChangeLine);
+            return;
+        }
+        if (quantity < shipped - kSameQuantity && quantity < number(vsfgItems->TextMatrix(loaded, colQty)) - kSameQuantity) {
+            toolkit::MsgBox(hasShipped + QStringLiteral("its quantity cannot be less than that."), kCannotChangeLine);
+            return;
+        }
         lblStatus->setText(kOpen);
         const QList<QPair<int, QString>> cells = {
             {colRow, lblItem->text()},       {colItem, cmbItem->Text()},         {colDescription, txtDescription->text()},
@@ -737,7 +775,7 @@ void frmOrderEntry::extendMeasures(int row)
     for (const auto& [each, ext] : {std::pair {colCostEach, colCostExt}, std::pair {colWeightEach, colWeightExt},
                                     std::pair {colCubesEach, colCubesExt}}) {
         const std::optional<double> unit = storedNumber(vsfgItems->TextMatrix(row, each));
-        vsfgItems->setTextMatrix(row, ext, unit && quantity ? shell::plainNumber(*unit * *quantity) : QString());
+        vsfgItems->setTextMatrix(row, ext, unit && quantity ? text::plainNumber(*unit * *quantity) : QString());
     }
 }
 
@@ -747,12 +785,12 @@ void frmOrderEntry::btnRemove_Click()
     if (lblItem->text().isEmpty() || row < 1 || row >= vsfgItems->Rows())
         return;
     if (!lblID->text().isEmpty() && sales::anyLineShipped(MainMod::g_Connection, lblID->text().toLongLong())) {
-        shell::MsgBox(QStringLiteral("One or more Shipments exists for this Order. The line item cannot be deleted."),
+        toolkit::MsgBox(QStringLiteral("One or more Shipments exists for this Order. The line item cannot be deleted."),
                       QStringLiteral("Cannot Delete Line Item"));
         return;
     }
-    if (shell::MsgBox(QStringLiteral("Are you sure you want to delete line item %1?").arg(lblItem->text()),
-                      QStringLiteral("Delete Confirmation"), shell::Buttons::YesNo) != shell::Answer::Yes)
+    if (toolkit::MsgBox(QStringLiteral("Are you sure you want to delete line item %1?").arg(lblItem->text()),
+                      QStringLiteral("Delete Confirmation"), toolkit::Buttons::YesNo) != toolkit::Answer::Yes)
         return;
     {
         const QSignalBlocker blocker(vsfgItems);
@@ -770,20 +808,20 @@ void frmOrderEntry::UpdateTotals()
     if (m_recalculating)
         return;
     m_recalculating = true;
-    lblPriceExt->setText(shell::plainNumber(number(txtPriceEach->text()) * number(txtQty->text())));
+    lblPriceExt->setText(text::plainNumber(number(txtPriceEach->text()) * number(txtQty->text())));
     double subTotal = 0;
     lblSubTotal->setText(QStringLiteral("0"));
     for (int r = 1; r < vsfgItems->Rows(); ++r) {
         subTotal = number(lblSubTotal->text()) + number(vsfgItems->TextMatrix(r, colPriceExt));
-        lblSubTotal->setText(shell::plainNumber(subTotal));
+        lblSubTotal->setText(text::plainNumber(subTotal));
     }
     if (chkTaxable->isChecked())
-        txtTax->setText(shell::plainNumber(shell::roundHalfEven(subTotal * number(txtTaxPercent->text()), 2)));
+        txtTax->setText(text::plainNumber(text::roundHalfEven(subTotal * taxRate(txtTaxPercent->text()), 2)));
     else
         txtTax->setText(QStringLiteral("0"));
     const double total = number(txtTax->text()) + number(txtFreight->text()) + number(txtMisc->text()) + subTotal;
-    lblSubTotal->setText(shell::plainNumber(shell::roundHalfEven(subTotal, 2)));
-    lblTotal->setText(shell::plainNumber(shell::roundHalfEven(total, 2)));
+    lblSubTotal->setText(text::plainNumber(text::roundHalfEven(subTotal, 2)));
+    lblTotal->setText(text::plainNumber(text::roundHalfEven(total, 2)));
     m_recalculating = false;
 }
 
@@ -825,7 +863,7 @@ void frmOrderEntry::SaveOrder()
 {
     if (vsfgItems->Rows() <= 1 || cmbShipMethod->Text().isEmpty() || cmbSalesRep->Text().isEmpty() ||
         cmbTerms->Text().isEmpty() || cmbCustomer->ListIndex() < 0 || cmbCustomer->CurrentIdText() == kNew) {
-        shell::MsgBox(QStringLiteral("Customer, Terms, Sales Rep, Ship Method, and Line Items are required"),
+        toolkit::MsgBox(QStringLiteral("Customer, Terms, Sales Rep, Ship Method, and Line Items are required"),
                       QStringLiteral("Required Fields"));
         return;
     }
@@ -855,7 +893,7 @@ void frmOrderEntry::SaveOrder()
     h.memo = txtMemo->text();
     const QList<sales::OrderLine> lines = gridLines();
 
-    if (!shell::CheckWidths(QStringLiteral("Orders"), sales::headerTextValues(h), m_labels))
+    if (!toolkit::CheckWidths(QStringLiteral("Orders"), sales::headerTextValues(h), m_labels))
         return;
     for (const sales::OrderLine& line : lines) {
         const QString prefix = QStringLiteral("Line %1: ").arg(line.row);
@@ -864,7 +902,7 @@ void frmOrderEntry::SaveOrder()
                                                     {QStringLiteral("Status"), prefix + QStringLiteral("Status")},
                                                     {QStringLiteral("PONumber"), prefix + QStringLiteral("PO Number")},
                                                     {QStringLiteral("JobNumber"), prefix + QStringLiteral("Job Number")}};
-        if (!shell::CheckWidths(QStringLiteral("OrderItems"), sales::lineTextValues(line), lineLabels))
+        if (!toolkit::CheckWidths(QStringLiteral("OrderItems"), sales::lineTextValues(line), lineLabels))
             return;
     }
     // The lines first: a line's price or quantity is what makes the totals too large.
@@ -874,21 +912,30 @@ void frmOrderEntry::SaveOrder()
                                                     {QStringLiteral("Shipped"), prefix + QStringLiteral("Shipped")},
                                                     {QStringLiteral("PriceEach"), prefix + QStringLiteral("Price Each")},
                                                     {QStringLiteral("PriceExt"), prefix + QStringLiteral("Price Ext.")}};
-        if (!shell::CheckNumbers(QStringLiteral("OrderItems"), sales::lineNumberValues(line), lineLabels))
+        if (!toolkit::CheckNumbers(QStringLiteral("OrderItems"), sales::lineNumberValues(line), lineLabels))
             return;
     }
-    if (!shell::CheckNumbers(QStringLiteral("Orders"), sales::headerNumberValues(h), m_labels))
+    if (!toolkit::CheckNumbers(QStringLiteral("Orders"), sales::headerNumberValues(h), m_labels))
+        return;
+    // The tax was worked out from the percent: a taxable order's percent must be a rate (the
+    // production window shows no amounts and keeps the stored tax).
+    if (m_variant == Variant::Order && chkTaxable->isChecked() &&
+        !toolkit::CheckedNumber(txtTaxPercent, kRateTable, kRateColumn, kTaxPercentLabel))
         return;
 
     h.loaded = m_loaded;
 
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
+    sales::ShippedLine refusedLine;
     const sales::SaveResult result =
         sales::saveOrder(MainMod::g_Connection, h, lines, MainMod::g_UserName,
-                         MainMod::g_DefaultLocationID > 0 ? MainMod::g_DefaultLocationID : 0);
+                         MainMod::g_DefaultLocationID > 0 ? MainMod::g_DefaultLocationID : 0,
+                         QDateTime::currentDateTime(), &refusedLine);
+    const QString hasShipped =
+        QStringLiteral("Line %1 has %2 shipped: ").arg(refusedLine.row).arg(text::plainNumber(refusedLine.shipped));
     // A refused save writes nothing, and the window keeps what the user typed.
     const auto refuse = [](const QString& text, const QString& title) {
-        shell::MsgBox(text, title, shell::Buttons::Ok, shell::Icon::Exclamation);
+        toolkit::MsgBox(text, title, toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
     };
     switch (result) {
     case sales::SaveResult::Missing:
@@ -896,7 +943,7 @@ void frmOrderEntry::SaveOrder()
                QStringLiteral("Order Not Found"));
         return;
     case sales::SaveResult::Changed:
-        refuse(shell::changedElsewhereText(QStringLiteral("order")), windowTitle());
+        refuse(toolkit::changedElsewhereText(QStringLiteral("order")), windowTitle());
         return;
     case sales::SaveResult::CustomerMissing:
         refuse(QStringLiteral("The customer of this order has been deleted at another workstation, so nothing was saved."),
@@ -906,6 +953,12 @@ void frmOrderEntry::SaveOrder()
         refuse(QStringLiteral("A line of this order that has been shipped cannot be removed or renumbered, so nothing was "
                               "saved."),
                QStringLiteral("Cannot Delete Line Item"));
+        return;
+    case sales::SaveResult::ShippedItemChanged:
+        refuse(hasShipped + QStringLiteral("its item cannot be changed, so nothing was saved."), kCannotChangeLine);
+        return;
+    case sales::SaveResult::ShippedQuantityBelow:
+        refuse(hasShipped + QStringLiteral("its quantity cannot be less than that, so nothing was saved."), kCannotChangeLine);
         return;
     case sales::SaveResult::Inserted:
     case sales::SaveResult::Updated:
@@ -929,11 +982,19 @@ void frmOrderEntry::chooseStoredCustomer(qint64 customerId)
 void frmOrderEntry::OpenOrder(qint64 id)
 {
     // The stamp first: a save landing between it and the reads below is refused, not lost.
-    const shell::DocumentStamp loaded = shell::DocumentStamp::ofOrder(MainMod::g_Connection, id);
+    const toolkit::DocumentStamp loaded = toolkit::DocumentStamp::ofOrder(MainMod::g_Connection, id);
     const std::optional<sales::StoredOrder> found = sales::loadOrder(MainMod::g_Connection, id);
     if (!found)
         return;
     m_loaded = loaded;
+    // Nothing of the order shown before stays: the item names its lines lent the item list go,
+    // and the order window's tax percent, which is not stored, starts from the company's rate (a
+    // customer chosen below sets it so too, but an order without a listed customer chooses
+    // none; production entry has no tax).
+    while (cmbItem->ListCount() > m_listedItems)
+        cmbItem->RemoveItem(cmbItem->ListCount() - 1);
+    if (m_variant == Variant::Order)
+        txtTaxPercent->setText(text::plainNumber(MainMod::g_TaxRate));
     const sales::StoredOrder& o = *found;
     const auto text = [&o](const char* column) { return db::toText(o.value(QLatin1String(column))); };
     const auto date = [&o](QDateEdit* picker, const char* column) {
@@ -970,7 +1031,7 @@ void frmOrderEntry::OpenOrder(qint64 id)
     for (int block = 0; block < 2; ++block) {
         const QString prefix = block == 0 ? QStringLiteral("BillTo") : QStringLiteral("ShipTo");
         const QList<QLineEdit*>& boxes = block == 0 ? bill : ship;
-        shell::IdCombo* state = block == 0 ? cmbBillState : cmbShipState;
+        toolkit::IdCombo* state = block == 0 ? cmbBillState : cmbShipState;
         for (int i = 0; i < 12; ++i) {
             const QString value = db::toText(o.value(prefix + QLatin1String(suffixes[i])));
             if (boxes[i])
@@ -987,7 +1048,7 @@ void frmOrderEntry::OpenOrder(qint64 id)
     lblTotal->setText(amountText(o.value(QStringLiteral("Total"))));
     const auto stamp = [&o, &text](const char* by, const char* when) {
         const QVariant at = o.value(QLatin1String(when));
-        return text(by) + QStringLiteral(" - ") + (at.isNull() ? QString() : shell::dateTimeText(db::toDateTime(at)));
+        return text(by) + QStringLiteral(" - ") + (at.isNull() ? QString() : text::dateTimeText(db::toDateTime(at)));
     };
     lblEntered->setText(stamp("EnteredBy", "EnteredDate"));
     lblEdited->setText(stamp("EditedBy", "EditedDate"));
@@ -996,12 +1057,20 @@ void frmOrderEntry::OpenOrder(qint64 id)
 
 void frmOrderEntry::btnDelete_Click()
 {
-    if (shell::MsgBox(QStringLiteral("Are you sure you want to delete this Order? This will permanently delete the Order, "
+    if (toolkit::MsgBox(QStringLiteral("Are you sure you want to delete this Order? This will permanently delete the Order, "
                                      "Shipments and Invoices. This cannot be undone."),
-                      QStringLiteral("Delete Confirmation"), shell::Buttons::YesNo) != shell::Answer::Yes)
+                      QStringLiteral("Delete Confirmation"), toolkit::Buttons::YesNo) != toolkit::Answer::Yes)
         return;
-    if (!lblID->text().isEmpty())
-        sales::deleteOrder(MainMod::g_Connection, lblID->text().toLongLong());
+    if (!lblID->text().isEmpty()) {
+        toolkit::Hourglass hourglass;
+        // An order deleted at another workstation meanwhile is gone as asked; one changed there
+        // stays, and so does the window with what it shows.
+        if (sales::deleteOrder(MainMod::g_Connection, lblID->text().toLongLong(), m_loaded) == sales::DeleteResult::Changed) {
+            toolkit::MsgBox(toolkit::changedElsewhereText(QStringLiteral("order")), windowTitle(), toolkit::Buttons::Ok,
+                          toolkit::Icon::Exclamation);
+            return;
+        }
+    }
     Unload();
 }
 
@@ -1012,15 +1081,15 @@ void frmOrderEntry::btnOpenOrder_Click()
 
 void frmOrderEntry::ReopenOrder()
 {
-    if (shell::MsgBox(QStringLiteral("Are you sure you want to open this order?"),
-                      QStringLiteral("Open Order Confirmations"), shell::Buttons::YesNo) == shell::Answer::Yes)
+    if (toolkit::MsgBox(QStringLiteral("Are you sure you want to open this order?"),
+                      QStringLiteral("Open Order Confirmations"), toolkit::Buttons::YesNo) == toolkit::Answer::Yes)
         lblStatus->setText(kOpen);
 }
 
 void frmOrderEntry::btnVoid_Click()
 {
-    if (shell::MsgBox(QStringLiteral("Are you sure you want to Void this order?"),
-                      QStringLiteral("Void Order Confirmations"), shell::Buttons::YesNo) == shell::Answer::Yes)
+    if (toolkit::MsgBox(QStringLiteral("Are you sure you want to Void this order?"),
+                      QStringLiteral("Void Order Confirmations"), toolkit::Buttons::YesNo) == toolkit::Answer::Yes)
         lblStatus->setText(kVoid);
 }
 
@@ -1031,7 +1100,7 @@ namespace sales {
 void installOrderHandBack()
 {
     frmCustomerEntry::setOrderHandBack([](const QString& savedName) {
-        frmOrderEntry* order = shell::openWindow<frmOrderEntry>();
+        frmOrderEntry* order = toolkit::openWindow<frmOrderEntry>();
         order->BindCustomers();
         order->cmbCustomer->selectText(savedName);
     });
@@ -1043,7 +1112,7 @@ namespace {
 
 // The item navigator (inventory) opens its lines in this window.
 const bool kOpensFromItemNavigator = [] {
-    frmItemNavigator::setOrderWindow([](qint64 id) { shell::openWindow<frmOrderEntry>()->OpenOrder(id); });
+    frmItemNavigator::setOrderWindow([](qint64 id) { toolkit::openWindow<frmOrderEntry>()->OpenOrder(id); });
     return true;
 }();
 

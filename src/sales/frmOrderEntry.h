@@ -6,7 +6,7 @@
 // built on the same class (see frmProductionEntry): same controls, lists, grid, open and save.
 #include "toolkit/ChildWindow.h"
 #include "toolkit/DocumentStamp.h"
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 
 #include <QHash>
 #include <QList>
@@ -21,7 +21,7 @@ struct OrderLine;
 void installOrderHandBack();
 }  // namespace sales
 
-class frmOrderEntry : public shell::ChildWindow {
+class frmOrderEntry : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     frmOrderEntry();
@@ -97,17 +97,20 @@ protected:
     Variant m_variant = Variant::Order;
     bool m_recalculating = false;  // the recalculation flag
     bool m_loading = false;
-    shell::DocumentStamp m_loaded;  // the stored order the window was filled from
+    toolkit::DocumentStamp m_loaded;  // the stored order the window was filled from
     int m_loadedItemEntry = -1;  // the item list's entry chosen when the editor's line was loaded
+    // The item list's own entries (the active items); after them come the names of lines whose
+    // item the list does not offer, added as those lines are loaded into the editor.
+    int m_listedItems = 0;
 
     QTabWidget* tbsInfo;
-    shell::IdCombo* cmbCustomer;
+    toolkit::IdCombo* cmbCustomer;
     QLineEdit* txtOrderNumber;
     QDateEdit* dtOrderDate;
     QDateEdit* dtReqShipDate;
-    shell::IdCombo* cmbTerms;
-    shell::IdCombo* cmbSalesRep;
-    shell::IdCombo* cmbShipMethod;
+    toolkit::IdCombo* cmbTerms;
+    toolkit::IdCombo* cmbSalesRep;
+    toolkit::IdCombo* cmbShipMethod;
     QLabel* lblID;
     QLabel* lblStatus;
 
@@ -115,7 +118,7 @@ protected:
     QLineEdit* txtBillAddress1;
     QLineEdit* txtBillAddress2;
     QLineEdit* txtBillCity;
-    shell::IdCombo* cmbBillState;
+    toolkit::IdCombo* cmbBillState;
     QLineEdit* txtBillZip;
     QLineEdit* txtBillContact;
     QLineEdit* txtBillPhone1;
@@ -128,7 +131,7 @@ protected:
     QLineEdit* txtShipAddress1;
     QLineEdit* txtShipAddress2;
     QLineEdit* txtShipCity;
-    shell::IdCombo* cmbShipState;
+    toolkit::IdCombo* cmbShipState;
     QLineEdit* txtShipZip;
     QLineEdit* txtShipContact;
     QLineEdit* txtShipPhone1;
@@ -141,29 +144,29 @@ protected:
 
     QGroupBox* fraOrderItems;
     QLabel* lblItem;
-    shell::IdCombo* cmbItem;
+    toolkit::IdCombo* cmbItem;
     QLineEdit* txtDescription;
     QLineEdit* txtPOLineItem;
     QLineEdit* txtJobNumber;
     QLineEdit* txtQty;
     QLineEdit* txtShipped;
-    shell::IdCombo* cmbStatusLineItem;
-    shell::FormattedEdit* txtPriceEach;
-    shell::FormattedEdit* lblPriceExt;
+    toolkit::IdCombo* cmbStatusLineItem;
+    toolkit::FormattedEdit* txtPriceEach;
+    toolkit::FormattedEdit* lblPriceExt;
     QPushButton* btnInsert;
     QPushButton* btnRemove;
     QPushButton* btnClear;
-    shell::FlexGrid* vsfgItems;
+    grid::FlexGrid* vsfgItems;
 
     QCheckBox* chkTaxable;
     QLabel* lblEntered;
     QLabel* lblEdited;
-    shell::FormattedEdit* lblSubTotal;
-    shell::FormattedEdit* txtTaxPercent;
-    shell::FormattedEdit* txtTax;
-    shell::FormattedEdit* txtFreight;
-    shell::FormattedEdit* txtMisc;
-    shell::FormattedEdit* lblTotal;
+    toolkit::FormattedEdit* lblSubTotal;
+    toolkit::FormattedEdit* txtTaxPercent;
+    toolkit::FormattedEdit* txtTax;
+    toolkit::FormattedEdit* txtFreight;
+    toolkit::FormattedEdit* txtMisc;
+    toolkit::FormattedEdit* lblTotal;
     QHash<QWidget*, QLabel*> m_captions;  // the caption of each box of the line editor and the totals
 
     QPushButton* btnDelete;

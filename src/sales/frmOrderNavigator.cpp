@@ -3,7 +3,7 @@
 #include "reports/Documents.h"
 #include "sales/frmOrderEntry.h"
 #include "session/MainMod.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
 
@@ -15,7 +15,7 @@
 
 frmOrderNavigator::frmOrderNavigator() : OrderNavigatorCore(Variant::Order)
 {
-    shell::onClicks(this, {{btnNewOrder, &frmOrderNavigator::btnNewOrder_Click},
+    toolkit::onClicks(this, {{btnNewOrder, &frmOrderNavigator::btnNewOrder_Click},
                            {btnPrintSearch, &frmOrderNavigator::btnPrintSearch_Click},
                            {btnPrintSearchShort, &frmOrderNavigator::btnPrintSearchShort_Click}});
 }
@@ -25,7 +25,7 @@ void frmOrderNavigator::Form_Load()
     MainMod::g_OrderNavigatorOpen = true;
     // Closing the order window searches again while this window is open.
     frmOrderEntry::setNavigatorRefresh([] {
-        if (auto* navigator = shell::findWindow<frmOrderNavigator>())
+        if (auto* navigator = toolkit::findWindow<frmOrderNavigator>())
             navigator->UpdateGrids();
     });
     OrderNavigatorCore::Form_Load();
@@ -47,20 +47,20 @@ sales::OrderCriteria frmOrderNavigator::criteria() const
 
 void frmOrderNavigator::openOrder(qint64 orderId)
 {
-    if (!shell::CheckPermission(QStringLiteral("Order Entry"), shell::Refusal::Screen))
+    if (!toolkit::CheckPermission(QStringLiteral("Order Entry"), toolkit::Refusal::Screen))
         return;
-    shell::openWindow<frmOrderEntry>()->OpenOrder(orderId);
+    toolkit::openWindow<frmOrderEntry>()->OpenOrder(orderId);
 }
 
 void frmOrderNavigator::btnNewOrder_Click()
 {
-    if (shell::CheckPermission(QStringLiteral("Order Entry"), shell::Refusal::Screen))
-        shell::openWindow<frmOrderEntry>();
+    if (toolkit::CheckPermission(QStringLiteral("Order Entry"), toolkit::Refusal::Screen))
+        toolkit::openWindow<frmOrderEntry>();
 }
 
 void frmOrderNavigator::btnPrint_Click()
 {
-    if (!shell::CheckPermission(QStringLiteral("Order Report"), shell::Refusal::Screen))
+    if (!toolkit::CheckPermission(QStringLiteral("Order Report"), toolkit::Refusal::Screen))
         return;
     if (const int row = currentDataRow())
         Reports::PrintSalesOrder(QString::number(orderIdAt(row)), 1, true, QString());
@@ -79,7 +79,7 @@ void frmOrderNavigator::btnPrintSearchShort_Click()
 void frmOrderNavigator::printSearch(bool longForm)
 {
     if (vsfgOrders->Rows() < 2) {
-        shell::MsgBox(QStringLiteral("There are no search results to print."), QStringLiteral("No Results"));
+        toolkit::MsgBox(QStringLiteral("There are no search results to print."), QStringLiteral("No Results"));
         return;
     }
     const sales::OrderCriteria c = criteria();

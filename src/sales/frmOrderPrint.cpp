@@ -4,9 +4,9 @@
 #include "sales/frmOrderNavigator.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,8 +15,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
-#include <cmath>
-#include <limits>
 
 frmOrderPrint::frmOrderPrint()
 {
@@ -29,7 +27,7 @@ frmOrderPrint::frmOrderPrint()
     const auto quantity = [this](const char* name) {
         auto* box = new QLineEdit(QStringLiteral("1"), this);
         box->setObjectName(QLatin1String(name));
-        box->setMaximumWidth(shell::twipsToPixelsX(600));
+        box->setMaximumWidth(toolkit::twipsToPixelsX(600));
         return box;
     };
     chkSalesOrder = tick("Sales Order", "chkSalesOrder");
@@ -59,9 +57,9 @@ frmOrderPrint::frmOrderPrint()
     layout->addWidget(btnPrint, 0, 3);
     layout->addWidget(btnCancel, 1, 3);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    shell::setTabOrder({chkSalesOrder, txtSalesOrderQty, chkAcknowledgement, txtAcknowledgementQty, chkPickTicket,
+    toolkit::setTabOrder({chkSalesOrder, txtSalesOrderQty, chkAcknowledgement, txtAcknowledgementQty, chkPickTicket,
                         txtPickTicketQty, chkBCLabels, btnPrint, btnCancel});
-    connect(btnPrint, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnPrint_Click(); }); });
+    connect(btnPrint, &QPushButton::clicked, this, [this] { toolkit::RunGuarded([this] { btnPrint_Click(); }); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
 }
 
@@ -70,9 +68,9 @@ void frmOrderPrint::Form_Load()
     setFixedBorder();
     // Centred on the main window, a little above the middle.
     QMdiSubWindow* sub = subWindow();
-    QWidget* main = shell::mdiArea()->window();
+    QWidget* main = toolkit::mdiArea()->window();
     if (sub && main) {
-        const int top = (main->height() - shell::twipsToPixelsY(600)) / 2 - sub->height() / 2;
+        const int top = (main->height() - toolkit::twipsToPixelsY(600)) / 2 - sub->height() / 2;
         const int left = main->width() / 2 - sub->width() / 2;
         sub->move(qMax(0, left), qMax(0, top));
     }
@@ -86,6 +84,8 @@ void frmOrderPrint::btnCancel_Click()
 void frmOrderPrint::btnPrint_Click()
 {
     if (MainMod::g_OrderNavigatorOpen) {
+        if (!quantitiesTaken())
+            return;  // the window stays open with the refused box
         if (chkSalesOrder->isChecked())
             PrintSalesOrders();
         if (chkAcknowledgement->isChecked())
@@ -98,17 +98,44 @@ void frmOrderPrint::btnPrint_Click()
     Unload();
 }
 
+bool frmOrderPrint::quantitiesTaken()
+{
+    // An empty box takes the user's sales order copies, the pick ticket's 1; then every ticked
+    // document's copies must be a print quantity, as its column takes them.
+    const struct {
+        QCheckBox* option;
+        QLineEdit* box;
+        QString whenEmpty;
+        const char* column;
+        const char* label;
+    } quantities[] = {
+        {chkSalesOrder, txtSalesOrderQty, QString::number(MainMod::g_SalesOrderPrintQty), "SalesOrderPrintQty",
+         "Sales Order Qty"},
+        {chkAcknowledgement, txtAcknowledgementQty, QString::number(MainMod::g_SalesOrderPrintQty), "SalesOrderPrintQty",
+         "Acknowledgement Qty"},
+        {chkPickTicket, txtPickTicketQty, QStringLiteral("1"), "PickTicketPrintQty", "Pick Ticket Qty"},
+    };
+    for (const auto& q : quantities) {
+        if (!q.option->isChecked())
+            continue;
+        if (q.box->text().isEmpty())
+            q.box->setText(q.whenEmpty);
+        if (!toolkit::CheckedNumber(q.box, QStringLiteral("User"), QLatin1String(q.column), QLatin1String(q.label),
+                                  MainMod::kPrintQuantityRefusal))
+            return false;
+    }
+    return true;
+}
+
 int frmOrderPrint::copies(const QLineEdit* box)
 {
-    // Read as every number box is; a text that is no whole number of copies prints one.
-    const std::optional<double> n = shell::readNumber(box->text());
-    const bool whole = n && *n == std::floor(*n) && std::fabs(*n) <= std::numeric_limits<int>::max();
-    return whole ? static_cast<int>(*n) : 1;
+    // Checked before printing: a whole number of 1 or more.
+    return static_cast<int>(text::readNumber(box->text()).value_or(1));
 }
 
 void frmOrderPrint::forEachSelectedOrder(const std::function<void(const QString& orderId)>& print)
 {
-    frmOrderNavigator* navigator = shell::findWindow<frmOrderNavigator>();
+    frmOrderNavigator* navigator = toolkit::findWindow<frmOrderNavigator>();
     if (!navigator || navigator->currentDataRow() == 0)
         return;
     for (int row : navigator->vsfgOrders->SelectedRows())
@@ -117,15 +144,11 @@ void frmOrderPrint::forEachSelectedOrder(const std::function<void(const QString&
 
 void frmOrderPrint::PrintSalesOrders()
 {
-    if (txtSalesOrderQty->text().isEmpty())
-        txtSalesOrderQty->setText(QString::number(MainMod::g_SalesOrderPrintQty));
     forEachSelectedOrder([this](const QString& id) { Reports::PrintSalesOrder(id, copies(txtSalesOrderQty), false, QString()); });
 }
 
 void frmOrderPrint::PrintAcknowledgements()
 {
-    if (txtAcknowledgementQty->text().isEmpty())
-        txtAcknowledgementQty->setText(QString::number(MainMod::g_SalesOrderPrintQty));
     forEachSelectedOrder([this](const QString& id) {
         Reports::PrintSalesOrder(id, copies(txtAcknowledgementQty), false, QStringLiteral("ACKNOWLEDGEMENT"));
     });
@@ -133,8 +156,6 @@ void frmOrderPrint::PrintAcknowledgements()
 
 void frmOrderPrint::PrintPickTickets()
 {
-    if (txtPickTicketQty->text().isEmpty())
-        txtPickTicketQty->setText(QStringLiteral("1"));
     forEachSelectedOrder([this](const QString& id) { Reports::PrintPickTicket(id, false, copies(txtPickTicketQty)); });
 }
 

@@ -1,6 +1,6 @@
 #include "sales/frmProductionEntry.h"
 
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/IdCombo.h"
 

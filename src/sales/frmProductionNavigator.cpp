@@ -20,12 +20,12 @@ void frmProductionNavigator::openOrder(qint64 orderId)
 {
     if (!MainMod::HasPermission(QStringLiteral("Production Entry")))
         return;
-    shell::openWindow<frmProductionEntry>()->OpenOrder(orderId);
+    toolkit::openWindow<frmProductionEntry>()->OpenOrder(orderId);
 }
 
 void frmProductionNavigator::btnPrint_Click()
 {
-    if (!shell::CheckPermission(QStringLiteral("Production Detail Report"), shell::Refusal::Screen))
+    if (!toolkit::CheckPermission(QStringLiteral("Production Detail Report"), toolkit::Refusal::Screen))
         return;
     if (const int row = currentDataRow())
         Reports::PrintProductionDetail(QString::number(orderIdAt(row)), 1, true, QString());

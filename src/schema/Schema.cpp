@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -35,6 +36,21 @@ Kind parseKind(const QString& word, int* width)
     qFatal("schema: unknown column kind %s", qPrintable(word));
 }
 
+// A declared range: "[low,high]", each end "[" or "]" when included, "(" or ")" when not.
+Range parseRange(const QString& word)
+{
+    static const QRegularExpression rangeRe(QStringLiteral("^([\\[(])(-?[0-9.]+),(-?[0-9.]+)([\\])])$"));
+    const auto m = rangeRe.match(word);
+    if (!m.hasMatch())
+        qFatal("schema: unknown column range %s", qPrintable(word));
+    Range r;
+    r.lowIncluded = m.captured(1) == u"[";
+    r.low = m.captured(2).toDouble();
+    r.high = m.captured(3).toDouble();
+    r.highIncluded = m.captured(4) == u"]";
+    return r;
+}
+
 QList<Table> parse(const char* text, bool work)
 {
     QList<Table> result;
@@ -56,6 +72,8 @@ QList<Table> parse(const char* text, bool work)
             Column c;
             c.name = words.value(0);
             c.kind = parseKind(words.value(1), &c.width);
+            if (words.size() > 2)
+                c.range = parseRange(words.value(2));
             result.last().columns << c;
         }
     }
@@ -112,18 +130,48 @@ QString createTableStatement(const Table& t, db::Engine engine, const QString& n
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columnList(t, engine));
 }
 
+// An index term "LOWER(column)": the column's name key (db::nameOrder), for the lists and
+// searches by name.
+const QRegularExpression& nameKeyTerm()
+{
+    static const QRegularExpression term(QStringLiteral("^LOWER\\((.+)\\)$"));
+    return term;
+}
+
+// The name of the table's index number n (counted from 1 in the order the schema lists them).
+QString indexName(const Table& t, int n)
+{
+    return QStringLiteral("IX_%1_%2").arg(t.name).arg(n);
+}
+
 // The table's indexes; with ifMissing only those the database does not have yet.
-QStringList createIndexStatements(const Table& t, bool ifMissing = false)
+QStringList createIndexStatements(const Table& t, db::Engine engine, bool ifMissing = false)
 {
     QStringList out;
     int n = 0;
-    for (const QStringList& cols : t.indexes)
-        out << QStringLiteral("CREATE INDEX %1IX_%2_%3 ON %4 (%5)")
-                   .arg(ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString())
-                   .arg(t.name)
-                   .arg(++n)
-                   .arg(sqlName(t.name), cols.join(QStringLiteral(", ")));
+    for (const QStringList& cols : t.indexes) {
+        QStringList terms;
+        for (const QString& col : cols) {
+            const QRegularExpressionMatch nameKey = nameKeyTerm().match(col);
+            terms << (nameKey.hasMatch() ? db::nameOrder(engine, nameKey.captured(1)) : col);
+        }
+        out << QStringLiteral("CREATE INDEX %1%2 ON %3 (%4)")
+                   .arg(ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(), indexName(t, ++n), sqlName(t.name),
+                        terms.join(QStringLiteral(", ")));
+    }
     return out;
+}
+
+// Drops the indexes that hold a name key, to be made again by createIndexStatements: on SQLite
+// those of the databases made before the name key was the program's own case folding held the
+// engine's LOWER, which lowers ASCII letters only.
+void dropNameIndexes(const QSqlDatabase& database)
+{
+    for (const Table& t : tables())
+        for (int n = 1; n <= t.indexes.size(); ++n)
+            if (std::any_of(t.indexes.at(n - 1).cbegin(), t.indexes.at(n - 1).cend(),
+                            [](const QString& col) { return nameKeyTerm().match(col).hasMatch(); }))
+                db::exec(database, QStringLiteral("DROP INDEX IF EXISTS %1").arg(indexName(t, n)));
 }
 
 // Gives an existing table of the first schema its primary key. PostgreSQL adds it in place;
@@ -144,7 +192,7 @@ void addPrimaryKey(const QSqlDatabase& database, const Table& t)
     db::exec(database, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(fresh, list, sqlName(t.name)));
     db::exec(database, QStringLiteral("DROP TABLE %1").arg(sqlName(t.name)));
     db::exec(database, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(fresh, sqlName(t.name)));
-    for (const QString& sql : createIndexStatements(t))
+    for (const QString& sql : createIndexStatements(t, db::Engine::SQLite))
         db::exec(database, sql);
 }
 
@@ -216,7 +264,7 @@ QStringList createStatements(db::Engine engine)
     QStringList out;
     for (const Table& t : tables()) {
         out << createTableStatement(t, engine, sqlName(t.name));
-        out << createIndexStatements(t);
+        out << createIndexStatements(t, engine);
     }
     out << QStringLiteral("CREATE TABLE SchemaVersion (Version INTEGER NOT NULL)");
     return out;
@@ -364,11 +412,14 @@ int upgradeSchema(const QSqlDatabase& database)
             if (!t.key.isEmpty())
                 addPrimaryKey(database, t);
     }
+    if (found < kNameKeyVersion && db::engineOf(database) == db::Engine::SQLite)
+        dropNameIndexes(database);
     // Indexes that came after the database was made: the item keys of the line tables (2),
-    // the customer list's order (3), the navigators' orders (4), the shipment and invoice
-    // navigators' (5). Each is made when missing, whatever version the database had.
+    // the customer list's order (3), the navigators' orders (4), the name indexes dropped above
+    // (5) and the shipment and invoice navigators' (6). Each is made when missing, whatever
+    // version the database had.
     for (const Table& t : tables())
-        for (const QString& sql : createIndexStatements(t, true))
+        for (const QString& sql : createIndexStatements(t, db::engineOf(database), true))
             db::exec(database, sql);
     db::exec(database, QStringLiteral("UPDATE SchemaVersion SET Version = ?"), {kVersion});
     tx.commit();
@@ -383,6 +434,16 @@ void ensureWorkTable(const QSqlDatabase& database, const QString& name)
     db::exec(database, createWorkTableStatement(*t, db::engineOf(database)));
 }
 
+bool Range::holds(double value) const
+{
+    return (lowIncluded ? value >= low : value > low) && (highIncluded ? value <= high : value < high);
+}
+
+bool Column::holdsFraction() const
+{
+    return kind == Kind::Number && range && range->low == 0 && range->high == 1;
+}
+
 bool holdsNumber(Kind kind, double value)
 {
     switch (kind) {
@@ -390,12 +451,28 @@ bool holdsNumber(Kind kind, double value)
     case Kind::Quantity:
         return std::fabs(value) < 1e15;
     case Kind::Integer:
-        return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+        return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max() &&
+               value == std::floor(value);
     case Kind::Number:
         return std::isfinite(value);
     default:
         return false;
     }
+}
+
+bool holdsNumber(const Column& column, double value)
+{
+    return holdsNumber(column.kind, value) && (!column.range || column.range->holds(value));
+}
+
+int characterCount(QStringView text)
+{
+    // Every UTF-16 unit is a character, except the second half of a surrogate pair.
+    qsizetype count = text.size();
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate())
+            --count;
+    return static_cast<int>(count);
 }
 
 namespace {
@@ -419,13 +496,13 @@ const Value* firstRefused(const QString& tableName, const QList<Value>& values, 
 
 const NumberValue* firstOutOfRange(const QString& tableName, const QList<NumberValue>& values)
 {
-    return firstRefused(tableName, values, [](const Column& c, double value) { return holdsNumber(c.kind, value); });
+    return firstRefused(tableName, values, [](const Column& c, double value) { return holdsNumber(c, value); });
 }
 
 const FieldValue* firstTooLong(const QString& tableName, const QList<FieldValue>& values)
 {
     return firstRefused(tableName, values, [](const Column& c, const QString& value) {
-        return c.kind != Kind::Text || c.width <= 0 || value.size() <= c.width;
+        return c.kind != Kind::Text || c.width <= 0 || value.size() <= c.width || characterCount(value) <= c.width;
     });
 }
 

@@ -8,14 +8,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace schema {
 
 // 1: the first schema. 2: the primary keys of the line, counter and link tables, and of
 // Permission and SalesType. 3: the index of the customer list's order. 4: the indexes the
 // navigators read in their order: each customer's orders with the order navigator's columns,
-// and the vendors and items by name. 5: each customer's shipments and invoices with the shipment
-// and invoice navigators' columns, and each customer's orders by ID with their numbers.
-constexpr int kVersion = 5;
+// and the vendors and items by name. 5 (kNameKeyVersion): on SQLite the name indexes of
+// customers, vendors and items keyed by the program's own case folding (db::nameOrder), made
+// again. 6: each customer's shipments and invoices with the shipment and invoice navigators'
+// columns, and each customer's orders by ID with their numbers.
+constexpr int kNameKeyVersion = 5;
+constexpr int kVersion = 6;
 
 enum class Kind {
     Identity,  // whole number the database assigns, never reused
@@ -30,10 +35,25 @@ enum class Kind {
     Bytes,     // binary (a picture)
 };
 
+// The numbers a column takes beyond what its kind holds, declared with the column in the
+// schema text after its kind: "[0,100]" from 0 to 100, "[0,1)" from 0 up to but not including 1.
+struct Range {
+    double low = 0;
+    double high = 0;
+    bool lowIncluded = true;
+    bool highIncluded = true;
+    bool holds(double value) const;
+};
+
 struct Column {
     QString name;
     Kind kind = Kind::Text;
     int width = 0;  // text columns only; 0 = no limit
+    std::optional<Range> range;  // number columns only; none: what the kind holds
+
+    // A rate held as a fraction (a number column ranging from 0 to 1): shown as a percent, and
+    // typed as one ("8.25%") or as the fraction ("0.0825").
+    bool holdsFraction() const;
 };
 
 struct Table {
@@ -85,6 +105,10 @@ struct FieldValue {
     QString column;
     QString value;
 };
+// The length of a text as the database counts it for a text column's width: in characters
+// (Unicode code points, as PostgreSQL's VARCHAR(n) counts them), so a character outside the
+// 16-bit range, such as an emoji, counts once.
+int characterCount(QStringView text);
 // The first value longer than its column allows, or nullptr when all fit.
 const FieldValue* firstTooLong(const QString& table, const QList<FieldValue>& values);
 
@@ -95,9 +119,13 @@ struct NumberValue {
 };
 // Does a column of this kind hold the number, on both engines alike? Money and quantities:
 // what NUMERIC(19,4) holds, less than 10^15 either way (SQLite's REAL is held to the same);
-// whole numbers: 32 bits; floating numbers: any finite number. Other kinds hold no number.
+// whole numbers: a whole number in 32 bits (a fraction would be rounded on PostgreSQL and kept
+// on SQLite); floating numbers: any finite number. Other kinds hold no number.
 bool holdsNumber(Kind kind, double value);
-// The first number its column does not hold, or nullptr when all fit.
+// Does the column take the number: its kind holds it, and it lies within the column's
+// declared range?
+bool holdsNumber(const Column& column, double value);
+// The first number its column does not take, or nullptr when all fit.
 const NumberValue* firstOutOfRange(const QString& table, const QList<NumberValue>& values);
 
 }  // namespace schema

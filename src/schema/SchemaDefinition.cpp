@@ -1,9 +1,11 @@
 // The tables of the system. One line per column: name and kind; text columns carry their
-// width in parentheses, "text" alone fixes no width. A "key" line names the columns of the
-// table's primary key (tables keyed by an identity column need none); "index" lines name the
-// columns of an index on the table above them. Columns named by the older statements (Orders.Customer,
-// OrderItems.Item, PurchaseOrder.PO and the like) stay here because other programs that
-// share the database may still use them.
+// width in parentheses, "text" alone fixes no width. A number column may declare after its
+// kind the range its values must lie in ("[0,100]": 0 to 100; "[0,1)": 0 up to but not
+// including 1), which the saves check (schema::firstOutOfRange) and no engine enforces. A
+// "key" line names the columns of the table's primary key (tables keyed by an identity column
+// need none); "index" lines name the columns of an index on the table above them. Columns
+// named by the older statements (Orders.Customer, OrderItems.Item, PurchaseOrder.PO and the
+// like) stay here because other programs that share the database may still use them.
 namespace schema::detail {
 
 extern const char* const kSchemaText;
@@ -20,7 +22,7 @@ table Term
   Description text(255)
   DueDays int
   DiscountDays int
-  Discount num
+  Discount num [0,100]
 
 table ShipMethod
   Name text(50)
@@ -85,10 +87,10 @@ table User
   Password text(255)
   SalesRep flag
   Inactive flag
-  SalesOrderPrintQty int
-  InvoicePrintQty int
-  PackingSlipPrintQty int
-  PickTicketPrintQty int
+  SalesOrderPrintQty int [1,32767]
+  InvoicePrintQty int [1,32767]
+  PackingSlipPrintQty int [1,32767]
+  PickTicketPrintQty int [1,32767]
   EnteredDate datetime
   EnteredBy text(50)
   index Username
@@ -116,14 +118,14 @@ table Company
   InvoiceFooter text(250)
   PackingSlipFooter text(250)
   AcknowledgementFooter text(250)
-  SalesOrderPrintQty int
-  InvoicePrintQty int
-  PackingSlipPrintQty int
-  PickTicketPrintQty int
-  DistributorMarkup num
-  WholesaleMarkup num
-  RetailMarkup num
-  TaxRate num
+  SalesOrderPrintQty int [1,32767]
+  InvoicePrintQty int [1,32767]
+  PackingSlipPrintQty int [1,32767]
+  PickTicketPrintQty int [1,32767]
+  DistributorMarkup num [0,1]
+  WholesaleMarkup num [0,1]
+  RetailMarkup num [0,1]
+  TaxRate num [0,1)
   DefaultLocationID int
   ID id
 

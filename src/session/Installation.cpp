@@ -9,10 +9,10 @@
 // the registration function, which must sit outside every namespace.
 static void initShellResources()
 {
-    Q_INIT_RESOURCE(shell);
+    Q_INIT_RESOURCE(session);
 }
 
-namespace shell {
+namespace session {
 
 QString installationSettingsPath()
 {
@@ -35,7 +35,7 @@ QPixmap logoPicture()
     initShellResources();
     const QVariant logo = installationSetting(QStringLiteral("MainWindow/Logo"));
     if (!logo.isValid())
-        return QPixmap(QStringLiteral(":/shell/logo.png"));
+        return QPixmap(QStringLiteral(":/session/logo.png"));
     const QString file = namedLogoFile();
     return file.isEmpty() ? QPixmap() : QPixmap(file);
 }
@@ -46,4 +46,4 @@ QString namedLogoFile()
     return file.isEmpty() ? QString() : QDir(MainMod::ProgramFolder()).absoluteFilePath(file);
 }
 
-}  // namespace shell
+}  // namespace session

@@ -12,7 +12,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace shell {
+namespace session {
 
 // The path of settings.ini.
 QString installationSettingsPath();
@@ -30,4 +30,4 @@ QPixmap logoPicture();
 // picture that comes with the program is the main window's alone).
 QString namedLogoFile();
 
-}  // namespace shell
+}  // namespace session

@@ -93,7 +93,7 @@ bool HasPermission(const QString& permissionName)
     // Nothing is cached: a grant saved in the user window counts at the very next check.
     const QVariant id = db::scalar(g_Connection,
                                    QStringLiteral("SELECT ID FROM Permission WHERE ") +
-                                       db::nameEquals(QStringLiteral("Name")) + QStringLiteral(" ORDER BY ID"),
+                                       db::nameEquals(g_Connection, QStringLiteral("Name")) + QStringLiteral(" ORDER BY ID"),
                                    {permissionName});
     // A name that no Permission row carries is granted to nobody, whatever UserPermission holds.
     if (!id.isValid() || id.isNull())

@@ -50,6 +50,10 @@ extern qint16 g_SalesOrderPrintQty;
 extern qint16 g_InvoicePrintQty;
 extern qint16 g_PackingSlipPrintQty;
 extern qint16 g_PickTicketPrintQty;
+// Every box that takes a print quantity (the user window, the company settings, the print
+// selection) takes whole numbers of 1 or more; what is no number, or less than 1, it refuses
+// with this message.
+inline const QString kPrintQuantityRefusal = QStringLiteral("Print quantity must be greater than 0.");
 
 // ---- Who-opened-whom flags ----
 extern bool g_OrderNavigatorOpen;

@@ -2,7 +2,8 @@
 
 #include "sales/OrderStatus.h"
 #include "db/Database.h"
-#include "toolkit/Numbers.h"
+#include "schema/Schema.h"
+#include "text/Numbers.h"
 
 #include <QSqlQuery>
 
@@ -10,18 +11,18 @@ namespace shipping {
 
 QStringList customerInvoices(const QSqlDatabase& database, qint64 customerId)
 {
-    return shell::readTexts(database, QStringLiteral("SELECT ID FROM Invoice WHERE CustomerID = ? ORDER BY ID"), {customerId});
+    return toolkit::readTexts(database, QStringLiteral("SELECT ID FROM Invoice WHERE CustomerID = ? ORDER BY ID"), {customerId});
 }
 
 QStringList paymentTypes(const QSqlDatabase& database)
 {
-    return shell::readTexts(database, QStringLiteral("SELECT PaymentType FROM PaymentType ORDER BY %1")
-                                          .arg(db::nameOrder(QStringLiteral("PaymentType"))));
+    return toolkit::readTexts(database, QStringLiteral("SELECT PaymentType FROM PaymentType ORDER BY %1")
+                                          .arg(db::nameOrder(database, QStringLiteral("PaymentType"))));
 }
 
 QStringList invoiceNumbers(const QSqlDatabase& database)
 {
-    return shell::readTexts(database, QStringLiteral("SELECT ID FROM Invoice ORDER BY ID DESC"));
+    return toolkit::readTexts(database, QStringLiteral("SELECT ID FROM Invoice ORDER BY ID DESC"));
 }
 
 double invoiceBalance(const QSqlDatabase& database, qint64 invoiceId)
@@ -46,8 +47,14 @@ std::optional<double> proposedDiscount(const QSqlDatabase& database, qint64 invo
     const QDate invoiceDate = db::toDate(q.value(0));
     if (!invoiceDate.isValid() || invoiceDate.daysTo(paymentDate) > db::toId(q.value(1)))
         return std::nullopt;
-    const double discount = balance * db::toNumber(q.value(2)) / 100.0;
-    return shell::readRegionalNumber(shell::formatNumber(discount, shell::formats::Amount)).value_or(0.0);
+    // A percent the terms window would refuse (stored before it refused them, or by another
+    // program) proposes nothing: the adjustment would write off more than the invoice owes.
+    const double percent = db::toNumber(q.value(2));
+    const schema::Column* allowed = schema::findTable(QStringLiteral("Term"))->column(QStringLiteral("Discount"));
+    if (!schema::holdsNumber(*allowed, percent))
+        return std::nullopt;
+    const double discount = balance * percent / 100.0;
+    return text::readRegionalNumber(text::formatNumber(discount, text::formats::Amount)).value_or(0.0);
 }
 
 QList<schema::FieldValue> textValues(const Payment& payment)

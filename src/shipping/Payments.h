@@ -29,7 +29,9 @@ double invoiceBalance(const QSqlDatabase& database, qint64 invoiceId);
 // The early-payment discount on a balance paid on paymentDate: balance x TermDiscount / 100
 // when the payment date is no later than TermDiscountDays days after the invoice date
 // (earlier than the invoice date included), rounded to cents; nothing when the invoice does
-// not exist, has no discount days, or the date is later.
+// not exist, has no discount days, or the date is later, and nothing when its TermDiscount
+// is no percent from 0 to 100 (the range of Term.Discount), so that no more than the balance
+// is ever proposed.
 std::optional<double> proposedDiscount(const QSqlDatabase& database, qint64 invoiceId, double balance,
                                        const QDate& paymentDate);
 

@@ -1,7 +1,7 @@
 #include "shipping/Searches.h"
 
 #include "db/Database.h"
-#include "toolkit/GridSources.h"
+#include "grid/GridSources.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -30,7 +30,7 @@ QString withoutName(const QSqlDatabase& database, const QString& table, const QS
 // a missing part as empty).
 class ShipmentTexts {
 public:
-    void operator()(const db::RowView& row, shell::RowCells& cells)
+    void operator()(const db::RowView& row, grid::RowCells& cells)
     {
         for (int i = 0; i < 5; ++i)
             cells.view(i, m_texts.text(row, i));
@@ -53,7 +53,7 @@ private:
         }
     }
 
-    shell::CellTexts m_texts;
+    grid::CellTexts m_texts;
     std::array<QString, 11> m_stored;
 };
 
@@ -120,14 +120,14 @@ QList<db::KeyedPart> shipmentSearchParts(const QSqlDatabase& database, const Shi
     return {unnamed, named};
 }
 
-std::function<void(const db::RowView&, shell::RowCells&)> shipmentTexts()
+std::function<void(const db::RowView&, grid::RowCells&)> shipmentTexts()
 {
     return ShipmentTexts();
 }
 
-std::unique_ptr<shell::GridRowSource> findShipments(const QSqlDatabase& database, const ShipmentCriteria& criteria)
+std::unique_ptr<grid::GridRowSource> findShipments(const QSqlDatabase& database, const ShipmentCriteria& criteria)
 {
-    return std::make_unique<shell::PagedRows>(db::KeyedPages(database, shipmentSearchParts(database, criteria)), 9,
+    return std::make_unique<grid::PagedRows>(db::KeyedPages(database, shipmentSearchParts(database, criteria)), 9,
                                               ShipmentTexts());
 }
 
@@ -172,9 +172,9 @@ QList<db::KeyedPart> invoiceSearchParts(const QSqlDatabase& database, const Invo
     return {unnamed, named};
 }
 
-std::unique_ptr<shell::GridRowSource> findInvoices(const QSqlDatabase& database, const InvoiceCriteria& criteria)
+std::unique_ptr<grid::GridRowSource> findInvoices(const QSqlDatabase& database, const InvoiceCriteria& criteria)
 {
-    return std::make_unique<shell::PagedRows>(db::KeyedPages(database, invoiceSearchParts(database, criteria)), 13);
+    return std::make_unique<grid::PagedRows>(db::KeyedPages(database, invoiceSearchParts(database, criteria)), 13);
 }
 
 QSqlQuery invoicePayments(const QSqlDatabase& database, qint64 invoiceId)

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-namespace shell {
+namespace grid {
 class GridRowSource;
 class RowCells;
 }
@@ -30,11 +30,11 @@ struct ShipmentCriteria {
 // Customer, Order Number, Shipment ID, Shipment Date, Order ID, Ship To, Tracking #,
 // Invoice #, Invoiced ("True", "False" or empty); by customer name (a missing one as empty),
 // then order number (a missing one as empty) and shipment ID.
-std::unique_ptr<shell::GridRowSource> findShipments(const QSqlDatabase& database, const ShipmentCriteria& criteria);
+std::unique_ptr<grid::GridRowSource> findShipments(const QSqlDatabase& database, const ShipmentCriteria& criteria);
 // That search as the parts it is read in (for measuring the bare statements), and the grid's
 // nine texts of a row of theirs (the ship-to name and address are read as their parts).
 QList<db::KeyedPart> shipmentSearchParts(const QSqlDatabase& database, const ShipmentCriteria& criteria);
-std::function<void(const db::RowView&, shell::RowCells&)> shipmentTexts();
+std::function<void(const db::RowView&, grid::RowCells&)> shipmentTexts();
 
 // The shipment's lines with their current order lines: Row, Qty Ordered, Qty Shipped, Item,
 // Description, Price Each, Price Ext. (shipped quantity times the current price), PO Number,
@@ -50,7 +50,7 @@ struct InvoiceCriteria {
 
 // Invoice #, Customer, Invoice Date, Due Date, Subtotal, Freight, Misc., Tax, Total, Terms,
 // Shipment, Order, Memo; by customer name (a missing one as empty), then invoice number.
-std::unique_ptr<shell::GridRowSource> findInvoices(const QSqlDatabase& database, const InvoiceCriteria& criteria);
+std::unique_ptr<grid::GridRowSource> findInvoices(const QSqlDatabase& database, const InvoiceCriteria& criteria);
 // That search as the parts it is read in (for measuring the bare statements).
 QList<db::KeyedPart> invoiceSearchParts(const QSqlDatabase& database, const InvoiceCriteria& criteria);
 

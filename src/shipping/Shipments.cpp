@@ -2,7 +2,7 @@
 
 #include "sales/OrderStatus.h"
 #include "db/Database.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -20,13 +20,13 @@ QString stored(const QString& text)
 // An amount column as the text a money box holds: "0" when empty.
 QString amountText(const QVariant& value)
 {
-    return value.isNull() ? QStringLiteral("0") : shell::plainNumber(db::toNumber(value));
+    return value.isNull() ? QStringLiteral("0") : text::plainNumber(db::toNumber(value));
 }
 
 // The amount of a text written "#,##0.00": rounded to cents, halves away from zero.
 double cents(double value)
 {
-    return shell::readRegionalNumber(shell::formatNumber(value, shell::formats::Amount)).value_or(0.0);
+    return text::readRegionalNumber(text::formatNumber(value, text::formats::Amount)).value_or(0.0);
 }
 
 // The address and text columns of a shipment, in the order of textValues.
@@ -91,31 +91,31 @@ bool findExcess(const QSqlDatabase& database, const ShipmentEntry& entry, const 
 
 // ---- Reading ----
 
-QList<shell::ListEntry> activeCustomerList(const QSqlDatabase& database)
+QList<toolkit::ListEntry> activeCustomerList(const QSqlDatabase& database)
 {
-    return shell::readList(database, QStringLiteral("SELECT ID, Name FROM Customer WHERE Inactive <> 1 ORDER BY %1, ID")
-                                         .arg(db::nameOrder(QStringLiteral("Name"))));
+    return toolkit::readList(database, QStringLiteral("SELECT ID, Name FROM Customer WHERE Inactive <> 1 ORDER BY %1, ID")
+                                         .arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QStringList shipMethodList(const QSqlDatabase& database)
 {
-    return shell::readTexts(database,
-                            QStringLiteral("SELECT Name FROM ShipMethod ORDER BY %1").arg(db::nameOrder(QStringLiteral("Name"))));
+    return toolkit::readTexts(database,
+                            QStringLiteral("SELECT Name FROM ShipMethod ORDER BY %1").arg(db::nameOrder(database, QStringLiteral("Name"))));
 }
 
 QString orderEntryText(const QString& orderNumber, const QDate& orderDate)
 {
-    return orderNumber + QStringLiteral(" - ") + (orderDate.isValid() ? shell::shortDate(orderDate) : QString());
+    return orderNumber + QStringLiteral(" - ") + (orderDate.isValid() ? text::shortDate(orderDate) : QString());
 }
 
-QList<shell::ListEntry> shippableOrders(const QSqlDatabase& database, qint64 customerId)
+QList<toolkit::ListEntry> shippableOrders(const QSqlDatabase& database, qint64 customerId)
 {
     QSqlQuery q = db::exec(database,
                            QStringLiteral("SELECT ID, OrderNumber, OrderDate FROM Orders WHERE CustomerID = ? "
                                           "AND Status IN ('Open', 'Partially Shipped') "
                                           "ORDER BY COALESCE(OrderNumber, ''), ID"),
                            {customerId});
-    QList<shell::ListEntry> entries;
+    QList<toolkit::ListEntry> entries;
     while (q.next())
         entries.append({orderEntryText(db::toText(q.value(1)), db::toDate(q.value(2))), db::toId(q.value(0))});
     return entries;
@@ -187,7 +187,7 @@ QList<QStringList> orderLines(const QSqlDatabase& database, qint64 orderId)
                            {orderId});
     QList<QStringList> rows;
     while (q.next())
-        rows.append(shell::rowTexts(q));
+        rows.append(text::rowTexts(q));
     return rows;
 }
 
@@ -225,7 +225,7 @@ std::optional<StoredShipment> loadShipment(const QSqlDatabase& database, qint64 
     s.shipDate = db::toDate(q.value(i++));
     s.tax = db::toNumber(q.value(i++));
     const QVariant revision = q.value(i++);
-    s.revision = revision.isNull() ? QString() : shell::plainNumber(db::toNumber(revision));
+    s.revision = revision.isNull() ? QString() : text::plainNumber(db::toNumber(revision));
     s.trackNumber = db::toText(q.value(i++));
     s.orderFreight = amountText(q.value(i++));
     s.orderMiscellaneous = amountText(q.value(i++));
@@ -273,7 +273,7 @@ qint64 createInvoice(const QSqlDatabase& database, const ShipmentEntry& entry, q
     const qint64 discountDays = db::toId(term.value(2));
     const double discount = db::toNumber(term.value(3));
 
-    const qint64 revision = entry.revision.isEmpty() ? 0 : qint64(shell::readLeadingNumber(entry.revision)) + 1;
+    const qint64 revision = entry.revision.isEmpty() ? 0 : qint64(text::readLeadingNumber(entry.revision)) + 1;
     const QVariantList values = {entry.shipDate,
                                  dueDate(entry.shipDate, dueDays),
                                  entry.freight,
@@ -333,12 +333,12 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
         result.outcome = SaveOutcome::ShipmentMissing;
         return result;
     }
-    if (entry.loaded.isTaken() && shell::DocumentStamp::ofShipment(database, entry.orderId, entry.id) != entry.loaded) {
+    if (entry.loaded.isTaken() && toolkit::DocumentStamp::ofShipment(database, entry.orderId, entry.id) != entry.loaded) {
         result.outcome = SaveOutcome::Changed;
         return result;
     }
 
-    const qint64 revision = entry.revision.isEmpty() ? 0 : qint64(shell::readLeadingNumber(entry.revision)) + 1;
+    const qint64 revision = entry.revision.isEmpty() ? 0 : qint64(text::readLeadingNumber(entry.revision)) + 1;
     QStringList columns = {QStringLiteral("EditedBy"), QStringLiteral("EditedDate"), QStringLiteral("CustomerID"),
                            QStringLiteral("ShipDate"), QStringLiteral("Freight"),    QStringLiteral("Miscellaneous")};
     QVariantList values = {stored(userName), now, entry.customerId, entry.shipDate, entry.freight, entry.miscellaneous};
@@ -392,13 +392,16 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
     return result;
 }
 
-void deleteShipment(const QSqlDatabase& database, qint64 shipmentId, qint64 orderId)
+DeleteOutcome deleteShipment(const QSqlDatabase& database, qint64 shipmentId, const toolkit::DocumentStamp& loaded)
 {
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
-    const qint64 storedOrder =
-        db::toId(db::scalar(database, QStringLiteral("SELECT OrderID FROM Shipment WHERE ID = ?"), {shipmentId}));
-    if (storedOrder != 0)
-        orderId = storedOrder;
+    QSqlQuery stored = db::exec(database, QStringLiteral("SELECT OrderID FROM Shipment WHERE ID = ?"), {shipmentId});
+    if (!stored.next())
+        return DeleteOutcome::Missing;
+    const qint64 orderId = db::toId(stored.value(0));
+    stored.finish();
+    if (loaded.isTaken() && toolkit::DocumentStamp::ofShipment(database, orderId, shipmentId) != loaded)
+        return DeleteOutcome::Changed;
     db::exec(database,
              QStringLiteral("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) SELECT ID, QBID FROM Invoice "
                             "WHERE ShipmentID = ? AND QBID IS NOT NULL AND QBID <> ''"),
@@ -409,6 +412,7 @@ void deleteShipment(const QSqlDatabase& database, qint64 shipmentId, qint64 orde
     if (orderId != 0)
         MainMod::UpdateOrderStatus(orderId, 0, database);
     transaction.commit();
+    return DeleteOutcome::Deleted;
 }
 
 }  // namespace shipping

@@ -21,14 +21,14 @@ namespace shipping {
 // ---- Reading ----
 
 // Customers that may be shipped to: Inactive not 1 (an empty flag is left out too), by name.
-QList<shell::ListEntry> activeCustomerList(const QSqlDatabase& database);
+QList<toolkit::ListEntry> activeCustomerList(const QSqlDatabase& database);
 // Every ship method name, by name.
 QStringList shipMethodList(const QSqlDatabase& database);
 // The entry text of an order in the order list: order number, " - ", order date.
 QString orderEntryText(const QString& orderNumber, const QDate& orderDate);
 // The customer's orders that can still be shipped ("Open", "Partially Shipped"), by order
 // number, each as its entry text and ID.
-QList<shell::ListEntry> shippableOrders(const QSqlDatabase& database, qint64 customerId);
+QList<toolkit::ListEntry> shippableOrders(const QSqlDatabase& database, qint64 customerId);
 // A customer's name, or nothing when there is no such customer.
 std::optional<QString> customerName(const QSqlDatabase& database, qint64 customerId);
 // A term's name, or nothing when there is no such term.
@@ -117,7 +117,7 @@ struct ShipmentEntry {
     double total = 0;     // unrounded
     QList<ShipmentLine> lines;
     // The shipment and its order as the window was filled from them; none to check nothing.
-    shell::DocumentStamp loaded;
+    toolkit::DocumentStamp loaded;
 };
 
 // The text columns of a shipment save with their values, for the width check.
@@ -166,9 +166,18 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
 // invoiced on `today`; returns the invoice ID, or 0 when the terms no longer exist.
 qint64 createInvoice(const QSqlDatabase& database, const ShipmentEntry& entry, qint64 shipmentId, const QDate& today);
 
+enum class DeleteOutcome {
+    Deleted,
+    Missing,  // the shipment was no longer stored; nothing was written
+    Changed,  // the shipment or its order differ from what the window loaded; nothing was written
+};
+
 // Deletes the shipment with its lines and invoice, queuing each invoice already sent to the
 // accounting package, and brings the order's shipped quantities and status up to date, in
-// one transaction. Payments stay.
-void deleteShipment(const QSqlDatabase& database, qint64 shipmentId, qint64 orderId);
+// one transaction. Payments stay. Under the writer lock and before anything is written the
+// delete reads the shipment's stamp, as a save does: a shipment that is gone, or no longer as
+// `loaded` says the window was filled (saved again at another workstation, say), is not
+// deleted. An empty stamp checks nothing but that the shipment is stored.
+DeleteOutcome deleteShipment(const QSqlDatabase& database, qint64 shipmentId, const toolkit::DocumentStamp& loaded);
 
 }  // namespace shipping

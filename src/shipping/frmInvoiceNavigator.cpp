@@ -4,11 +4,11 @@
 #include "reports/Documents.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "toolkit/TypeAhead.h"
 #include "shipping/Payments.h"
 #include "shipping/Searches.h"
@@ -33,12 +33,13 @@ const QStringList kPaymentHeaders = {QStringLiteral("Payment ID"), QStringLitera
 }  // namespace
 
 frmInvoiceNavigator::frmInvoiceNavigator()
-    : shell::NavigatorWindow(QStringLiteral("Search Criteria"), QStringLiteral("Invoices"), "vsfgInvoices",
+    : grid::NavigatorWindow(QStringLiteral("Search Criteria"), QStringLiteral("Invoices"), "vsfgInvoices",
                              QStringLiteral("Payments"), "vsfgPayments",
-                             shell::NavigatorLayout {1335, 8655, 1560, 3960, 2295, 1455, {750, 750, 450, 1600}})
+                             grid::NavigatorLayout {1335, 8655, 1560, 3960, 2295, 1455, {750, 750, 450, 1600}})
 {
     setWindowTitle(QStringLiteral("Invoice Navigator"));
-    using namespace shell;
+    using namespace grid;
+    using namespace toolkit;
     cmbCustomer = placedControl<IdCombo>(Frame1, "cmbCustomer", 1200, 240, 2700, 315);
     placedLabel(Frame1, "Customer", 120, 255, 1000);
     cmbInvoice = placedControl<IdCombo>(Frame1, "cmbInvoice", 1200, 600, 1455, 315);
@@ -58,7 +59,7 @@ frmInvoiceNavigator::frmInvoiceNavigator()
     btnDeletePayment = placedButton(Frame3, "Delete Payment", "btnDeletePayment", 7080, 1800, 1455, 375);
     setDetailButton(btnDeletePayment);
 
-    shell::setTabOrder({cmbCustomer, cmbInvoice, chkDate, dtStartDate, dtEndDate, btnFind, btnClear, btnPrintInvoice, btnExit,
+    toolkit::setTabOrder({cmbCustomer, cmbInvoice, chkDate, dtStartDate, dtEndDate, btnFind, btnClear, btnPrintInvoice, btnExit,
                         vsfgInvoices, vsfgPayments, btnDeletePayment});
     MainMod::attachTypeAhead(cmbCustomer);
     MainMod::attachTypeAhead(cmbInvoice);
@@ -77,16 +78,16 @@ void frmInvoiceNavigator::Form_Load()
 
 void frmInvoiceNavigator::LoadSearchLists()
 {
-    shell::Hourglass hourglass;
-    shell::fillList(cmbCustomer, parties::customerList(MainMod::g_Connection));
-    shell::fillList(cmbInvoice, shipping::invoiceNumbers(MainMod::g_Connection));
+    toolkit::Hourglass hourglass;
+    toolkit::fillList(cmbCustomer, parties::customerList(MainMod::g_Connection));
+    toolkit::fillList(cmbInvoice, shipping::invoiceNumbers(MainMod::g_Connection));
     dtStartDate->setDate(QDate::currentDate());
     dtEndDate->setDate(QDate::currentDate());
 }
 
 void frmInvoiceNavigator::UpdateGrids()
 {
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     shipping::InvoiceCriteria c;
     if (!cmbCustomer->Text().isEmpty())
         c.customerId = cmbCustomer->CurrentId();
@@ -95,9 +96,9 @@ void frmInvoiceNavigator::UpdateGrids()
     c.useDates = chkDate->isChecked();
     c.from = dtStartDate->date();
     c.to = dtEndDate->date();
-    QHash<int, QString> formats = {{2, shell::formats::Date}, {3, shell::formats::Date}};
+    QHash<int, QString> formats = {{2, text::formats::Date}, {3, text::formats::Date}};
     for (int col = 4; col <= 8; ++col)
-        formats.insert(col, shell::formats::GridMoney);
+        formats.insert(col, text::formats::GridMoney);
     vsfgInvoices->StreamList(kInvoiceHeaders, shipping::findInvoices(MainMod::g_Connection, c), formats);
     vsfgPayments->setRows(0);
 }
@@ -110,7 +111,7 @@ void frmInvoiceNavigator::vsfgInvoices_AfterRowColChange(int newRow)
     Frame3->setTitle(QStringLiteral("Invoice ") + invoice + QStringLiteral(" Payments"));
     QSqlQuery payments = shipping::invoicePayments(MainMod::g_Connection, invoice.toLongLong());
     vsfgPayments->FillList(kPaymentHeaders, payments,
-                           {{1, shell::formats::Date}, {2, shell::formats::GridMoney}, {3, shell::formats::GridMoney}});
+                           {{1, text::formats::Date}, {2, text::formats::GridMoney}, {3, text::formats::GridMoney}});
 }
 
 void frmInvoiceNavigator::btnClear_Click()
@@ -126,30 +127,30 @@ void frmInvoiceNavigator::btnClear_Click()
 
 void frmInvoiceNavigator::btnDeletePayment_Click()
 {
-    if (!shell::CheckPermission(QStringLiteral("Delete Payments"), shell::Refusal::Save))
+    if (!toolkit::CheckPermission(QStringLiteral("Delete Payments"), toolkit::Refusal::Save))
         return;
     const int row = vsfgPayments->DataRow();
     if (!row) {
-        shell::MsgBox(QStringLiteral("No payment selected."), QStringLiteral("No Payment Selected"));
+        toolkit::MsgBox(QStringLiteral("No payment selected."), QStringLiteral("No Payment Selected"));
         return;
     }
     const QString id = vsfgPayments->TextMatrix(row, 0);
-    if (shell::MsgBox(QStringLiteral("Are you sure you want to delete payment ID ") + id + QStringLiteral("?"),
-                      QStringLiteral("Delete Confirmation"), shell::Buttons::YesNo) != shell::Answer::Yes)
+    if (toolkit::MsgBox(QStringLiteral("Are you sure you want to delete payment ID ") + id + QStringLiteral("?"),
+                      QStringLiteral("Delete Confirmation"), toolkit::Buttons::YesNo) != toolkit::Answer::Yes)
         return;
     shipping::deletePayment(MainMod::g_Connection, id.toLongLong());
 }
 
 void frmInvoiceNavigator::btnPrintInvoice_Click()
 {
-    if (!shell::CheckPermission(QStringLiteral("Invoice Report"), shell::Refusal::RunReport))
+    if (!toolkit::CheckPermission(QStringLiteral("Invoice Report"), toolkit::Refusal::RunReport))
         return;
     const int row = vsfgInvoices->DataRow();
     if (!row) {
-        shell::MsgBox(QStringLiteral("You must select an Invoice."), QStringLiteral("Invalid Selection"));
+        toolkit::MsgBox(QStringLiteral("You must select an Invoice."), QStringLiteral("Invalid Selection"));
         return;
     }
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     const QString id = vsfgInvoices->TextMatrix(row, 0);
     if (!id.isEmpty())
         Reports::PrintInvoice(id, true, 1);

@@ -1,10 +1,10 @@
 #pragma once
 // The invoice navigator: finds invoices by customer, invoice number and invoice date, lists
 // the payments of the chosen invoice, deletes single payments and previews an invoice.
-#include "toolkit/Fwd.h"
-#include "toolkit/NavigatorWindow.h"
+#include "grid/Fwd.h"
+#include "grid/NavigatorWindow.h"
 
-class frmInvoiceNavigator : public shell::NavigatorWindow {
+class frmInvoiceNavigator : public grid::NavigatorWindow {
     Q_OBJECT
 public:
     frmInvoiceNavigator();
@@ -23,8 +23,8 @@ private:
     void btnDeletePayment_Click();
     void btnPrintInvoice_Click();
 
-    shell::IdCombo* cmbCustomer;
-    shell::IdCombo* cmbInvoice;
+    toolkit::IdCombo* cmbCustomer;
+    toolkit::IdCombo* cmbInvoice;
     QCheckBox* chkDate;
     QDateEdit* dtStartDate;
     QDateEdit* dtEndDate;
@@ -32,7 +32,7 @@ private:
     QPushButton* btnClear;
     QPushButton* btnPrintInvoice;
     QPushButton* btnExit;
-    shell::FlexGrid* vsfgInvoices;
-    shell::FlexGrid* vsfgPayments;
+    grid::FlexGrid* vsfgInvoices;
+    grid::FlexGrid* vsfgPayments;
     QPushButton* btnDeletePayment;
 };

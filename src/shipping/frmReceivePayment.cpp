@@ -7,7 +7,7 @@
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "toolkit/TypeAhead.h"
 #include "shipping/Payments.h"
 
@@ -31,7 +31,7 @@ const QString kZero = QStringLiteral("0");
 // that is no number counts as 0.
 double value(const QLineEdit* box)
 {
-    return shell::numberOrZero(box->text());
+    return text::numberOrZero(box->text());
 }
 
 }  // namespace
@@ -39,41 +39,41 @@ double value(const QLineEdit* box)
 frmReceivePayment::frmReceivePayment()
 {
     setWindowTitle(QStringLiteral("Receive Payment"));
-    using shell::namedControl;
+    using toolkit::namedControl;
     const auto moneyBox = [this](const char* name) {
-        auto* box = namedControl<shell::FormattedEdit>(this, name);
-        box->setDisplayFormat(shell::formats::Money);
+        auto* box = namedControl<toolkit::FormattedEdit>(this, name);
+        box->setDisplayFormat(text::formats::Money);
         box->setAlignment(Qt::AlignRight);
         return box;
     };
 
-    cmbCustomer = namedControl<shell::IdCombo>(this, "cmbCustomer");
-    cmbInvoice = namedControl<shell::IdCombo>(this, "cmbInvoice");
-    dtDate = shell::newDatePicker(this, "dtDate");
+    cmbCustomer = namedControl<toolkit::IdCombo>(this, "cmbCustomer");
+    cmbInvoice = namedControl<toolkit::IdCombo>(this, "cmbInvoice");
+    dtDate = toolkit::newDatePicker(this, "dtDate");
     cmbPaymentMethod = namedControl<QComboBox>(this, "cmbPaymentMethod");
     cmbPaymentMethod->setEditable(true);
     cmbPaymentMethod->setInsertPolicy(QComboBox::NoInsert);
     cmbPaymentMethod->setCompleter(nullptr);
     txtCheckNumber = namedControl<QLineEdit>(this, "txtCheckNumber");
-    shell::setTypingLimit(txtCheckNumber, 50);
+    toolkit::setTypingLimit(txtCheckNumber, 50);
     txtInvoiceBalance = moneyBox("txtInvoiceBalance");
     txtAdjustments = moneyBox("txtAdjustments");
     txtPaymentAmount = moneyBox("txtPaymentAmount");
     txtNewBalance = moneyBox("txtNewBalance");
-    btnSave = shell::commandButton(this, "Save", "btnSave");
-    btnExit = shell::commandButton(this, "Exit", "btnExit");
+    btnSave = toolkit::commandButton(this, "Save", "btnSave");
+    btnExit = toolkit::commandButton(this, "Exit", "btnExit");
 
     auto* left = new QGridLayout;
-    shell::addLabelledRow(left, QStringLiteral("Customer"), cmbCustomer);
-    shell::addLabelledRow(left, QStringLiteral("Invoice"), cmbInvoice);
-    shell::addLabelledRow(left, QStringLiteral("Date"), dtDate);
-    shell::addLabelledRow(left, QStringLiteral("Type"), cmbPaymentMethod);
-    shell::addLabelledRow(left, QStringLiteral("Check #"), txtCheckNumber);
+    toolkit::addLabelledRow(left, QStringLiteral("Customer"), cmbCustomer);
+    toolkit::addLabelledRow(left, QStringLiteral("Invoice"), cmbInvoice);
+    toolkit::addLabelledRow(left, QStringLiteral("Date"), dtDate);
+    toolkit::addLabelledRow(left, QStringLiteral("Type"), cmbPaymentMethod);
+    toolkit::addLabelledRow(left, QStringLiteral("Check #"), txtCheckNumber);
     auto* right = new QGridLayout;
-    shell::addLabelledRow(right, QStringLiteral("Invoice Balance"), txtInvoiceBalance);
-    shell::addLabelledRow(right, QStringLiteral("Adjustment"), txtAdjustments);
-    shell::addLabelledRow(right, QStringLiteral("Payment Amount"), txtPaymentAmount);
-    shell::addLabelledRow(right, QStringLiteral("New Balance"), txtNewBalance);
+    toolkit::addLabelledRow(right, QStringLiteral("Invoice Balance"), txtInvoiceBalance);
+    toolkit::addLabelledRow(right, QStringLiteral("Adjustment"), txtAdjustments);
+    toolkit::addLabelledRow(right, QStringLiteral("Payment Amount"), txtPaymentAmount);
+    toolkit::addLabelledRow(right, QStringLiteral("New Balance"), txtNewBalance);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnSave);
     buttons->addWidget(btnExit);
@@ -81,29 +81,29 @@ frmReceivePayment::frmReceivePayment()
     right->setRowStretch(right->rowCount(), 1);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
-    layout->addSpacing(shell::twipsToPixelsX(300));
+    layout->addSpacing(toolkit::twipsToPixelsX(300));
     layout->addLayout(right);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    cmbCustomer->setMinimumWidth(shell::twipsToPixelsX(2175));
+    cmbCustomer->setMinimumWidth(toolkit::twipsToPixelsX(2175));
     for (QWidget* w : std::initializer_list<QWidget*> {cmbInvoice, dtDate, cmbPaymentMethod, txtCheckNumber, txtInvoiceBalance,
                                                        txtAdjustments, txtPaymentAmount, txtNewBalance})
-        w->setMinimumWidth(shell::twipsToPixelsX(1335));
+        w->setMinimumWidth(toolkit::twipsToPixelsX(1335));
 
-    shell::setTabOrder({cmbCustomer, cmbInvoice, dtDate, cmbPaymentMethod, txtCheckNumber, txtInvoiceBalance, txtAdjustments,
+    toolkit::setTabOrder({cmbCustomer, cmbInvoice, dtDate, cmbPaymentMethod, txtCheckNumber, txtInvoiceBalance, txtAdjustments,
                         txtPaymentAmount, txtNewBalance, btnSave, btnExit});
     for (QLineEdit* box : {static_cast<QLineEdit*>(txtAdjustments), static_cast<QLineEdit*>(txtPaymentAmount), txtCheckNumber})
-        shell::setSelectAllOnFocus(box);
+        toolkit::setSelectAllOnFocus(box);
     txtAdjustments->installEventFilter(this);
     txtPaymentAmount->installEventFilter(this);
     MainMod::attachTypeAhead(cmbCustomer);
     MainMod::attachTypeAhead(cmbInvoice);
 
-    connect(cmbCustomer, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { cmbCustomer_Click(); }); });
-    connect(cmbInvoice, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { cmbInvoice_Click(); }); });
+    connect(cmbCustomer, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbCustomer_Click(); }); });
+    connect(cmbInvoice, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbInvoice_Click(); }); });
     connect(cmbPaymentMethod, qOverload<int>(&QComboBox::activated), this, &frmReceivePayment::cmbPaymentMethod_Click);
     cmbPaymentMethod->installEventFilter(this);
     cmbPaymentMethod->lineEdit()->installEventFilter(this);
-    connect(btnSave, &QPushButton::clicked, this, [this] { shell::RunGuarded([this] { btnSave_Click(); }); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { toolkit::RunGuarded([this] { btnSave_Click(); }); });
     connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
@@ -116,9 +116,9 @@ void frmReceivePayment::Form_Load()
         box->setText(kZero);
     txtCheckNumber->setEnabled(false);
     cmbInvoice->setEnabled(false);
-    shell::RunGuarded([this] {
-        shell::Hourglass hourglass;
-        shell::fillList(cmbCustomer, parties::customerList(MainMod::g_Connection));
+    toolkit::RunGuarded([this] {
+        toolkit::Hourglass hourglass;
+        toolkit::fillList(cmbCustomer, parties::customerList(MainMod::g_Connection));
         cmbPaymentMethod->clear();
         cmbPaymentMethod->addItems(shipping::paymentTypes(MainMod::g_Connection));
         cmbPaymentMethod->setCurrentIndex(-1);
@@ -135,7 +135,7 @@ void frmReceivePayment::cmbCustomer_Click()
     if (cmbCustomer->Text().isEmpty())
         return;
     cmbInvoice->setEnabled(true);
-    shell::fillList(cmbInvoice, shipping::customerInvoices(MainMod::g_Connection, cmbCustomer->CurrentId()));
+    toolkit::fillList(cmbInvoice, shipping::customerInvoices(MainMod::g_Connection, cmbCustomer->CurrentId()));
 }
 
 void frmReceivePayment::cmbInvoice_Click()
@@ -144,7 +144,7 @@ void frmReceivePayment::cmbInvoice_Click()
     if (cmbInvoice->Text().isEmpty())
         return;
     txtInvoiceBalance->setText(
-        shell::plainNumber(shipping::invoiceBalance(MainMod::g_Connection, cmbInvoice->Text().toLongLong())));
+        text::plainNumber(shipping::invoiceBalance(MainMod::g_Connection, cmbInvoice->Text().toLongLong())));
     ApplyTermsDiscount();
     UpdateNewBalance();
 }
@@ -183,18 +183,18 @@ void frmReceivePayment::ApplyTermsDiscount()
     const std::optional<double> discount = shipping::proposedDiscount(
         MainMod::g_Connection, cmbInvoice->Text().toLongLong(), value(txtInvoiceBalance), dtDate->date());
     if (discount)
-        txtAdjustments->setText(shell::formatNumber(*discount, shell::formats::Amount));
+        txtAdjustments->setText(text::formatNumber(*discount, text::formats::Amount));
 }
 
 void frmReceivePayment::UpdateNewBalance()
 {
-    const double paid = shell::roundHalfEven(value(txtPaymentAmount) + value(txtAdjustments), 2);
-    txtNewBalance->setText(shell::formatNumber(value(txtInvoiceBalance) - paid, shell::formats::Amount));
+    const double paid = text::roundHalfEven(value(txtPaymentAmount) + value(txtAdjustments), 2);
+    txtNewBalance->setText(text::formatNumber(value(txtInvoiceBalance) - paid, text::formats::Amount));
 }
 
-void frmReceivePayment::txtAmount_LostFocus(shell::FormattedEdit* box)
+void frmReceivePayment::txtAmount_LostFocus(toolkit::FormattedEdit* box)
 {
-    if (shell::readsAsNumber(box->text()))
+    if (text::readsAsNumber(box->text()))
         UpdateNewBalance();
     else
         box->setText(kZero);
@@ -216,7 +216,7 @@ bool frmReceivePayment::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut && (watched == txtAdjustments || watched == txtPaymentAmount)) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            txtAmount_LostFocus(static_cast<shell::FormattedEdit*>(watched));
+            txtAmount_LostFocus(static_cast<toolkit::FormattedEdit*>(watched));
     }
     return ChildWindow::eventFilter(watched, event);
 }
@@ -225,15 +225,15 @@ bool frmReceivePayment::eventFilter(QObject* watched, QEvent* event)
 
 void frmReceivePayment::btnSave_Click()
 {
-    if (!shell::CheckPermission(QStringLiteral("Receive Payment"), shell::Refusal::Save))
+    if (!toolkit::CheckPermission(QStringLiteral("Receive Payment"), toolkit::Refusal::Save))
         return;
     if (cmbCustomer->Text().isEmpty() || cmbInvoice->Text().isEmpty() || cmbPaymentMethod->currentText().isEmpty() ||
         cmbInvoice->ListIndex() < 0) {
-        shell::MsgBox(QStringLiteral("You must select a Customer, Invoice, and Payment Type"), QStringLiteral("Required Fields"));
+        toolkit::MsgBox(QStringLiteral("You must select a Customer, Invoice, and Payment Type"), QStringLiteral("Required Fields"));
         return;
     }
     if (txtPaymentAmount->text() == kZero && txtAdjustments->text() == kZero) {
-        shell::MsgBox(QStringLiteral("You must enter a payment or adjustment amount."),
+        toolkit::MsgBox(QStringLiteral("You must enter a payment or adjustment amount."),
                       QStringLiteral("Invalid Payment/Adjustment Amount"));
         return;
     }
@@ -245,22 +245,22 @@ void frmReceivePayment::btnSave_Click()
     p.adjustment = value(txtAdjustments);
     p.method = cmbPaymentMethod->currentText();
     p.checkNumber = txtCheckNumber->text();
-    if (!shell::CheckWidths(QStringLiteral("Payments"), shipping::textValues(p),
+    if (!toolkit::CheckWidths(QStringLiteral("Payments"), shipping::textValues(p),
                             {{QStringLiteral("Method"), QStringLiteral("Type")}, {QStringLiteral("CheckNum"), QStringLiteral("Check #")}}))
         return;
-    if (!shell::CheckNumbers(QStringLiteral("Payments"),
+    if (!toolkit::CheckNumbers(QStringLiteral("Payments"),
                              {{QStringLiteral("Amount"), p.amount}, {QStringLiteral("Adjustment"), p.adjustment}},
                              {{QStringLiteral("Amount"), QStringLiteral("Payment Amount")},
                               {QStringLiteral("Adjustment"), QStringLiteral("Adjustment")}}))
         return;
     bool saved = false;
     {
-        shell::Hourglass hourglass;
+        toolkit::Hourglass hourglass;
         saved = shipping::savePayment(MainMod::g_Connection, p, MainMod::g_UserName);
     }
     if (!saved) {
-        shell::MsgBox(QStringLiteral("This invoice has been deleted at another workstation, so the payment was not saved."),
-                      QStringLiteral("Invoice Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        toolkit::MsgBox(QStringLiteral("This invoice has been deleted at another workstation, so the payment was not saved."),
+                      QStringLiteral("Invoice Not Found"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
         return;
     }
     ClearInvoiceAndPayment();

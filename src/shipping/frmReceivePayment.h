@@ -3,9 +3,9 @@
 // invoice's terms or any other reduction) against one invoice of one customer, showing the
 // invoice's balance, the proposed discount and what remains. Stays open for the next payment.
 #include "toolkit/ChildWindow.h"
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 
-class frmReceivePayment : public shell::ChildWindow {
+class frmReceivePayment : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     frmReceivePayment();
@@ -18,7 +18,7 @@ private:
     void cmbCustomer_Click();
     void cmbInvoice_Click();
     void cmbPaymentMethod_Click(int index);
-    void txtAmount_LostFocus(shell::FormattedEdit* box);
+    void txtAmount_LostFocus(toolkit::FormattedEdit* box);
     void btnSave_Click();
 
     void ClearInvoiceAndPayment();
@@ -27,15 +27,15 @@ private:
     void UpdateNewBalance();
     void setCheckNumberUsable(bool usable);
 
-    shell::IdCombo* cmbCustomer;
-    shell::IdCombo* cmbInvoice;
+    toolkit::IdCombo* cmbCustomer;
+    toolkit::IdCombo* cmbInvoice;
     QDateEdit* dtDate;
     QComboBox* cmbPaymentMethod;
     QLineEdit* txtCheckNumber;
-    shell::FormattedEdit* txtInvoiceBalance;
-    shell::FormattedEdit* txtAdjustments;
-    shell::FormattedEdit* txtPaymentAmount;
-    shell::FormattedEdit* txtNewBalance;
+    toolkit::FormattedEdit* txtInvoiceBalance;
+    toolkit::FormattedEdit* txtAdjustments;
+    toolkit::FormattedEdit* txtPaymentAmount;
+    toolkit::FormattedEdit* txtNewBalance;
     QPushButton* btnSave;
     QPushButton* btnExit;
     bool m_enterOnTypedMethod = false;  // Enter pressed in the method box: typing, not a pick

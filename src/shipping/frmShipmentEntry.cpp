@@ -5,12 +5,12 @@
 #include "reports/ReportFrame.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "toolkit/TypeAhead.h"
 #include "shipping/Shipments.h"
 
@@ -43,7 +43,7 @@ const QString kInvalidEntry = QStringLiteral("Invalid Entry");
 // A box or cell read as a number, for the totals and the save alike: 0 when it holds none.
 double number(const QString& text)
 {
-    return shell::numberOrZero(text);
+    return text::numberOrZero(text);
 }
 
 }  // namespace
@@ -53,37 +53,37 @@ frmShipmentEntry::frmShipmentEntry()
     setWindowTitle(QStringLiteral("Shipment Entry"));
 
     const auto textBox = [this](const char* name, int limit) {
-        auto* box = shell::namedControl<QLineEdit>(this, name);
+        auto* box = toolkit::namedControl<QLineEdit>(this, name);
         if (limit > 0)
-            shell::setTypingLimit(box, limit);
+            toolkit::setTypingLimit(box, limit);
         return box;
     };
     const auto hiddenBox = [this](const char* name) {
-        auto* box = shell::namedControl<QLineEdit>(this, name);
+        auto* box = toolkit::namedControl<QLineEdit>(this, name);
         box->hide();
         return box;
     };
     const auto moneyBox = [this](const char* name) {
-        auto* box = shell::namedControl<shell::FormattedEdit>(this, name);
-        box->setDisplayFormat(shell::formats::Money);
+        auto* box = toolkit::namedControl<toolkit::FormattedEdit>(this, name);
+        box->setDisplayFormat(text::formats::Money);
         box->setAlignment(Qt::AlignRight);
         return box;
     };
-    const auto list = [this](const char* name) { return shell::namedControl<shell::IdCombo>(this, name); };
-    const auto button = [this](const char* caption, const char* name) { return shell::commandButton(this, caption, name); };
+    const auto list = [this](const char* name) { return toolkit::namedControl<toolkit::IdCombo>(this, name); };
+    const auto button = [this](const char* caption, const char* name) { return toolkit::commandButton(this, caption, name); };
 
     // ---- Hidden state ----
     txtID = hiddenBox("txtID");
     txtOrderID = hiddenBox("txtOrderID");
     txtRevision = hiddenBox("txtRevision");
     txtNewShipment = hiddenBox("txtNewShipment");
-    chkTaxable = shell::namedControl<QCheckBox>(this, "chkTaxable");
+    chkTaxable = toolkit::namedControl<QCheckBox>(this, "chkTaxable");
     chkTaxable->hide();
 
     // ---- Order Info ----
     cmbCustomer = list("cmbCustomer");
     cmbOrder = list("cmbOrder");
-    dtDate = shell::namedControl<QDateEdit>(this, "dtDate");
+    dtDate = toolkit::namedControl<QDateEdit>(this, "dtDate");
     dtDate->setCalendarPopup(true);
     dtDate->setDisplayFormat(QStringLiteral("M/d/yyyy"));
     cmbShipMethod = list("cmbShipMethod");
@@ -108,10 +108,10 @@ frmShipmentEntry::frmShipmentEntry()
     txtMemo = textBox("txtMemo", 254);
 
     // ---- Lines ----
-    vsfgItems = shell::namedControl<shell::FlexGrid>(this, "vsfgItems");
+    vsfgItems = toolkit::namedControl<grid::FlexGrid>(this, "vsfgItems");
     vsfgItems->setEditable(true);
     vsfgItems->setRows(0);
-    vsfgItemsCopy = shell::namedControl<shell::FlexGrid>(this, "vsfgItemsCopy");
+    vsfgItemsCopy = toolkit::namedControl<grid::FlexGrid>(this, "vsfgItemsCopy");
     vsfgItemsCopy->setRows(0);
     vsfgItemsCopy->hide();
 
@@ -136,17 +136,17 @@ frmShipmentEntry::frmShipmentEntry()
 
     auto* orderInfo = new QGroupBox(QStringLiteral("Order Info"), this);
     auto* orderGrid = new QGridLayout(orderInfo);
-    shell::addLabelledRow(orderGrid, QStringLiteral("Customer"), cmbCustomer);
-    shell::addLabelledRow(orderGrid, QStringLiteral("Order Number"), cmbOrder);
-    shell::addLabelledRow(orderGrid, QStringLiteral("Shipment Date"), dtDate);
-    shell::addLabelledRow(orderGrid, QStringLiteral("Ship Via"), cmbShipMethod);
-    shell::addLabelledRow(orderGrid, QStringLiteral("Tracking #"), txtTrackNumber);
-    shell::addLabelledRow(orderGrid, QStringLiteral("Terms"), cmbTerms);
+    toolkit::addLabelledRow(orderGrid, QStringLiteral("Customer"), cmbCustomer);
+    toolkit::addLabelledRow(orderGrid, QStringLiteral("Order Number"), cmbOrder);
+    toolkit::addLabelledRow(orderGrid, QStringLiteral("Shipment Date"), dtDate);
+    toolkit::addLabelledRow(orderGrid, QStringLiteral("Ship Via"), cmbShipMethod);
+    toolkit::addLabelledRow(orderGrid, QStringLiteral("Tracking #"), txtTrackNumber);
+    toolkit::addLabelledRow(orderGrid, QStringLiteral("Terms"), cmbTerms);
     orderGrid->setRowStretch(orderGrid->rowCount(), 1);
 
-    tabAddress = shell::namedControl<QTabWidget>(this, "tabAddress");
+    tabAddress = toolkit::namedControl<QTabWidget>(this, "tabAddress");
     const auto addressPage = [&](QLineEdit* to, const char* toCaption, QLineEdit* a1, QLineEdit* a2, QLineEdit* city,
-                                 shell::IdCombo* state, QLineEdit* zip) {
+                                 toolkit::IdCombo* state, QLineEdit* zip) {
         auto* page = new QWidget(tabAddress);
         auto* grid = new QGridLayout(page);
         grid->addWidget(label(QLatin1String(toCaption), page), 0, 0);
@@ -212,8 +212,8 @@ frmShipmentEntry::frmShipmentEntry()
     layout->addLayout(money);
     layout->addLayout(buttons);
     for (QWidget* wide : std::initializer_list<QWidget*> {cmbCustomer, cmbOrder, cmbShipMethod, txtTrackNumber, cmbTerms})
-        wide->setMinimumWidth(shell::twipsToPixelsX(2800));
-    vsfgItems->setMinimumSize(shell::twipsToPixelsX(12300), shell::twipsToPixelsY(2600));
+        wide->setMinimumWidth(toolkit::twipsToPixelsX(2800));
+    vsfgItems->setMinimumSize(toolkit::twipsToPixelsX(12300), toolkit::twipsToPixelsY(2600));
 
     // The names of the boxes in the width and range checks of a save.
     m_labels = {{QStringLiteral("ShipMethod"), QStringLiteral("Ship Via")},
@@ -237,24 +237,24 @@ frmShipmentEntry::frmShipmentEntry()
                 {QStringLiteral("TrackNumber"), QStringLiteral("Tracking #")},
                 {QStringLiteral("Memo"), QStringLiteral("Memo")}};
 
-    shell::setTabOrder({cmbCustomer, cmbOrder, dtDate, cmbShipMethod, txtTrackNumber, cmbTerms, txtShipTo, txtShipAddress1,
+    toolkit::setTabOrder({cmbCustomer, cmbOrder, dtDate, cmbShipMethod, txtTrackNumber, cmbTerms, txtShipTo, txtShipAddress1,
                         txtShipAddress2, txtShipCity, cmbShipState, txtShipZip, txtBillTo, txtBillAddress1, txtBillAddress2,
                         txtBillCity, cmbBillState, txtBillZip, txtMemo, vsfgItems, txtOrderFreight, txtPrevFreight,
                         txtFreight, txtOrderMisc, txtPrevMisc, txtMisc, txtSubtotal, txtTax, txtTotal, btnShipAll,
                         btnSave, btnExit, btnDelete});
 
     // ---- Events ----
-    shell::setSelectAllOnFocus(txtShipTo);
-    shell::setSelectAllOnFocus(txtFreight);
+    toolkit::setSelectAllOnFocus(txtShipTo);
+    toolkit::setSelectAllOnFocus(txtFreight);
     for (QWidget* box : std::initializer_list<QWidget*> {txtFreight, txtMisc, txtMemo})
         box->installEventFilter(this);
-    for (shell::IdCombo* combo : {cmbCustomer, cmbOrder, cmbShipMethod, cmbShipState, cmbBillState})
+    for (toolkit::IdCombo* combo : {cmbCustomer, cmbOrder, cmbShipMethod, cmbShipState, cmbBillState})
         MainMod::attachTypeAhead(combo);
-    connect(cmbCustomer, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { cmbCustomer_Click(); }); });
-    connect(cmbOrder, &shell::IdCombo::Click, this, [this] { shell::RunGuarded([this] { cmbOrder_Click(); }); });
-    connect(vsfgItems, &shell::FlexGrid::BeforeEdit, this, &frmShipmentEntry::vsfgItems_BeforeEdit);
-    connect(vsfgItems, &shell::FlexGrid::AfterEdit, this, &frmShipmentEntry::vsfgItems_AfterEdit);
-    shell::onClicks(this, {{btnDelete, &frmShipmentEntry::btnDelete_Click},
+    connect(cmbCustomer, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbCustomer_Click(); }); });
+    connect(cmbOrder, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbOrder_Click(); }); });
+    connect(vsfgItems, &grid::FlexGrid::BeforeEdit, this, &frmShipmentEntry::vsfgItems_BeforeEdit);
+    connect(vsfgItems, &grid::FlexGrid::AfterEdit, this, &frmShipmentEntry::vsfgItems_AfterEdit);
+    toolkit::onClicks(this, {{btnDelete, &frmShipmentEntry::btnDelete_Click},
                            {btnShipAll, &frmShipmentEntry::btnShipAll_Click},
                            {btnSave, &frmShipmentEntry::btnSave_Click}, {btnExit, &frmShipmentEntry::btnExit_Click}});
 }
@@ -268,14 +268,14 @@ void frmShipmentEntry::Form_Load()
                                                              txtSubtotal, txtTax, txtTotal})
         box->setEnabled(false);
     dtDate->setDate(QDate::currentDate());
-    shell::RunGuarded([this] {
-        shell::Hourglass hourglass;
-        shell::fillList(cmbCustomer, shipping::activeCustomerList(MainMod::g_Connection));
+    toolkit::RunGuarded([this] {
+        toolkit::Hourglass hourglass;
+        toolkit::fillList(cmbCustomer, shipping::activeCustomerList(MainMod::g_Connection));
         const QStringList states = parties::stateList(MainMod::g_Connection);
-        shell::fillList(cmbShipState, states);
-        shell::fillList(cmbBillState, states);
-        shell::fillList(cmbShipMethod, shipping::shipMethodList(MainMod::g_Connection));
-        shell::fillList(cmbTerms, parties::termsList(MainMod::g_Connection));
+        toolkit::fillList(cmbShipState, states);
+        toolkit::fillList(cmbBillState, states);
+        toolkit::fillList(cmbShipMethod, shipping::shipMethodList(MainMod::g_Connection));
+        toolkit::fillList(cmbTerms, parties::termsList(MainMod::g_Connection));
     });
     vsfgItems->setRows(0);
     vsfgItemsCopy->setRows(0);
@@ -287,10 +287,10 @@ namespace {
 // window's step for the ID given (a failure is reported).
 frmShipmentEntry* freshWindow(void (frmShipmentEntry::*start)(const QString&), const QString& id)
 {
-    if (frmShipmentEntry* open = shell::findWindow<frmShipmentEntry>())
+    if (frmShipmentEntry* open = toolkit::findWindow<frmShipmentEntry>())
         open->Unload();
-    frmShipmentEntry* w = shell::openWindow<frmShipmentEntry>();
-    shell::RunGuarded([w, start, id] { (w->*start)(id); });
+    frmShipmentEntry* w = toolkit::openWindow<frmShipmentEntry>();
+    toolkit::RunGuarded([w, start, id] { (w->*start)(id); });
     return w;
 }
 
@@ -321,7 +321,7 @@ bool frmShipmentEntry::isOpenedShipment() const
     return txtNewShipment->text() == QStringLiteral("no");
 }
 
-void frmShipmentEntry::selectName(shell::IdCombo* list, const QString& text)
+void frmShipmentEntry::selectName(toolkit::IdCombo* list, const QString& text)
 {
     if (text.isEmpty()) {
         list->setListIndex(-1);
@@ -332,7 +332,7 @@ void frmShipmentEntry::selectName(shell::IdCombo* list, const QString& text)
     list->selectText(text);
 }
 
-void frmShipmentEntry::selectId(shell::IdCombo* list, qint64 id, const QString& name)
+void frmShipmentEntry::selectId(toolkit::IdCombo* list, qint64 id, const QString& name)
 {
     if (id == 0) {
         list->setListIndex(-1);
@@ -346,13 +346,13 @@ void frmShipmentEntry::selectId(shell::IdCombo* list, qint64 id, const QString& 
 void frmShipmentEntry::setPrevBilled(qint64 orderID, qint64 exceptShipmentID)
 {
     const shipping::BilledCharges billed = shipping::billedCharges(MainMod::g_Connection, orderID, exceptShipmentID);
-    txtPrevFreight->setText(shell::plainNumber(billed.freight));
-    txtPrevMisc->setText(shell::plainNumber(billed.miscellaneous));
+    txtPrevFreight->setText(text::plainNumber(billed.freight));
+    txtPrevMisc->setText(text::plainNumber(billed.miscellaneous));
 }
 
 void frmShipmentEntry::startNewShipment(const QString& orderID)
 {
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     const std::optional<shipping::OrderHeader> order = shipping::loadOrderHeader(MainMod::g_Connection, orderID.toLongLong());
     if (order) {
         cmbCustomer->setEnabled(false);
@@ -369,10 +369,10 @@ void frmShipmentEntry::startNewShipment(const QString& orderID)
 
 void frmShipmentEntry::openStoredShipment(const QString& shipmentID)
 {
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     txtNewShipment->setText(QStringLiteral("no"));
     // The stamp first: a save landing between it and the reads below is refused, not lost.
-    const shell::DocumentStamp stamp = shell::DocumentStamp::ofShipment(MainMod::g_Connection, 0, shipmentID.toLongLong());
+    const toolkit::DocumentStamp stamp = toolkit::DocumentStamp::ofShipment(MainMod::g_Connection, 0, shipmentID.toLongLong());
     const std::optional<shipping::StoredShipment> found =
         shipping::loadShipment(MainMod::g_Connection, shipmentID.toLongLong());
     if (!found)
@@ -387,7 +387,7 @@ void frmShipmentEntry::openStoredShipment(const QString& shipmentID)
     if (s.shipDate.isValid())
         dtDate->setDate(s.shipDate);
     txtID->setText(QString::number(s.id));
-    txtTax->setText(shell::plainNumber(s.tax));
+    txtTax->setText(text::plainNumber(s.tax));
     chkTaxable->setChecked(s.tax != 0);
     if (!s.revision.isEmpty())
         txtRevision->setText(s.revision);
@@ -427,7 +427,7 @@ void frmShipmentEntry::cmbCustomer_Click()
     ClearForm();
     if (cmbCustomer->Text().isEmpty())
         return;
-    shell::fillList(cmbOrder, shipping::shippableOrders(MainMod::g_Connection, cmbCustomer->CurrentId()));
+    toolkit::fillList(cmbOrder, shipping::shippableOrders(MainMod::g_Connection, cmbCustomer->CurrentId()));
 }
 
 void frmShipmentEntry::ClearForm()
@@ -437,7 +437,7 @@ void frmShipmentEntry::ClearForm()
     txtOrderID->clear();
     cmbOrder->Clear();
     dtDate->setDate(QDate::currentDate());
-    for (shell::IdCombo* combo : {cmbShipMethod, cmbShipState, cmbBillState, cmbTerms})
+    for (toolkit::IdCombo* combo : {cmbShipMethod, cmbShipState, cmbBillState, cmbTerms})
         combo->setListIndex(-1);
     for (QLineEdit* box : {txtShipTo, txtShipAddress1, txtShipAddress2, txtShipCity, txtShipZip, txtBillTo, txtBillAddress1,
                            txtBillAddress2, txtBillCity, txtBillZip})
@@ -460,8 +460,8 @@ void frmShipmentEntry::FillOrder(const QString& orderID)
 {
     if (isOpenedShipment() || cmbOrder->Text().isEmpty())
         return;
-    shell::Hourglass hourglass;
-    m_loaded = shell::DocumentStamp::ofShipment(MainMod::g_Connection, orderID.toLongLong(), 0);
+    toolkit::Hourglass hourglass;
+    m_loaded = toolkit::DocumentStamp::ofShipment(MainMod::g_Connection, orderID.toLongLong(), 0);
     const std::optional<shipping::OrderHeader> found = shipping::loadOrderHeader(MainMod::g_Connection, orderID.toLongLong());
     if (found) {
         const shipping::OrderHeader& o = *found;
@@ -487,8 +487,8 @@ void frmShipmentEntry::FillOrder(const QString& orderID)
             txtMemo->setText(o.memo);
     }
     setPrevBilled(orderID.toLongLong(), 0);
-    txtFreight->setText(shell::plainNumber(number(txtOrderFreight->text()) - number(txtPrevFreight->text())));
-    txtMisc->setText(shell::plainNumber(number(txtOrderMisc->text()) - number(txtPrevMisc->text())));
+    txtFreight->setText(text::plainNumber(number(txtOrderFreight->text()) - number(txtPrevFreight->text())));
+    txtMisc->setText(text::plainNumber(number(txtOrderMisc->text()) - number(txtPrevMisc->text())));
     RefreshGrid();
     UpdateTotals();
 }
@@ -507,7 +507,7 @@ void frmShipmentEntry::RefreshGrid()
         }
     }
     vsfgItems->setRedraw(false);
-    vsfgItems->FillList(kHeaders, rows, {{ColPrice, shell::formats::GridMoney}, {ColExt, shell::formats::GridMoney}});
+    vsfgItems->FillList(kHeaders, rows, {{ColPrice, text::formats::GridMoney}, {ColExt, text::formats::GridMoney}});
     if (vsfgItems->Rows() > 1)
         vsfgItems->setCellBackColor(1, ColThisShipment, vsfgItems->Rows() - 1, ColThisShipment, kEditableBack);
     vsfgItems->setRedraw(true);
@@ -521,12 +521,12 @@ void frmShipmentEntry::UpdateShipQuantities()
         for (int r = 1; r < vsfgItems->Rows(); ++r) {
             if (number(vsfgItems->TextMatrix(r, ColRow)) != row)
                 continue;
-            vsfgItems->setTextMatrix(r, ColThisShipment, shell::plainNumber(qty));
+            vsfgItems->setTextMatrix(r, ColThisShipment, text::plainNumber(qty));
             if (r < vsfgItemsCopy->Rows())
-                vsfgItemsCopy->setTextMatrix(r, ColThisShipment, shell::plainNumber(qty));
+                vsfgItemsCopy->setTextMatrix(r, ColThisShipment, text::plainNumber(qty));
             vsfgItems->setTextMatrix(
                 r, ColExt,
-                shell::plainNumber(number(vsfgItems->TextMatrix(r, ColThisShipment)) * number(vsfgItems->TextMatrix(r, ColPrice))));
+                text::plainNumber(number(vsfgItems->TextMatrix(r, ColThisShipment)) * number(vsfgItems->TextMatrix(r, ColPrice))));
         }
     }
 }
@@ -541,16 +541,16 @@ void frmShipmentEntry::vsfgItems_AfterEdit(int row, int col)
 {
     if (col != ColThisShipment || row < 1)
         return;
-    if (!shell::readsAsNumber(vsfgItems->TextMatrix(row, col)))
+    if (!text::readsAsNumber(vsfgItems->TextMatrix(row, col)))
         vsfgItems->setTextMatrix(row, col, QStringLiteral("0"));
     const double ordered = number(vsfgItems->TextMatrix(row, ColOrdered));
     const double shipped = number(vsfgItems->TextMatrix(row, ColShipped));
     const double loaded = number(vsfgItemsCopy->TextMatrix(row, ColThisShipment));
     const double after = number(vsfgItems->TextMatrix(row, ColThisShipment)) - loaded + shipped;
     if (after > ordered) {
-        shell::MsgBox(QStringLiteral("Quantity Shipped cannot be greater than Quantity Ordered."),
+        toolkit::MsgBox(QStringLiteral("Quantity Shipped cannot be greater than Quantity Ordered."),
                       QStringLiteral("Excess Quantity Shipped"));
-        vsfgItems->setTextMatrix(row, ColThisShipment, shell::plainNumber(ordered - shipped));
+        vsfgItems->setTextMatrix(row, ColThisShipment, text::plainNumber(ordered - shipped));
     }
     UpdateTotals();
 }
@@ -564,7 +564,7 @@ void frmShipmentEntry::btnShipAll_Click()
         // What is left plus this shipment's part of Total Shipped as loaded, whatever was typed.
         const double loaded = number(vsfgItemsCopy->TextMatrix(r, ColThisShipment));
         vsfgItems->setTextMatrix(r, ColThisShipment,
-                                 shell::plainNumber(ordered - number(vsfgItems->TextMatrix(r, ColShipped)) + loaded));
+                                 text::plainNumber(ordered - number(vsfgItems->TextMatrix(r, ColShipped)) + loaded));
     }
     UpdateTotals();
 }
@@ -574,38 +574,38 @@ void frmShipmentEntry::UpdateTotals()
     txtSubtotal->setText(QStringLiteral("0"));
     for (int r = 1; r < vsfgItems->Rows(); ++r) {
         const double extension = number(vsfgItems->TextMatrix(r, ColPrice)) * number(vsfgItems->TextMatrix(r, ColThisShipment));
-        vsfgItems->setTextMatrix(r, ColExt, shell::plainNumber(extension));
-        txtSubtotal->setText(shell::plainNumber(number(txtSubtotal->text()) + extension));
+        vsfgItems->setTextMatrix(r, ColExt, text::plainNumber(extension));
+        txtSubtotal->setText(text::plainNumber(number(txtSubtotal->text()) + extension));
     }
     const double subtotal = number(txtSubtotal->text());
-    txtTax->setText(chkTaxable->isChecked() ? shell::plainNumber(shell::roundHalfEven(subtotal * MainMod::g_TaxRate, 2))
+    txtTax->setText(chkTaxable->isChecked() ? text::plainNumber(text::roundHalfEven(subtotal * MainMod::g_TaxRate, 2))
                                             : QStringLiteral("0"));
     if (txtFreight->text().isEmpty())
         txtFreight->setText(QStringLiteral("0"));
     if (txtMisc->text().isEmpty())
         txtMisc->setText(QStringLiteral("0"));
-    txtTotal->setText(shell::plainNumber(number(txtTax->text()) + number(txtFreight->text()) +
+    txtTotal->setText(text::plainNumber(number(txtTax->text()) + number(txtFreight->text()) +
                                          number(txtMisc->text()) + subtotal));
-    txtSubtotal->setText(shell::formatNumber(subtotal, shell::formats::Amount));
+    txtSubtotal->setText(text::formatNumber(subtotal, text::formats::Amount));
 }
 
 // ---- Field handlers ----
 
-void frmShipmentEntry::txtCharge_LostFocus(shell::FormattedEdit* box)
+void frmShipmentEntry::txtCharge_LostFocus(toolkit::FormattedEdit* box)
 {
-    if (shell::readsAsNumber(box->text())) {
+    if (text::readsAsNumber(box->text())) {
         UpdateTotals();
         return;
     }
     box->setText(QStringLiteral("0"));
-    shell::MsgBox(QStringLiteral("You can only enter currency amounts in this field."), kInvalidEntry);
+    toolkit::MsgBox(QStringLiteral("You can only enter currency amounts in this field."), kInvalidEntry);
 }
 
 void frmShipmentEntry::txtMemo_LostFocus()
 {
     if (txtMemo->text().size() <= 250)
         return;
-    shell::MsgBox(QStringLiteral("This field can only be up to 250 characters."), QStringLiteral("Too Much Data"));
+    toolkit::MsgBox(QStringLiteral("This field can only be up to 250 characters."), QStringLiteral("Too Much Data"));
     txtMemo->setFocus();
 }
 
@@ -615,7 +615,7 @@ bool frmShipmentEntry::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             if (watched == txtFreight || watched == txtMisc)
-                shell::RunGuarded([this, watched] { txtCharge_LostFocus(static_cast<shell::FormattedEdit*>(watched)); });
+                toolkit::RunGuarded([this, watched] { txtCharge_LostFocus(static_cast<toolkit::FormattedEdit*>(watched)); });
             else if (watched == txtMemo)
                 txtMemo_LostFocus();
         }
@@ -629,7 +629,7 @@ void frmShipmentEntry::btnSave_Click()
 {
     if (vsfgItems->Rows() < 2 || cmbOrder->Text().isEmpty() || cmbTerms->Text().isEmpty() ||
         cmbShipMethod->Text().isEmpty() || cmbCustomer->Text().isEmpty()) {
-        shell::MsgBox(QStringLiteral("Customer, Order, Ship Method, Terms, and Shipment Quantities are required."),
+        toolkit::MsgBox(QStringLiteral("Customer, Order, Ship Method, Terms, and Shipment Quantities are required."),
                       QStringLiteral("Unable to Save"));
         return;
     }
@@ -667,45 +667,45 @@ void frmShipmentEntry::btnSave_Click()
         e.lines.append({qint64(number(vsfgItems->TextMatrix(r, ColRow))), number(vsfgItems->TextMatrix(r, ColThisShipment)),
                         vsfgItems->TextMatrix(r, ColItem), vsfgItems->TextMatrix(r, ColDescription),
                         vsfgItems->TextMatrix(r, ColPONumber), vsfgItems->TextMatrix(r, ColJobNumber)});
-    if (!shell::CheckWidths(QStringLiteral("Shipment"), shipping::textValues(e), m_labels))
+    if (!toolkit::CheckWidths(QStringLiteral("Shipment"), shipping::textValues(e), m_labels))
         return;
     // The lines first: the quantity check after an edit bounds a quantity from above only.
     for (const shipping::ShipmentLine& line : std::as_const(e.lines))
-        if (!shell::CheckNumbers(QStringLiteral("ShipmentItems"), {{QStringLiteral("Qty"), line.qty}},
+        if (!toolkit::CheckNumbers(QStringLiteral("ShipmentItems"), {{QStringLiteral("Qty"), line.qty}},
                                  {{QStringLiteral("Qty"), QStringLiteral("Line %1: This Shipment").arg(line.row)}}))
             return;
-    if (!shell::CheckNumbers(QStringLiteral("Shipment"), shipping::numberValues(e), m_labels))
+    if (!toolkit::CheckNumbers(QStringLiteral("Shipment"), shipping::numberValues(e), m_labels))
         return;
     e.loaded = m_loaded;
 
     shipping::SaveResult saved;
     {
-        shell::Hourglass hourglass;
+        toolkit::Hourglass hourglass;
         saved = shipping::saveShipment(MainMod::g_Connection, e, MainMod::g_UserName);
     }
     switch (saved.outcome) {
     case shipping::SaveOutcome::ShipmentMissing:
-        shell::MsgBox(QStringLiteral("This shipment has been deleted at another workstation, so nothing was saved."),
-                      QStringLiteral("Shipment Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        toolkit::MsgBox(QStringLiteral("This shipment has been deleted at another workstation, so nothing was saved."),
+                      QStringLiteral("Shipment Not Found"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
         return;
     case shipping::SaveOutcome::OrderMissing:
-        shell::MsgBox(QStringLiteral("The order of this shipment has been deleted at another workstation, so nothing was saved."),
-                      QStringLiteral("Order Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        toolkit::MsgBox(QStringLiteral("The order of this shipment has been deleted at another workstation, so nothing was saved."),
+                      QStringLiteral("Order Not Found"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
         return;
     case shipping::SaveOutcome::TermsMissing:
-        shell::MsgBox(QStringLiteral("The terms of this order have been deleted at another workstation, so nothing was saved."),
-                      QStringLiteral("Terms Not Found"), shell::Buttons::Ok, shell::Icon::Exclamation);
+        toolkit::MsgBox(QStringLiteral("The terms of this order have been deleted at another workstation, so nothing was saved."),
+                      QStringLiteral("Terms Not Found"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
         return;
     case shipping::SaveOutcome::Changed:
-        shell::MsgBox(shell::changedElsewhereText(QStringLiteral("shipment")), windowTitle(), shell::Buttons::Ok,
-                      shell::Icon::Exclamation);
+        toolkit::MsgBox(toolkit::changedElsewhereText(QStringLiteral("shipment")), windowTitle(), toolkit::Buttons::Ok,
+                      toolkit::Icon::Exclamation);
         return;
     case shipping::SaveOutcome::ExcessQuantity:
-        shell::MsgBox(QStringLiteral("Quantity Shipped cannot be greater than Quantity Ordered: line %1 has %2 ordered and %3 "
+        toolkit::MsgBox(QStringLiteral("Quantity Shipped cannot be greater than Quantity Ordered: line %1 has %2 ordered and %3 "
                                      "shipped by other shipments. Nothing was saved.")
                           .arg(saved.excessRow)
-                          .arg(shell::plainNumber(saved.excessOrdered), shell::plainNumber(saved.excessOthers)),
-                      QStringLiteral("Excess Quantity Shipped"), shell::Buttons::Ok, shell::Icon::Exclamation);
+                          .arg(text::plainNumber(saved.excessOrdered), text::plainNumber(saved.excessOthers)),
+                      QStringLiteral("Excess Quantity Shipped"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
         return;
     case shipping::SaveOutcome::Saved:
         break;
@@ -714,7 +714,7 @@ void frmShipmentEntry::btnSave_Click()
     // The documents come after the commit: a printer failure is reported, the shipment stays
     // saved. Without a printer, one message names both.
     reports::PrintBatch printing;
-    shell::RunGuarded([&saved] {
+    toolkit::RunGuarded([&saved] {
         Reports::PrintInvoice(QString::number(saved.invoiceId), false, MainMod::g_InvoicePrintQty);
         Reports::PrintPackingSlip(QString::number(saved.shipmentId), false, MainMod::g_PackingSlipPrintQty);
     });
@@ -724,13 +724,20 @@ void frmShipmentEntry::btnSave_Click()
 
 void frmShipmentEntry::btnDelete_Click()
 {
-    if (shell::MsgBox(QStringLiteral("Are you sure you want to delete this shipment? This will permanently delete the "
+    if (toolkit::MsgBox(QStringLiteral("Are you sure you want to delete this shipment? This will permanently delete the "
                                      "shipment and invoice. This cannot be undone."),
-                      QStringLiteral("Delete Confirmation"), shell::Buttons::YesNo) != shell::Answer::Yes)
+                      QStringLiteral("Delete Confirmation"), toolkit::Buttons::YesNo) != toolkit::Answer::Yes)
         return;
     if (!txtID->text().isEmpty()) {
-        shell::Hourglass hourglass;
-        shipping::deleteShipment(MainMod::g_Connection, txtID->text().toLongLong(), txtOrderID->text().toLongLong());
+        toolkit::Hourglass hourglass;
+        // A shipment deleted at another workstation meanwhile is gone as asked; one changed
+        // there (or whose order changed) stays, and so does the window with what it shows.
+        if (shipping::deleteShipment(MainMod::g_Connection, txtID->text().toLongLong(), m_loaded) ==
+            shipping::DeleteOutcome::Changed) {
+            toolkit::MsgBox(toolkit::changedElsewhereText(QStringLiteral("shipment")), windowTitle(), toolkit::Buttons::Ok,
+                          toolkit::Icon::Exclamation);
+            return;
+        }
     }
     Unload();
 }

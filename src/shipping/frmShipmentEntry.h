@@ -7,12 +7,12 @@
 // the shipment navigator, to be changed and saved as a new revision, or deleted.
 #include "toolkit/ChildWindow.h"
 #include "toolkit/DocumentStamp.h"
-#include "toolkit/Fwd.h"
+#include "grid/Fwd.h"
 
 #include <QHash>
 #include <QString>
 
-class frmShipmentEntry : public shell::ChildWindow {
+class frmShipmentEntry : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     frmShipmentEntry();
@@ -47,7 +47,7 @@ private:
 
     void cmbCustomer_Click();
     void cmbOrder_Click();
-    void txtCharge_LostFocus(shell::FormattedEdit* box);
+    void txtCharge_LostFocus(toolkit::FormattedEdit* box);
     void txtMemo_LostFocus();
     void vsfgItems_BeforeEdit(int row, int col, bool& cancel);
     void vsfgItems_AfterEdit(int row, int col);
@@ -59,9 +59,9 @@ private:
     void ClearForm();
     bool isOpenedShipment() const;
     // Chooses the text in a list of names; a text the list does not hold is added first.
-    void selectName(shell::IdCombo* list, const QString& text);
+    void selectName(toolkit::IdCombo* list, const QString& text);
     // Chooses the ID in a list; an ID the list does not hold is added first under the name.
-    void selectId(shell::IdCombo* list, qint64 id, const QString& name);
+    void selectId(toolkit::IdCombo* list, qint64 id, const QString& name);
     void setPrevBilled(qint64 orderID, qint64 exceptShipmentID);
 
     QLineEdit* txtID;
@@ -70,42 +70,42 @@ private:
     QLineEdit* txtNewShipment;
     QCheckBox* chkTaxable;
 
-    shell::IdCombo* cmbCustomer;
-    shell::IdCombo* cmbOrder;
+    toolkit::IdCombo* cmbCustomer;
+    toolkit::IdCombo* cmbOrder;
     QDateEdit* dtDate;
-    shell::IdCombo* cmbShipMethod;
+    toolkit::IdCombo* cmbShipMethod;
     QLineEdit* txtTrackNumber;
-    shell::IdCombo* cmbTerms;
+    toolkit::IdCombo* cmbTerms;
     QTabWidget* tabAddress;
     QLineEdit* txtShipTo;
     QLineEdit* txtShipAddress1;
     QLineEdit* txtShipAddress2;
     QLineEdit* txtShipCity;
-    shell::IdCombo* cmbShipState;
+    toolkit::IdCombo* cmbShipState;
     QLineEdit* txtShipZip;
     QLineEdit* txtBillTo;
     QLineEdit* txtBillAddress1;
     QLineEdit* txtBillAddress2;
     QLineEdit* txtBillCity;
-    shell::IdCombo* cmbBillState;
+    toolkit::IdCombo* cmbBillState;
     QLineEdit* txtBillZip;
     QLineEdit* txtMemo;
-    shell::FlexGrid* vsfgItems;
-    shell::FlexGrid* vsfgItemsCopy;
-    shell::FormattedEdit* txtOrderFreight;
-    shell::FormattedEdit* txtPrevFreight;
-    shell::FormattedEdit* txtFreight;
-    shell::FormattedEdit* txtOrderMisc;
-    shell::FormattedEdit* txtPrevMisc;
-    shell::FormattedEdit* txtMisc;
-    shell::FormattedEdit* txtSubtotal;
-    shell::FormattedEdit* txtTax;
-    shell::FormattedEdit* txtTotal;
+    grid::FlexGrid* vsfgItems;
+    grid::FlexGrid* vsfgItemsCopy;
+    toolkit::FormattedEdit* txtOrderFreight;
+    toolkit::FormattedEdit* txtPrevFreight;
+    toolkit::FormattedEdit* txtFreight;
+    toolkit::FormattedEdit* txtOrderMisc;
+    toolkit::FormattedEdit* txtPrevMisc;
+    toolkit::FormattedEdit* txtMisc;
+    toolkit::FormattedEdit* txtSubtotal;
+    toolkit::FormattedEdit* txtTax;
+    toolkit::FormattedEdit* txtTotal;
     QPushButton* btnDelete;
     QPushButton* btnShipAll;
     QPushButton* btnSave;
     QPushButton* btnExit;
 
     QHash<QString, QString> m_labels;  // the boxes by column, for the width check
-    shell::DocumentStamp m_loaded;     // the stored shipment and order the window was filled from
+    toolkit::DocumentStamp m_loaded;     // the stored shipment and order the window was filled from
 };

@@ -4,12 +4,12 @@
 #include "reports/Documents.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "toolkit/TypeAhead.h"
 #include "shipping/Searches.h"
 #include "shipping/frmShipmentEntry.h"
@@ -36,11 +36,12 @@ constexpr int kShipmentIdCol = 2;
 }  // namespace
 
 frmShipmentNavigator::frmShipmentNavigator()
-    : shell::NavigatorWindow(QStringLiteral("Search Criteria"), QStringLiteral("Shipments"), "vsfgShipments",
-                             QStringLiteral("Line Items"), "vsfgItems", shell::NavigatorLayout {1815, 9135, 1920, 4320, 2295})
+    : grid::NavigatorWindow(QStringLiteral("Search Criteria"), QStringLiteral("Shipments"), "vsfgShipments",
+                             QStringLiteral("Line Items"), "vsfgItems", grid::NavigatorLayout {1815, 9135, 1920, 4320, 2295})
 {
     setWindowTitle(QStringLiteral("Shipment Navigator"));
-    using namespace shell;
+    using namespace grid;
+    using namespace toolkit;
     cmbCustomer = placedControl<IdCombo>(Frame1, "cmbCustomer", 1500, 240, 3615, 315);
     placedLabel(Frame1, "Customer", 60, 255, 1360);
     txtOrderNumber = placedControl<QLineEdit>(Frame1, "txtOrderNumber", 1500, 600, 1455, 285);
@@ -61,9 +62,9 @@ frmShipmentNavigator::frmShipmentNavigator()
     vsfgShipments = m_resultGrid;
     vsfgItems = m_detailGrid;
 
-    shell::setTabOrder({cmbCustomer, txtOrderNumber, txtTrackingNo, chkShipDate, dtStartDate, dtEndDate, btnPrintPackSlip,
+    toolkit::setTabOrder({cmbCustomer, txtOrderNumber, txtTrackingNo, chkShipDate, dtStartDate, dtEndDate, btnPrintPackSlip,
                         btnPrintBOL, btnFind, btnClear, btnExit, vsfgShipments, vsfgItems});
-    shell::setSelectAllOnFocus(txtOrderNumber);
+    toolkit::setSelectAllOnFocus(txtOrderNumber);
     MainMod::attachTypeAhead(cmbCustomer);
     setDefaultButton(btnFind);
 
@@ -87,15 +88,15 @@ void frmShipmentNavigator::Form_Unload()
 
 void frmShipmentNavigator::LoadSearchLists()
 {
-    shell::Hourglass hourglass;
-    shell::fillList(cmbCustomer, parties::customerList(MainMod::g_Connection));
+    toolkit::Hourglass hourglass;
+    toolkit::fillList(cmbCustomer, parties::customerList(MainMod::g_Connection));
     dtStartDate->setDate(QDate::currentDate());
     dtEndDate->setDate(QDate::currentDate());
 }
 
 void frmShipmentNavigator::UpdateGrids()
 {
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     shipping::ShipmentCriteria c;
     if (!cmbCustomer->Text().isEmpty())
         c.customerId = cmbCustomer->CurrentId();
@@ -114,7 +115,7 @@ void frmShipmentNavigator::vsfgShipments_AfterRowColChange(int newRow)
         return;
     QSqlQuery lines =
         shipping::shipmentLines(MainMod::g_Connection, vsfgShipments->TextMatrix(newRow, kShipmentIdCol).toLongLong());
-    vsfgItems->FillList(kLineHeaders, lines, {{5, shell::formats::GridMoney}, {6, shell::formats::GridMoney}});
+    vsfgItems->FillList(kLineHeaders, lines, {{5, text::formats::GridMoney}, {6, text::formats::GridMoney}});
 }
 
 void frmShipmentNavigator::vsfgShipments_DblClick()
@@ -123,7 +124,7 @@ void frmShipmentNavigator::vsfgShipments_DblClick()
     if (!vsfgShipments->IsDataRow(row) || vsfgShipments->MouseCol() < 0)
         return;
     // The shipment window saves and deletes without a check of its own: ask as its menu does.
-    if (!shell::CheckPermission(QStringLiteral("Shipment Entry"), shell::Refusal::Screen))
+    if (!toolkit::CheckPermission(QStringLiteral("Shipment Entry"), toolkit::Refusal::Screen))
         return;
     frmShipmentEntry::OpenShipment(vsfgShipments->TextMatrix(row, kShipmentIdCol));
 }
@@ -139,15 +140,15 @@ void frmShipmentNavigator::btnClear_Click()
 
 void frmShipmentNavigator::printShipmentDocument(bool billOfLading)
 {
-    if (!shell::CheckPermission(billOfLading ? QStringLiteral("Bill of Lading Report") : QStringLiteral("Packing Slip Report"),
-                                shell::Refusal::RunReport))
+    if (!toolkit::CheckPermission(billOfLading ? QStringLiteral("Bill of Lading Report") : QStringLiteral("Packing Slip Report"),
+                                toolkit::Refusal::RunReport))
         return;
     const int row = vsfgShipments->DataRow();
     if (!row) {
-        shell::MsgBox(QStringLiteral("You must select a Shipment."), QStringLiteral("Invalid Selection"));
+        toolkit::MsgBox(QStringLiteral("You must select a Shipment."), QStringLiteral("Invalid Selection"));
         return;
     }
-    shell::Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     const QString id = vsfgShipments->TextMatrix(row, kShipmentIdCol);
     if (id.isEmpty())
         return;

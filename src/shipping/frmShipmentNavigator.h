@@ -2,10 +2,10 @@
 // The shipment navigator: finds saved shipments by customer, order number, tracking number
 // and ship date, shows the lines of the chosen one, previews its packing slip or bill of
 // lading, and opens it in the shipment window by a double click.
-#include "toolkit/Fwd.h"
-#include "toolkit/NavigatorWindow.h"
+#include "grid/Fwd.h"
+#include "grid/NavigatorWindow.h"
 
-class frmShipmentNavigator : public shell::NavigatorWindow {
+class frmShipmentNavigator : public grid::NavigatorWindow {
     Q_OBJECT
 public:
     frmShipmentNavigator();
@@ -25,7 +25,7 @@ private:
     void btnClear_Click();
     void printShipmentDocument(bool billOfLading);
 
-    shell::IdCombo* cmbCustomer;
+    toolkit::IdCombo* cmbCustomer;
     QLineEdit* txtOrderNumber;
     QLineEdit* txtTrackingNo;
     QCheckBox* chkShipDate;
@@ -36,6 +36,6 @@ private:
     QPushButton* btnFind;
     QPushButton* btnClear;
     QPushButton* btnExit;
-    shell::FlexGrid* vsfgShipments;
-    shell::FlexGrid* vsfgItems;
+    grid::FlexGrid* vsfgShipments;
+    grid::FlexGrid* vsfgItems;
 };

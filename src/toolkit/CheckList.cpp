@@ -1,6 +1,6 @@
 #include "toolkit/CheckList.h"
 
-namespace shell {
+namespace toolkit {
 
 CheckList::CheckList(const QString& twinName, QWidget* parent) : QListWidget(parent), m_twin(new QListWidget(this))
 {
@@ -65,4 +65,4 @@ void CheckList::setAll(bool selected)
         setSelected(i, selected);
 }
 
-}  // namespace shell
+}  // namespace toolkit

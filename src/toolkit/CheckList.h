@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <QStringList>
 
-namespace shell {
+namespace toolkit {
 
 class CheckList : public QListWidget {
     Q_OBJECT
@@ -31,4 +31,4 @@ private:
     QListWidget* m_twin;
 };
 
-}  // namespace shell
+}  // namespace toolkit

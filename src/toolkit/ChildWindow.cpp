@@ -1,6 +1,5 @@
 #include "toolkit/ChildWindow.h"
 
-#include "toolkit/FlexGrid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,7 +10,9 @@
 #include <QLayout>
 #include <QScreen>
 
-namespace shell {
+#include <utility>
+
+namespace toolkit {
 
 namespace {
 
@@ -39,10 +40,61 @@ double dpiY()
     return s ? s->logicalDotsPerInchY() : 96.0;
 }
 
+// True when a window can fill the MDI area: it has a maximise button and may grow that large.
+// A window of a fixed size cannot: maximised, it would sit in the corner without its title
+// bar, other windows showing around it, and could not be moved.
+bool canBeMaximised(const QMdiSubWindow* sub)
+{
+    const Qt::WindowFlags flags = sub->windowFlags();
+    if ((flags & Qt::CustomizeWindowHint) && !(flags & Qt::WindowMaximizeButtonHint))
+        return false;
+    const QMdiArea* area = sub->mdiArea();
+    const QSize room = area ? area->viewport()->size() : QSize();
+    return sub->maximumWidth() >= room.width() && sub->maximumHeight() >= room.height();
+}
+
+// The maximised state of an area's windows, as in other MDI programs: a window made active
+// while the one active before it is maximised (one opened, brought forward or chosen) is
+// maximised too, when it can be. One that cannot opens or comes forward as a normal window, with
+// its title bar, where it was; and the maximised one stays as the user left it beneath it (not
+// restored, as the area's own rule would, which then maximises the new one whatever its size),
+// so that closing the other window goes back to it as it was.
+class MaximisedState : public QObject {
+public:
+    explicit MaximisedState(QMdiArea* area) : QObject(area)
+    {
+        area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+        connect(area, &QMdiArea::subWindowActivated, this, &MaximisedState::activated);
+    }
+
+private:
+    void activated(QMdiSubWindow* now)
+    {
+        if (!now)
+            return;  // the main window lost the focus: the same window comes back with it
+        const QPointer<QMdiSubWindow> before = std::exchange(m_active, now);
+        if (before && before != now && before->isVisible() && before->isMaximized() && !now->isMaximized() &&
+            !now->isMinimized() && canBeMaximised(now))
+            now->showMaximized();
+    }
+
+    QPointer<QMdiSubWindow> m_active;
+};
+
+void keepMaximisedState(QMdiArea* area)
+{
+    static const char* const kKept = "shellMaximisedState";
+    if (area && !area->property(kKept).toBool()) {
+        new MaximisedState(area);
+        area->setProperty(kKept, true);
+    }
+}
+
 }  // namespace
 
 void setMdiArea(QMdiArea* area)
 {
+    keepMaximisedState(area);
     areaRef() = area;
 }
 
@@ -51,6 +103,7 @@ QMdiArea* mdiArea()
     if (!areaRef()) {
         auto* area = new QMdiArea;
         area->resize(1280, 900);
+        keepMaximisedState(area);
         areaRef() = area;
     }
     return areaRef();
@@ -228,8 +281,7 @@ void ChildWindow::closeEvent(QCloseEvent* event)
     }
     Form_Unload();
     // A closed window reads nothing more: its grids' fills stop.
-    for (FlexGrid* grid : findChildren<FlexGrid*>())
-        grid->StopFill();
+    emit closing();
     if (m_registered && registry().value(m_type) == this)
         registry().remove(m_type);
     event->accept();
@@ -263,4 +315,4 @@ int openWindowCount()
     return n;
 }
 
-}  // namespace shell
+}  // namespace toolkit

@@ -12,7 +12,7 @@
 
 #include <QAbstractButton>
 
-namespace shell {
+namespace toolkit {
 
 // The MDI area child windows open in. The main window sets it; without one, a plain area is
 // made on first use (tests that drive a single window need no main window).
@@ -49,6 +49,11 @@ public:
     // A fixed single border: the window keeps the size its contents give it and has a close
     // box but no minimise or maximise button.
     void setFixedBorder();
+
+signals:
+    // The window is closing (after Form_Unload): what still works for it stops, such as a
+    // grid's fill.
+    void closing();
 
 protected:
     virtual void Form_Load() {}
@@ -113,4 +118,4 @@ void closeAllWindows();
 // The number of open child windows.
 int openWindowCount();
 
-}  // namespace shell
+}  // namespace toolkit

@@ -1,9 +1,9 @@
 #include "toolkit/DatePicker.h"
 
 #include "toolkit/EntryWindow.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
-namespace shell {
+namespace toolkit {
 
 DatePicker::DatePicker(QWidget* parent) : QDateEdit(QDate::currentDate(), parent)
 {
@@ -14,7 +14,7 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(QDate::currentDate(), parent
 
 QString DatePicker::Text() const
 {
-    return shortDate(date());
+    return text::shortDate(date());
 }
 
-}  // namespace shell
+}  // namespace toolkit

@@ -3,7 +3,7 @@
 // the window opens). Its text is the date in the short date format of the system.
 #include <QDateEdit>
 
-namespace shell {
+namespace toolkit {
 
 class DatePicker : public QDateEdit {
     Q_OBJECT
@@ -16,4 +16,4 @@ public:
     QString Text() const;
 };
 
-}  // namespace shell
+}  // namespace toolkit

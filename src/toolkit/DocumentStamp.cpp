@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace shell {
+namespace toolkit {
 
 namespace {
 
@@ -74,6 +74,10 @@ const QString& statementFor(const QSqlDatabase& database, Make make)
 
 const char* const kShipmentOrder = "(SELECT s.OrderID FROM Shipment s WHERE s.ID = ?)";
 
+// What an order's shipments are as a whole: how many, the last one, and what they billed. One
+// row however often the order was shipped.
+const char* const kShipmentsSummary = "COUNT(*), SUM(t.Freight), SUM(t.Miscellaneous), MAX(t.ID)";
+
 }  // namespace
 
 struct StampReader {
@@ -90,9 +94,11 @@ struct StampReader {
 DocumentStamp DocumentStamp::ofOrder(const QSqlDatabase& database, qint64 orderId)
 {
     const QString& sql = statementFor(database, [](db::Engine engine) {
-        return statement(engine, {{"Orders", "ID", nullptr, "?"}, {"OrderItems", "OrderID", "Row", "?"}});
+        return statement(engine, {{"Orders", "ID", nullptr, "?"},
+                                  {"OrderItems", "OrderID", "Row", "?"},
+                                  {"Shipment", "OrderID", nullptr, "?", kShipmentsSummary}});
     });
-    return StampReader::read(database, sql, {orderId, orderId});
+    return StampReader::read(database, sql, {orderId, orderId, orderId});
 }
 
 DocumentStamp DocumentStamp::ofShipment(const QSqlDatabase& database, qint64 orderId, qint64 shipmentId)
@@ -102,8 +108,7 @@ DocumentStamp DocumentStamp::ofShipment(const QSqlDatabase& database, qint64 ord
     const auto parts = [](const char* order) {
         return QList<Part> {{"Orders", "ID", nullptr, order},
                             {"OrderItems", "OrderID", "Row", order},
-                            {"Shipment", "OrderID", nullptr, order,
-                             "COUNT(*), SUM(t.Freight), SUM(t.Miscellaneous), MAX(t.ID)"},
+                            {"Shipment", "OrderID", nullptr, order, kShipmentsSummary},
                             {"Shipment", "ID", nullptr, "?"},
                             {"ShipmentItems", "ShipmentID", "Row", "?"}};
     };
@@ -131,4 +136,4 @@ QString changedElsewhereText(const QString& document)
         .arg(document);
 }
 
-}  // namespace shell
+}  // namespace toolkit

@@ -11,7 +11,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-namespace shell {
+namespace toolkit {
 
 class DocumentStamp {
 public:
@@ -19,7 +19,9 @@ public:
     DocumentStamp() = default;
 
     // An order: its Orders row and its OrderItems (status, shipped quantities, line statuses
-    // and every other column included).
+    // and every other column included), and the number of the order's shipments with what they
+    // billed (freight, miscellaneous): a shipment saved elsewhere changes the stamp even where
+    // it changes no shipped quantity, so a delete of the order never takes it along unseen.
     static DocumentStamp ofOrder(const QSqlDatabase& database, qint64 orderId);
     // A shipment of an order: the order's Orders row and OrderItems, the number of the order's
     // shipments with what they billed (freight, miscellaneous), and the shipment's own Shipment
@@ -43,9 +45,9 @@ private:
     friend struct StampReader;
 };
 
-// The refusal of a save whose document changed since its window was filled, for a document
+// The refusal of a save or delete whose document changed since its window was filled, for a document
 // named as the user knows it ("order", "shipment", "purchase order"); the window shows it
 // titled with its caption.
 QString changedElsewhereText(const QString& document);
 
-}  // namespace shell
+}  // namespace toolkit

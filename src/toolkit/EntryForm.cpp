@@ -16,7 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace shell {
+namespace toolkit {
 
 namespace detail {
 
@@ -413,4 +413,4 @@ void EntryForm::setTabOrder() const
         QWidget::setTabOrder(controls[i - 1], controls[i]);
 }
 
-}  // namespace shell
+}  // namespace toolkit

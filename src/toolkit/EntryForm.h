@@ -30,7 +30,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
-namespace shell {
+namespace toolkit {
 
 class FormattedEdit;
 class IdCombo;
@@ -263,4 +263,4 @@ private:
     QHash<QString, QString> m_labels;
 };
 
-}  // namespace shell
+}  // namespace toolkit

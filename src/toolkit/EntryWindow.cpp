@@ -3,6 +3,7 @@
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
+#include "text/Numbers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,9 +19,10 @@
 #include <QValidator>
 #include <QWidget>
 
+#include <cmath>
 #include <functional>
 
-namespace shell {
+namespace toolkit {
 
 namespace {
 
@@ -31,10 +33,12 @@ const char* const kTypingLimitName = "typingLimit";
 // undo history first, so a change without an undo step is the window's and stays whole.
 class TypingLimit : public QValidator {
 public:
-    TypingLimit(QLineEdit* box, int limit) : QValidator(box), m_box(box), m_limit(limit), m_length(box->text().size())
+    TypingLimit(QLineEdit* box, int limit)
+        : QValidator(box), m_box(box), m_limit(limit), m_length(schema::characterCount(box->text()))
     {
         setObjectName(QLatin1String(kTypingLimitName));
-        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { m_length = text.size(); });
+        connect(box, &QLineEdit::textChanged, this,
+                [this](const QString& text) { m_length = schema::characterCount(text); });
     }
 
     int limit() const { return m_limit; }
@@ -43,15 +47,22 @@ public:
     {
         if (!m_box || !m_box->isUndoAvailable())
             return Acceptable;
-        // A text longer than the limit (set by the window) may shrink but not grow.
+        // A text longer than the limit (set by the window) may shrink but not grow. Characters
+        // are counted as the width check counts them (an emoji is one).
         const int allowed = qMax(m_limit, m_length);
-        const int excess = input.size() - allowed;
+        int excess = schema::characterCount(input) - allowed;
         if (excess > 0) {
-            // The characters just typed or pasted end at the caret: drop those that do not fit.
-            const int from = qMax(0, pos - excess);
+            // The characters just typed or pasted end at the caret: drop those that do not fit,
+            // never half of one.
+            int from = pos;
+            for (; excess > 0 && from > 0; --excess) {
+                --from;
+                if (from > 0 && input.at(from).isLowSurrogate() && input.at(from - 1).isHighSurrogate())
+                    --from;
+            }
             input.remove(from, pos - from);
             pos = from;
-            if (input.size() > allowed)
+            if (excess > 0)
                 return Invalid;
         }
         return Acceptable;
@@ -151,6 +162,19 @@ void fillList(IdCombo* list, const QStringList& texts)
 
 bool CheckWidths(const QString& table, const QList<schema::FieldValue>& values, const QHash<QString, QString>& labels)
 {
+    // A text no database takes is refused here, with the database layer's own sentence, before
+    // the save opens its transaction and takes the writer lock.
+    QVariantList texts;
+    texts.reserve(values.size());
+    for (const schema::FieldValue& v : values)
+        texts.append(v.value);
+    try {
+        db::checkValues(texts);
+    } catch (const db::DbError& e) {
+        MsgBox(e.message(), QStringLiteral("Invalid Entry"), Buttons::Ok, Icon::Exclamation);
+        return false;
+    }
+
     const schema::FieldValue* tooLong = schema::firstTooLong(table, values);
     if (!tooLong)
         return true;
@@ -158,10 +182,46 @@ bool CheckWidths(const QString& table, const QList<schema::FieldValue>& values, 
     MsgBox(QStringLiteral("%1 is too long: it can hold at most %2 characters, and it holds %3.")
                .arg(labels.value(tooLong->column, tooLong->column))
                .arg(column->width)
-               .arg(tooLong->value.size()),
+               .arg(schema::characterCount(tooLong->value)),
            QStringLiteral("Invalid Entry"), Buttons::Ok, Icon::Exclamation);
     return false;
 }
+
+namespace {
+
+// What a column's range asks for, as the range check's message says it.
+QString rangeText(const schema::Column& column)
+{
+    if (!column.range) {
+        switch (column.kind) {
+        case schema::Kind::Money:
+        case schema::Kind::Quantity:
+            return QStringLiteral(": it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999");
+        case schema::Kind::Integer:
+            return QStringLiteral(": it must lie between -2,147,483,648 and 2,147,483,647");
+        default:
+            return {};
+        }
+    }
+    const schema::Range& r = *column.range;
+    const auto bound = [](double value) {
+        return text::formatNumber(value, value == std::floor(value) ? QStringLiteral("#,##0") : QStringLiteral("#,##0.####"));
+    };
+    const QString low = bound(r.low);
+    const QString high = bound(r.high);
+    QString text;
+    if (r.lowIncluded && r.highIncluded)
+        text = QStringLiteral(": it must lie between %1 and %2").arg(low, high);
+    else
+        text = QStringLiteral(": it must be %1 %2 and %3 %4")
+                   .arg(r.lowIncluded ? QStringLiteral("at least") : QStringLiteral("more than"), low,
+                        r.highIncluded ? QStringLiteral("at most") : QStringLiteral("less than"), high);
+    if (column.holdsFraction())
+        text += QStringLiteral(" (a fraction: type 8.25 % as 0.0825 or 8.25%)");
+    return text;
+}
+
+}  // namespace
 
 bool CheckNumbers(const QString& table, const QList<schema::NumberValue>& values, const QHash<QString, QString>& labels)
 {
@@ -169,21 +229,34 @@ bool CheckNumbers(const QString& table, const QList<schema::NumberValue>& values
     if (!outside)
         return true;
     const schema::Column* column = schema::findTable(table)->column(outside->column);
-    QString range;
-    switch (column->kind) {
-    case schema::Kind::Money:
-    case schema::Kind::Quantity:
-        range = QStringLiteral(": it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999");
-        break;
-    case schema::Kind::Integer:
-        range = QStringLiteral(": it must lie between -2,147,483,648 and 2,147,483,647");
-        break;
-    default:
-        break;
-    }
-    MsgBox(QStringLiteral("%1 is out of range%2.").arg(labels.value(outside->column, outside->column), range),
-           QStringLiteral("Invalid Entry"), Buttons::Ok, Icon::Exclamation);
+    const QString label = labels.value(outside->column, outside->column);
+    const bool fraction = std::isfinite(outside->value) && outside->value != std::floor(outside->value);
+    const QString text = column->kind == schema::Kind::Integer && fraction
+                             ? QStringLiteral("%1 must be a whole number.").arg(label)
+                             : QStringLiteral("%1 is out of range%2.").arg(label, rangeText(*column));
+    MsgBox(text, QStringLiteral("Invalid Entry"), Buttons::Ok, Icon::Exclamation);
     return false;
+}
+
+std::optional<double> CheckedNumber(QLineEdit* box, const QString& table, const QString& column, const QString& label,
+                                    const QString& refusal, Icon refusalIcon)
+{
+    const schema::Table* t = schema::findTable(table);
+    const schema::Column* c = t ? t->column(column) : nullptr;
+    Q_ASSERT(c);
+    const std::optional<double> value = text::readNumber(box->text(), c && c->holdsFraction());
+    const bool below = value && c && c->range && (c->range->lowIncluded ? *value < c->range->low : *value <= c->range->low);
+    bool taken = false;
+    if (!value || (below && !refusal.isEmpty()))
+        MsgBox(refusal.isEmpty() ? QStringLiteral("%1 must be a number.").arg(label) : refusal,
+               QStringLiteral("Invalid Entry"), Buttons::Ok, refusalIcon);
+    else
+        taken = CheckNumbers(table, {{column, *value}}, {{column, label}});
+    if (!taken) {
+        box->setFocus();
+        return std::nullopt;
+    }
+    return value;
 }
 
 namespace {
@@ -256,4 +329,4 @@ QDateEdit* newDatePicker(QWidget* parent, const char* name)
     return picker;
 }
 
-}  // namespace shell
+}  // namespace toolkit

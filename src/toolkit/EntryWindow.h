@@ -3,6 +3,7 @@
 // window sets whole, the tab order, lists of records filled from the database, and the width
 // and range checks of a save.
 #include "schema/Schema.h"
+#include "toolkit/MessageBox.h"
 
 #include <QHash>
 #include <QList>
@@ -12,6 +13,7 @@
 #include <QVariantList>
 
 #include <initializer_list>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -20,11 +22,12 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-namespace shell {
+namespace toolkit {
 
 class IdCombo;
 
-// The most characters the user can type or paste into the box (a paste is cut to fit). Texts
+// The most characters the user can type or paste into the box (a paste is cut to fit), counted
+// as the width check counts them (schema::characterCount: an emoji is one character). Texts
 // the window puts in with setText stay whole however long they are, so that a save sees them
 // and can refuse them; while the box holds more than the limit the user can delete, not add.
 void setTypingLimit(QLineEdit* box, int limit);
@@ -65,19 +68,34 @@ void fillList(IdCombo* list, const QList<ListEntry>& entries);
 // The same for a list of texts without IDs.
 void fillList(IdCombo* list, const QStringList& texts);
 
-// The width check of a save: when a value is longer than its column of the table holds, says
-// which box and how many characters it can hold ("Invalid Entry") and answers false; nothing
-// should be written then. labels names the boxes by column; a column without a label is
-// named by itself.
+// The width check of a save: when a value is longer than its column of the table holds
+// (counted in characters, schema::characterCount), says which box and how many characters it
+// can hold ("Invalid Entry") and answers false; nothing should be written then. labels names
+// the boxes by column; a column without a label is named by itself. A value the database
+// cannot take (a NUL, db::checkValues) is refused first, with the database layer's sentence:
+// a save runs this check before it opens its transaction, so such a text takes no lock.
 bool CheckWidths(const QString& table, const QList<schema::FieldValue>& values,
                  const QHash<QString, QString>& labels = {});
 
 // The range check of a save, on both engines alike: when a number lies outside what its column
-// of the table holds (schema::holdsNumber), says which box and what the column holds
-// ("Invalid Entry") and answers false; nothing should be written then. labels names the boxes
-// by column as for CheckWidths.
+// of the table takes (schema::holdsNumber: its kind and its declared range), says which box
+// and what the column takes ("Invalid Entry"): "... must be a whole number." for a fraction in
+// a whole-number column, "... is out of range: it must lie between ..." otherwise, with how to
+// type a rate held as a fraction; answers false, and nothing should be written then. labels
+// names the boxes by column as for CheckWidths.
 bool CheckNumbers(const QString& table, const QList<schema::NumberValue>& values,
                   const QHash<QString, QString>& labels = {});
+
+// A number box's text for a column, read and checked as a save checks it: read as every number
+// box is (readNumber; with a trailing "%" where the column holds a rate as a fraction, so
+// "8.25%" is 0.0825), then against what the column takes (CheckNumbers, naming the box by
+// label). A text that is no number is refused with "<label> must be a number.", or with
+// refusal when one is given, which also refuses a number below the column's declared range
+// (a print quantity's "Print quantity must be greater than 0."), shown with refusalIcon. On a
+// refusal the message is shown ("Invalid Entry"), the focus goes back to the box, which keeps
+// its text, and nothing is answered.
+std::optional<double> CheckedNumber(QLineEdit* box, const QString& table, const QString& column, const QString& label,
+                                    const QString& refusal = {}, Icon refusalIcon = Icon::Exclamation);
 
 // The date picker: a date box with a calendar drop-down, showing month/day/year, wide enough
 // for every date.
@@ -93,4 +111,4 @@ void showWholeDates(QDateEdit* picker);
 // changes.
 void showCharacters(QComboBox* list, int characters);
 
-}  // namespace shell
+}  // namespace toolkit

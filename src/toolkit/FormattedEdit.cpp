@@ -1,6 +1,6 @@
 #include "toolkit/FormattedEdit.h"
 
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QFocusEvent>
 #include <QPainter>
@@ -11,7 +11,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
-namespace shell {
+namespace toolkit {
 
 namespace {
 constexpr int kMaxLength = 64;
@@ -73,7 +73,7 @@ QString FormattedEdit::shownText() const
 {
     if (hasFocus() || m_format.isEmpty())
         return text();
-    return formatText(text(), m_format);
+    return text::formatText(text(), m_format);
 }
 
 void FormattedEdit::paintEvent(QPaintEvent* event)
@@ -123,4 +123,4 @@ void setSelectAllOnFocus(QWidget* box, bool on)
     }
 }
 
-}  // namespace shell
+}  // namespace toolkit

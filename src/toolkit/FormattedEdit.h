@@ -7,7 +7,7 @@
 // Also here: select-all on focus, for any line edit or multi-line box that a window names.
 #include <QLineEdit>
 
-namespace shell {
+namespace toolkit {
 
 class FormattedEdit : public QLineEdit {
     Q_OBJECT
@@ -42,4 +42,4 @@ void setSelectAllOnFocus(QWidget* box, bool on = true);
 // already.
 void showBeginningOfLoadedText(QLineEdit* box);
 
-}  // namespace shell
+}  // namespace toolkit

@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-namespace shell {
+namespace toolkit {
 
 template <class Signature>
 class Hook {
@@ -39,4 +39,4 @@ private:
 template <class Signature>
 class Hook<std::function<Signature>> : public Hook<Signature> {};
 
-}  // namespace shell
+}  // namespace toolkit

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 
-namespace shell {
+namespace toolkit {
 
 class Hourglass {
 public:
@@ -13,4 +13,4 @@ public:
     Hourglass& operator=(const Hourglass&) = delete;
 };
 
-}  // namespace shell
+}  // namespace toolkit

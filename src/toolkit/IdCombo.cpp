@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace shell {
+namespace toolkit {
 
 namespace {
 
@@ -464,4 +464,4 @@ void IdCombo::keyPressEvent(QKeyEvent* event)
     event->setAccepted(changed.isAccepted());
 }
 
-}  // namespace shell
+}  // namespace toolkit

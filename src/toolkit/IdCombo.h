@@ -23,7 +23,7 @@
 #include <QVariant>
 #include <QVariantList>
 
-namespace shell {
+namespace toolkit {
 
 class IdComboModel;
 
@@ -103,4 +103,4 @@ private:
     bool m_removingCurrent = false;
 };
 
-}  // namespace shell
+}  // namespace toolkit

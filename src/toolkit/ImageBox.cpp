@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPixmap>
 
-namespace shell {
+namespace toolkit {
 
 ImageBox::ImageBox(QWidget* parent) : QScrollArea(parent), m_label(new QLabel)
 {
@@ -52,4 +52,4 @@ void ImageBox::show()
     m_label->adjustSize();
 }
 
-}  // namespace shell
+}  // namespace toolkit

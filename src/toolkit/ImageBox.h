@@ -7,7 +7,7 @@
 
 class QLabel;
 
-namespace shell {
+namespace toolkit {
 
 class ImageBox : public QScrollArea {
     Q_OBJECT
@@ -33,4 +33,4 @@ private:
     QImage m_image;
 };
 
-}  // namespace shell
+}  // namespace toolkit

@@ -8,7 +8,7 @@
 
 #include <exception>
 
-namespace shell {
+namespace toolkit {
 
 namespace {
 
@@ -108,4 +108,4 @@ bool CheckPermission(const QString& permissionName, Refusal refusal)
     return false;
 }
 
-}  // namespace shell
+}  // namespace toolkit

@@ -9,7 +9,7 @@
 class QAbstractButton;
 class QObject;
 
-namespace shell {
+namespace toolkit {
 
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class Icon { None, Information, Exclamation, Critical, Question };
@@ -65,4 +65,4 @@ void onClicks(W* window, std::initializer_list<std::pair<QAbstractButton*, void 
 // Asks the permission; when refused shows the refusal and answers false.
 bool CheckPermission(const QString& permissionName, Refusal refusal);
 
-}  // namespace shell
+}  // namespace toolkit

@@ -20,8 +20,8 @@ NameChangeWindow::NameChangeWindow(const QString& caption)
     txtNewName = new QLineEdit(this);
     txtNewName->setObjectName(QStringLiteral("txtNewName"));
     txtNewName->setMaxLength(32767);
-    btnChange = shell::commandButton(this, "Change", "btnChange");
-    btnExit = shell::commandButton(this, "Exit", "btnExit");
+    btnChange = toolkit::commandButton(this, "Change", "btnChange");
+    btnExit = toolkit::commandButton(this, "Exit", "btnExit");
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Old Name"), this), 0, 0);
@@ -36,11 +36,11 @@ NameChangeWindow::NameChangeWindow(const QString& caption)
     layout->addLayout(grid);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    txtNewName->setMinimumWidth(shell::twipsToPixelsX(3600));
+    txtNewName->setMinimumWidth(toolkit::twipsToPixelsX(3600));
 
-    shell::setTabOrder({txtNewName, btnChange, btnExit});
-    shell::setSelectAllOnFocus(txtNewName);
-    shell::onClick(btnChange, this, [this] { btnChange_Click(); });
+    toolkit::setTabOrder({txtNewName, btnChange, btnExit});
+    toolkit::setSelectAllOnFocus(txtNewName);
+    toolkit::onClick(btnChange, this, [this] { btnChange_Click(); });
     connect(btnExit, &QPushButton::clicked, this, [this] { btnExit_Click(); });
 }
 
@@ -62,21 +62,21 @@ void NameChangeWindow::btnExit_Click()
 
 std::optional<QString> NameChangeWindow::checkedNewName(const QString& permission, const QString& table) const
 {
-    if (!shell::CheckPermission(permission, shell::Refusal::Save))
+    if (!toolkit::CheckPermission(permission, toolkit::Refusal::Save))
         return std::nullopt;
     if (txtNewName->text().isEmpty()) {
-        shell::MsgBox(QStringLiteral("New Name is a required field."), QStringLiteral("Required Field"));
+        toolkit::MsgBox(QStringLiteral("New Name is a required field."), QStringLiteral("Required Field"));
         return std::nullopt;
     }
     const QString newName = txtNewName->text().trimmed();
-    if (!shell::CheckWidths(table, {{QStringLiteral("Name"), newName}}, {{QStringLiteral("Name"), QStringLiteral("New Name")}}))
+    if (!toolkit::CheckWidths(table, {{QStringLiteral("Name"), newName}}, {{QStringLiteral("Name"), QStringLiteral("New Name")}}))
         return std::nullopt;
     return newName;
 }
 
 bool NameChangeWindow::confirmChange(const QString& noun) const
 {
-    return shell::MsgBox(QStringLiteral("Are you sure you want to change this ") + noun + QStringLiteral("'s name to ") +
+    return toolkit::MsgBox(QStringLiteral("Are you sure you want to change this ") + noun + QStringLiteral("'s name to ") +
                              txtNewName->text() + QStringLiteral("?"),
-                         QStringLiteral("Confirm Change"), shell::Buttons::YesNo) == shell::Answer::Yes;
+                         QStringLiteral("Confirm Change"), toolkit::Buttons::YesNo) == toolkit::Answer::Yes;
 }

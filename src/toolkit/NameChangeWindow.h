@@ -11,7 +11,7 @@
 class QLineEdit;
 class QPushButton;
 
-class NameChangeWindow : public shell::ChildWindow {
+class NameChangeWindow : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     explicit NameChangeWindow(const QString& caption);

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace shell {
+namespace toolkit {
 
 QString itemPicturePath(const QString& dataPath, const QString& image)
 {
@@ -25,4 +25,4 @@ QString itemPicturePath(const QString& dataPath, const QString& image)
     return realFile;
 }
 
-}  // namespace shell
+}  // namespace toolkit

@@ -2,7 +2,7 @@
 // Where an item's picture file lies: inside the data folder's "items" folder, never outside.
 #include <QString>
 
-namespace shell {
+namespace toolkit {
 
 // The picture file of an item: the stored Image value taken as a bare file name inside the
 // data folder's "items" folder. Nothing (an empty text) for an empty value, a value with a
@@ -11,4 +11,4 @@ namespace shell {
 // folder as configured, with or without a trailing separator of either kind.
 QString itemPicturePath(const QString& dataPath, const QString& image);
 
-}  // namespace shell
+}  // namespace toolkit

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace shell {
+namespace toolkit {
 
 void ShowDeletedElsewhere(const QString& noun)
 {
@@ -49,7 +49,7 @@ QVBoxLayout* RecordWindow::arrange(std::initializer_list<QObject*> parts)
 Field RecordWindow::commandButton(const char* caption, QPushButton*& button, const char* name,
                                   void (RecordWindow::*handler)())
 {
-    return shell::button(caption, button, name).whenMade([this, handler](QWidget* made) {
+    return toolkit::button(caption, button, name).whenMade([this, handler](QWidget* made) {
         onClick(static_cast<QPushButton*>(made), this, handler);
     });
 }
@@ -201,4 +201,4 @@ void RecordWindow::btnExit_Click()
     Unload();
 }
 
-}  // namespace shell
+}  // namespace toolkit

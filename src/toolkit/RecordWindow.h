@@ -18,7 +18,7 @@ class QComboBox;
 class QPushButton;
 class QVBoxLayout;
 
-namespace shell {
+namespace toolkit {
 
 // Tells the user that the record on screen was deleted at another workstation, so nothing was
 // saved, and that saving again adds it as a new one. noun is the record's kind in small
@@ -156,4 +156,4 @@ private:
     QWidget* m_firstField = nullptr;
 };
 
-}  // namespace shell
+}  // namespace toolkit

@@ -5,7 +5,7 @@
 #include "accounting/QBSync.h"
 #include "accounting/frmQBSync.h"
 #include "session/MainMod.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "support/MessageRecorder.h"
 #include "support/QtText.h"
 #include "support/RecordingAccounting.h"
@@ -49,7 +49,7 @@ protected:
         if (IsSkipped())
             return;
         signIn(0, s("boss"), s("Admin"));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell::mdiArea()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit::mdiArea()));
     }
 
     qint64 addCustomer(const QString& name, const QList<QPair<const char*, QVariant>>& more = {})
@@ -99,11 +99,11 @@ protected:
 
     frmQBSync* open()
     {
-        w = shell::openWindow<frmQBSync>();
+        w = toolkit::openWindow<frmQBSync>();
         EXPECT_TRUE(w);
         return w;
     }
-    shell::FlexGrid* grid(const char* name) const { return w->findChild<shell::FlexGrid*>(QLatin1String(name)); }
+    grid::FlexGrid* grid(const char* name) const { return w->findChild<grid::FlexGrid*>(QLatin1String(name)); }
     void click(const char* name) const
     {
         auto* b = w->findChild<QPushButton*>(QLatin1String(name));
@@ -111,21 +111,21 @@ protected:
         b->click();
     }
     // The data row of the grid whose column holds the text, or -1.
-    static int rowOf(shell::FlexGrid* g, int column, const QString& text)
+    static int rowOf(grid::FlexGrid* g, int column, const QString& text)
     {
         for (int r = 1; r < g->Rows(); ++r)
             if (g->TextMatrix(r, column) == text)
                 return r;
         return -1;
     }
-    static QStringList column(shell::FlexGrid* g, int c)
+    static QStringList column(grid::FlexGrid* g, int c)
     {
         QStringList texts;
         for (int r = 1; r < g->Rows(); ++r)
             texts << g->TextMatrix(r, c);
         return texts;
     }
-    static void tick(shell::FlexGrid* g, int row, int c = 0) { g->setTextMatrix(row, c, s("True")); }
+    static void tick(grid::FlexGrid* g, int row, int c = 0) { g->setTextMatrix(row, c, s("True")); }
 
     testsupport::RecordingAccounting package;
     testsupport::MessageRecorder messages;

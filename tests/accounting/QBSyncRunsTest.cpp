@@ -262,14 +262,16 @@ TEST_P(QBSyncRunsTest, SendGoesOnPastAShipmentWithoutLinesAndStopsAtTheFirstFail
     EXPECT_EQ(grid("vsfgNew")->Rows(), 5);
     EXPECT_TRUE(messages.empty());
 
-    // The next click tries the failed rows again and skips the successful one; an edited
-    // Total turns the last invoice into a credit memo.
+    // The next click tries the failed rows again and skips the successful one; a Total stored
+    // below zero since the grid was filled turns the last invoice into a credit memo, and its
+    // row shows it.
     const int lastRow = rowOf(grid("vsfgNew"), col::Invoice, QString::number(last));
-    grid("vsfgNew")->setTextMatrix(lastRow, col::Total, s("-5"));
+    db::exec(conn(), s("UPDATE Invoice SET Total = -5 WHERE ID = ?"), {last});
     grid("vsfgNew")->setTextMatrix(rowOf(grid("vsfgNew"), col::Invoice, QString::number(nullItem)), 0, s("False"));
     package.log->clear();
     click("btnSendNewInvoices");
     EXPECT_EQ(result("vsfgNew", last), s("Successful"));
+    EXPECT_EQ(grid("vsfgNew")->TextMatrix(lastRow, col::Total), s("-5"));
     EXPECT_EQ(package.log->callsOf(s("CreditMemo.Add")).size(), 1);
     EXPECT_TRUE(package.log->callsOf(s("Invoice.Add")).isEmpty());
     EXPECT_TRUE(package.log->callsOf(s("Invoice.setRefNumber(%1)").arg(first)).isEmpty());
@@ -277,14 +279,13 @@ TEST_P(QBSyncRunsTest, SendGoesOnPastAShipmentWithoutLinesAndStopsAtTheFirstFail
 
 TEST_P(QBSyncRunsTest, ACellThatIsNoNumberOrTickStopsTheRunNamingTheCell)
 {
-    const qint64 invoice = addInvoice(simple());
+    InvoiceSetup setup = simple();
+    setup.freight = 12.5;
+    const qint64 invoice = addInvoice(setup);
     const qint64 next = addInvoice(simple());
     ASSERT_EQ(next, invoice + 1);
     open();
     const int r = rowOf(grid("vsfgNew"), col::Invoice, QString::number(invoice));
-    grid("vsfgNew")->setTextMatrix(r, col::Freight, s("lots"));
-    run("vsfgNew", "btnSendNewInvoices", {invoice});
-    EXPECT_EQ(result("vsfgNew", invoice), s("Error 13: The \"Freight\" cell of row %1 does not read as a number: \"lots\".").arg(r));
     grid("vsfgNew")->setTextMatrix(r, 0, s("maybe"));
     click("btnSendNewInvoices");
     EXPECT_TRUE(result("vsfgNew", invoice).startsWith(s("Error 13: The \"Transfer\" cell")));
@@ -294,7 +295,6 @@ TEST_P(QBSyncRunsTest, ACellThatIsNoNumberOrTickStopsTheRunNamingTheCell)
     // package, and no invoice (not the one it would round to) gets a reference.
     const QString half = QString::number(invoice) + s(".5");
     grid("vsfgNew")->setTextMatrix(r, 0, s("True"));
-    grid("vsfgNew")->setTextMatrix(r, col::Freight, s("0"));
     grid("vsfgNew")->setTextMatrix(r, col::Invoice, half);
     package.log->clear();
     click("btnSendNewInvoices");
@@ -304,6 +304,28 @@ TEST_P(QBSyncRunsTest, ACellThatIsNoNumberOrTickStopsTheRunNamingTheCell)
     EXPECT_TRUE(documentsByNumber().isEmpty());
     EXPECT_TRUE(invoiceValue(invoice, "QBID").isNull());
     EXPECT_TRUE(invoiceValue(next, "QBID").isNull());
+
+    // The amounts and header cells are what the grid was filled with, never what goes: the
+    // document is built from the invoice as stored, and the row shows it again.
+    grid("vsfgNew")->setTextMatrix(r, col::Invoice, QString::number(invoice));
+    const struct {
+        int column;
+        const char* typed;
+        const char* stored;
+    } typedOver[] = {{col::Freight, "lots", "12.5"}, {col::Total, "-100", "100"}, {col::Tax, "7", "0"},
+                     {col::Customer, "Nobody", "Alpha & <Sons>"}, {col::Terms, "COD", "Net 30"}, {col::DueDate, "1/1/2030", "2/4/2024"}};
+    for (const auto& c : typedOver)
+        grid("vsfgNew")->setTextMatrix(r, c.column, s(c.typed));
+    package.log->clear();
+    click("btnSendNewInvoices");
+    EXPECT_EQ(result("vsfgNew", invoice), s("Successful"));
+    for (const auto& c : typedOver)
+        EXPECT_EQ(grid("vsfgNew")->TextMatrix(r, c.column), s(c.stored)) << c.typed;
+    const QStringList calls = package.log->callsOf(s("Invoice."));
+    for (const char* sent : {"Invoice.setLineRate(1, 1250)", "Invoice.setLineTaxCode(0, NON)", "Invoice.setCustomer(Alpha & <Sons>)",
+                             "Invoice.setTerms(Net 30)", "Invoice.setDueDate(2/4/2024)", "Invoice.Add"})
+        EXPECT_TRUE(calls.contains(s(sent))) << sent;
+    EXPECT_TRUE(package.log->callsOf(s("CreditMemo.Add")).isEmpty());
 }
 
 TEST_P(QBSyncRunsTest, UpdateKeepsAnInvoicesNumberAndReplacesACreditMemo)
@@ -388,7 +410,7 @@ TEST_P(QBSyncRunsTest, RemovalDequeuesOnSuccessAndOnUnknownReferencesAndKeepsOth
     db::exec(conn(), s("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) VALUES (?, ?), (?, ?), (?, ?), (?, ?), (?, ?)"),
              {a, ref(a), b, ref(b), b, ref(b), c, ref(c), qint64(77), s("GONE")});
     click("btnRefreshDeleteGrid");
-    shell::FlexGrid* d = grid("vsfgDelete");
+    grid::FlexGrid* d = grid("vsfgDelete");
     ASSERT_EQ(d->Rows(), 6);
     package.log->failOn(s("Invoice.Delete"), 3, 777, s("The package is busy."));  // c's delete
 
@@ -424,7 +446,7 @@ TEST_P(QBSyncRunsTest, RemovalTakesACreditMemoOutOfThePackageToo)
     db::exec(conn(), s("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) VALUES (?, ?), (?, ?)"),
              {memo, memoRef, invoice, ref(invoice)});
     click("btnRefreshDeleteGrid");
-    shell::FlexGrid* d = grid("vsfgDelete");
+    grid::FlexGrid* d = grid("vsfgDelete");
     ASSERT_EQ(d->Rows(), 3);
 
     // A credit memo that cannot be deleted right now keeps its queue row and says why.
@@ -478,7 +500,7 @@ TEST_P(QBSyncRunsTest, AFaultAtAnyStepIsWrittenIntoItsRowAndEndsTheRun)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.operation);
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         w = nullptr;
         db::exec(conn(), s("DELETE FROM Invoice"));
         const double total = k.creditMemo ? -10 : 10;
@@ -492,7 +514,7 @@ TEST_P(QBSyncRunsTest, AFaultAtAnyStepIsWrittenIntoItsRowAndEndsTheRun)
             db::exec(conn(), s("UPDATE Invoice SET NeedsUpdated = 'YES'"));
             oldRef = db::toText(invoiceValue(first, "QBID"));
             ASSERT_FALSE(oldRef.isEmpty());
-            shell::closeAllWindows();
+            toolkit::closeAllWindows();
             w = nullptr;
         } else {
             // A customer of its own, so that the customer step adds it.
@@ -533,18 +555,17 @@ TEST_P(QBSyncRunsTest, ARunRepeatedAfterAFailureAtAnyStepLeavesOneDocumentPerInv
         const char* step;
         Run run;
         bool creditMemo;
-        std::function<void(shell::FlexGrid&, int row)> arm;  // row: the first invoice's
+        std::function<void(grid::FlexGrid&, int row)> arm;  // row: the first invoice's
         int number;                                          // of the error the failed run shows
     };
     const auto failOn = [this](const char* operation, int nth = 1) {
-        return [this, operation, nth](shell::FlexGrid&, int) { package.log->failOn(s(operation), nth, 4242, s("Injected fault.")); };
+        return [this, operation, nth](grid::FlexGrid&, int) { package.log->failOn(s(operation), nth, 4242, s("Injected fault.")); };
     };
-    const auto failing = [](const char* statement) { return [statement](shell::FlexGrid&, int) { failStatement(statement); }; };
+    const auto failing = [](const char* statement) { return [statement](grid::FlexGrid&, int) { failStatement(statement); }; };
     const auto lockedAt = [this](const char* operation, int nth) {
-        return [this, operation, nth](shell::FlexGrid&, int) { package.log->atCall(s(operation), nth, lockLedger); };
+        return [this, operation, nth](grid::FlexGrid&, int) { package.log->atCall(s(operation), nth, lockLedger); };
     };
-    const auto locked = [](shell::FlexGrid&, int) { lockLedger(); };
-    const auto unreadableTax = [](shell::FlexGrid& g, int row) { g.setTextMatrix(row, col::Tax, s("n/a")); };
+    const auto locked = [](grid::FlexGrid&, int) { lockLedger(); };
     const char* const store = "UPDATE Invoice SET QBID";
     const Case cases[] = {
         {"send: the look-up by number fails", Send, false, failOn("Invoice.FindByRefNumber"), 4242},
@@ -560,7 +581,7 @@ TEST_P(QBSyncRunsTest, ARunRepeatedAfterAFailureAtAnyStepLeavesOneDocumentPerInv
         {"update: the reference store fails", Update, false, failing(store), errors::Database},
         {"update memo: the look-up by number fails", Update, true, failOn("CreditMemo.FindByRefNumber"), 4242},
         {"update memo: the add is refused", Update, true, failOn("CreditMemo.Add"), 4242},
-        {"update memo: a cell is unreadable", Update, true, unreadableTax, errors::TypeMismatch},
+        {"update memo: a line of the new memo is refused", Update, true, failOn("CreditMemo.setLineTaxCode"), 4242},
         {"update memo: the ledger is locked", Update, true, locked, errors::LedgerFailure},
         {"update memo: the ledger locks before the new memo", Update, true, lockedAt("CreditMemo.Reset", 2), errors::LedgerFailure},
         {"update memo: the reference cannot be read", Update, true, failOn("CreditMemo.Reference"), 4242},
@@ -573,7 +594,7 @@ TEST_P(QBSyncRunsTest, ARunRepeatedAfterAFailureAtAnyStepLeavesOneDocumentPerInv
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.step);
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         w = nullptr;
         const qint64 first = addInvoice(simple(k.creditMemo ? -10 : 10));
         const qint64 second = addInvoice(simple(k.creditMemo ? -20 : 20));
@@ -582,20 +603,18 @@ TEST_P(QBSyncRunsTest, ARunRepeatedAfterAFailureAtAnyStepLeavesOneDocumentPerInv
             run("vsfgNew", "btnSendNewInvoices", both);
             ASSERT_EQ(result("vsfgNew", second), s("Successful"));
             db::exec(conn(), s("UPDATE Invoice SET NeedsUpdated = 'YES' WHERE ID IN (?, ?)"), {first, second});
-            shell::closeAllWindows();
+            toolkit::closeAllWindows();
             w = nullptr;
         }
         const char* gridName = k.run == Send ? "vsfgNew" : "vsfgUpdate";
         const char* button = k.run == Send ? "btnSendNewInvoices" : "btnUpdateExistingInvoices";
         open();
-        shell::FlexGrid* g = grid(gridName);
+        grid::FlexGrid* g = grid(gridName);
         const int row = rowOf(g, col::Invoice, QString::number(first));
         ASSERT_GT(row, 0);
-        const QString tax = g->TextMatrix(row, col::Tax);
         k.arm(*g, row);
         run(gridName, button, both);
         db::setStatementHook({});
-        g->setTextMatrix(row, col::Tax, tax);
         EXPECT_TRUE(result(gridName, first).startsWith(s("Error %1: ").arg(k.number))) << result(gridName, first).toStdString();
         for (qint64 id : both)
             expectNamesAnExistingDocument(id);
@@ -645,8 +664,7 @@ TEST_P(QBSyncRunsTest, ARetriedSendRemovesWhatTheFailedAttemptLeftAndNothingElse
     ASSERT_TRUE(result("vsfgNew", invoice).startsWith(s("Error 20800: ")));
     ASSERT_EQ(documentsByNumber().value(QString::number(invoice)).size(), 2);
 
-    const int row = rowOf(grid("vsfgNew"), col::Invoice, QString::number(invoice));
-    grid("vsfgNew")->setTextMatrix(row, col::Total, s("-10"));
+    db::exec(conn(), s("UPDATE Invoice SET Total = -10 WHERE ID = ?"), {invoice});
     package.log->clear();
     click("btnSendNewInvoices");
     EXPECT_EQ(result("vsfgNew", invoice), s("Successful"));
@@ -680,14 +698,14 @@ TEST_P(QBSyncRunsTest, AnotherWorkstationsStoreOrDeletionDuringARunLeavesNoDocum
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         w = nullptr;
         const qint64 invoice = addInvoice(simple(k.creditMemo ? -10 : 10));
         if (k.update) {
             run("vsfgNew", "btnSendNewInvoices", {invoice});
             ASSERT_EQ(result("vsfgNew", invoice), s("Successful"));
             db::exec(conn(), s("UPDATE Invoice SET NeedsUpdated = 'YES' WHERE ID = ?"), {invoice});
-            shell::closeAllWindows();
+            toolkit::closeAllWindows();
             w = nullptr;
         }
         const char* gridName = k.update ? "vsfgUpdate" : "vsfgNew";

@@ -1,9 +1,15 @@
 // The synchronisation window driven as a user: what each grid lists and shows, the selection
-// and refresh buttons, the resize rule and the menu's permission.
+// and refresh buttons, the resize rule and the menu's permission; and the send and update runs
+// while another workstation saves the invoice's shipment again.
 #include "QBSyncFixture.h"
 
 #include "app/MDI.h"
+#include "shipping/Shipments.h"
+#include "shipping/frmShipmentEntry.h"
+#include "support/DocumentRecorder.h"
+#include "support/OpenedDocuments.h"
 
+#include <QLineEdit>
 #include <QTabWidget>
 
 namespace synctest {
@@ -47,7 +53,7 @@ TEST_P(QBSyncWindowTest, EachGridListsItsInvoicesWithNullsEmptyAndMoneyFormatted
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(tabs->tabText(2), s("Delete Old Invoices"));
 
-    shell::FlexGrid* g = grid("vsfgNew");
+    grid::FlexGrid* g = grid("vsfgNew");
     ASSERT_EQ(g->Cols(), 17);
     EXPECT_EQ(g->TextMatrix(0, col::QBRef), s("QB Ref Number"));
     // The invoice without a customer first, then by name regardless of case.
@@ -68,7 +74,7 @@ TEST_P(QBSyncWindowTest, EachGridListsItsInvoicesWithNullsEmptyAndMoneyFormatted
     EXPECT_TRUE(g->Editable());
 
     EXPECT_EQ(column(grid("vsfgUpdate"), col::Invoice), QStringList {QString::number(changed)});
-    shell::FlexGrid* d = grid("vsfgDelete");
+    grid::FlexGrid* d = grid("vsfgDelete");
     ASSERT_EQ(d->Cols(), 4);
     EXPECT_EQ(column(d, 1), (QStringList {s("3"), s("9")}));
     EXPECT_EQ(column(d, 2), (QStringList {s("R3"), s("R9")}));
@@ -117,15 +123,15 @@ TEST_P(QBSyncWindowTest, SelectionAndRefreshTouchOnlyTheirOwnGrid)
 
     click("btnExit");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(shell::findWindow<frmQBSync>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmQBSync>(), nullptr);
 }
 
 TEST_P(QBSyncWindowTest, TheResizeRuleStretchesTheTabsAndGridsAndMovesExit)
 {
     open();
     QMdiSubWindow* sub = w->subWindow();
-    const auto tw = [](int twips) { return shell::twipsToPixelsX(twips); };
-    const auto th = [](int twips) { return shell::twipsToPixelsY(twips); };
+    const auto tw = [](int twips) { return toolkit::twipsToPixelsX(twips); };
+    const auto th = [](int twips) { return toolkit::twipsToPixelsY(twips); };
     EXPECT_NEAR(sub->width(), tw(14000), 2);
     EXPECT_NEAR(sub->height(), th(8000), 2);
 
@@ -152,20 +158,187 @@ TEST_P(QBSyncWindowTest, TheResizeRuleStretchesTheTabsAndGridsAndMovesExit)
 TEST_P(QBSyncWindowTest, TheMenuCommandAsksForQBSync)
 {
     MDI main;
-    shell::setMdiArea(main.mdiArea());
+    toolkit::setMdiArea(main.mdiArea());
     const qint64 clerk = addUser(s("clerk"));
     signIn(clerk, s("clerk"));
     main.mnuQBSync_Click();
     testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
-    EXPECT_EQ(shell::findWindow<frmQBSync>(), nullptr);
+                                  toolkit::Icon::Exclamation);
+    EXPECT_EQ(toolkit::findWindow<frmQBSync>(), nullptr);
     grant(clerk, s("QB Sync"));
     main.mnuQBSync_Click();
-    EXPECT_NE(shell::findWindow<frmQBSync>(), nullptr);
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
+    EXPECT_NE(toolkit::findWindow<frmQBSync>(), nullptr);
+    toolkit::closeAllWindows();
+    toolkit::setMdiArea(nullptr);
+}
+
+// Orders shipped in full by one shipment each, saved with freight 10, and the invoices of
+// those shipments; another workstation opens a shipment in its own shipment window and saves
+// it again with another freight.
+class QBSyncBesideShipmentsTest : public QBSyncFixture {
+protected:
+    void SetUp() override
+    {
+        QBSyncFixture::SetUp();
+        if (IsSkipped())
+            return;
+        db::exec(conn(), s("INSERT INTO ShipMethod (Name) VALUES ('UPS')"));
+        terms = insertRow(s("Term"), {{"Name", "Net 30"}, {"DueDays", 30}});
+        customer = addCustomer(s("Acme Corp"));
+    }
+
+    // A new order of two lines, shipped in full with freight 10; its invoice is not sent.
+    void shipNewOrder()
+    {
+        order = insertRow(s("Orders"), {{"CustomerID", customer}, {"OrderNumber", "SO-7"}, {"OrderDate", QDate(2025, 3, 4)},
+                                        {"Status", "Open"}, {"ShipMethod", "UPS"}, {"TermsID", terms}});
+        for (int row : {1, 2})
+            db::exec(conn(),
+                     s("INSERT INTO OrderItems (OrderID, Row, ItemName, Quantity, Shipped, PriceEach, Status) "
+                       "VALUES (?, ?, ?, ?, 0, ?, 'Entered')"),
+                     {order, row, s("Item %1").arg(row), 2 * row, 5.0 * row});
+        shipping::ShipmentEntry entry = testsupport::newShipmentAsOpened(conn(), order);
+        entry.shipMethod = s("UPS");
+        entry.freight = 10;
+        entry.total = entry.subtotal + entry.freight;
+        const shipping::SaveResult saved = shipping::saveShipment(conn(), entry, s("setup"));
+        ASSERT_EQ(saved.outcome, shipping::SaveOutcome::Saved);
+        shipment = saved.shipmentId;
+        invoice = saved.invoiceId;
+        ASSERT_NE(invoice, 0);
+    }
+
+    // The other workstation opens the shipment, types the freight and saves.
+    void saveFreightElsewhere(double freight)
+    {
+        testsupport::AtWorkstation there(otherWorkstation());
+        frmShipmentEntry* entry = frmShipmentEntry::OpenShipment(shipment);
+        ASSERT_TRUE(entry);
+        auto* box = entry->findChild<QLineEdit*>(s("txtFreight"));
+        box->setFocus();
+        box->setText(QString::number(freight));
+        entry->findChild<QLineEdit*>(s("txtMemo"))->setFocus();
+        QCoreApplication::processEvents();
+        entry->findChild<QPushButton*>(s("btnSave"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(messages.empty()) << messages.last().text.toStdString();
+        ASSERT_EQ(db::toNumber(db::scalar(conn(), s("SELECT Freight FROM Invoice WHERE ID = ?"), {invoice})), freight);
+    }
+
+    // The freight the package holds on the document the invoice names (0 without a freight
+    // line), read from the ledger file past the controls.
+    double freightInPackage() const
+    {
+        const QString name = s("freightcheck");
+        double freight = 0;
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase(s("QSQLITE"), name);
+            c.setDatabaseName(package.ledgerPath);
+            EXPECT_TRUE(c.open());
+            QSqlQuery q(c);
+            q.prepare(s("SELECT Quantity * Rate FROM DocumentLines WHERE Reference = ? AND Item = 'Freight'"));
+            q.addBindValue(db::toText(invoiceValue(invoice, "QBID")));
+            EXPECT_TRUE(q.exec());
+            if (q.next())
+                freight = q.value(0).toDouble() / 100;
+        }
+        QSqlDatabase::removeDatabase(name);
+        return freight;
+    }
+
+    QString rowText(const char* gridName, int column) const
+    {
+        return grid(gridName)->TextMatrix(rowOf(grid(gridName), col::Invoice, QString::number(invoice)), column);
+    }
+
+    DocumentRecorder printed;
+    qint64 terms = 0, customer = 0;
+    qint64 order = 0, shipment = 0, invoice = 0;
+};
+
+// The grid is filled and Select All pressed; the other workstation saves the shipment with
+// freight 25 before the run (the grid still shows the old freight) or while the run writes
+// the invoice into the package. Either the package receives 25 and the invoice is up to date,
+// or the package holds the old freight and the invoice stays marked as needing an update, its
+// row saying so, and the next update run sends 25. The same shipment saved again unchanged
+// while the run writes leaves the invoice up to date: what was sent is what is stored.
+TEST_P(QBSyncBesideShipmentsTest, AnInvoiceChangedAtAnotherWorkstationIsNeverLeftUpToDateWithTheGridsAmounts)
+{
+    enum When { AfterTheGridWasFilled, WhileThePackageWrites };
+    struct Case {
+        const char* what;
+        bool update;
+        When when;
+        double freight;  // saved at the other workstation
+    };
+    const Case cases[] = {
+        {"send, saved after the grid was filled", false, AfterTheGridWasFilled, 25},
+        {"send, saved while the package writes", false, WhileThePackageWrites, 25},
+        {"send, saved unchanged while the package writes", false, WhileThePackageWrites, 10},
+        {"update, saved after the grid was filled", true, AfterTheGridWasFilled, 25},
+        {"update, saved while the package writes", true, WhileThePackageWrites, 25},
+    };
+    const QString changedText = s("The invoice changed while it was sent: it stays marked as needing an update.");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        toolkit::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = nullptr;
+        shipNewOrder();
+        double before = 10;  // what the grid shows and the package would hold from it
+        if (k.update) {
+            open();
+            click("btnNewSelectAll");
+            click("btnSendNewInvoices");
+            ASSERT_EQ(rowText("vsfgNew", col::Result), s("Successful"));
+            saveFreightElsewhere(15);
+            before = 15;
+            click("btnRefreshUpdate");
+        } else {
+            open();
+        }
+        const char* gridName = k.update ? "vsfgUpdate" : "vsfgNew";
+        const char* button = k.update ? "btnUpdateExistingInvoices" : "btnSendNewInvoices";
+        ASSERT_EQ(grid(gridName)->Rows(), 2) << "the earlier cases' invoices are up to date";
+        ASSERT_EQ(rowText(gridName, col::Freight), QString::number(before));
+        click(k.update ? "btnUpdateSelectAll" : "btnNewSelectAll");
+
+        if (k.when == AfterTheGridWasFilled)
+            saveFreightElsewhere(k.freight);
+        else
+            package.log->atCall(s(k.update ? "Invoice.Save" : "Invoice.Add"), 1, [&] { saveFreightElsewhere(k.freight); });
+        click(button);
+
+        if (k.when == AfterTheGridWasFilled || k.freight == before) {
+            EXPECT_EQ(rowText(gridName, col::Result), s("Successful"));
+            EXPECT_EQ(freightInPackage(), k.freight);
+            EXPECT_TRUE(db::toText(invoiceValue(invoice, "NeedsUpdated")).isEmpty());
+            EXPECT_EQ(rowText(gridName, col::Freight), QString::number(k.freight)) << "the row shows what was sent";
+            continue;
+        }
+        // The package holds what was built before the save; the invoice names it and waits
+        // for the next update run.
+        EXPECT_EQ(rowText(gridName, col::Result), changedText);
+        EXPECT_EQ(freightInPackage(), before);
+        EXPECT_EQ(db::toText(invoiceValue(invoice, "NeedsUpdated")), s("YES"));
+        EXPECT_EQ(db::toText(invoiceValue(invoice, "QBID")), rowText(gridName, col::QBRef));
+        if (!k.update) {
+            if (rowOf(grid("vsfgUpdate"), col::Invoice, QString::number(invoice)) < 0) {
+                ADD_FAILURE() << "the invoice is offered for update";
+                continue;
+            }
+            click("btnUpdateSelectAll");
+        }
+        click("btnUpdateExistingInvoices");
+        EXPECT_EQ(rowText("vsfgUpdate", col::Result), s("Successful"));
+        EXPECT_EQ(freightInPackage(), k.freight);
+        EXPECT_TRUE(db::toText(invoiceValue(invoice, "NeedsUpdated")).isEmpty());
+        EXPECT_EQ(queueCount(), 0);
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace
 INSTANTIATE_DB_TEST(QBSyncWindowTest);
+INSTANTIATE_DB_TEST(QBSyncBesideShipmentsTest);
 }  // namespace synctest

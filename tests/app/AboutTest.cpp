@@ -27,17 +27,17 @@ protected:
         ASSERT_TRUE(m_programFolder.isValid());
         MainMod::SetProgramFolder(m_programFolder.path());
         m_main = new MDI;
-        shell::setMdiArea(m_main->mdiArea());
+        toolkit::setMdiArea(m_main->mdiArea());
         m_main->show();
         QApplication::setActiveWindow(m_main);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_main));
     }
     void TearDown() override
     {
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete m_main;
-        shell::setMdiArea(nullptr);
+        toolkit::setMdiArea(nullptr);
         MainMod::SetProgramFolder({});
     }
     void writeSettings(const QByteArray& text) const
@@ -49,7 +49,7 @@ protected:
     static int aboutWindows()
     {
         int count = 0;
-        for (QMdiSubWindow* sub : shell::mdiArea()->subWindowList())
+        for (QMdiSubWindow* sub : toolkit::mdiArea()->subWindowList())
             if (sub->widget() && qobject_cast<frmAbout*>(sub->widget()) && sub->isVisible())
                 ++count;
         return count;
@@ -64,7 +64,7 @@ TEST_F(AboutTest, ShowsItsTextsAndOpensOnceFromTheHelpMenu)
     writeSettings("[About]\nLine1=Maker Ltd.\nLine2=1 Main Street\nLine3=Springfield\nLine4=Tel 555 0100\n"
                   "Line5=Fax 555 0101\n");
     m_main->entry(s("About"))->trigger();
-    frmAbout* about = shell::findWindow<frmAbout>();
+    frmAbout* about = toolkit::findWindow<frmAbout>();
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->windowTitle(), s("About Screen"));
     EXPECT_EQ(about->lblTitle->text(), s("Order Management Software"));
@@ -86,14 +86,14 @@ TEST_F(AboutTest, ShowsItsTextsAndOpensOnceFromTheHelpMenu)
     // Chosen again while open: the same window stays where the user put it.
     about->subWindow()->move(40, 30);
     m_main->entry(s("About"))->trigger();
-    EXPECT_EQ(shell::findWindow<frmAbout>(), about);
+    EXPECT_EQ(toolkit::findWindow<frmAbout>(), about);
     EXPECT_EQ(aboutWindows(), 1);
     EXPECT_EQ(about->subWindow()->pos(), QPoint(40, 30));
 }
 
 TEST_F(AboutTest, WithoutContactSettingsTheLinesAreEmpty)
 {
-    frmAbout* about = shell::openWindow<frmAbout>();
+    frmAbout* about = toolkit::openWindow<frmAbout>();
     for (QLabel* line : {about->Label1, about->Label2, about->Label3, about->Label4, about->Label5})
         EXPECT_TRUE(line->text().isEmpty());
     QString value = s("left over");
@@ -105,10 +105,10 @@ TEST_F(AboutTest, EnterAndEscapeEachCloseIt)
 {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         SCOPED_TRACE(int(key));
-        frmAbout* about = shell::openWindow<frmAbout>();
+        frmAbout* about = toolkit::openWindow<frmAbout>();
         QTest::keyClick(about, key);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(shell::findWindow<frmAbout>(), nullptr);
+        EXPECT_EQ(toolkit::findWindow<frmAbout>(), nullptr);
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(AboutTest, TheSystemInformationProgramIsStartedAloneAndDetached)
     }
     writeSettings("[About]\nSystemInfo=\"" + script.toUtf8() + "\"\n");
 
-    frmAbout* about = shell::openWindow<frmAbout>();
+    frmAbout* about = toolkit::openWindow<frmAbout>();
     MessageRecorder messages;
     QTest::mouseClick(about->cmdSysInfo, Qt::LeftButton);
     EXPECT_TRUE(messages.empty());
@@ -143,7 +143,7 @@ TEST_F(AboutTest, TheSystemInformationProgramIsStartedAloneAndDetached)
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{folderName});
     for (const QString& stray : {s("injected"), s("injected2"), s("injected3")})
         EXPECT_FALSE(QFile::exists(QDir::current().filePath(stray))) << stray.toStdString();
-    EXPECT_NE(shell::findWindow<frmAbout>(), nullptr);
+    EXPECT_NE(toolkit::findWindow<frmAbout>(), nullptr);
 }
 
 TEST_F(AboutTest, AProgramThatCannotBeStartedGivesTheMessageAndTheWindowStays)
@@ -167,7 +167,7 @@ TEST_F(AboutTest, AProgramThatCannotBeStartedGivesTheMessageAndTheWindowStays)
         {"a folder", "[About]\nSystemInfo=\"" + folder.path().toUtf8() + "\"\n"},
         {"not executable", "[About]\nSystemInfo=\"" + plain.toUtf8() + "\"\n"},
     };
-    frmAbout* about = shell::openWindow<frmAbout>();
+    frmAbout* about = toolkit::openWindow<frmAbout>();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         writeSettings(c.settings);
@@ -176,9 +176,9 @@ TEST_F(AboutTest, AProgramThatCannotBeStartedGivesTheMessageAndTheWindowStays)
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().text, s("System Information Is Unavailable At This Time"));
         EXPECT_EQ(messages.last().title, s("Order Management Software"));
-        EXPECT_EQ(messages.last().icon, shell::Icon::None);
-        EXPECT_EQ(messages.last().buttons, shell::Buttons::Ok);
-        EXPECT_EQ(shell::findWindow<frmAbout>(), about);
+        EXPECT_EQ(messages.last().icon, toolkit::Icon::None);
+        EXPECT_EQ(messages.last().buttons, toolkit::Buttons::Ok);
+        EXPECT_EQ(toolkit::findWindow<frmAbout>(), about);
     }
     QTest::qWait(200);
     EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath(s("ran"))));

@@ -59,10 +59,10 @@ protected:
         return db::scalar(conn(), QStringLiteral("SELECT %1 FROM Company LIMIT 1").arg(column));
     }
 
-    shell::frmCompanyInfo* open() { return shell::openWindow<shell::frmCompanyInfo>(); }
-    shell::frmCompanyInfo* window() { return shell::findWindow<shell::frmCompanyInfo>(); }
+    app::frmCompanyInfo* open() { return toolkit::openWindow<app::frmCompanyInfo>(); }
+    app::frmCompanyInfo* window() { return toolkit::findWindow<app::frmCompanyInfo>(); }
     QLineEdit* box(const char* name) { return window()->findChild<QLineEdit*>(QLatin1String(name)); }
-    shell::IdCombo* list(const char* name) { return window()->findChild<shell::IdCombo*>(QLatin1String(name)); }
+    toolkit::IdCombo* list(const char* name) { return window()->findChild<toolkit::IdCombo*>(QLatin1String(name)); }
     void save() { window()->findChild<QPushButton*>(QStringLiteral("btnSave"))->click(); }
 
     // Types a complete set of valid entries into an opened window.
@@ -240,7 +240,7 @@ TEST_P(CompanyInfoTest, LeavingADelayOrQuantityBoxChecksItsNumber)
         QApplication::processEvents();
         if (c.message) {
             testsupport::expectOneMessage(messages, QLatin1String(c.message),
-                                          QStringLiteral("Invalid Entry"), shell::Icon::None);
+                                          QStringLiteral("Invalid Entry"), toolkit::Icon::None);
             EXPECT_EQ(focusName(), QLatin1String(c.box));
             EXPECT_EQ(checked->text(), QLatin1String(c.text));  // the refused text stays
         } else {
@@ -313,7 +313,7 @@ TEST_P(CompanyInfoTest, ClickingSaveChecksTheBoxItLeavesFirst)
         QTest::mouseClick(saveButton, Qt::LeftButton);
         QApplication::processEvents();
         testsupport::expectOneMessage(messages, QLatin1String(c.message), QStringLiteral("Invalid Entry"),
-                                      shell::Icon::None);
+                                      toolkit::Icon::None);
         ASSERT_NE(window(), nullptr) << "the window saved and closed";
         EXPECT_EQ(focusName(), QLatin1String(c.box));
         EXPECT_EQ(stored(QStringLiteral("City")).toString(), QStringLiteral("Springfield"));
@@ -335,7 +335,7 @@ TEST_P(CompanyInfoTest, TheTaxRateShowsAsAPercentUntilItHasTheFocus)
 {
     insertCompany(QStringLiteral("Acme Supply"), 0.08);
     open();
-    auto* rate = qobject_cast<shell::FormattedEdit*>(box("txtTaxRate"));
+    auto* rate = qobject_cast<toolkit::FormattedEdit*>(box("txtTaxRate"));
     ASSERT_NE(rate, nullptr);
     EXPECT_EQ(rate->text(), QStringLiteral("0.08"));
     EXPECT_EQ(rate->shownText(), QStringLiteral("8.0%"));
@@ -343,7 +343,7 @@ TEST_P(CompanyInfoTest, TheTaxRateShowsAsAPercentUntilItHasTheFocus)
     EXPECT_EQ(rate->shownText(), QStringLiteral("0.08"));
     box("txtCompany")->setFocus();
     EXPECT_EQ(rate->shownText(), QStringLiteral("8.0%"));
-    auto* phone = qobject_cast<shell::FormattedEdit*>(box("txtPhone"));
+    auto* phone = qobject_cast<toolkit::FormattedEdit*>(box("txtPhone"));
     ASSERT_NE(phone, nullptr);
     EXPECT_EQ(phone->shownText(), QStringLiteral("(217) 555-0100"));
     save();
@@ -398,7 +398,7 @@ TEST_P(CompanyInfoTest, TheDefaultLocationAndTheMarkupsAreShownChangedAndSaved)
         EXPECT_FALSE(box(name)->isVisible()) << name;
 
     EXPECT_EQ(list("cmbLocation")->Text(), QStringLiteral("Showroom"));
-    auto* distributor = qobject_cast<shell::FormattedEdit*>(box("txtDistributorMarkup"));
+    auto* distributor = qobject_cast<toolkit::FormattedEdit*>(box("txtDistributorMarkup"));
     ASSERT_NE(distributor, nullptr);
     EXPECT_EQ(distributor->shownText(), QStringLiteral("25.0%"));
 
@@ -456,7 +456,7 @@ TEST_P(CompanyInfoTest, ANameIsRequired)
     box("txtCity")->setText(QStringLiteral("Elsewhere"));
     save();
     testsupport::expectOneMessage(messages, QStringLiteral("Name is Required."),
-                                  QStringLiteral("Required Fields"), shell::Icon::None);
+                                  QStringLiteral("Required Fields"), toolkit::Icon::None);
     EXPECT_NE(window(), nullptr);
     EXPECT_EQ(stored(QStringLiteral("City")).toString(), QStringLiteral("Springfield"));
 
@@ -477,7 +477,7 @@ TEST_P(CompanyInfoTest, SavingNeedsCompanyInfo)
     box("txtCity")->setText(QStringLiteral("Elsewhere"));
     save();
     testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to save this record."),
-                                  QStringLiteral("Invalid Permission"), shell::Icon::Exclamation);
+                                  QStringLiteral("Invalid Permission"), toolkit::Icon::Exclamation);
     EXPECT_NE(window(), nullptr);
     EXPECT_EQ(box("txtCity")->text(), QStringLiteral("Elsewhere"));
     EXPECT_EQ(stored(QStringLiteral("City")).toString(), QStringLiteral("Springfield"));
@@ -495,13 +495,15 @@ TEST_P(CompanyInfoTest, TextThatIsNoNumberNeverReachesANumberColumn)
         const char* box;
         const char* text;
         const char* message;
+        toolkit::Icon icon = toolkit::Icon::None;
     };
     const Case cases[] = {
         {"txtKeyPressDelay", "soon", "Quantity must be greater than 0."},
         {"txtKeyPressDelay", "", "Quantity must be greater than 0."},
         {"txtSalesOrderPrintQty", "2x", "Print quantity must be greater than 0."},
         {"txtPickTicketPrintQty", "", "Print quantity must be greater than 0."},
-        {"txtInvoicePrintQty", "99999", "Invoice Print Qty is out of range: it must lie between -32,768 and 32,767."},
+        {"txtInvoicePrintQty", "99999", "Invoice Print Qty is out of range: it must lie between 1 and 32,767.",
+         toolkit::Icon::Exclamation},
         {"txtTaxRate", "(5)", "Tax Rate must be a number."},
         {"txtKeyPressDelay", "$2", "Quantity must be greater than 0."},
         {"txtTaxRate", "8,25", "Tax Rate must be a number."},
@@ -517,8 +519,7 @@ TEST_P(CompanyInfoTest, TextThatIsNoNumberNeverReachesANumberColumn)
         box("txtCity")->setText(QStringLiteral("Elsewhere"));
         box(c.box)->setText(QLatin1String(c.text));
         save();
-        testsupport::expectOneMessage(messages, QLatin1String(c.message), QStringLiteral("Invalid Entry"),
-                                      shell::Icon::None);
+        testsupport::expectOneMessage(messages, QLatin1String(c.message), QStringLiteral("Invalid Entry"), c.icon);
         EXPECT_EQ(focusName(), QLatin1String(c.box));
         EXPECT_EQ(stored(QStringLiteral("City")).toString(), QStringLiteral("Springfield"));
         window()->Unload();
@@ -561,7 +562,7 @@ TEST_P(CompanyInfoTest, FileSetupAsksForCompanyInfo)
     MainMod::g_UserID = 0;
     main->CompanyInfo_Click();
     testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to view this screen."),
-                                  QStringLiteral("Invalid Permission"), shell::Icon::Exclamation);
+                                  QStringLiteral("Invalid Permission"), toolkit::Icon::Exclamation);
     EXPECT_EQ(window(), nullptr);
 
     MainMod::g_UserType = QStringLiteral("Admin");
@@ -573,7 +574,7 @@ TEST_P(CompanyInfoTest, FileSetupAsksForCompanyInfo)
     EXPECT_EQ(list("cmbState")->Text(), QStringLiteral("IL"));
     EXPECT_EQ(list("cmbLocation")->CurrentId(), showroom);
     EXPECT_EQ(box("txtSalesOrderFooter")->text(), QStringLiteral("SO footer"));
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
     delete main;
 }
 

@@ -37,8 +37,8 @@ protected:
             return;
         clerk = addUser(s("clerk"));
         signIn(clerk, s("clerk"));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell::mdiArea()));
-        w = shell::openWindow<frmDBMaint>();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit::mdiArea()));
+        w = toolkit::openWindow<frmDBMaint>();
         ASSERT_TRUE(w);
     }
     void click(const char* name) const
@@ -99,7 +99,7 @@ TEST_P(DBMaintTest, EachButtonRefusesWithoutThePermissionAndRunsNothing)
         SCOPED_TRACE(button);
         messages.clear();
         click(button);
-        testsupport::expectOneMessage(messages, text, s("Invalid Permission"), shell::Icon::Exclamation);
+        testsupport::expectOneMessage(messages, text, s("Invalid Permission"), toolkit::Icon::Exclamation);
     }
     EXPECT_EQ(counters(), before);
     EXPECT_EQ(db::toText(db::scalar(conn(), s("SELECT ItemName FROM OrderItems"))), s("old"));
@@ -328,14 +328,14 @@ TEST_P(DBMaintTest, TheStatusRepairVoidsItsListAndTheMainCommandOpensTheWindowUn
     EXPECT_EQ(db::toText(db::scalar(conn(), s("SELECT Status FROM Orders WHERE ID = ?"), {b})), s("Open"));
     EXPECT_TRUE(frmDBMaint::OrdersToVoid().isEmpty());
 
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
     MDI main;
-    shell::setMdiArea(main.mdiArea());
+    toolkit::setMdiArea(main.mdiArea());
     main.DBMaint_Click();
     EXPECT_TRUE(messages.empty());
-    EXPECT_NE(shell::findWindow<frmDBMaint>(), nullptr);
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
+    EXPECT_NE(toolkit::findWindow<frmDBMaint>(), nullptr);
+    toolkit::closeAllWindows();
+    toolkit::setMdiArea(nullptr);
 }
 
 }  // namespace

@@ -31,12 +31,12 @@ protected:
         return db::toText(db::scalar(conn(), QStringLiteral("SELECT Password FROM \"User\" WHERE ID = ?"), {id}));
     }
 
-    shell::frmLogin* open() { return shell::openWindow<shell::frmLogin>(); }
+    app::frmLogin* open() { return toolkit::openWindow<app::frmLogin>(); }
 
-    static QLineEdit* box(shell::frmLogin* w, const char* name) { return w->findChild<QLineEdit*>(QLatin1String(name)); }
+    static QLineEdit* box(app::frmLogin* w, const char* name) { return w->findChild<QLineEdit*>(QLatin1String(name)); }
 
     // Types into both boxes and presses Login.
-    void signIn(shell::frmLogin* w, const QString& userName, const QString& pass)
+    void signIn(app::frmLogin* w, const QString& userName, const QString& pass)
     {
         box(w, "txtUsername")->setText(userName);
         box(w, "txtPassword")->setText(pass);
@@ -85,25 +85,25 @@ TEST_P(LoginTest, SignInCases)
         MainMod::ResetGlobals();
         MainMod::g_Connection = conn();
         MessageRecorder messages;
-        shell::frmLogin* w = open();
+        app::frmLogin* w = open();
         signIn(w, c.userName, c.pass);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
             EXPECT_EQ(MainMod::g_UserID, clerk);
             EXPECT_EQ(MainMod::g_UserName, QStringLiteral("clerk"));  // as stored, not as typed
             EXPECT_EQ(MainMod::g_UserType, QStringLiteral("User"));
-            EXPECT_EQ(shell::findWindow<shell::frmLogin>(), nullptr);
+            EXPECT_EQ(toolkit::findWindow<app::frmLogin>(), nullptr);
         } else {
-            testsupport::expectOneMessage(messages, c.message, c.title, shell::Icon::Exclamation);
+            testsupport::expectOneMessage(messages, c.message, c.title, toolkit::Icon::Exclamation);
             EXPECT_EQ(MainMod::g_UserID, 0);
             EXPECT_TRUE(MainMod::g_UserName.isEmpty());
-            ASSERT_EQ(shell::findWindow<shell::frmLogin>(), w);
+            ASSERT_EQ(toolkit::findWindow<app::frmLogin>(), w);
             EXPECT_EQ(box(w, "txtUsername")->text().isEmpty(), c.boxesEmptied || c.userName.isEmpty());
             EXPECT_EQ(box(w, "txtPassword")->text().isEmpty(), c.boxesEmptied || c.pass.isEmpty());
             EXPECT_EQ(QApplication::focusWidget() == nullptr ? QString() : QApplication::focusWidget()->objectName(),
                       QLatin1String(c.focus));
         }
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
     }
     // No attempt wrote anything into the rows that failed.
     EXPECT_TRUE(password::isHash(storedPassword(clerk)));
@@ -114,10 +114,10 @@ TEST_P(LoginTest, AClearPasswordSignsInOnceAndIsReplacedByItsHash)
     const qint64 id = addUser(QStringLiteral("old"), QStringLiteral("Plain9"), QStringLiteral("Admin"));
 
     // A differing case is no match, and the clear text stays as it was.
-    EXPECT_FALSE(shell::FindLoginUser(conn(), QStringLiteral("old"), QStringLiteral("plain9")));
+    EXPECT_FALSE(app::FindLoginUser(conn(), QStringLiteral("old"), QStringLiteral("plain9")));
     EXPECT_EQ(storedPassword(id), QStringLiteral("Plain9"));
 
-    const auto user = shell::FindLoginUser(conn(), QStringLiteral(" old "), QStringLiteral(" Plain9 "));
+    const auto user = app::FindLoginUser(conn(), QStringLiteral(" old "), QStringLiteral(" Plain9 "));
     ASSERT_TRUE(user);
     EXPECT_EQ(user->id, id);
     EXPECT_EQ(user->type, QStringLiteral("Admin"));
@@ -127,8 +127,8 @@ TEST_P(LoginTest, AClearPasswordSignsInOnceAndIsReplacedByItsHash)
     EXPECT_TRUE(password::verify(stored, QStringLiteral("Plain9")));  // the trimmed text was hashed
 
     // The same password keeps working against the hash; another does not.
-    EXPECT_TRUE(shell::FindLoginUser(conn(), QStringLiteral("old"), QStringLiteral("Plain9")));
-    EXPECT_FALSE(shell::FindLoginUser(conn(), QStringLiteral("old"), QStringLiteral("Plain90")));
+    EXPECT_TRUE(app::FindLoginUser(conn(), QStringLiteral("old"), QStringLiteral("Plain9")));
+    EXPECT_FALSE(app::FindLoginUser(conn(), QStringLiteral("old"), QStringLiteral("Plain90")));
     EXPECT_EQ(storedPassword(id), stored);
 }
 
@@ -150,7 +150,7 @@ TEST_P(LoginTest, OfRowsSharingAUserNameTheOneNamedAsTypedIsTried)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " " + c.pass);
-        const auto user = shell::FindLoginUser(conn(), QString::fromLatin1(c.typed), QString::fromLatin1(c.pass));
+        const auto user = app::FindLoginUser(conn(), QString::fromLatin1(c.typed), QString::fromLatin1(c.pass));
         EXPECT_EQ(user ? user->id : 0, c.found);
         if (user && user->id == second)
             EXPECT_EQ(user->userName, QStringLiteral("sam "));
@@ -190,7 +190,7 @@ TEST_P(LoginTest, EnterInEitherBoxPressesLogin)
     addUser(QStringLiteral("clerk"), password::hash(QStringLiteral("pw")));
     MessageRecorder messages;
 
-    shell::frmLogin* w = open();
+    app::frmLogin* w = open();
     QTest::keyClicks(box(w, "txtUsername"), QStringLiteral("clerk"));
     QTest::keyClick(box(w, "txtUsername"), Qt::Key_Return);
     ASSERT_EQ(messages.count(), 1);
@@ -200,12 +200,12 @@ TEST_P(LoginTest, EnterInEitherBoxPressesLogin)
     QTest::keyClick(box(w, "txtPassword"), Qt::Key_Enter);
     EXPECT_EQ(messages.count(), 1);
     EXPECT_EQ(MainMod::g_UserName, QStringLiteral("clerk"));
-    EXPECT_EQ(shell::findWindow<shell::frmLogin>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<app::frmLogin>(), nullptr);
 }
 
 TEST_P(LoginTest, OpensEmptyAndSelectsTheWholeTextOfABoxOnEntry)
 {
-    shell::frmLogin* w = open();
+    app::frmLogin* w = open();
     QLineEdit* user = box(w, "txtUsername");
     QLineEdit* pass = box(w, "txtPassword");
     EXPECT_TRUE(user->text().isEmpty());
@@ -231,10 +231,10 @@ TEST_P(LoginTest, ASuccessfulSignInBringsEveryMenuToLife)
     MessageRecorder messages;
     std::unique_ptr<MDI> main(MDI::load());
     main->setLoggedIn(false);
-    MainMod::SetLoginWindowOpener([] { shell::openWindow<shell::frmLogin>(); });
+    MainMod::SetLoginWindowOpener([] { toolkit::openWindow<app::frmLogin>(); });
 
     MainMod::OpenLoginWindow();
-    shell::frmLogin* w = shell::findWindow<shell::frmLogin>();
+    app::frmLogin* w = toolkit::findWindow<app::frmLogin>();
     ASSERT_NE(w, nullptr);
     signIn(w, QStringLiteral("clerk"), QStringLiteral("wrong"));
     EXPECT_FALSE(main->entry(QStringLiteral("OrderEntry"))->isEnabled());  // a failure changes nothing
@@ -246,20 +246,20 @@ TEST_P(LoginTest, ASuccessfulSignInBringsEveryMenuToLife)
             EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
         }
     }
-    EXPECT_EQ(shell::findWindow<shell::frmLogin>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<app::frmLogin>(), nullptr);
 
     // Log Off: back to the logged-out state with the login window open; the user stays.
     main->entry(QStringLiteral("LogOff"))->trigger();
     EXPECT_FALSE(main->entry(QStringLiteral("OrderEntry"))->isEnabled());
     EXPECT_TRUE(main->entry(QStringLiteral("Exit"))->isEnabled());
-    w = shell::findWindow<shell::frmLogin>();
+    w = toolkit::findWindow<app::frmLogin>();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(box(w, "txtUsername")->text().isEmpty());
     EXPECT_TRUE(box(w, "txtPassword")->text().isEmpty());
     EXPECT_EQ(MainMod::g_UserName, QStringLiteral("clerk"));
 
     MainMod::SetLoginWindowOpener({});
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
 }
 
 TEST_P(LoginTest, CloseEndsTheProgram)
@@ -268,7 +268,7 @@ TEST_P(LoginTest, CloseEndsTheProgram)
     MainMod::g_Connection = database().openSecond(QStringLiteral("closing"));
     QList<int> exits;
     MainMod::SetExitFunction([&exits](int code) { exits << code; });
-    shell::frmLogin* w = open();
+    app::frmLogin* w = open();
     w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
     MainMod::SetExitFunction({});
     EXPECT_EQ(exits, QList<int> {0});
@@ -294,7 +294,7 @@ TEST_P(LoginTest, EveryRefusalCostsOneHashVerification)
         SCOPED_TRACE(user);
         password::verifyNothing(QString());  // the stand-in hash is made before counting
         const quint64 before = password::verificationCount();
-        const auto found = shell::FindLoginUser(conn(), QString::fromLatin1(user), QString::fromLatin1(typed));
+        const auto found = app::FindLoginUser(conn(), QString::fromLatin1(user), QString::fromLatin1(typed));
         EXPECT_EQ(password::verificationCount() - before, 1u);
         EXPECT_EQ(found.has_value(), QByteArray(user) == "ann" && QByteArray(typed) == "right");
     }
@@ -311,14 +311,14 @@ TEST_P(LoginTest, ThePasswordShowsAStarForEachCharacter)
 // the login window follows it to the middle, until the user moves it.
 TEST_P(LoginTest, StaysCentredWhileTheMainWindowTakesItsSize)
 {
-    QWidget* main = shell::mdiArea()->window();
+    QWidget* main = toolkit::mdiArea()->window();
     main->resize(640, 480);
-    shell::frmLogin* w = open();
+    app::frmLogin* w = open();
     QMdiSubWindow* sub = w->subWindow();
     main->resize(1400, 1000);
     QCoreApplication::processEvents();
     const QPoint expected(main->frameGeometry().width() / 2 - sub->width() / 2,
-                          (main->frameGeometry().height() - shell::twipsToPixelsY(600)) / 2 - sub->height() / 2);
+                          (main->frameGeometry().height() - toolkit::twipsToPixelsY(600)) / 2 - sub->height() / 2);
     EXPECT_EQ(sub->pos(), expected);
 
     sub->move(10, 10);

@@ -51,7 +51,7 @@ TEST_P(MdiCommandsTest, ListingCommandsAskTheirPermissionThenPreview)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.permission);
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         db::exec(conn(), QStringLiteral("DELETE FROM UserPermission"));
         MessageRecorder messages;
         (m_main->*c.command)();
@@ -86,7 +86,7 @@ TEST_P(MdiCommandsTest, TheRebuildAsksPermissionThenConfirmation)
 
     grant("Rebuild Inventory Numbers");
     messages.clear();
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     m_main->RebuildInventoryNumbers_Click();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, QStringLiteral("Confirmation"));
@@ -111,7 +111,7 @@ TEST_P(MdiCommandsTest, AMenuCommandThatFailsIsReportedAndTheProgramGoesOn)
         EXPECT_EQ(messages.last().title, QStringLiteral("Error"));
         EXPECT_TRUE(messages.last().text.contains(QStringLiteral(".\n\nDetails: ")))
             << messages.last().text.toStdString();
-        EXPECT_EQ(shell::openWindowCount(), 0);
+        EXPECT_EQ(toolkit::openWindowCount(), 0);
     }
 }
 
@@ -262,7 +262,7 @@ void choose(MDI* main, const CommandCase& c)
 int windowsCaptioned(const QString& caption)
 {
     int n = 0;
-    for (QMdiSubWindow* sub : shell::mdiArea()->subWindowList())
+    for (QMdiSubWindow* sub : toolkit::mdiArea()->subWindowList())
         if (sub->isVisible() && sub->widget() && sub->widget()->windowTitle() == caption)
             ++n;
     return n;
@@ -279,7 +279,7 @@ std::string label(const CommandCase& c)
 
 void expectRefusal(const MessageRecorder& messages, const QString& text)
 {
-    testsupport::expectOneMessage(messages, text, s("Invalid Permission"), shell::Icon::Exclamation);
+    testsupport::expectOneMessage(messages, text, s("Invalid Permission"), toolkit::Icon::Exclamation);
 }
 
 }  // namespace
@@ -321,7 +321,7 @@ TEST_P(MdiCommandsTest, EveryCommandRefusesOrOpensAsTabled)
             EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
         }
         if (c.refusal || c.then == Then::Listing) {
-            EXPECT_EQ(shell::openWindowCount(), 0);
+            EXPECT_EQ(toolkit::openWindowCount(), 0);
             EXPECT_EQ(reporttest::viewer(), nullptr);
             if (c.then == Then::Window)
                 EXPECT_EQ(windowsCaptioned(s(c.target)), 0);
@@ -338,7 +338,7 @@ TEST_P(MdiCommandsTest, EveryCommandRefusesOrOpensAsTabled)
             choose(m_main, c);
             EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.last().text.toStdString());
             EXPECT_EQ(windowsCaptioned(s(c.target)), 1);
-            EXPECT_EQ(shell::openWindowCount(), 1);
+            EXPECT_EQ(toolkit::openWindowCount(), 1);
         } else {
             const auto shown = reporttest::shownReport();
             ASSERT_NE(shown, nullptr);
@@ -361,11 +361,11 @@ TEST_P(MdiCommandsTest, LogOffTheRebuildAndTheUploadAsTabled)
     int logins = 0;
     MainMod::SetLoginWindowOpener([&logins] { ++logins; });
     m_main->entry(s("About"))->trigger();
-    ASSERT_EQ(shell::openWindowCount(), 1);
+    ASSERT_EQ(toolkit::openWindowCount(), 1);
     m_main->entry(s("LogOff"))->trigger();
     MainMod::SetLoginWindowOpener({});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(shell::openWindowCount(), 0);
+    EXPECT_EQ(toolkit::openWindowCount(), 0);
     EXPECT_EQ(logins, 1);
     EXPECT_FALSE(m_main->entry(s("OrderEntry"))->isEnabled());
     EXPECT_TRUE(m_main->Exit()->isEnabled());
@@ -376,11 +376,11 @@ TEST_P(MdiCommandsTest, LogOffTheRebuildAndTheUploadAsTabled)
     expectRefusal(messages, kScreen);
     WindowTest::grant(m_userId, s("Rebuild Inventory Numbers"));
     messages.clear();
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     m_main->RebuildInventoryNumbers_Click();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, s("Confirmation"));
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::YesNo);
+    EXPECT_EQ(messages.last().buttons, toolkit::Buttons::YesNo);
 
     // Without upload settings the upload says where it stopped: no refusal and no question.
     QTemporaryDir programFolder;
@@ -390,8 +390,8 @@ TEST_P(MdiCommandsTest, LogOffTheRebuildAndTheUploadAsTabled)
     MainMod::SetProgramFolder({});
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, s("Upload Database"));
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::Ok);
-    EXPECT_EQ(shell::openWindowCount(), 0);
+    EXPECT_EQ(messages.last().buttons, toolkit::Buttons::Ok);
+    EXPECT_EQ(toolkit::openWindowCount(), 0);
 }
 
 // Exit closes the program's connection and ends through the replaceable exit function,
@@ -531,7 +531,7 @@ namespace {
 
 class CommandFinderTest : public MdiCommandsTest {
 protected:
-    shell::frmCommandFinder* finder() const { return m_main->findChild<shell::frmCommandFinder*>(); }
+    app::frmCommandFinder* finder() const { return m_main->findChild<app::frmCommandFinder*>(); }
 };
 
 // Every command once: the 46 entries of the menu tree that run a command and the 28 that no
@@ -561,7 +561,7 @@ TEST_P(CommandFinderTest, TypingFiltersAndEnterRunsTheCommandWithItsPermissionCh
     m_main->setLoggedIn(true);
     EXPECT_EQ(m_main->commandFinderAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
     m_main->commandFinderAction()->trigger();
-    shell::frmCommandFinder* w = finder();
+    app::frmCommandFinder* w = finder();
     ASSERT_NE(w, nullptr);
     auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtFind"));
     auto* list = w->findChild<QListWidget*>(QStringLiteral("lstCommands"));
@@ -582,27 +582,46 @@ TEST_P(CommandFinderTest, TypingFiltersAndEnterRunsTheCommandWithItsPermissionCh
         << messages.last().text.toStdString();
 }
 
-// Commands whose own caption holds every typed word come first, in menu order; those that hold
-// a word only in their menu path follow. Enter runs the first.
-TEST_P(CommandFinderTest, CommandsNamedByTheirOwnCaptionComeBeforeThoseMatchedByTheirPath)
+// The first command of what is typed, and the window Enter opens. Among the commands whose own
+// caption holds every typed word: a caption that starts with the words first, then entry
+// windows before other windows and those before listings and reports, then the shorter
+// caption; the commands that hold a word only in their menu path follow, in menu order. A word
+// of four letters or more may have a letter missing, extra, wrong or swapped with the next;
+// such commands come after those that hold the words as typed.
+TEST_P(CommandFinderTest, TheFirstCommandOfWhatIsTypedIsTheOneEnterOpens)
 {
     struct Case {
         const char* typed;
-        const char* first;
+        const char* first;   // empty: nothing is shown
+        const char* window;  // the class of the window Enter opens; empty: not looked at
     };
     const Case cases[] = {
-        {"purchase order ent", "Purchase Order Entry"},
-        {"order entry", "Orders > Order Entry"},
-        {"inventory", "Reports > Inventory > Available Inventory"},
-        {"labels", "Reports > Inventory > Purchase Order BC Labels"},
-        {"reports sales", "Reports > Orders > Sales Order Back Order"},  // only through the path: menu order
-        {"ITEM nav", "Item Navigator"},
+        {"location", "Location Entry", "frmLocationEntry"},  // before Location Listing
+        {"customer", "Administrative > Customer Entry", "frmCustomerEntry"},
+        {"shipment navigator", "Shipments > Shipment Navgator", "frmShipmentNavigator"},  // the menu's spelling
+        {"locaton", "Location Entry", "frmLocationEntry"},                      // a letter missing
+        {"custommer entry", "Administrative > Customer Entry", "frmCustomerEntry"},  // one too many
+        {"vendir", "Vendor Entry", ""},                                         // a wrong letter
+        {"ivnentory adj", "Inventory Adjustment", ""},                          // two letters swapped
+        {"navigator", "Item Navigator", ""},  // windows alike: the shorter; "Navgator" only by a slip
+        {"order", "Orders > Order Entry", ""},  // an entry window before the shorter "Order" report
+        {"inventory", "Inventory Adjustment", ""},
+        {"labels", "Reports > Inventory > Shipment BC Labels", ""},  // reports alike: the shorter
+        {"purchase order ent", "Purchase Order Entry", ""},
+        {"order entry", "Orders > Order Entry", ""},  // starts with the words: before Purchase Order Entry
+        {"reports sales", "Reports > Orders > Sales Order Back Order", ""},  // only through the path: menu order
+        {"ITEM nav", "Item Navigator", ""},
+        {"itm", "", ""},  // a word of three letters is taken as typed
     };
     m_main->setLoggedIn(true);
+    grant("Customer Entry");
+    grant("Shipment Navigator");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        toolkit::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_main->commandFinderAction()->trigger();
-        shell::frmCommandFinder* w = finder();
+        app::frmCommandFinder* w = finder();
         ASSERT_NE(w, nullptr);
         auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtFind"));
         auto* list = w->findChild<QListWidget*>(QStringLiteral("lstCommands"));
@@ -612,11 +631,26 @@ TEST_P(CommandFinderTest, CommandsNamedByTheirOwnCaptionComeBeforeThoseMatchedBy
             if (!list->item(i)->isHidden())
                 firstShown = list->item(i)->text();
         EXPECT_EQ(firstShown, QString::fromLatin1(c.first));
-        ASSERT_TRUE(list->currentItem());
-        EXPECT_EQ(list->currentItem()->text(), QString::fromLatin1(c.first)) << "Enter runs the first";
-        w->close();
+        EXPECT_EQ(list->currentItem() && !list->currentItem()->isHidden() ? list->currentItem()->text() : QString(),
+                  QString::fromLatin1(c.first))
+            << "Enter runs the first";
+        if (!*c.window) {
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            continue;
+        }
+        MessageRecorder messages;
+        QTest::keyClick(box, Qt::Key_Return);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(finder(), nullptr);
+        EXPECT_TRUE(messages.empty());
+        const QList<QMdiSubWindow*> opened = m_main->mdiArea()->subWindowList();
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_STREQ(opened.first()->widget()->metaObject()->className(), c.window);
     }
+    toolkit::closeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    db::exec(conn(), QStringLiteral("DELETE FROM UserPermission"));
 
     // Enter on "purchase order ent" asks the purchase order entry's permission (the labels'
     // window would open without one).

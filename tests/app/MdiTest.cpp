@@ -122,7 +122,7 @@ protected:
     }
     void TearDown() override
     {
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         MainMod::SetProgramFolder({});
         MainMod::SetLoginWindowOpener({});
     }
@@ -199,7 +199,7 @@ TEST_F(MainWindow, LoggedInEnablesEveryEntryAndLoggedOutOnlyFileAndExit)
 namespace {
 
 // A window with an unsaved edit that would ask before closing.
-class EditingWindow : public shell::ChildWindow {
+class EditingWindow : public toolkit::ChildWindow {
 public:
     static inline int queries = 0;
     static inline int unloads = 0;
@@ -213,7 +213,7 @@ protected:
     void Form_Unload() override { ++unloads; }
 };
 
-class PlainWindow : public shell::ChildWindow {};
+class PlainWindow : public toolkit::ChildWindow {};
 
 }  // namespace
 
@@ -224,14 +224,14 @@ TEST_F(MainWindow, LogOffClosesEveryChildWindowWithoutAskingAndOpensTheLogin)
     mdi.setLoggedIn(true);
     MainMod::g_UserName = QStringLiteral("clerk");
     EditingWindow::queries = EditingWindow::unloads = 0;
-    shell::openWindow<EditingWindow>();
-    shell::openWindow<PlainWindow>();
-    ASSERT_EQ(shell::openWindowCount(), 2);
+    toolkit::openWindow<EditingWindow>();
+    toolkit::openWindow<PlainWindow>();
+    ASSERT_EQ(toolkit::openWindowCount(), 2);
     testsupport::MessageRecorder messages;
 
     mdi.entry(QStringLiteral("LogOff"))->trigger();
 
-    EXPECT_EQ(shell::openWindowCount(), 0);
+    EXPECT_EQ(toolkit::openWindowCount(), 0);
     EXPECT_EQ(EditingWindow::queries, 0);
     EXPECT_EQ(EditingWindow::unloads, 1);
     EXPECT_TRUE(messages.empty());
@@ -252,15 +252,15 @@ TEST_F(MainWindow, ClosingTheMainWindowClosesEachChildThroughItsOwnClosing)
     MDI mdi;
     mdi.show();
     EditingWindow::queries = EditingWindow::unloads = 0;
-    shell::openWindow<EditingWindow>();
+    toolkit::openWindow<EditingWindow>();
     EXPECT_FALSE(mdi.close());  // the window with unsaved edits keeps everything open
     EXPECT_EQ(EditingWindow::queries, 1);
     EXPECT_TRUE(mdi.isVisible());
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
 
-    shell::openWindow<PlainWindow>();
+    toolkit::openWindow<PlainWindow>();
     EXPECT_TRUE(mdi.close());
-    EXPECT_EQ(shell::openWindowCount(), 0);
+    EXPECT_EQ(toolkit::openWindowCount(), 0);
 }
 
 TEST_F(MainWindow, TheLogoStaysCentredOnTheGreyBackgroundAtItsOwnSize)
@@ -270,7 +270,7 @@ TEST_F(MainWindow, TheLogoStaysCentredOnTheGreyBackgroundAtItsOwnSize)
     EXPECT_EQ(mdi.mdiArea()->background().color(), QColor(224, 224, 224));
     QWidget* logo = mdi.findChild<QWidget*>(QStringLiteral("frmMDIBackgroundImage"));
     ASSERT_NE(logo, nullptr);
-    const QSize size(shell::twipsToPixelsX(3255), shell::twipsToPixelsY(1230));
+    const QSize size(toolkit::twipsToPixelsX(3255), toolkit::twipsToPixelsY(1230));
     EXPECT_EQ(logo->size(), size);
 
     mdi.show();
@@ -285,9 +285,9 @@ TEST_F(MainWindow, TheLogoStaysCentredOnTheGreyBackgroundAtItsOwnSize)
     }
 
     // Child windows open above it.
-    shell::openWindow<PlainWindow>();
+    toolkit::openWindow<PlainWindow>();
     const QObjectList children = mdi.mdiArea()->viewport()->children();
-    EXPECT_LT(children.indexOf(logo), children.indexOf(shell::findWindow<PlainWindow>()->subWindow()));
+    EXPECT_LT(children.indexOf(logo), children.indexOf(toolkit::findWindow<PlainWindow>()->subWindow()));
 }
 
 TEST_F(MainWindow, CaptionAndLogoComeFromTheInstallationSettings)
@@ -296,10 +296,10 @@ TEST_F(MainWindow, CaptionAndLogoComeFromTheInstallationSettings)
         MDI mdi;
         EXPECT_EQ(mdi.windowTitle(), QStringLiteral("Order Management"));
     }
-    const QPixmap builtIn = shell::logoPicture();
+    const QPixmap builtIn = session::logoPicture();
     ASSERT_FALSE(builtIn.isNull());
-    EXPECT_LE(builtIn.width(), shell::twipsToPixelsX(3255));
-    EXPECT_LE(builtIn.height(), shell::twipsToPixelsY(1230));
+    EXPECT_LE(builtIn.width(), toolkit::twipsToPixelsX(3255));
+    EXPECT_LE(builtIn.height(), toolkit::twipsToPixelsY(1230));
 
     ASSERT_TRUE(builtIn.save(folder.filePath(QStringLiteral("ours.png"))));
     QPixmap small(40, 20);
@@ -318,14 +318,14 @@ TEST_F(MainWindow, CaptionAndLogoComeFromTheInstallationSettings)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
-        QFile file(shell::installationSettingsPath());
+        QFile file(session::installationSettingsPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(c.settings);
         file.close();
         testsupport::MessageRecorder messages;
         MDI mdi;
         EXPECT_EQ(mdi.windowTitle(), c.caption);
-        const QPixmap logo = shell::logoPicture();
+        const QPixmap logo = session::logoPicture();
         EXPECT_EQ(logo.isNull() ? QSize() : logo.size(), c.logo);
         EXPECT_TRUE(messages.empty());
     }

@@ -1,6 +1,11 @@
 // A NUL character typed or pasted into a box: whatever the window, the text is refused before
-// it reaches the database, the user is told why, and nothing is written, on both engines.
+// it reaches the database, the user is told why, and nothing is written, on both engines. A
+// save refuses it before it opens its transaction: no writer lock is taken for it.
+#include "app/frmCompanyInfo.h"
+#include "app/frmUserEntry.h"
 #include "inventory/frmItemNavigator.h"
+#include "parties/frmCustomerEntry.h"
+#include "parties/frmTermsEntry.h"
 #include "parties/frmLocationEntry.h"
 #include "parties/frmShipMethodEntry.h"
 #include "parties/frmVendorEntry.h"
@@ -10,6 +15,7 @@
 #include "support/MessageRecorder.h"
 #include "support/QtText.h"
 #include "support/WindowTest.h"
+#include "toolkit/IdCombo.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -32,7 +38,7 @@ protected:
         if (IsSkipped())
             return;
         signIn(addUser(s("boss"), s("Admin")), s("boss"), s("Admin"));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell::mdiArea()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit::mdiArea()));
     }
     qint64 count(const char* sql) const { return db::toId(db::scalar(conn(), QLatin1String(sql))); }
 };
@@ -42,42 +48,87 @@ protected:
 TEST_P(NulCharacterTest, ABoxHoldingANulIsRefusedWithAMessageAndNothingWritten)
 {
     const QString nul = s("Gr") + QChar(0) + s("ound");
+    db::exec(conn(), s("INSERT INTO Term (Name, DueDays) VALUES ('Net 30', 30)"));
+    const auto type = [](QWidget* w, const char* name, const QString& text) {
+        if (auto* combo = w->findChild<QComboBox*>(QLatin1String(name)))
+            combo->setEditText(text);
+        else if (auto* box = w->findChild<QLineEdit*>(QLatin1String(name)))
+            box->setText(text);
+        else
+            ADD_FAILURE() << "no box " << name;
+    };
+    const auto pick = [](QWidget* w, const char* name, const char* entry) {
+        ASSERT_TRUE(w->findChild<toolkit::IdCombo*>(QLatin1String(name))->selectText(QLatin1String(entry))) << entry;
+    };
     const struct {
         const char* window;
         std::function<QWidget*()> open;
+        std::function<void(QWidget*)> fill;  // what else a save requires
         const char* box;
         const char* button;
         const char* written;  // the rows a save would have added
     } cases[] = {
-        {"one-list window", [] { return shell::openWindow<frmShipMethodEntry>(); }, "cmbName", "btnSave",
+        {"one-list window", [] { return toolkit::openWindow<frmShipMethodEntry>(); }, {}, "cmbName", "btnSave",
          "SELECT COUNT(*) FROM ShipMethod"},
-        {"vendor", [] { return shell::openWindow<frmVendorEntry>(); }, "txtCity", "btnSave", "SELECT COUNT(*) FROM Vendor"},
-        {"location", [] { return shell::openWindow<frmLocationEntry>(); }, "txtName", "btnSave",
+        {"vendor", [] { return toolkit::openWindow<frmVendorEntry>(); }, [&](QWidget* w) { type(w, "txtName", s("Acme")); },
+         "txtCity", "btnSave", "SELECT COUNT(*) FROM Vendor"},
+        {"location", [] { return toolkit::openWindow<frmLocationEntry>(); }, {}, "txtName", "btnSave",
          "SELECT COUNT(*) FROM Location"},
-        {"item navigator", [] { return shell::openWindow<frmItemNavigator>(); }, "txtPartNumber", "btnFind", nullptr},
-        {"order navigator", [] { return shell::openWindow<frmOrderNavigator>(); }, "txtOrderNumber", "btnFind", nullptr},
-        {"statements", [] { return shell::openWindow<frmCustomerStatementReport>(); }, "cmbCustomer", "btnOK", nullptr},
+        {"customer", [] { return toolkit::openWindow<frmCustomerEntry>(); },
+         [&](QWidget* w) {
+             type(w, "txtName", s("Acme"));
+             pick(w, "cmbTerms", "Net 30");
+         },
+         "txtAddress1", "btnSave", "SELECT COUNT(*) FROM Customer"},
+        {"terms", [] { return toolkit::openWindow<frmTermsEntry>(); },
+         [&](QWidget* w) {
+             type(w, "txtName", s("Net 45"));
+             type(w, "txtDueDays", s("45"));
+         },
+         "txtDescription", "btnSave", "SELECT COUNT(*) FROM Term WHERE Name = 'Net 45'"},
+        {"user", [] { return toolkit::openWindow<frmUserEntry>(); },
+         [&](QWidget* w) {
+             type(w, "txtName", s("Zed"));
+             pick(w, "cmbType", "User");
+         },
+         "txtAddress1", "btnSave", "SELECT COUNT(*) FROM \"User\" WHERE Name = 'Zed'"},
+        {"company settings", [] { return toolkit::openWindow<app::frmCompanyInfo>(); },
+         [&](QWidget* w) {
+             type(w, "txtCompany", s("Acme"));
+             for (const char* quantity : {"txtKeyPressDelay", "txtSalesOrderPrintQty", "txtInvoicePrintQty",
+                                          "txtPackingSlipPrintQty", "txtPickTicketPrintQty"})
+                 type(w, quantity, s("1"));
+         },
+         "txtCity", "btnSave", "SELECT COUNT(*) FROM Company"},
+        {"item navigator", [] { return toolkit::openWindow<frmItemNavigator>(); }, {}, "txtPartNumber", "btnFind", nullptr},
+        {"order navigator", [] { return toolkit::openWindow<frmOrderNavigator>(); }, {}, "txtOrderNumber", "btnFind", nullptr},
+        {"statements", [] { return toolkit::openWindow<frmCustomerStatementReport>(); }, {}, "cmbCustomer", "btnOK", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
         testsupport::MessageRecorder messages;
         QWidget* w = c.open();
         ASSERT_TRUE(w);
-        if (auto* combo = w->findChild<QComboBox*>(QLatin1String(c.box)))
-            combo->setEditText(nul);
-        else if (auto* box = w->findChild<QLineEdit*>(QLatin1String(c.box)))
-            box->setText(nul);
-        else
-            FAIL() << "no box " << c.box;
-        if (QLatin1String(c.box) == QLatin1String("txtCity"))
-            w->findChild<QLineEdit*>(s("txtName"))->setText(s("Acme"));
+        if (c.fill)
+            c.fill(w);
+        type(w, c.box, nul);
+        // The statements the refused save runs: none that begins a transaction or takes the
+        // writer lock.
+        QStringList locking;
+        const db::StatementHook previous = db::setStatementHook([&locking](const QString& sql) {
+            if (sql.startsWith(s("BEGIN"), Qt::CaseInsensitive) || sql.contains(s("pg_advisory"), Qt::CaseInsensitive))
+                locking << sql;
+        });
         QTest::mouseClick(w->findChild<QPushButton*>(QLatin1String(c.button)), Qt::LeftButton);
+        db::setStatementHook(previous);
         ASSERT_EQ(messages.count(), 1);
         EXPECT_TRUE(messages.last().text.contains(kRefusal)) << messages.last().text.toStdString();
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(count(c.written), 0);
+            EXPECT_EQ(locking, QStringList()) << "refused before the writer lock";
+        }
         EXPECT_EQ(reporttest::viewer(), nullptr);
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
     }
 }
 

@@ -45,7 +45,7 @@ public:
     ~ProgramSurroundings()
     {
         delete MDI::instance();
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         MainMod::ReleaseInstanceLock();
         const QString name = MainMod::g_Connection.connectionName();
         if (name == QLatin1String("ordermgmt")) {
@@ -322,7 +322,7 @@ TEST_P(Startup, LoadsTheCompanyRowAndShowsTheMainWindowLoggedOut)
     ASSERT_NE(mdi, nullptr);
     EXPECT_TRUE(mdi->isVisible());
     EXPECT_TRUE(mdi->isMaximized());
-    EXPECT_EQ(shell::mdiArea(), mdi->mdiArea());
+    EXPECT_EQ(toolkit::mdiArea(), mdi->mdiArea());
     expectLoggedOutMenus(*mdi);
     EXPECT_EQ(program->events, QStringList {QStringLiteral("login")});
 }
@@ -399,8 +399,8 @@ TEST_P(Startup, ASecondCopyReadsTheCompanyRowThenRefuses)
     ASSERT_EQ(program->messages.count(), 1);
     EXPECT_EQ(program->messages.last().text, QStringLiteral("This application is already running."));
     EXPECT_EQ(program->messages.last().title, QStringLiteral("Application Already Running"));
-    EXPECT_EQ(program->messages.last().buttons, shell::Buttons::Ok);
-    EXPECT_EQ(program->messages.last().icon, shell::Icon::None);
+    EXPECT_EQ(program->messages.last().buttons, toolkit::Buttons::Ok);
+    EXPECT_EQ(program->messages.last().icon, toolkit::Icon::None);
     expectCompanyLoaded();
     EXPECT_EQ(MDI::instance(), nullptr);
     EXPECT_TRUE(program->events.isEmpty());
@@ -443,12 +443,12 @@ TEST_P(Startup, ExitClosesTheConnectionAndEndsTheProgramWithoutAsking)
 {
     insertCompany();
     ASSERT_TRUE(MainMod::Main());
-    struct Stubborn : shell::ChildWindow {
+    struct Stubborn : toolkit::ChildWindow {
         bool Form_QueryUnload() override { return false; }
         void Form_Unload() override { ++unloads; }
         int unloads = 0;
     };
-    Stubborn* window = shell::openWindow<Stubborn>();
+    Stubborn* window = toolkit::openWindow<Stubborn>();
     ASSERT_TRUE(connectionIsOpen());
 
     MDI::instance()->Exit()->trigger();  // usable in the logged-out state

@@ -41,13 +41,13 @@ protected:
         const qint64 clerk = addUser(s("clerk"));
         signIn(clerk, s("clerk"));
         m_main = new MDI;
-        shell::setMdiArea(m_main->mdiArea());
+        toolkit::setMdiArea(m_main->mdiArea());
     }
     void TearDown() override
     {
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         delete m_main;
-        shell::setMdiArea(nullptr);
+        toolkit::setMdiArea(nullptr);
         MainMod::SetProgramFolder({});
         WindowTest::TearDown();
     }

@@ -47,8 +47,8 @@ protected:
              password::hash(s("old")), QDateTime(QDate(2024, 1, 2), QTime(9, 0)), s("setup")});
         grant(ann, s("Customer Entry"));
         grant(ann, s("DB Maint"));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell::mdiArea()));
-        w = shell::openWindow<frmUserEntry>();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit::mdiArea()));
+        w = toolkit::openWindow<frmUserEntry>();
         ASSERT_TRUE(w);
     }
 
@@ -60,7 +60,7 @@ protected:
         return found;
     }
     QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
-    shell::IdCombo* list(const char* name) const { return control<shell::IdCombo>(name); }
+    toolkit::IdCombo* list(const char* name) const { return control<toolkit::IdCombo>(name); }
     QListWidget* permissions(const char* name) const { return control<QListWidget>(name); }
     QStringList entries(const char* name) const
     {
@@ -92,7 +92,7 @@ protected:
     }
     QStringList grantsOf(qint64 id) const
     {
-        return shell::readTexts(conn(), s("SELECT p.Name FROM UserPermission up JOIN Permission p ON p.ID = up.PermissionID "
+        return toolkit::readTexts(conn(), s("SELECT p.Name FROM UserPermission up JOIN Permission p ON p.ID = up.PermissionID "
                                           "WHERE up.UserID = ? ORDER BY p.Name"),
                                 {id});
     }
@@ -194,8 +194,8 @@ TEST_P(UserEntryTest, AGroupMoveArrivesReversedAndSaveStoresExactlyTheListedGran
     EXPECT_TRUE(password::isHash(stored.value(s("password")).toString()));
     // The trimmed password is what signs in, typed with or without the blanks.
     db::exec(conn(), s("UPDATE \"User\" SET Username = ? WHERE ID = ?"), {s("bob"), bob});
-    EXPECT_TRUE(shell::FindLoginUser(conn(), s("bob"), s("s3cret")).has_value());
-    EXPECT_TRUE(shell::FindLoginUser(conn(), s("bob"), s("  s3cret ")).has_value());
+    EXPECT_TRUE(app::FindLoginUser(conn(), s("bob"), s("s3cret")).has_value());
+    EXPECT_TRUE(app::FindLoginUser(conn(), s("bob"), s("  s3cret ")).has_value());
 
     // After Save the window is cleared: no user, quantities "1", both lists empty.
     EXPECT_EQ(list("cmbUser")->ListIndex(), -1);
@@ -203,17 +203,19 @@ TEST_P(UserEntryTest, AGroupMoveArrivesReversedAndSaveStoresExactlyTheListedGran
     EXPECT_EQ(box("txtSalesOrderPrintQty")->text(), s("1"));
 }
 
-TEST_P(UserEntryTest, SavingAStoredUserKeepsWhatEmptyBoxesAndLettersWouldBlank)
+TEST_P(UserEntryTest, SavingAStoredUserKeepsWhatEmptyBoxesWouldBlank)
 {
     const QString oldHash = row(ann).value(s("password")).toString();
     pickUser(s("Ann Able"));
     box("txtAddress1")->clear();
     box("txtPhone")->clear();
     box("txtPassword")->setText(s("   "));  // blanks only: nothing written
-    box("txtSalesOrderPrintQty")->setText(s("abc"));
-    box("txtInvoicePrintQty")->setText(s("0"));
-    box("txtPackingSlipPrintQty")->setText(s(" -2 "));
-    box("txtPickTicketPrintQty")->setText(s("2.5"));
+    // An empty print quantity leaves the stored one; the others are read as every number box
+    // reads (the refusals are in RangesTest).
+    box("txtSalesOrderPrintQty")->clear();
+    box("txtInvoicePrintQty")->setText(s(" 2 "));
+    box("txtPackingSlipPrintQty")->setText(s("1,000"));
+    box("txtPickTicketPrintQty")->setText(s("4.0"));
     list("cmbState")->setListIndex(-1);
     click("btnSave");
     EXPECT_TRUE(messages.empty());
@@ -224,26 +226,11 @@ TEST_P(UserEntryTest, SavingAStoredUserKeepsWhatEmptyBoxesAndLettersWouldBlank)
     EXPECT_EQ(stored.value(s("state")).toString(), s("TX"));
     EXPECT_EQ(stored.value(s("password")).toString(), oldHash);
     EXPECT_EQ(db::toId(stored.value(s("salesorderprintqty"))), 3);
-    EXPECT_EQ(db::toId(stored.value(s("invoiceprintqty"))), 0);
-    EXPECT_EQ(db::toId(stored.value(s("packingslipprintqty"))), -2);
-    EXPECT_EQ(db::toId(stored.value(s("pickticketprintqty"))), 2);  // half to even
+    EXPECT_EQ(db::toId(stored.value(s("invoiceprintqty"))), 2);
+    EXPECT_EQ(db::toId(stored.value(s("packingslipprintqty"))), 1000);
+    EXPECT_EQ(db::toId(stored.value(s("pickticketprintqty"))), 4);
     EXPECT_EQ(stored.value(s("enteredby")).toString(), s("setup"));
     EXPECT_EQ(grantsOf(ann), (QStringList {s("Customer Entry"), s("DB Maint")}));
-
-    // The quantity boxes read as every number box does: separators only between groups of
-    // three, no currency sign; what is no number is not written.
-    pickUser(s("Ann Able"));
-    box("txtSalesOrderPrintQty")->setText(s("2,5"));
-    box("txtInvoicePrintQty")->setText(s("1,000"));
-    box("txtPackingSlipPrintQty")->setText(s("$4"));
-    box("txtPickTicketPrintQty")->setText(s("1e3"));
-    click("btnSave");
-    EXPECT_TRUE(messages.empty());
-    const QVariantMap read = row(ann);
-    EXPECT_EQ(db::toId(read.value(s("salesorderprintqty"))), 3);
-    EXPECT_EQ(db::toId(read.value(s("invoiceprintqty"))), 1000);
-    EXPECT_EQ(db::toId(read.value(s("packingslipprintqty"))), -2);
-    EXPECT_EQ(db::toId(read.value(s("pickticketprintqty"))), 2);
 
     // A typed password replaces the stored one.
     pickUser(s("Ann Able"));
@@ -286,8 +273,8 @@ TEST_P(UserEntryTest, RefusedSavesWriteNothing)
         {"", "User", "", "", "Name and Type are Required."},
         {"Zed", nullptr, "", "", "Name and Type are Required."},
         {"Zed", "User", "51", "", "Address1 is too long: it can hold at most 50 characters, and it holds 51."},
-        {"Zed", "User", "", "1,000,000,000,000", "BOL Qty is out of range: it must lie between -2,147,483,648 and 2,147,483,647."},
-        {"Zed", "User", "", "2147483648", "BOL Qty is out of range: it must lie between -2,147,483,648 and 2,147,483,647."},
+        {"Zed", "User", "", "1,000,000,000,000", "BOL Qty is out of range: it must lie between 1 and 32,767."},
+        {"Zed", "User", "", "2147483648", "BOL Qty is out of range: it must lie between 1 and 32,767."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -342,7 +329,7 @@ TEST_P(UserEntryTest, DeleteIsRefusedForASalesRepAndLeavesTheGrantsOtherwise)
     const qint64 cust = db::insertReturningId(conn(), s("INSERT INTO Customer (Name, SalesRepID) VALUES (?, ?)"),
                                               {s("Cust"), ann});
     pickUser(s("Ann Able"));
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.messages()[0].text, s("Are you sure you want to delete this user?"));
@@ -355,17 +342,17 @@ TEST_P(UserEntryTest, DeleteIsRefusedForASalesRepAndLeavesTheGrantsOtherwise)
     db::exec(conn(), s("UPDATE Customer SET SalesRepID = NULL WHERE ID = ?"), {cust});
     db::exec(conn(), s("INSERT INTO Orders (SalesRepID, Status) VALUES (?, ?)"), {ann, s("Void")});
     messages.clear();
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     EXPECT_EQ(messages.count(), 2);
     EXPECT_FALSE(row(ann).isEmpty());
 
     db::exec(conn(), s("DELETE FROM Orders"));
     messages.clear();
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     click("btnDelete");
     EXPECT_FALSE(row(ann).isEmpty());
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     EXPECT_TRUE(row(ann).isEmpty());
     EXPECT_EQ(rowCount("UserPermission"), 2);
@@ -384,19 +371,19 @@ class UserEntryMenuTest : public testsupport::WindowTest {};
 TEST_P(UserEntryMenuTest, TheMenuCommandAsksForUserEntry)
 {
     MDI main;
-    shell::setMdiArea(main.mdiArea());
+    toolkit::setMdiArea(main.mdiArea());
     const qint64 clerk = addUser(s("clerk"));
     signIn(clerk, s("clerk"));
     testsupport::MessageRecorder messages;
     main.UserEntry_Click();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("You do not have permission to view this screen."));
-    EXPECT_EQ(shell::findWindow<frmUserEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmUserEntry>(), nullptr);
     grant(clerk, s("User Entry"));
     main.UserEntry_Click();
-    EXPECT_NE(shell::findWindow<frmUserEntry>(), nullptr);
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
+    EXPECT_NE(toolkit::findWindow<frmUserEntry>(), nullptr);
+    toolkit::closeAllWindows();
+    toolkit::setMdiArea(nullptr);
 }
 
 }  // namespace

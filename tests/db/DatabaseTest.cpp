@@ -1,8 +1,9 @@
 // The database layer: connection strings, the dialect rules, values and transactions.
 #include "db/Database.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "support/QtText.h"
 #include "support/TestDatabase.h"
+#include "support/TimeZone.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -232,13 +233,13 @@ TEST_P(DialectTest, NamesCompareWithoutCaseAndTrailingBlanks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);
-        EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ShipMethod WHERE ") + db::nameEquals(QStringLiteral("Name")),
+        EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ShipMethod WHERE ") + db::nameEquals(conn(), QStringLiteral("Name")),
                              {QString::fromLatin1(c.asked)})
                       .toInt(),
                   c.matches);
     }
     QStringList order;
-    QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT Name FROM ShipMethod ORDER BY ") + db::nameOrder(QStringLiteral("Name")));
+    QSqlQuery q = db::exec(conn(), QStringLiteral("SELECT Name FROM ShipMethod ORDER BY ") + db::nameOrder(conn(), QStringLiteral("Name")));
     while (q.next())
         order << q.value(0).toString().trimmed();
     EXPECT_EQ(order, (QStringList {QStringLiteral("apple"), QStringLiteral("Mango"), QStringLiteral("Order Entry"),
@@ -291,7 +292,7 @@ TEST_P(DialectTest, ATextHoldingANulCharacterIsRefusedBeforeAnyStatement)
         std::function<void()> call;
     } cases[] = {
         {"insert", [&] { db::exec(conn(), QStringLiteral("INSERT INTO ShipMethod (Name) VALUES (?)"), {nul}); }},
-        {"search", [&] { db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ShipMethod WHERE ") + db::nameEquals(QStringLiteral("Name")), {nul}); }},
+        {"search", [&] { db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ShipMethod WHERE ") + db::nameEquals(conn(), QStringLiteral("Name")), {nul}); }},
         {"list", [&] { db::readKeyedTexts(conn(), QStringLiteral("SELECT ID, Name FROM Term WHERE Name = ?"), {nul}); }},
         {"new ID", [&] { db::insertReturningId(conn(), QStringLiteral("INSERT INTO Term (Name, DueDays) VALUES (?, ?)"), {nul, 30}); }},
     };
@@ -364,6 +365,95 @@ TEST_P(DialectTest, DatesMoneyAndFlagsRoundTrip)
     EXPECT_EQ(db::toNumber(db::scalar(conn(), QStringLiteral("SELECT Freight FROM Orders WHERE OrderDate = ?"), {QDate(2026, 3, 1)})), 0.0);
 }
 
+namespace {
+
+// The wall time a moment shows on the workstation's clock, to the millisecond.
+QString wallTime(const QDateTime& moment)
+{
+    return moment.isValid() ? moment.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) : QStringLiteral("invalid");
+}
+
+// The moments an office stores, in the workstation's zone: near midnight, at the ends of a
+// month and a year, with milliseconds, at each change of the clocks (the last millisecond
+// before it, the first after it, and half an hour later, which falls in the hour a change back
+// shows twice), and one moment given in UTC.
+std::vector<QDateTime> officeMoments()
+{
+    std::vector<QDateTime> moments = {
+        QDateTime(QDate(2026, 12, 17), QTime(19, 9, 53, 250)),
+        QDateTime(QDate(2026, 12, 17), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(2026, 12, 18), QTime(0, 0)),
+        QDateTime(QDate(2026, 12, 18), QTime(0, 0, 0, 1)),
+        QDateTime(QDate(2026, 11, 30), QTime(23, 30)),
+        QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 500)),
+        QDateTime(QDate(2027, 1, 1), QTime(0, 30, 0, 7)),
+        QDateTime(QDate(2026, 6, 30), QTime(22, 45, 1, 10)),
+        QDateTime(QDate(2026, 12, 17), QTime(23, 0), Qt::UTC),
+    };
+    for (const QDateTime& change : testsupport::clockChanges(2026)) {
+        moments.push_back(change.addMSecs(-1));
+        moments.push_back(change);
+        moments.push_back(change.addSecs(30 * 60));
+    }
+    return moments;
+}
+
+}  // namespace
+
+// A moment is the wall time the workstation's clock showed, stored and shown as such on both
+// engines, whatever the zone of the workstation and whatever the server's (its TimeZone
+// setting): written through a bound value and read back through the driver, the rows read
+// whole and the rows read streamed; a moment bound into a date column stores its own day.
+TEST_P(DialectTest, MomentsAreTheWallTimeOfTheWorkstationInEveryZone)
+{
+    const bool pg = engine() == db::Engine::PostgreSQL;
+    std::vector<QByteArray> zones = testsupport::zonesAroundTheWorld();
+    zones.insert(zones.begin(), qgetenv("TZ"));  // the zone the suite runs in
+    const QStringList serverZones = pg ? QStringList {QString(), QStringLiteral("Asia/Tokyo"), QStringLiteral("America/Los_Angeles")}
+                                       : QStringList {QString()};
+    for (const QString& serverZone : serverZones) {
+        if (!serverZone.isEmpty())
+            db::exec(conn(), QStringLiteral("SELECT set_config('TimeZone', ?, false)"), {serverZone});
+        for (const QByteArray& zone : zones) {
+            if (zone.isEmpty())
+                continue;
+            const testsupport::WorkstationZone workstation(zone);
+            db::exec(conn(), QStringLiteral("DELETE FROM Orders"));
+            const std::vector<QDateTime> moments = officeMoments();
+            QList<qint64> ids;
+            for (const QDateTime& moment : moments)
+                ids << db::insertReturningId(conn(), QStringLiteral("INSERT INTO Orders (EnteredDate, OrderDate) VALUES (?, ?)"),
+                                             {moment, moment});
+            const QString select = QStringLiteral("SELECT EnteredDate, OrderDate, CAST(EnteredDate AS TEXT) FROM Orders WHERE ID = ?");
+            for (size_t i = 0; i < moments.size(); ++i) {
+                const QDateTime& moment = moments[i];
+                SCOPED_TRACE(QStringLiteral("%1 on a workstation in %2, server zone %3")
+                                 .arg(moment.toString(Qt::ISODateWithMs), QString::fromLatin1(zone),
+                                      serverZone.isEmpty() ? QStringLiteral("as started") : serverZone)
+                                 .toStdString());
+                const QString wall = wallTime(moment);
+                const QDate day = moment.toLocalTime().date();
+                const QVariantList id = {ids[qsizetype(i)]};
+
+                QSqlQuery q = db::exec(conn(), select, id);
+                ASSERT_TRUE(q.next());
+                EXPECT_EQ(wallTime(db::toDateTime(q.value(0))), wall) << "read through the driver";
+                EXPECT_EQ(db::toDate(q.value(1)), day) << "a moment in a date column";
+                EXPECT_EQ(wallTime(db::toDateTime(q.value(2))), wall) << "as stored";
+                EXPECT_EQ(text::rowTexts(q).value(0), text::dateTimeText(moment.toLocalTime())) << "as shown";
+                for (const db::Fetch fetch : {db::Fetch::Whole, db::Fetch::Streamed}) {
+                    QStringList read;
+                    db::readRows(conn(), select, id, [&read](const db::RowView& r) {
+                        read << wallTime(db::toDateTime(r.value(0))) << db::toDate(r.value(1)).toString(Qt::ISODate);
+                    }, fetch);
+                    EXPECT_EQ(read, (QStringList {wall, day.toString(Qt::ISODate)}))
+                        << (fetch == db::Fetch::Whole ? "read whole" : "read streamed");
+                }
+            }
+        }
+    }
+}
+
 TEST_P(DialectTest, AFailedTransactionLeavesNothingBehind)
 {
     try {
@@ -428,7 +518,7 @@ TEST_P(DialectTest, RowTextsConvertOnlyColumnsThatHoldDates)
     ASSERT_EQ(types.size(), 6u);
     EXPECT_EQ(types[0].id(), QMetaType::QDate);
     EXPECT_EQ(types[5].id(), QMetaType::QDate) << "an alias keeps the column's kind";
-    EXPECT_EQ(shell::rowTexts(q), (QStringList {QStringLiteral("3/5/2024"), looksLikeADate, QStringLiteral("2025-01-17 10:30:00"),
+    EXPECT_EQ(text::rowTexts(q), (QStringList {QStringLiteral("3/5/2024"), looksLikeADate, QStringLiteral("2025-01-17 10:30:00"),
                                                 looksLikeADate, QString(), QStringLiteral("3/5/2024")}));
 
     const qint64 order = db::insertReturningId(conn(), QStringLiteral("INSERT INTO Orders (EnteredDate, OrderNumber) VALUES (?, ?)"),
@@ -436,7 +526,7 @@ TEST_P(DialectTest, RowTextsConvertOnlyColumnsThatHoldDates)
     QSqlQuery o = db::exec(conn(), QStringLiteral("SELECT EnteredDate, OrderNumber FROM Orders WHERE ID = ?"), {order});
     ASSERT_TRUE(o.next());
     EXPECT_EQ(db::columnTypes(o)[0].id(), QMetaType::QDateTime);
-    EXPECT_EQ(shell::rowTexts(o), (QStringList {QStringLiteral("3/5/2024 2:05:09 PM"), looksLikeADate}));
+    EXPECT_EQ(text::rowTexts(o), (QStringList {QStringLiteral("3/5/2024 2:05:09 PM"), looksLikeADate}));
 }
 
 // A row read as it streams (on PostgreSQL each row as the server sends it) is the row read
@@ -542,6 +632,59 @@ TEST_P(DialectTest, ValuesGivenToAStreamedReadingPickTheRowsTheyPickReadWhole)
         const QList<qint64> whole = read(db::Fetch::Whole);
         EXPECT_EQ(whole.size(), c.rows);
         EXPECT_EQ(read(db::Fetch::Streamed), whole);
+    }
+}
+
+// A statement given a moment picks the rows of the wall times it names, the same rows read
+// streamed (on PostgreSQL straight through libpq) or whole (through the driver), in every zone:
+// equal to the millisecond, the half-open range of a day given as dates or as moments, and the
+// moments before and after one near midnight.
+TEST_P(DialectTest, AMomentPicksTheSameRowsReadStreamedOrWholeInEveryZone)
+{
+    const QDate day(2026, 12, 17);
+    const auto at = [](const QDate& d, int h, int m, int s = 0, int ms = 0) { return QDateTime(d, QTime(h, m, s, ms)); };
+    const struct {
+        const char* condition;
+        QVariantList values;
+        QStringList found;  // the order numbers of the rows picked
+    } cases[] = {
+        {"EnteredDate = ?", {at(day, 23, 59, 59, 999)}, {"E"}},
+        {"EnteredDate = ?", {at(day, 19, 9, 53, 250)}, {"D"}},
+        {"EnteredDate >= ? AND EnteredDate < ?", {day, day.addDays(1)}, {"C", "D", "E"}},
+        {"EnteredDate >= ? AND EnteredDate < ?", {at(day, 0, 0), at(day.addDays(1), 0, 0)}, {"C", "D", "E"}},
+        {"EnteredDate > ?", {at(day, 23, 59, 59, 999)}, {"F", "G"}},
+        {"EnteredDate <= ?", {at(day.addDays(-1), 23, 30)}, {"A", "B"}},
+        {"EnteredDate < ?", {at(day, 3, 30)}, {"A", "B", "C"}},
+    };
+    std::vector<QByteArray> zones = testsupport::zonesAroundTheWorld();
+    zones.insert(zones.begin(), qgetenv("TZ"));
+    for (const QByteArray& zone : zones) {
+        if (zone.isEmpty())
+            continue;
+        const testsupport::WorkstationZone workstation(zone);
+        db::exec(conn(), QStringLiteral("DELETE FROM Orders"));
+        const QList<std::pair<const char*, QDateTime>> rows = {
+            {"A", at(day.addDays(-1), 20, 31)}, {"B", at(day.addDays(-1), 23, 30)}, {"C", at(day, 0, 0)},
+            {"D", at(day, 19, 9, 53, 250)},     {"E", at(day, 23, 59, 59, 999)},    {"F", at(day.addDays(1), 0, 0)},
+            {"G", at(day.addDays(1), 3, 30)},
+        };
+        for (const auto& [number, moment] : rows)
+            db::exec(conn(), QStringLiteral("INSERT INTO Orders (OrderNumber, EnteredDate) VALUES (?, ?)"),
+                     {QString::fromLatin1(number), moment});
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 with %2 on a workstation in %3")
+                             .arg(QString::fromLatin1(c.condition), c.values.first().toString(), QString::fromLatin1(zone))
+                             .toStdString());
+            const QString sql =
+                QStringLiteral("SELECT OrderNumber FROM Orders WHERE %1 ORDER BY OrderNumber").arg(QString::fromLatin1(c.condition));
+            const auto read = [&](db::Fetch fetch) {
+                QStringList found;
+                db::readRows(conn(), sql, c.values, [&found](const db::RowView& r) { found << db::toText(r.value(0)); }, fetch);
+                return found;
+            };
+            EXPECT_EQ(read(db::Fetch::Whole), c.found);
+            EXPECT_EQ(read(db::Fetch::Streamed), c.found);
+        }
     }
 }
 

@@ -19,7 +19,7 @@ class InventoryCommandsTest : public InventoryFixture {};
 TEST_P(InventoryCommandsTest, EachCommandAsksItsPermissionThenOpensItsWindow)
 {
     MDI main;
-    shell::setMdiArea(main.mdiArea());
+    toolkit::setMdiArea(main.mdiArea());
     signInUserWith({});
     struct Case {
         void (MDI::*command)();
@@ -27,20 +27,20 @@ TEST_P(InventoryCommandsTest, EachCommandAsksItsPermissionThenOpensItsWindow)
         std::function<bool()> open;
     };
     const Case cases[] = {
-        {&MDI::ItemEntry_Click, "Item Entry", [] { return shell::findWindow<frmItemEntry>() != nullptr; }},
-        {&MDI::mnuItemStatusEntry_Click, "Item Entry", [] { return shell::findWindow<frmItemStatusEntry>() != nullptr; }},
-        {&MDI::KitEntry_Click, "Item Entry", [] { return shell::findWindow<frmKitEntry>() != nullptr; }},
-        {&MDI::ItemNavigator_Click, "Item Navigator", [] { return shell::findWindow<frmItemNavigator>() != nullptr; }},
-        {&MDI::InventoryAdjustment_Click, "Inventory Adjustment", [] { return shell::findWindow<frmInventoryAdjustment>() != nullptr; }},
+        {&MDI::ItemEntry_Click, "Item Entry", [] { return toolkit::findWindow<frmItemEntry>() != nullptr; }},
+        {&MDI::mnuItemStatusEntry_Click, "Item Entry", [] { return toolkit::findWindow<frmItemStatusEntry>() != nullptr; }},
+        {&MDI::KitEntry_Click, "Item Entry", [] { return toolkit::findWindow<frmKitEntry>() != nullptr; }},
+        {&MDI::ItemNavigator_Click, "Item Navigator", [] { return toolkit::findWindow<frmItemNavigator>() != nullptr; }},
+        {&MDI::InventoryAdjustment_Click, "Inventory Adjustment", [] { return toolkit::findWindow<frmInventoryAdjustment>() != nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.permission);
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         db::exec(conn(), s("DELETE FROM UserPermission"));
         messages.clear();
         (main.*c.command)();
         testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."), s("Invalid Permission"),
-                                      shell::Icon::Exclamation);
+                                      toolkit::Icon::Exclamation);
         EXPECT_FALSE(c.open());
         grant(MainMod::g_UserID, QLatin1String(c.permission));
         (main.*c.command)();
@@ -49,10 +49,10 @@ TEST_P(InventoryCommandsTest, EachCommandAsksItsPermissionThenOpensItsWindow)
     messages.clear();
     db::exec(conn(), s("DELETE FROM UserPermission"));
     main.CategoryEntry_Click();
-    EXPECT_TRUE(shell::findWindow<frmCategoryEntry>()) << "no permission asked";
+    EXPECT_TRUE(toolkit::findWindow<frmCategoryEntry>()) << "no permission asked";
     EXPECT_TRUE(messages.empty());
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
+    toolkit::closeAllWindows();
+    toolkit::setMdiArea(nullptr);
 }
 
 INSTANTIATE_DB_TEST(InventoryCommandsTest);

@@ -2,10 +2,11 @@
 // quantity stored at that moment, the log, the print, barcode counts, and the command.
 #include "InventoryFixture.h"
 
+#include "inventory/Stock.h"
 #include "inventory/frmInventoryAdjustment.h"
 #include "inventory/frmSelectBCCount.h"
-#include "toolkit/FlexGrid.h"
-#include "toolkit/Numbers.h"
+#include "grid/FlexGrid.h"
+#include "text/Numbers.h"
 #include "support/NumberCases.h"
 
 #include <QCheckBox>
@@ -35,7 +36,7 @@ protected:
         insertRow(s("ItemLocation"), {{"ItemID", apple}, {"LocationID", north}, {"Quantity", 10.5}, {"SpokenFor", 2}});
         insertRow(s("ItemLocation"), {{"ItemID", bolt}, {"LocationID", north}, {"Quantity", 3}});
         insertRow(s("ItemLocation"), {{"ItemID", apple}, {"LocationID", south}, {"Quantity", 1}});
-        w = shell::openWindow<frmInventoryAdjustment>();
+        w = toolkit::openWindow<frmInventoryAdjustment>();
         ASSERT_TRUE(w);
     }
     void TearDown() override
@@ -44,8 +45,8 @@ protected:
         InventoryFixture::TearDown();
     }
 
-    shell::FlexGrid* grid() const { return control<shell::FlexGrid>(w, "vsfgItems"); }
-    void chooseLocation(const char* name) const { control<shell::IdCombo>(w, "cmbLocation")->selectText(QLatin1String(name)); }
+    grid::FlexGrid* grid() const { return control<grid::FlexGrid>(w, "vsfgItems"); }
+    void chooseLocation(const char* name) const { control<toolkit::IdCombo>(w, "cmbLocation")->selectText(QLatin1String(name)); }
     int rowOf(qint64 item) const
     {
         for (int r = 1; r < grid()->Rows(); ++r)
@@ -129,7 +130,7 @@ TEST_P(InventoryAdjustmentTest, AdjustmentsReadOneWayAndStayWithinTheQuantityCol
         adjust(bolt, s(typed));
         const std::optional<double> reading = testsupport::typedReading(s(typed));
         EXPECT_EQ(grid()->TextMatrix(rowOf(bolt), 2), reading ? s(typed) : s("0"));
-        EXPECT_EQ(grid()->TextMatrix(rowOf(bolt), 3), shell::plainNumber(3 + reading.value_or(0)));
+        EXPECT_EQ(grid()->TextMatrix(rowOf(bolt), 3), text::plainNumber(3 + reading.value_or(0)));
     }
     adjust(bolt, s("1,000"));
     adjust(apple, s("999,999,999,999,999"));
@@ -138,7 +139,7 @@ TEST_P(InventoryAdjustmentTest, AdjustmentsReadOneWayAndStayWithinTheQuantityCol
     testsupport::expectOneMessage(
         messages,
         s("Apple: New Qty On Hand is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."),
-        s("Invalid Entry"), shell::Icon::Exclamation);
+        s("Invalid Entry"), toolkit::Icon::Exclamation);
     adjust(apple, s("9999999999999999999"));
     messages.clear();
     click(w, "btnSave");
@@ -211,10 +212,10 @@ TEST_P(InventoryAdjustmentTest, ASaveAddsToTheQuantityStoredNowAndLogsEachAdjust
 
     // The window is reset: the description is required again.
     EXPECT_EQ(grid()->Rows(), 1);
-    EXPECT_EQ(control<shell::IdCombo>(w, "cmbLocation")->ListIndex(), -1);
+    EXPECT_EQ(control<toolkit::IdCombo>(w, "cmbLocation")->ListIndex(), -1);
     EXPECT_EQ(control<QDateEdit>(w, "dtDate")->date(), QDate::currentDate());
     click(w, "btnSave");
-    testsupport::expectOneMessage(messages, s("Description is a required fields"), s("Required Fields"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("Description is a required fields"), s("Required Fields"), toolkit::Icon::None);
 }
 
 // The user types straight into the cell (no F2) and clicks Save while the cell is still
@@ -248,7 +249,7 @@ TEST_P(InventoryAdjustmentTest, RefusalsAndAFailureWriteNothing)
     signInUserWith({});
     click(w, "btnSave");
     testsupport::expectOneMessage(messages, s("You do not have permission to save this record."), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
+                                  toolkit::Icon::Exclamation);
     EXPECT_DOUBLE_EQ(onHand(apple, north), 10.5);
 
     messages.clear();
@@ -313,7 +314,7 @@ TEST_P(InventoryAdjustmentTest, ACountIsAddedToTypedAdjustmentsAndItsScanRowsGoW
     control<QPushButton>(w, "btnLoadBCInventoryCount")->click();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, s("Cannot Load More Than One Count"));
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::OkCancel);
+    EXPECT_EQ(messages.last().buttons, toolkit::Buttons::OkCancel);
 
     describe(s("Count"));
     click(w, "btnSave");
@@ -340,17 +341,17 @@ TEST_P(InventoryAdjustmentTest, ACountFollowsTheGridItWasAppliedTo)
     messages.clear();
     control<QPushButton>(w, "btnLoadBCInventoryCount")->click();
     EXPECT_TRUE(messages.empty());
-    auto* chooser = shell::findWindow<frmSelectBCCount>();
+    auto* chooser = toolkit::findWindow<frmSelectBCCount>();
     ASSERT_TRUE(chooser);
     EXPECT_FALSE(w->isEnabled());
     ASSERT_EQ(control<QListWidget>(chooser, "lstCountDates")->count(), 1);
     click(chooser, "btnCancel");
     EXPECT_TRUE(w->isEnabled());
-    EXPECT_FALSE(shell::findWindow<frmSelectBCCount>());
+    EXPECT_FALSE(toolkit::findWindow<frmSelectBCCount>());
 
     // Picked, then a location chosen, then another: the count is applied to each new grid.
     control<QPushButton>(w, "btnLoadBCInventoryCount")->click();
-    chooser = shell::findWindow<frmSelectBCCount>();
+    chooser = toolkit::findWindow<frmSelectBCCount>();
     ASSERT_TRUE(chooser);
     control<QListWidget>(chooser, "lstCountDates")->setCurrentRow(0);
     click(chooser, "btnSelect");
@@ -365,6 +366,71 @@ TEST_P(InventoryAdjustmentTest, ACountFollowsTheGridItWasAppliedTo)
     // Closing the window keeps the scan rows.
     click(w, "btnExit");
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM InventoryCountBC")), 1);
+}
+
+// A count is loaded and applied to the grid here; at another workstation, before the save, its
+// scans change: more are added for the same day (a scanner that uploads later), or the same
+// count is saved there. The save here would delete scans it never applied, or apply the count
+// a second time: it writes nothing and says so, and the window keeps its grid. Scans of another
+// day change nothing.
+TEST_P(InventoryAdjustmentTest, ACountWhoseScansChangedElsewhereIsNotSaved)
+{
+    const QDate day(2024, 5, 6), other(2024, 5, 7);
+    struct Case {
+        const char* name;
+        std::function<void()> elsewhere;
+        bool saved;
+    };
+    const QSqlDatabase there = otherWorkstation();
+    const QList<Case> cases = {
+        {"nothing", [] {}, true},
+        {"a scan of another day", [&] { db::exec(there, s("INSERT INTO InventoryCountBC (CountDate, ItemID, ItemName, Qty) "
+                                                           "VALUES (?, ?, 'bolt', 1)"), {other, bolt}); },
+         true},
+        {"a scan added for the day", [&] { db::exec(there, s("INSERT INTO InventoryCountBC (CountDate, ItemID, ItemName, Qty) "
+                                                              "VALUES (?, ?, 'bolt', 5)"), {day, bolt}); },
+         false},
+        {"the count saved there",
+         [&] {
+             const inventory::LoadedCount count {day, inventory::countedItems(there, day)};
+             ASSERT_TRUE(inventory::saveAdjustments(there, north, {{apple, 1.5}}, day, s("there"), s("other"), count));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::exec(conn(), s("DELETE FROM InventoryCountBC"));
+        db::exec(conn(), s("DELETE FROM Adjustments"));
+        db::exec(conn(), s("UPDATE ItemLocation SET Quantity = 10.5 WHERE ItemID = ? AND LocationID = ?"), {apple, north});
+        scan(day, apple, s("Apple"), 12);
+        toolkit::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = toolkit::openWindow<frmInventoryAdjustment>();
+        chooseLocation("North");
+        loadCount(day);
+        ASSERT_EQ(grid()->TextMatrix(rowOf(apple), 2), s("1.5"));
+        describe(s("Count"));
+        c.elsewhere();
+        const double onHandThen = onHand(apple, north);
+        const qint64 scansThen = count(s("SELECT COUNT(*) FROM InventoryCountBC"));
+        const qint64 logThen = count(s("SELECT COUNT(*) FROM Adjustments"));
+        messages.clear();
+        click(w, "btnSave");
+        if (c.saved) {
+            EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
+            EXPECT_DOUBLE_EQ(onHand(apple, north), 12);
+            EXPECT_EQ(count(s("SELECT COUNT(*) FROM InventoryCountBC WHERE CountDate = ?"), {day}), 0);
+            continue;
+        }
+        testsupport::expectOneMessage(messages,
+                                      s("The scans of this count were changed at another workstation after you loaded it, "
+                                        "so nothing was saved. Close the window and load the count again."),
+                                      s("Inventory Adjustment"), toolkit::Icon::Exclamation);
+        EXPECT_DOUBLE_EQ(onHand(apple, north), onHandThen) << "the count is not applied twice";
+        EXPECT_EQ(count(s("SELECT COUNT(*) FROM InventoryCountBC")), scansThen) << "no scan goes unapplied";
+        EXPECT_EQ(count(s("SELECT COUNT(*) FROM Adjustments")), logThen);
+        EXPECT_EQ(grid()->TextMatrix(rowOf(apple), 2), s("1.5")) << "the window keeps its grid";
+    }
 }
 
 INSTANTIATE_DB_TEST(InventoryAdjustmentTest);

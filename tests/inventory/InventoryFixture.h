@@ -5,7 +5,7 @@
 #include "session/MainMod.h"
 #include "db/Database.h"
 #include "toolkit/ChildWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/IdCombo.h"
 #include "support/MessageRecorder.h"
 #include "support/QtText.h"
@@ -28,7 +28,7 @@ protected:
             return;
         MainMod::g_UserType = s("Admin");
         MainMod::g_UserName = s("admin");
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell::mdiArea()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit::mdiArea()));
     }
 
     // Inserts a row and returns its identity value (tables with an ID column).
@@ -97,12 +97,12 @@ protected:
         QTest::mouseClick(control<QPushButton>(window, button), Qt::LeftButton);
     }
     // A mouse click on a cell of a grid (row numbers as the grid counts them, header 0).
-    void clickCell(shell::FlexGrid* g, int row, int col) const
+    void clickCell(grid::FlexGrid* g, int row, int col) const
     {
         const QRect cell = g->visualRect(g->model()->index(row - 1, col));
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
     }
-    QStringList entries(const shell::IdCombo* list) const
+    QStringList entries(const toolkit::IdCombo* list) const
     {
         QStringList texts;
         for (int i = 0; i < list->ListCount(); ++i)

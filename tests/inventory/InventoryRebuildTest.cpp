@@ -321,8 +321,8 @@ TEST_P(InventoryRebuildTest, TheCommandAsksThePermissionFirst)
     ASSERT_EQ(messages.count(), 1) << "the confirmation must not be asked";
     EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to view this screen."));
     EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Permission"));
-    EXPECT_EQ(messages.last().icon, shell::Icon::Exclamation);
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::Ok);
+    EXPECT_EQ(messages.last().icon, toolkit::Icon::Exclamation);
+    EXPECT_EQ(messages.last().buttons, toolkit::Buttons::Ok);
     EXPECT_TRUE(snapshot() == before);
 }
 
@@ -332,16 +332,16 @@ TEST_P(InventoryRebuildTest, TheCommandRunsOnlyOnYes)
     const Snapshot before = snapshot();
     MessageRecorder messages;
 
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     MainMod::RebuildInventoryNumbersCommand();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, kConfirmation);
     EXPECT_EQ(messages.last().title, QStringLiteral("Confirmation"));
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::YesNo);
-    EXPECT_EQ(messages.last().icon, shell::Icon::None);
+    EXPECT_EQ(messages.last().buttons, toolkit::Buttons::YesNo);
+    EXPECT_EQ(messages.last().icon, toolkit::Icon::None);
     EXPECT_TRUE(snapshot() == before);
 
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     MainMod::RebuildInventoryNumbersCommand();
     EXPECT_EQ(messages.count(), 2) << "the rebuild reports nothing";
     expectRebuilt();
@@ -353,7 +353,7 @@ TEST_P(InventoryRebuildTest, TheCommandPutsThePointerBackWhenTheRebuildFails)
     MainMod::g_UserType = QStringLiteral("Admin");
     db::exec(conn(), QStringLiteral("DROP TABLE PurchaseOrderItems"));
     MessageRecorder messages;
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
 
     EXPECT_THROW(MainMod::RebuildInventoryNumbersCommand(), db::DbError);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

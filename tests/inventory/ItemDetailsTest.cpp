@@ -5,7 +5,7 @@
 #include "inventory/ItemEditors.h"
 #include "inventory/ItemLookup.h"
 #include "inventory/frmItemEntry.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/ImageBox.h"
 
@@ -48,7 +48,7 @@ protected:
         insertRow(s("ItemVendor"), {{"ItemID", widget}, {"VendorID", zeta}, {"VendorPartNumber", "Z-1"}, {"Cost", 4.5}, {"Preferred", 1}});
         for (qint64 related : {sprocket, oldie})
             insertRow(s("ItemCrossSale"), {{"ItemID", widget}, {"CrossSaleItemID", related}});
-        w = shell::openWindow<frmItemEntry>();
+        w = toolkit::openWindow<frmItemEntry>();
         ASSERT_TRUE(w);
     }
     void TearDown() override
@@ -59,15 +59,15 @@ protected:
     }
 
     QLineEdit* box(const char* name) const { return control<QLineEdit>(w, name); }
-    shell::IdCombo* list(const char* name) const { return control<shell::IdCombo>(w, name); }
-    shell::FlexGrid* grid(const char* name) const { return control<shell::FlexGrid>(w, name); }
+    toolkit::IdCombo* list(const char* name) const { return control<toolkit::IdCombo>(w, name); }
+    grid::FlexGrid* grid(const char* name) const { return control<grid::FlexGrid>(w, name); }
     QCheckBox* tick(const char* name) const { return control<QCheckBox>(w, name); }
     QPlainTextEdit* txtDescription() const { return control<QPlainTextEdit>(w, "txtDescription"); }
     void choose(const QString& item) const { ASSERT_TRUE(list("cmbItem")->selectText(item)); }
     QStringList gridRows(const char* name, QList<int> cols) const
     {
         QStringList rows;
-        shell::FlexGrid* g = grid(name);
+        grid::FlexGrid* g = grid(name);
         for (int r = 1; r < g->Rows(); ++r) {
             QStringList cells;
             for (int c : cols)
@@ -77,7 +77,7 @@ protected:
         return rows;
     }
     // A click on a cell of a grid of one of the pages, the page shown first.
-    void clickOnPage(shell::FlexGrid* g, int row, int col) const
+    void clickOnPage(grid::FlexGrid* g, int row, int col) const
     {
         control<QTabWidget>(w, "tabItem")->setCurrentWidget(g->parentWidget());
         clickCell(g, row, col);
@@ -182,7 +182,7 @@ TEST_P(ItemDetailsTest, ChoosingAnItemShowsItsColumnsVendorsAndCrossSalesAndNewE
                  {"txtHeight", "20"},        {"txtDepth", "30"},          {"txtBinLocation", "A-1"},  {"txtVendorPartNumber", "W-100"}};
     for (const auto& c : shown)
         EXPECT_EQ(box(c.box)->text(), s(c.text)) << c.box;
-    EXPECT_EQ(control<shell::FormattedEdit>(w, "txtRetailPrice")->shownText(), s("$9.99"));
+    EXPECT_EQ(control<toolkit::FormattedEdit>(w, "txtRetailPrice")->shownText(), s("$9.99"));
     EXPECT_TRUE(box("txtPrevLandedCost")->isReadOnly());
     EXPECT_EQ(gridRows("vsfgVendors", {0, 1, 2, 3, 4}),
               (QStringList {s("Zeta|Z-1|4.5|True|%1").arg(zeta), s("Best|B-1|3|False|%1").arg(best)}))
@@ -298,7 +298,7 @@ TEST_P(ItemDetailsTest, VendorRowsChangeAddAndRemoveAndASecondRowOfOneVendorIsRe
         SCOPED_TRACE(r.message);
         messages.clear();
         updateVendor(s(r.vendor), s(r.part), s(r.cost), false);
-        testsupport::expectOneMessage(messages, s(r.message), s(r.title), shell::Icon::None);
+        testsupport::expectOneMessage(messages, s(r.message), s(r.title), toolkit::Icon::None);
         EXPECT_EQ(box("txtVendorPart")->text(), s(r.part)) << "the editor keeps its contents";
         EXPECT_EQ(vendors->Rows(), 3);
     }
@@ -316,7 +316,7 @@ TEST_P(ItemDetailsTest, VendorRowsChangeAddAndRemoveAndASecondRowOfOneVendorIsRe
     clickOnPage(vendors, 2, 0);
     updateVendor(s("Zeta"), s("Z-2"), s("1"), false);
     testsupport::expectOneMessage(messages, s("This vendor is already in the list, you cannot add a vendor twice."), s("Vendor In List"),
-                                  shell::Icon::None);
+                                  toolkit::Icon::None);
     EXPECT_EQ(gridRows("vsfgVendors", {0, 1}), (QStringList {"Zeta|Z-1", "Best|B-1a"}));
 
     // Remove takes the clicked row away and empties the editor; a new vendor is added.
@@ -331,7 +331,7 @@ TEST_P(ItemDetailsTest, VendorRowsChangeAddAndRemoveAndASecondRowOfOneVendorIsRe
         SCOPED_TRACE(typed);
         messages.clear();
         updateVendor(s("Acme"), s("A-1"), s(typed), false);
-        testsupport::expectOneMessage(messages, s("You must enter a numeric value."), s("Invalid Entry"), shell::Icon::None);
+        testsupport::expectOneMessage(messages, s("You must enter a numeric value."), s("Invalid Entry"), toolkit::Icon::None);
         EXPECT_EQ(gridRows("vsfgVendors", {0}), QStringList {s("Best")});
     }
     messages.clear();
@@ -349,11 +349,11 @@ TEST_P(ItemDetailsTest, CrossSaleItemsMoveBetweenTheListAndTheGridAndAreSaved)
     choose(s("Widget"));
     messages.clear();
     click(w, "btnAddCrossSale");
-    testsupport::expectOneMessage(messages, s("No Item selected."), s("No Item Selected"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("No Item selected."), s("No Item Selected"), toolkit::Icon::None);
     messages.clear();
     grid("vsfgCrossSale")->setRow(-1);
     click(w, "btnRemoveCrossSale");
-    testsupport::expectOneMessage(messages, s("No Item selected."), s("No Item Selected"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("No Item selected."), s("No Item Selected"), toolkit::Icon::None);
 
     messages.clear();
     addCrossSale(s("Gadget -- Shiny"));
@@ -424,7 +424,7 @@ TEST_P(ItemDetailsTest, QuoteMarksAreRefusedInDimensionsAndCubes)
         box(c.box)->clear();
         box(c.box)->setFocus();
         QTest::keyClicks(box(c.box), s(c.typed));
-        testsupport::expectOneMessage(messages, s(c.message), s("Invalid Input"), shell::Icon::None);
+        testsupport::expectOneMessage(messages, s(c.message), s("Invalid Input"), toolkit::Icon::None);
         EXPECT_EQ(box(c.box)->text(), s(c.left));
     }
 }
@@ -477,7 +477,7 @@ TEST_P(ItemDetailsTest, TheCrossSaleChooserFollowsTheItemsThisWindowSavesAndDele
     choose(s("Gadget"));
     EXPECT_EQ(offered(), (QStringList {"Gizmo -- Small", "Widget -- Round"}));
 
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click(w, "btnDelete");
     EXPECT_EQ(offered(), (QStringList {"Gizmo -- Small", "Widget -- Round"}));
     choose(s("Widget"));
@@ -492,7 +492,7 @@ TEST_P(ItemDetailsTest, TheCrossSaleChooserFollowsTheItemsThisWindowSavesAndDele
 
 TEST_P(ItemDetailsTest, AnAddedCrossSaleItemIsShownWhole)
 {
-    shell::FlexGrid* g = grid("vsfgCrossSale");
+    grid::FlexGrid* g = grid("vsfgCrossSale");
     for (const char* entry : {"Sprocket -- Toothed", "Gadget -- Shiny"}) {
         SCOPED_TRACE(entry);
         click(w, "btnNew");  // the grid holds its header only
@@ -642,7 +642,7 @@ protected:
         QFile f(QDir(items).filePath(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    shell::ImageBox* preview() const { return control<shell::ImageBox>(w, "picItem"); }
+    toolkit::ImageBox* preview() const { return control<toolkit::ImageBox>(w, "picItem"); }
 
     QTemporaryDir root;
     QString data, items, answer;

@@ -21,15 +21,15 @@ protected:
         widget = insert(s("Item"), {{"Name", "Widget"}, {"Description", "A blue widget"}, {"Price", 12.5}, {"Inactive", 0},
                                     {"LandedCost", 4.25}, {"Image", "w.png"}});
         bolt = insert(s("Item"), {{"Name", "bolt"}, {"Inactive", 1}});
-        w = shell::openWindow<frmItemEntry>();
+        w = toolkit::openWindow<frmItemEntry>();
         ASSERT_TRUE(w);
     }
 
-    shell::IdCombo* list() const { return control<shell::IdCombo>(w, "cmbItem"); }
+    toolkit::IdCombo* list() const { return control<toolkit::IdCombo>(w, "cmbItem"); }
     QString shownId() const { return control<QLabel>(w, "lblID")->text(); }
     QLineEdit* name() const { return control<QLineEdit>(w, "txtItem"); }
     QPlainTextEdit* description() const { return control<QPlainTextEdit>(w, "txtDescription"); }
-    shell::FormattedEdit* price() const { return control<shell::FormattedEdit>(w, "txtPrice"); }
+    toolkit::FormattedEdit* price() const { return control<toolkit::FormattedEdit>(w, "txtPrice"); }
     QCheckBox* inactive() const { return control<QCheckBox>(w, "chkInactive"); }
     void expectEmpty() const
     {
@@ -114,7 +114,7 @@ TEST_P(ItemEntryTest, ThePriceBoxEmptyStoresZeroAndLettersAreRefused)
     name()->setText(s("Washer"));
     price()->setText(s("abc"));
     click(w, "btnSave");
-    testsupport::expectOneMessage(messages, s("You must enter a numeric value."), s("Invalid Entry"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("You must enter a numeric value."), s("Invalid Entry"), toolkit::Icon::None);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Item WHERE Name = 'Washer'")), 0);
     EXPECT_EQ(shownId(), QString());
 
@@ -125,14 +125,14 @@ TEST_P(ItemEntryTest, ThePriceBoxEmptyStoresZeroAndLettersAreRefused)
         messages.clear();
         price()->setText(s(typed));
         click(w, "btnSave");
-        testsupport::expectOneMessage(messages, s("You must enter a numeric value."), s("Invalid Entry"), shell::Icon::None);
+        testsupport::expectOneMessage(messages, s("You must enter a numeric value."), s("Invalid Entry"), toolkit::Icon::None);
     }
     messages.clear();
     price()->setText(s("9999999999999999999"));
     click(w, "btnSave");
     testsupport::expectOneMessage(
         messages, s("Default Price is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."),
-        s("Invalid Entry"), shell::Icon::Exclamation);
+        s("Invalid Entry"), toolkit::Icon::Exclamation);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Item WHERE Name = 'Washer'")), 0);
 
     messages.clear();
@@ -146,7 +146,7 @@ TEST_P(ItemEntryTest, RequiredNameAndTypingLimits)
 {
     name()->setText(s(""));
     click(w, "btnSave");
-    testsupport::expectOneMessage(messages, s("Name is required."), s("Required Fields"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("Name is required."), s("Required Fields"), toolkit::Icon::None);
     EXPECT_EQ(itemCount(), 2);
 
     name()->clear();
@@ -162,16 +162,16 @@ TEST_P(ItemEntryTest, DeleteAsksWithTheNameRemovesOnlyTheItemAndRefillsTheList)
 {
     insertRow(s("ItemLocation"), {{"ItemID", widget}, {"LocationID", 1}, {"Quantity", 5}});
     list()->selectText(s("Widget"));
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     click(w, "btnDelete");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("Are you sure you want to delete the selected Item: Widget"));
     EXPECT_EQ(messages.last().title, s("Delete Confirmation"));
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::YesNo);
+    EXPECT_EQ(messages.last().buttons, toolkit::Buttons::YesNo);
     EXPECT_EQ(itemCount(), 2) << "No deletes nothing";
     EXPECT_EQ(shownId(), QString::number(widget));
 
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click(w, "btnDelete");
     EXPECT_EQ(itemCount(), 1);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM ItemLocation WHERE ItemID = ?"), {widget}), 1) << "references stay";
@@ -208,7 +208,7 @@ TEST_P(ItemEntryTest, SavingAnItemDeletedElsewhereWritesNothingAndSaysSo)
     testsupport::expectOneMessage(messages,
                                   s("This item has been deleted at another workstation, so nothing was saved.\n"
                                     "Save again to add it as a new item."),
-                                  s("Item Not Found"), shell::Icon::Exclamation);
+                                  s("Item Not Found"), toolkit::Icon::Exclamation);
     EXPECT_EQ(itemCount(), 1);
     EXPECT_EQ(shownId(), QString());
 }

@@ -3,7 +3,7 @@
 #include "InventoryFixture.h"
 
 #include "inventory/frmItemLookup.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/ImageBox.h"
 
@@ -40,7 +40,7 @@ protected:
         gadget = insert(s("Item"), {{"Name", "Gadget"}, {"Description", "half_off 50% sale"}, {"Inactive", 0}, {"CategoryID", parts}});
         oldie = insert(s("Item"), {{"Name", "Aardvark Old"}, {"Inactive", 1}});
         nullie = insert(s("Item"), {{"Name", "Aardvark Null"}});
-        w = shell::openWindow<frmItemLookup>();
+        w = toolkit::openWindow<frmItemLookup>();
         ASSERT_TRUE(w);
     }
     void TearDown() override
@@ -49,19 +49,19 @@ protected:
         InventoryFixture::TearDown();
     }
 
-    shell::FlexGrid* grid(const char* name = "vsfgItems") const { return control<shell::FlexGrid>(w, name); }
+    grid::FlexGrid* grid(const char* name = "vsfgItems") const { return control<grid::FlexGrid>(w, name); }
     QLineEdit* box(const char* name) const { return control<QLineEdit>(w, name); }
     QListWidget* listBox(const char* name) const { return control<QListWidget>(w, name); }
-    shell::ImageBox* picture() const { return control<shell::ImageBox>(w, "ImageBox1"); }
+    toolkit::ImageBox* picture() const { return control<toolkit::ImageBox>(w, "ImageBox1"); }
     QString shownId() const { return control<QLabel>(w, "lblID")->text(); }
-    QStringList gridColumn(shell::FlexGrid* g, int col) const
+    QStringList gridColumn(grid::FlexGrid* g, int col) const
     {
         QStringList texts;
         for (int r = 1; r < g->Rows(); ++r)
             texts << g->TextMatrix(r, col);
         return texts;
     }
-    QStringList gridRow(shell::FlexGrid* g, int row) const
+    QStringList gridRow(grid::FlexGrid* g, int row) const
     {
         QStringList texts;
         for (int c = 0; c < g->Cols(); ++c)
@@ -128,14 +128,14 @@ TEST_P(ItemLookupTest, OpensWithEveryActiveItemAndSearchesOnlyOnRefresh)
     }
 
     search(QString());
-    control<shell::IdCombo>(w, "cmbCategorySearch")->selectText(s("Parts"));
+    control<toolkit::IdCombo>(w, "cmbCategorySearch")->selectText(s("Parts"));
     EXPECT_EQ(gridColumn(grid(), 1), (QStringList {"Blue Widget", "Gadget"})) << "choosing a category does not search";
     click(w, "btnRefresh");
     EXPECT_EQ(gridColumn(grid(), 1), QStringList {s("Gadget")});
 
     w->LoadItem(QString());
     EXPECT_EQ(gridColumn(grid(), 1), QStringList {s("Gadget")}) << "an empty name does nothing";
-    control<shell::IdCombo>(w, "cmbCategorySearch")->selectText(s("Tools"));
+    control<toolkit::IdCombo>(w, "cmbCategorySearch")->selectText(s("Tools"));
     w->LoadItem(s("blue"));
     EXPECT_EQ(box("txtSearch")->text(), s("blue"));
     EXPECT_EQ(gridColumn(grid(), 1), QStringList {s("Blue Widget")});
@@ -178,9 +178,9 @@ TEST_P(ItemLookupTest, ARowShowsItsItemAndNullColumnsLeaveBoxesEmpty)
                   {"txtReorderPoint", "4"}, {"txtBinLocation", "A-1"}, {"txtWidth", "10"}, {"txtHeight", "20"}, {"txtDepth", "30"}};
     for (const auto& f : filled)
         EXPECT_EQ(box(f.box)->text(), QString::fromUtf8(f.text)) << f.box;
-    EXPECT_EQ(control<shell::FormattedEdit>(w, "txtLandedCost")->shownText(), s("$10.13"));
+    EXPECT_EQ(control<toolkit::FormattedEdit>(w, "txtLandedCost")->shownText(), s("$10.13"));
     EXPECT_EQ(control<QPlainTextEdit>(w, "txtDescription")->toPlainText(), s("Round thing"));
-    EXPECT_EQ(control<shell::IdCombo>(w, "cmbCategory")->Text(), s("Tools"));
+    EXPECT_EQ(control<toolkit::IdCombo>(w, "cmbCategory")->Text(), s("Tools"));
     EXPECT_FALSE(control<QCheckBox>(w, "chkInactive")->isChecked());
 
     show(gadget);
@@ -188,7 +188,7 @@ TEST_P(ItemLookupTest, ARowShowsItsItemAndNullColumnsLeaveBoxesEmpty)
     for (const auto& f : filled)
         if (std::string(f.box) != "txtItem")
             EXPECT_EQ(box(f.box)->text(), QString()) << f.box << " of an item with NULL there";
-    EXPECT_EQ(control<shell::IdCombo>(w, "cmbCategory")->Text(), s("Parts"));
+    EXPECT_EQ(control<toolkit::IdCombo>(w, "cmbCategory")->Text(), s("Parts"));
 
     // Another cell of the same row loads the item again; the header row shows nothing.
     box("txtItem")->setText(s("edited"));
@@ -231,7 +231,7 @@ TEST_P(ItemLookupTest, QuoteCharactersAreCutFromDimensionsAndCubes)
     box("txtCubes")->setFocus();
     box("txtCubes")->end(false);
     QTest::keyClick(box("txtCubes"), Qt::Key_Apostrophe);
-    testsupport::expectOneMessage(messages, s("You cannot use apostrophe in cubes"), s("Invalid Input"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("You cannot use apostrophe in cubes"), s("Invalid Input"), toolkit::Icon::None);
     EXPECT_EQ(box("txtCubes")->text(), s("1.5"));
 
     // A character before the end: cut one at a time until it is gone.
@@ -368,14 +368,14 @@ TEST_P(ItemLookupTest, VendorsPreferredFirstAndTheEditorRules)
     EXPECT_TRUE(vendors->ColHidden(4));
     EXPECT_EQ(vendors->DisplayText(2, 2), s("$4.5"));
 
-    auto* vendor = control<shell::IdCombo>(w, "cmbVendor");
+    auto* vendor = control<toolkit::IdCombo>(w, "cmbVendor");
     EXPECT_EQ(entries(vendor), (QStringList {"Acme", "Best", "Cheap", "Zeta"})) << "inactive vendors too";
 
     // Required fields: the editor keeps what it holds.
     vendor->selectText(s("Best"));
     box("txtVendorCost")->setText(s("7"));
     click(w, "btnAddVendor");
-    testsupport::expectOneMessage(messages, s("Vendor, Part Number, and Cost are required."), s("Information Required"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("Vendor, Part Number, and Cost are required."), s("Information Required"), toolkit::Icon::None);
     EXPECT_EQ(vendor->Text(), s("Best"));
 
     // Adding a vendor already listed is refused and empties the editor.
@@ -383,7 +383,7 @@ TEST_P(ItemLookupTest, VendorsPreferredFirstAndTheEditorRules)
     box("txtVendorPart")->setText(s("B-2"));
     click(w, "btnAddVendor");
     testsupport::expectOneMessage(messages, s("This vendor is already in the list, you cannot add a vendor twice."), s("Vendor In List"),
-                                  shell::Icon::None);
+                                  toolkit::Icon::None);
     EXPECT_EQ(vendor->ListIndex(), -1);
     EXPECT_EQ(box("txtVendorPart")->text(), QString());
     EXPECT_EQ(vendors->Rows(), 5);
@@ -452,7 +452,7 @@ TEST_P(ItemLookupTest, StockRowsWithTheirTotalAndTheCrossSaleLists)
     EXPECT_EQ(listBox("lstKitItems")->item(1)->data(Qt::UserRole).toLongLong(), extra);
     listBox("lstAllItems")->setCurrentRow(-1);
     click(w, "btnAdd");
-    testsupport::expectOneMessage(messages, s("No Item selected."), s("No Item Selected"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("No Item selected."), s("No Item Selected"), toolkit::Icon::None);
 
     show(gadget);
     EXPECT_EQ(stock->Rows(), 2) << "no stock rows: the total alone";
@@ -485,7 +485,7 @@ TEST_P(ItemLookupTest, TheCalculatorAddsEachMarkupToTheLandedCost)
         EXPECT_EQ(box("txtDistributorPrice")->text(), QString::fromUtf8(c.distributor));
         EXPECT_EQ(box("txtWholesalePrice")->text(), QString::fromUtf8(c.wholesale));
         EXPECT_EQ(box("txtRetailPrice")->text(), QString::fromUtf8(c.retail));
-        EXPECT_EQ(control<shell::FormattedEdit>(w, "txtRetailPrice")->shownText(), QString::fromUtf8(c.retailShown));
+        EXPECT_EQ(control<toolkit::FormattedEdit>(w, "txtRetailPrice")->shownText(), QString::fromUtf8(c.retailShown));
     }
     EXPECT_TRUE(messages.empty());
     for (const char* typed : {"abc", "$1,000.00", "2,5", "(10)"}) {
@@ -493,7 +493,7 @@ TEST_P(ItemLookupTest, TheCalculatorAddsEachMarkupToTheLandedCost)
         messages.clear();
         box("txtLandedCost")->setText(s(typed));
         click(w, "btnCalculatePrice");
-        testsupport::expectOneMessage(messages, s("You must enter a numeric value."), s("Invalid Entry"), shell::Icon::None);
+        testsupport::expectOneMessage(messages, s("You must enter a numeric value."), s("Invalid Entry"), toolkit::Icon::None);
         EXPECT_EQ(box("txtRetailPrice")->text(), s("1300")) << "prices unchanged";
     }
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Item WHERE RetailPrice = 30")), 1) << "nothing stored";
@@ -502,14 +502,14 @@ TEST_P(ItemLookupTest, TheCalculatorAddsEachMarkupToTheLandedCost)
 TEST_P(ItemLookupTest, SelectCancelAndADoubleClickClose)
 {
     click(w, "btnSelectItem");
-    EXPECT_FALSE(shell::findWindow<frmItemLookup>());
-    w = shell::openWindow<frmItemLookup>();
+    EXPECT_FALSE(toolkit::findWindow<frmItemLookup>());
+    w = toolkit::openWindow<frmItemLookup>();
     click(w, "btnExit");
-    EXPECT_FALSE(shell::findWindow<frmItemLookup>());
-    w = shell::openWindow<frmItemLookup>();
+    EXPECT_FALSE(toolkit::findWindow<frmItemLookup>());
+    w = toolkit::openWindow<frmItemLookup>();
     const QRect cell = grid()->visualRect(grid()->model()->index(0, 1));
     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_FALSE(shell::findWindow<frmItemLookup>());
+    EXPECT_FALSE(toolkit::findWindow<frmItemLookup>());
 }
 
 INSTANTIATE_DB_TEST(ItemLookupTest);

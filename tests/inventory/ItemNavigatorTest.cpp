@@ -6,8 +6,8 @@
 #include "inventory/frmItemNavigator.h"
 #include "purchasing/frmPurchaseOrderEntry.h"
 #include "sales/frmOrderEntry.h"
-#include "toolkit/FlexGrid.h"
-#include "toolkit/Numbers.h"
+#include "grid/FlexGrid.h"
+#include "text/Numbers.h"
 #include "support/DocumentRecorder.h"
 #include "support/SlowFill.h"
 
@@ -50,7 +50,7 @@ protected:
         const qint64 closedPo = purchase(s("Closed"), vendor);
         poLine(openPo, 1, bolt, 10, 10);  // fully received, still shown
         poLine(closedPo, 1, bolt, 4, 0);
-        w = shell::openWindow<frmItemNavigator>();
+        w = toolkit::openWindow<frmItemNavigator>();
         ASSERT_TRUE(w);
     }
     void TearDown() override
@@ -81,9 +81,9 @@ protected:
         insertRow(s("PurchaseOrderItems"), {{"POID", po}, {"Row", row}, {"ItemID", item}, {"Quantity", quantity}, {"Received", received}});
     }
 
-    shell::FlexGrid* grid(const char* name) const { return control<shell::FlexGrid>(w, name); }
-    shell::FlexGrid* stockGrid() const { return grid("vsfgItems"); }
-    QStringList cells(shell::FlexGrid* g, int row, std::initializer_list<int> cols) const
+    grid::FlexGrid* grid(const char* name) const { return control<grid::FlexGrid>(w, name); }
+    grid::FlexGrid* stockGrid() const { return grid("vsfgItems"); }
+    QStringList cells(grid::FlexGrid* g, int row, std::initializer_list<int> cols) const
     {
         QStringList texts;
         for (int c : cols)
@@ -140,14 +140,14 @@ TEST_P(ItemNavigatorTest, FindShowsOneFoldedTotalRowPerItem)
 
 TEST_P(ItemNavigatorTest, EachCriterionLimitsTheSearch)
 {
-    control<shell::IdCombo>(w, "cmbLocation")->selectText(s("South"));
+    control<toolkit::IdCombo>(w, "cmbLocation")->selectText(s("South"));
     find();
     EXPECT_EQ(stockGrid()->Rows(), 3) << "one location row and its total";
     EXPECT_EQ(stockGrid()->TextMatrix(2, 3), s("2"));
 
     click(w, "btnClear");
     EXPECT_EQ(stockGrid()->Rows(), 0);
-    control<shell::IdCombo>(w, "cmbPartNumber")->selectId(nutB);
+    control<toolkit::IdCombo>(w, "cmbPartNumber")->selectId(nutB);
     find();
     EXPECT_EQ(stockGrid()->Rows(), 3);
     EXPECT_EQ(stockGrid()->TextMatrix(2, 11), QString::number(nutB));
@@ -162,7 +162,7 @@ TEST_P(ItemNavigatorTest, EachCriterionLimitsTheSearch)
     EXPECT_EQ(stockGrid()->Rows(), 5) << "\"_\" keeps its meaning: both nuts";
 
     click(w, "btnClear");
-    control<shell::IdCombo>(w, "cmbPartNumber")->selectId(idle);
+    control<toolkit::IdCombo>(w, "cmbPartNumber")->selectId(idle);
     find();
     EXPECT_EQ(stockGrid()->Rows(), 1) << "only zero counters: the header alone";
 }
@@ -255,7 +255,7 @@ TEST_P(ItemNavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSearchStateme
         // The grid writes the quantity as a plain number.
         for (QString& row : rows) {
             QStringList texts = row.split(QLatin1Char('|'));
-            texts.last() = shell::plainNumber(texts.last().toDouble());
+            texts.last() = text::plainNumber(texts.last().toDouble());
             row = texts.join(QLatin1Char('|'));
         }
         return rows;
@@ -265,7 +265,7 @@ TEST_P(ItemNavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSearchStateme
                                           {
                                               {"every item", [] {}, {}},
                                               {"a criterion",
-                                               [this] { control<shell::IdCombo>(w, "cmbLocation")->selectText(s("North")); },
+                                               [this] { control<toolkit::IdCombo>(w, "cmbLocation")->selectText(s("North")); },
                                                s(" AND ItemLocation.LocationID = %1").arg(north)},
                                           },
                                           quantities);
@@ -309,7 +309,7 @@ TEST_P(ItemNavigatorTest, DoubleClicksAskTheirPermissionAndOpen)
     ASSERT_EQ(messages.count(), 3);
     for (const auto& m : messages.messages())
         EXPECT_EQ(m.text, s("You do not have permission to view this screen."));
-    EXPECT_FALSE(shell::findWindow<frmItemEntry>());
+    EXPECT_FALSE(toolkit::findWindow<frmItemEntry>());
     EXPECT_TRUE(orders.isEmpty());
     EXPECT_TRUE(purchaseOrders.isEmpty());
 
@@ -320,7 +320,7 @@ TEST_P(ItemNavigatorTest, DoubleClicksAskTheirPermissionAndOpen)
     emit grid("vsfgSalesOrders")->DblClick();
     emit grid("vsfgPurchaseOrders")->DblClick();
     EXPECT_TRUE(messages.empty());
-    auto* items = shell::findWindow<frmItemEntry>();
+    auto* items = toolkit::findWindow<frmItemEntry>();
     ASSERT_TRUE(items);
     EXPECT_EQ(control<QLabel>(items, "lblID")->text(), QString::number(bolt));
     EXPECT_EQ(control<QLineEdit>(items, "txtItem")->text(), s("Bolt"));
@@ -338,14 +338,14 @@ TEST_P(ItemNavigatorTest, DoubleClicksAskTheirPermissionAndOpen)
     stockGrid()->setRow(totalRowOf(bolt));
     grid("vsfgSalesOrders")->setRow(1);
     emit grid("vsfgSalesOrders")->DblClick();
-    auto* orderWindow = shell::findWindow<frmOrderEntry>();
+    auto* orderWindow = toolkit::findWindow<frmOrderEntry>();
     ASSERT_TRUE(orderWindow);
     EXPECT_EQ(control<QLabel>(orderWindow, "lblID")->text(), QString::number(order));
     EXPECT_EQ(control<QLineEdit>(orderWindow, "txtOrderNumber")->text(), s("SO-1"));
     frmItemNavigator::setPurchaseOrderOpener({});
     grid("vsfgPurchaseOrders")->setRow(1);
     emit grid("vsfgPurchaseOrders")->DblClick();
-    auto* poWindow = shell::findWindow<frmPurchaseOrderEntry>();
+    auto* poWindow = toolkit::findWindow<frmPurchaseOrderEntry>();
     ASSERT_TRUE(poWindow);
     EXPECT_EQ(control<QLineEdit>(poWindow, "txtPONumber")->text(), QString::number(openPo));
 }

@@ -26,7 +26,7 @@ protected:
             insertRow(s("OrderItemBC"), {{"ItemID", item}, {"ItemName", "Widget"}});
             insertRow(s("OrderReqItems"), {{"Item", item}, {"ItemName", "Widget"}});
         }
-        w = shell::openWindow<frmItemNameChange>();
+        w = toolkit::openWindow<frmItemNameChange>();
         w->Prepare(target, s("Widget"));
     }
 
@@ -52,23 +52,23 @@ TEST_P(ItemRenameTest, TheNewNameReachesTheItemAndItsLinesOnly)
     EXPECT_FALSE(control<QLineEdit>(w, "txtOldName")->isEnabled());
     EXPECT_EQ(control<QLineEdit>(w, "txtOldName")->text(), s("Widget"));
     newName()->setText(s("  Widget Pro "));
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click(w, "btnChange");
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.messages()[0].text, s("Are you sure you want to change this item's name to   Widget Pro ?"));
     EXPECT_EQ(messages.messages()[0].title, s("Confirm Change"));
-    EXPECT_EQ(messages.messages()[0].buttons, shell::Buttons::YesNo);
+    EXPECT_EQ(messages.messages()[0].buttons, toolkit::Buttons::YesNo);
     EXPECT_EQ(messages.messages()[1].text, s("The item's name has been changed"));
     EXPECT_EQ(messages.messages()[1].title, s("Name Changed"));
 
     EXPECT_EQ(namesOf(target), QStringList(6, s("Widget Pro")));
     EXPECT_EQ(namesOf(other), (QStringList {"Gizmo", "Widget", "Widget", "Widget", "Widget", "Widget"}));
 
-    EXPECT_FALSE(shell::findWindow<frmItemNameChange>()) << "the rename window closed";
-    auto* items = shell::findWindow<frmItemEntry>();
+    EXPECT_FALSE(toolkit::findWindow<frmItemNameChange>()) << "the rename window closed";
+    auto* items = toolkit::findWindow<frmItemEntry>();
     ASSERT_TRUE(items) << "the item window was opened";
     EXPECT_EQ(control<QLineEdit>(items, "txtItem")->text(), QString());
-    EXPECT_EQ(entries(control<shell::IdCombo>(items, "cmbItem")), (QStringList {"Gizmo", "Widget Pro"}));
+    EXPECT_EQ(entries(control<toolkit::IdCombo>(items, "cmbItem")), (QStringList {"Gizmo", "Widget Pro"}));
 }
 
 TEST_P(ItemRenameTest, RefusalsWriteNothing)
@@ -106,7 +106,7 @@ TEST_P(ItemRenameTest, RefusalsWriteNothing)
         EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message));
         EXPECT_EQ(messages.last().title, QString::fromUtf8(c.title));
         EXPECT_EQ(namesOf(target), (QStringList {"Widget", "Widget", "Widget", "Widget", "Widget", "Widget"}));
-        EXPECT_TRUE(shell::findWindow<frmItemNameChange>()) << "the window stays open";
+        EXPECT_TRUE(toolkit::findWindow<frmItemNameChange>()) << "the window stays open";
     }
 
     // A name longer than the item name column.
@@ -120,7 +120,7 @@ TEST_P(ItemRenameTest, RefusalsWriteNothing)
     // Answered No.
     messages.clear();
     newName()->setText(s("Other"));
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     click(w, "btnChange");
     EXPECT_EQ(messages.count(), 1);
     EXPECT_EQ(namesOf(target).first(), s("Widget"));
@@ -131,12 +131,12 @@ TEST_P(ItemRenameTest, AFailureBeforeTheLastUpdateChangesNoName)
 {
     failOn(s("UPDATE"), s("ShipmentItems"));
     newName()->setText(s("Widget Pro"));
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click(w, "btnChange");
     ASSERT_EQ(messages.count(), 2) << "the question, then the failure";
     EXPECT_NE(messages.last().title, s("Name Changed"));
     EXPECT_EQ(namesOf(target), (QStringList {"Widget", "Widget", "Widget", "Widget", "Widget", "Widget"}));
-    EXPECT_TRUE(shell::findWindow<frmItemNameChange>());
+    EXPECT_TRUE(toolkit::findWindow<frmItemNameChange>());
 }
 
 INSTANTIATE_DB_TEST(ItemRenameTest);

@@ -24,7 +24,7 @@ protected:
         insertRow(s("Kit"), {{"KitName", "Starter"}, {"EnteredDate", stamp}, {"EnteredBy", "setup"}});
         for (qint64 id : {bolt, cork, qint64(999)})
             insertRow(s("KitItems"), {{"KitName", "Starter"}, {"ItemID", id}});
-        w = shell::openWindow<frmKitEntry>();
+        w = toolkit::openWindow<frmKitEntry>();
         ASSERT_TRUE(w);
     }
 
@@ -141,22 +141,22 @@ TEST_P(KitEntryTest, ANewKitIsStampedAndListed)
 TEST_P(KitEntryTest, RefusalsAndRequiredFields)
 {
     click(w, "btnAdd");
-    testsupport::expectOneMessage(messages, s("No Item selected."), s("No Item Selected"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("No Item selected."), s("No Item Selected"), toolkit::Icon::None);
     messages.clear();
     click(w, "btnRemove");
-    testsupport::expectOneMessage(messages, s("No Item selected."), s("No Item Selected"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("No Item selected."), s("No Item Selected"), toolkit::Icon::None);
     messages.clear();
     typeName(s("Empty"));
     click(w, "btnSave");
     testsupport::expectOneMessage(messages, s("Kit Name and one or more items are required."), s("Required Fields"),
-                                  shell::Icon::None);
+                                  toolkit::Icon::None);
     messages.clear();
     choose(all(), 0);
     click(w, "btnAdd");
     signInUserWith({});
     click(w, "btnSave");
     testsupport::expectOneMessage(messages, s("You do not have permission to save this record."), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
+                                  toolkit::Icon::Exclamation);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Kit")), 1);
 
     messages.clear();
@@ -193,15 +193,15 @@ TEST_P(KitEntryTest, AFailureInTheMiddleOfASaveLeavesTheKitAsItWas)
 TEST_P(KitEntryTest, DeleteRemovesTheKitAndItsMembersOnly)
 {
     click(w, "btnDelete");
-    testsupport::expectOneMessage(messages, s("No Kit selected."), s("No Kit Selected"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("No Kit selected."), s("No Kit Selected"), toolkit::Icon::None);
     messages.clear();
     insertRow(s("KitItems"), {{"KitName", "Other"}, {"ItemID", apple}});
     typeName(s("Starter"));
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click(w, "btnDelete");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("Are you sure you want to delete the 'Starter' Kit?"));
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::YesNo);
+    EXPECT_EQ(messages.last().buttons, toolkit::Buttons::YesNo);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Kit")), 0);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM KitItems")), 1);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Item")), 4);

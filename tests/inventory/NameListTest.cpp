@@ -22,9 +22,9 @@ TEST_P(NameListTest, TheStatusWindowAddsAndRenamesTheShownRow)
     const qint64 entered = count(s("SELECT ID FROM ItemStatus WHERE Name = 'Entered'"));
     ASSERT_GT(entered, 0);
     insert(s("ItemStatus"), {{"Name", "Cut"}});
-    auto* w = shell::openWindow<frmItemStatusEntry>();
+    auto* w = toolkit::openWindow<frmItemStatusEntry>();
     EXPECT_EQ(w->windowTitle(), s("Item Status Entry/Edit"));
-    auto* list = control<shell::IdCombo>(w, "cmbName");
+    auto* list = control<toolkit::IdCombo>(w, "cmbName");
     EXPECT_EQ(entries(list), (QStringList {"Cut", "Entered"}));
     EXPECT_EQ(w->focusWidget(), list);
 
@@ -49,22 +49,22 @@ TEST_P(NameListTest, TheStatusWindowAddsAndRenamesTheShownRow)
     EXPECT_EQ(column(s("SELECT Name FROM ItemStatus ORDER BY ID")), (QStringList {"Started", "Cut", "Packed"}));
 
     click(w, "btnSave");
-    testsupport::expectOneMessage(messages, s("Name is Required Fields."), s("Required Fields"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("Name is Required Fields."), s("Required Fields"), toolkit::Icon::None);
 }
 
 TEST_P(NameListTest, TheCategorySaveAsksCategoryEntryAndRenamesTheChosenEntry)
 {
     const qint64 tools = insert(s("ItemCategory"), {{"Name", "Tools"}});
-    auto* w = shell::openWindow<frmCategoryEntry>();
+    auto* w = toolkit::openWindow<frmCategoryEntry>();
     EXPECT_EQ(w->windowTitle(), s("Category Entry"));
-    auto* list = control<shell::IdCombo>(w, "cmbCategory");
+    auto* list = control<toolkit::IdCombo>(w, "cmbCategory");
     signInUserWith({s("Item Entry")});
 
     list->selectText(s("Tools"));
     nameBox(w)->setText(s("Hand Tools"));
     click(w, "btnSave");
     testsupport::expectOneMessage(messages, s("You do not have permission to save this record."), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
+                                  toolkit::Icon::Exclamation);
     EXPECT_EQ(column(s("SELECT Name FROM ItemCategory")), QStringList {s("Tools")});
     EXPECT_EQ(nameBox(w)->text(), s("Hand Tools")) << "the fields keep their contents";
 
@@ -75,7 +75,7 @@ TEST_P(NameListTest, TheCategorySaveAsksCategoryEntryAndRenamesTheChosenEntry)
     EXPECT_EQ(column(s("SELECT Name FROM ItemCategory WHERE ID = ?"), {tools}), QStringList {s("Hand Tools")});
 
     click(w, "btnSave");
-    testsupport::expectOneMessage(messages, s("Category Name is Required."), s("Required Fields"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("Category Name is Required."), s("Required Fields"), toolkit::Icon::None);
 
     messages.clear();
     nameBox(w)->setText(QString(51, QLatin1Char('c')));
@@ -88,8 +88,8 @@ TEST_P(NameListTest, TheCategorySaveAsksCategoryEntryAndRenamesTheChosenEntry)
 TEST_P(NameListTest, NewEmptiesTheFieldsAndABlankNameIsStoredEmpty)
 {
     insert(s("ItemCategory"), {{"Name", "Tools"}});
-    auto* w = shell::openWindow<frmCategoryEntry>();
-    auto* list = control<shell::IdCombo>(w, "cmbCategory");
+    auto* w = toolkit::openWindow<frmCategoryEntry>();
+    auto* list = control<toolkit::IdCombo>(w, "cmbCategory");
     list->selectText(s("Tools"));
     click(w, "btnNew");
     EXPECT_EQ(list->ListIndex(), -1);

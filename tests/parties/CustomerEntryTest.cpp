@@ -169,8 +169,8 @@ TEST_P(CustomerEntryTest, AContactWithAnApostropheIsCutBeforeIt)
     for (const testsupport::RecordedMessage& m : messages.messages()) {
         EXPECT_EQ(m.text, s("You cannot use apostrophe."));
         EXPECT_EQ(m.title, s("Invalid Input"));
-        EXPECT_EQ(m.buttons, shell::Buttons::Ok);
-        EXPECT_EQ(m.icon, shell::Icon::None);
+        EXPECT_EQ(m.buttons, toolkit::Buttons::Ok);
+        EXPECT_EQ(m.icon, toolkit::Icon::None);
     }
     EXPECT_EQ(box("txtContact")->text(), s("ab"));
     EXPECT_EQ(box("txtShipContact")->text(), s("x"));
@@ -200,7 +200,7 @@ TEST_P(CustomerEntryTest, AnApostropheInTheNameGoesAtTheNextKeyPress)
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("You cannot use apostrophe in customer names"));
     EXPECT_EQ(messages.last().title, s("Invalid Input"));
-    EXPECT_EQ(messages.last().icon, shell::Icon::None);
+    EXPECT_EQ(messages.last().icon, toolkit::Icon::None);
     EXPECT_EQ(name->text(), s("Ob"));
 
     // Pasted, or filled by the window: no rule.

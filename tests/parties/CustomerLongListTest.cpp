@@ -60,7 +60,7 @@ protected:
     QList<Entry> stored() const
     {
         QList<Entry> all;
-        QSqlQuery q = db::exec(conn(), s("SELECT ID, Name FROM Customer ORDER BY %1, ID").arg(db::nameOrder(s("Name"))));
+        QSqlQuery q = db::exec(conn(), s("SELECT ID, Name FROM Customer ORDER BY %1, ID").arg(db::nameOrder(conn(), s("Name"))));
         while (q.next())
             all.append({db::toText(q.value(1)), db::toId(q.value(0))});
         return all;
@@ -68,7 +68,7 @@ protected:
     QList<Entry> listed() const
     {
         QList<Entry> all;
-        shell::IdCombo* customers = list("cmbCustomer");
+        toolkit::IdCombo* customers = list("cmbCustomer");
         for (int i = 0; i < customers->ListCount(); ++i)
             all.append({customers->List(i), customers->IdAt(i)});
         return all;
@@ -105,7 +105,7 @@ TEST_P(CustomerLongListTest, TheListHoldsEveryCustomerInOrderWithItsOwnId)
     expectListIsTheTable("opened");
 
     // Each of the two twins loads its own row.
-    shell::IdCombo* customers = list("cmbCustomer");
+    toolkit::IdCombo* customers = list("cmbCustomer");
     const int first = customers->findText(s("Client 0700"), Qt::MatchExactly | Qt::MatchCaseSensitive);
     ASSERT_GE(first, 0);
     EXPECT_EQ(customers->List(first + 1), s("Client 0700"));
@@ -122,7 +122,7 @@ TEST_P(CustomerLongListTest, TheListHoldsEveryCustomerInOrderWithItsOwnId)
 
 TEST_P(CustomerLongListTest, TheTypeAheadFindsEntriesAnywhereInTheList)
 {
-    shell::IdCombo* customers = list("cmbCustomer");
+    toolkit::IdCombo* customers = list("cmbCustomer");
     customers->setFocus();
     // The first entry that begins with the keys, without regard to case.
     const auto firstBeginningWith = [customers](const QString& keys) {
@@ -162,7 +162,7 @@ TEST_P(CustomerLongListTest, TheTypeAheadFindsEntriesAnywhereInTheList)
 
 TEST_P(CustomerLongListTest, RefillsAfterSaveAndDeleteLeaveTheListEqualToTheTable)
 {
-    shell::IdCombo* customers = list("cmbCustomer");
+    toolkit::IdCombo* customers = list("cmbCustomer");
 
     // The second twin renamed, so that it moves to the top; meanwhile another workstation adds
     // one customer and deletes another.
@@ -189,7 +189,7 @@ TEST_P(CustomerLongListTest, RefillsAfterSaveAndDeleteLeaveTheListEqualToTheTabl
 
     // A customer deleted, then the type-ahead over the refilled list.
     customers->selectText(s("Client 0001"));
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     expectListIsTheTable("after deleting");
     EXPECT_LT(customers->findText(s("Client 0001"), Qt::MatchExactly), 0);

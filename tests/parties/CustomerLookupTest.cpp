@@ -3,7 +3,7 @@
 #include "PartyWindowFixture.h"
 
 #include "parties/frmCustomerLookup.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 #include <QMdiSubWindow>
 
@@ -30,7 +30,7 @@ protected:
         insert(s("Customer"), {{"Name", "Sleeping Zq"}, {"Inactive", 1}});
         insert(s("Customer"), {{"Name", "Unknown Zq"}});  // Inactive NULL
     }
-    shell::FlexGrid* grid() const { return control<shell::FlexGrid>("vsfgCustomers"); }
+    grid::FlexGrid* grid() const { return control<grid::FlexGrid>("vsfgCustomers"); }
     QStringList names() const
     {
         QStringList texts;
@@ -42,7 +42,9 @@ protected:
     {
         box("txtSearch")->setFocus();
         box("txtSearch")->clear();
-        QTest::keyClicks(box("txtSearch"), text);
+        // A key a character, as typed (also letters that no key of a US keyboard gives).
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, box("txtSearch"), Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 
     qint64 full = 0;
@@ -51,7 +53,7 @@ protected:
 TEST_P(CustomerLookupTest, OpeningListsEveryActiveCustomer)
 {
     EXPECT_EQ(w->windowTitle(), s("Customer Lookup"));
-    EXPECT_EQ(w->size(), QSize(shell::twipsToPixelsX(8415), shell::twipsToPixelsY(4665)));
+    EXPECT_EQ(w->size(), QSize(toolkit::twipsToPixelsX(8415), toolkit::twipsToPixelsY(4665)));
     EXPECT_EQ(grid()->Rows(), 15);
     EXPECT_EQ(grid()->Cols(), 12);
     EXPECT_EQ(grid()->FixedCols(), 1);
@@ -123,6 +125,30 @@ TEST_P(CustomerLookupTest, TheTypedTextIsFoundInAnyOfTheThirteenColumns)
     EXPECT_TRUE(messages.empty());
 }
 
+// Capitals beyond ASCII are found by their small letters and the other way round, on both
+// engines.
+TEST_P(CustomerLookupTest, NamesOfEveryAlphabetAreFoundWhateverTheCaseTyped)
+{
+    for (const char* name : {"ärgerlich", "Ärger KG", "Ørsted", "ΣΟΦΊΑ", "ЖУК"})
+        insert(s("Customer"), {{"Name", QVariant(s(name))}, {"Inactive", 0}});
+    const struct {
+        const char* typed;
+        QStringList found;
+    } cases[] = {
+        {"ärg", {s("Ärger KG"), s("ärgerlich")}},
+        {"ÄRG", {s("Ärger KG"), s("ärgerlich")}},
+        {"øRS", {s("Ørsted")}},
+        {"σοφ", {s("ΣΟΦΊΑ")}},
+        {"Жу", {s("ЖУК")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(s(c.typed));
+        EXPECT_EQ(box("txtSearch")->text(), s(c.typed));
+        EXPECT_EQ(names(), c.found);
+    }
+}
+
 TEST_P(CustomerLookupTest, EmptyingTheBoxKeepsTheLastRows)
 {
     type(s("Hara"));
@@ -159,7 +185,7 @@ TEST_P(CustomerLookupTest, SelectDoubleClickAndCancelCloseTheWindow)
 {
     for (const char* how : {"btnSelectItem", "double click", "btnExit"}) {
         SCOPED_TRACE(how);
-        if (!shell::findWindow<frmCustomerLookup>())
+        if (!toolkit::findWindow<frmCustomerLookup>())
             open();
         if (QLatin1String(how) == s("double click")) {
             grid()->setRow(2);
@@ -167,9 +193,9 @@ TEST_P(CustomerLookupTest, SelectDoubleClickAndCancelCloseTheWindow)
         } else {
             click(how);
         }
-        EXPECT_EQ(shell::findWindow<frmCustomerLookup>(), nullptr);
+        EXPECT_EQ(toolkit::findWindow<frmCustomerLookup>(), nullptr);
     }
-    EXPECT_EQ(QTest::qWaitForWindowExposed(shell::mdiArea()), true);
+    EXPECT_EQ(QTest::qWaitForWindowExposed(toolkit::mdiArea()), true);
     open();
     EXPECT_EQ(control<QPushButton>("btnExit")->text(), s("Cancel"));
     EXPECT_EQ(control<QPushButton>("btnSelectItem")->text(), s("Select"));

@@ -109,27 +109,27 @@ TEST_P(CustomerSaveTest, RefusedSavesWriteNothingAndKeepTheWindow)
         std::function<void()> change;
         const char* text;
         const char* title;
-        shell::Icon icon;
+        toolkit::Icon icon;
     } cases[] = {
         {"no permission", [this] { signInUserWith({s("Customer Listing Report")}); },
-         "You do not have permission to save this record.", "Invalid Permission", shell::Icon::Exclamation},
+         "You do not have permission to save this record.", "Invalid Permission", toolkit::Icon::Exclamation},
         {"no name", [this] { box("txtName")->setText(QString()); }, "Name and Terms are required.", "Required Fields",
-         shell::Icon::None},
+         toolkit::Icon::None},
         {"no terms", [this] { list("cmbTerms")->setListIndex(-1); }, "Name and Terms are required.", "Required Fields",
-         shell::Icon::None},
+         toolkit::Icon::None},
         {"a name of 51 characters", [this, fiftyOne] { box("txtName")->setText(s("  ") + fiftyOne); },
          "Customer is too long: it can hold at most 50 characters, and it holds 51.", "Invalid Entry",
-         shell::Icon::Exclamation},
+         toolkit::Icon::Exclamation},
         {"notes of 256 characters", [this] { notes()->setPlainText(QString(s("n")).repeated(256)); },
          "Notes is too long: it can hold at most 255 characters, and it holds 256.", "Invalid Entry",
-         shell::Icon::Exclamation},
+         toolkit::Icon::Exclamation},
         {"an e-mail of 60 characters copied to shipping",
          [this] {
              box("txtEmail")->setText(QString(s("m")).repeated(60));
              tick("chkSameShip")->setChecked(true);
          },
          "Shipping Email is too long: it can hold at most 50 characters, and it holds 60.", "Invalid Entry",
-         shell::Icon::Exclamation},
+         toolkit::Icon::Exclamation},
     };
     const QList<QVariantMap> stored = table();
     for (const auto& c : cases) {
@@ -212,12 +212,12 @@ TEST_P(CustomerSaveTest, DeleteAsksThenDeletesACustomerNoOrderUses)
 
     // No: nothing changes.
     pick(2);
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     click("btnDelete");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("Are you sure you want to delete this customer?"));
     EXPECT_EQ(messages.last().title, s("Delete Confirmation"));
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::YesNo);
+    EXPECT_EQ(messages.last().buttons, toolkit::Buttons::YesNo);
     EXPECT_EQ(customerCount(), 3);
     EXPECT_EQ(shownId(), QString::number(beta));
 
@@ -246,7 +246,7 @@ TEST_P(CustomerSaveTest, DeleteIsRefusedWhileAnyOrderUsesTheCustomer)
         EXPECT_EQ(messages.messages().first().title, s("Delete Confirmation"));
         EXPECT_EQ(messages.last().text, s("Cannot delete the select customer because they are used in one or more transactions."));
         EXPECT_EQ(messages.last().title, s("Cannot Delete"));
-        EXPECT_EQ(messages.last().icon, shell::Icon::None);
+        EXPECT_EQ(messages.last().icon, toolkit::Icon::None);
         EXPECT_FALSE(row(alpha).isEmpty());
         EXPECT_EQ(shownId(), QString::number(alpha)) << "the customer stays shown";
         EXPECT_EQ(box("txtName")->text(), s("Alpha Inc"));
@@ -260,7 +260,7 @@ TEST_P(CustomerSaveTest, DatabaseFailuresAreReportedAndLoseNothing)
     click("btnDelete");
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.last().title, s("Error"));
-    EXPECT_EQ(messages.last().icon, shell::Icon::Critical);
+    EXPECT_EQ(messages.last().icon, toolkit::Icon::Critical);
     EXPECT_FALSE(row(alpha).isEmpty());
     EXPECT_EQ(shownId(), QString::number(alpha));
 
@@ -292,7 +292,7 @@ TEST_P(CustomerSaveTest, PrintPreviewsTheListingOfTheShownCustomer)
         << "the stored row, not the window's edits";
 
     reporttest::closeWindows();
-    w = shell::openWindow<frmCustomerEntry>();
+    w = toolkit::openWindow<frmCustomerEntry>();
     signInUserWith({s("Customer Entry")});
     pick(0);
     click("btnPrint");
@@ -305,13 +305,13 @@ TEST_P(CustomerSaveTest, ClosingClearsTheAddFromOrderFlag)
 {
     MainMod::g_AddingCustomerFromOrder = true;
     click("btnExit");
-    EXPECT_EQ(shell::findWindow<frmCustomerEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), nullptr);
     EXPECT_FALSE(MainMod::g_AddingCustomerFromOrder);
 
-    w = shell::openWindow<frmCustomerEntry>();
+    w = toolkit::openWindow<frmCustomerEntry>();
     MainMod::g_AddingCustomerFromOrder = true;
     w->subWindow()->close();  // the close box
-    EXPECT_EQ(shell::findWindow<frmCustomerEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), nullptr);
     EXPECT_FALSE(MainMod::g_AddingCustomerFromOrder);
 }
 
@@ -324,7 +324,7 @@ TEST_P(CustomerSaveTest, ASaveWhileAddingFromTheOrderWindowHandsBackAndCloses)
     };
     QList<HandBack> handBacks;
     frmCustomerEntry::setOrderHandBack([&handBacks](const QString& name) {
-        handBacks.append({name, shell::findWindow<frmCustomerEntry>() != nullptr, MainMod::g_AddingCustomerFromOrder});
+        handBacks.append({name, toolkit::findWindow<frmCustomerEntry>() != nullptr, MainMod::g_AddingCustomerFromOrder});
     });
     MainMod::g_AddingCustomerFromOrder = true;
 
@@ -343,18 +343,18 @@ TEST_P(CustomerSaveTest, ASaveWhileAddingFromTheOrderWindowHandsBackAndCloses)
     EXPECT_TRUE(handBacks[0].windowOpen) << "handed back before the window closes";
     EXPECT_TRUE(handBacks[0].flag);
     EXPECT_EQ(row(alpha2).value(s("name")).toString(), s("Alpha Two"));
-    EXPECT_EQ(shell::findWindow<frmCustomerEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), nullptr);
     EXPECT_FALSE(MainMod::g_AddingCustomerFromOrder);
 
     // Without an order window to hand back to, the save still closes the window.
     frmCustomerEntry::setOrderHandBack({});
-    w = shell::openWindow<frmCustomerEntry>();
+    w = toolkit::openWindow<frmCustomerEntry>();
     MainMod::g_AddingCustomerFromOrder = true;
     box("txtName")->setText(s("Gamma"));
     list("cmbTerms")->setListIndex(0);
     click("btnSave");
     EXPECT_NE(idOf(s("Gamma")), 0);
-    EXPECT_EQ(shell::findWindow<frmCustomerEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), nullptr);
     EXPECT_FALSE(MainMod::g_AddingCustomerFromOrder);
     EXPECT_EQ(handBacks.size(), 1);
 }
@@ -363,26 +363,26 @@ TEST_P(CustomerSaveTest, TheMenuCommandAsksThePermissionAndOpensOneWindow)
 {
     reporttest::closeWindows();
     auto main = std::make_unique<MDI>();
-    shell::setMdiArea(main->mdiArea());
+    toolkit::setMdiArea(main->mdiArea());
     signInUserWith({});
     main->CustomerEntry_Click();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("You do not have permission to view this screen."));
     EXPECT_EQ(messages.last().title, s("Invalid Permission"));
-    EXPECT_EQ(shell::findWindow<frmCustomerEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), nullptr);
 
     signInUserWith({s("Customer Entry")});
     main->CustomerEntry_Click();
-    frmCustomerEntry* opened = shell::findWindow<frmCustomerEntry>();
+    frmCustomerEntry* opened = toolkit::findWindow<frmCustomerEntry>();
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->subWindow()->mdiArea(), main->mdiArea());
     main->CustomerEntry_Click();
-    EXPECT_EQ(shell::findWindow<frmCustomerEntry>(), opened);
-    EXPECT_EQ(shell::openWindowCount(), 1);
+    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), opened);
+    EXPECT_EQ(toolkit::openWindowCount(), 1);
     EXPECT_EQ(messages.count(), 1);
 
     reporttest::closeWindows();
-    shell::setMdiArea(nullptr);
+    toolkit::setMdiArea(nullptr);
 }
 
 INSTANTIATE_DB_TEST(CustomerSaveTest);

@@ -44,7 +44,7 @@ TEST_P(LocationEntryTest, OpeningFillsTheListsInAWindowOfItsOwnSize)
     EXPECT_EQ(list("cmbName")->IdAt(1), main);
     EXPECT_EQ(entries("cmbState"), (QStringList {"CA", "NY", "TX"}));
     expectCleared();
-    EXPECT_EQ(w->size(), QSize(shell::twipsToPixelsX(4890), shell::twipsToPixelsY(3810)));
+    EXPECT_EQ(w->size(), QSize(toolkit::twipsToPixelsX(4890), toolkit::twipsToPixelsY(3810)));
     EXPECT_EQ(w->subWindow()->pos(), QPoint(0, 0));
     EXPECT_EQ(w->focusWidget(), list("cmbName"));
     // The boxes stop typing at the column's width.
@@ -146,17 +146,17 @@ TEST_P(LocationEntryTest, RefusedSavesWriteNothing)
         std::function<void()> change;
         const char* text;
         const char* title;
-        shell::Icon icon;
+        toolkit::Icon icon;
     } cases[] = {
         {"no permission", [this] { signInUserWith({s("Location Listing Report")}); },
-         "You do not have permission to save this record.", "Invalid Permission", shell::Icon::Exclamation},
-        {"no name", [this] { box("txtName")->clear(); }, "Name is Required.", "Required Fields", shell::Icon::None},
+         "You do not have permission to save this record.", "Invalid Permission", toolkit::Icon::Exclamation},
+        {"no name", [this] { box("txtName")->clear(); }, "Name is Required.", "Required Fields", toolkit::Icon::None},
         {"a name of 51 characters", [this] { box("txtName")->setText(QString(s("n")).repeated(51)); },
          "Name is too long: it can hold at most 50 characters, and it holds 51.", "Invalid Entry",
-         shell::Icon::Exclamation},
+         toolkit::Icon::Exclamation},
         {"a zip of 51 characters", [this] { box("txtZip")->setText(QString(s("9")).repeated(51)); },
          "Zip is too long: it can hold at most 50 characters, and it holds 51.", "Invalid Entry",
-         shell::Icon::Exclamation},
+         toolkit::Icon::Exclamation},
     };
     const QList<QVariantMap> stored = rows(s("Location"));
     for (const auto& c : cases) {
@@ -189,10 +189,10 @@ TEST_P(LocationEntryTest, TheMainWindowCommandOpensOneWindowWithoutACheck)
     MainWindowScope mdi;
     signInUserWith({});
     mdi->LocationEntry_Click();
-    frmLocationEntry* opened = shell::findWindow<frmLocationEntry>();
+    frmLocationEntry* opened = toolkit::findWindow<frmLocationEntry>();
     ASSERT_TRUE(opened);
     mdi->LocationEntry_Click();
-    EXPECT_EQ(shell::findWindow<frmLocationEntry>(), opened);
+    EXPECT_EQ(toolkit::findWindow<frmLocationEntry>(), opened);
     EXPECT_TRUE(messages.empty());
 }
 

@@ -12,13 +12,13 @@ class MainWindowScope {
 public:
     MainWindowScope() : m_main(std::make_unique<MDI>())
     {
-        shell::closeAllWindows();
-        shell::setMdiArea(m_main->mdiArea());
+        toolkit::closeAllWindows();
+        toolkit::setMdiArea(m_main->mdiArea());
     }
     ~MainWindowScope()
     {
-        shell::closeAllWindows();
-        shell::setMdiArea(nullptr);
+        toolkit::closeAllWindows();
+        toolkit::setMdiArea(nullptr);
     }
     MainWindowScope(const MainWindowScope&) = delete;
     MainWindowScope& operator=(const MainWindowScope&) = delete;

@@ -67,7 +67,7 @@ TEST_P(NameChangeTest, TheFormHasADisabledOldNameThatTheOpenerFills)
     QCoreApplication::processEvents();
     EXPECT_EQ(box("txtNewName")->selectedText(), s("Typed"));
     click("btnExit");
-    EXPECT_EQ(shell::findWindow<frmCustomerNameChange>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmCustomerNameChange>(), nullptr);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -79,21 +79,21 @@ TEST_P(NameChangeTest, RefusalsAndNoChangeNothing)
         const char* newName;
         const char* text;
         const char* title;
-        shell::Icon icon;
+        toolkit::Icon icon;
         bool permitted;
     } cases[] = {
         {"no permission", "Zenith", "You do not have permission to save this record.", "Invalid Permission",
-         shell::Icon::Exclamation, false},
-        {"no new name", "", "New Name is a required field.", "Required Field", shell::Icon::None, true},
+         toolkit::Icon::Exclamation, false},
+        {"no new name", "", "New Name is a required field.", "Required Field", toolkit::Icon::None, true},
         {"a name another customer has", " other ",
          "The new customer name you have entered already exists in the database.  Please choose another name.",
-         "Customer Exists", shell::Icon::None, true},
+         "Customer Exists", toolkit::Icon::None, true},
         {"its own present name", "Acme",
          "The new customer name you have entered already exists in the database.  Please choose another name.",
-         "Customer Exists", shell::Icon::None, true},
+         "Customer Exists", toolkit::Icon::None, true},
         {"a name longer than the column", "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn",
          "New Name is too long: it can hold at most 50 characters, and it holds 51.", "Invalid Entry",
-         shell::Icon::Exclamation, true},
+         toolkit::Icon::Exclamation, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -114,15 +114,15 @@ TEST_P(NameChangeTest, RefusalsAndNoChangeNothing)
     MainMod::g_UserType = s("Admin");
     prepare(s("Acme"), s("  Zenith "));
     messages.clear();
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     click("btnChange");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("Are you sure you want to change this customer's name to   Zenith ?"))
         << "the name as typed";
     EXPECT_EQ(messages.last().title, s("Confirm Change"));
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::YesNo);
+    EXPECT_EQ(messages.last().buttons, toolkit::Buttons::YesNo);
     EXPECT_EQ(allNames(), before);
-    EXPECT_EQ(shell::findWindow<frmCustomerNameChange>(), w);
+    EXPECT_EQ(toolkit::findWindow<frmCustomerNameChange>(), w);
 
     // Refused by the permission, the window asks nothing of the database: without a customer
     // table the refusal is still the only message.
@@ -131,13 +131,13 @@ TEST_P(NameChangeTest, RefusalsAndNoChangeNothing)
     messages.clear();
     click("btnChange");
     testsupport::expectOneMessage(messages, s("You do not have permission to save this record."),
-                                  s("Invalid Permission"), shell::Icon::Exclamation);
+                                  s("Invalid Permission"), toolkit::Icon::Exclamation);
 }
 
 TEST_P(NameChangeTest, YesRenamesTheCustomerAndItsCopiesAndShowsItInTheCustomerWindow)
 {
     prepare(s("Acme"), s("  Zenith "));
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnChange");
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.last().text, s("The customer's name has been changed"));
@@ -149,24 +149,24 @@ TEST_P(NameChangeTest, YesRenamesTheCustomerAndItsCopiesAndShowsItInTheCustomerW
         << "both customers of the old name take the trimmed new one; bill-to and prices keep the old";
 
     // The customer window opened and shows the first customer of the new name.
-    EXPECT_EQ(shell::findWindow<frmCustomerNameChange>(), nullptr);
-    frmCustomerEntry* customers = shell::findWindow<frmCustomerEntry>();
+    EXPECT_EQ(toolkit::findWindow<frmCustomerNameChange>(), nullptr);
+    frmCustomerEntry* customers = toolkit::findWindow<frmCustomerEntry>();
     ASSERT_TRUE(customers);
     EXPECT_EQ(customers->findChild<QLabel*>(s("lblID"))->text(), QString::number(acme));
     EXPECT_EQ(customers->findChild<QLineEdit*>(s("txtCity"))->text(), s("Austin"));
-    EXPECT_EQ(customers->findChild<shell::IdCombo*>(s("cmbCustomer"))->Text(), s("Zenith"));
+    EXPECT_EQ(customers->findChild<toolkit::IdCombo*>(s("cmbCustomer"))->Text(), s("Zenith"));
 }
 
 TEST_P(NameChangeTest, TheCustomerWindowAlreadyOpenIsRefilled)
 {
-    frmCustomerEntry* customers = shell::openWindow<frmCustomerEntry>();
-    customers->findChild<shell::IdCombo*>(s("cmbCustomer"))->setListIndex(2);  // Other
+    frmCustomerEntry* customers = toolkit::openWindow<frmCustomerEntry>();
+    customers->findChild<toolkit::IdCombo*>(s("cmbCustomer"))->setListIndex(2);  // Other
     prepare(s("Other"), s("Another"));
     click("btnChange");
-    EXPECT_EQ(shell::findWindow<frmCustomerEntry>(), customers);
+    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), customers);
     EXPECT_EQ(customers->findChild<QLabel*>(s("lblID"))->text(), QString::number(other));
     QStringList listed;
-    const auto* list = customers->findChild<shell::IdCombo*>(s("cmbCustomer"));
+    const auto* list = customers->findChild<toolkit::IdCombo*>(s("cmbCustomer"));
     for (int i = 0; i < list->ListCount(); ++i)
         listed << list->List(i);
     EXPECT_EQ(listed, (QStringList {"Acme", "ACME ", "Another"}));
@@ -185,19 +185,19 @@ TEST_P(NameChangeTest, AFailingLaterUpdateLeavesEveryNameAsItWas)
     QStringList after = allNames();
     EXPECT_EQ(after.mid(0, 9), before.mid(0, 9)) << "the customer, invoice, order and payment names stay";
     EXPECT_TRUE(after.contains(s("Shipment:Acme")));
-    EXPECT_EQ(shell::findWindow<frmCustomerNameChange>(), w) << "the window stays open";
+    EXPECT_EQ(toolkit::findWindow<frmCustomerNameChange>(), w) << "the window stays open";
 }
 
 TEST_P(NameChangeTest, TheVendorWindowsChangeDoesNothing)
 {
-    auto* vendors = shell::openWindow<frmVendorNameChange>();
+    auto* vendors = toolkit::openWindow<frmVendorNameChange>();
     EXPECT_EQ(vendors->windowTitle(), s("Change Vendor Name"));
     vendors->setOldName(s("Vend Co"));
     vendors->findChild<QLineEdit*>(s("txtNewName"))->setText(s("New Vend"));
     QTest::mouseClick(vendors->findChild<QPushButton*>(s("btnChange")), Qt::LeftButton);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(row(s("Vendor"), vendor).value(s("name")).toString(), s("Vend Co"));
-    EXPECT_EQ(shell::findWindow<frmVendorNameChange>(), vendors);
+    EXPECT_EQ(toolkit::findWindow<frmVendorNameChange>(), vendors);
     EXPECT_EQ(vendors->findChild<QLineEdit*>(s("txtNewName"))->text(), s("New Vend"));
 }
 

@@ -38,7 +38,7 @@ protected:
         cod = insert(s("Term"), {{"Name", "COD"}, {"DueDays", 0}});
         clerk = insert(s("User"), {{"Name", "Carl Clerk"}, {"Username", "carl"}, {"Type", "User"}, {"SalesRep", 0}, {"Inactive", 0}});
         seed();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell::mdiArea()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit::mdiArea()));
         open();
     }
 
@@ -47,7 +47,7 @@ protected:
 
     void open()
     {
-        w = shell::openWindow<Window>();
+        w = toolkit::openWindow<Window>();
         ASSERT_TRUE(w);
     }
 
@@ -116,7 +116,7 @@ protected:
         return found;
     }
     QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
-    shell::IdCombo* list(const char* name) const { return control<shell::IdCombo>(name); }
+    toolkit::IdCombo* list(const char* name) const { return control<toolkit::IdCombo>(name); }
     QCheckBox* tick(const char* name) const { return control<QCheckBox>(name); }
     QString shownId() const { return control<QLabel>("lblID")->text(); }
     QStringList entries(const char* name) const

@@ -4,8 +4,8 @@
 
 #include "MainWindowScope.h"
 #include "parties/frmCustomerPriceHistory.h"
-#include "toolkit/FlexGrid.h"
-#include "toolkit/Numbers.h"
+#include "grid/FlexGrid.h"
+#include "text/Numbers.h"
 #include "support/NumberCases.h"
 
 #include <QApplication>
@@ -56,12 +56,12 @@ protected:
         while (q.next()) {
             QStringList r;
             for (int i = 0; i < 3; ++i)
-                r << (q.value(i).isNull() ? s("NULL") : shell::plainNumber(db::toNumber(q.value(i))));
+                r << (q.value(i).isNull() ? s("NULL") : text::plainNumber(db::toNumber(q.value(i))));
             rows << r;
         }
         return rows;
     }
-    shell::FlexGrid* grid() const { return control<shell::FlexGrid>("vsfgItems"); }
+    grid::FlexGrid* grid() const { return control<grid::FlexGrid>("vsfgItems"); }
     QStringList gridRow(int row) const
     {
         QStringList texts;
@@ -110,7 +110,7 @@ TEST_P(PriceHistoryTest, TheListsHoldOnlyPriceKeepingCustomersAndActiveItems)
     EXPECT_EQ(grid()->Rows(), 0);
     EXPECT_EQ(grid()->Cols(), 0);
     EXPECT_EQ(w->subWindow()->pos(), QPoint(0, 0));
-    EXPECT_EQ(w->subWindow()->size(), QSize(shell::twipsToPixelsX(8490), shell::twipsToPixelsY(6585)));
+    EXPECT_EQ(w->subWindow()->size(), QSize(toolkit::twipsToPixelsX(8490), toolkit::twipsToPixelsY(6585)));
 
     // Filled once: a customer added later appears only in a newly opened window.
     insert(s("Customer"), {{"Name", "Late Co"}, {"RetainItemPrice", 1}, {"Inactive", 0}});
@@ -126,7 +126,7 @@ TEST_P(PriceHistoryTest, ChoosingACustomerShowsItsRowsByItemName)
     EXPECT_EQ(gridRow(0), (QStringList {"Item ID", "Name", "Description", "Cust. FOB Price", "Cust. Fact. Price",
                                         "FOB Price", "Fact. Price", "Last Modified"}));
     EXPECT_EQ(gridRow(1), (QStringList {QString::number(bolt), "Bolt", "Bolt desc", "1.4", "2.1", "1.5", "2.25",
-                                        shell::dateTimeText(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)))}));
+                                        text::dateTimeText(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)))}));
     EXPECT_EQ(grid()->TextMatrix(2, 1), s("Nut"));
     EXPECT_EQ(grid()->DisplayText(2, 3), s("$.15")) << "money shown through the format, kept as the number";
     EXPECT_EQ(grid()->TextMatrix(2, 3), s("0.15"));
@@ -159,7 +159,7 @@ TEST_P(PriceHistoryTest, AddStartsWithTheItemsOwnPricesAndRefusesAnItemAlreadyTh
     ASSERT_EQ(grid()->Rows(), 4) << "a name differing only in case is another item";
     const QStringList added = gridRow(3);
     EXPECT_EQ(added.mid(0, 7), (QStringList {QString::number(smallBolt), "bolt", "bolt desc", "1.75", "2.5", "1.75", "2.5"}));
-    const std::optional<QDateTime> when = shell::readDateTime(added[7]);
+    const std::optional<QDateTime> when = text::readDateTime(added[7]);
     ASSERT_TRUE(when);
     EXPECT_GE(*when, before);
     EXPECT_EQ(grid()->CellBackColor(3, 4), QColor(238, 238, 238));
@@ -168,7 +168,7 @@ TEST_P(PriceHistoryTest, AddStartsWithTheItemsOwnPricesAndRefusesAnItemAlreadyTh
 
     add("Bolt");
     testsupport::expectOneMessage(messages, s("Item already exists in grid, please modify existing entry."),
-                                  s("Item Already Exists"), shell::Icon::None);
+                                  s("Item Already Exists"), toolkit::Icon::None);
     EXPECT_EQ(grid()->Rows(), 4);
 
     // An item renamed since the list was filled is no longer found: nothing is added.
@@ -209,7 +209,7 @@ TEST_P(PriceHistoryTest, APriceTheColumnCannotHoldIsRefusedByName)
     click("btnSave");
     testsupport::expectOneMessage(
         messages, s("Bolt: Cust. Fact. Price is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."),
-        s("Invalid Entry"), shell::Icon::Exclamation);
+        s("Invalid Entry"), toolkit::Icon::Exclamation);
     EXPECT_EQ(stored(s("Keeper Co")), before);
     messages.clear();
     ASSERT_TRUE(edit(1, 4, s("1,000")));
@@ -223,16 +223,16 @@ TEST_P(PriceHistoryTest, DeleteAsksAndTakesOnlyTheGridRow)
     chooseCustomer("Keeper Co");
     grid()->setRow(0);
     click("btnDelete");
-    testsupport::expectOneMessage(messages, s("No Item selected."), s("No Row Selected"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("No Item selected."), s("No Row Selected"), toolkit::Icon::None);
 
     messages.clear();
     grid()->setRow(1);
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     click("btnDelete");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("Are you sure you want to delete the selected Item?"));
     EXPECT_EQ(messages.last().title, s("Delete Confirmation"));
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::YesNo);
+    EXPECT_EQ(messages.last().buttons, toolkit::Buttons::YesNo);
     EXPECT_EQ(grid()->Rows(), 3);
 
     grid()->setRow(1);
@@ -308,7 +308,7 @@ TEST_P(PriceHistoryTest, RefusedAndFailedSavesKeepTheStoredRows)
     // No customer, or no rows.
     click("btnSave");
     testsupport::expectOneMessage(messages, s("Customr Name and one or more items are required."),
-                                  s("Required Fields"), shell::Icon::None);
+                                  s("Required Fields"), toolkit::Icon::None);
     chooseCustomer("Keeper Co");
     for (int i = 0; i < 2; ++i) {
         grid()->setRow(1);
@@ -317,7 +317,7 @@ TEST_P(PriceHistoryTest, RefusedAndFailedSavesKeepTheStoredRows)
     messages.clear();
     click("btnSave");
     testsupport::expectOneMessage(messages, s("Customr Name and one or more items are required."),
-                                  s("Required Fields"), shell::Icon::None);
+                                  s("Required Fields"), toolkit::Icon::None);
     EXPECT_EQ(stored(s("Keeper Co")), keeper);
 
     // No permission: nothing is asked of the database.
@@ -326,7 +326,7 @@ TEST_P(PriceHistoryTest, RefusedAndFailedSavesKeepTheStoredRows)
     messages.clear();
     click("btnSave");
     testsupport::expectOneMessage(messages, s("You do not have permission to save this record."),
-                                  s("Invalid Permission"), shell::Icon::Exclamation);
+                                  s("Invalid Permission"), toolkit::Icon::Exclamation);
     grant(clerk, s("Item Entry"));
     messages.clear();
     click("btnSave");
@@ -358,11 +358,11 @@ TEST_P(PriceHistoryTest, TheMainWindowCommandOpensOneWindowWithoutACheck)
     MainWindowScope main;
     signInUserWith({});
     main->CustomerPriceHistory_Click();
-    auto* opened = shell::findWindow<frmCustomerPriceHistory>();
+    auto* opened = toolkit::findWindow<frmCustomerPriceHistory>();
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->subWindow()->mdiArea(), main->mdiArea());
     main->CustomerPriceHistory_Click();
-    EXPECT_EQ(shell::findWindow<frmCustomerPriceHistory>(), opened);
+    EXPECT_EQ(toolkit::findWindow<frmCustomerPriceHistory>(), opened);
     EXPECT_TRUE(messages.empty());
 }
 

@@ -43,22 +43,22 @@ struct Member {
 };
 
 const Member kMembers[] = {
-    {"frmShipMethodEntry", [] { return shell::openWindow<frmShipMethodEntry>(); }, "Shipping Method  Entry",
+    {"frmShipMethodEntry", [] { return toolkit::openWindow<frmShipMethodEntry>(); }, "Shipping Method  Entry",
      "Shipping Name", "cmbName", "ShipMethod", "Name", "Ship Method Entry", "Shipping Name is Required.", nullptr,
      &MDI::ShipMethodEntry_Click, true},
-    {"frmZoneEntry", [] { return shell::openWindow<frmZoneEntry>(); }, "Shipping Zone  Entry", "Zone Name", "cmbName",
+    {"frmZoneEntry", [] { return toolkit::openWindow<frmZoneEntry>(); }, "Shipping Zone  Entry", "Zone Name", "cmbName",
      "Zone", "Name", "Zone Entry", "Zone Name is Required.", nullptr, &MDI::ZoneEntry_Click, false},
-    {"frmTerritoryEntry", [] { return shell::openWindow<frmTerritoryEntry>(); }, "Territory  Entry", "Territory Name",
+    {"frmTerritoryEntry", [] { return toolkit::openWindow<frmTerritoryEntry>(); }, "Territory  Entry", "Territory Name",
      "cmbName", "Territory", "Name", "Territory Entry", "Territory Name is Required.", nullptr,
      &MDI::TerritoryEntry_Click, false},
-    {"frmPaymentMethodEntry", [] { return shell::openWindow<frmPaymentMethodEntry>(); }, "Payment Method  Entry",
+    {"frmPaymentMethodEntry", [] { return toolkit::openWindow<frmPaymentMethodEntry>(); }, "Payment Method  Entry",
      "Payment Name:", "cmbName", "PaymentType", "PaymentType", "Payment Method Entry", "Payment Name is Required.",
      "Are you sure you want to delete this Payment Method?", &MDI::PaymentMethodEntry_Click, false},
-    {"frmProductCategoryForContainerEntry", [] { return shell::openWindow<frmProductCategoryForContainerEntry>(); },
+    {"frmProductCategoryForContainerEntry", [] { return toolkit::openWindow<frmProductCategoryForContainerEntry>(); },
      "Product Category for Container  Entry", "Product Category", "cmbName", "ProductCategoryForContainer",
      "ProductCategory", "ProductCategoryForContainer Entry", "Product Category Name is Required.",
      "Are you sure you want to delete this Product Category?", &MDI::ProductCategoryForContainerEntry_Click, false},
-    {"frmStateEntry", [] { return shell::openWindow<frmStateEntry>(); }, "State Entry", "State Name", "cmbState",
+    {"frmStateEntry", [] { return toolkit::openWindow<frmStateEntry>(); }, "State Entry", "State Name", "cmbState",
      "State", "State", "State Entry", "State Name is Required.", nullptr, &MDI::StateEntry_Click, true},
 };
 
@@ -73,13 +73,13 @@ protected:
             return;
         MainMod::g_UserType = s("Admin");
         clerk = addUser(s("carl"));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell::mdiArea()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit::mdiArea()));
     }
 
     // Opens the member's window over a list holding "Ground" and "air Freight".
     void openWith(const Member& m)
     {
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         db::exec(conn(), s("DELETE FROM %1").arg(QLatin1String(m.table)));
         for (const char* name : {"Ground", "air Freight"})
             db::exec(conn(), s("INSERT INTO %1 (%2) VALUES (?)").arg(QLatin1String(m.table), QLatin1String(m.column)),
@@ -144,7 +144,7 @@ TEST_P(ReferenceListTest, EachWindowShowsItsCaptionLabelListAndButtons)
         type(s("Gr"));
         EXPECT_EQ(combo->currentText(), s("Gr"));
         click("btnExit");
-        EXPECT_EQ(shell::openWindowCount(), 0);
+        EXPECT_EQ(toolkit::openWindowCount(), 0);
     }
     EXPECT_TRUE(messages.empty());
 }
@@ -158,7 +158,7 @@ TEST_P(ReferenceListTest, SaveAddsATrimmedNameOnceByTheDatabasesComparison)
 
         // The required message for an empty box.
         click("btnSave");
-        testsupport::expectOneMessage(messages, QLatin1String(m.required), s("Required Fields"), shell::Icon::None);
+        testsupport::expectOneMessage(messages, QLatin1String(m.required), s("Required Fields"), toolkit::Icon::None);
 
         // Added without the blanks; the box is emptied and the list refilled.
         messages.clear();
@@ -205,7 +205,7 @@ TEST_P(ReferenceListTest, SaveAndDeleteAskTheWindowsPermission)
             messages.clear();
             click(b);
             testsupport::expectOneMessage(messages, s("You do not have permission to save this record."),
-                                          s("Invalid Permission"), shell::Icon::Exclamation);
+                                          s("Invalid Permission"), toolkit::Icon::Exclamation);
             EXPECT_EQ(stored(m), (QStringList {"Ground", "air Freight"}));
         }
         grant(clerk, QLatin1String(m.permission));
@@ -230,22 +230,22 @@ TEST_P(ReferenceListTest, DeleteAsksThenRemovesTheNameAndLeavesPaymentsAlone)
         // An empty box: the required message, no question.
         messages.clear();
         click("btnDelete");
-        testsupport::expectOneMessage(messages, QLatin1String(m.required), s("Required Fields"), shell::Icon::None);
+        testsupport::expectOneMessage(messages, QLatin1String(m.required), s("Required Fields"), toolkit::Icon::None);
 
         // No keeps the name and the box.
         messages.clear();
         type(s(" ground"));
-        messages.answerNext(shell::Answer::No);
+        messages.answerNext(toolkit::Answer::No);
         click("btnDelete");
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().text, QLatin1String(m.deleteQuestion));
         EXPECT_EQ(messages.last().title, s("Delete Confirmation"));
-        EXPECT_EQ(messages.last().buttons, shell::Buttons::YesNo);
+        EXPECT_EQ(messages.last().buttons, toolkit::Buttons::YesNo);
         EXPECT_EQ(stored(m), (QStringList {"Ground", "air Freight"}));
         EXPECT_EQ(combo->currentText(), s(" ground"));
 
         // Yes removes it by the same comparison as Save, refills and empties the box.
-        messages.answerNext(shell::Answer::Yes);
+        messages.answerNext(toolkit::Answer::Yes);
         click("btnDelete");
         EXPECT_EQ(stored(m), QStringList {s("air Freight")});
         EXPECT_EQ(entries(), QStringList {s("air Freight")});
@@ -272,7 +272,7 @@ TEST_P(ReferenceListTest, StateNamesStopAtTwentyCharacters)
     type(twentyOne);
     QTest::keyClick(combo, Qt::Key_Tab);
     testsupport::expectOneMessage(messages, s("State Name cannot be longer than 20 characters. Please Re-Enter."),
-                                  s("Invalid State Name"), shell::Icon::None);
+                                  s("Invalid State Name"), toolkit::Icon::None);
     EXPECT_EQ(QApplication::focusWidget(), combo);
     EXPECT_EQ(combo->currentText(), twentyOne);
 
@@ -280,7 +280,7 @@ TEST_P(ReferenceListTest, StateNamesStopAtTwentyCharacters)
     messages.clear();
     QMetaObject::invokeMethod(button("btnSave"), "click");
     testsupport::expectOneMessage(messages, s("State Name cannot be longer than 20 characters. Please Re-Enter."),
-                                  s("Invalid State Name"), shell::Icon::None);
+                                  s("Invalid State Name"), toolkit::Icon::None);
     EXPECT_EQ(stored(states), (QStringList {"Ground", "air Freight"}));
 
     // Twenty characters leave the box and are stored.
@@ -308,7 +308,7 @@ TEST_P(ReferenceListTest, OtherNamesLongerThanTheirColumnAreRefusedAtSave)
         if (label.endsWith(QLatin1Char(':')))
             label.chop(1);
         testsupport::expectOneMessage(messages, label + s(" is too long: it can hold at most 50 characters, and it holds 51."),
-                                      s("Invalid Entry"), shell::Icon::Exclamation);
+                                      s("Invalid Entry"), toolkit::Icon::Exclamation);
         EXPECT_EQ(stored(m).size(), 2);
         messages.clear();
         type(s(" ") + QString(s("n")).repeated(50) + s(" "));
@@ -328,20 +328,20 @@ TEST_P(ReferenceListTest, TheMainWindowCommandsOpenEachWindowOnce)
         (mdi.main().*m.command)();
         if (m.checkedAtOpening) {
             testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."),
-                                          s("Invalid Permission"), shell::Icon::Exclamation);
-            EXPECT_EQ(shell::openWindowCount(), 0);
+                                          s("Invalid Permission"), toolkit::Icon::Exclamation);
+            EXPECT_EQ(toolkit::openWindowCount(), 0);
             grant(clerk, QLatin1String(m.permission));
             messages.clear();
             (mdi.main().*m.command)();
         }
         EXPECT_TRUE(messages.empty());
-        ASSERT_EQ(shell::openWindowCount(), 1);
+        ASSERT_EQ(toolkit::openWindowCount(), 1);
         ReferenceListWindow* opened = m.open();
         EXPECT_EQ(QLatin1String(opened->metaObject()->className()), QLatin1String(m.window));
         EXPECT_EQ(opened->subWindow()->mdiArea(), mdi->mdiArea());
         (mdi.main().*m.command)();
-        EXPECT_EQ(shell::openWindowCount(), 1);
-        shell::closeAllWindows();
+        EXPECT_EQ(toolkit::openWindowCount(), 1);
+        toolkit::closeAllWindows();
     }
 }
 

@@ -74,7 +74,7 @@ TEST_P(TermsEntryTest, PickingATermFillsTheBoxes)
     EXPECT_EQ(box("txtDiscountPercent")->text(), s("0"));
     enterIn("txtName");
     testsupport::expectOneMessage(messages, s("Term Name and DueDays are Required Fields."), s("Required Fields"),
-                                  shell::Icon::None);
+                                  toolkit::Icon::None);
 
     // A term deleted elsewhere since the list was filled: the window is cleared.
     db::exec(conn(), s("DELETE FROM Term WHERE ID = ?"), {cod});
@@ -136,7 +136,7 @@ TEST_P(TermsEntryTest, TheDiscountDaysAndPercentGoTogether)
         const qint64 before = count(s("Term"));
         enterIn("txtDiscountPercent");
         if (!c.refusal.isEmpty()) {
-            testsupport::expectOneMessage(messages, c.refusal, s("Required Fields"), shell::Icon::None);
+            testsupport::expectOneMessage(messages, c.refusal, s("Required Fields"), toolkit::Icon::None);
             EXPECT_EQ(count(s("Term")), before);
             EXPECT_EQ(box("txtDiscountDays")->text(), QLatin1String(c.days)) << "every box keeps its text";
             EXPECT_EQ(box("txtDiscountPercent")->text(), QLatin1String(c.percent));
@@ -202,7 +202,7 @@ TEST_P(TermsEntryTest, TextThatIsNoWholeNumberNeverReachesTheNumberColumns)
         box(c.box)->setText(QLatin1String(c.text));
         messages.clear();
         enterIn(c.box);
-        testsupport::expectOneMessage(messages, QLatin1String(c.message), s("Invalid Entry"), shell::Icon::Exclamation);
+        testsupport::expectOneMessage(messages, QLatin1String(c.message), s("Invalid Entry"), toolkit::Icon::Exclamation);
         EXPECT_EQ(idOf(s("Term"), s("Odd")), 0);
         EXPECT_EQ(box(c.box)->text(), QLatin1String(c.text));
         EXPECT_EQ(QApplication::focusWidget(), box(c.box));
@@ -243,20 +243,20 @@ TEST_P(TermsEntryTest, RefusedSavesWriteNothing)
         std::function<void()> change;
         const char* text;
         const char* title;
-        shell::Icon icon;
+        toolkit::Icon icon;
     } cases[] = {
         {"no permission", [this] { signInUserWith({s("Terms Listing Report")}); },
-         "You do not have permission to save this record.", "Invalid Permission", shell::Icon::Exclamation},
+         "You do not have permission to save this record.", "Invalid Permission", toolkit::Icon::Exclamation},
         {"no name", [this] { box("txtName")->clear(); }, "Term Name and DueDays are Required Fields.", "Required Fields",
-         shell::Icon::None},
+         toolkit::Icon::None},
         {"no due days", [this] { box("txtDueDays")->clear(); }, "Term Name and DueDays are Required Fields.",
-         "Required Fields", shell::Icon::None},
+         "Required Fields", toolkit::Icon::None},
         {"a name of 51 characters", [this] { box("txtName")->setText(QString(s("t")).repeated(51)); },
          "Name is too long: it can hold at most 50 characters, and it holds 51.", "Invalid Entry",
-         shell::Icon::Exclamation},
+         toolkit::Icon::Exclamation},
         {"a description of 256 characters", [this] { box("txtDescription")->setText(QString(s("d")).repeated(256)); },
          "Description is too long: it can hold at most 255 characters, and it holds 256.", "Invalid Entry",
-         shell::Icon::Exclamation},
+         toolkit::Icon::Exclamation},
     };
     const QList<QVariantMap> stored = rows(s("Term"));
     for (const auto& c : cases) {
@@ -304,14 +304,14 @@ TEST_P(TermsEntryTest, TheMenuCommandAsksThePermissionAndOpensOneWindow)
     signInUserWith({});
     main->TermsEntry_Click();
     testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."),
-                                  s("Invalid Permission"), shell::Icon::Exclamation);
-    EXPECT_EQ(shell::findWindow<frmTermsEntry>(), nullptr);
+                                  s("Invalid Permission"), toolkit::Icon::Exclamation);
+    EXPECT_EQ(toolkit::findWindow<frmTermsEntry>(), nullptr);
     grant(clerk, s("Terms Entry"));
     main->TermsEntry_Click();
-    frmTermsEntry* opened = shell::findWindow<frmTermsEntry>();
+    frmTermsEntry* opened = toolkit::findWindow<frmTermsEntry>();
     ASSERT_TRUE(opened);
     main->TermsEntry_Click();
-    EXPECT_EQ(shell::findWindow<frmTermsEntry>(), opened);
+    EXPECT_EQ(toolkit::findWindow<frmTermsEntry>(), opened);
     EXPECT_EQ(messages.count(), 1);
 }
 

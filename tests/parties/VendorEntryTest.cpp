@@ -184,17 +184,17 @@ TEST_P(VendorEntryTest, RefusedSavesWriteNothing)
         std::function<void()> change;
         const char* text;
         const char* title;
-        shell::Icon icon;
+        toolkit::Icon icon;
     } cases[] = {
         {"no permission", [this] { signInUserWith({s("Vendor Listing Report")}); },
-         "You do not have permission to save this record.", "Invalid Permission", shell::Icon::Exclamation},
-        {"no name", [this] { box("txtName")->clear(); }, "Name is Required.", "Required Fields", shell::Icon::None},
+         "You do not have permission to save this record.", "Invalid Permission", toolkit::Icon::Exclamation},
+        {"no name", [this] { box("txtName")->clear(); }, "Name is Required.", "Required Fields", toolkit::Icon::None},
         {"a name of 51 characters", [this] { box("txtName")->setText(QString(s("v")).repeated(51)); },
          "Vendor is too long: it can hold at most 50 characters, and it holds 51.", "Invalid Entry",
-         shell::Icon::Exclamation},
+         toolkit::Icon::Exclamation},
         {"notes of 256 characters", [this] { notes()->setPlainText(QString(s("n")).repeated(256)); },
          "Notes is too long: it can hold at most 255 characters, and it holds 256.", "Invalid Entry",
-         shell::Icon::Exclamation},
+         toolkit::Icon::Exclamation},
     };
     const QList<QVariantMap> stored = rows(s("Vendor"));
     for (const auto& c : cases) {
@@ -292,7 +292,7 @@ TEST_P(VendorEntryTest, SavesWhileAddingFromAPurchaseOrderHandBackAndKeepTheVend
     EXPECT_EQ(entries("cmbVendor"), (QStringList {"Acme Supply", "Bolt Co", "old Works"}));
     EXPECT_EQ(list("cmbVendor")->ListIndex(), -1);
     EXPECT_TRUE(MainMod::g_AddingVendorFromPO) << "the save leaves the flag alone";
-    EXPECT_EQ(shell::findWindow<frmVendorEntry>(), w);
+    EXPECT_EQ(toolkit::findWindow<frmVendorEntry>(), w);
 
     // A second save changes that vendor and hands it back again.
     box("txtCity")->setText(s("Carson City"));
@@ -317,7 +317,7 @@ TEST_P(VendorEntryTest, SavesWhileAddingFromAPurchaseOrderHandBackAndKeepTheVend
 
     // Unloading ends the hand-back; a later save clears the window.
     click("btnExit");
-    EXPECT_EQ(shell::findWindow<frmVendorEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmVendorEntry>(), nullptr);
     EXPECT_FALSE(MainMod::g_AddingVendorFromPO);
     open();
     MainMod::g_AddingVendorFromPO = true;
@@ -399,11 +399,11 @@ TEST_P(VendorEntryTest, TheMainWindowCommandOpensOneWindowWithoutACheck)
     MainWindowScope main;
     signInUserWith({});
     main->VendorEntry_Click();
-    frmVendorEntry* opened = shell::findWindow<frmVendorEntry>();
+    frmVendorEntry* opened = toolkit::findWindow<frmVendorEntry>();
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->subWindow()->mdiArea(), main->mdiArea());
     main->VendorEntry_Click();
-    EXPECT_EQ(shell::findWindow<frmVendorEntry>(), opened);
+    EXPECT_EQ(toolkit::findWindow<frmVendorEntry>(), opened);
     EXPECT_TRUE(messages.empty());
 }
 

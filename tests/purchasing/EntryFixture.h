@@ -14,12 +14,12 @@ protected:
         PurchaseFixture::SetUp();
         if (IsSkipped())
             return;
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell::mdiArea()));
-        w = shell::openWindow<frmPurchaseOrderEntry>();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit::mdiArea()));
+        w = toolkit::openWindow<frmPurchaseOrderEntry>();
         ASSERT_TRUE(w);
     }
 
-    frmPurchaseOrderEntry* window() const { return shell::findWindow<frmPurchaseOrderEntry>(); }
+    frmPurchaseOrderEntry* window() const { return toolkit::findWindow<frmPurchaseOrderEntry>(); }
 
     template <class T>
     T* control(const char* name) const
@@ -29,8 +29,8 @@ protected:
         return found;
     }
     QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
-    shell::IdCombo* list(const char* name) const { return control<shell::IdCombo>(name); }
-    shell::FlexGrid* grid(const char* name = "vsfgItems") const { return control<shell::FlexGrid>(name); }
+    toolkit::IdCombo* list(const char* name) const { return control<toolkit::IdCombo>(name); }
+    grid::FlexGrid* grid(const char* name = "vsfgItems") const { return control<grid::FlexGrid>(name); }
     QString text(const char* name) const { return box(name)->text(); }
     QString status() const { return control<QLabel>("lblStatus")->text(); }
     QString lineNumber() const { return control<QLabel>("lblItem")->text(); }
@@ -72,7 +72,7 @@ protected:
     QStringList rows(const char* name, QList<int> cols, int firstRow = 1) const
     {
         QStringList result;
-        shell::FlexGrid* g = grid(name);
+        grid::FlexGrid* g = grid(name);
         for (int r = firstRow; r < g->Rows(); ++r) {
             QStringList cells;
             for (int c : cols)
@@ -92,7 +92,7 @@ protected:
     // Types a text into a cell of the line grid and commits it.
     void typeIntoCell(int row, int col, const QString& typed) const
     {
-        shell::FlexGrid* g = grid();
+        grid::FlexGrid* g = grid();
         g->setRow(row);
         g->setCol(col);
         QTest::keyClick(g, Qt::Key_F2);
@@ -104,7 +104,7 @@ protected:
     }
     bool editorOpens(int row, int col) const
     {
-        shell::FlexGrid* g = grid();
+        grid::FlexGrid* g = grid();
         g->setRow(row);
         g->setCol(col);
         QTest::keyClick(g, Qt::Key_F2);

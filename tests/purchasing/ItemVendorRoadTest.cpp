@@ -14,12 +14,12 @@ protected:
     // FC-1 at 7.5, preferred, with the item's own vendor when one is given; its ID.
     qint64 enterCrate(const QString& itemVendor = QString())
     {
-        auto* items = shell::openWindow<frmItemEntry>();
+        auto* items = toolkit::openWindow<frmItemEntry>();
         EXPECT_TRUE(items);
         if (!items)
             return 0;
         const auto itemBox = [items](const char* name) { return items->findChild<QLineEdit*>(QLatin1String(name)); };
-        const auto itemList = [items](const char* name) { return items->findChild<shell::IdCombo*>(QLatin1String(name)); };
+        const auto itemList = [items](const char* name) { return items->findChild<toolkit::IdCombo*>(QLatin1String(name)); };
         itemBox("txtItem")->setText(s("Fresh Crate"));
         itemBox("txtCubes")->setText(s("2"));
         itemBox("txtWeight")->setText(s("3"));
@@ -57,7 +57,7 @@ TEST_P(ItemVendorRoadTest, AnItemSavedWithItsVendorIsOfferedByThePurchaseOrderWi
     box("txtQty")->setText(s("4"));
     click("btnInsert");
     click("btnReceive");
-    messages.answerNext(shell::Answer::Yes);  // landed cost
+    messages.answerNext(toolkit::Answer::Yes);  // landed cost
     click("btnSave");
     EXPECT_FALSE(window()) << "saved and closed";
     EXPECT_EQ(counters(crate, home), s("4/0"));

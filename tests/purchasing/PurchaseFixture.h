@@ -7,9 +7,9 @@
 #include "purchasing/frmPurchaseOrderEntry.h"
 #include "session/MainMod.h"
 #include "db/Database.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/IdCombo.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "support/DocumentRecorder.h"
 #include "support/MessageRecorder.h"
 #include "support/QtText.h"
@@ -138,7 +138,7 @@ protected:
             rows << num(q.value(0)) + s("/") + num(q.value(1));
         return rows.isEmpty() ? s("none") : rows.join(s(" + "));
     }
-    static QString num(const QVariant& v) { return v.isNull() ? s("null") : shell::plainNumber(db::toNumber(v)); }
+    static QString num(const QVariant& v) { return v.isNull() ? s("null") : text::plainNumber(db::toNumber(v)); }
 
     // The adjustment log: "item:location:AdjQty|AdjOrder=value:notes" in ID order.
     QStringList adjustments() const

@@ -111,20 +111,20 @@ TEST_P(PurchaseOrderEntryTest, TheLocationQuestionComesOnlyForAStoredOrderWithLi
     EXPECT_EQ(text("txtAddress2"), QString());
     EXPECT_EQ(text("txtOriginalLocation"), s("Main Warehouse"));
 
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     pickLocation(s("West Yard"));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("Changing the location will effect all items on order and received for the "
                                       "previous location.  Are you sure you want to change the location?"));
     EXPECT_EQ(messages.last().title, s("Confirm Location Change"));
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::YesNo);
+    EXPECT_EQ(messages.last().buttons, toolkit::Buttons::YesNo);
     EXPECT_EQ(list("cmbLocation")->Text(), s("Main Warehouse")) << "No keeps the order's location";
     EXPECT_EQ(text("txtAddress1"), s("Dock 4"));
     EXPECT_EQ(messages.count(), 1) << "going back asks nothing";
 
     pickLocation(s("Main Warehouse"));
     EXPECT_EQ(messages.count(), 1) << "the original location again never asks";
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     pickLocation(s("West Yard"));
     EXPECT_EQ(messages.count(), 2);
     EXPECT_EQ(text("txtAddress1"), s("9 Pier St"));
@@ -165,7 +165,7 @@ TEST_P(PurchaseOrderEntryTest, TheVendorWindowHandsItsSavedVendorBackEndToEnd)
 {
     pickVendor(s("Acme Supply"));
     ASSERT_TRUE(list("cmbVendor")->selectText(s("(Add New Vendor)")));
-    auto* vendors = shell::findWindow<frmVendorEntry>();
+    auto* vendors = toolkit::findWindow<frmVendorEntry>();
     ASSERT_TRUE(vendors) << "the vendor window opens";
     vendors->findChild<QLineEdit*>(s("txtName"))->setText(s("Delta Freight"));
     QTest::mouseClick(vendors->findChild<QPushButton*>(s("btnSave")), Qt::LeftButton);
@@ -186,7 +186,7 @@ TEST_P(PurchaseOrderEntryTest, TheVendorWindowHandsItsSavedVendorBackEndToEnd)
 
     // "(Add New Item)" opens the item window empty and gets nothing back.
     ASSERT_TRUE(list("cmbItem")->selectText(s("(Add New Item)")));
-    EXPECT_TRUE(shell::findWindow<frmItemEntry>());
+    EXPECT_TRUE(toolkit::findWindow<frmItemEntry>());
     EXPECT_EQ(text("txtQty"), s("0"));
 }
 

@@ -21,7 +21,7 @@ protected:
         frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
         return po;
     }
-    void removeLine(int row, shell::Answer answer = shell::Answer::Yes)
+    void removeLine(int row, toolkit::Answer answer = toolkit::Answer::Yes)
     {
         grid()->setRow(-1);  // the click on the line loads it, also when it was current
         grid()->setRow(row);
@@ -173,7 +173,7 @@ TEST_P(PurchaseOrderLinesTest, AKitAddsTheVendorsActiveItemsAndSkipsOnesAlreadyT
 // under the name as stored whatever case the user typed, and the kit command finds them.
 TEST_P(PurchaseOrderLinesTest, AKitResavedUnderItsNameInAnotherCaseStillExpands)
 {
-    auto* kits = shell::openWindow<frmKitEntry>();
+    auto* kits = toolkit::openWindow<frmKitEntry>();
     ASSERT_TRUE(kits);
     auto* name = kits->findChild<QComboBox*>(s("cmbKitName"));
     name->setFocus();
@@ -209,7 +209,7 @@ TEST_P(PurchaseOrderLinesTest, RemovingKeepsTheHiddenGridsAlignedWithTheStoredLi
 
     // Line 2 of 4, asked and answered No, then Yes.
     messages.clear();
-    removeLine(2, shell::Answer::No);
+    removeLine(2, toolkit::Answer::No);
     EXPECT_EQ(messages.last().text, s("Are you sure you want to delete line item 2?"));
     EXPECT_EQ(messages.last().title, s("Delete Confirmation"));
     EXPECT_EQ(grid()->Rows(), 5);
@@ -255,7 +255,7 @@ TEST_P(PurchaseOrderLinesTest, TheReceivedCellAloneCanBeTypedAndAnExcessIsAskedA
     EXPECT_FALSE(editorOpens(1, 3));
     EXPECT_TRUE(editorOpens(1, 4));
 
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     typeIntoCell(1, 4, s("12"));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("Qty received is greater than qty ordered.  Would you like to adjust the qty "
@@ -264,7 +264,7 @@ TEST_P(PurchaseOrderLinesTest, TheReceivedCellAloneCanBeTypedAndAnExcessIsAskedA
     EXPECT_EQ(rows("vsfgItems", {3, 4, 6}), QStringList {s("12 12 30")});
     EXPECT_EQ(text("lblSubTotal"), s("30"));
 
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     typeIntoCell(1, 4, s("1,500"));
     EXPECT_EQ(rows("vsfgItems", {3, 4, 6}), QStringList {s("12 12 30")}) << "No cuts the receipt back";
     typeIntoCell(1, 4, s("abc"));
@@ -311,14 +311,14 @@ TEST_P(PurchaseOrderLinesTest, InsertOnAClosedOrderAsksToReopenFirst)
 {
     const qint64 po = storeOrder(acme, home, {line(1, s("Widget"), widget, s("10"), s("10"), s("2.5"))}, s("Closed"));
     frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     enterLine(s("Gadget"), s("2"));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("Are you sure you want to open this purchase order?"));
     EXPECT_EQ(messages.last().title, s("Open Purchase Order Confirmations"));
     EXPECT_EQ(grid()->Rows(), 2) << "declined: nothing added";
     EXPECT_EQ(status(), s("Closed"));
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnInsert");
     EXPECT_EQ(status(), s("Open"));
     EXPECT_EQ(rows("vsfgItems", {0, 1}).last(), s("2 Gadget"));

@@ -17,7 +17,7 @@ protected:
         PurchaseFixture::SetUp();
         if (IsSkipped())
             return;
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell::mdiArea()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit::mdiArea()));
         first = storeOrder(bolt, home, {line(1, s("Nut"), nut, s("100"), s("0"), s("0.1"))});
         second = storeOrder(acme, west, {line(1, s("Widget"), widget, s("10"), s("4"), s("2.5")),
                                          line(2, s("Gadget"), gadget, s("5"), s("0"), s("10"))},
@@ -26,7 +26,7 @@ protected:
         db::exec(conn(), s("UPDATE PurchaseOrder SET PODate = ?, Total = 1234.5 WHERE ID = ?"), {QDate(2024, 4, 10), second});
         db::exec(conn(), s("UPDATE PurchaseOrder SET PODate = ?, ShipToLocationID = NULL WHERE ID = ?"),
                  {QDate(2024, 4, 20), third});
-        nav = shell::openWindow<frmPurchaseOrderNavigator>();
+        nav = toolkit::openWindow<frmPurchaseOrderNavigator>();
         ASSERT_TRUE(nav);
     }
 
@@ -37,10 +37,10 @@ protected:
         EXPECT_TRUE(found) << name;
         return found;
     }
-    shell::FlexGrid* orders() const { return control<shell::FlexGrid>("vsfgOrders"); }
-    shell::FlexGrid* items() const { return control<shell::FlexGrid>("vsfgItems"); }
+    grid::FlexGrid* orders() const { return control<grid::FlexGrid>("vsfgOrders"); }
+    grid::FlexGrid* items() const { return control<grid::FlexGrid>("vsfgItems"); }
     void click(const char* button) const { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
-    QStringList column(shell::FlexGrid* g, int col) const
+    QStringList column(grid::FlexGrid* g, int col) const
     {
         QStringList cells;
         for (int r = 1; r < g->Rows(); ++r)
@@ -63,7 +63,7 @@ TEST_P(PurchaseOrderNavigatorTest, FindListsByVendorAndNumberAndFiltersByEachCri
     EXPECT_EQ(nav->windowTitle(), s("Purchase Order Navigator"));
     EXPECT_TRUE(MainMod::g_PONavigatorOpen);
     EXPECT_EQ(orders()->Rows(), 0) << "nothing is searched before Find";
-    EXPECT_EQ(control<shell::IdCombo>("cmbStatus")->count(), 3);
+    EXPECT_EQ(control<toolkit::IdCombo>("cmbStatus")->count(), 3);
 
     click("btnFind");
     EXPECT_EQ(orders()->TextMatrix(0, 0), s("PO Number"));
@@ -79,8 +79,8 @@ TEST_P(PurchaseOrderNavigatorTest, FindListsByVendorAndNumberAndFiltersByEachCri
         click("btnFind");
         return column(orders(), 0);
     };
-    EXPECT_EQ(findWith([&] { control<shell::IdCombo>("cmbStatus")->selectText(s("Void")); }), QStringList {id(third)});
-    EXPECT_EQ(findWith([&] { control<shell::IdCombo>("cmbVendor")->selectText(s("Bolt Co")); }), QStringList {id(first)});
+    EXPECT_EQ(findWith([&] { control<toolkit::IdCombo>("cmbStatus")->selectText(s("Void")); }), QStringList {id(third)});
+    EXPECT_EQ(findWith([&] { control<toolkit::IdCombo>("cmbVendor")->selectText(s("Bolt Co")); }), QStringList {id(first)});
     EXPECT_EQ(findWith([&] {
                   control<QCheckBox>("chkPODate")->setChecked(true);
                   control<QDateEdit>("dtStartDate")->setDate(QDate(2024, 4, 10));
@@ -144,7 +144,7 @@ TEST_P(PurchaseOrderNavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSear
                                           {
                                               {"vendors of names of their own", [] {}, {}},
                                               {"a criterion",
-                                               [this] { control<shell::IdCombo>("cmbStatus")->selectText(s("Open")); },
+                                               [this] { control<toolkit::IdCombo>("cmbStatus")->selectText(s("Open")); },
                                                s(" WHERE PurchaseOrder.Status = 'Open'")},
                                               {"two vendors of one name",
                                                [&] {
@@ -170,7 +170,7 @@ TEST_P(PurchaseOrderNavigatorTest, DuringALongFillARowShowsItsLinesAndANewSearch
     EXPECT_EQ(column(items(), 1), (QStringList {"Widget", "Gadget"}));
 
     testsupport::clearAndFindAgainDuringFills(*orders(), [this] { click("btnFind"); }, [this] { click("btnClear"); },
-                                              [this] { control<shell::IdCombo>("cmbVendor")->selectText(s("Bolt Co")); });
+                                              [this] { control<toolkit::IdCombo>("cmbVendor")->selectText(s("Bolt Co")); });
     EXPECT_EQ(column(orders(), 0), QStringList {id(first)});
 }
 
@@ -178,23 +178,23 @@ TEST_P(PurchaseOrderNavigatorTest, NewCopyAndDoubleClickOpenThePurchaseOrderWind
 {
     click("btnFind");
     click("btnNewPO");
-    auto* po = shell::findWindow<frmPurchaseOrderEntry>();
+    auto* po = toolkit::findWindow<frmPurchaseOrderEntry>();
     ASSERT_TRUE(po);
     po->findChild<QLineEdit*>(s("txtMemo"))->setText(s("typing"));
     click("btnNewPO");
-    EXPECT_EQ(shell::findWindow<frmPurchaseOrderEntry>(), po);
+    EXPECT_EQ(toolkit::findWindow<frmPurchaseOrderEntry>(), po);
     EXPECT_EQ(po->findChild<QLineEdit*>(s("txtMemo"))->text(), s("typing")) << "an open window stays as it is";
 
     choose(1);
     click("btnCopy");
-    po = shell::findWindow<frmPurchaseOrderEntry>();
+    po = toolkit::findWindow<frmPurchaseOrderEntry>();
     ASSERT_TRUE(po);
     EXPECT_EQ(po->findChild<QLineEdit*>(s("txtPONumber"))->text(), QString()) << "a copy";
-    EXPECT_EQ(po->findChild<shell::FlexGrid*>(s("vsfgItems"))->Rows(), 3);
+    EXPECT_EQ(po->findChild<grid::FlexGrid*>(s("vsfgItems"))->Rows(), 3);
 
     choose(3);
     emit orders()->DblClick();
-    po = shell::findWindow<frmPurchaseOrderEntry>();
+    po = toolkit::findWindow<frmPurchaseOrderEntry>();
     ASSERT_TRUE(po);
     EXPECT_EQ(po->findChild<QLineEdit*>(s("txtPONumber"))->text(), id(first)) << "the stored order, not a copy";
     EXPECT_FALSE(MainMod::g_POCopyMode);
@@ -207,25 +207,25 @@ TEST_P(PurchaseOrderNavigatorTest, NewCopyAndDoubleClickOpenThePurchaseOrderWind
     click("btnNewPO");
     click("btnCopy");
     emit orders()->DblClick();
-    EXPECT_FALSE(shell::findWindow<frmPurchaseOrderEntry>());
+    EXPECT_FALSE(toolkit::findWindow<frmPurchaseOrderEntry>());
     ASSERT_EQ(messages.count(), 3);
     EXPECT_EQ(messages.last().text, s("You do not have permission to view this screen."));
 }
 
 TEST_P(PurchaseOrderNavigatorTest, ClosingThePurchaseOrderWindowRepeatsTheSearch)
 {
-    control<shell::IdCombo>("cmbStatus")->selectText(s("Open"));
+    control<toolkit::IdCombo>("cmbStatus")->selectText(s("Open"));
     click("btnFind");
     EXPECT_EQ(column(orders(), 0), QStringList {id(first)});
     choose(1);
     emit orders()->DblClick();
-    auto* po = shell::findWindow<frmPurchaseOrderEntry>();
+    auto* po = toolkit::findWindow<frmPurchaseOrderEntry>();
     ASSERT_TRUE(po);
     QTest::mouseClick(po->findChild<QPushButton*>(s("btnReceive")), Qt::LeftButton);
     QTest::mouseClick(po->findChild<QPushButton*>(s("btnSave")), Qt::LeftButton);  // received in full: closed
-    EXPECT_FALSE(shell::findWindow<frmPurchaseOrderEntry>());
+    EXPECT_FALSE(toolkit::findWindow<frmPurchaseOrderEntry>());
     EXPECT_EQ(orders()->Rows(), 1) << "searched again with the criteria still set: no open order left";
-    EXPECT_EQ(control<shell::IdCombo>("cmbStatus")->Text(), s("Open"));
+    EXPECT_EQ(control<toolkit::IdCombo>("cmbStatus")->Text(), s("Open"));
 
     click("btnExit");
     EXPECT_FALSE(MainMod::g_PONavigatorOpen);

@@ -32,7 +32,7 @@ TEST_P(PurchaseOrderReceivingTest, SaveStoresPrintsInOrderAndClosesTheWindow)
     typeIntoCell(2, 4, s("3"));
     box("txtMemo")->setText(s("deliver to back door"));
     messages.clear();
-    messages.answerNext(shell::Answer::No);  // landed cost
+    messages.answerNext(toolkit::Answer::No);  // landed cost
     click("btnSave");
 
     const qint64 po = lastPO();
@@ -40,7 +40,7 @@ TEST_P(PurchaseOrderReceivingTest, SaveStoresPrintsInOrderAndClosesTheWindow)
     EXPECT_FALSE(window()) << "the window closes after a save";
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, landedQuestionTitle());
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::YesNo);
+    EXPECT_EQ(messages.last().buttons, toolkit::Buttons::YesNo);
     EXPECT_EQ(header(po)["status"].toString(), s("Open"));
     EXPECT_EQ(header(po)["memo"].toString(), s("deliver to back door"));
     EXPECT_EQ(db::toNumber(header(po)["total"]), 75);
@@ -49,7 +49,7 @@ TEST_P(PurchaseOrderReceivingTest, SaveStoresPrintsInOrderAndClosesTheWindow)
     ASSERT_EQ(documents.calls.size(), 2u);
     EXPECT_EQ(documents.operations(), (QStringList {"PrintPurchaseOrderReceipt", "PrintPurchaseOrder"}));
     EXPECT_EQ(documents.calls[0].args,
-              (QVariantList {QString::number(po), shell::shortDate(QDate::currentDate()), 1, false}));
+              (QVariantList {QString::number(po), text::shortDate(QDate::currentDate()), 1, false}));
     EXPECT_EQ(documents.calls[1].args, (QVariantList {QString::number(po), 1, false, false}));
     EXPECT_EQ(counters(gadget, home), s("3/2"));
 
@@ -69,7 +69,7 @@ TEST_P(PurchaseOrderReceivingTest, WithoutAPrinterTheSaveSaysSoOnceNamingBothDoc
     enterNewOrder();
     typeIntoCell(2, 4, s("3"));
     messages.clear();
-    messages.answerNext(shell::Answer::No);  // landed cost
+    messages.answerNext(toolkit::Answer::No);  // landed cost
     const Reports::DocumentInterceptor recorder = Reports::setDocumentInterceptor({});
     {
         reporttest::NoPrinter noPrinter;
@@ -101,7 +101,7 @@ TEST_P(PurchaseOrderReceivingTest, RefusedSavesWriteNothingAndKeepTheWindow)
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("You do not have permission to save this record."));
     EXPECT_EQ(messages.last().title, s("Invalid Permission"));
-    EXPECT_EQ(messages.last().icon, shell::Icon::Exclamation);
+    EXPECT_EQ(messages.last().icon, toolkit::Icon::Exclamation);
 
     // Missing vendor, location or lines; "(Add New Vendor)" still chosen.
     grant(clerk, s("Purchase Order Entry"));
@@ -135,9 +135,9 @@ TEST_P(PurchaseOrderReceivingTest, RefusedSavesWriteNothingAndKeepTheWindow)
 TEST_P(PurchaseOrderReceivingTest, AFailingSaveIsReportedAndLeavesTheWindowAsItWas)
 {
     enterNewOrder();
-    int seen = 0;
+    // The log is written last, after the order, its lines and the counters.
     db::setStatementHook([&](const QString& sql) {
-        if (sql.startsWith(s("INSERT INTO Adjustments")) && ++seen == 2)
+        if (sql.startsWith(s("INSERT INTO Adjustments")))
             throw db::DbError("the disk is full");
     });
     click("btnSave");
@@ -154,6 +154,30 @@ TEST_P(PurchaseOrderReceivingTest, AFailingSaveIsReportedAndLeavesTheWindowAsItW
     click("btnSave");
     EXPECT_FALSE(window()) << "the same entries save once the failure is gone";
     EXPECT_EQ(count(s("PurchaseOrder")), 1);
+}
+
+// Yes to the landed cost question gives an item without cubes its price each and sets what it
+// cost before aside; an item with cubes takes its share of the charges.
+TEST_P(PurchaseOrderReceivingTest, YesToTheLandedCostGivesAnItemWithoutCubesItsPriceEach)
+{
+    db::exec(conn(), s("UPDATE Item SET Cubes = NULL, LandedCost = 3 WHERE ID = ?"), {gadget});
+    db::exec(conn(), s("UPDATE Item SET LandedCost = 7 WHERE ID = ?"), {widget});
+    enterNewOrder();  // 10 widgets of 1.5 cubes at 2.50, 5 gadgets without cubes at 10.00
+    box("txtFreight")->setText(s("30"));
+    visitAndLeave(box("txtFreight"), box("txtMisc"));
+    EXPECT_EQ(text("txtTotalCubes"), s("15"));
+    messages.clear();
+    messages.answerNext(toolkit::Answer::Yes);
+    click("btnSave");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, purchasing::landedCostQuestion(2));
+    EXPECT_FALSE(window());
+    QSqlQuery q = db::exec(conn(), s("SELECT Name, LandedCost, LandedCostPrev FROM Item WHERE ID IN (?, ?) ORDER BY Name"),
+                           {widget, gadget});
+    QStringList costs;
+    while (q.next())
+        costs << s("%1 %2 %3").arg(q.value(0).toString(), num(q.value(1)), num(q.value(2)));
+    EXPECT_EQ(costs, (QStringList {s("Gadget 10 3"), s("Widget 5.5 7")}));
 }
 
 TEST_P(PurchaseOrderReceivingTest, ReceiveAllReceivesEveryLineAndTheSaveClosesTheOrder)
@@ -195,8 +219,8 @@ TEST_P(PurchaseOrderReceivingTest, LoadBCMergesTheScansOfItsLinesAndTheSaveDelet
     frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     EXPECT_TRUE(control<QWidget>("btnLoadBC")->isEnabled());
     messages.clear();
-    messages.answerNext(shell::Answer::Yes);
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::Yes);
+    messages.answerNext(toolkit::Answer::No);
     click("btnLoadBC");
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.messages()[0].text, s("The qty received for Line 1 will be greater than qty ordered. Would you "
@@ -229,7 +253,7 @@ TEST_P(PurchaseOrderReceivingTest, ClosePOCutsTheOrderToWhatWasReceived)
     setCounters(widget, home, 6, 4);
     setCounters(gadget, home, 5, 0);
     frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     click("btnClose");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("There are items that have been ordered but not received.  Do you want to set "
@@ -247,7 +271,7 @@ TEST_P(PurchaseOrderReceivingTest, ClosePOCutsTheOrderToWhatWasReceived)
     EXPECT_EQ(counters(gadget, home), s("5/0"));
 
     // A new order whose lines are all unreceived is stored closed with nothing ordered.
-    shell::openWindow<frmPurchaseOrderEntry>();
+    toolkit::openWindow<frmPurchaseOrderEntry>();
     enterNewOrder();
     click("btnClose");
     const qint64 fresh = lastPO();
@@ -276,7 +300,7 @@ TEST_P(PurchaseOrderReceivingTest, VoidPOPutsTheLoadedLinesBackAndTakesTheStockB
     typeIntoCell(2, 4, s("5"));
     box("txtMemo")->setText(s("cancelled"));
     messages.clear();
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     click("btnVoidOrder");
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.messages()[0].text, s("Are you sure you want to void this purchase order?"));
@@ -301,7 +325,7 @@ TEST_P(PurchaseOrderReceivingTest, OpenPOReopensInTheWindowOnlyUntilSaved)
 {
     const qint64 po = storeOrder(acme, home, {line(1, s("Widget"), widget, s("10"), s("4"), s("2.5"))}, s("Closed"));
     frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnOpenOrder");
     EXPECT_EQ(messages.last().title, s("Open Purchase Order Confirmations"));
     EXPECT_EQ(status(), s("Open"));
@@ -325,7 +349,7 @@ TEST_P(PurchaseOrderReceivingTest, AnOrdersLifeThroughTheWindowKeepsTheCountersE
         for (const QString& l : storedLines(po)) {
             const QStringList f = l.split(QLatin1Char(' '));  // row item qty received priceExt id
             const double open = f[2].toDouble() - f[3].toDouble();
-            out << s("%1@%2 %3/%4").arg(f[1], location, f[3], shell::plainNumber(open));
+            out << s("%1@%2 %3/%4").arg(f[1], location, f[3], text::plainNumber(open));
         }
         out.sort();
         return out;
@@ -342,7 +366,7 @@ TEST_P(PurchaseOrderReceivingTest, AnOrdersLifeThroughTheWindowKeepsTheCountersE
         out.sort();
         return out;
     };
-    const auto saveAnswering = [this](shell::Answer landed) {
+    const auto saveAnswering = [this](toolkit::Answer landed) {
         messages.answerNext(landed);
         click("btnSave");
         EXPECT_FALSE(window());
@@ -352,7 +376,7 @@ TEST_P(PurchaseOrderReceivingTest, AnOrdersLifeThroughTheWindowKeepsTheCountersE
     enterNewOrder();
     enterLine(s("Sprocket"), s("4"));
     typeIntoCell(3, 4, s("1"));
-    saveAnswering(shell::Answer::No);
+    saveAnswering(toolkit::Answer::No);
     const qint64 po = lastPO();
     EXPECT_EQ(counterRows(), storedStock(po));
 
@@ -361,13 +385,13 @@ TEST_P(PurchaseOrderReceivingTest, AnOrdersLifeThroughTheWindowKeepsTheCountersE
     typeIntoCell(1, 4, s("4"));
     grid()->setRow(-1);
     grid()->setRow(2);
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnRemove");
     enterLine(s("Gadget"), s("7"));
     typeIntoCell(3, 4, s("2"));
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     pickLocation(s("West Yard"));
-    saveAnswering(shell::Answer::No);
+    saveAnswering(toolkit::Answer::No);
     EXPECT_EQ(storedLines(po), (QStringList {s("1 Widget 10 4 25 %1").arg(widget), s("2 Sprocket 4 1 4 %1").arg(sprocket),
                                              s("3 Gadget 7 2 70 %1").arg(gadget)}));
     EXPECT_EQ(counterRows(), storedStock(po)) << "nothing left at the main warehouse";
@@ -377,8 +401,8 @@ TEST_P(PurchaseOrderReceivingTest, AnOrdersLifeThroughTheWindowKeepsTheCountersE
     grid()->setRow(1);
     box("txtQty")->setText(s("6"));
     click("btnInsert");
-    messages.answerNext(shell::Answer::Yes);
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::Yes);
+    messages.answerNext(toolkit::Answer::No);
     click("btnClose");
     EXPECT_EQ(header(po)["status"].toString(), s("Closed"));
     EXPECT_EQ(counterRows(),
@@ -386,15 +410,16 @@ TEST_P(PurchaseOrderReceivingTest, AnOrdersLifeThroughTheWindowKeepsTheCountersE
 
     // Reopened and voided: everything the order had posted is taken back.
     frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnOpenOrder");
-    messages.answerNext(shell::Answer::Yes);
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::Yes);
+    messages.answerNext(toolkit::Answer::No);
     click("btnVoidOrder");
     EXPECT_EQ(header(po)["status"].toString(), s("Void"));
     EXPECT_TRUE(counterRows().isEmpty());
-    EXPECT_EQ(receipts(po), (QStringList {s("#1 row3 Sprocket 1 1 0.5 1"), s("#2 row1 Widget 4 10 6 16"),
-                                          s("#2 row3 Gadget 2 20 4 6")}));
+    EXPECT_EQ(receipts(po), (QStringList {s("#1 row2 Sprocket 1 1 0.5 1"), s("#2 row1 Widget 4 10 6 16"),
+                                          s("#2 row3 Gadget 2 20 4 6")}))
+        << "the sprocket's first receipt moved with it to line 2";
 }
 
 TEST_P(PurchaseOrderReceivingTest, AWindowOpenedBeforeAnotherWorkstationsReceiptSavesNothingOverIt)
@@ -411,14 +436,14 @@ TEST_P(PurchaseOrderReceivingTest, AWindowOpenedBeforeAnotherWorkstationsReceipt
     // This window, opened before the receipt, saves a memo.
     box("txtMemo")->setText(s("call first"));
     messages.clear();
-    messages.answerNext(shell::Answer::No);  // landed cost
+    messages.answerNext(toolkit::Answer::No);  // landed cost
     click("btnSave");
     ASSERT_EQ(messages.count(), 2);
     testsupport::RecordedMessage refusal = messages.last();
     EXPECT_EQ(refusal.text, s("This purchase order was changed at another workstation after you opened it. Close it and "
                               "open it again to see the changes."));
     EXPECT_EQ(refusal.title, s("Purchase Order Entry/Receipt"));
-    EXPECT_EQ(refusal.icon, shell::Icon::Exclamation);
+    EXPECT_EQ(refusal.icon, toolkit::Icon::Exclamation);
     ASSERT_TRUE(window()) << "the window stays open with what was typed";
     EXPECT_EQ(text("txtMemo"), s("call first"));
     EXPECT_TRUE(documents.calls.empty());
@@ -432,7 +457,7 @@ TEST_P(PurchaseOrderReceivingTest, AWindowOpenedBeforeAnotherWorkstationsReceipt
     frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     EXPECT_EQ(rows("vsfgItems", {4}), QStringList {s("4")});
     box("txtMemo")->setText(s("call first"));
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     click("btnSave");
     EXPECT_FALSE(window());
     EXPECT_EQ(header(po)["memo"].toString(), s("call first"));

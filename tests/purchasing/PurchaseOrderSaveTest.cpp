@@ -48,6 +48,56 @@ protected:
         return in;
     }
     purchasing::SaveResult save(const SaveInput& in) { return purchasing::savePurchaseOrder(conn(), in); }
+
+    // An opened order of `count` lines over ten items, each item on several lines, with a
+    // receipt on most lines (some taken back), its last three stored lines (nothing received)
+    // removed, moved from the main warehouse to the west yard, a scan of every fourth line
+    // merged and the landed cost updated at 0.5 a cube. The items' counters at both places are
+    // as varied as stored ones are: values, empty counters, no row.
+    SaveInput manyLines(int count, QList<qint64>& items)
+    {
+        items = {widget, gadget, sprocket};
+        for (int k = 1; items.size() < 10; ++k)  // one name with what a text must escape
+            items << addItem(k == 7 ? "Part \"7\" \\ Ärger's" : s("Part %1").arg(k).toUtf8().constData(), acme, "P", 1,
+                             0.5 * k, k, 0);
+        for (int k = 0; k < items.size(); ++k) {
+            db::exec(conn(), s("UPDATE Item SET LandedCost = ? WHERE ID = ?"),
+                     {k % 2 ? QVariant(1.0 + k) : db::nullNumber(), items[k]});
+            if (k % 3 == 0)
+                setCounters(items[k], home, 20 + k, 30 + k);
+            else if (k % 3 == 1)
+                setCounters(items[k], home, QVariant(), QVariant());
+            if (k % 2 == 0)
+                setCounters(items[k], west, 1, 2);
+        }
+        QList<Line> stored, saved;
+        for (int i = 0; i < count + 3; ++i) {
+            const qint64 item = items[i % items.size()];
+            const int loaded = i < count ? i % 3 : 0;  // a removed line has nothing received
+            const int received = std::max(0, loaded + i % 4 - (i % 7 == 0 ? 3 : 0));
+            stored << line(i + 1, name(item), item, QString::number(10 + i % 5), QString::number(loaded),
+                           text::plainNumber(1 + (i % 8) * 0.25), text::plainNumber(0.5 * (i % 4)),
+                           QString::number(1 + i % 3));
+            saved << stored.last();
+            saved.last()[purchasing::ColReceived] = QString::number(received);
+        }
+        const qint64 po = storeOrder(acme, home, stored);
+        for (int i = 0; i < count; i += 4)
+            db::exec(conn(), s("INSERT INTO PurchaseOrderItemsBC (POID, ItemNumber, Item, Received) VALUES (?, ?, ?, 1)"),
+                     {po, i + 1, items[i % items.size()]});
+        SaveInput in = opened(po, home, stored.mid(0, count));
+        in.lines = saved.mid(0, count);
+        in.deleted = stored.mid(count);
+        in.locationId = west;
+        in.misc = s("0");
+        testsupport::fillTotals(in);
+        in.freight = text::plainNumber(text::numberOrZero(in.totalCubes) / 2);
+        testsupport::fillTotals(in);
+        in.updateLandedCost = true;
+        in.scansLoaded = true;
+        in.scans = purchasing::readScans(conn(), po);
+        return in;
+    }
 };
 
 TEST_P(PurchaseOrderSaveTest, ANewOrderIsStoredReceivedPostedAndLogged)
@@ -251,7 +301,7 @@ TEST_P(PurchaseOrderSaveTest, LandedCostFollowsTheCostPerCube)
     QSqlQuery q = db::exec(conn(), s("SELECT LandedCost, LandedCostPrev FROM Item WHERE ID IN (?, ?) ORDER BY Name"),
                            {widget, gadget});
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(num(q.value(0)), s("null")) << "an item without cubes";
+    EXPECT_EQ(num(q.value(0)), s("5")) << "an item without cubes: its price each";
     EXPECT_EQ(num(q.value(1)), s("3"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(num(q.value(0)), s("20"));
@@ -269,6 +319,151 @@ TEST_P(PurchaseOrderSaveTest, LandedCostFollowsTheCostPerCube)
     ASSERT_TRUE(q.next());
     EXPECT_EQ(num(q.value(0)), s("5"));
     EXPECT_EQ(num(q.value(1)), s("14"));
+}
+
+// Each line's item costs its price each plus its share of the charges by its cubes; an item
+// with no cubes recorded takes no share, and whatever it cost before moves aside.
+TEST_P(PurchaseOrderSaveTest, AnItemsLandedCostIsItsPricePlusTheShareOfItsCubes)
+{
+    struct Case {
+        QVariant cubes, before;
+        const char* price;
+        const char* landed;
+        const char* previous;
+    };
+    const Case cases[] = {{QVariant(), 7.5, "6.4", "6.4", "7.5"},
+                          {QVariant(), QVariant(), "6.4", "6.4", "null"},
+                          {0, 3, "5", "5", "3"},
+                          {4, 7, "10", "20", "7"},
+                          {4, QVariant(), "0", "10", "null"}};
+    for (const Case& c : cases) {
+        db::exec(conn(), s("UPDATE Item SET Cubes = ?, LandedCost = ?, LandedCostPrev = 99 WHERE ID = ?"),
+                 {c.cubes.isNull() ? db::nullNumber() : c.cubes, c.before.isNull() ? db::nullNumber() : c.before, widget});
+        purchasing::updateLandedCost(conn(), {line(1, s("Widget"), widget, s("1"), s("0"), s(c.price))}, 2.5);
+        QSqlQuery q = db::exec(conn(), s("SELECT LandedCost, LandedCostPrev FROM Item WHERE ID = ?"), {widget});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(num(q.value(0)), s(c.landed)) << num(c.cubes).toStdString() << " cubes at " << c.price;
+        EXPECT_EQ(num(q.value(1)), s(c.previous)) << num(c.cubes).toStdString() << " cubes at " << c.price;
+    }
+}
+
+// A receipt of many lines, the location moved, stored lines removed, the landed cost updated
+// and items on several lines, leaves the counters, the log, the history and the landed costs
+// the rules give applied one line after another.
+TEST_P(PurchaseOrderSaveTest, AReceiptOfManyLinesGivesWhatItsLinesGiveOneAfterAnother)
+{
+    QList<qint64> items;
+    const SaveInput in = manyLines(48, items);
+    const qint64 po = in.poNumber.toLongLong();
+
+    // The stored state before, then each line's effect in turn.
+    struct Counter {
+        bool exists = false;
+        QVariant onHand, onOrder;
+    };
+    QMap<QPair<qint64, qint64>, Counter> stock;
+    QMap<qint64, QPair<QVariant, QVariant>> landed;  // LandedCost, LandedCostPrev
+    QMap<qint64, double> cubes;
+    for (qint64 item : std::as_const(items)) {
+        for (qint64 location : {home, west}) {
+            QSqlQuery q = db::exec(conn(), s("SELECT Quantity, OnOrder FROM ItemLocation WHERE ItemID = ? AND LocationID = ?"),
+                                   {item, location});
+            Counter& c = stock[{item, location}];
+            if (q.next())
+                c = {true, q.value(0).isNull() ? QVariant() : QVariant(db::toNumber(q.value(0))),
+                     q.value(1).isNull() ? QVariant() : QVariant(db::toNumber(q.value(1)))};
+        }
+        QSqlQuery q = db::exec(conn(), s("SELECT Cubes, LandedCost, LandedCostPrev FROM Item WHERE ID = ?"), {item});
+        ASSERT_TRUE(q.next());
+        cubes[item] = db::toNumber(q.value(0));
+        landed[item] = {q.value(1).isNull() ? QVariant() : QVariant(db::toNumber(q.value(1))),
+                        q.value(2).isNull() ? QVariant() : QVariant(db::toNumber(q.value(2)))};
+    }
+    const auto add = [](QVariant& counter, double amount, bool emptyAsZero) {
+        if (!counter.isNull() || emptyAsZero)
+            counter = counter.toDouble() + amount;
+    };
+    const QString edit = s(" Purchase Order %1 Edit").arg(po);
+    QStringList log;
+    for (const Line& l : in.copy + in.deleted) {
+        const qint64 item = l[purchasing::ColItemID].toLongLong();
+        const double q = l[purchasing::ColQty].toDouble(), r = l[purchasing::ColReceived].toDouble();
+        Counter& c = stock[{item, home}];
+        if (c.exists) {
+            add(c.onOrder, r - q, false);
+            add(c.onHand, -r, false);
+        }
+        if (q - r != 0)
+            log << s("%1@Main Warehouse order=%2").arg(name(item), text::plainNumber(r - q)) + edit;
+        if (r != 0)
+            log << s("%1@Main Warehouse hand=%2").arg(name(item), text::plainNumber(-r)) + edit;
+    }
+    QStringList history;
+    const double perCube = purchasing::costPerCube(in.freight, in.misc, in.totalCubes);
+    ASSERT_EQ(perCube, 0.5);
+    for (int i = 0; i < in.lines.size(); ++i) {
+        const Line& l = in.lines[i];
+        const qint64 item = l[purchasing::ColItemID].toLongLong();
+        const double q = l[purchasing::ColQty].toDouble(), r = l[purchasing::ColReceived].toDouble();
+        Counter& c = stock[{item, west}];
+        if (!c.exists)
+            c = {true, 0.0, 0.0};
+        add(c.onHand, r, true);
+        add(c.onOrder, q - r, true);
+        if (r != 0)
+            log << s("%1@West Yard hand=%2").arg(name(item), text::plainNumber(r)) + edit;
+        if (q - r != 0)
+            log << s("%1@West Yard order=%2").arg(name(item), text::plainNumber(q - r)) + edit;
+        const double change = r - in.copy[i][purchasing::ColReceived].toDouble();
+        if (change != 0)
+            history << s("#1 row%1 %2 %3 %4 %5 %6")
+                           .arg(l[purchasing::ColRow], name(item), text::plainNumber(change),
+                                text::plainNumber(change * l[purchasing::ColPriceEach].toDouble()),
+                                text::plainNumber(change * l[purchasing::ColCubesEach].toDouble()),
+                                text::plainNumber(change * l[purchasing::ColWeightEach].toDouble()));
+        auto& [cost, previous] = landed[item];
+        previous = cost;
+        cost = cubes[item] * perCube + l[purchasing::ColPriceEach].toDouble();
+    }
+
+    const purchasing::SaveResult result = save(in);
+    ASSERT_FALSE(result.changed);
+    EXPECT_EQ(result.receiptNumber, 1);
+    const auto text = [](const QVariant& v) { return v.isNull() ? s("null") : text::plainNumber(v.toDouble()); };
+    for (auto it = stock.cbegin(); it != stock.cend(); ++it)
+        EXPECT_EQ(counters(it.key().first, it.key().second),
+                  it->exists ? text(it->onHand) + s("/") + text(it->onOrder) : s("none"))
+            << name(it.key().first).toStdString() << "@" << locName(it.key().second).toStdString();
+    // As multi-line texts, so that a failure shows where they part.
+    EXPECT_EQ(adjustments().join(s("\n")).toStdString(), log.join(s("\n")).toStdString());
+    EXPECT_EQ(receipts(po).join(s("\n")).toStdString(), history.join(s("\n")).toStdString());
+    for (qint64 item : std::as_const(items)) {
+        QSqlQuery q = db::exec(conn(), s("SELECT LandedCost, LandedCostPrev FROM Item WHERE ID = ?"), {item});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(num(q.value(0)) + s(" ") + num(q.value(1)), text(landed[item].first) + s(" ") + text(landed[item].second))
+            << name(item).toStdString();
+    }
+    EXPECT_EQ(storedLines(po).size(), 48);
+    EXPECT_EQ(count(s("PurchaseOrderItemsBC")), 0) << "every merged scan deleted";
+}
+
+// A receipt writes each table with one statement for all its lines: sixty lines take as many
+// statements as four.
+TEST_P(PurchaseOrderSaveTest, AReceiptOfManyLinesRunsNoMoreStatementsThanOneOfFew)
+{
+    const auto statementsOf = [this](int count) {
+        QList<qint64> items;
+        const SaveInput in = manyLines(count, items);
+        QStringList statements;
+        db::setStatementHook([&](const QString& sql) { statements << sql; });
+        const purchasing::SaveResult result = save(in);
+        db::setStatementHook({});
+        EXPECT_EQ(result.receiptNumber, 1);
+        return statements;
+    };
+    const QStringList few = statementsOf(4);
+    const QStringList many = statementsOf(60);
+    EXPECT_EQ(many.size(), few.size()) << many.join(s("\n")).toStdString();
 }
 
 TEST_P(PurchaseOrderSaveTest, EmptiedBoxesKeepStoredValuesAndAMissingOrderIsRefused)
@@ -333,7 +528,7 @@ static QString snapshot(const QSqlDatabase& c)
                             "SELECT POID, ItemNumber, Received FROM PurchaseOrderItemsBC ORDER BY ItemNumber"}) {
         QSqlQuery q = db::exec(c, QLatin1String(sql));
         while (q.next())
-            for (const QString& cell : shell::rowTexts(q))
+            for (const QString& cell : text::rowTexts(q))
                 text += cell + s("|");
         text += s("\n");
     }
@@ -369,7 +564,7 @@ TEST_P(PurchaseOrderSaveTest, AFailureAtAnyStatementLeavesEverythingAsItWas)
     db::setStatementHook({});
     const QString after = snapshot(conn());
     ASSERT_NE(before, after);
-    ASSERT_GT(statements, 20);
+    ASSERT_GE(statements, 12) << "the order, its lines, the receipt, the landed cost, the counters, the log, the scans";
 
     // Put the database back as it was and fail each statement in turn.
     for (int failAt = 1; failAt <= statements; ++failAt) {

@@ -3,7 +3,7 @@
 // anything is written; texts that look like dates stored and shown as typed.
 #include "EntryFixture.h"
 
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "support/NumberCases.h"
 
 using namespace purchasetest;
@@ -13,7 +13,7 @@ protected:
     qint64 lastPO() const { return db::toId(db::scalar(conn(), s("SELECT MAX(ID) FROM PurchaseOrder"))); }
     void save()
     {
-        messages.answerNext(shell::Answer::No);  // landed cost
+        messages.answerNext(toolkit::Answer::No);  // landed cost
         click("btnSave");
     }
 };
@@ -32,15 +32,15 @@ TEST_P(PurchaseOrderValuesTest, ChargesAndLinesReadOneWay)
         box("txtFreight")->setText(s(typed));
         visitAndLeave(box("txtFreight"), box("txtMisc"));
         const std::optional<double> reading = testsupport::typedReading(s(typed));
-        EXPECT_EQ(text("txtFreight"), shell::plainNumber(reading.value_or(0)));
-        EXPECT_EQ(text("lblTotal"), shell::plainNumber(2000 + reading.value_or(0)));
+        EXPECT_EQ(text("txtFreight"), text::plainNumber(reading.value_or(0)));
+        EXPECT_EQ(text("lblTotal"), text::plainNumber(2000 + reading.value_or(0)));
     }
     for (const char* typed : {"$5.00", "(5)", "2,5"}) {
         SCOPED_TRACE(typed);
         messages.clear();
         enterLine(s("Gadget"), s("2"), s(typed));
         testsupport::expectOneMessage(messages, s("You must enter Item, Quantity, and Price before saving."),
-                                      s("Not Enough Information"), shell::Icon::None);
+                                      s("Not Enough Information"), toolkit::Icon::None);
         EXPECT_EQ(grid()->Rows(), 2);
     }
     messages.clear();
@@ -66,7 +66,7 @@ TEST_P(PurchaseOrderValuesTest, NumbersTheColumnsCannotHoldAreRefusedByName)
     click("btnSave");
     testsupport::expectOneMessage(
         messages, s("Line 1: Price Each is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."),
-        s("Invalid Entry"), shell::Icon::Exclamation);
+        s("Invalid Entry"), toolkit::Icon::Exclamation);
     EXPECT_EQ(count(s("PurchaseOrder")), 0);
     EXPECT_EQ(counters(widget, home), s("none"));
 

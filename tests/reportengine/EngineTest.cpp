@@ -129,12 +129,12 @@ TEST(ReportEngine, TextObjectsSuppressionAndUnknownNames)
     ReportInstance r(stockDefinition());
     r.setRows(stockRows());
     const int pagesBefore = r.pages().count();
-    r.setText(text::CompanyName, QStringLiteral("Oak Furniture"));
+    r.setText(headerObject::CompanyName, QStringLiteral("Oak Furniture"));
     r.suppress(QStringLiteral("fAvailable"));
     r.suppress(QStringLiteral("Title"));
     EXPECT_EQ(r.pages().count(), pagesBefore);
     const Page& page = r.pages()[0];
-    EXPECT_EQ(page.textsOf(text::CompanyName), QStringList {"Oak Furniture"}) << "set after the first layout, still shown";
+    EXPECT_EQ(page.textsOf(headerObject::CompanyName), QStringList {"Oak Furniture"}) << "set after the first layout, still shown";
     EXPECT_TRUE(page.textsOf(QStringLiteral("fAvailable")).isEmpty());
     EXPECT_TRUE(page.textsOf(QStringLiteral("Title")).isEmpty());
     EXPECT_TRUE(r.isSuppressed(QStringLiteral("Title")));
@@ -252,7 +252,7 @@ TEST(ReportEngine, ManyRowsBreakIntoPagesWithThePageHeaderOnEveryPage)
     for (int i = 0; i < 250; ++i)
         rows << Row {QStringLiteral("C"), QStringLiteral("Item %1").arg(i, 3, 10, QLatin1Char('0')), i, 0};
     r.setRows(rows);
-    r.setText(text::CompanyName, QStringLiteral("Oak Furniture"));
+    r.setText(headerObject::CompanyName, QStringLiteral("Oak Furniture"));
 
     // Letter portrait: 792 - 2 * 36 margin - footer leaves the body; the header takes its share.
     const double body = 792 - 72 - listing::kFooterHeight - listing::kHeaderHeight;
@@ -264,7 +264,7 @@ TEST(ReportEngine, ManyRowsBreakIntoPagesWithThePageHeaderOnEveryPage)
 
     QStringList items;
     for (int p = 0; p < pages.count(); ++p) {
-        EXPECT_EQ(pages[p].textsOf(text::CompanyName), QStringList {"Oak Furniture"}) << "page " << p + 1;
+        EXPECT_EQ(pages[p].textsOf(headerObject::CompanyName), QStringList {"Oak Furniture"}) << "page " << p + 1;
         EXPECT_EQ(pages[p].textsOf(QStringLiteral("Title")), QStringList {"Stock"}) << "page " << p + 1;
         EXPECT_EQ(pages[p].textsOf(QStringLiteral("hdrItem")), QStringList {"Item"}) << "page " << p + 1;
         EXPECT_EQ(pages[p].textsOf(QStringLiteral("PageNumber")),
@@ -421,7 +421,9 @@ TEST(Engine, AFormulaNestedTooDeepIsRefused)
 {
     const QString deep = QString(5000, u'(') + QStringLiteral("1") + QString(5000, u')');
     const QString negations = QString(5000, u'-') + QStringLiteral("1");
-    for (const QString& text : {deep, negations}) {
+    const QString nots = QStringLiteral("not ").repeated(100000) + QStringLiteral("true");
+    const QString ifs = QStringLiteral("if true then ").repeated(5000) + QStringLiteral("1");
+    for (const QString& text : {deep, negations, nots, ifs}) {
         try {
             Formula::parse(text);
             ADD_FAILURE() << "accepted";
@@ -430,6 +432,48 @@ TEST(Engine, AFormulaNestedTooDeepIsRefused)
         }
     }
     EXPECT_NO_THROW(Formula::parse(QString(50, u'(') + QStringLiteral("1") + QString(50, u')')));
+    EXPECT_EQ(Formula::parse(QStringLiteral("not ").repeated(51) + QStringLiteral("true")).evaluate(RowContext()), false);
+}
+
+// A long chain of one operator is worked out left to right without a level of the stack for
+// each term, with the results the nested form gives.
+TEST(Engine, ALongChainOfOneOperatorIsWorkedOutInTurn)
+{
+    const int terms = 200000;
+    const RowContext ctx;
+    const auto chain = [terms](const char* term, const char* op) {
+        QString text = QLatin1String(term);
+        text.reserve(terms * 8);
+        for (int i = 1; i < terms; ++i)
+            text += QLatin1String(op) + QLatin1String(term);
+        return text;
+    };
+    EXPECT_EQ(Formula::parse(chain("1", "+")).evaluate(ctx), double(terms));
+    EXPECT_EQ(Formula::parse(chain("{Qty}", " - ")).evaluate(ctx), 4.0 - 4.0 * (terms - 1));
+    EXPECT_EQ(Formula::parse(chain("1", "*")).evaluate(ctx), 1.0);
+    EXPECT_EQ(Formula::parse(chain("true", " and ")).evaluate(ctx), true);
+    EXPECT_EQ(Formula::parse(chain("false", " or ")).evaluate(ctx), false);
+    EXPECT_EQ(Formula::parse(chain("'a'", "&")).evaluate(ctx).toString().size(), terms);
+    // Mixed operators of one level keep their order; each level still binds as before.
+    const struct {
+        const char* text;
+        QVariant expected;
+    } cases[] = {
+        {"10 - 4 - 3", 3.0},
+        {"2 - 3 + 4 & 'x'", QStringLiteral("3x")},
+        {"'x' & 1 + 2", QStringLiteral("x12")},
+        {"1 + 2 * 3 - 8 / 4 / 2", 6.0},
+        {"{Name} + 1 + 2", QStringLiteral("Bolt12")},
+        {"1 + 2 + {Name}", QStringLiteral("3Bolt")},
+        {"false and 1 / 0", false},
+        {"true or 1 / 0", true},
+        {"1 and 2 and 3", true},
+        {"{Qty}", 4.0},
+        {"{Qty} and true", true},
+        {"0 or false or 0", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Formula::parse(QString::fromLatin1(c.text)).evaluate(ctx), c.expected) << c.text;
 }
 
 }  // namespace

@@ -367,12 +367,12 @@ TEST_P(DocumentsTest, EveryDocumentNamesTheCompanyAboveItsAddressLines)
                 EXPECT_EQ(shownReport()->name(), QLatin1String(c.definition));
                 EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : messages.last().text.toStdString());
                 const reports::Page& page = shownReport()->pages()[0];
-                EXPECT_TRUE(page.textsOf(reports::text::CompanyName).isEmpty()) << "no header text object holds the name";
+                EXPECT_TRUE(page.textsOf(reports::headerObject::CompanyName).isEmpty()) << "no header text object holds the name";
                 QList<reports::DrawOp> names, addresses, pictures, headings;
                 for (const reports::DrawOp& op : page.ops) {
                     if (op.kind == reports::DrawOp::Text && op.text == company)
                         names << op;
-                    if (op.object == reports::text::CompanyAddress1)
+                    if (op.object == reports::headerObject::CompanyAddress1)
                         addresses << op;
                     if (op.kind == reports::DrawOp::Picture)
                         pictures << op;

@@ -58,8 +58,8 @@ protected:
     static QStringList headerTexts(const reports::Page& page)
     {
         QStringList out;
-        for (const QString& name : {reports::text::CompanyName, reports::text::CompanyAddress1,
-                                    reports::text::CompanyCityLine, reports::text::CompanyPhoneWeb})
+        for (const QString& name : {reports::headerObject::CompanyName, reports::headerObject::CompanyAddress1,
+                                    reports::headerObject::CompanyCityLine, reports::headerObject::CompanyPhoneWeb})
             out << page.textsOf(name).join(QLatin1Char('|'));
         return out;
     }
@@ -79,7 +79,7 @@ TEST_P(FrameTest, ARefusedListingLeavesTheViewerShowingWhatItShowed)
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to view this report."));
     EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Permission"));
-    EXPECT_EQ(messages.last().icon, shell::Icon::Exclamation);
+    EXPECT_EQ(messages.last().icon, toolkit::Icon::Exclamation);
     EXPECT_EQ(shownReport(), before);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -87,7 +87,7 @@ TEST_P(FrameTest, ARefusedListingLeavesTheViewerShowingWhatItShowed)
 TEST_P(FrameTest, TwoPreviewsLeaveOneViewerShowingTheSecondAtFullSize)
 {
     Reports::ShowCategoryListing();
-    shell::Viewer* first = viewer();
+    reports::Viewer* first = viewer();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Report Viewer"));
     first->CRViewer()->Zoom(50);
@@ -101,28 +101,28 @@ TEST_P(FrameTest, TwoPreviewsLeaveOneViewerShowingTheSecondAtFullSize)
 }
 
 namespace {
-class WindowOnTop : public shell::ChildWindow {};
+class WindowOnTop : public toolkit::ChildWindow {};
 }  // namespace
 
 // A report asked for while the viewer lies behind another window brings the viewer forward.
 TEST_P(FrameTest, APreviewBringsTheOpenViewerForward)
 {
     Reports::ShowCategoryListing();
-    shell::Viewer* shown = viewer();
+    reports::Viewer* shown = viewer();
     ASSERT_TRUE(shown);
-    WindowOnTop* other = shell::openWindow<WindowOnTop>();
-    ASSERT_EQ(shell::mdiArea()->activeSubWindow(), other->subWindow());
+    WindowOnTop* other = toolkit::openWindow<WindowOnTop>();
+    ASSERT_EQ(toolkit::mdiArea()->activeSubWindow(), other->subWindow());
 
     Reports::ShowLocationListing();
     EXPECT_EQ(viewer(), shown);
-    EXPECT_EQ(shell::mdiArea()->activeSubWindow(), shown->subWindow());
-    EXPECT_EQ(shell::mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), shown->subWindow());
+    EXPECT_EQ(toolkit::mdiArea()->activeSubWindow(), shown->subWindow());
+    EXPECT_EQ(toolkit::mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), shown->subWindow());
 
     // Printing leaves the windows as they are.
-    shell::openWindow<WindowOnTop>();
+    toolkit::openWindow<WindowOnTop>();
     PrintRecorder printer;
     EXPECT_TRUE(reports::runReport(printJob(1)));
-    EXPECT_EQ(shell::mdiArea()->activeSubWindow(), other->subWindow());
+    EXPECT_EQ(toolkit::mdiArea()->activeSubWindow(), other->subWindow());
 }
 
 TEST_P(FrameTest, PrintingSendsTheCopiesAskedForAndNothingForZero)
@@ -200,7 +200,7 @@ TEST_P(FrameTest, AReportWithoutRowsIsShownWithItsHeader)
     const reports::Page* page = viewer()->CRViewer()->page();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->textsOf(QStringLiteral("Title")), QStringList {"Category Listing"});
-    EXPECT_EQ(page->textsOf(reports::text::CompanyName), QStringList {"Oak Furniture"});
+    EXPECT_EQ(page->textsOf(reports::headerObject::CompanyName), QStringList {"Oak Furniture"});
     EXPECT_EQ(page->textsOf(QStringLiteral("hdrName")), QStringList {"Category"});
     EXPECT_TRUE(page->textsOf(QStringLiteral("fldName")).isEmpty());
 }
@@ -217,7 +217,7 @@ TEST_P(FrameTest, FailuresAreReportedOnceAndChangeNothingShown)
     EXPECT_FALSE(reports::runReport(broken));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, QStringLiteral("Report Error"));
-    EXPECT_EQ(messages.last().icon, shell::Icon::Critical);
+    EXPECT_EQ(messages.last().icon, toolkit::Icon::Critical);
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("database"))) << messages.last().text.toStdString();
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("\"Location Listing\"")))
         << "the user is told which report failed, by its title: " << messages.last().text.toStdString();
@@ -255,10 +255,10 @@ TEST_P(FrameTest, FailuresAreReportedOnceAndChangeNothingShown)
 TEST_P(FrameTest, TheViewerFillsItsWindowAtFullSizeOnEveryResize)
 {
     addLocations(5);
-    shell::mdiArea()->resize(1200, 900);
-    shell::mdiArea()->show();
+    toolkit::mdiArea()->resize(1200, 900);
+    toolkit::mdiArea()->show();
     Reports::ShowLocationListing();
-    shell::Viewer* v = viewer();
+    reports::Viewer* v = viewer();
     ASSERT_TRUE(v);
     v->CRViewer()->Zoom(150);
     v->subWindow()->resize(700, 500);
@@ -272,7 +272,7 @@ TEST_P(FrameTest, TheViewerFillsItsWindowAtFullSizeOnEveryResize)
     EXPECT_EQ(v->CRViewer()->zoom(), 100);
     EXPECT_EQ(v->CRViewer()->geometry(), QRect(0, 0, v->width(), v->height()));
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptLocationListing")) << "the report stays in place";
-    shell::mdiArea()->hide();
+    toolkit::mdiArea()->hide();
 }
 
 TEST_P(FrameTest, TheViewerPagesPrintsWithTheDialogAndExportsToPdf)
@@ -303,8 +303,8 @@ TEST_P(FrameTest, TheViewerPagesPrintsWithTheDialogAndExportsToPdf)
     EXPECT_EQ(zoom->currentData().toInt(), 100);
 
     // A text set after the view still shows.
-    shownReport()->setText(reports::text::CompanyName, QStringLiteral("Set Late"));
-    EXPECT_EQ(view->page()->textsOf(reports::text::CompanyName), QStringList {"Set Late"});
+    shownReport()->setText(reports::headerObject::CompanyName, QStringLiteral("Set Late"));
+    EXPECT_EQ(view->page()->textsOf(reports::headerObject::CompanyName), QStringList {"Set Late"});
 
     {
         PrintRecorder printer;

@@ -94,7 +94,7 @@ TEST_P(InventoryReportsTest, TheItemHistoryListsTheLogByDateThenEntryUnderItsTit
     const reports::Page& page = shownReport()->pages()[0];
     EXPECT_EQ(page.textsOf(QStringLiteral("fldNotes")), (QStringList {"first A", "first B", "second day"}));
     EXPECT_EQ(page.textsOf(QStringLiteral("Title")), QStringList {"Desk - North"});
-    EXPECT_EQ(page.textsOf(reports::text::CompanyName), QStringList {"Oak Furniture"});
+    EXPECT_EQ(page.textsOf(reports::headerObject::CompanyName), QStringList {"Oak Furniture"});
 
     Reports::ShowItemHistory(n(bench), QStringLiteral("bench"), n(south), QStringLiteral("South"));
     EXPECT_EQ(shownReport()->rows().size(), 0);
@@ -166,37 +166,37 @@ TEST_P(InventoryReportsTest, TheDialogsRefuseWithoutChoicesAndPassTheirValues)
     DocumentRecorder recorder;  // (the stock reports are not intercepted: they run)
     const auto click = [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton); };
 
-    auto* history = shell::openWindow<frmItemHistoryReport>();
-    auto* items = history->findChild<shell::IdCombo*>(QStringLiteral("cmbItem"));
-    auto* locations = history->findChild<shell::IdCombo*>(QStringLiteral("cmbLocation"));
+    auto* history = toolkit::openWindow<frmItemHistoryReport>();
+    auto* items = history->findChild<toolkit::IdCombo*>(QStringLiteral("cmbItem"));
+    auto* locations = history->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation"));
     ASSERT_TRUE(items && locations);
     EXPECT_EQ(items->ListCount(), 4) << "inactive items too";
     items->selectId(desk);
     click(history);
     testsupport::expectOneMessage(messages, QStringLiteral("You must select an Item and Location."),
-                                  QStringLiteral("Invalid Selection"), shell::Icon::None);
+                                  QStringLiteral("Invalid Selection"), toolkit::Icon::None);
     locations->selectId(north);
     messages.clear();
     click(history);
     EXPECT_TRUE(messages.empty());
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("Title")), QStringList {"Desk - North"});
-    EXPECT_EQ(shell::findWindow<frmItemHistoryReport>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmItemHistoryReport>(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-    auto* reorder = shell::openWindow<frmReorderReport>();
+    auto* reorder = toolkit::openWindow<frmReorderReport>();
     click(reorder);
     EXPECT_EQ(messages.last().text, QStringLiteral("You must select a location."));
-    reorder->findChild<shell::IdCombo*>(QStringLiteral("cmbLocation"))->selectId(south);
+    reorder->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation"))->selectId(south);
     click(reorder);
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptReorderReport"));
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("LocationText")), QStringList {"South"});
 
-    auto* available = shell::openWindow<frmAvailableInventoryReport>();
+    auto* available = toolkit::openWindow<frmAvailableInventoryReport>();
     EXPECT_TRUE(available->findChild<QRadioButton*>(QStringLiteral("optName"))->isChecked());
     EXPECT_FALSE(available->findChild<QCheckBox*>(QStringLiteral("chkActiveOnly"))->isChecked());
     EXPECT_FALSE(available->findChild<QCheckBox*>(QStringLiteral("chkAvail"))->isChecked());
-    available->findChild<shell::IdCombo*>(QStringLiteral("cmbLocation"))->selectId(north);
+    available->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation"))->selectId(north);
     available->findChild<QCheckBox*>(QStringLiteral("chkActiveOnly"))->setChecked(true);
     click(available);
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptAvailableInventoryReport"));
@@ -207,10 +207,10 @@ TEST_P(InventoryReportsTest, TheDialogsRefuseWithoutChoicesAndPassTheirValues)
     // The permission of the item history dialog, and the menu commands' checks.
     signInUserWith({});
     messages.clear();
-    history = shell::openWindow<frmItemHistoryReport>();
+    history = toolkit::openWindow<frmItemHistoryReport>();
     click(history);
     EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to run this report."));
-    EXPECT_EQ(shell::findWindow<frmItemHistoryReport>(), history);
+    EXPECT_EQ(toolkit::findWindow<frmItemHistoryReport>(), history);
     reporttest::closeWindows();
 
     MDI mdi;
@@ -220,15 +220,15 @@ TEST_P(InventoryReportsTest, TheDialogsRefuseWithoutChoicesAndPassTheirValues)
     mdi.ReorderReport_Click();
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to view this report."));
-    EXPECT_FALSE(shell::findWindow<frmItemHistoryReport>());
-    EXPECT_FALSE(shell::findWindow<frmAvailableInventoryReport>());
-    EXPECT_TRUE(shell::findWindow<frmReorderReport>());
+    EXPECT_FALSE(toolkit::findWindow<frmItemHistoryReport>());
+    EXPECT_FALSE(toolkit::findWindow<frmAvailableInventoryReport>());
+    EXPECT_TRUE(toolkit::findWindow<frmReorderReport>());
     grant(MainMod::g_UserID, QStringLiteral("Item History Report"));
     grant(MainMod::g_UserID, QStringLiteral("Available Inventory Report"));
     mdi.ItemHistoryReport_Click();
     mdi.AvailableInventory_Click();
-    EXPECT_TRUE(shell::findWindow<frmItemHistoryReport>());
-    EXPECT_TRUE(shell::findWindow<frmAvailableInventoryReport>());
+    EXPECT_TRUE(toolkit::findWindow<frmItemHistoryReport>());
+    EXPECT_TRUE(toolkit::findWindow<frmAvailableInventoryReport>());
 }
 
 INSTANTIATE_DB_TEST(InventoryReportsTest);

@@ -82,8 +82,8 @@ TEST_P(ItemListsTest, ThePriceListOfTheChosenItemsByNameWithTheHeaderSetOnViewAn
     EXPECT_TRUE(shownReport()->rows()[1][2].isNull()) << "no category";
 
     const reports::Page& page = shownReport()->pages()[0];
-    EXPECT_EQ(page.textsOf(reports::text::CompanyAddress1), QStringList {"12 Main St"}) << "set after the preview";
-    EXPECT_EQ(page.textsOf(reports::text::CompanyPhoneFax), QStringList {"P: 555-1234 * F: 555-9876"});
+    EXPECT_EQ(page.textsOf(reports::headerObject::CompanyAddress1), QStringList {"12 Main St"}) << "set after the preview";
+    EXPECT_EQ(page.textsOf(reports::headerObject::CompanyPhoneFax), QStringList {"P: 555-1234 * F: 555-9876"});
     EXPECT_TRUE(pdfText(shownReport()->pages()).contains(QStringLiteral("Springfield, IL 62701")));
 
     const QList<reports::DrawOp> pictures = ops(QStringLiteral("picItem"));
@@ -100,7 +100,7 @@ TEST_P(ItemListsTest, AnIdListThatIsNotWholeNumbersIsRefusedAndEveryItemFitsInOn
 {
     Reports::ShowItemPriceList(QStringLiteral("%1,x").arg(table));
     testsupport::expectOneMessage(messages, QStringLiteral("The list of IDs \"%1,x\" holds \"x\", which is not a whole number.").arg(table),
-                                  QStringLiteral("Invalid Entry"), shell::Icon::Exclamation);
+                                  QStringLiteral("Invalid Entry"), toolkit::Icon::Exclamation);
     EXPECT_EQ(viewer(), nullptr);
 
     QStringList ids;
@@ -134,28 +134,28 @@ TEST_P(ItemListsTest, TagsFillTheSheetAcrossThenDownEachWithItsIdAsABarcode)
     ASSERT_EQ(barcodes.size(), 3);
     EXPECT_EQ(barcodes[1].text, QString::number(stool));
     EXPECT_TRUE(barcodes[1].barcode && !barcodes[1].barcode->bars.isEmpty());
-    EXPECT_TRUE(shownReport()->pages()[0].textsOf(reports::text::CompanyAddress1).isEmpty()) << "no header";
+    EXPECT_TRUE(shownReport()->pages()[0].textsOf(reports::headerObject::CompanyAddress1).isEmpty()) << "no header";
 }
 
 TEST_P(ItemListsTest, TheDialogsListTheirItemsAndPassTheTickedIds)
 {
     const auto ok = [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton); };
-    auto* prices = shell::openWindow<frmItemPriceListReport>();
-    auto* list = prices->findChild<shell::CheckList*>(QStringLiteral("lstItem"));
+    auto* prices = toolkit::openWindow<frmItemPriceListReport>();
+    auto* list = prices->findChild<toolkit::CheckList*>(QStringLiteral("lstItem"));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->ListCount(), 3) << "inactive items too";
     EXPECT_EQ(prices->findChild<QPushButton*>(QStringLiteral("btnSelectAll")), nullptr);
     ok(prices);
     testsupport::expectOneMessage(messages, QStringLiteral("You must select an Item."), QStringLiteral("Invalid Selection"),
-                                  shell::Icon::None);
+                                  toolkit::Icon::None);
     list->setSelected(0, true);  // Old Bench
     ok(prices);
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(names(), QStringList {"Old Bench"});
-    EXPECT_EQ(shell::findWindow<frmItemPriceListReport>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmItemPriceListReport>(), nullptr);
 
-    auto* tags = shell::openWindow<frmItemShowRoomBCTags>();
-    list = tags->findChild<shell::CheckList*>(QStringLiteral("lstItem"));
+    auto* tags = toolkit::openWindow<frmItemShowRoomBCTags>();
+    list = tags->findChild<toolkit::CheckList*>(QStringLiteral("lstItem"));
     EXPECT_EQ(list->ListCount(), 2) << "active items only";
     QTest::mouseClick(tags->findChild<QPushButton*>(QStringLiteral("btnSelectAll")), Qt::LeftButton);
     ok(tags);
@@ -167,13 +167,13 @@ TEST_P(ItemListsTest, TheDialogsListTheirItemsAndPassTheTickedIds)
     messages.clear();
     mdi.ItemPriceList_Click();
     testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to view this report."),
-                                  QStringLiteral("Invalid Permission"), shell::Icon::Exclamation);
-    EXPECT_FALSE(shell::findWindow<frmItemPriceListReport>());
+                                  QStringLiteral("Invalid Permission"), toolkit::Icon::Exclamation);
+    EXPECT_FALSE(toolkit::findWindow<frmItemPriceListReport>());
     mdi.InventoryTags_Click();
-    EXPECT_TRUE(shell::findWindow<frmItemShowRoomBCTags>());
+    EXPECT_TRUE(toolkit::findWindow<frmItemShowRoomBCTags>());
     grant(MainMod::g_UserID, QStringLiteral("Item Price List Report"));
     mdi.ItemPriceList_Click();
-    EXPECT_TRUE(shell::findWindow<frmItemPriceListReport>());
+    EXPECT_TRUE(toolkit::findWindow<frmItemPriceListReport>());
 }
 
 INSTANTIATE_DB_TEST(ItemListsTest);

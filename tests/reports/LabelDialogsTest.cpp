@@ -41,7 +41,7 @@ protected:
         return out;
     }
 
-    static QStringList entries(shell::CheckList* list)
+    static QStringList entries(toolkit::CheckList* list)
     {
         QStringList out;
         for (int i = 0; i < list->ListCount(); ++i)
@@ -82,9 +82,9 @@ TEST_P(LabelDialogsTest, TheDocumentDialogsListOpenDocumentsNewestFirstAskThePer
         pos << insertRow(QStringLiteral("PurchaseOrder"), {{"Status", status}});
 
     const QList<OrderDialogCase> cases {
-        {[] { return shell::openWindow<frmShipBCLabels>(); }, "Shipment Barcode Labels", "Order Entry",
+        {[] { return toolkit::openWindow<frmShipBCLabels>(); }, "Shipment Barcode Labels", "Order Entry",
          {id(orders[4]), id(orders[2]), id(orders[0])}, "You must select an Order.", "PrintOrderBoxLabels"},
-        {[] { return shell::openWindow<frmPOBCLabels>(); }, "PO Barcode Labels", "Purchase Order Entry",
+        {[] { return toolkit::openWindow<frmPOBCLabels>(); }, "PO Barcode Labels", "Purchase Order Entry",
          {id(pos[2]), id(pos[0])}, "You must select a Purchase Order.", "PrintPOBoxLabels"},
     };
     signInUserWith({});
@@ -93,7 +93,7 @@ TEST_P(LabelDialogsTest, TheDocumentDialogsListOpenDocumentsNewestFirstAskThePer
         DocumentRecorder recorder;
         reports::ReportDialog* dialog = c.open();
         EXPECT_EQ(dialog->windowTitle(), c.caption);
-        auto* list = control<shell::IdCombo>(dialog, "cmbOrders");
+        auto* list = control<toolkit::IdCombo>(dialog, "cmbOrders");
         ASSERT_TRUE(list);
         EXPECT_EQ(entries(list), c.entries);
         EXPECT_EQ(list->currentIndex(), -1);
@@ -104,20 +104,20 @@ TEST_P(LabelDialogsTest, TheDocumentDialogsListOpenDocumentsNewestFirstAskThePer
             messages.clear();
             click(dialog, "btnOK");
             testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to run this report."),
-                                          QStringLiteral("Invalid Permission"), shell::Icon::Exclamation);
+                                          QStringLiteral("Invalid Permission"), toolkit::Icon::Exclamation);
         }
         grant(MainMod::g_UserID, c.permission);
         list->setListIndex(-1);
         messages.clear();
         click(dialog, "btnOK");
-        testsupport::expectOneMessage(messages, c.message, QStringLiteral("Invalid Selection"), shell::Icon::None);
+        testsupport::expectOneMessage(messages, c.message, QStringLiteral("Invalid Selection"), toolkit::Icon::None);
         EXPECT_TRUE(recorder.calls.empty());
 
         list->setListIndex(1);
         click(dialog, "btnOK");
         ASSERT_EQ(recorder.operations(), QStringList {c.operation});
         EXPECT_EQ(recorder.calls[0].args, QVariantList {c.entries.at(1)});
-        EXPECT_EQ(shell::openWindowCount(), 0);
+        EXPECT_EQ(toolkit::openWindowCount(), 0);
     }
 }
 
@@ -128,15 +128,15 @@ TEST_P(LabelDialogsTest, TheOrderDialogPreviewsTheLabelsAndCloses)
     insertKeyless(QStringLiteral("OrderItems"), {{"OrderID", order}, {"Row", 1}, {"ItemID", item}, {"ItemName", "Lamp"},
                                                  {"Quantity", 3}, {"Shipped", 1}});
     PrintRecorder printer;
-    auto* dialog = shell::openWindow<frmShipBCLabels>();
-    control<shell::IdCombo>(dialog, "cmbOrders")->setListIndex(0);
+    auto* dialog = toolkit::openWindow<frmShipBCLabels>();
+    control<toolkit::IdCombo>(dialog, "cmbOrders")->setListIndex(0);
     click(dialog, "btnOK");
     EXPECT_TRUE(messages.empty());
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptItemBoxLabelRptShip"));
     EXPECT_EQ(shownReport()->rows().size(), 2);
     EXPECT_TRUE(printer.jobs().isEmpty()) << "labels are only previewed";
-    EXPECT_EQ(shell::findWindow<frmShipBCLabels>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmShipBCLabels>(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -147,9 +147,9 @@ TEST_P(LabelDialogsTest, TheItemLabelDialogWarnsOnLeavingTheQuantityAndRequiresI
     const qint64 desk = insertRow(QStringLiteral("Item"), {{"Name", "Desk"}, {"Inactive", 0}});
     signInUserWith({});  // no command, dialog or operation of the item labels asks a permission
     DocumentRecorder recorder;
-    auto* dialog = shell::openWindow<frmItemInvTagReport>();
+    auto* dialog = toolkit::openWindow<frmItemInvTagReport>();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Item Inventory Tag Report"));
-    auto* items = control<shell::CheckList>(dialog, "lstItem");
+    auto* items = control<toolkit::CheckList>(dialog, "lstItem");
     auto* qty = control<QLineEdit>(dialog, "txtQty");
     auto* po = control<QRadioButton>(dialog, "optPO");
     ASSERT_TRUE(items && qty && po);
@@ -173,7 +173,7 @@ TEST_P(LabelDialogsTest, TheItemLabelDialogWarnsOnLeavingTheQuantityAndRequiresI
         items->setFocus(Qt::TabFocusReason);
         if (c.warns)
             testsupport::expectOneMessage(messages, QStringLiteral("You must enter a number in this field."),
-                                          QStringLiteral("Invalid Entry"), shell::Icon::None);
+                                          QStringLiteral("Invalid Entry"), toolkit::Icon::None);
         else
             EXPECT_TRUE(messages.empty()) << c.text;
         EXPECT_EQ(qty->text(), QString::fromLatin1(c.text));
@@ -189,13 +189,13 @@ TEST_P(LabelDialogsTest, TheItemLabelDialogWarnsOnLeavingTheQuantityAndRequiresI
     qty->setText(QStringLiteral("2"));
     messages.clear();
     click(dialog, "btnOK");
-    testsupport::expectOneMessage(messages, missing, QStringLiteral("Invalid Selection"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, missing, QStringLiteral("Invalid Selection"), toolkit::Icon::None);
     click(dialog, "btnSelectAll");
     EXPECT_EQ(items->SelectedCount(), 3);
     qty->clear();
     messages.clear();
     click(dialog, "btnOK");
-    testsupport::expectOneMessage(messages, missing, QStringLiteral("Invalid Selection"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, missing, QStringLiteral("Invalid Selection"), toolkit::Icon::None);
     EXPECT_TRUE(recorder.calls.empty());
 
     click(dialog, "btnSelectNone");
@@ -207,10 +207,10 @@ TEST_P(LabelDialogsTest, TheItemLabelDialogWarnsOnLeavingTheQuantityAndRequiresI
     ASSERT_EQ(recorder.operations(), QStringList {"PrintItemLabelsPOFormat"});
     EXPECT_EQ(recorder.calls[0].args, (QVariantList {id(desk) + "," + id(inactive), QStringLiteral("letters")}))
         << "the text is passed on unchanged";
-    EXPECT_EQ(shell::openWindowCount(), 0);
+    EXPECT_EQ(toolkit::openWindowCount(), 0);
 
-    dialog = shell::openWindow<frmItemInvTagReport>();
-    control<shell::CheckList>(dialog, "lstItem")->setSelected(1, true);
+    dialog = toolkit::openWindow<frmItemInvTagReport>();
+    control<toolkit::CheckList>(dialog, "lstItem")->setSelected(1, true);
     control<QLineEdit>(dialog, "txtQty")->setText(QStringLiteral("3"));
     control<QRadioButton>(dialog, "optShip")->setChecked(true);
     click(dialog, "btnOK");
@@ -224,9 +224,9 @@ TEST_P(LabelDialogsTest, TheKitDialogListsActiveKitsAndPreviewsATagForEachChosen
     const qint64 zeta = addKit({{"KitName", "Zeta Set"}, {"Status", "Active"}});
     addKit({{"KitName", "Gone Set"}, {"Status", "Inactive"}});
     const qint64 alpha = addKit({{"KitName", "Alpha Set"}, {"Status", "Active"}});
-    auto* dialog = shell::openWindow<frmKitBCTags>();
+    auto* dialog = toolkit::openWindow<frmKitBCTags>();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Kit Barcode Labels"));
-    auto* kits = control<shell::CheckList>(dialog, "lstItem");
+    auto* kits = control<toolkit::CheckList>(dialog, "lstItem");
     ASSERT_TRUE(kits);
     EXPECT_EQ(entries(kits), (QStringList {"Alpha Set", "Zeta Set"}));
     EXPECT_EQ(kits->twin()->item(0)->text(), id(alpha));
@@ -235,7 +235,7 @@ TEST_P(LabelDialogsTest, TheKitDialogListsActiveKitsAndPreviewsATagForEachChosen
     click(dialog, "btnSelectNone");
     click(dialog, "btnOK");
     testsupport::expectOneMessage(messages, QStringLiteral("You must select a Kit."), QStringLiteral("Invalid Selection"),
-                                  shell::Icon::None);
+                                  toolkit::Icon::None);
 
     messages.clear();
     click(dialog, "btnSelectAll");
@@ -245,7 +245,7 @@ TEST_P(LabelDialogsTest, TheKitDialogListsActiveKitsAndPreviewsATagForEachChosen
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptKitTags"));
     ASSERT_EQ(shownReport()->rows().size(), 2);
     EXPECT_EQ(shownReport()->rows().at(1).value(0), int(zeta));
-    EXPECT_EQ(shell::findWindow<frmKitBCTags>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmKitBCTags>(), nullptr);
 }
 
 TEST_P(LabelDialogsTest, TheMenuCommandsOpenTheLabelDialogsWithoutACheck)
@@ -258,11 +258,11 @@ TEST_P(LabelDialogsTest, TheMenuCommandsOpenTheLabelDialogsWithoutACheck)
     (mdi.*(&MDI::KitBCTags_Click))();
     (mdi.*(&MDI::KitBCTags_Click))();
     EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(shell::findWindow<frmShipBCLabels>());
-    EXPECT_TRUE(shell::findWindow<frmPOBCLabels>());
-    EXPECT_TRUE(shell::findWindow<frmItemInvTagReport>());
-    EXPECT_TRUE(shell::findWindow<frmKitBCTags>());
-    EXPECT_EQ(shell::openWindowCount(), 4) << "one of each";
+    EXPECT_TRUE(toolkit::findWindow<frmShipBCLabels>());
+    EXPECT_TRUE(toolkit::findWindow<frmPOBCLabels>());
+    EXPECT_TRUE(toolkit::findWindow<frmItemInvTagReport>());
+    EXPECT_TRUE(toolkit::findWindow<frmKitBCTags>());
+    EXPECT_EQ(toolkit::openWindowCount(), 4) << "one of each";
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ TEST_P(ListingsTest, EachListingAsksItsOwnPermission)
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to view this report."));
         EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Permission"));
-        EXPECT_EQ(messages.last().icon, shell::Icon::Exclamation);
+        EXPECT_EQ(messages.last().icon, toolkit::Icon::Exclamation);
         EXPECT_EQ(viewer(), nullptr);
     }
     // The item listing leaves the check to the menu command that calls it.

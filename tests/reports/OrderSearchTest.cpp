@@ -246,7 +246,7 @@ TEST_P(ItemOpenOrdersTest, TheItemsLinesStillOpenVoidOrdersIncludedUnderItsName)
                                  QStringLiteral("%1:-2:Rita").arg(orders[3])}));
     const reports::Page& page = shownReport()->pages()[0];
     EXPECT_EQ(page.textsOf(QStringLiteral("ItemText")), QStringList {"Oak Chair"});
-    EXPECT_EQ(page.textsOf(reports::text::CompanyName), QStringList {"Oak Furniture"}) << "the listing header";
+    EXPECT_EQ(page.textsOf(reports::headerObject::CompanyName), QStringList {"Oak Furniture"}) << "the listing header";
 
     Reports::ShowItemOpenOrders(other + 100, QStringLiteral("None"));
     EXPECT_EQ(shownReport()->rows().size(), 0);

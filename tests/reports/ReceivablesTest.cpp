@@ -127,8 +127,8 @@ TEST_P(ReceivablesTest, StatementsCarryTheBalanceForwardAndTheLinesOfThePeriodIn
     EXPECT_EQ(pageTexts(QStringLiteral("PageNumber")), (QStringList {"Page 1 of 1", "Page 1 of 1", "Page 1 of 1"}));
     EXPECT_EQ(pageTexts(QStringLiteral("grpBalanceForward")), (QStringList {"$50.00", "$0.00", "$0.00"}));
     EXPECT_EQ(pageTexts(QStringLiteral("grpEndingBalance")), (QStringList {"$115.00", "$0.00", "$0.01"}));
-    EXPECT_EQ(pageTexts(reports::text::Period).first(), QStringLiteral("3/1/2026 - 3/31/2026"));
-    EXPECT_EQ(pageTexts(reports::text::CompanyPhoneFax).first(), QStringLiteral("555-1234  *  Fax 555-9876"));
+    EXPECT_EQ(pageTexts(reports::headerObject::Period).first(), QStringLiteral("3/1/2026 - 3/31/2026"));
+    EXPECT_EQ(pageTexts(reports::headerObject::CompanyPhoneFax).first(), QStringLiteral("555-1234  *  Fax 555-9876"));
     EXPECT_EQ(shownReport()->formulaText(5), QStringLiteral("false"));
 }
 
@@ -175,7 +175,7 @@ TEST_P(ReceivablesTest, EachRunReplacesTheRowsOfItsOwnConnectionOnly)
     Reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("31/31/2026"),
                                     QStringLiteral("3/31/2026"), true);
     testsupport::expectOneMessage(messages, QStringLiteral("\"31/31/2026\" is not a date."), QStringLiteral("Invalid Entry"),
-                                  shell::Icon::Exclamation);
+                                  toolkit::Icon::Exclamation);
 }
 
 // The work tables are filled all or nothing: whichever statement of a run fails, the
@@ -248,7 +248,7 @@ TEST_P(ReceivablesTest, OpenInvoicesAsOfTheDayBeforeAndOfAPayment)
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptOpenInvoices"));
     EXPECT_EQ(bellPaid(), 0.0);
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("AsOf")), QStringList {"3/11/2026"});
-    EXPECT_EQ(shownReport()->pages()[0].textsOf(reports::text::CompanyName), QStringList {"Oak Furniture"});
+    EXPECT_EQ(shownReport()->pages()[0].textsOf(reports::headerObject::CompanyName), QStringList {"Oak Furniture"});
 
     Reports::ShowOpenInvoices(QStringLiteral("3/12/2026"));
     EXPECT_EQ(bellPaid(), 50.0) << "the whole as-of day counts";
@@ -334,33 +334,33 @@ TEST_P(ReceivablesTest, TheDialogsPassTheirTextsAfterTheirPermissions)
 {
     DocumentRecorder recorder;
     const auto ok = [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton); };
-    auto* statements = shell::openWindow<frmCustomerStatementReport>();
-    auto* customers = statements->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"));
+    auto* statements = toolkit::openWindow<frmCustomerStatementReport>();
+    auto* customers = statements->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"));
     ASSERT_TRUE(customers);
     EXPECT_EQ(customers->Text(), QStringLiteral("**All Customers**"));
     EXPECT_EQ(customers->ListCount(), 5);
-    EXPECT_EQ(statements->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->Value(), QDate::currentDate());
-    statements->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
-    statements->findChild<shell::DatePicker*>(QStringLiteral("dtEnd"))->setValue(QDate(2026, 3, 31));
+    EXPECT_EQ(statements->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->Value(), QDate::currentDate());
+    statements->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
+    statements->findChild<toolkit::DatePicker*>(QStringLiteral("dtEnd"))->setValue(QDate(2026, 3, 31));
     ok(statements);
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(pageTexts(QStringLiteral("grpCustomer")), (QStringList {"Acme", "Cole"})) << "zero balances left out";
-    EXPECT_EQ(shell::findWindow<frmCustomerStatementReport>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmCustomerStatementReport>(), nullptr);
 
-    statements = shell::openWindow<frmCustomerStatementReport>();
-    statements->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"))->selectText(QStringLiteral("Bell"));
+    statements = toolkit::openWindow<frmCustomerStatementReport>();
+    statements->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"))->selectText(QStringLiteral("Bell"));
     statements->findChild<QCheckBox*>(QStringLiteral("chkZeroBalance"))->setChecked(true);
-    statements->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
+    statements->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
     ok(statements);
     EXPECT_EQ(pageTexts(QStringLiteral("grpCustomer")), (QStringList {"Bell"}));
 
     // The customer box takes a text of its own, passed as it stands: emptied, it names no
     // customer (not every customer); letters still choose the name that begins with them.
-    statements = shell::openWindow<frmCustomerStatementReport>();
-    customers = statements->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"));
+    statements = toolkit::openWindow<frmCustomerStatementReport>();
+    customers = statements->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"));
     ASSERT_TRUE(customers->lineEdit()) << "the customer box takes typed text";
-    statements->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
-    statements->findChild<shell::DatePicker*>(QStringLiteral("dtEnd"))->setValue(QDate(2026, 3, 31));
+    statements->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
+    statements->findChild<toolkit::DatePicker*>(QStringLiteral("dtEnd"))->setValue(QDate(2026, 3, 31));
     statements->findChild<QCheckBox*>(QStringLiteral("chkZeroBalance"))->setChecked(true);
     customers->lineEdit()->selectAll();
     QTest::keyClick(customers->lineEdit(), Qt::Key_Delete);
@@ -368,18 +368,18 @@ TEST_P(ReceivablesTest, TheDialogsPassTheirTextsAfterTheirPermissions)
     ok(statements);
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->rows().size(), 0) << "an empty customer text is no customer";
-    statements = shell::openWindow<frmCustomerStatementReport>();
-    customers = statements->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"));
-    statements->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
-    statements->findChild<shell::DatePicker*>(QStringLiteral("dtEnd"))->setValue(QDate(2026, 3, 31));
+    statements = toolkit::openWindow<frmCustomerStatementReport>();
+    customers = statements->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"));
+    statements->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
+    statements->findChild<toolkit::DatePicker*>(QStringLiteral("dtEnd"))->setValue(QDate(2026, 3, 31));
     statements->findChild<QCheckBox*>(QStringLiteral("chkZeroBalance"))->setChecked(true);
     QTest::keyClicks(customers->lineEdit(), QStringLiteral("co"));
     EXPECT_EQ(customers->lineEdit()->text(), QStringLiteral("Cole"));
     ok(statements);
     EXPECT_EQ(pageTexts(QStringLiteral("grpCustomer")), (QStringList {"Cole"}));
 
-    auto* open = shell::openWindow<frmOpenInvoicesReport>();
-    open->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 11));
+    auto* open = toolkit::openWindow<frmOpenInvoicesReport>();
+    open->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 11));
     ok(open);
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("AsOf")), QStringList {"3/11/2026"});
 
@@ -389,12 +389,12 @@ TEST_P(ReceivablesTest, TheDialogsPassTheirTextsAfterTheirPermissions)
     mdi.Statements_Click();
     mdi.OpenInvoices_Click();
     EXPECT_TRUE(messages.empty()) << "the commands ask nothing";
-    ok(shell::findWindow<frmCustomerStatementReport>());
-    ok(shell::findWindow<frmOpenInvoicesReport>());
+    ok(toolkit::findWindow<frmCustomerStatementReport>());
+    ok(toolkit::findWindow<frmOpenInvoicesReport>());
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to run this report."));
-    EXPECT_TRUE(shell::findWindow<frmCustomerStatementReport>());
-    EXPECT_TRUE(shell::findWindow<frmOpenInvoicesReport>());
+    EXPECT_TRUE(toolkit::findWindow<frmCustomerStatementReport>());
+    EXPECT_TRUE(toolkit::findWindow<frmOpenInvoicesReport>());
 }
 
 INSTANTIATE_DB_TEST(ReceivablesTest);

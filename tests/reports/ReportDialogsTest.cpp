@@ -49,10 +49,10 @@ public:
         Reports::interceptDocument(QStringLiteral("Kit"),
                                    {customers->CurrentIdText(), names->Text(), items->SelectedIds(), start->Text()});
     }
-    shell::IdCombo* customers;
-    shell::IdCombo* names;
-    shell::CheckList* items;
-    shell::DatePicker* start;
+    toolkit::IdCombo* customers;
+    toolkit::IdCombo* names;
+    toolkit::CheckList* items;
+    toolkit::DatePicker* start;
 };
 
 class ReportDialogsTest : public DocumentTest {
@@ -60,7 +60,7 @@ protected:
     template <class W>
     W* open()
     {
-        return shell::openWindow<W>();
+        return toolkit::openWindow<W>();
     }
 
     template <class T = QWidget>
@@ -137,7 +137,7 @@ TEST_P(ReportDialogsTest, EachIdDialogListsNewestFirstRefusesNoChoiceAndCallsIts
         SCOPED_TRACE(c.operation.toStdString());
         DocumentRecorder recorder;
         reports::ReportDialog* dialog = c.open();
-        auto* list = control<shell::IdCombo>(dialog, c.list);
+        auto* list = control<toolkit::IdCombo>(dialog, c.list);
         ASSERT_TRUE(list);
         EXPECT_EQ(entries(list), c.entries) << "every ID, newest first";
         EXPECT_EQ(list->currentIndex(), -1) << "nothing chosen";
@@ -146,15 +146,15 @@ TEST_P(ReportDialogsTest, EachIdDialogListsNewestFirstRefusesNoChoiceAndCallsIts
 
         messages.clear();
         clickOk(dialog);
-        testsupport::expectOneMessage(messages, c.message, QStringLiteral("Invalid Selection"), shell::Icon::None);
+        testsupport::expectOneMessage(messages, c.message, QStringLiteral("Invalid Selection"), toolkit::Icon::None);
         EXPECT_TRUE(recorder.calls.empty());
-        EXPECT_EQ(shell::openWindowCount(), 1) << "the dialog stays open";
+        EXPECT_EQ(toolkit::openWindowCount(), 1) << "the dialog stays open";
 
         list->setListIndex(c.entries.size() > 1 ? 1 : 0);
         clickOk(dialog);
         ASSERT_EQ(recorder.operations(), QStringList {c.operation});
         EXPECT_EQ(recorder.calls[0].args, c.args);
-        EXPECT_EQ(shell::openWindowCount(), 0) << "the dialog closes after the call";
+        EXPECT_EQ(toolkit::openWindowCount(), 0) << "the dialog closes after the call";
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 }
@@ -165,17 +165,17 @@ TEST_P(ReportDialogsTest, ARefusedPermissionKeepsTheDialogAndItsChoice)
     signInUserWith({QStringLiteral("Pick Ticket Report")});
     DocumentRecorder recorder;
     auto* dialog = open<frmSalesOrderRpt>();
-    control<shell::IdCombo>(dialog, "cmbOrdersID")->setListIndex(2);
+    control<toolkit::IdCombo>(dialog, "cmbOrdersID")->setListIndex(2);
     clickOk(dialog);
     testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to run this report."),
-                                  QStringLiteral("Invalid Permission"), shell::Icon::Exclamation);
+                                  QStringLiteral("Invalid Permission"), toolkit::Icon::Exclamation);
     EXPECT_TRUE(recorder.calls.empty());
-    EXPECT_EQ(shell::findWindow<frmSalesOrderRpt>(), dialog);
-    EXPECT_EQ(control<shell::IdCombo>(dialog, "cmbOrdersID")->currentIndex(), 2);
+    EXPECT_EQ(toolkit::findWindow<frmSalesOrderRpt>(), dialog);
+    EXPECT_EQ(control<toolkit::IdCombo>(dialog, "cmbOrdersID")->currentIndex(), 2);
 
     messages.clear();
     auto* pick = open<frmPickTicketRpt>();
-    control<shell::IdCombo>(pick, "cmbOrders")->setListIndex(0);
+    control<toolkit::IdCombo>(pick, "cmbOrders")->setListIndex(0);
     clickOk(pick);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(recorder.operations(), QStringList {"PrintPickTicket"});
@@ -186,37 +186,37 @@ TEST_P(ReportDialogsTest, OkPreviewsTheDocumentAndClosesAFailedRunStaysOpen)
     addRecords();
     PrintRecorder printer;
     auto* dialog = open<frmSalesOrderRpt>();
-    auto* list = control<shell::IdCombo>(dialog, "cmbOrdersID");
+    auto* list = control<toolkit::IdCombo>(dialog, "cmbOrdersID");
     list->setListIndex(list->findText(QString::number(orderId)));
     clickOk(dialog);
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesOrderReport"));
     EXPECT_EQ(shownReport()->rows().size(), 3);
     EXPECT_TRUE(printer.jobs().isEmpty()) << "a document dialog never prints";
-    EXPECT_EQ(shell::findWindow<frmSalesOrderRpt>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmSalesOrderRpt>(), nullptr);
 
     // A run that fails is reported once and the dialog stays with its choice.
     db::exec(conn(), QStringLiteral("DROP TABLE SODownPayment"));
     messages.clear();
     auto* backOrder = open<frmSalesOrderBORpt>();
-    control<shell::IdCombo>(backOrder, "cmbOrdersID")->setListIndex(1);
+    control<toolkit::IdCombo>(backOrder, "cmbOrdersID")->setListIndex(1);
     clickOk(backOrder);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, QStringLiteral("Report Error"));
-    EXPECT_EQ(shell::findWindow<frmSalesOrderBORpt>(), backOrder);
-    EXPECT_EQ(control<shell::IdCombo>(backOrder, "cmbOrdersID")->currentIndex(), 1);
+    EXPECT_EQ(toolkit::findWindow<frmSalesOrderBORpt>(), backOrder);
+    EXPECT_EQ(control<toolkit::IdCombo>(backOrder, "cmbOrdersID")->currentIndex(), 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // The purchase order's own refusal is told by the operation, and the dialog closes.
     signInUserWith({});
     messages.clear();
     auto* po = open<frmPurchaseOrderReport>();
-    control<shell::IdCombo>(po, "cmbPO")->setListIndex(0);
+    control<toolkit::IdCombo>(po, "cmbPO")->setListIndex(0);
     control<QCheckBox>(po, "chkRedacted")->setChecked(true);
     clickOk(po);
     testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to view this report."),
-                                  QStringLiteral("Invalid Permission"), shell::Icon::Exclamation);
-    EXPECT_EQ(shell::findWindow<frmPurchaseOrderReport>(), nullptr);
+                                  QStringLiteral("Invalid Permission"), toolkit::Icon::Exclamation);
+    EXPECT_EQ(toolkit::findWindow<frmPurchaseOrderReport>(), nullptr);
 }
 
 TEST_P(ReportDialogsTest, ThePickTicketPassesTheHiddenEntryAtTheChosenIndex)
@@ -228,7 +228,7 @@ TEST_P(ReportDialogsTest, ThePickTicketPassesTheHiddenEntryAtTheChosenIndex)
     EXPECT_FALSE(twin->isVisibleTo(dialog));
     EXPECT_EQ(entries(twin), entries(control<QComboBox>(dialog, "cmbOrders")));
     twin->setItemText(2, QStringLiteral("777"));
-    control<shell::IdCombo>(dialog, "cmbOrders")->setListIndex(2);
+    control<toolkit::IdCombo>(dialog, "cmbOrders")->setListIndex(2);
     clickOk(dialog);
     ASSERT_EQ(recorder.calls.size(), 1u);
     EXPECT_EQ(recorder.calls[0].args.value(0).toString(), QStringLiteral("777"));
@@ -241,7 +241,7 @@ TEST_P(ReportDialogsTest, TheReceiptDialogListsEachReceiptNewestFirstAndPassesIt
               {{"POID", poId}, {"ReceiptDate", QDate(2026, 1, 30)}, {"PODateCount", 1}, {"Row", 1}, {"Received", 1}});
     DocumentRecorder recorder;
     auto* dialog = open<frmPurchaseOrderReceiptPrint>();
-    auto* list = control<shell::IdCombo>(dialog, "cmbOrder");
+    auto* list = control<toolkit::IdCombo>(dialog, "cmbOrder");
     const QString po = QString::number(poId);
     EXPECT_EQ(entries(list), (QStringList {po + "  -  2/9/2026  -  2", po + "  -  2/9/2026  -  1", po + "  -  1/30/2026  -  1"}));
     EXPECT_EQ(entries(control<QComboBox>(dialog, "cmbDate")), (QStringList {"2/9/2026", "2/9/2026", "1/30/2026"}));
@@ -251,7 +251,7 @@ TEST_P(ReportDialogsTest, TheReceiptDialogListsEachReceiptNewestFirstAndPassesIt
 
     clickOk(dialog);
     testsupport::expectOneMessage(messages, QStringLiteral("You must select a Purchase Order Receipt."),
-                                  QStringLiteral("Invalid Selection"), shell::Icon::None);
+                                  QStringLiteral("Invalid Selection"), toolkit::Icon::None);
     // No type-ahead: a letter does what the list itself does with it, and chooses nothing here.
     QTest::keyClick(list, Qt::Key_X);
     EXPECT_EQ(list->currentIndex(), -1);
@@ -260,11 +260,11 @@ TEST_P(ReportDialogsTest, TheReceiptDialogListsEachReceiptNewestFirstAndPassesIt
     clickOk(dialog);
     ASSERT_EQ(recorder.calls.size(), 1u);
     EXPECT_EQ(recorder.calls[0].args, (QVariantList {po, QStringLiteral("2/9/2026"), 1, true}));
-    EXPECT_EQ(shell::findWindow<frmPurchaseOrderReceiptPrint>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmPurchaseOrderReceiptPrint>(), nullptr);
 
     // Shown for real: the receipt's one line.
     dialog = open<frmPurchaseOrderReceiptPrint>();
-    control<shell::IdCombo>(dialog, "cmbOrder")->setListIndex(2);
+    control<toolkit::IdCombo>(dialog, "cmbOrder")->setListIndex(2);
     recorder.calls.clear();
     {
         Reports::DocumentInterceptor none = Reports::setDocumentInterceptor({});
@@ -297,7 +297,7 @@ TEST_P(ReportDialogsTest, TheKitsNameListsCheckListAndDatePicker)
 
     clickOk(dialog);
     testsupport::expectOneMessage(messages, QStringLiteral("You must select an Item."), QStringLiteral("Invalid Selection"),
-                                  shell::Icon::None);
+                                  toolkit::Icon::None);
     QTest::mouseClick(control<QPushButton>(dialog, "btnSelectAll"), Qt::LeftButton);
     EXPECT_EQ(dialog->items->SelectedCount(), 3);
     QTest::mouseClick(control<QPushButton>(dialog, "btnSelectNone"), Qt::LeftButton);
@@ -326,7 +326,7 @@ TEST_P(ReportDialogsTest, TheKitsNameListsCheckListAndDatePicker)
 
     dialog = open<TestKitDialog>();
     QTest::mouseClick(control<QPushButton>(dialog, "btnCancel"), Qt::LeftButton);
-    EXPECT_EQ(shell::findWindow<TestKitDialog>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<TestKitDialog>(), nullptr);
     EXPECT_EQ(recorder.calls.size(), 2u);
 }
 
@@ -339,15 +339,15 @@ TEST_P(ReportDialogsTest, MenuCommandsOpenTheDocumentDialogsAfterTheirChecks)
         std::function<QWidget*()> find;
     };
     const QList<Command> commands {
-        {&MDI::SalesOrder_Click, "Order Report", [] { return shell::findWindow<frmSalesOrderRpt>(); }},
-        {&MDI::mnuProductionDetail_Click, "Production Detail Report", [] { return shell::findWindow<frmProductionDetailReport>(); }},
-        {&MDI::PackingSlip_Click, "Packing Slip Report", [] { return shell::findWindow<frmPackingSlipRpt>(); }},
-        {&MDI::mnuBillofLading_Click, "Bill of Lading Report", [] { return shell::findWindow<frmBOLRpt>(); }},
-        {&MDI::SalesOrderBO_Click, "", [] { return shell::findWindow<frmSalesOrderBORpt>(); }},
-        {&MDI::PickTicket_Click, "", [] { return shell::findWindow<frmPickTicketRpt>(); }},
-        {&MDI::Invoice_Click, "", [] { return shell::findWindow<frmInvoiceReport>(); }},
-        {&MDI::POReport_Click, "", [] { return shell::findWindow<frmPurchaseOrderReport>(); }},
-        {&MDI::POReceiptReport_Click, "", [] { return shell::findWindow<frmPurchaseOrderReceiptPrint>(); }},
+        {&MDI::SalesOrder_Click, "Order Report", [] { return toolkit::findWindow<frmSalesOrderRpt>(); }},
+        {&MDI::mnuProductionDetail_Click, "Production Detail Report", [] { return toolkit::findWindow<frmProductionDetailReport>(); }},
+        {&MDI::PackingSlip_Click, "Packing Slip Report", [] { return toolkit::findWindow<frmPackingSlipRpt>(); }},
+        {&MDI::mnuBillofLading_Click, "Bill of Lading Report", [] { return toolkit::findWindow<frmBOLRpt>(); }},
+        {&MDI::SalesOrderBO_Click, "", [] { return toolkit::findWindow<frmSalesOrderBORpt>(); }},
+        {&MDI::PickTicket_Click, "", [] { return toolkit::findWindow<frmPickTicketRpt>(); }},
+        {&MDI::Invoice_Click, "", [] { return toolkit::findWindow<frmInvoiceReport>(); }},
+        {&MDI::POReport_Click, "", [] { return toolkit::findWindow<frmPurchaseOrderReport>(); }},
+        {&MDI::POReceiptReport_Click, "", [] { return toolkit::findWindow<frmPurchaseOrderReceiptPrint>(); }},
     };
     signInUserWith({});
     for (const Command& c : commands) {
@@ -358,7 +358,7 @@ TEST_P(ReportDialogsTest, MenuCommandsOpenTheDocumentDialogsAfterTheirChecks)
             EXPECT_TRUE(c.find());
         } else {
             testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to view this screen."),
-                                          QStringLiteral("Invalid Permission"), shell::Icon::Exclamation);
+                                          QStringLiteral("Invalid Permission"), toolkit::Icon::Exclamation);
             EXPECT_FALSE(c.find()) << c.permission.toStdString();
         }
     }
@@ -371,7 +371,7 @@ TEST_P(ReportDialogsTest, MenuCommandsOpenTheDocumentDialogsAfterTheirChecks)
         (mdi.*c.command)();
         EXPECT_TRUE(c.find());
     }
-    EXPECT_EQ(shell::openWindowCount(), commands.size()) << "one of each";
+    EXPECT_EQ(toolkit::openWindowCount(), commands.size()) << "one of each";
 }
 
 INSTANTIATE_DB_TEST(ReportDialogsTest);

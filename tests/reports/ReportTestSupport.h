@@ -52,15 +52,15 @@ private:
     reports::PrintHandler m_previous;
 };
 
-inline shell::Viewer* viewer()
+inline reports::Viewer* viewer()
 {
-    return shell::findWindow<shell::Viewer>();
+    return toolkit::findWindow<reports::Viewer>();
 }
 
 // The report on view, or nullptr when the viewer window is closed or empty.
 inline std::shared_ptr<reports::ReportInstance> shownReport()
 {
-    shell::Viewer* v = viewer();
+    reports::Viewer* v = viewer();
     return v ? v->CRViewer()->reportSource() : nullptr;
 }
 
@@ -68,15 +68,15 @@ inline std::shared_ptr<reports::ReportInstance> shownReport()
 inline int viewerWindowCount()
 {
     int n = 0;
-    for (QMdiSubWindow* sub : shell::mdiArea()->subWindowList())
-        if (qobject_cast<shell::Viewer*>(sub->widget()))
+    for (QMdiSubWindow* sub : toolkit::mdiArea()->subWindowList())
+        if (qobject_cast<reports::Viewer*>(sub->widget()))
             ++n;
     return n;
 }
 
 inline void closeWindows()
 {
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -62,8 +62,8 @@ TEST_P(SalesByCustomerTest, TheSummaryListsTheWholeDaysOfThePeriodByCustomerName
     EXPECT_EQ(firstPageText(QStringLiteral("PeriodEnd")), QStringLiteral("03/31/2026"));
     EXPECT_FALSE(reports::ReportInstance::create(QStringLiteral("crptSalesByCustomer"))->text(QStringLiteral("PeriodNote")).isEmpty());
     EXPECT_EQ(shownReport()->text(QStringLiteral("PeriodNote")), QString());
-    EXPECT_EQ(firstPageText(reports::text::CompanyName), QStringLiteral("Oak Furniture"));
-    EXPECT_EQ(firstPageText(reports::text::CompanyPhoneWeb), QStringLiteral("555-1234  *  "));
+    EXPECT_EQ(firstPageText(reports::headerObject::CompanyName), QStringLiteral("Oak Furniture"));
+    EXPECT_EQ(firstPageText(reports::headerObject::CompanyPhoneWeb), QStringLiteral("555-1234  *  "));
     EXPECT_EQ(firstPageText(QStringLiteral("grpTotal")), QStringLiteral("$40.00|$170.00|$90.00|$100.00"));
     EXPECT_EQ(firstPageText(QStringLiteral("totTotal")), QStringLiteral("$400.00"));
 }
@@ -78,12 +78,12 @@ TEST_P(SalesByCustomerTest, OneCustomerAnEmptyPeriodAndATextThatIsNoDate)
     ASSERT_TRUE(shownReport());
     EXPECT_TRUE(shownReport()->rows().isEmpty());
     EXPECT_EQ(firstPageText(QStringLiteral("PeriodStart")), QStringLiteral("3/31/2026"));
-    EXPECT_EQ(firstPageText(reports::text::CompanyName), QStringLiteral("Oak Furniture"));
+    EXPECT_EQ(firstPageText(reports::headerObject::CompanyName), QStringLiteral("Oak Furniture"));
     EXPECT_TRUE(messages.empty());
 
     Reports::ShowSalesByCustomerLocation(QString(), QStringLiteral("3/1/2026"), QStringLiteral("2/30/2026"));
     testsupport::expectOneMessage(messages, QStringLiteral("\"2/30/2026\" is not a date."), QStringLiteral("Invalid Entry"),
-                                  shell::Icon::Exclamation);
+                                  toolkit::Icon::Exclamation);
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByCustomer")) << "the report on view stays";
 }
 
@@ -188,18 +188,18 @@ TEST_P(SalesByCustomerTest, TheDialogsPassTheCustomerAndThePeriodAfterTheirPermi
 {
     const auto ok = [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton); };
     const auto setPeriod = [](QWidget* w, const QDate& from, const QDate& to) {
-        w->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->setValue(from);
-        w->findChild<shell::DatePicker*>(QStringLiteral("dtEnd"))->setValue(to);
+        w->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(from);
+        w->findChild<toolkit::DatePicker*>(QStringLiteral("dtEnd"))->setValue(to);
     };
 
     // The all-entry passes the empty ID: every customer's invoices.
-    auto* dialog = shell::openWindow<frmSalesByCustomer>();
+    auto* dialog = toolkit::openWindow<frmSalesByCustomer>();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sales By Customer Report"));
-    auto* customers = dialog->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"));
+    auto* customers = dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"));
     ASSERT_TRUE(customers);
     EXPECT_EQ(customers->Text(), QStringLiteral("**All Customers**"));
     EXPECT_EQ(customers->ListCount(), 4);
-    EXPECT_EQ(dialog->findChild<shell::DatePicker*>(QStringLiteral("dtEnd"))->Value(), QDate::currentDate());
+    EXPECT_EQ(dialog->findChild<toolkit::DatePicker*>(QStringLiteral("dtEnd"))->Value(), QDate::currentDate());
     EXPECT_FALSE(dialog->findChild<QCheckBox*>(QStringLiteral("chkDetail"))->isChecked());
     setPeriod(dialog, QDate(2026, 3, 1), QDate(2026, 3, 31));
     ok(dialog);
@@ -207,19 +207,19 @@ TEST_P(SalesByCustomerTest, TheDialogsPassTheCustomerAndThePeriodAfterTheirPermi
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByCustomer"));
     EXPECT_EQ(column(1), ids({orphan, acmeEarly, acmeLastDay, bellFirstDay, coleInvoice}));
     EXPECT_EQ(firstPageText(QStringLiteral("PeriodStart")), QStringLiteral("3/1/2026"));
-    EXPECT_EQ(shell::findWindow<frmSalesByCustomer>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmSalesByCustomer>(), nullptr);
 
     // Ticked, the detail of the chosen customer.
-    dialog = shell::openWindow<frmSalesByCustomer>();
-    dialog->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"))->selectText(QStringLiteral("Cole"));
+    dialog = toolkit::openWindow<frmSalesByCustomer>();
+    dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"))->selectText(QStringLiteral("Cole"));
     dialog->findChild<QCheckBox*>(QStringLiteral("chkDetail"))->setChecked(true);
     setPeriod(dialog, QDate(2026, 3, 1), QDate(2026, 3, 31));
     ok(dialog);
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByCustomerDetail"));
 
-    auto* byLocation = shell::openWindow<frmSalesByCustomerLocation>();
+    auto* byLocation = toolkit::openWindow<frmSalesByCustomerLocation>();
     EXPECT_EQ(byLocation->windowTitle(), QStringLiteral("Sales By Customer and Location Report"));
-    EXPECT_EQ(byLocation->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"))->Text(), QStringLiteral("**All Customers**"));
+    EXPECT_EQ(byLocation->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"))->Text(), QStringLiteral("**All Customers**"));
     setPeriod(byLocation, QDate(2026, 3, 15), QDate(2026, 3, 31));
     ok(byLocation);
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByCustomerLocation"));
@@ -232,13 +232,13 @@ TEST_P(SalesByCustomerTest, TheDialogsPassTheCustomerAndThePeriodAfterTheirPermi
     mdi.SalesByCustomer_Click();
     mdi.SalesByCustomerLocation_Click();
     EXPECT_TRUE(messages.empty());
-    dialog = shell::findWindow<frmSalesByCustomer>();
-    byLocation = shell::findWindow<frmSalesByCustomerLocation>();
+    dialog = toolkit::findWindow<frmSalesByCustomer>();
+    byLocation = toolkit::findWindow<frmSalesByCustomerLocation>();
     ASSERT_TRUE(dialog && byLocation);
-    dialog->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"))->selectText(QStringLiteral("bell"));
+    dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"))->selectText(QStringLiteral("bell"));
     dialog->findChild<QCheckBox*>(QStringLiteral("chkDetail"))->setChecked(true);
     setPeriod(dialog, QDate(2026, 1, 2), QDate(2026, 1, 3));
-    byLocation->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"))->selectText(QStringLiteral("Cole"));
+    byLocation->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"))->selectText(QStringLiteral("Cole"));
     setPeriod(byLocation, QDate(2026, 2, 3), QDate(2026, 2, 4));
     const auto shown = shownReport();
     ok(dialog);
@@ -247,20 +247,20 @@ TEST_P(SalesByCustomerTest, TheDialogsPassTheCustomerAndThePeriodAfterTheirPermi
     EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to run this report."));
     EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Permission"));
     EXPECT_EQ(shownReport(), shown) << "nothing ran";
-    ASSERT_EQ(shell::findWindow<frmSalesByCustomer>(), dialog);
-    ASSERT_EQ(shell::findWindow<frmSalesByCustomerLocation>(), byLocation);
-    EXPECT_EQ(byLocation->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"))->Text(), QStringLiteral("Cole"));
-    EXPECT_EQ(byLocation->findChild<shell::DatePicker*>(QStringLiteral("dtEnd"))->Value(), QDate(2026, 2, 4));
-    EXPECT_EQ(dialog->findChild<shell::IdCombo*>(QStringLiteral("cmbCustomer"))->Text(), QStringLiteral("bell"));
+    ASSERT_EQ(toolkit::findWindow<frmSalesByCustomer>(), dialog);
+    ASSERT_EQ(toolkit::findWindow<frmSalesByCustomerLocation>(), byLocation);
+    EXPECT_EQ(byLocation->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"))->Text(), QStringLiteral("Cole"));
+    EXPECT_EQ(byLocation->findChild<toolkit::DatePicker*>(QStringLiteral("dtEnd"))->Value(), QDate(2026, 2, 4));
+    EXPECT_EQ(dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"))->Text(), QStringLiteral("bell"));
     EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("chkDetail"))->isChecked());
-    EXPECT_EQ(dialog->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->Value(), QDate(2026, 1, 2));
+    EXPECT_EQ(dialog->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->Value(), QDate(2026, 1, 2));
 
     grant(MainMod::g_UserID, QStringLiteral("Sales By Customer"));
     messages.clear();
     ok(dialog);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByCustomerDetail"));
-    EXPECT_EQ(shell::findWindow<frmSalesByCustomer>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmSalesByCustomer>(), nullptr);
 }
 
 INSTANTIATE_DB_TEST(SalesByCustomerTest);

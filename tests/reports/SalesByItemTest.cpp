@@ -13,7 +13,7 @@
 #include "toolkit/CheckList.h"
 #include "toolkit/DatePicker.h"
 #include "toolkit/IdCombo.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -170,7 +170,7 @@ TEST_P(SalesByItemTest, EveryInvoicedShipmentLineOfThePeriodByItemDateAndInvoice
     EXPECT_EQ(texts(QStringLiteral("ReportCost")), QStringList {"$1,084.50"});
     EXPECT_EQ(texts(QStringLiteral("PeriodStart")), QStringList {"3/1/2026"});
     EXPECT_EQ(texts(QStringLiteral("PeriodEnd")), QStringList {"3/31/2026"});
-    EXPECT_EQ(texts(reports::text::CompanyName), QStringList {"Oak Furniture"});
+    EXPECT_EQ(texts(reports::headerObject::CompanyName), QStringList {"Oak Furniture"});
 }
 
 TEST_P(SalesByItemTest, TheItemLocationAndPeriodNarrowTheLines)
@@ -219,7 +219,7 @@ TEST_P(SalesByItemTest, TheItemLocationAndPeriodNarrowTheLines)
 
     Reports::ShowSalesByItemOnly(QString(), QStringLiteral("2/30/2026"), QStringLiteral("3/31/2026"));
     testsupport::expectOneMessage(messages, QStringLiteral("\"2/30/2026\" is not a date."), QStringLiteral("Invalid Entry"),
-                                  shell::Icon::Exclamation);
+                                  toolkit::Icon::Exclamation);
 }
 
 TEST_P(SalesByItemTest, ThePricesOnlyReportShowsNoCost)
@@ -274,18 +274,18 @@ TEST_P(SalesByItemTest, TheByItemDialogsPassTheirChoicesAfterThePermission)
     addSales();
     MDI mdi;
     mdi.SalesByItem_Click();
-    auto* dialog = shell::findWindow<frmSalesByItem>();
+    auto* dialog = toolkit::findWindow<frmSalesByItem>();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sales By Item Report"));
-    auto* items = dialog->findChild<shell::IdCombo*>(QStringLiteral("cmbItem"));
-    auto* locations = dialog->findChild<shell::IdCombo*>(QStringLiteral("cmbLocation"));
+    auto* items = dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbItem"));
+    auto* locations = dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation"));
     ASSERT_TRUE(items && locations);
     EXPECT_EQ(items->Text(), QStringLiteral("**All Items**"));
     EXPECT_EQ(items->ListCount(), 6) << "the all-entry and every item, inactive ones too";
     EXPECT_EQ(items->List(1), QStringLiteral("Ash Chair"));
     EXPECT_EQ(locations->Text(), QStringLiteral("**All Locations**"));
-    auto* start = dialog->findChild<shell::DatePicker*>(QStringLiteral("dtStart"));
-    auto* end = dialog->findChild<shell::DatePicker*>(QStringLiteral("dtEnd"));
+    auto* start = dialog->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"));
+    auto* end = dialog->findChild<toolkit::DatePicker*>(QStringLiteral("dtEnd"));
     EXPECT_EQ(start->Value(), QDate::currentDate());
     EXPECT_EQ(end->Value(), QDate::currentDate());
     start->setValue(QDate(2026, 3, 1));
@@ -294,24 +294,24 @@ TEST_P(SalesByItemTest, TheByItemDialogsPassTheirChoicesAfterThePermission)
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->rows().size(), 5) << "the all-entries pass the empty IDs";
     EXPECT_EQ(texts(QStringLiteral("PeriodEnd")), QStringList {"3/31/2026"});
-    EXPECT_FALSE(shell::findWindow<frmSalesByItem>());
+    EXPECT_FALSE(toolkit::findWindow<frmSalesByItem>());
 
     mdi.SalesByItem_Click();
-    dialog = shell::findWindow<frmSalesByItem>();
-    dialog->findChild<shell::IdCombo*>(QStringLiteral("cmbItem"))->selectText(QStringLiteral("Oak Table"));
-    dialog->findChild<shell::IdCombo*>(QStringLiteral("cmbLocation"))->selectText(QStringLiteral("North"));
-    dialog->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
+    dialog = toolkit::findWindow<frmSalesByItem>();
+    dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbItem"))->selectText(QStringLiteral("Oak Table"));
+    dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation"))->selectText(QStringLiteral("North"));
+    dialog->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
     clickOk(dialog);
     EXPECT_EQ(itemLines(), (QStringList {"Oak Table " + inv(bellInvoice) + " Bell 1", "Oak Table " + inv(acmeFirst) + " Acme 1"}))
         << "the tables shipped from North, up to today";
 
     // Prices only: the menu's command, its own caption, the item list alone.
     mdi.SalesByItemOnly_Click();
-    auto* only = shell::findWindow<frmSalesByItemOnly>();
+    auto* only = toolkit::findWindow<frmSalesByItemOnly>();
     ASSERT_TRUE(only);
     EXPECT_EQ(only->windowTitle(), QStringLiteral("Sales By Item Only Report"));
-    EXPECT_FALSE(only->findChild<shell::IdCombo*>(QStringLiteral("cmbLocation")));
-    only->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 31));
+    EXPECT_FALSE(only->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation")));
+    only->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 31));
     clickOk(only);
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByItemOnly"));
     EXPECT_EQ(shownReport()->rows().size(), 3) << "March 31 and April 1 up to today";
@@ -325,17 +325,17 @@ TEST_P(SalesByItemTest, TheByItemDialogsPassTheirChoicesAfterThePermission)
             mdi.SalesByItemOnly_Click();
         else
             mdi.SalesByItem_Click();
-        reports::ReportDialog* d = onlyPrices ? static_cast<reports::ReportDialog*>(shell::findWindow<frmSalesByItemOnly>())
-                                              : shell::findWindow<frmSalesByItem>();
+        reports::ReportDialog* d = onlyPrices ? static_cast<reports::ReportDialog*>(toolkit::findWindow<frmSalesByItemOnly>())
+                                              : toolkit::findWindow<frmSalesByItem>();
         ASSERT_TRUE(d);
-        d->findChild<shell::IdCombo*>(QStringLiteral("cmbItem"))->selectText(QStringLiteral("Ash Chair"));
-        d->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 1, 2));
+        d->findChild<toolkit::IdCombo*>(QStringLiteral("cmbItem"))->selectText(QStringLiteral("Ash Chair"));
+        d->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 1, 2));
         clickOk(d);
         testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to run this report."),
-                                      QStringLiteral("Invalid Permission"), shell::Icon::Exclamation);
+                                      QStringLiteral("Invalid Permission"), toolkit::Icon::Exclamation);
         messages.clear();
-        EXPECT_EQ(d->findChild<shell::IdCombo*>(QStringLiteral("cmbItem"))->Text(), QStringLiteral("Ash Chair"));
-        EXPECT_EQ(d->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->Value(), QDate(2026, 1, 2));
+        EXPECT_EQ(d->findChild<toolkit::IdCombo*>(QStringLiteral("cmbItem"))->Text(), QStringLiteral("Ash Chair"));
+        EXPECT_EQ(d->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->Value(), QDate(2026, 1, 2));
         EXPECT_EQ(shownReport(), shown);
     }
 }
@@ -411,7 +411,7 @@ TEST_P(SalesByItemTest, TheSummaryDialogReadsNothingAndChoosesItsOperation)
     MDI mdi;
     mdi.SalesOrderSummary_Click();
     db::setStatementHook(previous);
-    auto* dialog = shell::findWindow<frmSalesOrderSummaryReport>();
+    auto* dialog = toolkit::findWindow<frmSalesOrderSummaryReport>();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(statements, 0) << "no lists: nothing read when it opens";
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sales Order Summary Report"));
@@ -420,7 +420,7 @@ TEST_P(SalesByItemTest, TheSummaryDialogReadsNothingAndChoosesItsOperation)
     ASSERT_TRUE(detail && openOnly);
     EXPECT_FALSE(detail->isChecked());
     EXPECT_FALSE(openOnly->isChecked());
-    EXPECT_EQ(dialog->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->Value(), QDate::currentDate());
+    EXPECT_EQ(dialog->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->Value(), QDate::currentDate());
     clickOk(dialog);
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesOrderSummaryReport"));
@@ -430,21 +430,21 @@ TEST_P(SalesByItemTest, TheSummaryDialogReadsNothingAndChoosesItsOperation)
     signInUserWith({QStringLiteral("Sales By Item")});
     messages.clear();
     mdi.SalesOrderSummary_Click();
-    dialog = shell::findWindow<frmSalesOrderSummaryReport>();
+    dialog = toolkit::findWindow<frmSalesOrderSummaryReport>();
     EXPECT_TRUE(messages.empty()) << "the command asks nothing";
     dialog->findChild<QCheckBox*>(QStringLiteral("chkShowDetail"))->setChecked(true);
     dialog->findChild<QCheckBox*>(QStringLiteral("chkOpenOrders"))->setChecked(true);
     clickOk(dialog);
     testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to run this report."),
-                                  QStringLiteral("Invalid Permission"), shell::Icon::Exclamation);
-    ASSERT_EQ(shell::findWindow<frmSalesOrderSummaryReport>(), dialog);
+                                  QStringLiteral("Invalid Permission"), toolkit::Icon::Exclamation);
+    ASSERT_EQ(toolkit::findWindow<frmSalesOrderSummaryReport>(), dialog);
     EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("chkShowDetail"))->isChecked());
 
     grant(MainMod::g_UserID, QStringLiteral("Sales By Customer"));
     clickOk(dialog);
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesOrderSummaryReportDetail"));
     EXPECT_EQ(shownReport()->rows().size(), 1) << "the open order alone, without lines";
-    EXPECT_FALSE(shell::findWindow<frmSalesOrderSummaryReport>());
+    EXPECT_FALSE(toolkit::findWindow<frmSalesOrderSummaryReport>());
 }
 
 // ---- The item-by-month table ----
@@ -523,11 +523,11 @@ TEST_P(MonthTableTest, OneColumnPerMonthWithShipmentsAndOneRowPerItemWithLines)
             labels << header;
         }
         EXPECT_EQ(labels, c.months) << what.toStdString();
-        EXPECT_EQ(page.textsOf(QStringLiteral("PeriodStart")), QStringList {shell::shortDate(c.from)});
-        EXPECT_EQ(page.textsOf(QStringLiteral("PeriodEnd")), QStringList {shell::shortDate(c.to)});
+        EXPECT_EQ(page.textsOf(QStringLiteral("PeriodStart")), QStringList {text::shortDate(c.from)});
+        EXPECT_EQ(page.textsOf(QStringLiteral("PeriodEnd")), QStringList {text::shortDate(c.to)});
     }
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.last().text.toStdString());
-    EXPECT_EQ(shownReport()->pages()[0].textsOf(reports::text::CompanyName), QStringList {"Oak Furniture"});
+    EXPECT_EQ(shownReport()->pages()[0].textsOf(reports::headerObject::CompanyName), QStringList {"Oak Furniture"});
 
     // The slot totals at the foot; the location by its name.
     Reports::ShowSalesByItemMonth(chosen, QStringLiteral("South"), QDate(2025, 1, 1), QDate(2025, 12, 31));
@@ -551,8 +551,8 @@ TEST_P(MonthTableTest, TwelveMonthsOfLargeQuantitiesAreReadableOnThePage)
     QStringList missing;
     for (int month = 1; month <= 12; ++month)
         for (const QString& shown : {QStringLiteral("2024-%1").arg(month, 2, 10, QLatin1Char('0')),
-                                     shell::formatNumber(123456.0 + month, QStringLiteral("#,##0.00")),
-                                     shell::formatNumber(580245.0 + month, QStringLiteral("#,##0.00"))})
+                                     text::formatNumber(123456.0 + month, QStringLiteral("#,##0.00")),
+                                     text::formatNumber(580245.0 + month, QStringLiteral("#,##0.00"))})
             if (!text.contains(shown))
                 missing << shown;
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(' ')).toStdString() << "\n" << text.toStdString();
@@ -579,13 +579,13 @@ TEST_P(MonthTableTest, TheDialogRefusesInOrderAndCountsCalendarMonths)
     signInUserWith({});  // neither the command nor the dialog asks a permission
     MDI mdi;
     mdi.SalesByItemMonth_Click();
-    auto* dialog = shell::findWindow<frmSalesByItemMonthReport>();
+    auto* dialog = toolkit::findWindow<frmSalesByItemMonthReport>();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sales By Item and Month Report"));
-    auto* location = dialog->findChild<shell::IdCombo*>(QStringLiteral("cmbLocation"));
-    auto* items = dialog->findChild<shell::CheckList*>(QStringLiteral("lstItem"));
-    auto* begin = dialog->findChild<shell::DatePicker*>(QStringLiteral("dtBegin"));
-    auto* end = dialog->findChild<shell::DatePicker*>(QStringLiteral("dtEnd"));
+    auto* location = dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation"));
+    auto* items = dialog->findChild<toolkit::CheckList*>(QStringLiteral("lstItem"));
+    auto* begin = dialog->findChild<toolkit::DatePicker*>(QStringLiteral("dtBegin"));
+    auto* end = dialog->findChild<toolkit::DatePicker*>(QStringLiteral("dtEnd"));
     ASSERT_TRUE(location && items && begin && end);
     EXPECT_EQ(location->Text(), QString()) << "no location chosen";
     EXPECT_EQ(location->ListCount(), 2);
@@ -617,31 +617,31 @@ TEST_P(MonthTableTest, TheDialogRefusesInOrderAndCountsCalendarMonths)
     };
     for (const Case& c : cases) {
         mdi.SalesByItemMonth_Click();
-        dialog = shell::findWindow<frmSalesByItemMonthReport>();
+        dialog = toolkit::findWindow<frmSalesByItemMonthReport>();
         ASSERT_TRUE(dialog);
-        location = dialog->findChild<shell::IdCombo*>(QStringLiteral("cmbLocation"));
-        items = dialog->findChild<shell::CheckList*>(QStringLiteral("lstItem"));
+        location = dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation"));
+        items = dialog->findChild<toolkit::CheckList*>(QStringLiteral("lstItem"));
         location->setListIndex(-1);
         if (*c.location)
             location->selectText(QLatin1String(c.location));
         items->SelectNone();
         for (int i : c.ticked)
             items->setSelected(i, true);
-        dialog->findChild<shell::DatePicker*>(QStringLiteral("dtBegin"))->setValue(c.from);
-        dialog->findChild<shell::DatePicker*>(QStringLiteral("dtEnd"))->setValue(c.to);
+        dialog->findChild<toolkit::DatePicker*>(QStringLiteral("dtBegin"))->setValue(c.from);
+        dialog->findChild<toolkit::DatePicker*>(QStringLiteral("dtEnd"))->setValue(c.to);
         messages.clear();
         clickOk(dialog);
         const std::string what = c.from.toString(Qt::ISODate).toStdString() + " " + c.to.toString(Qt::ISODate).toStdString();
         if (c.refusal.isEmpty()) {
             EXPECT_TRUE(messages.empty()) << what;
-            EXPECT_FALSE(shell::findWindow<frmSalesByItemMonthReport>()) << what;
+            EXPECT_FALSE(toolkit::findWindow<frmSalesByItemMonthReport>()) << what;
             continue;
         }
-        testsupport::expectOneMessage(messages, c.refusal, QStringLiteral("Invalid Selection"), shell::Icon::None);
-        EXPECT_EQ(shell::findWindow<frmSalesByItemMonthReport>(), dialog) << what;
+        testsupport::expectOneMessage(messages, c.refusal, QStringLiteral("Invalid Selection"), toolkit::Icon::None);
+        EXPECT_EQ(toolkit::findWindow<frmSalesByItemMonthReport>(), dialog) << what;
         EXPECT_EQ(location->Text(), QLatin1String(c.location)) << "the choices stay";
         EXPECT_EQ(items->SelectedCount(), c.ticked.size());
-        EXPECT_EQ(dialog->findChild<shell::DatePicker*>(QStringLiteral("dtBegin"))->Value(), c.from);
+        EXPECT_EQ(dialog->findChild<toolkit::DatePicker*>(QStringLiteral("dtBegin"))->Value(), c.from);
     }
     // The last run: the table alone, February 2025 to January 2026.
     ASSERT_TRUE(shownReport());

@@ -100,7 +100,7 @@ TEST_P(SalesByRepTest, TheFourCasesOfRepAndBasis)
     for (bool cash : {false, true}) {
         Reports::ShowSalesByRep(QString(), QStringLiteral("3/31/2026"), QStringLiteral("3/1/2026"), cash, false);
         EXPECT_TRUE(shownReport()->rows().isEmpty()) << cash;
-        EXPECT_EQ(firstPageText(reports::text::CompanyName), QStringLiteral("Oak Furniture"));
+        EXPECT_EQ(firstPageText(reports::headerObject::CompanyName), QStringLiteral("Oak Furniture"));
     }
 }
 
@@ -137,14 +137,14 @@ TEST_P(SalesByRepTest, TheDialogPassesRepPeriodBasisAndHideCostAfterItsPermissio
 {
     const auto ok = [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton); };
     const auto setPeriod = [](QWidget* w) {
-        w->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
-        w->findChild<shell::DatePicker*>(QStringLiteral("dtEnd"))->setValue(QDate(2026, 3, 31));
+        w->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
+        w->findChild<toolkit::DatePicker*>(QStringLiteral("dtEnd"))->setValue(QDate(2026, 3, 31));
     };
     addUser(QStringLiteral("nonrep"));  // not a sales rep: not listed
 
-    auto* dialog = shell::openWindow<frmSalesByRep>();
+    auto* dialog = toolkit::openWindow<frmSalesByRep>();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sales By Rep Report"));
-    auto* reps = dialog->findChild<shell::IdCombo*>(QStringLiteral("cmbSalesRep"));
+    auto* reps = dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbSalesRep"));
     ASSERT_TRUE(reps);
     EXPECT_EQ(reps->Text(), QStringLiteral("**All Sales Reps**"));
     ASSERT_EQ(reps->ListCount(), 3);
@@ -153,16 +153,16 @@ TEST_P(SalesByRepTest, TheDialogPassesRepPeriodBasisAndHideCostAfterItsPermissio
     EXPECT_TRUE(dialog->findChild<QRadioButton*>(QStringLiteral("optAccrual"))->isChecked());
     EXPECT_FALSE(dialog->findChild<QRadioButton*>(QStringLiteral("optCash"))->isChecked());
     EXPECT_FALSE(dialog->findChild<QCheckBox*>(QStringLiteral("chkHideCost"))->isChecked());
-    EXPECT_EQ(dialog->findChild<shell::DatePicker*>(QStringLiteral("dtStart"))->Value(), QDate::currentDate());
+    EXPECT_EQ(dialog->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->Value(), QDate::currentDate());
     setPeriod(dialog);
     ok(dialog);
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(column(2), ids({noRep, inPeriod, paidLater, cancelled, pennies})) << "all reps, accrual";
     EXPECT_FALSE(shownReport()->isSuppressed(QStringLiteral("fldTotalCost")));
-    EXPECT_EQ(shell::findWindow<frmSalesByRep>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmSalesByRep>(), nullptr);
 
-    dialog = shell::openWindow<frmSalesByRep>();
-    dialog->findChild<shell::IdCombo*>(QStringLiteral("cmbSalesRep"))->selectText(QStringLiteral("Rita"));
+    dialog = toolkit::openWindow<frmSalesByRep>();
+    dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbSalesRep"))->selectText(QStringLiteral("Rita"));
     dialog->findChild<QRadioButton*>(QStringLiteral("optCash"))->click();
     dialog->findChild<QCheckBox*>(QStringLiteral("chkHideCost"))->setChecked(true);
     setPeriod(dialog);
@@ -176,17 +176,17 @@ TEST_P(SalesByRepTest, TheDialogPassesRepPeriodBasisAndHideCostAfterItsPermissio
     MDI mdi;
     mdi.SalesByRep_Click();
     EXPECT_TRUE(messages.empty());
-    dialog = shell::findWindow<frmSalesByRep>();
+    dialog = toolkit::findWindow<frmSalesByRep>();
     ASSERT_TRUE(dialog);
-    dialog->findChild<shell::IdCombo*>(QStringLiteral("cmbSalesRep"))->selectText(QStringLiteral("Sam"));
+    dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbSalesRep"))->selectText(QStringLiteral("Sam"));
     dialog->findChild<QRadioButton*>(QStringLiteral("optCash"))->click();
     const auto shown = shownReport();
     ok(dialog);
     testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to run this report."),
-                                  QStringLiteral("Invalid Permission"), shell::Icon::Exclamation);
+                                  QStringLiteral("Invalid Permission"), toolkit::Icon::Exclamation);
     EXPECT_EQ(shownReport(), shown);
-    ASSERT_EQ(shell::findWindow<frmSalesByRep>(), dialog);
-    EXPECT_EQ(dialog->findChild<shell::IdCombo*>(QStringLiteral("cmbSalesRep"))->Text(), QStringLiteral("Sam"));
+    ASSERT_EQ(toolkit::findWindow<frmSalesByRep>(), dialog);
+    EXPECT_EQ(dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbSalesRep"))->Text(), QStringLiteral("Sam"));
     EXPECT_TRUE(dialog->findChild<QRadioButton*>(QStringLiteral("optCash"))->isChecked());
 }
 

@@ -10,10 +10,14 @@
 #include "sales/frmProductionNavigator.h"
 #include "app/MDI.h"
 #include "support/SlowFill.h"
+#include "support/StallingProxy.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QElapsedTimer>
 #include <QListWidget>
+
+#include <chrono>
 
 using namespace ordertest;
 
@@ -51,7 +55,7 @@ protected:
     template <class W>
     W* openNavigator()
     {
-        W* n = shell::openWindow<W>();
+        W* n = toolkit::openWindow<W>();
         nav = n;
         return n;
     }
@@ -62,8 +66,8 @@ protected:
         EXPECT_TRUE(found) << name;
         return found;
     }
-    shell::FlexGrid* orders() const { return navControl<shell::FlexGrid>("vsfgOrders"); }
-    shell::FlexGrid* lines() const { return navControl<shell::FlexGrid>("vsfgItems"); }
+    grid::FlexGrid* orders() const { return navControl<grid::FlexGrid>("vsfgOrders"); }
+    grid::FlexGrid* lines() const { return navControl<grid::FlexGrid>("vsfgItems"); }
     void press(const char* button) const { QTest::mouseClick(navControl<QPushButton>(button), Qt::LeftButton); }
     void tickStatus(const QString& status) const
     {
@@ -100,7 +104,7 @@ protected:
 
     sales::ShipmentOpener previousOpener;
     std::vector<std::optional<qint64>> shipments;
-    shell::ChildWindow* nav = nullptr;
+    toolkit::ChildWindow* nav = nullptr;
     qint64 o1 = 0, o2 = 0, o3 = 0, o4 = 0, o5 = 0, o6 = 0;
 };
 
@@ -111,14 +115,14 @@ TEST_P(NavigatorTest, OpeningLeavesBothGridsEmptyAndSetsTheFlag)
     EXPECT_EQ(nav->windowTitle(), s("Order Navigator"));
     EXPECT_EQ(orders()->Rows(), 0);
     EXPECT_EQ(lines()->Rows(), 0);
-    auto* customers = navControl<shell::IdCombo>("cmbCustomer");
+    auto* customers = navControl<toolkit::IdCombo>("cmbCustomer");
     EXPECT_EQ(customers->ListCount(), 4) << "inactive customers included";
-    EXPECT_EQ(navControl<shell::IdCombo>("cmbSalesRep")->ListCount(), 3) << "inactive reps included";
+    EXPECT_EQ(navControl<toolkit::IdCombo>("cmbSalesRep")->ListCount(), 3) << "inactive reps included";
     auto* statuses = navControl<QListWidget>("cmbStatus");
     ASSERT_EQ(statuses->count(), 4);
     EXPECT_EQ(statuses->item(3)->text(), s("Void"));
-    EXPECT_NEAR(nav->subWindow()->height(), shell::mdiArea()->window()->height() * 0.9, 1.0);
-    EXPECT_NEAR(nav->subWindow()->width(), shell::twipsToPixelsX(11160), 1.0);
+    EXPECT_NEAR(nav->subWindow()->height(), toolkit::mdiArea()->window()->height() * 0.9, 1.0);
+    EXPECT_NEAR(nav->subWindow()->width(), toolkit::twipsToPixelsX(11160), 1.0);
 
     nav->Unload();
     EXPECT_FALSE(MainMod::g_OrderNavigatorOpen) << "the close box clears it too";
@@ -153,8 +157,8 @@ TEST_P(NavigatorTest, FindAppliesEachCriterion)
         {"dates unticked play no part", [this] { navControl<QDateEdit>("dtStartDate")->setDate(QDate(2030, 1, 1)); },
          {o1, o6, o3, o2, o5, o4}},
         {"PO number anywhere", [this] { navControl<QLineEdit>("txtOrderNumber")->setText(s("12")); }, {o6, o3, o2}},
-        {"sales rep", [this] { navControl<shell::IdCombo>("cmbSalesRep")->selectText(s("Zed Rep")); }, {o2, o5}},
-        {"customer", [this] { navControl<shell::IdCombo>("cmbCustomer")->selectText(s("Alpha Inc")); }, {o6, o3, o2}},
+        {"sales rep", [this] { navControl<toolkit::IdCombo>("cmbSalesRep")->selectText(s("Zed Rep")); }, {o2, o5}},
+        {"customer", [this] { navControl<toolkit::IdCombo>("cmbCustomer")->selectText(s("Alpha Inc")); }, {o6, o3, o2}},
         {"nothing found leaves the header",
          [this] { navControl<QLineEdit>("txtOrderNumber")->setText(s("nothing")); }, {}},
     };
@@ -209,7 +213,7 @@ TEST_P(NavigatorTest, TheGridsShowTheOrderAndItsLines)
     navControl<QCheckBox>("chkOrderDate")->setChecked(true);
     tickStatus(s("Void"));
     navControl<QLineEdit>("txtOrderNumber")->setText(s("x"));
-    navControl<shell::IdCombo>("cmbCustomer")->setListIndex(1);
+    navControl<toolkit::IdCombo>("cmbCustomer")->setListIndex(1);
     press("btnClear");
     EXPECT_EQ(orders()->Rows(), 0);
     EXPECT_EQ(lines()->Rows(), 0);
@@ -218,7 +222,7 @@ TEST_P(NavigatorTest, TheGridsShowTheOrderAndItsLines)
     EXPECT_FALSE(navControl<QCheckBox>("chkOrderDate")->isChecked());
     EXPECT_EQ(navControl<QListWidget>("cmbStatus")->item(3)->checkState(), Qt::Unchecked);
     EXPECT_EQ(navControl<QLineEdit>("txtOrderNumber")->text(), QString());
-    EXPECT_EQ(navControl<shell::IdCombo>("cmbCustomer")->ListIndex(), -1);
+    EXPECT_EQ(navControl<toolkit::IdCombo>("cmbCustomer")->ListIndex(), -1);
 }
 
 TEST_P(NavigatorTest, CommandsFindTheOrderWhereverItsColumnsWereDragged)
@@ -241,7 +245,7 @@ TEST_P(NavigatorTest, CommandsFindTheOrderWhereverItsColumnsWereDragged)
     EXPECT_EQ(documents.calls[0].args, (QVariantList {QString::number(o6), 1, true, QString()}));
 
     doubleClick(r);
-    auto* entry = shell::findWindow<frmOrderEntry>();
+    auto* entry = toolkit::findWindow<frmOrderEntry>();
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->findChild<QLabel*>(s("lblID"))->text(), QString::number(o6));
     EXPECT_TRUE(messages.empty());
@@ -269,7 +273,7 @@ TEST_P(NavigatorTest, ShipOrderByStatus)
             EXPECT_TRUE(shipments.empty());
             testsupport::expectOneMessage(
                 messages, s("No shipments can be made for this order.  This order has either been closed or voided."),
-                s("Order Closed"), shell::Icon::None);
+                s("Order Closed"), toolkit::Icon::None);
         }
     }
     // Without "Shipment Entry": nothing, silently.
@@ -296,21 +300,21 @@ TEST_P(NavigatorTest, PermissionsOfNewOrderDoubleClickAndPrint)
     press("btnFind");
     const QString refusal = s("You do not have permission to view this screen.");
     press("btnNewOrder");
-    testsupport::expectOneMessage(messages, refusal, s("Invalid Permission"), shell::Icon::Exclamation);
+    testsupport::expectOneMessage(messages, refusal, s("Invalid Permission"), toolkit::Icon::Exclamation);
     messages.clear();
     doubleClick(rowOf(o2));
-    testsupport::expectOneMessage(messages, refusal, s("Invalid Permission"), shell::Icon::Exclamation);
-    EXPECT_EQ(shell::findWindow<frmOrderEntry>(), nullptr);
+    testsupport::expectOneMessage(messages, refusal, s("Invalid Permission"), toolkit::Icon::Exclamation);
+    EXPECT_EQ(toolkit::findWindow<frmOrderEntry>(), nullptr);
     messages.clear();
     press("btnPrint");
-    testsupport::expectOneMessage(messages, refusal, s("Invalid Permission"), shell::Icon::Exclamation);
+    testsupport::expectOneMessage(messages, refusal, s("Invalid Permission"), toolkit::Icon::Exclamation);
     EXPECT_TRUE(documents.calls.empty());
 
     grant(clerk, s("Order Entry"));
     grant(clerk, s("Order Report"));
     messages.clear();
     press("btnNewOrder");
-    EXPECT_NE(shell::findWindow<frmOrderEntry>(), nullptr);
+    EXPECT_NE(toolkit::findWindow<frmOrderEntry>(), nullptr);
     orders()->setRow(0);
     press("btnPrint");
     EXPECT_TRUE(documents.calls.empty()) << "no data row, nothing printed";
@@ -322,7 +326,7 @@ TEST_P(NavigatorTest, ThePrintoutsTakeTheCriteria)
     openNavigator<frmOrderNavigator>();
     press("btnPrintSearch");
     testsupport::expectOneMessage(messages, s("There are no search results to print."), s("No Results"),
-                                  shell::Icon::None);
+                                  toolkit::Icon::None);
     navControl<QLineEdit>("txtOrderNumber")->setText(s("nothing"));
     press("btnFind");
     messages.clear();
@@ -333,13 +337,13 @@ TEST_P(NavigatorTest, ThePrintoutsTakeTheCriteria)
     navControl<QLineEdit>("txtOrderNumber")->setText(s("1"));
     tickStatus(s("Open"));
     tickStatus(s("Void"));
-    navControl<shell::IdCombo>("cmbCustomer")->selectText(s("Alpha Inc"));
+    navControl<toolkit::IdCombo>("cmbCustomer")->selectText(s("Alpha Inc"));
     navControl<QDateEdit>("dtStartDate")->setDate(QDate(2024, 3, 1));
     navControl<QDateEdit>("dtEndDate")->setDate(QDate(2024, 3, 31));
     press("btnFind");
     press("btnPrintSearch");
     navControl<QCheckBox>("chkOrderDate")->setChecked(true);
-    navControl<shell::IdCombo>("cmbSalesRep")->selectText(s("Amy Rep"));
+    navControl<toolkit::IdCombo>("cmbSalesRep")->selectText(s("Amy Rep"));
     press("btnPrintSearchShort");
     ASSERT_EQ(documents.calls.size(), 2u);
     EXPECT_EQ(documents.calls[0].operation, s("PrintOrderSearchLong"));
@@ -468,6 +472,34 @@ TEST_P(NavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSearchStatement)
                                           });
 }
 
+// Customers whose names differ only in case, or begin with a capital beyond ASCII, come in one
+// order on both engines: by their lower-case letters, one name's orders by PO number; the same
+// read a row a page (the rest by the reader on its own connection) or in one go.
+TEST_P(NavigatorTest, CustomersOfEveryAlphabetComeInOneOrderReadInPagesOrWhole)
+{
+    for (const auto& [name, po] : std::initializer_list<std::pair<const char*, const char*>> {
+             {"ärger", "N-1"}, {"Ωmega", "N-2"}, {"Ärger", "N-3"}, {"ЖУК", "N-4"}, {"Zeta", "N-5"}, {"Émile", "N-6"}}) {
+        const qint64 customer = insert(s("Customer"), {{"Name", QVariant(s(name))}});
+        insert(s("Orders"), {{"CustomerID", customer}, {"OrderNumber", po}, {"Status", "Open"}});
+    }
+    const QStringList expected = {s("Zeta|N-5"), s("ärger|N-1"), s("Ärger|N-3"), s("Émile|N-6"), s("Ωmega|N-2"), s("ЖУК|N-4")};
+
+    sales::OrderCriteria criteria;
+    criteria.orderNumber = s("N-");
+    QStringList whole;
+    for (const QStringList& row : sales::searchOrders(conn(), criteria))
+        whole << row.at(2) + u'|' + row.at(1);
+    EXPECT_EQ(whole, expected);
+
+    testsupport::SlowFill slow(1);
+    openNavigator<frmOrderNavigator>();
+    navControl<QLineEdit>("txtOrderNumber")->setText(s("N-"));
+    press("btnFind");
+    EXPECT_TRUE(orders()->Filling()) << "a row a page";
+    testsupport::letFillEnd(orders());
+    EXPECT_EQ(testsupport::gridRows(*orders(), {2, 1}), expected);
+}
+
 TEST_P(NavigatorTest, ExitDuringAFillReadsNothingMore)
 {
     testsupport::SlowFill slow;
@@ -480,9 +512,59 @@ TEST_P(NavigatorTest, ExitDuringAFillReadsNothingMore)
     testsupport::turnEventLoop(10);
     db::setStatementHook(previous);
     EXPECT_EQ(statements, 0);
-    EXPECT_EQ(shell::findWindow<frmOrderNavigator>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmOrderNavigator>(), nullptr);
     EXPECT_FALSE(MainMod::g_OrderNavigatorOpen);
     EXPECT_TRUE(messages.empty());
+}
+
+// The server stops answering while the rest of the orders are read (through a proxy: neither
+// the statement nor a request to cancel it gets an answer, the window's own connection still
+// does): a new Find, Clear and Exit each return at once. Once the server answers again, every
+// reader ends and closes its connection, and nothing is told.
+TEST_P(NavigatorTest, FindClearAndExitReturnAtOnceWhenTheServerStopsAnswering)
+{
+    if (engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a server on the network";
+    // More orders than the reader reads ahead, so that it is still at work.
+    db::exec(conn(), s("INSERT INTO Orders (CustomerID, OrderNumber, Status) "
+                       "SELECT ?, 'N' || n, 'Open' FROM generate_series(1, 100000) n"),
+             {alpha});
+    const auto readers = [] {
+        int n = 0;
+        for (const QString& name : QSqlDatabase::connectionNames())
+            n += name.startsWith(u"grid reader") ? 1 : 0;
+        return n;
+    };
+    testsupport::StallingProxy proxy(database().connectionString());
+    {
+        QSqlDatabase window = db::openConnection(proxy.settings(), s("throughProxy"));
+        db::exec(window, s("SET search_path TO %1").arg(database().schemaName()));
+        MainMod::g_Connection = window;
+    }
+    testsupport::SlowFill slow;  // the grid takes a row a turn: the reader reads ahead and waits
+    openNavigator<frmOrderNavigator>();
+    for (const char* button : {"btnFind", "btnClear", "btnExit"}) {
+        SCOPED_TRACE(button);
+        press("btnFind");
+        ASSERT_TRUE(orders()->Filling());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readers() == 1; }, 10000));
+        QTest::qWait(300);  // the reader streams the rest
+        proxy.stall(1, std::chrono::seconds(20));
+        QElapsedTimer waited;
+        waited.start();
+        press(button);
+        EXPECT_LT(waited.elapsed(), 5000) << "the window goes on at once";
+        if (QLatin1String(button) == "btnFind")
+            EXPECT_GT(orders()->Rows(), 1) << "the new search shows its first rows";
+        proxy.release();
+        if (toolkit::findWindow<frmOrderNavigator>())
+            press("btnClear");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return readers() == 0; }, 30000)) << "every reader ends";
+    }
+    EXPECT_EQ(toolkit::findWindow<frmOrderNavigator>(), nullptr);
+    EXPECT_TRUE(messages.empty());
+    MainMod::g_Connection = conn();
+    db::closeConnection(s("throughProxy"));
 }
 
 TEST_P(NavigatorTest, SavesDuringAFillAreNeitherHeldUpNorLost)
@@ -553,7 +635,7 @@ TEST_P(NavigatorTest, TheProductionNavigatorFindsOpenWorkWithoutPrices)
 
     // The double click opens the production entry window; closing it refreshes nothing.
     doubleClick(rowOf(o2));
-    auto* entry = shell::findWindow<frmProductionEntry>();
+    auto* entry = toolkit::findWindow<frmProductionEntry>();
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->findChild<QLabel*>(s("lblID"))->text(), QString::number(o2));
     db::exec(conn(), s("UPDATE Orders SET Status = 'Open' WHERE ID = ?"), {o5});
@@ -567,14 +649,14 @@ TEST_P(NavigatorTest, ProductionPermissions)
     openNavigator<frmProductionNavigator>();
     press("btnFind");
     doubleClick(rowOf(o2));
-    EXPECT_EQ(shell::findWindow<frmProductionEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmProductionEntry>(), nullptr);
     EXPECT_TRUE(messages.empty()) << "the double click refuses silently";
     press("btnPrint");
     testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."),
-                                  s("Invalid Permission"), shell::Icon::Exclamation);
+                                  s("Invalid Permission"), toolkit::Icon::Exclamation);
     grant(clerk, s("Production Entry"));
     doubleClick(rowOf(o2));
-    EXPECT_NE(shell::findWindow<frmProductionEntry>(), nullptr);
+    EXPECT_NE(toolkit::findWindow<frmProductionEntry>(), nullptr);
 }
 
 TEST_P(NavigatorTest, TheMenuCommandsAskTheirPermissions)
@@ -586,16 +668,16 @@ TEST_P(NavigatorTest, TheMenuCommandsAskTheirPermissions)
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.messages()[0].text, s("You do not have permission to view this report."));
     EXPECT_EQ(messages.messages()[1].text, s("You do not have permission to view this screen."));
-    EXPECT_EQ(shell::findWindow<frmOrderNavigator>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmOrderNavigator>(), nullptr);
     grant(clerk, s("Order Navigator"));
     grant(clerk, s("Production Navigator"));
     main->OrderNavigator_Click();
     main->mnuProductionNavigator_Click();
-    EXPECT_NE(shell::findWindow<frmOrderNavigator>(), nullptr);
-    EXPECT_NE(shell::findWindow<frmProductionNavigator>(), nullptr);
-    shell::closeAllWindows();
+    EXPECT_NE(toolkit::findWindow<frmOrderNavigator>(), nullptr);
+    EXPECT_NE(toolkit::findWindow<frmProductionNavigator>(), nullptr);
+    toolkit::closeAllWindows();
     delete main;
-    shell::setMdiArea(nullptr);
+    toolkit::setMdiArea(nullptr);
     frmCustomerEntry::setOrderHandBack({});
 }
 
@@ -608,12 +690,12 @@ TEST_P(NavigatorTest, ADoubleClickOpensTheRowClickedAndNeverComesFromTheHeader)
     QHeaderView* header = orders()->horizontalHeader();
     const QPoint onHeader(header->sectionViewportPosition(1) + 5, header->height() / 2);
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, onHeader);
-    EXPECT_EQ(shell::findWindow<frmOrderEntry>(), nullptr) << "a double click on the header only sorts";
+    EXPECT_EQ(toolkit::findWindow<frmOrderEntry>(), nullptr) << "a double click on the header only sorts";
 
     const int r = rowOf(o6);
     const QRect cell = orders()->visualRect(orders()->model()->index(r - 1, 0));
     QTest::mouseDClick(orders()->viewport(), Qt::LeftButton, {}, cell.center());
-    auto* entry = shell::findWindow<frmOrderEntry>();
+    auto* entry = toolkit::findWindow<frmOrderEntry>();
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->findChild<QLabel*>(s("lblID"))->text(), QString::number(o6));
     EXPECT_TRUE(messages.empty());
@@ -621,9 +703,9 @@ TEST_P(NavigatorTest, ADoubleClickOpensTheRowClickedAndNeverComesFromTheHeader)
 
 TEST_P(NavigatorTest, TheLineFrameStandsBelowTheOrdersFrameAlsoInALowMainWindow)
 {
-    QWidget* main = shell::mdiArea()->window();
+    QWidget* main = toolkit::mdiArea()->window();
     const QSize size = main->size();
-    main->resize(size.width(), shell::twipsToPixelsY(3000));
+    main->resize(size.width(), toolkit::twipsToPixelsY(3000));
     for (int which = 0; which < 2; ++which) {
         if (which == 0)
             openNavigator<frmOrderNavigator>();

@@ -68,7 +68,7 @@ TEST_P(OrderEntryTest, TheItemListShowsAFiftyCharacterNameWhole)
     ASSERT_EQ(name.size(), 50);
     insert(s("Item"), {{"Name", name}, {"Inactive", 0}});
     openOrderWindow();
-    shell::IdCombo* items = list("cmbItem");
+    toolkit::IdCombo* items = list("cmbItem");
     ASSERT_TRUE(items->selectText(name));
     QStyleOptionComboBox option;
     option.initFrom(items);
@@ -94,14 +94,14 @@ TEST_P(OrderEntryTest, TheMenuCommandAsksForOrderEntry)
     signIn(clerk, s("carl"));
     main->OrderEntry_Click();
     testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."),
-                                  s("Invalid Permission"), shell::Icon::Exclamation);
-    EXPECT_EQ(shell::findWindow<frmOrderEntry>(), nullptr);
+                                  s("Invalid Permission"), toolkit::Icon::Exclamation);
+    EXPECT_EQ(toolkit::findWindow<frmOrderEntry>(), nullptr);
     grant(clerk, s("Order Entry"));
     main->OrderEntry_Click();
-    EXPECT_NE(shell::findWindow<frmOrderEntry>(), nullptr);
-    shell::closeAllWindows();
+    EXPECT_NE(toolkit::findWindow<frmOrderEntry>(), nullptr);
+    toolkit::closeAllWindows();
     delete main;
-    shell::setMdiArea(nullptr);
+    toolkit::setMdiArea(nullptr);
     frmCustomerEntry::setOrderHandBack({});
 }
 
@@ -176,7 +176,7 @@ TEST_P(OrderEntryTest, ACustomerDeletedAtAnotherWorkstationIsNamedAndNeverSaved)
     QCoreApplication::processEvents();
     testsupport::expectOneMessage(messages,
                                   s("This customer has been deleted at another workstation. Choose another customer."),
-                                  s("Customer Not Found"), shell::Icon::Exclamation);
+                                  s("Customer Not Found"), toolkit::Icon::Exclamation);
     EXPECT_EQ(list("cmbCustomer")->ListIndex(), -1);
     EXPECT_FALSE(entries("cmbCustomer").contains(s("Alpha Inc")));
     EXPECT_EQ(box("lblSubTotal")->text(), s("20"));
@@ -190,7 +190,7 @@ TEST_P(OrderEntryTest, ACustomerDeletedAtAnotherWorkstationIsNamedAndNeverSaved)
     testsupport::expectOneMessage(messages,
                                   s("The customer of this order has been deleted at another workstation, so nothing was "
                                     "saved."),
-                                  s("Customer Not Found"), shell::Icon::Exclamation);
+                                  s("Customer Not Found"), toolkit::Icon::Exclamation);
     EXPECT_EQ(label("lblID")->text(), QString());
     EXPECT_EQ(grid()->Rows(), 2);
     EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT COUNT(*) FROM Orders"))), 0);
@@ -202,8 +202,9 @@ TEST_P(OrderEntryTest, AMoneyBoxLeftWithLettersIsPutBackToZero)
     const struct {
         const char* box;
         const char* title;
-    } cases[] = {{"txtFreight", "Invalid Freight"}, {"txtMisc", "Invalid Miscellaneous"},
-                 {"txtTaxPercent", "Invalid Tax Percent"}};
+        const char* number;  // taken when the box is left again
+    } cases[] = {{"txtFreight", "Invalid Freight", "3"}, {"txtMisc", "Invalid Miscellaneous", "3"},
+                 {"txtTaxPercent", "Invalid Tax Percent", "0.3"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
         messages.clear();
@@ -214,17 +215,17 @@ TEST_P(OrderEntryTest, AMoneyBoxLeftWithLettersIsPutBackToZero)
         box("txtOrderNumber")->setFocus();
         QApplication::processEvents();
         testsupport::expectOneMessage(messages, s("You must enter a numeric value."), QString::fromUtf8(c.title),
-                                      shell::Icon::None);
+                                      toolkit::Icon::None);
         EXPECT_EQ(money->text(), s("0.00"));
         EXPECT_EQ(QApplication::focusWidget(), money) << "the focus goes back to the box";
         // Left again with a number: no message, the totals follow.
-        money->setText(s("3"));
+        money->setText(QString::fromUtf8(c.number));
         box("txtOrderNumber")->setFocus();
         QApplication::processEvents();
         EXPECT_EQ(messages.count(), 1);
     }
     EXPECT_EQ(box("lblTotal")->text(), s("6")) << "freight 3 + misc 3, untaxed";
-    EXPECT_EQ(control<shell::FormattedEdit>("txtTaxPercent")->shownText(), s("300.00%"));
+    EXPECT_EQ(control<toolkit::FormattedEdit>("txtTaxPercent")->shownText(), s("30.00%"));
 }
 
 // ---- The customer window's hand-back ----
@@ -246,11 +247,11 @@ protected:
     // In the open customer window: fills name and terms, ticks Inactive as asked, saves.
     void saveNewCustomer(const QString& name, bool inactive)
     {
-        auto* customer = shell::findWindow<frmCustomerEntry>();
+        auto* customer = toolkit::findWindow<frmCustomerEntry>();
         ASSERT_TRUE(customer);
         customer->findChild<QLineEdit*>(s("txtName"))->setText(name);
         customer->findChild<QLineEdit*>(s("txtCity"))->setText(s("Newtown"));
-        customer->findChild<shell::IdCombo*>(s("cmbTerms"))->selectText(s("COD"));
+        customer->findChild<toolkit::IdCombo*>(s("cmbTerms"))->selectText(s("COD"));
         customer->findChild<QCheckBox*>(s("chkInactive"))->setChecked(inactive);
         QTest::mouseClick(customer->findChild<QPushButton*>(s("btnSave")), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -262,11 +263,11 @@ TEST_P(OrderHandBackTest, ANewCustomerSavedComesBackChosen)
     openOrderWindow();
     list("cmbCustomer")->setListIndex(0);
     EXPECT_TRUE(MainMod::g_AddingCustomerFromOrder);
-    ASSERT_TRUE(shell::findWindow<frmCustomerEntry>());
+    ASSERT_TRUE(toolkit::findWindow<frmCustomerEntry>());
     EXPECT_EQ(box("txtTaxPercent")->text(), s("0.0825")) << "the header was cleared";
 
     saveNewCustomer(s("Gamma LLC"), false);
-    EXPECT_EQ(shell::findWindow<frmCustomerEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), nullptr);
     EXPECT_FALSE(MainMod::g_AddingCustomerFromOrder);
     EXPECT_EQ(list("cmbCustomer")->Text(), s("Gamma LLC"));
     EXPECT_EQ(box("txtBillTo")->text(), s("Gamma LLC"));
@@ -281,14 +282,14 @@ TEST_P(OrderHandBackTest, TheOrderWindowClosedMeanwhileOpensAgainWithTheCustomer
     list("cmbCustomer")->setListIndex(0);
     w->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(shell::findWindow<frmOrderEntry>(), nullptr);
+    ASSERT_EQ(toolkit::findWindow<frmOrderEntry>(), nullptr);
 
     saveNewCustomer(s("Gamma LLC"), false);
-    w = shell::findWindow<frmOrderEntry>();
+    w = toolkit::findWindow<frmOrderEntry>();
     ASSERT_TRUE(w);
     EXPECT_EQ(list("cmbCustomer")->Text(), s("Gamma LLC"));
     EXPECT_EQ(box("txtBillCity")->text(), s("Newtown"));
-    EXPECT_EQ(shell::findWindow<frmCustomerEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), nullptr);
     EXPECT_FALSE(MainMod::g_AddingCustomerFromOrder);
 }
 
@@ -299,7 +300,7 @@ TEST_P(OrderHandBackTest, AnInactiveCustomerLeavesNoChoice)
     saveNewCustomer(s("Sleepy"), true);
     EXPECT_EQ(list("cmbCustomer")->ListIndex(), -1);
     EXPECT_FALSE(entries("cmbCustomer").contains(s("Sleepy")));
-    EXPECT_EQ(shell::findWindow<frmCustomerEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), nullptr);
 }
 
 TEST_P(OrderHandBackTest, ClosingTheCustomerWindowUnsavedKeepsAddNewAndSaveRefuses)
@@ -308,14 +309,14 @@ TEST_P(OrderHandBackTest, ClosingTheCustomerWindowUnsavedKeepsAddNewAndSaveRefus
     insertLine(s("Chair"), s("1"), s("5"));
     list("cmbShipMethod")->selectText(s("UPS"));
     list("cmbCustomer")->setListIndex(0);
-    shell::findWindow<frmCustomerEntry>()->Unload();
+    toolkit::findWindow<frmCustomerEntry>()->Unload();
     EXPECT_FALSE(MainMod::g_AddingCustomerFromOrder);
     EXPECT_EQ(list("cmbCustomer")->Text(), s("(Add New Customer)"));
     list("cmbTerms")->selectText(s("COD"));
     list("cmbSalesRep")->selectText(s("Amy Rep"));
     click("btnSave");
     testsupport::expectOneMessage(messages, s("Customer, Terms, Sales Rep, Ship Method, and Line Items are required"),
-                                  s("Required Fields"), shell::Icon::None);
+                                  s("Required Fields"), toolkit::Icon::None);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Orders")), 0);
 }
 
@@ -333,12 +334,12 @@ TEST_P(OrderEntryTest, LinesAreNumberedByPlaceThroughInsertsAndRemovals)
 
     selectLine(2);
     EXPECT_EQ(label("lblItem")->text(), s("2"));
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnRemove");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("Are you sure you want to delete line item 2?"));
     EXPECT_EQ(messages.last().title, s("Delete Confirmation"));
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::YesNo);
+    EXPECT_EQ(messages.last().buttons, toolkit::Buttons::YesNo);
     EXPECT_EQ(gridColumn(0), (QStringList {"1", "2"}));
     EXPECT_EQ(gridColumn(3), (QStringList {"1", "3"})) << "the former line 3 moved up";
     EXPECT_EQ(grid()->TextMatrix(2, 10), QString::number(chair)) << "its hidden item ID moved with it";
@@ -350,7 +351,7 @@ TEST_P(OrderEntryTest, LinesAreNumberedByPlaceThroughInsertsAndRemovals)
 
     // Declining keeps the line.
     selectLine(1);
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     click("btnRemove");
     EXPECT_EQ(grid()->Rows(), 4);
 }
@@ -372,7 +373,7 @@ TEST_P(OrderEntryTest, RemoveIsRefusedOnceAStoredLineHasShipped)
         click("btnRemove");
         testsupport::expectOneMessage(messages,
                                       s("One or more Shipments exists for this Order. The line item cannot be deleted."),
-                                      s("Cannot Delete Line Item"), shell::Icon::None);
+                                      s("Cannot Delete Line Item"), toolkit::Icon::None);
         EXPECT_EQ(grid()->Rows(), 4);
     }
 }
@@ -396,13 +397,13 @@ TEST_P(OrderEntryTest, InsertChecksItsFields)
 {
     openOrderWindow();
     click("btnInsert");
-    testsupport::expectOneMessage(messages, s("You must select an item to add."), s("Invalid Item"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("You must select an item to add."), s("Invalid Item"), toolkit::Icon::None);
     const QList<QPair<const char*, const char*>> cases = {{"abc", "4"}, {"2", ""}, {"", "4"}};
     for (const auto& [qty, price] : cases) {
         messages.clear();
         insertLine(s("Chair"), QString::fromUtf8(qty), QString::fromUtf8(price));
         testsupport::expectOneMessage(messages, s("You must enter Item, Quantity, and Price before inserting."),
-                                      s("Not Enough Information"), shell::Icon::None);
+                                      s("Not Enough Information"), toolkit::Icon::None);
         EXPECT_EQ(grid()->Rows(), 1);
     }
     // An unsaved order shows "Open" once a loaded line is written back.
@@ -420,13 +421,13 @@ TEST_P(OrderEntryTest, InsertOnAShippedOrderOffersToReopenIt)
     const qint64 id = storeOrder(s("Fully Shipped"), {{chair, 1, 1}});
     openOrderWindow();
     w->OpenOrder(id);
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     insertLine(s("Desk"), s("1"), s("1"));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("Are you sure you want to open this order?"));
     EXPECT_EQ(messages.last().title, s("Open Order Confirmations"));
     EXPECT_EQ(grid()->Rows(), 2) << "declined: nothing inserted";
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnInsert");
     EXPECT_EQ(label("lblStatus")->text(), s("Open"));
     EXPECT_EQ(grid()->Rows(), 3);

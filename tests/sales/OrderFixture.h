@@ -5,7 +5,7 @@
 #include "sales/frmOrderEntry.h"
 #include "session/MainMod.h"
 #include "toolkit/ChildWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/IdCombo.h"
 #include "support/DocumentRecorder.h"
@@ -68,7 +68,7 @@ protected:
                                       {"SalesRepID", 0}, {"Taxable", 0}, {"Inactive", 0}});
         insert(s("Customer"), {{"Name", "Dormant"}, {"Inactive", 1}});
         insert(s("Customer"), {{"Name", "Nullish"}});  // Inactive NULL: not listed
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell::mdiArea()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit::mdiArea()));
     }
 
     void TearDown() override
@@ -79,7 +79,7 @@ protected:
 
     frmOrderEntry* openOrderWindow()
     {
-        w = shell::openWindow<frmOrderEntry>();
+        w = toolkit::openWindow<frmOrderEntry>();
         return w;
     }
 
@@ -131,15 +131,15 @@ protected:
         return found;
     }
     QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
-    shell::IdCombo* list(const char* name) const { return control<shell::IdCombo>(name); }
+    toolkit::IdCombo* list(const char* name) const { return control<toolkit::IdCombo>(name); }
     QCheckBox* tick(const char* name) const { return control<QCheckBox>(name); }
     QLabel* label(const char* name) const { return control<QLabel>(name); }
-    shell::FlexGrid* grid() const { return control<shell::FlexGrid>("vsfgItems"); }
+    grid::FlexGrid* grid() const { return control<grid::FlexGrid>("vsfgItems"); }
     QDateEdit* picker(const char* name) const { return control<QDateEdit>(name); }
     QStringList entries(const char* name) const
     {
         QStringList texts;
-        shell::IdCombo* l = list(name);
+        toolkit::IdCombo* l = list(name);
         for (int i = 0; i < l->ListCount(); ++i)
             texts << l->List(i);
         return texts;

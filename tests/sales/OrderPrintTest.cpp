@@ -21,9 +21,9 @@ protected:
         unselected = storeOrder(s("Open"), {{desk, 1, 0}});
         db::exec(conn(), s("UPDATE Orders SET OrderNumber = CASE WHEN ID = ? THEN 'A' WHEN ID = ? THEN 'B' ELSE 'C' END"),
                  {first, second});
-        navigator = shell::openWindow<frmOrderNavigator>();
+        navigator = toolkit::openWindow<frmOrderNavigator>();
         QTest::mouseClick(navigator->findChild<QPushButton*>(s("btnFind")), Qt::LeftButton);
-        ordersGrid = navigator->findChild<shell::FlexGrid*>(s("vsfgOrders"));
+        ordersGrid = navigator->findChild<grid::FlexGrid*>(s("vsfgOrders"));
         ASSERT_EQ(ordersGrid->Rows(), 4);
         // The user drags "Order ID" to the end, then selects the first two rows.
         QHeaderView* header = ordersGrid->horizontalHeader();
@@ -32,7 +32,7 @@ protected:
         ordersGrid->selectionModel()->select(ordersGrid->model()->index(1, 0),
                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
         ASSERT_EQ(ordersGrid->SelectedRows(), (QList<int> {1, 2}));
-        printWindow = shell::openWindow<frmOrderPrint>();
+        printWindow = toolkit::openWindow<frmOrderPrint>();
     }
     QCheckBox* option(const char* name) const { return printWindow->findChild<QCheckBox*>(QLatin1String(name)); }
     QLineEdit* qty(const char* name) const { return printWindow->findChild<QLineEdit*>(QLatin1String(name)); }
@@ -43,7 +43,7 @@ protected:
     }
 
     frmOrderNavigator* navigator = nullptr;
-    shell::FlexGrid* ordersGrid = nullptr;
+    grid::FlexGrid* ordersGrid = nullptr;
     frmOrderPrint* printWindow = nullptr;
     qint64 first = 0, second = 0, unselected = 0;
 };
@@ -73,39 +73,61 @@ TEST_P(OrderPrintTest, EachDocumentForEverySelectedOrderInTurn)
         EXPECT_EQ(documents.calls[i].operation, expected[i].first) << i;
         EXPECT_EQ(documents.calls[i].args, expected[i].second) << i;
     }
-    EXPECT_EQ(shell::findWindow<frmOrderPrint>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmOrderPrint>(), nullptr);
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_P(OrderPrintTest, QuantitiesEmptyOrNotWhole)
+TEST_P(OrderPrintTest, QuantitiesEmptyOrRefused)
 {
     MainMod::g_SalesOrderPrintQty = 4;
     option("chkSalesOrder")->setChecked(true);
     option("chkAcknowledgement")->setChecked(true);
     option("chkPickTicket")->setChecked(true);
     qty("txtSalesOrderQty")->clear();
-    qty("txtAcknowledgementQty")->setText(s("2.5"));
+    qty("txtAcknowledgementQty")->setText(s("2"));
     qty("txtPickTicketQty")->clear();
     print();
     ASSERT_EQ(documents.calls.size(), 6u);
     EXPECT_EQ(documents.calls[0].args.at(1), 4) << "the user's sales order copies";
     EXPECT_EQ(documents.calls[1].args.at(1), 4);
-    EXPECT_EQ(documents.calls[2].args.at(1), 1) << "a quantity that is not whole prints one";
+    EXPECT_EQ(documents.calls[2].args.at(1), 2);
     EXPECT_EQ(documents.calls[4].args.at(2), 1) << "an empty pick ticket quantity is 1";
 
-    // Each box read as every number box is.
-    const QList<QPair<const char*, int>> typed = {{"1,000", 1000}, {" 3 ", 3}, {"2,5", 1}, {"$2", 1}, {"4.0", 4}};
-    for (const auto& [text, copies] : typed) {
-        SCOPED_TRACE(text);
+    // Each box read as every number box is; what is no whole number of 1 or more is refused
+    // before anything prints, and the window stays open with the box as typed.
+    const struct {
+        const char* text;
+        int copies;           // 0: refused
+        const char* message;  // the refusal
+    } typed[] = {{"1,000", 1000, nullptr},
+                 {" 3 ", 3, nullptr},
+                 {"4.0", 4, nullptr},
+                 {"2,5", 0, "Print quantity must be greater than 0."},
+                 {"$2", 0, "Print quantity must be greater than 0."},
+                 {"0", 0, "Print quantity must be greater than 0."},
+                 {"2.5", 0, "Sales Order Qty must be a whole number."}};
+    for (const auto& c : typed) {
+        SCOPED_TRACE(c.text);
         documents.calls.clear();
-        printWindow = shell::openWindow<frmOrderPrint>();
+        messages.clear();
+        printWindow = toolkit::openWindow<frmOrderPrint>();
         option("chkSalesOrder")->setChecked(true);
         option("chkAcknowledgement")->setChecked(false);
         option("chkPickTicket")->setChecked(false);
-        qty("txtSalesOrderQty")->setText(s(text));
+        qty("txtSalesOrderQty")->setText(s(c.text));
         print();
-        ASSERT_EQ(documents.calls.size(), 2u);
-        EXPECT_EQ(documents.calls[0].args.at(1), copies);
+        if (c.copies) {
+            ASSERT_EQ(documents.calls.size(), 2u);
+            EXPECT_EQ(documents.calls[0].args.at(1), c.copies);
+            EXPECT_TRUE(messages.empty());
+        } else {
+            EXPECT_TRUE(documents.calls.empty());
+            testsupport::expectOneMessage(messages, s(c.message), s("Invalid Entry"), toolkit::Icon::Exclamation);
+            ASSERT_EQ(toolkit::findWindow<frmOrderPrint>(), printWindow);
+            EXPECT_EQ(qty("txtSalesOrderQty")->text(), s(c.text));
+            printWindow->Unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 }
 
@@ -116,20 +138,20 @@ TEST_P(OrderPrintTest, NothingPrintsWithoutTheNavigatorOrASelection)
     option("chkSalesOrder")->setChecked(true);
     print();
     EXPECT_TRUE(documents.calls.empty());
-    EXPECT_EQ(shell::findWindow<frmOrderPrint>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmOrderPrint>(), nullptr);
 
     // The navigator open again, but no row current.
-    navigator = shell::openWindow<frmOrderNavigator>();
-    printWindow = shell::openWindow<frmOrderPrint>();
+    navigator = toolkit::openWindow<frmOrderNavigator>();
+    printWindow = toolkit::openWindow<frmOrderPrint>();
     option("chkPickTicket")->setChecked(true);
     print();
     EXPECT_TRUE(documents.calls.empty());
-    EXPECT_EQ(shell::findWindow<frmOrderPrint>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmOrderPrint>(), nullptr);
 
     // Nothing ticked: the window closes all the same.
-    printWindow = shell::openWindow<frmOrderPrint>();
+    printWindow = toolkit::openWindow<frmOrderPrint>();
     QTest::mouseClick(printWindow->findChild<QPushButton*>(s("btnCancel")), Qt::LeftButton);
-    EXPECT_EQ(shell::findWindow<frmOrderPrint>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmOrderPrint>(), nullptr);
 }
 
 INSTANTIATE_DB_TEST(OrderPrintTest);

@@ -19,7 +19,7 @@ protected:
             if (!b->objectName().isEmpty() && !qobject_cast<QComboBox*>(b->parent()))
                 texts.insert(b->objectName(), b->text());
         }
-        for (shell::IdCombo* l : w->findChildren<shell::IdCombo*>())
+        for (toolkit::IdCombo* l : w->findChildren<toolkit::IdCombo*>())
             texts.insert(l->objectName(), l->Text());
         for (QLabel* l : {label("lblID"), label("lblStatus")})
             texts.insert(l->objectName(), l->text());
@@ -206,7 +206,7 @@ TEST_P(OrderSaveTest, AChangedLineCarriesTheMeasuresOfItsItemAndQuantity)
         db::exec(conn(), s("UPDATE OrderItems SET CostEach = 30, CostExt = 30 * Quantity, WeightEach = 5, "
                            "WeightExt = 5 * Quantity, CubesEach = 1, CubesExt = 7 WHERE OrderID = ?"),
                  {id});
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         openOrderWindow()->OpenOrder(id);
         selectLine(1);  // Chair x 1 becomes Desk x 3
         list("cmbItem")->selectText(s("Desk"));
@@ -304,7 +304,7 @@ TEST_P(OrderSaveTest, RequiredFieldsAndTooLongTextsWriteNothing)
     fillHeader();
     click("btnSave");  // no line
     testsupport::expectOneMessage(messages, s("Customer, Terms, Sales Rep, Ship Method, and Line Items are required"),
-                                  s("Required Fields"), shell::Icon::None);
+                                  s("Required Fields"), toolkit::Icon::None);
     insertLine(s("Chair"), s("1"), s("1"));
     list("cmbTerms")->setListIndex(-1);
     messages.clear();
@@ -317,7 +317,7 @@ TEST_P(OrderSaveTest, RequiredFieldsAndTooLongTextsWriteNothing)
     click("btnSave");
     testsupport::expectOneMessage(messages,
                                   s("Billing City is too long: it can hold at most 50 characters, and it holds 51."),
-                                  s("Invalid Entry"), shell::Icon::Exclamation);
+                                  s("Invalid Entry"), toolkit::Icon::Exclamation);
     box("txtBillCity")->setText(s("Albany"));
     messages.clear();
     selectLine(1);
@@ -344,16 +344,17 @@ TEST_P(OrderSaveTest, SavingRecalculatesTheStatusUnlessTheOrderIsVoid)
     click("btnSave");
     EXPECT_TRUE(messages.empty()) << "a second save follows the first";
 
-    // Void: the status stays and the lines keep the shipped values of the grid.
+    // Void: the status stays and the lines keep the shipped values of the grid (a shipment
+    // stored without the recalculation before the window opened).
     db::exec(conn(), s("UPDATE Orders SET Status = 'Void' WHERE ID = ?"), {id});
-    reopenWindow(id);
     ship(id, 2, 2);
+    reopenWindow(id);
     click("btnSave");
     EXPECT_EQ(orderRow(id).value("status").toString(), s("Void"));
     EXPECT_DOUBLE_EQ(db::toNumber(lineRow(id, 2).value("shipped")), 0);
 
     // "Open Order", then Save: recalculated from the shipments again.
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnOpenOrder");
     EXPECT_EQ(messages.last().text, s("Are you sure you want to open this order?"));
     EXPECT_EQ(label("lblStatus")->text(), s("Open"));
@@ -362,7 +363,7 @@ TEST_P(OrderSaveTest, SavingRecalculatesTheStatusUnlessTheOrderIsVoid)
     EXPECT_DOUBLE_EQ(db::toNumber(lineRow(id, 2).value("shipped")), 2);
 
     // The hidden Void button, answered Yes.
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     control<QPushButton>("btnVoid")->click();
     EXPECT_EQ(messages.last().title, s("Void Order Confirmations"));
     EXPECT_EQ(label("lblStatus")->text(), s("Void"));
@@ -380,7 +381,7 @@ TEST_P(OrderSaveTest, OpeningShowsStoredValuesAndNotWhatTheListsLack)
     openOrderWindow()->OpenOrder(first);
     EXPECT_EQ(picker("dtReqShipDate")->date(), QDate(2023, 5, 6));
     EXPECT_EQ(box("txtFreight")->text(), s("7"));
-    EXPECT_EQ(control<shell::FormattedEdit>("lblSubTotal")->shownText(), s("$1,234.50"));
+    EXPECT_EQ(control<toolkit::FormattedEdit>("lblSubTotal")->shownText(), s("$1,234.50"));
     selectLine(1);
 
     w->OpenOrder(second);  // replaces the shown order without asking
@@ -416,7 +417,7 @@ TEST_P(OrderSaveTest, AnOrderDeletedElsewhereIsNotSavedAgain)
     db::exec(conn(), s("DELETE FROM Orders"));
     click("btnSave");
     testsupport::expectOneMessage(messages, s("This order has been deleted at another workstation, so nothing was saved."),
-                                  s("Order Not Found"), shell::Icon::Exclamation);
+                                  s("Order Not Found"), toolkit::Icon::Exclamation);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Orders")), 0);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM OrderItems")), 0);
 }
@@ -466,17 +467,17 @@ TEST_P(OrderSaveTest, DeleteRemovesTheOrderWithShipmentsAndInvoicesButKeepsPayme
     insert(s("ItemLocation"), {{"ItemID", chair}, {"LocationID", loc}, {"Quantity", 9}, {"SpokenFor", 5}, {"OnOrder", 1}});
 
     openOrderWindow()->OpenOrder(id);
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     click("btnDelete");
     EXPECT_EQ(messages.last().text, s("Are you sure you want to delete this Order? This will permanently delete the "
                                       "Order, Shipments and Invoices. This cannot be undone."));
     EXPECT_EQ(messages.last().title, s("Delete Confirmation"));
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Orders WHERE ID = ?"), {id}), 1);
 
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(shell::findWindow<frmOrderEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmOrderEntry>(), nullptr);
     const QVariantMap queued = row(s("SELECT * FROM QBInvoicesToBeDeleted"), {});
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM QBInvoicesToBeDeleted")), 1);
     EXPECT_EQ(db::toId(queued.value("invoiceid")), sent);
@@ -493,9 +494,9 @@ TEST_P(OrderSaveTest, DeleteRemovesTheOrderWithShipmentsAndInvoicesButKeepsPayme
 
     // A new order that was never saved: asked, then the window closes.
     openOrderWindow();
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
-    EXPECT_EQ(shell::findWindow<frmOrderEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<frmOrderEntry>(), nullptr);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Orders")), 1);
 }
 
@@ -504,7 +505,7 @@ TEST_P(OrderSaveTest, ALineRemovedInAWindowNeverHandsItsShipmentToAnotherItem)
     const qint64 id = storeOrder(s("Open"), {{chair, 1, 0}, {desk, 4, 0}, {chair, 3, 0}});
     openOrderWindow()->OpenOrder(id);
     selectLine(1);
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnRemove");
     ASSERT_EQ(gridColumn(1), (QStringList {s("Desk"), s("Chair")}));
 
@@ -522,7 +523,7 @@ TEST_P(OrderSaveTest, ALineRemovedInAWindowNeverHandsItsShipmentToAnotherItem)
     testsupport::expectOneMessage(messages,
                                   s("This order was changed at another workstation after you opened it. Close it and open "
                                     "it again to see the changes."),
-                                  s("Order Entry"), shell::Icon::Exclamation);
+                                  s("Order Entry"), toolkit::Icon::Exclamation);
     EXPECT_EQ(gridColumn(1), (QStringList {s("Desk"), s("Chair")})) << "the window keeps the removal";
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM OrderItems WHERE OrderID = ?"), {id}), 3);
     EXPECT_EQ(lineRow(id, 2).value("itemname").toString(), s("Desk"));
@@ -565,7 +566,7 @@ TEST_P(OrderSaveTest, ASaveNeverMovesOrDropsAStoredLineThatHasShipped)
             l.row = lineNo;
             l.storedRow = from;
             l.itemName = from > 0 ? stored.at(from - 1).at(1) : s("Desk");
-            l.quantity = 1;
+            l.quantity = from > 0 ? stored.at(from - 1).at(3).toDouble() : 1;  // a shipped line is never lowered
             lines << l;
         }
         EXPECT_EQ(sales::saveOrder(conn(), h, lines, s("admin")), c.result);

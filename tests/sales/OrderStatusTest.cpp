@@ -175,6 +175,17 @@ TEST_P(OrderStatusTest, StoringTheAccountingReferenceClearsTheUpdateMark)
     EXPECT_EQ(db::toId(r.value(0)), b);
     EXPECT_EQ(r.value(1).toString(), QStringLiteral("OLD-1"));
     EXPECT_EQ(r.value(2).toString(), QStringLiteral("YES"));
+    r.finish();
+
+    // Stored for a document built before the invoice changed: the mark is set, whatever it was.
+    db::exec(conn(), QStringLiteral("UPDATE Invoice SET NeedsUpdated = NULL WHERE ID = ?"), {b});
+    for (qint64 invoice : {a, b}) {
+        MainMod::SetInvoiceQBID(invoice, QStringLiteral("NEW-%1").arg(invoice), conn(), MainMod::UpdateMark::Set);
+        EXPECT_EQ(db::toText(db::scalar(conn(), QStringLiteral("SELECT QBID FROM Invoice WHERE ID = ?"), {invoice})),
+                  QStringLiteral("NEW-%1").arg(invoice));
+        EXPECT_EQ(db::toText(db::scalar(conn(), QStringLiteral("SELECT NeedsUpdated FROM Invoice WHERE ID = ?"), {invoice})),
+                  QStringLiteral("YES"));
+    }
 }
 
 TEST_P(OrderStatusTest, AnOverlongAccountingReferenceIsRefusedOnBothEngines)

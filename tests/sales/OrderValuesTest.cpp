@@ -3,7 +3,7 @@
 // written; and texts that look like dates kept as typed.
 #include "OrderFixture.h"
 
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "support/NumberCases.h"
 
 #include <QApplication>
@@ -53,25 +53,25 @@ TEST_P(OrderValuesTest, QuantityAndPriceReadOneWayForTheTotalsAndTheSave)
             const std::optional<double> reading = testsupport::typedReading(text);
             if (!reading) {
                 testsupport::expectOneMessage(messages, s("You must enter Item, Quantity, and Price before inserting."),
-                                              s("Not Enough Information"), shell::Icon::None);
+                                              s("Not Enough Information"), toolkit::Icon::None);
                 EXPECT_EQ(grid()->Rows(), lines);
                 continue;
             }
             EXPECT_TRUE(messages.empty());
             ASSERT_EQ(grid()->Rows(), lines + 1);
-            EXPECT_EQ(grid()->TextMatrix(lines, 6), shell::plainNumber(2 * *reading));
+            EXPECT_EQ(grid()->TextMatrix(lines, 6), text::plainNumber(2 * *reading));
             subTotal += 2 * *reading;
             inserted.append({grid()->TextMatrix(lines, 3), 2 * *reading});
         }
     }
-    EXPECT_EQ(box("lblSubTotal")->text(), shell::plainNumber(shell::roundHalfEven(subTotal, 2)));
+    EXPECT_EQ(box("lblSubTotal")->text(), text::plainNumber(text::roundHalfEven(subTotal, 2)));
 
     // Freight and miscellaneous charges typed with separators count in the total as stored.
     typeAndLeave("txtFreight", s("1,000"));
     typeAndLeave("txtMisc", s("12,345.5"));
     EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
-    const double total = shell::roundHalfEven(subTotal + 1000 + 12345.5, 2);
-    EXPECT_EQ(box("lblTotal")->text(), shell::plainNumber(total));
+    const double total = text::roundHalfEven(subTotal + 1000 + 12345.5, 2);
+    EXPECT_EQ(box("lblTotal")->text(), text::plainNumber(total));
 
     click("btnSave");
     ASSERT_TRUE(messages.empty()) << messages.last().text.toStdString();
@@ -79,7 +79,7 @@ TEST_P(OrderValuesTest, QuantityAndPriceReadOneWayForTheTotalsAndTheSave)
     const QVariantMap order = orderRow(id);
     EXPECT_DOUBLE_EQ(stored(order.value("freight")), 1000);
     EXPECT_DOUBLE_EQ(stored(order.value("miscellaneous")), 12345.5);
-    EXPECT_DOUBLE_EQ(stored(order.value("subtotal")), shell::roundHalfEven(subTotal, 2));
+    EXPECT_DOUBLE_EQ(stored(order.value("subtotal")), text::roundHalfEven(subTotal, 2));
     EXPECT_DOUBLE_EQ(stored(order.value("total")), total);
     for (int i = 0; i < inserted.size(); ++i) {
         SCOPED_TRACE(i + 1);
@@ -103,7 +103,7 @@ TEST_P(OrderValuesTest, MoneyBoxesRefuseWhatIsNoNumber)
             EXPECT_EQ(box("txtFreight")->text(), s(text));
         } else {
             testsupport::expectOneMessage(messages, s("You must enter a numeric value."), s("Invalid Freight"),
-                                          shell::Icon::None);
+                                          toolkit::Icon::None);
             EXPECT_EQ(box("txtFreight")->text(), s("0.00"));
         }
     }
@@ -120,7 +120,7 @@ TEST_P(OrderValuesTest, NumbersTheColumnsCannotHoldAreRefusedByName)
     click("btnSave");
     testsupport::expectOneMessage(
         messages, s("Line 1: Price Each is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."),
-        s("Invalid Entry"), shell::Icon::Exclamation);
+        s("Invalid Entry"), toolkit::Icon::Exclamation);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Orders")), 0);
     EXPECT_TRUE(label("lblID")->text().isEmpty());
 

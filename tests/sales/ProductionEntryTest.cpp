@@ -20,7 +20,7 @@ protected:
         db::exec(conn(), s("UPDATE OrderItems SET CostEach = 2.5, WeightEach = 7, PONumber = 'P1', JobNumber = 'J1' "
                            "WHERE OrderID = ? AND Row = 1"),
                  {order});
-        w = shell::openWindow<frmProductionEntry>();
+        w = toolkit::openWindow<frmProductionEntry>();
     }
     QStringList visibleHeaders() const
     {
@@ -90,7 +90,7 @@ TEST_P(ProductionEntryTest, UpdateChangesOnlyTheStatusCell)
     EXPECT_EQ(box("lblTotal")->text(), s("72"));
 
     click("btnInsert");  // the editor is empty again
-    testsupport::expectOneMessage(messages, s("You must select an item to add."), s("Invalid Item"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("You must select an item to add."), s("Invalid Item"), toolkit::Icon::None);
 }
 
 TEST_P(ProductionEntryTest, APartiallyShippedOrderTakesNoUpdateButSaves)
@@ -160,14 +160,14 @@ TEST_P(ProductionEntryTest, ALineWithoutAPriceCannotBeUpdated)
     list("cmbStatusLineItem")->selectText(s("Done"));
     click("btnInsert");
     testsupport::expectOneMessage(messages, s("You must enter Item, Quantity, and Price before inserting."),
-                                  s("Not Enough Information"), shell::Icon::None);
+                                  s("Not Enough Information"), toolkit::Icon::None);
     EXPECT_EQ(grid()->TextMatrix(2, 7), s("Entered"));
 }
 
 TEST_P(ProductionEntryTest, AnOrderWindowOpenedBeforeProductionSavesNothingOverIt)
 {
     // The order window here, production entry at the other workstation, on the same order.
-    auto* orders = shell::openWindow<frmOrderEntry>();
+    auto* orders = toolkit::openWindow<frmOrderEntry>();
     orders->OpenOrder(order);
     {
         testsupport::AtWorkstation there(otherWorkstation());
@@ -186,7 +186,7 @@ TEST_P(ProductionEntryTest, AnOrderWindowOpenedBeforeProductionSavesNothingOverI
     testsupport::expectOneMessage(messages,
                                   s("This order was changed at another workstation after you opened it. Close it and open "
                                     "it again to see the changes."),
-                                  s("Order Entry"), shell::Icon::Exclamation);
+                                  s("Order Entry"), toolkit::Icon::Exclamation);
     EXPECT_EQ(orders->findChild<QLineEdit*>(s("txtMemo"))->text(), s("rush"));
     EXPECT_EQ(lineRow(order, 2).value("status").toString(), s("Done"));
     EXPECT_EQ(orderRow(order).value("memo").toString(), QString());

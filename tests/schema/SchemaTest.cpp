@@ -242,6 +242,34 @@ TEST_P(SchemaTest, WidthsComeFromTheSchema)
     const schema::FieldValue* bad = schema::firstTooLong(QStringLiteral("Customer"), tooLong);
     ASSERT_NE(bad, nullptr);
     EXPECT_EQ(bad->column, QStringLiteral("Notes"));
+
+    // A width counts characters as the database does (PostgreSQL's VARCHAR(n) counts code
+    // points): a text that fits is stored whole on both engines, one that does not is refused.
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        QString text;
+        int characters;
+    } texts[] = {{smile.repeated(26), 26},
+                 {smile.repeated(50), 50},
+                 {smile.repeated(50) + QStringLiteral("x"), 51},
+                 {QStringLiteral("\u00C4rger ") + smile, 7},
+                 {QString(1, QChar(0xD83D)) + QStringLiteral("x"), 2}};  // a lone half counts as one
+    for (const auto& c : texts) {
+        SCOPED_TRACE(c.characters);
+        EXPECT_EQ(schema::characterCount(c.text), c.characters);
+        const bool fits = c.characters <= 50;
+        EXPECT_EQ(schema::firstTooLong(QStringLiteral("Customer"), {{QStringLiteral("City"), c.text}}) == nullptr, fits);
+        if (fits && c.characters > 10) {
+            const qint64 id = db::insertReturningId(conn(), QStringLiteral("INSERT INTO Customer (Name, City) VALUES (?, ?)"),
+                                                    {QStringLiteral("Emoji"), c.text});
+            EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT City FROM Customer WHERE ID = ?"), {id}).toString(), c.text);
+        }
+    }
+    if (db::engineOf(conn()) == db::Engine::PostgreSQL)
+        EXPECT_THROW(db::exec(conn(), QStringLiteral("INSERT INTO Customer (Name, City) VALUES (?, ?)"),
+                              {QStringLiteral("Emoji"), smile.repeated(51)}),
+                     db::DbError)
+            << "the width the check holds is the database's own";
 }
 
 INSTANTIATE_DB_TEST(SchemaTest);

@@ -3,11 +3,14 @@
 #include "schema/Setup.h"
 #include "session/MainMod.h"
 #include "session/Password.h"
+#include "support/QtText.h"
 #include "support/TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -56,10 +59,18 @@ protected:
 
 TEST_P(SetupTest, CreatesTheSchemaAndTheFirstAdministrator)
 {
+    // The clock of the set-up machine, whose zone is not the server's (the suite's server keeps UTC).
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
     setup::createDatabase(target(), QStringLiteral("  boss "), QStringLiteral(" Pa55 word "));
+    const QDateTime after = QDateTime::currentDateTime().addMSecs(1);
     QSqlDatabase check = targetConnection();
     ASSERT_TRUE(schema::hasSchema(check));
     EXPECT_EQ(db::scalar(check, QStringLiteral("SELECT COUNT(*) FROM Permission")).toInt(), 58);
+    const QDateTime entered = db::toDateTime(db::scalar(check, QStringLiteral("SELECT EnteredDate FROM \"User\"")));
+    EXPECT_TRUE(entered >= before && entered <= after)
+        << "the administrator is stamped with the set-up machine's wall time, stored "
+        << entered.toString(Qt::ISODateWithMs).toStdString() << " between " << before.toString(Qt::ISODateWithMs).toStdString()
+        << " and " << after.toString(Qt::ISODateWithMs).toStdString();
 
     QSqlQuery q = db::exec(check, QStringLiteral("SELECT Username, Type, Password, Inactive, SalesRep FROM \"User\""));
     ASSERT_TRUE(q.next());
@@ -87,6 +98,74 @@ TEST_P(SetupTest, RefusesAnEmptyPasswordOrUserName)
     EXPECT_THROW(setup::createDatabase(target(), QStringLiteral(""), QStringLiteral("pw")), std::runtime_error);
     QSqlDatabase check = targetConnection();
     EXPECT_FALSE(schema::hasSchema(check));
+    if (check.connectionName() != conn().connectionName())
+        check.close();
+}
+
+namespace {
+
+// Every index of the database's tables by name, with its definition (on PostgreSQL without
+// the schema it lies in).
+QMap<QString, QString> indexDefinitions(const QSqlDatabase& database)
+{
+    const bool pg = db::engineOf(database) == db::Engine::PostgreSQL;
+    QMap<QString, QString> definitions;
+    QSqlQuery q = db::exec(database, pg ? QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = current_schema()")
+                                        : QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"));
+    static const QRegularExpression schemaName(QStringLiteral(" ON [a-z0-9_]+\\."));
+    while (q.next())
+        definitions.insert(q.value(0).toString().toLower(), q.value(1).toString().replace(schemaName, QStringLiteral(" ON ")));
+    return definitions;
+}
+
+}  // namespace
+
+// A database of schema version 4 keyed its name indexes by the engine's LOWER, which on SQLite
+// folds ASCII letters only. After the upgrade its indexes are those set-up makes, whole and
+// read in the order of the names' lower-case letters, and the names are found whatever their
+// case.
+TEST_P(SetupTest, TheUpgradeRekeysTheNameIndexesOfAnOlderDatabase)
+{
+    setup::createDatabase(target(), QStringLiteral("boss"), QStringLiteral("pw"));
+    QSqlDatabase check = targetConnection();
+    const QMap<QString, QString> made = indexDefinitions(check);
+    const QStringList tables = {QStringLiteral("Customer"), QStringLiteral("Vendor"), QStringLiteral("Item")};
+    for (const char* older : {"IX_Customer_3 ON Customer (LOWER(Name), ID, Name)", "IX_Vendor_2 ON Vendor (LOWER(Name), ID)",
+                              "IX_Item_3 ON Item (LOWER(Name), ID)"}) {
+        db::exec(check, QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(older).section(u' ', 0, 0)));
+        db::exec(check, QStringLiteral("CREATE INDEX %1").arg(QLatin1String(older)));
+    }
+    const QStringList names = {QStringLiteral("Zeta"), QStringLiteral("ärger"), QStringLiteral("Ärger"),
+                               QStringLiteral("Émile"), QStringLiteral("ΣΟΦΊΑ"), QStringLiteral("ЖУК")};
+    for (const QString& table : tables)
+        for (const QString& name : names)
+            db::exec(check, QStringLiteral("INSERT INTO %1 (Name) VALUES (?)").arg(table), {name});
+    db::exec(check, QStringLiteral("UPDATE SchemaVersion SET Version = ?"), {4});
+
+    EXPECT_EQ(setup::run({QStringLiteral("ordermgmt-setup"), QStringLiteral("--upgrade"), QStringLiteral("--database"), target()}), 0);
+    EXPECT_EQ(schema::storedVersion(check), schema::kVersion);
+    EXPECT_EQ(indexDefinitions(check), made);
+    if (engine() == db::Engine::SQLite)
+        EXPECT_EQ(db::scalar(check, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+
+    for (const QString& table : tables) {
+        SCOPED_TRACE(table.toStdString());
+        const QString list = QStringLiteral("SELECT Name FROM %1 ORDER BY %2, ID").arg(table, db::nameOrder(check, QStringLiteral("Name")));
+        QStringList listed;
+        for (QSqlQuery q = db::exec(check, list); q.next();)
+            listed << q.value(0).toString();
+        EXPECT_EQ(listed, (QStringList {QStringLiteral("Zeta"), QStringLiteral("ärger"), QStringLiteral("Ärger"),
+                                        QStringLiteral("Émile"), QStringLiteral("ΣΟΦΊΑ"), QStringLiteral("ЖУК")}));
+        if (engine() == db::Engine::SQLite) {
+            // The list is read through the name index, without sorting the table.
+            for (QSqlQuery plan = db::exec(check, QStringLiteral("EXPLAIN QUERY PLAN ") + list); plan.next();)
+                EXPECT_FALSE(plan.value(3).toString().contains(QLatin1String("TEMP B-TREE"))) << plan.value(3).toString().toStdString();
+        }
+        EXPECT_EQ(db::scalar(check, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, db::nameEquals(check, QStringLiteral("Name"))),
+                             {QStringLiteral("ÄRGER")})
+                      .toInt(),
+                  2);
+    }
     if (check.connectionName() != conn().connectionName())
         check.close();
 }

@@ -18,13 +18,13 @@ TEST_P(ShippingCommandsTest, EachCommandAsksItsPermissionBeforeItOpensItsWindow)
         const char* permission;
         std::function<bool()> open;
     } cases[] = {
-        {&MDI::ShipmentEntry_Click, "Shipment Entry", [] { return shell::findWindow<frmShipmentEntry>() != nullptr; }},
-        {&MDI::ShipmentNavigator_Click, "Shipment Navigator", [] { return shell::findWindow<frmShipmentNavigator>() != nullptr; }},
-        {&MDI::InvoiceNavigator_Click, "Invoice Navigator", [] { return shell::findWindow<frmInvoiceNavigator>() != nullptr; }},
-        {&MDI::ReceivePayment_Click, "Receive Payment", [] { return shell::findWindow<frmReceivePayment>() != nullptr; }},
+        {&MDI::ShipmentEntry_Click, "Shipment Entry", [] { return toolkit::findWindow<frmShipmentEntry>() != nullptr; }},
+        {&MDI::ShipmentNavigator_Click, "Shipment Navigator", [] { return toolkit::findWindow<frmShipmentNavigator>() != nullptr; }},
+        {&MDI::InvoiceNavigator_Click, "Invoice Navigator", [] { return toolkit::findWindow<frmInvoiceNavigator>() != nullptr; }},
+        {&MDI::ReceivePayment_Click, "Receive Payment", [] { return toolkit::findWindow<frmReceivePayment>() != nullptr; }},
     };
     MDI main;
-    shell::setMdiArea(main.mdiArea());
+    toolkit::setMdiArea(main.mdiArea());
     const qint64 clerk = addUser(s("clerk"));
     signIn(clerk, s("clerk"));
     for (const auto& c : cases) {
@@ -32,15 +32,15 @@ TEST_P(ShippingCommandsTest, EachCommandAsksItsPermissionBeforeItOpensItsWindow)
         messages.clear();
         (main.*c.command)();
         testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."),
-                                      s("Invalid Permission"), shell::Icon::Exclamation);
+                                      s("Invalid Permission"), toolkit::Icon::Exclamation);
         EXPECT_FALSE(c.open());
         grant(clerk, s(c.permission));
         (main.*c.command)();
         EXPECT_TRUE(c.open());
         EXPECT_EQ(messages.count(), 1);
     }
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
+    toolkit::closeAllWindows();
+    toolkit::setMdiArea(nullptr);
 }
 
 INSTANTIATE_DB_TEST(ShippingCommandsTest);

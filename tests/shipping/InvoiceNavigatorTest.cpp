@@ -32,7 +32,7 @@ protected:
                                          {"EnteredBy", s("amy")}});
         pay2 = insertRow(s("Payments"), {{"InvoiceID", acmeLate}, {"EnteredDate", QDate(2025, 6, 2)}, {"Amount", 5.0},
                                          {"Adjustment", 1.5}, {"Method", s("Cash")}});
-        nav = shell::openWindow<frmInvoiceNavigator>();
+        nav = toolkit::openWindow<frmInvoiceNavigator>();
         ASSERT_TRUE(nav);
     }
 
@@ -43,9 +43,9 @@ protected:
         EXPECT_TRUE(found) << name;
         return found;
     }
-    shell::FlexGrid* invoices() const { return at<shell::FlexGrid>("vsfgInvoices"); }
-    shell::FlexGrid* payments() const { return at<shell::FlexGrid>("vsfgPayments"); }
-    QStringList colTexts(shell::FlexGrid* g, int col) const
+    grid::FlexGrid* invoices() const { return at<grid::FlexGrid>("vsfgInvoices"); }
+    grid::FlexGrid* payments() const { return at<grid::FlexGrid>("vsfgPayments"); }
+    QStringList colTexts(grid::FlexGrid* g, int col) const
     {
         QStringList texts;
         for (int r = 1; r < g->Rows(); ++r)
@@ -63,7 +63,7 @@ TEST_P(InvoiceNavigatorTest, CriteriaAloneAndTogether)
 {
     EXPECT_EQ(nav->windowTitle(), s("Invoice Navigator"));
     EXPECT_EQ(invoices()->Rows(), 0);
-    auto* numbers = at<shell::IdCombo>("cmbInvoice");
+    auto* numbers = at<toolkit::IdCombo>("cmbInvoice");
     EXPECT_EQ(numbers->List(0), id(acmeEarly)) << "highest number first";
     EXPECT_EQ(numbers->ListCount(), 3);
 
@@ -86,7 +86,7 @@ TEST_P(InvoiceNavigatorTest, CriteriaAloneAndTogether)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        at<shell::IdCombo>("cmbCustomer")->setListIndex(c.customer);
+        at<toolkit::IdCombo>("cmbCustomer")->setListIndex(c.customer);
         if (c.invoice)
             numbers->selectText(id(c.invoice));
         else
@@ -189,7 +189,7 @@ TEST_P(InvoiceNavigatorTest, DuringALongFillARowShowsItsPaymentsAndANewSearchOrC
     EXPECT_EQ(payments()->Rows(), 3);
 
     testsupport::clearAndFindAgainDuringFills(*invoices(), [this] { press("btnFind"); }, [this] { press("btnClear"); },
-                                              [this] { at<shell::IdCombo>("cmbCustomer")->setListIndex(1); });
+                                              [this] { at<toolkit::IdCombo>("cmbCustomer")->setListIndex(1); });
     EXPECT_EQ(colTexts(invoices(), 0), QStringList {id(boltInvoice)});
 }
 
@@ -199,25 +199,25 @@ TEST_P(InvoiceNavigatorTest, DeletePaymentAsksPermissionSelectionAndConfirmation
     signIn(clerk, s("clerk"));
     press("btnDeletePayment");
     testsupport::expectOneMessage(messages, s("You do not have permission to save this record."), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
+                                  toolkit::Icon::Exclamation);
     grant(clerk, s("Delete Payments"));
     messages.clear();
     press("btnDeletePayment");
-    testsupport::expectOneMessage(messages, s("No payment selected."), s("No Payment Selected"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("No payment selected."), s("No Payment Selected"), toolkit::Icon::None);
     messages.clear();
 
     press("btnFind");
     invoices()->setRow(1);
     payments()->setRow(2);
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     press("btnDeletePayment");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("Are you sure you want to delete payment ID %1?").arg(pay2));
     EXPECT_EQ(messages.last().title, s("Delete Confirmation"));
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::YesNo);
+    EXPECT_EQ(messages.last().buttons, toolkit::Buttons::YesNo);
     EXPECT_EQ(count(s("Payments")), 2);
 
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     press("btnDeletePayment");
     EXPECT_EQ(count(s("Payments")), 1);
     EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT ID FROM Payments"))), pay1);
@@ -233,11 +233,11 @@ TEST_P(InvoiceNavigatorTest, PrintInvoiceAsksPermissionThenSelectionThenPreviews
     signIn(clerk, s("clerk"));
     press("btnPrintInvoice");
     testsupport::expectOneMessage(messages, s("You do not have permission to run this report."), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
+                                  toolkit::Icon::Exclamation);
     grant(clerk, s("Invoice Report"));
     messages.clear();
     press("btnPrintInvoice");
-    testsupport::expectOneMessage(messages, s("You must select an Invoice."), s("Invalid Selection"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("You must select an Invoice."), s("Invalid Selection"), toolkit::Icon::None);
     EXPECT_TRUE(documents.calls.empty());
     messages.clear();
 

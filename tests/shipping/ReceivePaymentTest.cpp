@@ -4,7 +4,7 @@
 
 #include "shipping/Payments.h"
 #include "shipping/frmReceivePayment.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "support/NumberCases.h"
 
 #include <QComboBox>
@@ -28,7 +28,7 @@ protected:
                                            {"TermDiscountDays", 10}, {"TermDiscount", 2.0}});
         other = insertRow(s("Invoice"), {{"ShipmentID", shipment}, {"OrderID", order}, {"CustomerID", acme},
                                          {"InvoiceDate", QDate(2025, 4, 1)}, {"Total", 100.0}});
-        w = shell::openWindow<frmReceivePayment>();
+        w = toolkit::openWindow<frmReceivePayment>();
         ASSERT_TRUE(w);
     }
 
@@ -43,9 +43,9 @@ protected:
     void pick(qint64 customer, qint64 invoiceNumber, const QDate& date) const
     {
         at<QDateEdit>("dtDate")->setDate(date);
-        auto* customers = at<shell::IdCombo>("cmbCustomer");
+        auto* customers = at<toolkit::IdCombo>("cmbCustomer");
         customers->setListIndex(customers->IndexOfId(customer));
-        at<shell::IdCombo>("cmbInvoice")->selectText(QString::number(invoiceNumber));
+        at<toolkit::IdCombo>("cmbInvoice")->selectText(QString::number(invoiceNumber));
     }
     void pickMethod(const char* method) const
     {
@@ -71,11 +71,11 @@ protected:
 TEST_P(ReceivePaymentTest, OpensWithEveryCustomerAndNothingChosen)
 {
     EXPECT_EQ(w->windowTitle(), s("Receive Payment"));
-    auto* customers = at<shell::IdCombo>("cmbCustomer");
+    auto* customers = at<toolkit::IdCombo>("cmbCustomer");
     EXPECT_EQ(customers->ListCount(), 3) << "inactive customers are offered";
     EXPECT_EQ(customers->List(2), s("Dormant LLC"));
     EXPECT_EQ(customers->ListIndex(), -1);
-    EXPECT_FALSE(at<shell::IdCombo>("cmbInvoice")->isEnabled());
+    EXPECT_FALSE(at<toolkit::IdCombo>("cmbInvoice")->isEnabled());
     EXPECT_FALSE(at<QLineEdit>("txtCheckNumber")->isEnabled());
     EXPECT_FALSE(at<QLineEdit>("txtInvoiceBalance")->isEnabled());
     EXPECT_FALSE(at<QLineEdit>("txtNewBalance")->isEnabled());
@@ -86,12 +86,12 @@ TEST_P(ReceivePaymentTest, OpensWithEveryCustomerAndNothingChosen)
     EXPECT_EQ(at<QDateEdit>("dtDate")->date(), QDate::currentDate());
 
     // A customer without invoices: the list is enabled and empty, and Save asks for a choice.
-    at<shell::IdCombo>("cmbCustomer")->setListIndex(1);
-    EXPECT_TRUE(at<shell::IdCombo>("cmbInvoice")->isEnabled());
-    EXPECT_EQ(at<shell::IdCombo>("cmbInvoice")->ListCount(), 0);
+    at<toolkit::IdCombo>("cmbCustomer")->setListIndex(1);
+    EXPECT_TRUE(at<toolkit::IdCombo>("cmbInvoice")->isEnabled());
+    EXPECT_EQ(at<toolkit::IdCombo>("cmbInvoice")->ListCount(), 0);
     save();
     testsupport::expectOneMessage(messages, s("You must select a Customer, Invoice, and Payment Type"), s("Required Fields"),
-                                  shell::Icon::None);
+                                  toolkit::Icon::None);
 }
 
 TEST_P(ReceivePaymentTest, TheBalanceAndTheDiscountProposal)
@@ -101,11 +101,11 @@ TEST_P(ReceivePaymentTest, TheBalanceAndTheDiscountProposal)
 
     // The last day of the discount period: proposed, rounded to cents; 61728.5 x 2 % = 1234.57.
     pick(acme, invoice, QDate(2025, 4, 11));
-    EXPECT_EQ(at<shell::IdCombo>("cmbInvoice")->List(0), QString::number(invoice));
+    EXPECT_EQ(at<toolkit::IdCombo>("cmbInvoice")->List(0), QString::number(invoice));
     EXPECT_EQ(boxText("txtInvoiceBalance"), s("61728.5"));
     EXPECT_EQ(boxText("txtAdjustments"), s("1,234.57"));
     EXPECT_EQ(boxText("txtNewBalance"), s("60,493.93"));
-    EXPECT_EQ(at<shell::FormattedEdit>("txtNewBalance")->shownText(), s("$60,493.93"));
+    EXPECT_EQ(at<toolkit::FormattedEdit>("txtNewBalance")->shownText(), s("$60,493.93"));
 
     // The day after: no proposal. Before the invoice date: proposed.
     pick(acme, invoice, QDate(2025, 4, 12));
@@ -122,7 +122,7 @@ TEST_P(ReceivePaymentTest, TheBalanceAndTheDiscountProposal)
     // The amount boxes: a valid leave recomputes, letters become "0" and keep the balance.
     typeAndLeave("txtPaymentAmount", s("70"));
     EXPECT_EQ(boxText("txtNewBalance"), s("-10.50"));
-    EXPECT_EQ(at<shell::FormattedEdit>("txtNewBalance")->shownText(), s("($10.50)"));
+    EXPECT_EQ(at<toolkit::FormattedEdit>("txtNewBalance")->shownText(), s("($10.50)"));
     typeAndLeave("txtAdjustments", s("1,000.25"));
     EXPECT_EQ(boxText("txtNewBalance"), s("-1,010.75"));
     typeAndLeave("txtPaymentAmount", s("abc"));
@@ -134,7 +134,7 @@ TEST_P(ReceivePaymentTest, TheBalanceAndTheDiscountProposal)
     const qint64 half = insertRow(s("Invoice"), {{"ShipmentID", shipment}, {"OrderID", order}, {"CustomerID", acme},
                                                  {"InvoiceDate", QDate(2025, 4, 1)}, {"Total", 12.5},
                                                  {"TermDiscountDays", 10}, {"TermDiscount", 1.0}});
-    at<shell::IdCombo>("cmbCustomer")->setListIndex(-1);
+    at<toolkit::IdCombo>("cmbCustomer")->setListIndex(-1);
     pick(acme, half, QDate(2025, 4, 2));
     EXPECT_EQ(boxText("txtAdjustments"), s("0.13"));
     EXPECT_EQ(boxText("txtNewBalance"), s("12.37"));
@@ -143,6 +143,28 @@ TEST_P(ReceivePaymentTest, TheBalanceAndTheDiscountProposal)
     EXPECT_DOUBLE_EQ(shipping::invoiceBalance(conn(), other), 59.5);
     EXPECT_DOUBLE_EQ(shipping::invoiceBalance(conn(), 9999), 0.0);
     EXPECT_FALSE(shipping::proposedDiscount(conn(), 9999, 10, QDate(2025, 4, 1)));
+}
+
+// A discount percent the terms window no longer takes, kept from before on an invoice, proposes
+// no adjustment: never more than the balance, never a write-off.
+TEST_P(ReceivePaymentTest, AStoredDiscountOutsideItsRangeProposesNothing)
+{
+    const struct {
+        double percent;
+        const char* proposed;
+    } cases[] = {{1000, "0"}, {-5, "0"}, {100.5, "0"}, {100, "100.00"}, {0, "0.00"}, {2.5, "2.50"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.percent);
+        const qint64 id = insertRow(s("Invoice"), {{"ShipmentID", shipment}, {"OrderID", order}, {"CustomerID", acme},
+                                                   {"InvoiceDate", QDate(2025, 4, 1)}, {"Total", 100.0},
+                                                   {"TermDiscountDays", 10}, {"TermDiscount", c.percent}});
+        at<toolkit::IdCombo>("cmbCustomer")->setListIndex(-1);
+        pick(acme, id, QDate(2025, 4, 2));
+        EXPECT_EQ(boxText("txtInvoiceBalance"), s("100"));
+        EXPECT_EQ(boxText("txtAdjustments"), s(c.proposed));
+        EXPECT_LE(text::readRegionalNumber(boxText("txtAdjustments")).value_or(0), 100.0);
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_P(ReceivePaymentTest, OnlyAPickedCheckOpensTheCheckNumber)
@@ -165,7 +187,7 @@ TEST_P(ReceivePaymentTest, OnlyAPickedCheckOpensTheCheckNumber)
     EXPECT_EQ(check->text(), QString());
     pickMethod("Check");
     check->setText(s("1002"));
-    at<shell::IdCombo>("cmbInvoice")->setListIndex(0);  // another choice clears the method and the number
+    at<toolkit::IdCombo>("cmbInvoice")->setListIndex(0);  // another choice clears the method and the number
     EXPECT_EQ(method->currentText(), QString());
     EXPECT_FALSE(check->isEnabled());
     EXPECT_EQ(check->text(), QString());
@@ -179,19 +201,19 @@ TEST_P(ReceivePaymentTest, SaveChecksInOrderThenStoresOneRowAndTheOrderStatus)
     signIn(clerk, s("clerk"));
     save();
     testsupport::expectOneMessage(messages, s("You do not have permission to save this record."), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
+                                  toolkit::Icon::Exclamation);
     grant(clerk, s("Receive Payment"));
     messages.clear();
 
     pick(acme, other, day);
     save();
     testsupport::expectOneMessage(messages, s("You must select a Customer, Invoice, and Payment Type"), s("Required Fields"),
-                                  shell::Icon::None);
+                                  toolkit::Icon::None);
     messages.clear();
     at<QComboBox>("cmbPaymentMethod")->setEditText(s("Barter"));
     save();
     testsupport::expectOneMessage(messages, s("You must enter a payment or adjustment amount."),
-                                  s("Invalid Payment/Adjustment Amount"), shell::Icon::None);
+                                  s("Invalid Payment/Adjustment Amount"), toolkit::Icon::None);
     messages.clear();
     at<QComboBox>("cmbPaymentMethod")->setEditText(QString(51, QLatin1Char('m')));
     typeAndLeave("txtPaymentAmount", s("0.00"));
@@ -219,12 +241,12 @@ TEST_P(ReceivePaymentTest, SaveChecksInOrderThenStoresOneRowAndTheOrderStatus)
     EXPECT_EQ(status(order), s("Partially Shipped")) << "recalculated through the invoice";
 
     // Everything but the date is cleared; the window stays.
-    EXPECT_EQ(at<shell::IdCombo>("cmbCustomer")->ListIndex(), -1);
-    EXPECT_EQ(at<shell::IdCombo>("cmbInvoice")->ListCount(), 0);
+    EXPECT_EQ(at<toolkit::IdCombo>("cmbCustomer")->ListIndex(), -1);
+    EXPECT_EQ(at<toolkit::IdCombo>("cmbInvoice")->ListCount(), 0);
     EXPECT_EQ(at<QComboBox>("cmbPaymentMethod")->currentText(), QString());
     EXPECT_EQ(boxText("txtPaymentAmount"), s("0"));
     EXPECT_EQ(at<QDateEdit>("dtDate")->date(), day);
-    EXPECT_TRUE(shell::findWindow<frmReceivePayment>());
+    EXPECT_TRUE(toolkit::findWindow<frmReceivePayment>());
 
     // A check with its number, above the balance.
     pick(acme, other, day);
@@ -265,7 +287,7 @@ TEST_P(ReceivePaymentTest, AmountBoxesReadOneWayAndTheirColumnsRange)
             const std::optional<double> reading = testsupport::typedReading(s(text));
             EXPECT_TRUE(messages.empty());
             EXPECT_EQ(boxText(name), reading ? s(text) : s("0"));
-            EXPECT_EQ(boxText("txtNewBalance"), shell::formatNumber(100 - reading.value_or(0), shell::formats::Amount));
+            EXPECT_EQ(boxText("txtNewBalance"), text::formatNumber(100 - reading.value_or(0), text::formats::Amount));
         }
     }
     typeAndLeave("txtAdjustments", s("0"));
@@ -273,7 +295,7 @@ TEST_P(ReceivePaymentTest, AmountBoxesReadOneWayAndTheirColumnsRange)
     save();
     testsupport::expectOneMessage(
         messages, s("Payment Amount is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."),
-        s("Invalid Entry"), shell::Icon::Exclamation);
+        s("Invalid Entry"), toolkit::Icon::Exclamation);
     messages.clear();
     typeAndLeave("txtPaymentAmount", s("1"));
     typeAndLeave("txtAdjustments", s("-1,000,000,000,000,000"));

@@ -7,7 +7,7 @@
 
 #include "db/KeyedPages.h"
 #include "shipping/Searches.h"
-#include "toolkit/GridSources.h"
+#include "grid/GridSources.h"
 
 using namespace shippingtest;
 
@@ -15,17 +15,17 @@ namespace {
 
 // How a row becomes the grid's texts: the source's own conversion, or each column as the grid's
 // default conversion writes it.
-using RowTexts = std::function<void(const db::RowView&, shell::RowCells&)>;
+using RowTexts = std::function<void(const db::RowView&, grid::RowCells&)>;
 RowTexts eachColumn()
 {
-    return [texts = std::make_shared<shell::CellTexts>()](const db::RowView& row, shell::RowCells& cells) {
+    return [texts = std::make_shared<grid::CellTexts>()](const db::RowView& row, grid::RowCells& cells) {
         for (int i = 0; i < cells.size(); ++i)
             cells.view(i, texts->text(row, i));
     };
 }
 
 // A row's grid texts joined by "|".
-QString rowText(const db::RowView& row, const RowTexts& texts, shell::RowCells& cells)
+QString rowText(const db::RowView& row, const RowTexts& texts, grid::RowCells& cells)
 {
     texts(row, cells);
     QStringList parts;
@@ -37,7 +37,7 @@ QString rowText(const db::RowView& row, const RowTexts& texts, shell::RowCells& 
 QStringList plainRows(const QSqlDatabase& database, const QString& sql, const QVariantList& params, int columns)
 {
     QStringList rows;
-    shell::RowCells cells(columns);
+    grid::RowCells cells(columns);
     const RowTexts texts = eachColumn();
     db::readRows(database, sql, params, [&](const db::RowView& row) { rows << rowText(row, texts, cells); });
     return rows;
@@ -47,7 +47,7 @@ QStringList plainRows(const QSqlDatabase& database, const QString& sql, const QV
 QStringList pagedRows(const QSqlDatabase& database, const QList<db::KeyedPart>& parts, int columns, const RowTexts& texts)
 {
     QStringList rows;
-    shell::RowCells cells(columns);
+    grid::RowCells cells(columns);
     db::KeyedPages pages(database, parts);
     while (pages.next(1, [&](const db::RowView& row) { rows << rowText(row, texts, cells); })) {
     }
@@ -59,7 +59,7 @@ QStringList wholeParts(const QSqlDatabase& database, const QList<db::KeyedPart>&
                        const RowTexts& texts, db::Fetch fetch)
 {
     QStringList rows;
-    shell::RowCells cells(columns);
+    grid::RowCells cells(columns);
     for (const db::KeyedPart& part : parts)
         db::readRows(database, db::KeyedPages::wholeStatement(part), part.params,
                      [&](const db::RowView& row) { rows << rowText(row, texts, cells); }, fetch);

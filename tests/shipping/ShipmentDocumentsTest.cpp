@@ -51,14 +51,14 @@ TEST_P(ShipmentDocumentsTest, WithoutAPrinterTheSaveSaysSoOnceNamingBothDocument
 
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, s("No Printer"));
-    EXPECT_EQ(messages.last().icon, shell::Icon::Exclamation);
+    EXPECT_EQ(messages.last().icon, toolkit::Icon::Exclamation);
     EXPECT_TRUE(messages.last().text.contains(s("No printer is installed"))) << messages.last().text.toStdString();
     const QStringList lines = messages.last().text.split(QLatin1Char('\n'));
     EXPECT_TRUE(lines.contains(s("Invoice"))) << messages.last().text.toStdString();
     EXPECT_TRUE(lines.contains(s("Packing Slip"))) << messages.last().text.toStdString();
     EXPECT_EQ(db::scalar(conn(), s("SELECT COUNT(*) FROM Shipment WHERE OrderID = ?"), {order}).toInt(), 1)
         << "the shipment is saved";
-    EXPECT_EQ(shell::findWindow<frmShipmentEntry>(), nullptr) << "and the window closes as after any save";
+    EXPECT_EQ(toolkit::findWindow<frmShipmentEntry>(), nullptr) << "and the window closes as after any save";
 
     // A packing slip quantity of 0 leaves only the invoice to name.
     messages.clear();

@@ -41,7 +41,7 @@ TEST_P(ShipmentEntryTest, NewShipmentLoadsTheOrderWithBothListsDisabled)
     EXPECT_EQ(text("txtOrderFreight"), s("100"));
     EXPECT_EQ(text("txtPrevFreight"), s("110"));
     EXPECT_EQ(text("txtFreight"), s("-10"));
-    EXPECT_EQ(control<shell::FormattedEdit>("txtFreight")->shownText(), s("($10.00)"));
+    EXPECT_EQ(control<toolkit::FormattedEdit>("txtFreight")->shownText(), s("($10.00)"));
     EXPECT_EQ(text("txtPrevMisc"), s("10"));
     EXPECT_EQ(text("txtMisc"), s("10"));
     for (const char* name : {"txtOrderFreight", "txtPrevFreight", "txtOrderMisc", "txtPrevMisc", "txtSubtotal", "txtTax", "txtTotal"})
@@ -66,7 +66,7 @@ TEST_P(ShipmentEntryTest, NewShipmentLoadsTheOrderWithBothListsDisabled)
 
 TEST_P(ShipmentEntryTest, TabGoesThroughTheMoneyBoxesThenShipAllSaveExitDelete)
 {
-    frmShipmentEntry* w = shell::openWindow<frmShipmentEntry>();
+    frmShipmentEntry* w = toolkit::openWindow<frmShipmentEntry>();
     ASSERT_TRUE(w);
     const QStringList expected = {"txtMemo",  "vsfgItems",   "txtOrderFreight", "txtPrevFreight", "txtFreight",
                                   "txtOrderMisc", "txtPrevMisc", "txtMisc",      "txtSubtotal",    "txtTax",
@@ -88,7 +88,7 @@ TEST_P(ShipmentEntryTest, CustomerAndOrderListsOfferOnlyOpenOrdersAndClearTheWin
     addOrder(acme, s("C-3"), {{1, "Bolt", 3, 1}}, {{"Status", s("Fully Shipped")}});
     addOrder(acme, s("D-4"), {{1, "Bolt", 3, 1}}, {{"Status", s("Void")}});
     addOrder(bolt, s("E-5"), {{1, "Bolt", 3, 1}});
-    shell::openWindow<frmShipmentEntry>();
+    toolkit::openWindow<frmShipmentEntry>();
 
     EXPECT_EQ(entries("cmbCustomer"), (QStringList {s("Acme Corp"), s("Bolt Bros")})) << "inactive customers are not listed";
     EXPECT_EQ(entries("cmbShipMethod"), (QStringList {s("Freight Line"), s("UPS"), s("Will Call")}));
@@ -155,8 +155,8 @@ TEST_P(ShipmentEntryTest, ANewShipmentOfAnOrderThatIsGoneLoadsNothing)
     EXPECT_EQ(text("txtOrderID"), QString());
     EXPECT_EQ(list("cmbOrder")->ListCount(), 0);
     EXPECT_TRUE(list("cmbCustomer")->isEnabled());
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
+    toolkit::closeAllWindows();
+    toolkit::setMdiArea(nullptr);
 }
 
 TEST_P(ShipmentEntryTest, OverShippingIsRefusedAndReplacedByWhatIsLeft)
@@ -179,7 +179,7 @@ TEST_P(ShipmentEntryTest, OverShippingIsRefusedAndReplacedByWhatIsLeft)
 
     typeQty(1, s("7"));
     testsupport::expectOneMessage(messages, s("Quantity Shipped cannot be greater than Quantity Ordered."),
-                                  s("Excess Quantity Shipped"), shell::Icon::None);
+                                  s("Excess Quantity Shipped"), toolkit::Icon::None);
     EXPECT_EQ(cell(1, 5), s("6"));
     EXPECT_EQ(cell(1, 7), s("12")) << "the totals follow the replaced quantity";
     messages.clear();
@@ -270,7 +270,7 @@ TEST_P(ShipmentEntryTest, ChargeAndMemoBoxesCheckWhatIsLeftInThem)
 
     typeAndLeave("txtFreight", s("a"));
     testsupport::expectOneMessage(messages, s("You can only enter currency amounts in this field."), s("Invalid Entry"),
-                                  shell::Icon::None);
+                                  toolkit::Icon::None);
     EXPECT_EQ(text("txtFreight"), s("0"));
     EXPECT_EQ(text("txtTotal"), total) << "the totals are not recalculated";
     messages.clear();
@@ -285,7 +285,7 @@ TEST_P(ShipmentEntryTest, ChargeAndMemoBoxesCheckWhatIsLeftInThem)
         messages.clear();
         typeAndLeave("txtMisc", s(typed));
         testsupport::expectOneMessage(messages, s("You can only enter currency amounts in this field."), s("Invalid Entry"),
-                                      shell::Icon::None);
+                                      toolkit::Icon::None);
         EXPECT_EQ(text("txtMisc"), s("0"));
     }
     messages.clear();
@@ -294,7 +294,7 @@ TEST_P(ShipmentEntryTest, ChargeAndMemoBoxesCheckWhatIsLeftInThem)
     EXPECT_TRUE(messages.empty());
     typeAndLeave("txtMemo", QString(251, QLatin1Char('m')));
     testsupport::expectOneMessage(messages, s("This field can only be up to 250 characters."), s("Too Much Data"),
-                                  shell::Icon::None);
+                                  toolkit::Icon::None);
     EXPECT_EQ(text("txtMemo").size(), 251);
     EXPECT_EQ(QApplication::focusWidget(), box("txtMemo"));
 }
@@ -305,7 +305,7 @@ TEST_P(ShipmentEntryTest, TheMainWindowLinksTheNavigatorsShipOrderToThisWindow)
 {
     const qint64 order = addOrder(acme, s("PO-81"), {{1, "Bolt", 3, 2.0}});
     MDI mdi;
-    shell::setMdiArea(mdi.mdiArea());
+    toolkit::setMdiArea(mdi.mdiArea());
     sales::openShipment(order);
     ASSERT_TRUE(window());
     EXPECT_EQ(text("txtOrderID"), QString::number(order));
@@ -317,8 +317,8 @@ TEST_P(ShipmentEntryTest, TheMainWindowLinksTheNavigatorsShipOrderToThisWindow)
     ASSERT_TRUE(window());
     EXPECT_EQ(text("txtOrderID"), QString());
     EXPECT_TRUE(list("cmbCustomer")->isEnabled());
-    shell::closeAllWindows();
-    shell::setMdiArea(nullptr);
+    toolkit::closeAllWindows();
+    toolkit::setMdiArea(nullptr);
 }
 
 INSTANTIATE_DB_TEST(ShipmentEntryTest);

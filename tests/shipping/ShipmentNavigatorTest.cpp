@@ -29,7 +29,7 @@ protected:
                             {{"ShipDate", QDate(2025, 3, 5)}, {"TrackNumber", s("abc-55")}, {"Invoiced", 0}});
         db::exec(conn(), s("UPDATE Shipment SET CustomerID = ? WHERE ID = ?"), {bolt, third});
         invoice = insertRow(s("Invoice"), {{"ShipmentID", first}, {"OrderID", orderA}, {"CustomerID", acme}});
-        nav = shell::openWindow<frmShipmentNavigator>();
+        nav = toolkit::openWindow<frmShipmentNavigator>();
         ASSERT_TRUE(nav);
     }
 
@@ -40,8 +40,8 @@ protected:
         EXPECT_TRUE(found) << name;
         return found;
     }
-    shell::FlexGrid* shipments() const { return navControl<shell::FlexGrid>("vsfgShipments"); }
-    shell::FlexGrid* lines() const { return navControl<shell::FlexGrid>("vsfgItems"); }
+    grid::FlexGrid* shipments() const { return navControl<grid::FlexGrid>("vsfgShipments"); }
+    grid::FlexGrid* lines() const { return navControl<grid::FlexGrid>("vsfgItems"); }
     QStringList foundIds() const
     {
         QStringList ids;
@@ -51,7 +51,7 @@ protected:
     }
     void find() const { QTest::mouseClick(navControl<QPushButton>("btnFind"), Qt::LeftButton); }
     void navClick(const char* name) const { QTest::mouseClick(navControl<QPushButton>(name), Qt::LeftButton); }
-    QPoint cellCentre(shell::FlexGrid* g, int row, int col) const
+    QPoint cellCentre(grid::FlexGrid* g, int row, int col) const
     {
         return g->visualRect(g->model()->index(row - 1, col)).center();
     }
@@ -66,7 +66,7 @@ TEST_P(ShipmentNavigatorTest, OpensEmptyAndMarksItselfOpen)
     EXPECT_TRUE(MainMod::g_ShipmentNavigatorOpen);
     EXPECT_EQ(shipments()->Rows(), 0);
     EXPECT_EQ(lines()->Rows(), 0);
-    EXPECT_EQ(navControl<shell::IdCombo>("cmbCustomer")->ListCount(), 3) << "inactive customers included";
+    EXPECT_EQ(navControl<toolkit::IdCombo>("cmbCustomer")->ListCount(), 3) << "inactive customers included";
     EXPECT_EQ(navControl<QDateEdit>("dtStartDate")->date(), QDate::currentDate());
     EXPECT_FALSE(navControl<QCheckBox>("chkShipDate")->isChecked());
     EXPECT_EQ(navControl<QGroupBox>("Frame1")->title(), s("Search Criteria"));
@@ -98,7 +98,7 @@ TEST_P(ShipmentNavigatorTest, CriteriaNarrowTheShipmentsFound)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.label);
-        navControl<shell::IdCombo>("cmbCustomer")->setListIndex(k.customer);
+        navControl<toolkit::IdCombo>("cmbCustomer")->setListIndex(k.customer);
         navControl<QLineEdit>("txtOrderNumber")->setText(s(k.order));
         navControl<QLineEdit>("txtTrackingNo")->setText(s(k.track));
         navControl<QCheckBox>("chkShipDate")->setChecked(k.dates);
@@ -113,7 +113,7 @@ TEST_P(ShipmentNavigatorTest, CriteriaNarrowTheShipmentsFound)
     }
 
     // The columns of a row.
-    navControl<shell::IdCombo>("cmbCustomer")->setListIndex(-1);
+    navControl<toolkit::IdCombo>("cmbCustomer")->setListIndex(-1);
     navControl<QLineEdit>("txtOrderNumber")->clear();
     navControl<QLineEdit>("txtTrackingNo")->clear();
     navControl<QCheckBox>("chkShipDate")->setChecked(false);
@@ -200,11 +200,11 @@ TEST_P(ShipmentNavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSearchSta
                                           {
                                               {"customers of names of their own", [] {}, {}},
                                               {"a criterion",
-                                               [this] { navControl<shell::IdCombo>("cmbCustomer")->setListIndex(0); },
+                                               [this] { navControl<toolkit::IdCombo>("cmbCustomer")->setListIndex(0); },
                                                s(" WHERE s.CustomerID = %1").arg(acme)},
                                               {"two customers of one name",
                                                [&] {
-                                                   navControl<shell::IdCombo>("cmbCustomer")->setListIndex(-1);
+                                                   navControl<toolkit::IdCombo>("cmbCustomer")->setListIndex(-1);
                                                    const qint64 twin = insertRow(s("Customer"), {{"Name", s("ACME CORP")}});
                                                    shipment(twin, addOrder(twin, s("A0"), {}));
                                                    shipment(twin, addOrder(twin, s("B"), {}));
@@ -243,12 +243,12 @@ TEST_P(ShipmentNavigatorTest, PrintButtonsAskThePermissionFirstThenTheRow)
         messages.clear();
         navClick(button);
         testsupport::expectOneMessage(messages, s("You do not have permission to run this report."),
-                                      s("Invalid Permission"), shell::Icon::Exclamation);
+                                      s("Invalid Permission"), toolkit::Icon::Exclamation);
         grant(clerk, s(permission));
         messages.clear();
         shipments()->setRow(-1);
         navClick(button);
-        testsupport::expectOneMessage(messages, s("You must select a Shipment."), s("Invalid Selection"), shell::Icon::None);
+        testsupport::expectOneMessage(messages, s("You must select a Shipment."), s("Invalid Selection"), toolkit::Icon::None);
         messages.clear();
         shipments()->setRow(2);
         navClick(button);
@@ -262,7 +262,7 @@ TEST_P(ShipmentNavigatorTest, PrintButtonsAskThePermissionFirstThenTheRow)
 TEST_P(ShipmentNavigatorTest, ADoubleClickOpensOnlyTheShipmentUnderTheMouse)
 {
     find();
-    shell::FlexGrid* g = shipments();
+    grid::FlexGrid* g = shipments();
     // The header row and the empty area below the last row open nothing.
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, QPoint(cellCentre(g, 1, 0).x(), g->viewport()->height() - 3));
     EXPECT_FALSE(window());
@@ -288,7 +288,7 @@ TEST_P(ShipmentNavigatorTest, ADoubleClickOpensOnlyTheShipmentUnderTheMouse)
     signIn(clerk, s("clerk"));
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, 1, 1));
     testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
+                                  toolkit::Icon::Exclamation);
     EXPECT_FALSE(window());
 }
 

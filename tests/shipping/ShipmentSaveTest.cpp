@@ -2,7 +2,8 @@
 // and the plain functions, on both engines.
 #include "ShippingFixture.h"
 
-#include "toolkit/Numbers.h"
+#include "sales/frmOrderEntry.h"
+#include "text/Numbers.h"
 #include "shipping/Shipments.h"
 #include "support/NumberCases.h"
 
@@ -53,7 +54,7 @@ TEST_P(ShipmentSaveTest, ANewShipmentStoresEveryLineItsInvoiceAndPrintsAfterward
                                          "FROM ShipmentItems WHERE ShipmentID = ? ORDER BY Row"), {shipment});
     QStringList got;
     while (lines.next()) {
-        got << s("%1:%2:%3:%4:%5:%6").arg(lines.value(0).toString(), shell::plainNumber(db::toNumber(lines.value(1))),
+        got << s("%1:%2:%3:%4:%5:%6").arg(lines.value(0).toString(), text::plainNumber(db::toNumber(lines.value(1))),
                                            lines.value(2).toString(), lines.value(3).toString(), lines.value(4).toString(),
                                            lines.value(5).toString());
         EXPECT_EQ(db::toId(lines.value(6)), widget);
@@ -110,7 +111,7 @@ TEST_P(ShipmentSaveTest, NumbersReadOneWayAndTextsStayAsTyped)
         typeQty(2, s(typed));
         const std::optional<double> reading = testsupport::typedReading(s(typed));
         const double shipped = reading ? std::min(*reading, 10.0) : 0.0;  // never more than what is left
-        EXPECT_EQ(grid()->TextMatrix(2, 7), shell::plainNumber(shipped));
+        EXPECT_EQ(grid()->TextMatrix(2, 7), text::plainNumber(shipped));
     }
     messages.clear();
     typeQty(1, s("1,000"));
@@ -125,7 +126,7 @@ TEST_P(ShipmentSaveTest, NumbersReadOneWayAndTextsStayAsTyped)
     click("btnSave");
     testsupport::expectOneMessage(
         messages, s("Freight is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."),
-        s("Invalid Entry"), shell::Icon::Exclamation);
+        s("Invalid Entry"), toolkit::Icon::Exclamation);
     EXPECT_EQ(count(s("Shipment")), 0);
     messages.clear();
 
@@ -162,7 +163,7 @@ TEST_P(ShipmentSaveTest, AQuantityTheColumnCannotHoldIsRefusedByItsLine)
     testsupport::expectOneMessage(
         messages,
         s("Line 2: This Shipment is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."),
-        s("Invalid Entry"), shell::Icon::Exclamation);
+        s("Invalid Entry"), toolkit::Icon::Exclamation);
     EXPECT_EQ(count(s("Shipment")), 0);
     EXPECT_EQ(count(s("ShipmentItems")), 0);
     EXPECT_EQ(shipped(order), (QList<double> {0, 0}));
@@ -304,13 +305,13 @@ TEST_P(ShipmentSaveTest, RefusedSavesWriteNothingAndKeepTheWindow)
     // An order without lines, and a missing ship method.
     frmShipmentEntry::NewShipment(empty);
     click("btnSave");
-    testsupport::expectOneMessage(messages, required, s("Unable to Save"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, required, s("Unable to Save"), toolkit::Icon::None);
     ASSERT_TRUE(window());
     messages.clear();
     frmShipmentEntry::NewShipment(order);
     list("cmbShipMethod")->setListIndex(-1);
     click("btnSave");
-    testsupport::expectOneMessage(messages, required, s("Unable to Save"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, required, s("Unable to Save"), toolkit::Icon::None);
     messages.clear();
 
     // A text longer than its column.
@@ -341,7 +342,7 @@ TEST_P(ShipmentSaveTest, RefusedSavesWriteNothingAndKeepTheWindow)
     ASSERT_TRUE(messages.empty());
     const qint64 shipment = db::toId(db::scalar(conn(), s("SELECT ID FROM Shipment")));
     frmShipmentEntry::OpenShipment(shipment);
-    shipping::deleteShipment(conn(), shipment, order);
+    shipping::deleteShipment(conn(), shipment, {});
     const QStringList afterDelete = snapshot();
     click("btnSave");
     ASSERT_EQ(messages.count(), 1);
@@ -412,16 +413,16 @@ TEST_P(ShipmentSaveTest, DeletionQueuesOnlySentInvoicesAndLeavesPayments)
                                "invoice. This cannot be undone.");
 
     frmShipmentEntry::OpenShipment(mine);
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     click("btnDelete");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, question);
     EXPECT_EQ(messages.last().title, s("Delete Confirmation"));
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::YesNo);
+    EXPECT_EQ(messages.last().buttons, toolkit::Buttons::YesNo);
     ASSERT_TRUE(window());
     EXPECT_EQ(count(s("Shipment")), 2);
 
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     EXPECT_FALSE(window());
     EXPECT_EQ(count(s("Shipment")), 1);
@@ -436,7 +437,7 @@ TEST_P(ShipmentSaveTest, DeletionQueuesOnlySentInvoicesAndLeavesPayments)
 
     // The unsent invoice's shipment: nothing queued; the order reopens.
     frmShipmentEntry::OpenShipment(other);
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     EXPECT_EQ(count(s("QBInvoicesToBeDeleted")), 1);
     EXPECT_EQ(count(s("Invoice")), 0);
@@ -447,7 +448,7 @@ TEST_P(ShipmentSaveTest, DeletionQueuesOnlySentInvoicesAndLeavesPayments)
     // Yes on a shipment never saved closes the window and changes nothing.
     frmShipmentEntry::NewShipment(order);
     const QStringList before = snapshot();
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     EXPECT_FALSE(window());
     EXPECT_EQ(snapshot(), before);
@@ -476,7 +477,7 @@ TEST_P(ShipmentSaveTest, TheOrderStatusFollowsShipmentsSavedAndDeleted)
     // Deleting the middle shipment: line 1 unshipped again.
     const qint64 middle = db::toId(db::scalar(conn(), s("SELECT ID FROM Shipment ORDER BY ID LIMIT 1 OFFSET 1")));
     frmShipmentEntry::OpenShipment(middle);
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     EXPECT_EQ(status(order), s("Partially Shipped"));
     EXPECT_EQ(shipped(order), (QList<double> {0, 2}));
@@ -521,7 +522,7 @@ TEST_P(ShipmentSaveTest, AFailureAtAnyStatementOfSaveOrDeleteLeavesTheDatabaseAs
     const Action actions[] = {
         {"new shipment", [&] { frmShipmentEntry::NewShipment(order); typeQty(2, s("2")); }, "btnSave", 1},
         {"opened shipment", [&] { frmShipmentEntry::OpenShipment(earlier); typeQty(2, s("2")); }, "btnSave", 1},
-        {"delete", [&] { frmShipmentEntry::OpenShipment(earlier); messages.answerNext(shell::Answer::Yes); }, "btnDelete", 2},
+        {"delete", [&] { frmShipmentEntry::OpenShipment(earlier); messages.answerNext(toolkit::Answer::Yes); }, "btnDelete", 2},
     };
     for (const Action& a : actions) {
         reset();
@@ -562,7 +563,7 @@ TEST_P(ShipmentSaveTest, TwoWindowsShippingOneOrderShipAndInvoiceItOnce)
     testsupport::expectOneMessage(messages,
                                   s("This shipment was changed at another workstation after you opened it. Close it and "
                                     "open it again to see the changes."),
-                                  s("Shipment Entry"), shell::Icon::Exclamation);
+                                  s("Shipment Entry"), toolkit::Icon::Exclamation);
     ASSERT_TRUE(window()) << "the window stays open with what was entered";
     EXPECT_EQ(column(5), QStringList {s("5")});
     EXPECT_TRUE(documents.calls.empty());
@@ -662,6 +663,118 @@ TEST_P(ShipmentSaveTest, ANewShipmentSeesEveryChangeOfWhatTheOrderWasBilledBefor
         EXPECT_EQ(shipping::saveShipment(conn(), entry, s("me")).outcome, shipping::SaveOutcome::Changed);
         EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT COUNT(*) FROM Shipment WHERE OrderID = ?"), {order})), 1);
     }
+}
+
+// A shipment is opened here; at the other workstation the order window raises the order's
+// line, changing what the shipment was filled from. Delete, Yes here deletes nothing and says
+// why, and the window keeps what it shows; opened again, the shipment is deleted.
+TEST_P(ShipmentSaveTest, ADeleteFromAWindowOpenedBeforeAChangeElsewhereDeletesNothing)
+{
+    const qint64 rep = insertRow(s("User"), {{"Name", s("Rep")}, {"Username", s("rep")}, {"SalesRep", 1}, {"Inactive", 0}});
+    const qint64 order = addOrder(acme, s("D-1"), {{1, "Bolt", 5, 10}, {2, "Nut", 2, 1}}, {{"SalesRepID", rep}});
+    const qint64 shipment = addShipment(order, 10, 0, {{1, 2}, {2, 0}}, {{"Revision", 0}, {"ShipMethod", s("UPS")}});
+    insertRow(s("Invoice"), {{"ShipmentID", shipment}, {"OrderID", order}, {"QBID", s("QB-3")}});
+    frmShipmentEntry::OpenShipment(shipment);
+    {
+        testsupport::AtWorkstation there(otherWorkstation());
+        auto* orders = toolkit::openWindow<frmOrderEntry>();
+        orders->OpenOrder(order);
+        orders->findChild<grid::FlexGrid*>(s("vsfgItems"))->setRow(1);
+        orders->findChild<QLineEdit*>(s("txtQty"))->setText(s("8"));
+        messages.answerNext(toolkit::Answer::Yes);  // the partly shipped order opened again
+        QTest::mouseClick(orders->findChild<QPushButton*>(s("btnInsert")), Qt::LeftButton);
+        QTest::mouseClick(orders->findChild<QPushButton*>(s("btnSave")), Qt::LeftButton);
+        ASSERT_EQ(messages.count(), 1) << messages.last().text.toStdString();
+        orders->Unload();
+    }
+    messages.clear();
+    ASSERT_EQ(db::toNumber(db::scalar(conn(), s("SELECT Quantity FROM OrderItems WHERE OrderID = ? AND Row = 1"), {order})), 8);
+    const QStringList before = snapshot();
+
+    messages.answerNext(toolkit::Answer::Yes);
+    click("btnDelete");
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.last().text, s("This shipment was changed at another workstation after you opened it. Close it and "
+                                      "open it again to see the changes."));
+    EXPECT_EQ(messages.last().title, s("Shipment Entry"));
+    EXPECT_EQ(messages.last().icon, toolkit::Icon::Exclamation);
+    EXPECT_EQ(snapshot(), before) << "nothing deleted";
+    ASSERT_TRUE(window()) << "the window stays open";
+    EXPECT_EQ(column(3), (QStringList {s("5"), s("2")})) << "as it was opened";
+
+    frmShipmentEntry::OpenShipment(shipment);
+    messages.clear();
+    messages.answerNext(toolkit::Answer::Yes);
+    click("btnDelete");
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_FALSE(window());
+    EXPECT_EQ(count(s("Shipment")), 0);
+    EXPECT_EQ(count(s("Invoice")), 0);
+    EXPECT_EQ(count(s("QBInvoicesToBeDeleted")), 1);
+    EXPECT_EQ(shipped(order), (QList<double> {0, 0}));
+}
+
+// The delete reads the shipment's stamp under the writer lock: the shipment saved again
+// elsewhere, another shipment of its order, or a change of the order holds it back; the
+// accounting reference stored on its invoice does not, and the delete queues that reference.
+TEST_P(ShipmentSaveTest, TheDeleteOfAShipmentChecksItsStampUnderTheLock)
+{
+    struct Case {
+        const char* name;
+        std::function<void(qint64 order, qint64 shipment)> elsewhere;
+        shipping::DeleteOutcome outcome;
+    };
+    const QSqlDatabase there = otherWorkstation();
+    const QList<Case> cases = {
+        {"nothing", [](qint64, qint64) {}, shipping::DeleteOutcome::Deleted},
+        {"saved again with freight 25",
+         [&](qint64 order, qint64 shipment) {
+             shipping::ShipmentEntry e = testsupport::newShipmentAsOpened(there, order, {{1, 2}});
+             e.loaded = toolkit::DocumentStamp::ofShipment(there, 0, shipment);
+             e.id = shipment;
+             e.revision = s("0");
+             e.freight = 25;
+             ASSERT_EQ(shipping::saveShipment(there, e, s("other")).outcome, shipping::SaveOutcome::Saved);
+         },
+         shipping::DeleteOutcome::Changed},
+        {"another shipment of the order",
+         [&](qint64 order, qint64) {
+             ASSERT_EQ(shipping::saveShipment(there, testsupport::newShipmentAsOpened(there, order, {{1, 1}}), s("other")).outcome,
+                       shipping::SaveOutcome::Saved);
+         },
+         shipping::DeleteOutcome::Changed},
+        {"the order's memo",
+         [&](qint64 order, qint64) { db::exec(there, s("UPDATE Orders SET Memo = 'rush' WHERE ID = ?"), {order}); },
+         shipping::DeleteOutcome::Changed},
+        {"the invoice sent",
+         [&](qint64, qint64 shipment) {
+             db::exec(there, s("UPDATE Invoice SET QBID = 'QB-9' WHERE ShipmentID = ?"), {shipment});
+         },
+         shipping::DeleteOutcome::Deleted},
+        {"deleted there",
+         [&](qint64, qint64 shipment) {
+             ASSERT_EQ(shipping::deleteShipment(there, shipment, {}), shipping::DeleteOutcome::Deleted);
+         },
+         shipping::DeleteOutcome::Missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 order = addOrder(acme, s(c.name), {{1, "Bolt", 5, 10}});
+        const qint64 shipment = addShipment(order, 10, 0, {{1, 2}}, {{"Revision", 0}});
+        insertRow(s("Invoice"), {{"ShipmentID", shipment}, {"OrderID", order}, {"QBID", s("")}});
+        const toolkit::DocumentStamp loaded = toolkit::DocumentStamp::ofShipment(conn(), 0, shipment);
+        c.elsewhere(order, shipment);
+        const QStringList before = snapshot();
+        EXPECT_EQ(shipping::deleteShipment(conn(), shipment, loaded), c.outcome);
+        if (c.outcome == shipping::DeleteOutcome::Deleted) {
+            EXPECT_FALSE(db::exists(conn(), s("SELECT 1 FROM Shipment WHERE ID = ?"), {shipment}));
+            EXPECT_EQ(status(order), s("Open"));
+        } else {
+            EXPECT_EQ(snapshot(), before) << "nothing written";
+        }
+    }
+    EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT COUNT(*) FROM QBInvoicesToBeDeleted WHERE QBID = 'QB-9'"))), 1)
+        << "the reference stored meanwhile is queued";
 }
 
 INSTANTIATE_DB_TEST(ShipmentSaveTest);

@@ -5,7 +5,7 @@
 #include "shipping/frmShipmentEntry.h"
 #include "sales/OrderStatus.h"
 #include "shipping/Shipments.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/IdCombo.h"
 #include "support/DocumentRecorder.h"
@@ -57,7 +57,7 @@ protected:
         dormant = insertRow(s("Customer"), {{"Name", "Dormant LLC"}, {"Inactive", 1}});
         location = insertRow(s("Location"), {{"Name", "Main"}});
         widget = insertRow(s("Item"), {{"Name", "Widget"}, {"Inactive", 0}});
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell::mdiArea()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit::mdiArea()));
     }
 
     void TearDown() override
@@ -115,7 +115,7 @@ protected:
     }
 
     // ---- The window ----
-    frmShipmentEntry* window() const { return shell::findWindow<frmShipmentEntry>(); }
+    frmShipmentEntry* window() const { return toolkit::findWindow<frmShipmentEntry>(); }
     template <class T>
     T* control(const char* name) const
     {
@@ -129,9 +129,9 @@ protected:
     }
     QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
     QString text(const char* name) const { return box(name)->text(); }
-    shell::IdCombo* list(const char* name) const { return control<shell::IdCombo>(name); }
-    shell::FlexGrid* grid() const { return control<shell::FlexGrid>("vsfgItems"); }
-    shell::FlexGrid* copy() const { return control<shell::FlexGrid>("vsfgItemsCopy"); }
+    toolkit::IdCombo* list(const char* name) const { return control<toolkit::IdCombo>(name); }
+    grid::FlexGrid* grid() const { return control<grid::FlexGrid>("vsfgItems"); }
+    grid::FlexGrid* copy() const { return control<grid::FlexGrid>("vsfgItemsCopy"); }
     QString cell(int row, int col) const { return grid()->TextMatrix(row, col); }
     QStringList column(int col) const
     {
@@ -158,7 +158,7 @@ protected:
     // Types a quantity into "This Shipment" of a line, as the user does.
     void typeQty(int row, const QString& qty) const
     {
-        shell::FlexGrid* g = grid();
+        grid::FlexGrid* g = grid();
         g->setFocus();
         g->setRow(row);
         g->setCol(5);

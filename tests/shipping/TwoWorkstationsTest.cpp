@@ -1,7 +1,12 @@
 // Two workstations working the same purchase order, the same order and its shipments for a
-// few seconds, as two threads with a connection each and as two processes: afterwards every
-// receipt and shipment a save reported is stored, and every stock counter and shipped quantity
-// is what the documents make it (the counter rebuild finds nothing to change).
+// few seconds, as two threads with a connection each and as two processes, while a third (the
+// bookkeeper's) sends the invoices to the accounting package and updates and removes them
+// there: afterwards every receipt and shipment a save reported is stored, every shipment a
+// delete reported is gone, every stock counter and shipped quantity is what the documents make
+// it (the counter rebuild finds nothing to change), and every invoice the package holds has
+// there what the database holds, or is still marked as needing an update.
+#include "accounting/LocalLedger.h"
+#include "accounting/QBSync.h"
 #include "db/Database.h"
 #include "inventory/InventoryRebuild.h"
 #include "purchasing/PurchaseOrders.h"
@@ -11,15 +16,22 @@
 #include "support/OpenedDocuments.h"
 #include "support/QtText.h"
 #include "support/TestDatabase.h"
+#include "grid/FlexGrid.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <iostream>
 #include <thread>
 
 using testsupport::s;
@@ -35,11 +47,13 @@ struct Documents {
     qint64 order = 0;
 };
 
-// What one workstation's saves reported.
+// What one workstation's saves and deletes reported.
 struct Report {
     QStringList receipts;      // "receipt number:line" of each receipt a save recorded
     QList<qint64> shipments;   // each shipment a save stored
+    QList<qint64> deleted;     // each of its shipments a delete removed
     int orderSaves = 0;        // order saves that went through
+    int shipmentResaves = 0;   // stored shipments saved again with another freight
     int refused = 0;           // saves refused for a save that came in between
     QString failure;           // a save that failed otherwise; the workstation stopped there
 
@@ -51,7 +65,9 @@ struct Report {
             out << s("receipt ") + r;
         for (qint64 id : shipments)
             out << s("shipment %1").arg(id);
-        out << s("orders %1").arg(orderSaves) << s("refused %1").arg(refused);
+        for (qint64 id : deleted)
+            out << s("deleted %1").arg(id);
+        out << s("orders %1").arg(orderSaves) << s("resaves %1").arg(shipmentResaves) << s("refused %1").arg(refused);
         if (!failure.isEmpty())
             out << s("failure ") + failure.simplified();
         return out;
@@ -66,8 +82,12 @@ struct Report {
                 r.receipts << rest;
             else if (word == u"shipment")
                 r.shipments << rest.toLongLong();
+            else if (word == u"deleted")
+                r.deleted << rest.toLongLong();
             else if (word == u"orders")
                 r.orderSaves = rest.toInt();
+            else if (word == u"resaves")
+                r.shipmentResaves = rest.toInt();
             else if (word == u"refused")
                 r.refused = rest.toInt();
             else if (word == u"failure")
@@ -78,13 +98,15 @@ struct Report {
 };
 
 // One workstation: in turn, receives one more unit on a line of the purchase order, changes
-// the order's memo and a line's status, and ships one unit of a line, each through the
-// document as its window opens and saves it, with a short pause after each as a user makes;
-// until the time is up. A refused save is tried again on the document opened afresh, as the
-// user told to open it again would. The pauses differ by chance, so that the two
-// workstations do not keep one step apart with the same one always saving second; and a
-// workstation that has saved nothing yet when the time is up goes on a little longer, so a
-// busy machine does not leave it without a save.
+// the order's memo and a line's status, ships one unit of a line, saves the order's latest
+// shipment again with another freight (which changes its invoice), and then either deletes the
+// oldest shipment it saved or saves the latest again; each through the document as its window
+// opens and saves or deletes it, with a short pause after each as a user makes; until the
+// time is up. A refused save or delete is tried again on the document opened afresh, as the
+// user told to open it again would. The pauses differ by chance, so that the two workstations do not keep
+// one step apart with the same one always saving second; and a workstation that has saved
+// nothing yet when the time is up goes on a little longer, so a busy machine does not leave it
+// without a save.
 Report work(const QSqlDatabase& c, const Documents& d, const QString& name, int milliseconds)
 {
     Report r;
@@ -95,11 +117,47 @@ Report work(const QSqlDatabase& c, const Documents& d, const QString& name, int 
         const bool savedNothing = r.receipts.isEmpty() && r.shipments.isEmpty() && r.orderSaves == 0;
         return clock.elapsed() < milliseconds || (savedNothing && clock.elapsed() < 8 * milliseconds);
     };
+    const auto saveLatestShipmentAgain = [&](int step) {
+        const qint64 latest = db::toId(db::scalar(c, s("SELECT MAX(ID) FROM Shipment WHERE OrderID = ?"), {d.order}));
+        if (latest == 0)
+            return;
+        std::optional<shipping::ShipmentEntry> entry = testsupport::shipmentAsOpened(c, latest);
+        if (!entry) {
+            ++r.refused;  // deleted between the list and the opening
+            return;
+        }
+        entry->freight = 1 + step % 23;
+        entry->total = entry->subtotal + entry->tax + entry->freight + entry->miscellaneous;
+        const shipping::SaveResult saved = shipping::saveShipment(c, *entry, name);
+        if (saved.outcome == shipping::SaveOutcome::Changed || saved.outcome == shipping::SaveOutcome::ShipmentMissing)
+            ++r.refused;
+        else if (saved.outcome == shipping::SaveOutcome::Saved)
+            ++r.shipmentResaves;
+        else
+            throw db::DbError("the shipment save answered " + std::to_string(int(saved.outcome)));
+    };
+    const auto deleteOldestShipment = [&] {
+        for (qint64 id : std::as_const(r.shipments)) {
+            if (r.deleted.contains(id))
+                continue;
+            const std::optional<shipping::ShipmentEntry> opened = testsupport::shipmentAsOpened(c, id);
+            if (!opened)
+                throw db::DbError("a shipment this workstation saved is gone");
+            const shipping::DeleteOutcome outcome = shipping::deleteShipment(c, id, opened->loaded);
+            if (outcome == shipping::DeleteOutcome::Changed)
+                ++r.refused;
+            else if (outcome == shipping::DeleteOutcome::Deleted)
+                r.deleted << id;
+            else
+                throw db::DbError("the shipment delete answered " + std::to_string(int(outcome)));
+            return;
+        }
+    };
     try {
         for (int step = 0; goOn(); ++step) {
             const int refusedBefore = r.refused;
-            const int line = (step / 3) % kLines;
-            if (step % 3 == 0) {
+            const int line = (step / 5) % kLines;
+            if (step % 5 == 0) {
                 purchasing::SaveInput in = testsupport::purchaseOrderAsOpened(c, d.purchaseOrder, name);
                 purchasing::Line& l = in.lines[line];
                 l[purchasing::ColReceived] = QString::number(l[purchasing::ColReceived].toDouble() + 1);
@@ -108,7 +166,7 @@ Report work(const QSqlDatabase& c, const Documents& d, const QString& name, int 
                     ++r.refused;
                 else
                     r.receipts << s("%1:%2").arg(saved.receiptNumber).arg(l[purchasing::ColRow]);
-            } else if (step % 3 == 1) {
+            } else if (step % 5 == 1) {
                 testsupport::OpenedOrder o = testsupport::orderAsOpened(c, d.order);
                 o.header.memo = s("%1 step %2").arg(name).arg(step);
                 o.lines[line].status = step % 2 ? s("Done") : s("Entered");
@@ -119,7 +177,7 @@ Report work(const QSqlDatabase& c, const Documents& d, const QString& name, int 
                     ++r.orderSaves;
                 else
                     throw db::DbError("the order save answered " + std::to_string(int(saved)));
-            } else {
+            } else if (step % 5 == 2) {
                 const shipping::ShipmentEntry entry = testsupport::newShipmentAsOpened(c, d.order, {{line + 1, 1}});
                 const shipping::SaveResult saved = shipping::saveShipment(c, entry, name);
                 if (saved.outcome == shipping::SaveOutcome::Changed)
@@ -128,6 +186,10 @@ Report work(const QSqlDatabase& c, const Documents& d, const QString& name, int 
                     r.shipments << saved.shipmentId;
                 else
                     throw db::DbError("the shipment save answered " + std::to_string(int(saved.outcome)));
+            } else if (step % 5 == 3 || (step / 5) % 2 == 0) {
+                saveLatestShipmentAgain(step);
+            } else {
+                deleteOldestShipment();
             }
             if (r.refused > refusedBefore)
                 --step;
@@ -138,6 +200,49 @@ Report work(const QSqlDatabase& c, const Documents& d, const QString& name, int 
     }
     return r;
 }
+
+// The bookkeeper's workstation: the synchronisation window's send, update and removal runs,
+// one after another, each over every row its grid lists, ticked with Select All.
+struct Bookkeeping {
+    int inStep = 0;   // invoices stored in the package as they are stored in the database
+    int changed = 0;  // invoices that changed while they were sent, left marked for update
+    int gone = 0;     // invoices deleted after the grid was filled
+    int removed = 0;  // documents of deleted invoices taken out of the package
+    int passes = 0;
+    QString failure;  // the first row that failed otherwise
+
+    void keep(const QSqlDatabase& c, accounting::AccountingControls& controls)
+    {
+        const auto run = [&](const QStringList& headers, const QList<QStringList>& rows, int resultColumn,
+                             void (*runRows)(grid::FlexGrid&, accounting::AccountingControls&, const QSqlDatabase&)) {
+            grid::FlexGrid grid;
+            grid.FillList(headers, rows);
+            for (int r = 1; r < grid.Rows(); ++r)
+                grid.setTextMatrix(r, 0, s("True"));
+            runRows(grid, controls, c);
+            for (int r = 1; r < grid.Rows(); ++r) {
+                const QString result = grid.TextMatrix(r, resultColumn);
+                if (resultColumn == accounting::delcol::Result && (result == u"Successful" || result == u"Errors"))
+                    ++removed;
+                else if (result == u"Successful")
+                    ++inStep;
+                else if (result == u"The invoice changed while it was sent: it stays marked as needing an update.")
+                    ++changed;
+                else if (result == u"Error with invoice.")
+                    ++gone;
+                else if (failure.isEmpty())
+                    failure = s("row %1 of %2: \"%3\"").arg(r).arg(grid.Rows() - 1).arg(result);
+            }
+        };
+        run(accounting::invoiceGridHeaders(), accounting::newInvoiceRows(c), accounting::col::Result,
+            accounting::SendNewInvoices);
+        run(accounting::invoiceGridHeaders(), accounting::updateInvoiceRows(c), accounting::col::Result,
+            accounting::UpdateExistingInvoices);
+        run(accounting::deleteGridHeaders(), accounting::deleteQueueRows(c), accounting::delcol::Result,
+            accounting::RemoveOldInvoices);
+        ++passes;
+    }
+};
 
 // The child process: arguments connection string, schema (may be empty), purchase order,
 // order, name, milliseconds; the report on its standard output.
@@ -240,6 +345,7 @@ protected:
     {
         QSet<QString> receipts;
         QSet<qint64> shipments;
+        QSet<qint64> deleted;
         for (const Report& r : reports) {
             EXPECT_TRUE(r.failure.isEmpty()) << r.failure.toStdString();
             EXPECT_GT(r.receipts.size() + r.shipments.size() + r.orderSaves, 0)
@@ -249,6 +355,11 @@ protected:
                 receipts.insert(receipt);
             }
             shipments.unite(QSet<qint64>(r.shipments.cbegin(), r.shipments.cend()));
+            for (qint64 id : r.deleted) {
+                EXPECT_TRUE(r.shipments.contains(id)) << "a workstation deletes only shipments it saved";
+                EXPECT_FALSE(deleted.contains(id)) << "one shipment deleted twice";
+                deleted.insert(id);
+            }
         }
 
         EXPECT_FALSE(receipts.isEmpty());
@@ -283,8 +394,8 @@ protected:
         }
         EXPECT_EQ(poLines, kLines);
 
-        // Shipments: each one reported is stored with its invoice, and there are no others;
-        // each line's shipped quantity is the sum of its shipment lines.
+        // Shipments: each one reported and not deleted is stored with its invoice, and there
+        // are no others; each line's shipped quantity is the sum of its shipment lines.
         QSet<qint64> storedShipments;
         QSqlQuery sh = db::exec(conn(), s("SELECT s.ID, (SELECT COUNT(*) FROM Invoice v WHERE v.ShipmentID = s.ID), "
                                           "(SELECT SUM(Qty) FROM ShipmentItems si WHERE si.ShipmentID = s.ID) "
@@ -295,7 +406,9 @@ protected:
             EXPECT_EQ(db::toId(sh.value(1)), 1) << "one invoice";
             EXPECT_EQ(db::toNumber(sh.value(2)), 1) << "one unit";
         }
-        EXPECT_EQ(storedShipments, shipments);
+        EXPECT_EQ(storedShipments, shipments - deleted);
+        EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT COUNT(*) FROM Invoice WHERE ShipmentID NOT IN (SELECT ID FROM Shipment)"))), 0)
+            << "a deleted shipment's invoice is gone with it";
         EXPECT_EQ(db::toId(db::scalar(conn(),
                                       s("SELECT COUNT(*) FROM OrderItems i WHERE i.OrderID = ? AND COALESCE(i.Shipped, 0) <> "
                                         "COALESCE((SELECT SUM(Qty) FROM ShipmentItems si WHERE si.OrderID = i.OrderID "
@@ -309,8 +422,126 @@ protected:
         EXPECT_EQ(counters(), before);
     }
 
+    // What the package holds, read from the ledger file past the controls: each document's kind
+    // and its lines as "item|quantity|rate", by reference.
+    QHash<QString, QPair<QString, QStringList>> packageDocuments() const
+    {
+        QHash<QString, QPair<QString, QStringList>> documents;
+        if (!QFile::exists(ledgerPath()))
+            return documents;
+        const QString name = s("ledgercheck");
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase(s("QSQLITE"), name);
+            c.setDatabaseName(ledgerPath());
+            EXPECT_TRUE(c.open());
+            QSqlQuery q(c);
+            EXPECT_TRUE(q.exec(s("SELECT d.Reference, d.Kind, l.Item, l.Quantity, l.Rate FROM Documents d "
+                                 "LEFT JOIN DocumentLines l ON l.Reference = d.Reference ORDER BY d.Reference, l.Line")));
+            while (q.next()) {
+                auto& document = documents[q.value(0).toString()];
+                document.first = q.value(1).toString();
+                if (!q.value(2).isNull())
+                    document.second << s("%1|%2|%3").arg(q.value(2).toString()).arg(q.value(3).toLongLong()).arg(q.value(4).toLongLong());
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return documents;
+    }
+
+    // Every invoice that names a document of the package names one the package holds, and
+    // unless it is marked as needing an update that document has what the database holds: the
+    // kind its total gives, a line per shipment line (item, quantity, price in cents), the
+    // freight and miscellaneous charges. Every document of the package is named by an invoice
+    // or waits in the deletion queue for the removal run.
+    void expectThePackageHoldsWhatIsStored() const
+    {
+        const QHash<QString, QPair<QString, QStringList>> held = packageDocuments();
+        QSet<QString> named;
+        int checked = 0;
+        QList<QVariantList> invoices;
+        QSqlQuery sent = db::exec(conn(), s("SELECT ID, QBID, NeedsUpdated, Total, Freight, Miscellaneous FROM Invoice "
+                                            "WHERE QBID IS NOT NULL AND QBID <> ''"));
+        while (sent.next())
+            invoices << QVariantList {sent.value(0), sent.value(1), sent.value(2), sent.value(3), sent.value(4), sent.value(5)};
+        sent.finish();
+        for (const QVariantList& row : std::as_const(invoices)) {
+            const qint64 invoice = db::toId(row.at(0));
+            const QString reference = db::toText(row.at(1));
+            SCOPED_TRACE(s("invoice %1, %2").arg(invoice).arg(reference).toStdString());
+            named.insert(reference);
+            EXPECT_TRUE(held.contains(reference)) << "the invoice names a document the package holds";
+            if (!db::toText(row.at(2)).isEmpty())
+                continue;
+            const bool creditMemo = db::toNumber(row.at(3)) < 0;
+            const double sign = creditMemo ? -1 : 1;
+            QStringList lines;
+            QSqlQuery q = db::exec(conn(),
+                                   s("SELECT oi.ItemName, si.Qty, oi.PriceEach FROM Invoice i "
+                                     "INNER JOIN ShipmentItems si ON si.ShipmentID = i.ShipmentID "
+                                     "LEFT JOIN OrderItems oi ON oi.OrderID = si.OrderID AND oi.Row = si.Row "
+                                     "WHERE i.ID = ? ORDER BY si.Row"),
+                                   {invoice});
+            while (q.next())
+                lines << s("%1|%2|%3")
+                             .arg(db::toText(q.value(0)))
+                             .arg(qint64(std::nearbyint(db::toNumber(q.value(1)))))
+                             .arg(qint64(std::nearbyint(db::toNumber(q.value(2)) * 100 * sign)));
+            for (const auto& [item, column] : {std::pair {"Freight", 4}, std::pair {"Misc.", 5}}) {
+                const double amount = db::toNumber(row.at(column));
+                if (amount != 0)
+                    lines << s("%1|%2|%3")
+                                 .arg(QLatin1String(item))
+                                 .arg(creditMemo ? 1 : amount < 0 ? -1 : 1)
+                                 .arg(qint64(std::nearbyint((creditMemo ? -amount : std::fabs(amount)) * 100)));
+            }
+            EXPECT_EQ(held.value(reference).first, creditMemo ? s("CreditMemo") : s("Invoice"));
+            EXPECT_EQ(held.value(reference).second, lines) << "the invoice claims to be up to date in the package";
+            ++checked;
+        }
+        QSqlQuery queued = db::exec(conn(), s("SELECT QBID FROM QBInvoicesToBeDeleted"));
+        while (queued.next())
+            named.insert(db::toText(queued.value(0)));
+        for (auto document = held.cbegin(); document != held.cend(); ++document)
+            EXPECT_TRUE(named.contains(document.key())) << "the package's " << document.key().toStdString() << " is forgotten";
+        EXPECT_GT(checked, 0) << "some invoice was up to date in the package";
+    }
+
+    QString ledgerPath() const { return ledgerFolder.filePath(s("ledger.db")); }
+
+    // The bookkeeper works at this thread's own workstation until the others are done.
+    Bookkeeping keepBooksUntil(const std::function<bool()>& othersDone)
+    {
+        Bookkeeping books;
+        const QString name = s("bookkeeper");
+        {
+            QSqlDatabase c = database().openSecond(name);
+            accounting::AccountingControls controls = accounting::openLedger(ledgerPath());
+            try {
+                do {
+                    books.keep(c, controls);
+                    QThread::msleep(10);
+                } while (!othersDone());
+            } catch (const std::exception& e) {
+                books.failure = QString::fromUtf8(e.what());
+            }
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return books;
+    }
+
+    void expectTheBooksKept(const Bookkeeping& books) const
+    {
+        EXPECT_TRUE(books.failure.isEmpty()) << books.failure.toStdString();
+        EXPECT_GT(books.inStep, 0) << books.passes << " passes";
+        std::cout << "bookkeeper: " << books.passes << " passes, " << books.inStep << " invoices sent in step, "
+                  << books.changed << " changed while sent, " << books.gone << " gone, " << books.removed << " removed\n";
+        expectThePackageHoldsWhatIsStored();
+    }
+
     Documents documents;
     qint64 location = 0;
+    QTemporaryDir ledgerFolder;
 };
 
 TEST_P(TwoWorkstationsTest, TwoConnectionsLoseAndRepeatNothing)
@@ -325,10 +556,17 @@ TEST_P(TwoWorkstationsTest, TwoConnectionsLoseAndRepeatNothing)
         }
         QSqlDatabase::removeDatabase(name);
     };
-    std::thread a(workstation, 0), b(workstation, 1);
+    std::atomic<int> done {0};
+    const auto working = [&](int n) {
+        workstation(n);
+        ++done;
+    };
+    std::thread a(working, 0), b(working, 1);
+    const Bookkeeping books = keepBooksUntil([&] { return done == 2; });
     a.join();
     b.join();
     expectEverythingAddsUp(reports);
+    expectTheBooksKept(books);
 }
 
 TEST_P(TwoWorkstationsTest, TwoProcessesLoseAndRepeatNothing)
@@ -341,13 +579,22 @@ TEST_P(TwoWorkstationsTest, TwoProcessesLoseAndRepeatNothing)
     };
     const auto a = start(s("process 1"));
     const auto b = start(s("process 2"));
+    QElapsedTimer clock;
+    clock.start();
+    const Bookkeeping books = keepBooksUntil([&] {
+        for (QProcess* child : {a.get(), b.get()})
+            if (child->state() != QProcess::NotRunning && !child->waitForFinished(0) && clock.elapsed() < 60000)
+                return false;
+        return true;
+    });
     QList<Report> reports;
     for (QProcess* child : {a.get(), b.get()}) {
-        ASSERT_TRUE(child->waitForFinished(60000)) << "the workstation ends";
+        ASSERT_TRUE(child->state() == QProcess::NotRunning || child->waitForFinished(60000)) << "the workstation ends";
         EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardError().toStdString();
         reports << Report::parse(QString::fromUtf8(child->readAllStandardOutput()));
     }
     expectEverythingAddsUp(reports);
+    expectTheBooksKept(books);
 }
 
 }  // namespace

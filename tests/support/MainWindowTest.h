@@ -17,15 +17,15 @@ protected:
         if (IsSkipped())
             return;
         m_main = new MDI;
-        shell::setMdiArea(m_main->mdiArea());
+        toolkit::setMdiArea(m_main->mdiArea());
         m_userId = addUser(QStringLiteral("clerk"));
         signIn(m_userId, QStringLiteral("clerk"));
     }
     void TearDown() override
     {
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         delete m_main;
-        shell::setMdiArea(nullptr);
+        toolkit::setMdiArea(nullptr);
         WindowTest::TearDown();
     }
 

@@ -4,23 +4,23 @@ namespace testsupport {
 
 MessageRecorder::MessageRecorder()
 {
-    m_previous = shell::setMsgBoxHandler(
-        [this](const QString& text, const QString& title, shell::Buttons buttons, shell::Icon icon) {
+    m_previous = toolkit::setMsgBoxHandler(
+        [this](const QString& text, const QString& title, toolkit::Buttons buttons, toolkit::Icon icon) {
             m_messages << RecordedMessage {text, title, buttons, icon};
             if (!m_answers.isEmpty())
                 return m_answers.takeFirst();
             switch (buttons) {
-            case shell::Buttons::YesNo:
-            case shell::Buttons::YesNoCancel: return shell::Answer::Yes;
-            case shell::Buttons::RetryCancel: return shell::Answer::Retry;
-            default: return shell::Answer::Ok;
+            case toolkit::Buttons::YesNo:
+            case toolkit::Buttons::YesNoCancel: return toolkit::Answer::Yes;
+            case toolkit::Buttons::RetryCancel: return toolkit::Answer::Retry;
+            default: return toolkit::Answer::Ok;
             }
         });
 }
 
 MessageRecorder::~MessageRecorder()
 {
-    shell::setMsgBoxHandler(std::move(m_previous));
+    toolkit::setMsgBoxHandler(std::move(m_previous));
 }
 
 bool MessageRecorder::contains(const QString& text) const

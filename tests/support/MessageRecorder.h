@@ -11,8 +11,8 @@ namespace testsupport {
 struct RecordedMessage {
     QString text;
     QString title;
-    shell::Buttons buttons;
-    shell::Icon icon;
+    toolkit::Buttons buttons;
+    toolkit::Icon icon;
 };
 
 class MessageRecorder {
@@ -23,7 +23,7 @@ public:
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
     // The answer to the next message box; several calls queue answers in order.
-    void answerNext(shell::Answer answer) { m_answers << answer; }
+    void answerNext(toolkit::Answer answer) { m_answers << answer; }
 
     const QList<RecordedMessage>& messages() const { return m_messages; }
     int count() const { return m_messages.size(); }
@@ -34,8 +34,8 @@ public:
 
 private:
     QList<RecordedMessage> m_messages;
-    QList<shell::Answer> m_answers;
-    shell::MsgBoxHandler m_previous;
+    QList<toolkit::Answer> m_answers;
+    toolkit::MsgBoxHandler m_previous;
 };
 
 }  // namespace testsupport

@@ -18,7 +18,7 @@ void fillTotals(purchasing::SaveInput& in)
 purchasing::SaveInput purchaseOrderAsOpened(const QSqlDatabase& workstation, qint64 po, const QString& userName)
 {
     purchasing::SaveInput in;
-    in.loaded = shell::DocumentStamp::ofPurchaseOrder(workstation, po);
+    in.loaded = toolkit::DocumentStamp::ofPurchaseOrder(workstation, po);
     const std::optional<purchasing::StoredHeader> h = purchasing::readHeader(workstation, po);
     EXPECT_TRUE(h) << "purchase order " << po;
     if (!h)
@@ -45,7 +45,7 @@ shipping::ShipmentEntry newShipmentAsOpened(const QSqlDatabase& workstation, qin
                                             const QMap<int, double>& quantities)
 {
     shipping::ShipmentEntry e;
-    e.loaded = shell::DocumentStamp::ofShipment(workstation, order, 0);
+    e.loaded = toolkit::DocumentStamp::ofShipment(workstation, order, 0);
     const std::optional<shipping::OrderHeader> h = shipping::loadOrderHeader(workstation, order);
     EXPECT_TRUE(h) << "order " << order;
     if (!h)
@@ -69,11 +69,56 @@ shipping::ShipmentEntry newShipmentAsOpened(const QSqlDatabase& workstation, qin
     return e;
 }
 
+std::optional<shipping::ShipmentEntry> shipmentAsOpened(const QSqlDatabase& workstation, qint64 shipment)
+{
+    shipping::ShipmentEntry e;
+    e.loaded = toolkit::DocumentStamp::ofShipment(workstation, 0, shipment);
+    const std::optional<shipping::StoredShipment> s = shipping::loadShipment(workstation, shipment);
+    if (!s)
+        return std::nullopt;
+    e.id = shipment;
+    e.orderId = s->orderId;
+    e.revision = s->revision;
+    e.customerId = s->customerId;
+    e.termsId = s->orderTermsId;
+    e.shipDate = s->shipDate;
+    e.shipMethod = s->shipMethod;
+    e.shipTo = s->shipTo;
+    e.shipToAddress1 = s->shipToAddress1;
+    e.shipToAddress2 = s->shipToAddress2;
+    e.shipToCity = s->shipToCity;
+    e.shipToState = s->shipToState;
+    e.shipToZip = s->shipToZip;
+    e.billTo = s->billTo;
+    e.billToAddress1 = s->billToAddress1;
+    e.billToAddress2 = s->billToAddress2;
+    e.billToCity = s->billToCity;
+    e.billToState = s->billToState;
+    e.billToZip = s->billToZip;
+    e.trackNumber = s->trackNumber;
+    e.memo = s->memo;
+    e.freight = s->freight.toDouble();
+    e.miscellaneous = s->miscellaneous.toDouble();
+    e.tax = s->tax;
+    QMap<qint64, double> quantities;
+    for (const auto& [row, qty] : shipping::shipmentQuantities(workstation, shipment))
+        quantities[qint64(row)] += qty;
+    // Row, ItemName, ItemDescription, Quantity, Shipped, PriceEach, Status, PONumber, JobNumber
+    for (const QStringList& l : shipping::orderLines(workstation, s->orderId)) {
+        const qint64 row = l.at(0).toLongLong();
+        const double qty = quantities.value(row);
+        e.lines.append({row, qty, l.at(1), l.at(2), l.at(7), l.at(8)});
+        e.subtotal += qty * l.at(5).toDouble();
+    }
+    e.total = e.subtotal + e.tax + e.freight + e.miscellaneous;
+    return e;
+}
+
 OpenedOrder orderAsOpened(const QSqlDatabase& workstation, qint64 order)
 {
     OpenedOrder opened;
     sales::OrderHeader& h = opened.header;
-    h.loaded = shell::DocumentStamp::ofOrder(workstation, order);
+    h.loaded = toolkit::DocumentStamp::ofOrder(workstation, order);
     const std::optional<sales::StoredOrder> stored = sales::loadOrder(workstation, order);
     EXPECT_TRUE(stored) << "order " << order;
     if (!stored)

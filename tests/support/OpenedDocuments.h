@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QSqlDatabase>
 
+#include <optional>
+
 namespace testsupport {
 
 // The totals of a purchase order save as the window's boxes show them for its lines and
@@ -24,6 +26,11 @@ purchasing::SaveInput purchaseOrderAsOpened(const QSqlDatabase& workstation, qin
 // quantity is given at all), the subtotal and total of those lines.
 shipping::ShipmentEntry newShipmentAsOpened(const QSqlDatabase& workstation, qint64 order,
                                             const QMap<int, double>& quantities = {});
+
+// The shipment window on a stored shipment: its header, charges and tax as stored, every line
+// of its order with the quantity the shipment stored of it (0 for the others), the subtotal
+// and total. Nothing when the shipment is not stored.
+std::optional<shipping::ShipmentEntry> shipmentAsOpened(const QSqlDatabase& workstation, qint64 shipment);
 
 // The order window: the header and every line under the number it is stored with.
 struct OpenedOrder {

@@ -2,7 +2,7 @@
 // Long fills with little data: while a SlowFill lives, a grid's fill shows its first rows and
 // then reads one row a turn of the event loop, so that a test can act while it runs.
 #include "db/Database.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -16,13 +16,13 @@ namespace testsupport {
 
 class SlowFill {
 public:
-    explicit SlowFill(int firstRows = 2) : m_old(shell::setFillPace({firstRows, 0, 0, 1, 0})) {}
-    ~SlowFill() { shell::setFillPace(m_old); }
+    explicit SlowFill(int firstRows = 2) : m_old(grid::setFillPace({firstRows, 0, 0, 1, 0})) {}
+    ~SlowFill() { grid::setFillPace(m_old); }
     SlowFill(const SlowFill&) = delete;
     SlowFill& operator=(const SlowFill&) = delete;
 
 private:
-    shell::FillPace m_old;
+    grid::FillPace m_old;
 };
 
 // Turns the event loop `turns` times: a slow fill reads a row a turn.
@@ -33,7 +33,7 @@ inline void turnEventLoop(int turns = 1)
 }
 
 // Turns the event loop until the grid's fill has ended.
-inline void letFillEnd(const shell::FlexGrid* grid)
+inline void letFillEnd(const grid::FlexGrid* grid)
 {
     for (int i = 0; i < 100000 && grid->Filling(); ++i)
         QCoreApplication::processEvents();
@@ -41,7 +41,7 @@ inline void letFillEnd(const shell::FlexGrid* grid)
 
 // The given columns of every data row of a grid, total rows left out, each row's texts joined
 // by "|": what a fill read, in its order.
-inline QStringList gridRows(const shell::FlexGrid& grid, const QList<int>& cols)
+inline QStringList gridRows(const grid::FlexGrid& grid, const QList<int>& cols)
 {
     QStringList rows;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
@@ -80,7 +80,7 @@ struct SearchRound {
 
 // Runs each round with fills that read a row a page: the change, Find, the fill to its end. The
 // given columns of the grid must be the rows of the one statement, as `asShown` writes them.
-inline void expectFillsOfOneStatement(const QSqlDatabase& database, const shell::FlexGrid& grid,
+inline void expectFillsOfOneStatement(const QSqlDatabase& database, const grid::FlexGrid& grid,
                                       const std::function<void()>& find, const QList<int>& cols,
                                       const QString& oneStatement, const std::vector<SearchRound>& rounds,
                                       const std::function<QStringList(QStringList)>& asShown = {})
@@ -99,7 +99,7 @@ inline void expectFillsOfOneStatement(const QSqlDatabase& database, const shell:
 
 // During a long fill Clear leaves the grid empty, and a new Find (after `narrow` changed the
 // criteria) reads only its own result, which the caller checks.
-inline void clearAndFindAgainDuringFills(const shell::FlexGrid& grid, const std::function<void()>& find,
+inline void clearAndFindAgainDuringFills(const grid::FlexGrid& grid, const std::function<void()>& find,
                                          const std::function<void()>& clear, const std::function<void()>& narrow)
 {
     SlowFill slow(1);

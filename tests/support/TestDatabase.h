@@ -47,7 +47,7 @@ QString postgresServer();
 std::string engineName(const ::testing::TestParamInfo<db::Engine>& info);
 
 // Base of every database test: runs once per engine, with a fresh database that is also the
-// shell's shared connection (MainMod::g_Connection) for the duration of the test.
+// program's shared connection (MainMod::g_Connection) for the duration of the test.
 class DbTest : public ::testing::TestWithParam<db::Engine> {
 protected:
     void SetUp() override;

@@ -16,13 +16,13 @@ namespace testsupport {
 
 // Exactly one message box was shown, with this text and title, the icon and an OK button.
 inline void expectOneMessage(const MessageRecorder& messages, const QString& text, const QString& title,
-                             shell::Icon icon)
+                             toolkit::Icon icon)
 {
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, text);
     EXPECT_EQ(messages.last().title, title);
     EXPECT_EQ(messages.last().icon, icon);
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::Ok);
+    EXPECT_EQ(messages.last().buttons, toolkit::Buttons::Ok);
 }
 
 // Runs what follows in its scope at another workstation: the shared connection, which every
@@ -50,12 +50,12 @@ protected:
             return;
         MainMod::ResetGlobals();
         MainMod::g_Connection = conn();
-        shell::mdiArea()->show();
-        QApplication::setActiveWindow(shell::mdiArea());
+        toolkit::mdiArea()->show();
+        QApplication::setActiveWindow(toolkit::mdiArea());
     }
     void TearDown() override
     {
-        shell::closeAllWindows();
+        toolkit::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         MainMod::ResetGlobals();
         m_other = QSqlDatabase();
@@ -131,7 +131,7 @@ protected:
     void signInAdministrator()
     {
         signIn(0, QStringLiteral("boss"), QStringLiteral("Admin"));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shell::mdiArea()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit::mdiArea()));
     }
 
     // Signs in as that user: its ID, user name and type become the signed-in user's.

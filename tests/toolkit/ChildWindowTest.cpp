@@ -13,7 +13,7 @@ namespace {
 int g_loads = 0;
 
 // Its first load fails, as a window whose statement fails while it fills its lists.
-class FailsOnceWindow : public shell::ChildWindow {
+class FailsOnceWindow : public toolkit::ChildWindow {
 protected:
     void Form_Load() override
     {
@@ -25,49 +25,49 @@ protected:
 TEST(ChildWindow, AFailedLoadIsForgottenSoTheNextOpenLoadsAfresh)
 {
     g_loads = 0;
-    shell::mdiArea()->show();
-    EXPECT_THROW(shell::openWindow<FailsOnceWindow>(), std::runtime_error);
-    EXPECT_EQ(shell::findWindow<FailsOnceWindow>(), nullptr);
-    EXPECT_EQ(shell::openWindowCount(), 0);
+    toolkit::mdiArea()->show();
+    EXPECT_THROW(toolkit::openWindow<FailsOnceWindow>(), std::runtime_error);
+    EXPECT_EQ(toolkit::findWindow<FailsOnceWindow>(), nullptr);
+    EXPECT_EQ(toolkit::openWindowCount(), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(shell::mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(toolkit::mdiArea()->subWindowList().isEmpty());
 
-    FailsOnceWindow* w = shell::openWindow<FailsOnceWindow>();
+    FailsOnceWindow* w = toolkit::openWindow<FailsOnceWindow>();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(g_loads, 2);
     EXPECT_TRUE(w->subWindow()->isVisible());
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-class FirstWindow : public shell::ChildWindow {};
-class SecondWindow : public shell::ChildWindow {};
+class FirstWindow : public toolkit::ChildWindow {};
+class SecondWindow : public toolkit::ChildWindow {};
 
 // The window behind another, or minimised, comes forward and takes the focus; no second one
 // opens.
 TEST(ChildWindow, OpeningAnOpenWindowActivatesItAndRaisesItAboveTheOthers)
 {
-    shell::mdiArea()->show();
-    QApplication::setActiveWindow(shell::mdiArea());
-    FirstWindow* first = shell::openWindow<FirstWindow>();
-    SecondWindow* second = shell::openWindow<SecondWindow>();
-    ASSERT_EQ(shell::mdiArea()->activeSubWindow(), second->subWindow());
-    const auto topmost = [] { return shell::mdiArea()->subWindowList(QMdiArea::StackingOrder).last(); };
+    toolkit::mdiArea()->show();
+    QApplication::setActiveWindow(toolkit::mdiArea());
+    FirstWindow* first = toolkit::openWindow<FirstWindow>();
+    SecondWindow* second = toolkit::openWindow<SecondWindow>();
+    ASSERT_EQ(toolkit::mdiArea()->activeSubWindow(), second->subWindow());
+    const auto topmost = [] { return toolkit::mdiArea()->subWindowList(QMdiArea::StackingOrder).last(); };
 
-    EXPECT_EQ(shell::openWindow<FirstWindow>(), first);
-    EXPECT_EQ(shell::openWindowCount(), 2);
-    EXPECT_EQ(shell::mdiArea()->activeSubWindow(), first->subWindow());
+    EXPECT_EQ(toolkit::openWindow<FirstWindow>(), first);
+    EXPECT_EQ(toolkit::openWindowCount(), 2);
+    EXPECT_EQ(toolkit::mdiArea()->activeSubWindow(), first->subWindow());
     EXPECT_EQ(topmost(), first->subWindow());
 
     first->subWindow()->showMinimized();
-    shell::openWindow<SecondWindow>();
+    toolkit::openWindow<SecondWindow>();
     EXPECT_EQ(topmost(), second->subWindow());
-    shell::openWindow<FirstWindow>();
+    toolkit::openWindow<FirstWindow>();
     EXPECT_FALSE(first->subWindow()->isMinimized());
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(shell::mdiArea()->activeSubWindow(), first->subWindow());
+    EXPECT_EQ(toolkit::mdiArea()->activeSubWindow(), first->subWindow());
     EXPECT_EQ(topmost(), first->subWindow());
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -75,13 +75,13 @@ TEST(ChildWindow, WindowsCarryTheProgramsIcon)
 {
     g_loads = 1;
     auto* main = new MDI;
-    shell::setMdiArea(main->mdiArea());
+    toolkit::setMdiArea(main->mdiArea());
     ASSERT_FALSE(main->windowIcon().isNull());
-    FailsOnceWindow* w = shell::openWindow<FailsOnceWindow>();
+    FailsOnceWindow* w = toolkit::openWindow<FailsOnceWindow>();
     EXPECT_EQ(w->subWindow()->windowIcon().cacheKey(), main->windowIcon().cacheKey());
-    shell::closeAllWindows();
+    toolkit::closeAllWindows();
     delete main;
-    shell::setMdiArea(nullptr);
+    toolkit::setMdiArea(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

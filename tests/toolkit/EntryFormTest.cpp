@@ -8,7 +8,7 @@
 #include "toolkit/EntryWindow.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/IdCombo.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "toolkit/RecordWindow.h"
 
 #include <QCheckBox>
@@ -56,18 +56,18 @@ protected:
         auto* frame = new QGroupBox(&window);
         grid = new QGridLayout(frame);
         form.addRows(grid, {
-            shell::idLabel(lblID),
-            shell::textBox("Name", txtName, "txtName", 5).required().shows(&Widget::name),
-            shell::listBox("Colour", cmbColour, "cmbColour").checkedAs("Paint").shows(&Widget::colour),
-            shell::listBox("Size", cmbSize, "cmbSize").at(1, 3).required().shows(&Widget::sizeId),
-            shell::checkBox("Active", "chkActive").shows(&Widget::active),
-            shell::notesBox("Notes", txtNotes, "txtNotes", 600).at(4, 2, 2, 2).captionAt(3, 2).shows(&Widget::notes),
-            shell::inRow("Price/Count", {shell::formattedBox(nullptr, "txtPrice", shell::formats::Money).stretch(1),
-                                         shell::textBox(nullptr, txtCount, "txtCount").emptyAs("1").checkedAs("Count")}),
-            shell::checkBox("Keep", chkKeep, "chkKeep").kept().at(7, 3),
+            toolkit::idLabel(lblID),
+            toolkit::textBox("Name", txtName, "txtName", 5).required().shows(&Widget::name),
+            toolkit::listBox("Colour", cmbColour, "cmbColour").checkedAs("Paint").shows(&Widget::colour),
+            toolkit::listBox("Size", cmbSize, "cmbSize").at(1, 3).required().shows(&Widget::sizeId),
+            toolkit::checkBox("Active", "chkActive").shows(&Widget::active),
+            toolkit::notesBox("Notes", txtNotes, "txtNotes", 600).at(4, 2, 2, 2).captionAt(3, 2).shows(&Widget::notes),
+            toolkit::inRow("Price/Count", {toolkit::formattedBox(nullptr, "txtPrice", text::formats::Money).stretch(1),
+                                         toolkit::textBox(nullptr, txtCount, "txtCount").emptyAs("1").checkedAs("Count")}),
+            toolkit::checkBox("Keep", chkKeep, "chkKeep").kept().at(7, 3),
         });
         for (QComboBox* list : std::initializer_list<QComboBox*> {cmbColour, cmbSize})
-            static_cast<shell::IdCombo*>(list)->setEntries({s("Red"), s("Blue")}, {7, 9});
+            static_cast<toolkit::IdCombo*>(list)->setEntries({s("Red"), s("Blue")}, {7, 9});
     }
 
     template <class T>
@@ -79,12 +79,12 @@ protected:
     }
 
     QWidget window;
-    shell::EntryForm form {&window};
+    toolkit::EntryForm form {&window};
     QGridLayout* grid = nullptr;
     QLabel* lblID = nullptr;
     QLineEdit* txtName = nullptr;
-    shell::IdCombo* cmbColour = nullptr;
-    shell::IdCombo* cmbSize = nullptr;
+    toolkit::IdCombo* cmbColour = nullptr;
+    toolkit::IdCombo* cmbSize = nullptr;
     QPlainTextEdit* txtNotes = nullptr;
     QLineEdit* txtCount = nullptr;
     QCheckBox* chkKeep = nullptr;
@@ -100,9 +100,9 @@ TEST_F(EntryFormTest, EachControlStandsAtItsCellNamedAndHandedToTheWindow)
         ASSERT_TRUE(made) << name;
         EXPECT_EQ(made->objectName(), QLatin1String(name));
     }
-    EXPECT_TRUE(control<shell::FormattedEdit>("txtPrice"));
+    EXPECT_TRUE(control<toolkit::FormattedEdit>("txtPrice"));
     EXPECT_EQ(control<QCheckBox>("chkActive")->text(), s("Active")) << "a check box carries its caption";
-    EXPECT_EQ(shell::typingLimit(txtName), 5);
+    EXPECT_EQ(toolkit::typingLimit(txtName), 5);
 
     // Rows from the top of an empty grid, captions in the column before their controls.
     struct Cell {
@@ -216,7 +216,7 @@ TEST_F(EntryFormTest, ARecordIsShownAndReadBackThroughItsMembers)
 // ---- The flow ----
 
 // A window of widgets kept in memory; it logs the flow's steps in the order asked.
-class WidgetWindow : public shell::RecordWindow {
+class WidgetWindow : public toolkit::RecordWindow {
 public:
     WidgetWindow()
         : RecordWindow({.caption = s("Widget Entry"),
@@ -226,18 +226,18 @@ public:
                         .deleteQuestion = s("Delete this widget?"),
                         .cannotDelete = s("The widget is in use.")})
     {
-        QHBoxLayout* selector = m_form.row({shell::listBox("Select Widget:", cmbWidget, "cmbWidget").kept().stretch(1)});
+        QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Widget:", cmbWidget, "cmbWidget").kept().stretch(1)});
         auto* frame = new QGroupBox(this);
         auto* grid = new QGridLayout(frame);
-        m_form.addRows(grid, {shell::idLabel(lblID), shell::textBox("Name", txtName, "txtName", 20).required().shows(&Widget::name),
-                              shell::checkBox("Active", "chkActive").shows(&Widget::active)});
+        m_form.addRows(grid, {toolkit::idLabel(lblID), toolkit::textBox("Name", txtName, "txtName", 20).required().shows(&Widget::name),
+                              toolkit::checkBox("Active", "chkActive").shows(&Widget::active)});
         arrange({selector, frame, m_form.row({newButton(), saveButton(), deleteButton(), exitButton()})});
         setRecordControls(cmbWidget, txtName);
     }
 
     std::map<qint64, Widget> stored;
     QStringList log;
-    shell::Saved saveAnswer = shell::Saved::Written;
+    toolkit::Saved saveAnswer = toolkit::Saved::Written;
     bool deleteAnswer = true;
     Widget saved;
 
@@ -245,10 +245,10 @@ protected:
     void bindRecords() override
     {
         log << s("bind");
-        QList<shell::ListEntry> entries;
+        QList<toolkit::ListEntry> entries;
         for (const auto& [id, widget] : stored)
             entries.append({widget.name, id});
-        shell::fillList(cmbWidget, entries);
+        toolkit::fillList(cmbWidget, entries);
     }
     void showRecord(qint64 id) override
     {
@@ -256,7 +256,7 @@ protected:
         const auto found = stored.find(id);
         showLoaded(found == stored.end() ? std::nullopt : std::optional<Widget>(found->second));
     }
-    shell::Saved saveRecord() override
+    toolkit::Saved saveRecord() override
     {
         log << s("save");
         saved = shownRecord<Widget>();
@@ -269,7 +269,7 @@ protected:
     }
 
 private:
-    shell::IdCombo* cmbWidget = nullptr;
+    toolkit::IdCombo* cmbWidget = nullptr;
     QLineEdit* txtName = nullptr;
 };
 
@@ -281,13 +281,13 @@ protected:
         if (IsSkipped())
             return;
         signInAdministrator();
-        w = shell::openWindow<WidgetWindow>();
+        w = toolkit::openWindow<WidgetWindow>();
         w->stored = {{4, Widget {4, s("Bolt"), QString(), 0, true, QString()}}, {6, Widget {6, s("Nut"), QString(), 0, false, QString()}}};
-        w->findChild<shell::IdCombo*>(s("cmbWidget"))->setEntries({s("Bolt"), s("Nut"), QString()}, {4, 6, 8});
+        w->findChild<toolkit::IdCombo*>(s("cmbWidget"))->setEntries({s("Bolt"), s("Nut"), QString()}, {4, 6, 8});
         w->log.clear();
     }
 
-    shell::IdCombo* list() const { return w->findChild<shell::IdCombo*>(s("cmbWidget")); }
+    toolkit::IdCombo* list() const { return w->findChild<toolkit::IdCombo*>(s("cmbWidget")); }
     QLineEdit* name() const { return w->findChild<QLineEdit*>(s("txtName")); }
     QCheckBox* active() const { return w->findChild<QCheckBox*>(s("chkActive")); }
     QString shownId() const { return w->findChild<QLabel*>(s("lblID"))->text(); }
@@ -341,14 +341,14 @@ TEST_P(RecordWindowTest, SaveAsksThePermissionThenTheRequiredFieldsThenWrites)
     const qint64 clerk = addUser(s("clerk"));
     signIn(clerk, s("clerk"));
     click("btnSave");
-    testsupport::expectOneMessage(messages, shell::refusalText(shell::Refusal::Save), s("Invalid Permission"),
-                                  shell::Icon::Exclamation);
+    testsupport::expectOneMessage(messages, toolkit::refusalText(toolkit::Refusal::Save), s("Invalid Permission"),
+                                  toolkit::Icon::Exclamation);
     EXPECT_TRUE(w->log.isEmpty());
 
     grant(clerk, s("Customer Entry"));
     messages.clear();
     click("btnSave");
-    testsupport::expectOneMessage(messages, s("Name is required."), s("Required Fields"), shell::Icon::None);
+    testsupport::expectOneMessage(messages, s("Name is required."), s("Required Fields"), toolkit::Icon::None);
     EXPECT_TRUE(w->log.isEmpty());
 
     // A written record: the window reads its fields, then is emptied with the records refilled
@@ -370,7 +370,7 @@ TEST_P(RecordWindowTest, SaveAsksThePermissionThenTheRequiredFieldsThenWrites)
 
     // A check of the window's own that refuses stops there, the window as it was.
     name()->setText(s("Washer"));
-    w->saveAnswer = shell::Saved::Refused;
+    w->saveAnswer = toolkit::Saved::Refused;
     w->log.clear();
     click("btnSave");
     EXPECT_EQ(w->log, QStringList {s("save")});
@@ -381,18 +381,18 @@ TEST_P(RecordWindowTest, ARecordGoneMeanwhileIsKeptAsANewOne)
 {
     ASSERT_TRUE(list()->selectText(s("Bolt")));
     name()->setText(s("Bolt M8"));
-    w->saveAnswer = shell::Saved::Missing;
+    w->saveAnswer = toolkit::Saved::Missing;
     w->log.clear();
     click("btnSave");
     testsupport::expectOneMessage(messages,
                                   s("This widget has been deleted at another workstation, so nothing was saved.\n"
                                     "Save again to add it as a new widget."),
-                                  s("Widget Not Found"), shell::Icon::Exclamation);
+                                  s("Widget Not Found"), toolkit::Icon::Exclamation);
     EXPECT_EQ(w->log, (QStringList {s("save"), s("bind")}));
     EXPECT_EQ(shownId(), QString()) << "saved again, it is added as a new one";
     EXPECT_EQ(name()->text(), s("Bolt M8")) << "what was typed stays";
 
-    w->saveAnswer = shell::Saved::Written;
+    w->saveAnswer = toolkit::Saved::Written;
     messages.clear();
     click("btnSave");
     EXPECT_EQ(w->saved.id, 0);
@@ -410,17 +410,17 @@ TEST_P(RecordWindowTest, DeleteAsksFirstAndTellsARefusal)
 
     ASSERT_TRUE(list()->selectText(s("Nut")));
     w->log.clear();
-    messages.answerNext(shell::Answer::No);
+    messages.answerNext(toolkit::Answer::No);
     click("btnDelete");
     EXPECT_EQ(said(), QStringList {s("Delete Confirmation: Delete this widget?")});
-    EXPECT_EQ(messages.last().buttons, shell::Buttons::YesNo);
+    EXPECT_EQ(messages.last().buttons, toolkit::Buttons::YesNo);
     EXPECT_TRUE(w->log.isEmpty()) << "No deletes nothing";
     EXPECT_EQ(shownId(), s("6"));
 
     // Refused: told, the record still shown.
     messages.clear();
     w->deleteAnswer = false;
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     EXPECT_EQ(said(), (QStringList {s("Delete Confirmation: Delete this widget?"), s("Cannot Delete: The widget is in use.")}));
     EXPECT_EQ(w->log, QStringList {s("delete 6")});
@@ -430,7 +430,7 @@ TEST_P(RecordWindowTest, DeleteAsksFirstAndTellsARefusal)
     messages.clear();
     w->deleteAnswer = true;
     w->log.clear();
-    messages.answerNext(shell::Answer::Yes);
+    messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     EXPECT_EQ(messages.count(), 1);
     EXPECT_EQ(w->log, (QStringList {s("delete 6"), s("bind")}));

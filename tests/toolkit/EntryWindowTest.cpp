@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         box = std::make_unique<QLineEdit>();
-        shell::setTypingLimit(box.get(), 5);
+        toolkit::setTypingLimit(box.get(), 5);
         box->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
         box->setFocus();
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(TypingLimitTest, TheUserCannotTypeOrPastePastTheLimit)
 {
-    EXPECT_EQ(shell::typingLimit(box.get()), 5);
+    EXPECT_EQ(toolkit::typingLimit(box.get()), 5);
     QTest::keyClicks(box.get(), s("abcdefg"));
     EXPECT_EQ(box->text(), s("abcde"));
 
@@ -49,6 +49,29 @@ TEST_F(TypingLimitTest, TheUserCannotTypeOrPastePastTheLimit)
     box->selectAll();
     QTest::keyClicks(box.get(), s("xyz"));
     EXPECT_EQ(box->text(), s("xyz"));
+}
+
+// Characters are counted as the database counts them: an emoji (two UTF-16 units) is one, and
+// a paste is never cut inside one.
+TEST_F(TypingLimitTest, ACharacterOutsideSixteenBitsCountsOnce)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600
+    QApplication::clipboard()->setText(smile.repeated(7));
+    box->paste();
+    EXPECT_EQ(box->text(), smile.repeated(5));
+
+    box->setText(s("abc"));
+    box->end(false);
+    QApplication::clipboard()->setText(smile.repeated(3));
+    box->paste();
+    EXPECT_EQ(box->text(), s("abc") + smile.repeated(2)) << "cut between characters, not inside one";
+
+    box->setText(smile.repeated(6));  // the window's own text, past the limit
+    box->end(false);
+    QTest::keyClick(box.get(), Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), smile.repeated(5));
+    QTest::keyClicks(box.get(), s("x"));
+    EXPECT_EQ(box->text(), smile.repeated(5)) << "five characters are the limit";
 }
 
 TEST_F(TypingLimitTest, TheWindowsOwnTextsStayWholeAndMayOnlyShrink)
@@ -67,25 +90,25 @@ TEST_F(TypingLimitTest, TheWindowsOwnTextsStayWholeAndMayOnlyShrink)
     QTest::keyClicks(box.get(), s("abcdefg"));
     EXPECT_EQ(box->text(), s("abcde")) << "emptied, the limit holds again";
 
-    shell::setTypingLimit(box.get(), 0);
+    toolkit::setTypingLimit(box.get(), 0);
     QTest::keyClicks(box.get(), s("fg"));
     EXPECT_EQ(box->text(), s("abcdefg")) << "a limit of 0 removes it";
-    EXPECT_EQ(shell::typingLimit(box.get()), 0);
+    EXPECT_EQ(toolkit::typingLimit(box.get()), 0);
 }
 
 TEST(EntryWindowTest, ListsAreFilledInOnePassWithNothingChosen)
 {
-    shell::IdCombo list;
+    toolkit::IdCombo list;
     int picks = 0;
-    QObject::connect(&list, &shell::IdCombo::Click, [&picks] { ++picks; });
-    shell::fillList(&list, QList<shell::ListEntry> {{s("Old"), 1}});
+    QObject::connect(&list, &toolkit::IdCombo::Click, [&picks] { ++picks; });
+    toolkit::fillList(&list, QList<toolkit::ListEntry> {{s("Old"), 1}});
     list.setListIndex(0);
     picks = 0;
-    shell::fillList(&list, QList<shell::ListEntry> {{s("Net 30"), 7}, {s("COD"), 3}});
+    toolkit::fillList(&list, QList<toolkit::ListEntry> {{s("Net 30"), 7}, {s("COD"), 3}});
     EXPECT_EQ(list.ListCount(), 2);
     EXPECT_EQ(list.IdAt(1), 3);
     EXPECT_EQ(list.ListIndex(), -1);
-    shell::fillList(&list, QStringList {s("CA"), s("NY")});
+    toolkit::fillList(&list, QStringList {s("CA"), s("NY")});
     EXPECT_EQ(list.List(1), s("NY"));
     EXPECT_EQ(list.IdTextAt(1), QString());
     EXPECT_EQ(list.ListIndex(), -1);
@@ -96,27 +119,40 @@ TEST(EntryWindowTest, TheWidthCheckNamesTheFirstTooLongBox)
 {
     testsupport::MessageRecorder messages;
     const QString fifty = QString(s("x")).repeated(50);
-    EXPECT_TRUE(shell::CheckWidths(s("Customer"), {{s("Name"), fifty}, {s("Email"), fifty + fifty}}));
+    EXPECT_TRUE(toolkit::CheckWidths(s("Customer"), {{s("Name"), fifty}, {s("Email"), fifty + fifty}}));
     EXPECT_TRUE(messages.empty());
 
     const QHash<QString, QString> labels = {{s("ShipEmail"), s("Shipping Email")}};
-    EXPECT_FALSE(shell::CheckWidths(s("Customer"),
+    EXPECT_FALSE(toolkit::CheckWidths(s("Customer"),
                                     {{s("Name"), fifty}, {s("ShipEmail"), fifty + s("y")}, {s("City"), fifty + fifty}},
                                     labels));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("Shipping Email is too long: it can hold at most 50 characters, and it holds 51."));
     EXPECT_EQ(messages.last().title, s("Invalid Entry"));
 
-    EXPECT_FALSE(shell::CheckWidths(s("Customer"), {{s("City"), fifty + s("y")}}));
+    EXPECT_FALSE(toolkit::CheckWidths(s("Customer"), {{s("City"), fifty + s("y")}}));
     EXPECT_EQ(messages.last().text, s("City is too long: it can hold at most 50 characters, and it holds 51."))
         << "a column without a label is named by itself";
+
+    // Characters, not UTF-16 units: 26 emoji fit 50 characters, 51 do not, and the message
+    // counts them as characters.
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    messages.clear();
+    EXPECT_TRUE(toolkit::CheckWidths(s("Customer"), {{s("City"), smile.repeated(26)}, {s("Name"), smile.repeated(50)}}));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(toolkit::CheckWidths(s("Customer"), {{s("City"), smile.repeated(50) + s("y")}}));
+    EXPECT_EQ(messages.last().text, s("City is too long: it can hold at most 50 characters, and it holds 51."));
 }
 
 // The range check names the box and what its column holds, for each kind of number column.
 TEST(EntryWindowTest, TheRangeCheckNamesTheBoxAndTheColumnsRange)
 {
     testsupport::MessageRecorder messages;
-    EXPECT_TRUE(shell::CheckNumbers(s("Orders"), {{s("Freight"), 999999999999999.0}, {s("Total"), -999999999999999.0}}));
+    EXPECT_TRUE(toolkit::CheckNumbers(s("Orders"), {{s("Freight"), 999999999999999.0}, {s("Total"), -999999999999999.0}}));
+    // The ends of the declared ranges that are included.
+    EXPECT_TRUE(toolkit::CheckNumbers(s("Company"), {{s("TaxRate"), 0}, {s("RetailMarkup"), 1}, {s("InvoicePrintQty"), 32767},
+                                                    {s("SalesOrderPrintQty"), 1}, {s("KeyPressDelay"), 1e300}}));
+    EXPECT_TRUE(toolkit::CheckNumbers(s("Term"), {{s("Discount"), 0}, {s("DueDays"), -5}}));
     EXPECT_TRUE(messages.empty());
 
     struct Refusal {
@@ -131,17 +167,27 @@ TEST(EntryWindowTest, TheRangeCheckNamesTheBoxAndTheColumnsRange)
         {"OrderItems", "Quantity", -1e19,
          "Qty is out of range: it must lie between -999,999,999,999,999.9999 and 999,999,999,999,999.9999."},
         {"Term", "DueDays", 2147483648.0, "Due (Days) is out of range: it must lie between -2,147,483,648 and 2,147,483,647."},
-        {"Term", "Discount", HUGE_VAL, "Discount (%) is out of range."},
+        {"Term", "Discount", HUGE_VAL, "Discount (%) is out of range: it must lie between 0 and 100."},
+        {"Item", "Weight", HUGE_VAL, "Weight is out of range."},
+        {"Term", "DueDays", 2.5, "Due (Days) must be a whole number."},
+        // Declared ranges, whatever the window that takes the column.
+        {"Term", "Discount", 100.01, "Discount (%) is out of range: it must lie between 0 and 100."},
+        {"User", "InvoicePrintQty", 0, "InvoicePrintQty is out of range: it must lie between 1 and 32,767."},
+        {"Company", "PickTicketPrintQty", 1.5, "PickTicketPrintQty must be a whole number."},
+        {"Company", "TaxRate", 1,
+         "Tax Rate is out of range: it must be at least 0 and less than 1 (a fraction: type 8.25 % as 0.0825 or 8.25%)."},
+        {"Company", "RetailMarkup", -0.01,
+         "RetailMarkup is out of range: it must lie between 0 and 1 (a fraction: type 8.25 % as 0.0825 or 8.25%)."},
     };
     const QHash<QString, QString> labels = {{s("Quantity"), s("Qty")}, {s("DueDays"), s("Due (Days)")},
-                                            {s("Discount"), s("Discount (%)")}};
+                                            {s("Discount"), s("Discount (%)")}, {s("TaxRate"), s("Tax Rate")}};
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.column);
         messages.clear();
-        EXPECT_FALSE(shell::CheckNumbers(s(r.table), {{s("Row"), 1}, {s(r.column), r.value}}, labels));
+        EXPECT_FALSE(toolkit::CheckNumbers(s(r.table), {{s("Row"), 1}, {s(r.column), r.value}}, labels));
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().text, s(r.message));
         EXPECT_EQ(messages.last().title, s("Invalid Entry"));
-        EXPECT_EQ(messages.last().icon, shell::Icon::Exclamation);
+        EXPECT_EQ(messages.last().icon, toolkit::Icon::Exclamation);
     }
 }

@@ -2,11 +2,11 @@
 // text() raw; select-all on focus; Enter and Escape of the toolkit's widgets reach the window.
 #include "toolkit/ChildWindow.h"
 #include "support/QtText.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/EntryWindow.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/IdCombo.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,8 +17,8 @@
 #include <functional>
 #include <memory>
 
-using shell::FormattedEdit;
-namespace formats = shell::formats;
+using toolkit::FormattedEdit;
+namespace formats = text::formats;
 
 using testsupport::s;
 
@@ -108,9 +108,9 @@ TEST_F(FormattedEditTest, SelectAllOnFocusWhereAsked)
     window->layout()->addWidget(notes);
     money->setText(s("12.5"));
     notes->setPlainText(s("fragile\nkeep dry"));
-    shell::setSelectAllOnFocus(money);
-    shell::setSelectAllOnFocus(notes);
-    shell::setSelectAllOnFocus(money);  // twice is once
+    toolkit::setSelectAllOnFocus(money);
+    toolkit::setSelectAllOnFocus(notes);
+    toolkit::setSelectAllOnFocus(money);  // twice is once
 
     money->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(waitUntil([&] { return money->selectedText() == s("12.5"); }));
@@ -127,7 +127,7 @@ TEST_F(FormattedEditTest, SelectAllOnFocusWhereAsked)
     EXPECT_TRUE(other->hasFocus());
     EXPECT_TRUE(other->selectedText().isEmpty()) << "a box that is not asked selects nothing";
 
-    shell::setSelectAllOnFocus(money, false);
+    toolkit::setSelectAllOnFocus(money, false);
     money->deselect();
     QTest::mouseClick(money, Qt::LeftButton, {}, QPoint(4, money->height() / 2));
     QTest::qWait(20);
@@ -139,7 +139,7 @@ TEST_F(FormattedEditTest, SelectAllOnFocusWhereAsked)
 // the next key adds to it instead of replacing it; moving into the box selects it.
 TEST_F(FormattedEditTest, FocusBackFromAMessageKeepsTheTypedText)
 {
-    shell::setSelectAllOnFocus(money);
+    toolkit::setSelectAllOnFocus(money);
     money->setText(s("O'Brien"));
     money->setFocus(Qt::OtherFocusReason);
     money->setCursorPosition(money->text().size());
@@ -163,7 +163,7 @@ TEST_F(FormattedEditTest, FocusBackFromAMessageKeepsTheTypedText)
 TEST_F(FormattedEditTest, ALoadedTextShowsItsBeginning)
 {
     QLineEdit plain;
-    shell::setTypingLimit(&plain, 50);
+    toolkit::setTypingLimit(&plain, 50);
     const QString longText = s("Northwestern Regional Distribution Center, Building 12");
     for (QLineEdit* box : {static_cast<QLineEdit*>(money), &plain}) {
         box->setText(longText);
@@ -178,13 +178,13 @@ TEST_F(FormattedEditTest, ALoadedTextShowsItsBeginning)
 namespace {
 
 // A child window with the toolkit's widgets and a default and a cancel button.
-class KeyWindow : public shell::ChildWindow {
+class KeyWindow : public toolkit::ChildWindow {
 public:
     KeyWindow()
     {
         auto* layout = new QVBoxLayout(this);
-        grid = new shell::FlexGrid(this);
-        combo = new shell::IdCombo(this);
+        grid = new grid::FlexGrid(this);
+        combo = new toolkit::IdCombo(this);
         box = new FormattedEdit(formats::Money, this);
         auto* ok = new QPushButton(QStringLiteral("OK"), this);
         auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -197,8 +197,8 @@ public:
         setDefaultButton(ok);
         setCancelButton(cancel);
     }
-    shell::FlexGrid* grid;
-    shell::IdCombo* combo;
+    grid::FlexGrid* grid;
+    toolkit::IdCombo* combo;
     FormattedEdit* box;
     int defaults = 0;
     int cancels = 0;
@@ -208,8 +208,8 @@ public:
 
 TEST(ToolkitKeys, EnterAndEscapeReachTheWindowsButtons)
 {
-    shell::mdiArea()->show();
-    KeyWindow* w = shell::openWindow<KeyWindow>();
+    toolkit::mdiArea()->show();
+    KeyWindow* w = toolkit::openWindow<KeyWindow>();
     for (QWidget* target : std::initializer_list<QWidget*>{w->grid, w->combo, w->box}) {
         SCOPED_TRACE(target->metaObject()->className());
         const int defaults = w->defaults;

@@ -2,7 +2,7 @@
 // signal, a change of the grid's row): the handler runs, and its failure is told once while
 // the window goes on. And the replaceable hook the areas keep their hooks in.
 #include "support/MessageRecorder.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/Hook.h"
 #include "toolkit/MessageBox.h"
 
@@ -39,33 +39,33 @@ private:
 
 struct Connection {
     const char* name;
-    std::function<void(Handlers&, QPushButton&, shell::FlexGrid&)> connect;
-    std::function<void(QPushButton&, shell::FlexGrid&)> trigger;
+    std::function<void(Handlers&, QPushButton&, grid::FlexGrid&)> connect;
+    std::function<void(QPushButton&, grid::FlexGrid&)> trigger;
 };
 
 TEST(GuardedConnectionTest, EachRunsItsHandlerAndTellsAFailureOnceWithoutLettingItOut)
 {
     const Connection connections[] = {
-        {"onClick", [](Handlers& h, QPushButton& b, shell::FlexGrid&) { shell::onClick(&b, &h, &Handlers::handle); },
-         [](QPushButton& b, shell::FlexGrid&) { b.click(); }},
+        {"onClick", [](Handlers& h, QPushButton& b, grid::FlexGrid&) { toolkit::onClick(&b, &h, &Handlers::handle); },
+         [](QPushButton& b, grid::FlexGrid&) { b.click(); }},
         {"onClick with an action",
-         [](Handlers& h, QPushButton& b, shell::FlexGrid&) { shell::onClick(&b, &h, [&h] { h.handle(); }); },
-         [](QPushButton& b, shell::FlexGrid&) { b.click(); }},
+         [](Handlers& h, QPushButton& b, grid::FlexGrid&) { toolkit::onClick(&b, &h, [&h] { h.handle(); }); },
+         [](QPushButton& b, grid::FlexGrid&) { b.click(); }},
         {"guarded",
-         [](Handlers& h, QPushButton&, shell::FlexGrid& g) {
-             QObject::connect(&g, &shell::FlexGrid::DblClick, &h, shell::guarded(&h, &Handlers::handle));
+         [](Handlers& h, QPushButton&, grid::FlexGrid& g) {
+             QObject::connect(&g, &grid::FlexGrid::DblClick, &h, toolkit::guarded(&h, &Handlers::handle));
          },
-         [](QPushButton&, shell::FlexGrid& g) { emit g.DblClick(); }},
+         [](QPushButton&, grid::FlexGrid& g) { emit g.DblClick(); }},
         {"onRowChange",
-         [](Handlers& h, QPushButton&, shell::FlexGrid& g) { shell::onRowChange(&g, &h, &Handlers::rowChanged); },
-         [](QPushButton&, shell::FlexGrid& g) { emit g.AfterRowColChange(1, 0, 2, 0); }},
+         [](Handlers& h, QPushButton&, grid::FlexGrid& g) { grid::onRowChange(&g, &h, &Handlers::rowChanged); },
+         [](QPushButton&, grid::FlexGrid& g) { emit g.AfterRowColChange(1, 0, 2, 0); }},
     };
     for (const Connection& c : connections) {
         SCOPED_TRACE(c.name);
         testsupport::MessageRecorder messages;
         Handlers handlers;
         QPushButton button;
-        shell::FlexGrid grid;
+        grid::FlexGrid grid;
         c.connect(handlers, button, grid);
 
         c.trigger(button, grid);
@@ -91,7 +91,7 @@ TEST(GuardedConnectionTest, EachRunsItsHandlerAndTellsAFailureOnceWithoutLetting
 
 TEST(HookTest, SetAnswersTheFunctionItReplacesAndACallWithoutOneDoesNothing)
 {
-    shell::Hook<void(int)> hook;
+    toolkit::Hook<void(int)> hook;
     QList<int> calls;
     EXPECT_FALSE(hook);
     hook(1);  // nothing installed: nothing happens
@@ -108,7 +108,7 @@ TEST(HookTest, SetAnswersTheFunctionItReplacesAndACallWithoutOneDoesNothing)
     EXPECT_EQ(calls, QList<int>({2, -3, 4}));
 
     // The hook of a std::function type, whose answer the caller uses.
-    shell::Hook<std::function<int(int)>> doubled;
+    toolkit::Hook<std::function<int(int)>> doubled;
     doubled.set([](int n) { return 2 * n; });
     EXPECT_EQ(doubled.function()(21), 42);
 }

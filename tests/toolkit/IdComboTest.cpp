@@ -14,7 +14,7 @@
 
 #include <memory>
 
-using shell::IdCombo;
+using toolkit::IdCombo;
 
 using testsupport::s;
 

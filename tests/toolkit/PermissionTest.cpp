@@ -101,12 +101,12 @@ TEST_P(PermissionTest, ARefusalShowsItsTextAndAGrantShowsNothing)
     const qint64 id = addUser(QStringLiteral("clerk"), QStringLiteral("User"));
     signedIn(id, QStringLiteral("User"));
     testsupport::MessageRecorder messages;
-    EXPECT_FALSE(shell::CheckPermission(QStringLiteral("Company Info"), shell::Refusal::Screen));
+    EXPECT_FALSE(toolkit::CheckPermission(QStringLiteral("Company Info"), toolkit::Refusal::Screen));
     testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to view this screen."),
-                                  QStringLiteral("Invalid Permission"), shell::Icon::Exclamation);
+                                  QStringLiteral("Invalid Permission"), toolkit::Icon::Exclamation);
 
     grant(id, QStringLiteral("Company Info"));
-    EXPECT_TRUE(shell::CheckPermission(QStringLiteral("Company Info"), shell::Refusal::Save));
+    EXPECT_TRUE(toolkit::CheckPermission(QStringLiteral("Company Info"), toolkit::Refusal::Save));
     EXPECT_EQ(messages.count(), 1);
 }
 

@@ -189,13 +189,13 @@ TEST_F(TypeAheadTest, SelectingByTypeAheadActsAsAMouseChoice)
 
 TEST_F(TypeAheadTest, APickOnlyListRaisesClickOnceForEveryFoundEntry)
 {
-    shell::IdCombo list;
+    toolkit::IdCombo list;
     list.AddItem(QStringLiteral("Bolts"), 11);
     list.AddItem(QStringLiteral("Brackets"), 12);
     list.AddItem(QStringLiteral("Cable"), 13);
     MainMod::attachTypeAhead(&list);
     QList<qint64> clicked;  // the ID the window's click handler reads from the twin
-    QObject::connect(&list, &shell::IdCombo::Click, [&] { clicked << list.CurrentId(); });
+    QObject::connect(&list, &toolkit::IdCombo::Click, [&] { clicked << list.CurrentId(); });
     type(&list, 100.0, 'b');
     type(&list, 100.1, 'o');  // Bolts again
     type(&list, 100.2, 'x');  // nothing found: no Click

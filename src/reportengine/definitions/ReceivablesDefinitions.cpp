@@ -47,12 +47,12 @@ ReportDefinition crptCustomerStatements()
     Section& ph = d.pageHeader;
     const ReportObject heading = text(QStringLiteral("Heading"), QStringLiteral("STATEMENT"),
                                       QRectF(width - 260, 0, 260, document::kHeadingHeight), Align::Right, true, 16);
-    ph.objects << heading << text(text::Period, QString(), QRectF(width - 260, 22, 260, 12), Align::Right);
+    ph.objects << heading << text(headerObject::Period, QString(), QRectF(width - 260, 22, 260, 12), Align::Right);
     // The company's logo and name, then the lines of the statement header.
     double y = 0;
     ph.objects << document::companyIdentity(260, y, document::roomBesideHeading(width, heading.source, heading.style));
-    for (const QString& name : {text::CompanyAddress1, text::CompanyCityLine, text::CompanyPhoneFax, text::CompanyWebsite,
-                                text::CompanyEmail}) {
+    for (const QString& name : {headerObject::CompanyAddress1, headerObject::CompanyCityLine, headerObject::CompanyPhoneFax, headerObject::CompanyWebsite,
+                                headerObject::CompanyEmail}) {
         ph.objects << text(name, QString(), QRectF(0, y, 260, 11), Align::Left, false);
         y += 11;
     }

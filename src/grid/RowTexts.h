@@ -1,8 +1,8 @@
 #pragma once
 // The texts of one grid row, kept together in one block of memory: a small header, where each
 // text ends (in one byte while the row holds no more than 255 characters), and the characters,
-// one byte each when every character of the row is Latin-1, two otherwise. A grid of a million
-// rows then costs little more than its characters.
+// one byte each when every character of the row is Latin-1, two otherwise (then starting at an
+// even offset). A grid of a million rows then costs little more than its characters.
 #include <QAnyStringView>
 #include <QLatin1StringView>
 #include <QString>
@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-namespace shell {
+namespace grid {
 
 class RowTexts {
 public:
@@ -54,9 +54,12 @@ private:
     int end(int i) const;
     int start(int i) const { return i == 0 ? 0 : end(i - 1); }
     const unsigned char* characters() const;
+    // Where the characters begin: after the header and the ends, at an even offset when they
+    // take two bytes each, so that they are read as the aligned 16-bit units they are.
+    static std::size_t charactersOffset(std::size_t count, std::size_t endSize, bool wide);
     void build(const QAnyStringView* texts, int given, int count);
 
     unsigned char* m_block = nullptr;
 };
 
-}  // namespace shell
+}  // namespace grid

@@ -1,11 +1,11 @@
 // The resize rule of the navigator windows, on the designed sizes of the shipment and invoice
 // navigators.
-#include "toolkit/NavigatorWindow.h"
+#include "grid/NavigatorWindow.h"
 
 #include <gtest/gtest.h>
 
-using shell::NavigatorRule;
-using shell::NavigatorSizes;
+using grid::NavigatorRule;
+using grid::NavigatorSizes;
 
 namespace {
 
@@ -28,7 +28,7 @@ NavigatorSizes shipmentNavigator(int width, int height)
 TEST(NavigatorWindowTest, LowerFramesAndGridsFollowTheWindow)
 {
     NavigatorSizes s = shipmentNavigator(9500, 10000);
-    shell::applyNavigatorRule(s, {});
+    grid::applyNavigatorRule(s, {});
     // H = 10000 - 1815 - 650 = 7535; 0.48 H = 3616 (whole twips).
     EXPECT_EQ(s.resultFrame, QRect(120, 1920, 9200, 3616));
     EXPECT_EQ(s.resultGrid, QRect(120, 240, 9000, 3266));
@@ -57,7 +57,7 @@ TEST(NavigatorWindowTest, ThresholdsLeaveWhatTheyDoNotReach)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         NavigatorSizes s = shipmentNavigator(c.width, c.height);
-        shell::applyNavigatorRule(s, {});
+        grid::applyNavigatorRule(s, {});
         EXPECT_EQ(s.resultFrame.height(), c.resultFrameHeight);
         EXPECT_EQ(s.resultGrid.height(), c.resultGridHeight);
         EXPECT_EQ(s.detailGrid.height(), c.detailGridHeight);
@@ -80,7 +80,7 @@ TEST(NavigatorWindowTest, TheInvoiceVariantLeavesRoomForItsButton)
     s.detailFrame = QRect(120, 3960, 8655, 2295);
     s.detailGrid = QRect(120, 240, 8415, 1455);
     s.detailButton = QRect(7080, 1800, 1455, 375);
-    shell::applyNavigatorRule(s, rule);
+    grid::applyNavigatorRule(s, rule);
     // H = 10000 - 1335 - 650 = 8015; 0.48 H = 3847.
     EXPECT_EQ(s.detailFrame, QRect(120, 1560 + 3847 + 100, 8700, 3847));
     EXPECT_EQ(s.detailGrid.height(), 3847 - 750);
@@ -89,7 +89,7 @@ TEST(NavigatorWindowTest, TheInvoiceVariantLeavesRoomForItsButton)
     // A payments frame of 750 or less keeps its grid's height; the button still moves.
     s.height = 1335 + 650 + 1500;  // 0.48 H = 720
     s.detailGrid.setHeight(1455);
-    shell::applyNavigatorRule(s, rule);
+    grid::applyNavigatorRule(s, rule);
     EXPECT_EQ(s.detailGrid.height(), 1455);
     EXPECT_EQ(s.detailButton.top(), 720 - 450);
 }

@@ -20,7 +20,7 @@
 // read so far. A new fill or emptying the grid (setRows) stops the fill in progress; a sort,
 // totals and printing finish it first (FinishFill).
 #include "toolkit/MessageBox.h"
-#include "toolkit/RowTexts.h"
+#include "grid/RowTexts.h"
 
 #include <QColor>
 #include <QHash>
@@ -36,7 +36,7 @@ class QSqlQuery;
 class QPrinter;
 class QTimer;
 
-namespace shell {
+namespace grid {
 
 class FlexGridModel;
 
@@ -307,6 +307,8 @@ private:
     // The two halves of FillList around the adding of the rows.
     void startFill(const QStringList& headers);
     void finishFill(const QHash<int, QString>& formats);
+    // Stops the fill when the child window holding the grid closes.
+    void stopWithWindow();
     // A fill from a source: a slice of rows read and shown, the end of it, stopping it.
     bool readSlice(const QDeadlineTimer& deadline, int minRows, int maxRows);
     void fillSlice();
@@ -374,8 +376,8 @@ template <class W>
 void onRowChange(FlexGrid* grid, W* window, void (W::*handler)(int newRow))
 {
     QObject::connect(grid, &FlexGrid::AfterRowColChange, window, [window, handler](int, int, int newRow, int) {
-        RunGuarded([window, handler, newRow] { (window->*handler)(newRow); });
+        toolkit::RunGuarded([window, handler, newRow] { (window->*handler)(newRow); });
     });
 }
 
-}  // namespace shell
+}  // namespace grid

@@ -17,7 +17,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-namespace shell {
+namespace grid {
 
 class FlexGrid;
 
@@ -66,7 +66,7 @@ struct NavigatorSizes {
 // and its grid and button follow the rule.
 void applyNavigatorRule(NavigatorSizes& sizes, const NavigatorRule& rule);
 
-class NavigatorWindow : public ChildWindow {
+class NavigatorWindow : public toolkit::ChildWindow {
     Q_OBJECT
 public:
     NavigatorWindow(const QString& searchCaption, const QString& resultsCaption, const char* resultGridName,
@@ -127,4 +127,4 @@ QPushButton* placedButton(QWidget* parent, const char* caption, const char* name
                           int height);
 QDateEdit* placedDatePicker(QWidget* parent, const char* name, int left, int top, int width, int height);
 
-}  // namespace shell
+}  // namespace grid

@@ -1,8 +1,9 @@
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
+#include "toolkit/ChildWindow.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/MessageBox.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include "db/Database.h"
 
@@ -29,7 +30,7 @@
 #include <functional>
 #include <optional>
 
-namespace shell {
+namespace grid {
 
 namespace {
 constexpr int kNoTotal = -2;     // GridRow::totalOf of an ordinary row
@@ -149,7 +150,7 @@ public:
         case Qt::CheckStateRole:
             if (!c.checkBox || r.totalOf != kNoTotal)  // total rows carry no tick box
                 return {};
-            return readBoolean(r.cells.at(col)).value_or(false) ? Qt::Checked : Qt::Unchecked;
+            return text::readBoolean(r.cells.at(col)).value_or(false) ? Qt::Checked : Qt::Unchecked;
         case Qt::BackgroundRole:
             if (!r.styles.empty() && r.styles[static_cast<size_t>(col)].back.isValid())
                 return r.styles[static_cast<size_t>(col)].back;
@@ -277,7 +278,7 @@ public:
         if (!toggle)
             return false;
         if (m_grid->startEdit(row, col)) {
-            const bool ticked = readBoolean(m_grid->TextMatrix(row, col)).value_or(false);
+            const bool ticked = text::readBoolean(m_grid->TextMatrix(row, col)).value_or(false);
             m_grid->setTextMatrix(row, col, ticked ? QStringLiteral("False") : QStringLiteral("True"));
             m_grid->finishEdit(row, col);
         }
@@ -350,11 +351,11 @@ public:
             m_dateWidths.resize(static_cast<size_t>(col) + 1);
         }
         if (!m_formats[static_cast<size_t>(col)] || m_formatTexts.value(col) != c.format) {
-            m_formats[static_cast<size_t>(col)] = std::make_unique<TextFormat>(c.format);
+            m_formats[static_cast<size_t>(col)] = std::make_unique<text::TextFormat>(c.format);
             m_formatTexts.insert(col, c.format);
             m_dateWidths[static_cast<size_t>(col)].clear();
         }
-        const TextFormat& format = *m_formats[static_cast<size_t>(col)];
+        const text::TextFormat& format = *m_formats[static_cast<size_t>(col)];
         QHash<QString, int>& dateWidths = m_dateWidths[static_cast<size_t>(col)];
         int widest = 0;
         const GridRow* before = nullptr;  // the ordinary row before, when it is measured
@@ -412,7 +413,7 @@ private:
     int m_markWidth;
     int m_sortRoom;
     int m_outlineCol;
-    std::vector<std::unique_ptr<TextFormat>> m_formats;
+    std::vector<std::unique_ptr<text::TextFormat>> m_formats;
     QHash<int, QString> m_formatTexts;
     std::vector<QHash<QString, int>> m_dateWidths;
 };
@@ -632,7 +633,7 @@ QString FlexGrid::DisplayText(int row, int col) const
         return raw;
     if (c.checkBox)
         return {};
-    return formatText(raw, c.format);
+    return text::formatText(raw, c.format);
 }
 
 void FlexGrid::AddItem(const QStringList& texts, int at)
@@ -706,7 +707,7 @@ void FlexGrid::FillList(const QStringList& headers, QSqlQuery& query, const QHas
     std::vector<QString> values(static_cast<size_t>(texts));
     while (query.next()) {
         for (int i = 0; i < texts; ++i)
-            values[static_cast<size_t>(i)] = valueText(query.value(i), types[static_cast<size_t>(i)]);
+            values[static_cast<size_t>(i)] = text::valueText(query.value(i), types[static_cast<size_t>(i)]);
         GridRow r;
         r.cells = RowTexts(values.data(), texts, Cols());
         m_data.push_back(std::move(r));
@@ -723,6 +724,7 @@ void FlexGrid::StreamList(const QStringList& headers, std::unique_ptr<GridRowSou
 void FlexGrid::StreamList(const QStringList& headers, std::unique_ptr<GridRowSource> rows, const QHash<int, QString>& formats,
                         const GroupTotals& totals)
 {
+    stopWithWindow();
     startFill(headers);
     CentreAll();
     for (auto it = formats.begin(); it != formats.end(); ++it)
@@ -790,7 +792,7 @@ void FlexGrid::fillSlice()
         return;
     const FillPace pace = fillPace();
     bool done = false;
-    const bool read = RunGuarded([&] { done = readSlice(QDeadlineTimer(pace.sliceMilliseconds), 1, pace.sliceRows); });
+    const bool read = toolkit::RunGuarded([&] { done = readSlice(QDeadlineTimer(pace.sliceMilliseconds), 1, pace.sliceRows); });
     if (!read) {
         // The rows read stay; nothing more is read.
         const int untold = m_fill->untold;
@@ -891,7 +893,7 @@ void FlexGrid::FinishFill()
 {
     if (!m_fill)
         return;
-    Hourglass hourglass;
+    toolkit::Hourglass hourglass;
     m_fillTimer->stop();
     const int untold = m_fill->untold;
     try {
@@ -914,6 +916,16 @@ void FlexGrid::startFill(const QStringList& headers)
     setFixedCols(0);
     setCols(static_cast<int>(headers.size()));
     AddItem(headers);
+}
+
+void FlexGrid::stopWithWindow()
+{
+    // A closed window reads nothing more: the fill stops when the window holding the grid closes.
+    for (QObject* holder = parent(); holder; holder = holder->parent())
+        if (auto* window = qobject_cast<toolkit::ChildWindow*>(holder)) {
+            connect(window, &toolkit::ChildWindow::closing, this, &FlexGrid::StopFill, Qt::UniqueConnection);
+            return;
+        }
 }
 
 void FlexGrid::finishFill(const QHash<int, QString>& formats)
@@ -1280,11 +1292,11 @@ void FlexGrid::Sort(int col, Qt::SortOrder order)
         const QString& text = texts[static_cast<size_t>(i)] = m_data[static_cast<size_t>(first + i)].cells.at(col);
         if (text.isEmpty())
             continue;
-        if (allNumbers && !(numbers[static_cast<size_t>(i)] = readRegionalNumber(text)))
+        if (allNumbers && !(numbers[static_cast<size_t>(i)] = text::readRegionalNumber(text)))
             allNumbers = false;
         QDate date;
         QTime time;
-        if (allDates && readDate(text, date, time))
+        if (allDates && text::readDate(text, date, time))
             dates[static_cast<size_t>(i)] = date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay();
         else
             allDates = false;
@@ -1349,7 +1361,7 @@ QString FlexGrid::totalText(const std::vector<GridRow>& rows, int from, int to, 
         const GridRow& row = rows[static_cast<size_t>(r)];
         if (row.totalOf != kNoTotal)
             continue;
-        if (const auto n = readRegionalNumber(row.cells.at(totalCol))) {
+        if (const auto n = text::readRegionalNumber(row.cells.at(totalCol))) {
             sum += *n;
             ++numbers;
         }
@@ -1359,7 +1371,7 @@ QString FlexGrid::totalText(const std::vector<GridRow>& rows, int from, int to, 
             return QString();
         sum /= numbers;
     }
-    return format.isEmpty() ? plainNumber(sum) : formatNumber(sum, format);
+    return format.isEmpty() ? text::plainNumber(sum) : text::formatNumber(sum, format);
 }
 
 FlexGrid::GridRow FlexGrid::newTotalRow(int group, int captionCol, const QString& caption, const QString& groupText) const
@@ -1581,7 +1593,7 @@ void FlexGrid::PrintGrid(QPrinter& printer)
             painter.setPen(Qt::black);
             QString text = DisplayText(row, col);
             if (!header && ColCheckBox(col))
-                text = readBoolean(TextMatrix(row, col)).value_or(false) ? QStringLiteral("X") : QString();
+                text = text::readBoolean(TextMatrix(row, col)).value_or(false) ? QStringLiteral("X") : QString();
             const Qt::Alignment align = header ? m_columns[static_cast<size_t>(col)].fixedAlignment
                                                : m_columns[static_cast<size_t>(col)].alignment;
             painter.drawText(cell.adjusted(static_cast<int>(3 * scale), 0, -static_cast<int>(3 * scale), 0),
@@ -1669,7 +1681,7 @@ void FlexGrid::onHeaderClicked(int section)
     // The rest of a fill first; when reading it fails, the user is told and the rows read are
     // sorted.
     if (m_fill)
-        RunGuarded([this] { FinishFill(); });
+        toolkit::RunGuarded([this] { FinishFill(); });
     Sort(col, order);
 }
 
@@ -1892,4 +1904,4 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-}  // namespace shell
+}  // namespace grid

@@ -3,7 +3,7 @@
 // (db::KeyedPages) turned into cell texts, the rest after the first page read by a thread of
 // its own.
 #include "db/KeyedPages.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-namespace shell {
+namespace grid {
 
 // The texts of one row on their way to the grid: views of texts that live elsewhere (the
 // database's row, a source's own), or texts made for the row.
@@ -60,11 +60,13 @@ private:
 // window's connection; the rest is read by a thread of its own on a second connection (where
 // the database allows one), while the window goes on: the rows come as the rest of each part
 // in one statement, which the database plans for the whole result, and are handed to the grid
-// as it asks for them. A source that is destroyed stops its reader.
+// as it asks for them. A source that is destroyed stops its reader and goes on at once: the
+// reader ends on its own once its statement stops.
 class PagedRows : public GridRowSource {
 public:
     // Writes the cell texts of a row (the grid's columns, in order). Called in the reader's
-    // thread once it runs: it may use nothing but the row and what it owns.
+    // thread once it runs, on a copy of its own that may outlive the source: it may use
+    // nothing but the row and what it owns.
     using Texts = std::function<void(const db::RowView& row, RowCells& cells)>;
     PagedRows(db::KeyedPages pages, int columns, Texts texts);
     // The rows of every column of the statement, in order, as valueText gives them.
@@ -84,7 +86,6 @@ private:
     db::KeyedPages m_pages;
     RowCells m_cells;
     Texts m_textsOf;
-    CellTexts m_texts;
     double m_msPerRow = 0;
     double m_startMs = 0;  // the time of a statement before its rows
     bool m_started = false;
@@ -97,4 +98,4 @@ private:
 // otherwise). Throws db::DbError.
 QList<QStringList> readAll(GridRowSource& source);
 
-}  // namespace shell
+}  // namespace grid

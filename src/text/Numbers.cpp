@@ -1,4 +1,4 @@
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
 #include "db/Database.h"
 
@@ -10,7 +10,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace shell {
+namespace text {
 
 namespace {
 
@@ -1057,4 +1057,4 @@ QStringList rowTexts(const QSqlQuery& query)
     return texts;
 }
 
-}  // namespace shell
+}  // namespace text

@@ -3,14 +3,16 @@
 // compact texts, and the keyed pages a fill reads from the database on both engines.
 #include "db/Database.h"
 #include "db/KeyedPages.h"
-#include "toolkit/FlexGrid.h"
-#include "toolkit/GridSources.h"
-#include "toolkit/Numbers.h"
-#include "toolkit/RowTexts.h"
+#include "grid/FlexGrid.h"
+#include "grid/GridSources.h"
+#include "text/Numbers.h"
+#include "grid/RowTexts.h"
+#include "support/ChildProcess.h"
 #include "support/MessageRecorder.h"
 #include "support/QtText.h"
 #include "support/ShownGrid.h"
 #include "support/SlowFill.h"
+#include "support/StallingProxy.h"
 #include "support/TestDatabase.h"
 
 #include <QElapsedTimer>
@@ -22,21 +24,23 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <thread>
 
-using shell::FlexGrid;
+using grid::FlexGrid;
 using testsupport::s;
 
 namespace {
 
 // Rows handed from a list, as a source that reads a database would hand them.
-class ListSource : public shell::GridRowSource {
+class ListSource : public grid::GridRowSource {
 public:
     explicit ListSource(QList<QStringList> rows, int* reads = nullptr) : m_rows(std::move(rows)), m_reads(reads) {}
 
-    bool read(shell::GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows) override
+    bool read(grid::GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows) override
     {
         if (m_reads)
             ++*m_reads;
@@ -58,7 +62,7 @@ private:
     int* m_reads;
 };
 
-std::unique_ptr<shell::GridRowSource> listSource(const QList<QStringList>& rows, int* reads = nullptr)
+std::unique_ptr<grid::GridRowSource> listSource(const QList<QStringList>& rows, int* reads = nullptr)
 {
     return std::make_unique<ListSource>(rows, reads);
 }
@@ -117,7 +121,7 @@ TEST_F(GridFillTest, TheFirstRowsShowAtOnceAndTheRestAsTheEventLoopTurns)
 TEST_F(GridFillTest, RowsWaitingToBeShownAreShownOnceWhateverRebuildsTheViewMeanwhile)
 {
     // Rows are read a row a turn but shown only at the end, so that some always wait.
-    const shell::FillPace old = shell::setFillPace({2, 0, 0, 1, 1000000});
+    const grid::FillPace old = grid::setFillPace({2, 0, 0, 1, 1000000});
     const struct {
         const char* label;
         std::function<void()> meanwhile;
@@ -136,15 +140,15 @@ TEST_F(GridFillTest, RowsWaitingToBeShownAreShownOnceWhateverRebuildsTheViewMean
         EXPECT_EQ(grid->Rows(), 9);
         EXPECT_EQ(grid->model()->rowCount(), 8 - c.hidden) << "each row shown once";
     }
-    shell::setFillPace(old);
+    grid::setFillPace(old);
 }
 
 TEST_F(GridFillTest, AFailureOfTheRestWhenAHeaderClickSortsIsToldAndTheRowsReadAreSorted)
 {
     // Hands its rows a page at a time and fails once the first page is out.
-    class FailingSource : public shell::GridRowSource {
+    class FailingSource : public grid::GridRowSource {
     public:
-        bool read(shell::GridRowSink& sink, const QDeadlineTimer&, int, int) override
+        bool read(grid::GridRowSink& sink, const QDeadlineTimer&, int, int) override
         {
             if (m_pages++ > 0)
                 throw db::DbError("The database could not run a statement.");
@@ -219,7 +223,7 @@ TEST_F(GridFillTest, AFillWithTotalsEndsAsAWholeFillWithTotalsOutlineAndFittedWi
     };
     const QStringList headers = {s("Item"), s("Location"), s("Qty"), s("ID")};
     const QColor grey(238, 238, 238);
-    const QHash<int, QString> formats = {{2, shell::formats::GridMoney}};
+    const QHash<int, QString> formats = {{2, text::formats::GridMoney}};
 
     for (const int level : {0, 1}) {
         SCOPED_TRACE(level);
@@ -228,7 +232,7 @@ TEST_F(GridFillTest, AFillWithTotalsEndsAsAWholeFillWithTotalsOutlineAndFittedWi
         whole.show();
         whole.setOutlineBar(true);
         whole.FillList(headers, rows, formats);
-        whole.Subtotal(FlexGrid::SubtotalFunction::Sum, 3, 2, shell::formats::Whole, grey, true, {}, 0);
+        whole.Subtotal(FlexGrid::SubtotalFunction::Sum, 3, 2, text::formats::Whole, grey, true, {}, 0);
         whole.Subtotal(FlexGrid::SubtotalFunction::Average, 3, 3, {}, grey, true, {}, 0);
         whole.Outline(level);
         whole.AutoSize();
@@ -240,7 +244,7 @@ TEST_F(GridFillTest, AFillWithTotalsEndsAsAWholeFillWithTotalsOutlineAndFittedWi
         totals.captionCol = 0;
         totals.backColor = grey;
         totals.bold = true;
-        totals.totals = {{FlexGrid::SubtotalFunction::Sum, 2, shell::formats::Whole},
+        totals.totals = {{FlexGrid::SubtotalFunction::Sum, 2, text::formats::Whole},
                          {FlexGrid::SubtotalFunction::Average, 3, {}}};
         totals.outlineLevel = level;
         grid->StreamList(headers, listSource(rows), formats, totals);
@@ -288,6 +292,7 @@ TEST(RowTextsTest, EveryTextReadsBackAsWritten)
         {s("plain"), QString(), s("ASCII")},
         {s("Zoë"), s("Ångström"), s("ÿ")},                  // Latin-1: one byte a character
         {s("名前"), s("a"), s("😀 smile")},                  // beyond Latin-1, with a surrogate pair
+        {QString(), s("名前"), QString()},                   // empty texts of no characters at all, wide
         {QString(200, QLatin1Char('a')), QString(100, QLatin1Char('b'))},  // ends beyond one byte
         {wide, s("x")},
         {huge, s("after the long one")},                      // ends beyond two bytes
@@ -295,13 +300,19 @@ TEST(RowTextsTest, EveryTextReadsBackAsWritten)
     for (const QStringList& texts : rows) {
         SCOPED_TRACE(texts.join(QLatin1Char('|')).left(40).toStdString());
         const int count = int(texts.size()) + 2;
-        shell::RowTexts row(texts.constData(), int(texts.size()), count);
+        grid::RowTexts row(texts.constData(), int(texts.size()), count);
         ASSERT_EQ(row.size(), count);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             EXPECT_EQ(row.at(i), i < texts.size() ? texts.at(i) : QString()) << i;
+            row.visit(i, [i](auto text) {
+                if constexpr (std::is_same_v<decltype(text), QStringView>)
+                    EXPECT_EQ(reinterpret_cast<quintptr>(text.data()) % alignof(char16_t), 0u)
+                        << i << ": two-byte characters are read where they are aligned";
+            });
+        }
 
         // Changing one text, growing and shrinking keep the others.
-        shell::RowTexts changed = row;
+        grid::RowTexts changed = row;
         changed.set(count - 1, s("Ω last"));
         changed.set(0, s("first"));
         EXPECT_EQ(changed.at(count - 1), s("Ω last"));
@@ -311,7 +322,7 @@ TEST(RowTextsTest, EveryTextReadsBackAsWritten)
         changed.resize(1);
         EXPECT_EQ(changed.size(), 1);
         EXPECT_EQ(changed.at(0), s("first"));
-        EXPECT_TRUE(changed.equals(0, shell::RowTexts(QList<QString> {s("first")}.constData(), 1, 1), 0));
+        EXPECT_TRUE(changed.equals(0, grid::RowTexts(QList<QString> {s("first")}.constData(), 1, 1), 0));
         EXPECT_EQ(row.at(0), texts.isEmpty() ? QString() : texts.at(0)) << "the copy is its own";
     }
 }
@@ -319,6 +330,28 @@ TEST(RowTextsTest, EveryTextReadsBackAsWritten)
 // ---- Reading from the database ----
 
 namespace {
+
+// The connections of grid readers open now.
+int readerConnections()
+{
+    int n = 0;
+    for (const QString& name : QSqlDatabase::connectionNames())
+        n += name.startsWith(u"grid reader") ? 1 : 0;
+    return n;
+}
+
+// A table of `rows` numbered rows.
+void makeSample(const QSqlDatabase& database, int rows)
+{
+    db::exec(database, s("CREATE TABLE Sample (ID INTEGER PRIMARY KEY, Note VARCHAR(20))"));
+    db::exec(database, s("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                         "INSERT INTO Sample (ID, Note) SELECT i, 'row ' || i FROM n").arg(rows));
+}
+
+std::unique_ptr<grid::PagedRows> sampleRows(const QSqlDatabase& database)
+{
+    return std::make_unique<grid::PagedRows>(db::KeyedPages(database, {{s("ID, Note"), s("Sample"), {}, {}, {s("ID")}}}), 2);
+}
 
 class GridFillDbTest : public testsupport::DbTest {
 protected:
@@ -470,7 +503,7 @@ TEST_P(GridFillDbTest, AFillFromPagesShowsEveryValueAsAFillFromTheQuery)
 
         testsupport::SlowFill slow(1);
         FlexGrid fromPages;
-        fromPages.StreamList(headers, std::make_unique<shell::PagedRows>(
+        fromPages.StreamList(headers, std::make_unique<grid::PagedRows>(
                                           db::KeyedPages(conn(), {{columns, s("Sample"), c.where, c.params, {s("ID")}}}),
                                           int(headers.size())));
         testsupport::letFillEnd(&fromPages);
@@ -485,26 +518,15 @@ TEST_P(GridFillDbTest, AFillFromPagesShowsEveryValueAsAFillFromTheQuery)
 
 TEST_P(GridFillDbTest, TheRestIsReadOnAConnectionOfItsOwnThatStopsWithTheFill)
 {
-    db::exec(conn(), s("CREATE TABLE Sample (ID INTEGER PRIMARY KEY, Note VARCHAR(20))"));
-    db::exec(conn(), s("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-                       "INSERT INTO Sample (ID, Note) SELECT i, 'row ' || i FROM n"));
-    const auto readers = [] {
-        int n = 0;
-        for (const QString& name : QSqlDatabase::connectionNames())
-            n += name.startsWith(u"grid reader") ? 1 : 0;
-        return n;
-    };
-    const auto source = [this] {
-        return std::make_unique<shell::PagedRows>(db::KeyedPages(conn(), {{s("ID, Note"), s("Sample"), {}, {}, {s("ID")}}}), 2);
-    };
+    makeSample(conn(), 100000);
     const QStringList headers = {s("ID"), s("Note")};
 
     FlexGrid grid;
-    grid.StreamList(headers, source());
+    grid.StreamList(headers, sampleRows(conn()));
     ASSERT_TRUE(grid.Filling());
-    for (int i = 0; i < 500 && readers() == 0; ++i)
+    for (int i = 0; i < 500 && readerConnections() == 0; ++i)
         QTest::qWait(10);
-    EXPECT_EQ(readers(), 1) << "the rest is read on a second connection";
+    EXPECT_EQ(readerConnections(), 1) << "the rest is read on a second connection";
 
     // The window's connection is free meanwhile: a save goes through at once.
     {
@@ -513,15 +535,16 @@ TEST_P(GridFillDbTest, TheRestIsReadOnAConnectionOfItsOwnThatStopsWithTheFill)
         tx.commit();
     }
     grid.StopFill();
-    EXPECT_EQ(readers(), 0) << "a stopped fill leaves no reader behind";
+    EXPECT_TRUE(QTest::qWaitFor([] { return readerConnections() == 0; }, 30000))
+        << "a stopped fill leaves no reader behind";
     EXPECT_LT(grid.Rows(), 100001);
 
-    grid.StreamList(headers, source());
+    grid.StreamList(headers, sampleRows(conn()));
     grid.FinishFill();
     ASSERT_EQ(grid.Rows(), 100001);
     EXPECT_EQ(grid.TextMatrix(100000, 1), s("row 100000"));
     EXPECT_EQ(grid.TextMatrix(99999, 1), s("changed"));
-    EXPECT_EQ(readers(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return readerConnections() == 0; }, 30000));
 }
 
 TEST_P(GridFillDbTest, WithoutASecondConnectionTheRestIsReadOnTheWindowsOwn)
@@ -538,7 +561,7 @@ TEST_P(GridFillDbTest, WithoutASecondConnectionTheRestIsReadOnTheWindowsOwn)
     testsupport::SlowFill slow(100);
     FlexGrid grid;
     grid.StreamList({s("ID"), s("Note")},
-                    std::make_unique<shell::PagedRows>(db::KeyedPages(conn(), {{s("ID, Note"), s("Sample"), {}, {}, {s("ID")}}}), 2));
+                    std::make_unique<grid::PagedRows>(db::KeyedPages(conn(), {{s("ID, Note"), s("Sample"), {}, {}, {s("ID")}}}), 2));
     ASSERT_TRUE(grid.Filling());
     grid.FinishFill();
     ASSERT_EQ(grid.Rows(), 5001);
@@ -567,7 +590,7 @@ TEST_P(GridFillDbTest, TheReaderKeepsTheRowsBeforeAFailureAndItsStatementsOutOfT
     });
     FlexGrid grid;
     grid.StreamList({s("ID"), s("X")},
-                    std::make_unique<shell::PagedRows>(db::KeyedPages(conn(), {{failing, s("Sample"), {}, {}, {s("ID")}}}), 2));
+                    std::make_unique<grid::PagedRows>(db::KeyedPages(conn(), {{failing, s("Sample"), {}, {}, {s("ID")}}}), 2));
     EXPECT_THROW(grid.FinishFill(), db::DbError);
     db::setStatementHook(previous);
     if (engine() == db::Engine::SQLite)
@@ -588,16 +611,10 @@ TEST_P(GridFillDbTest, StoppingAFillStopsTheReadersStatementOnTheServer)
                              ? s("Sample, (SELECT pg_sleep(600)) pause")
                              : s("Sample, (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                                  "WHERE i < 4000000000) SELECT COUNT(*) AS c FROM n) pause");
-    const auto readers = [] {
-        int n = 0;
-        for (const QString& name : QSqlDatabase::connectionNames())
-            n += name.startsWith(u"grid reader") ? 1 : 0;
-        return n;
-    };
     // Slices that wait for the reader no longer than the program's do.
-    const shell::FillPace old = shell::setFillPace({2, 0, 25, 0, 0});
+    const grid::FillPace old = grid::setFillPace({2, 0, 25, 0, 0});
     FlexGrid grid;
-    grid.StreamList({s("ID"), s("Note")}, std::make_unique<shell::PagedRows>(
+    grid.StreamList({s("ID"), s("Note")}, std::make_unique<grid::PagedRows>(
                                               db::KeyedPages(conn(), {{s("ID, Note"), s("Sample"), {}, {}, {s("ID")}},
                                                                       {s("ID, Note"), slow, {}, {}, {s("ID")}}}),
                                               2));
@@ -606,14 +623,66 @@ TEST_P(GridFillDbTest, StoppingAFillStopsTheReadersStatementOnTheServer)
         QTest::qWait(10);
     ASSERT_EQ(grid.Rows(), 301);
     QTest::qWait(300);  // the reader is in its slow statement
-    EXPECT_EQ(readers(), 1);
+    EXPECT_EQ(readerConnections(), 1);
     QElapsedTimer stopping;
     stopping.start();
     grid.StopFill();
+    EXPECT_TRUE(QTest::qWaitFor([] { return readerConnections() == 0; }, 30000))
+        << "the reader ends on its own once stopped";
     EXPECT_LT(stopping.elapsed(), 60000) << "the statement is interrupted, not waited for";
-    EXPECT_EQ(readers(), 0);
     EXPECT_EQ(grid.Rows(), 301);
-    shell::setFillPace(old);
+    grid::setFillPace(old);
+}
+
+namespace {
+
+// A fill on a server that stops answering while its reader reads (through a proxy, on the
+// schema given), stopped; then the program ends. Writes how long the stop took.
+int stoppedOnAStalledServer(const QStringList& arguments)
+{
+    // The proxy stays stalled until the program has ended.
+    auto* proxy = new testsupport::StallingProxy(arguments.at(0));
+    QSqlDatabase window = db::openConnection(proxy->settings(), s("throughProxy"));
+    db::exec(window, s("SET search_path TO %1").arg(arguments.at(1)));
+    testsupport::SlowFill slow;  // the grid takes a row a turn: the reader reads ahead and waits
+    FlexGrid grid;
+    grid.StreamList({s("ID"), s("Note")}, sampleRows(window));
+    if (!QTest::qWaitFor([] { return readerConnections() == 1; }, 10000))
+        return 3;
+    QTest::qWait(300);  // the reader streams its rows
+    proxy->stall(1, std::chrono::hours(1));
+    QElapsedTimer stopping;
+    stopping.start();
+    grid.StopFill();
+    std::printf("%lld\n", static_cast<long long>(stopping.elapsed()));
+    std::fflush(stdout);
+    return 0;
+}
+
+const bool g_stalledChild = testsupport::registerChildRoutine(s("stopped on a stalled server"), stoppedOnAStalledServer);
+
+}  // namespace
+
+// A fill stopped while the server has stopped answering (neither the statement nor the request
+// to cancel it gets an answer) lets the window go on at once, and the program then ends as
+// usual, its reader still waiting.
+TEST_P(GridFillDbTest, AFillStoppedWhileTheServerStopsAnsweringLetsTheProgramGoOnAndEnd)
+{
+    if (engine() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a server on the network";
+    makeSample(conn(), 100000);
+    const auto child = testsupport::startChild(s("stopped on a stalled server"),
+                                               {database().connectionString(), database().schemaName()});
+    const bool ended = child->waitForFinished(60000);
+    if (!ended)
+        child->kill();
+    ASSERT_TRUE(ended) << "the program ends";
+    EXPECT_EQ(child->exitStatus(), QProcess::NormalExit) << child->readAllStandardError().toStdString();
+    EXPECT_EQ(child->exitCode(), 0);
+    bool number = false;
+    const qint64 stopMs = child->readAllStandardOutput().trimmed().toLongLong(&number);
+    ASSERT_TRUE(number);
+    EXPECT_LT(stopMs, 5000) << "the stop does not wait for the server";
 }
 
 INSTANTIATE_DB_TEST(GridFillDbTest);

@@ -1,12 +1,12 @@
 // Number readings, plain number text, rounding, display formats and date texts.
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "support/NumberCases.h"
 #include "support/QtText.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>
 
-using namespace shell;
+using namespace text;
 
 using testsupport::s;
 

@@ -17,7 +17,7 @@
 
 class QSqlQuery;
 
-namespace shell {
+namespace text {
 
 // The display formats the windows use.
 namespace formats {
@@ -140,4 +140,4 @@ QString columnText(const QSqlQuery& query, int column);
 // Every column of the query's current row as valueText, with the query's column types.
 QStringList rowTexts(const QSqlQuery& query);
 
-}  // namespace shell
+}  // namespace text

@@ -1,14 +1,15 @@
-#include "toolkit/RowTexts.h"
+#include "grid/RowTexts.h"
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <type_traits>
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-namespace shell {
+namespace grid {
 
 namespace {
 
@@ -102,9 +103,16 @@ int RowTexts::end(int i) const
     }
 }
 
+std::size_t RowTexts::charactersOffset(std::size_t count, std::size_t endSize, bool wide)
+{
+    // malloc's blocks are aligned: an even offset is an aligned 16-bit unit.
+    const std::size_t offset = sizeof(Header) + count * endSize;
+    return wide ? (offset + 1) & ~std::size_t(1) : offset;
+}
+
 const unsigned char* RowTexts::characters() const
 {
-    return m_block + sizeof(Header) + std::size_t(header().count) * header().endBytes;
+    return m_block + charactersOffset(header().count, header().endBytes, header().wide);
 }
 
 std::size_t RowTexts::bytes() const
@@ -201,8 +209,8 @@ void RowTexts::build(const QAnyStringView* texts, int given, int count)
         }
     }
     const quint8 endSize = total <= 0xFF ? 1 : total <= 0xFFFF ? 2 : 4;
-    const std::size_t endBytes = std::size_t(count) * endSize;
-    const std::size_t size = sizeof(Header) + endBytes + std::size_t(total) * (wide ? 2 : 1);
+    const std::size_t charactersAt = charactersOffset(std::size_t(count), endSize, wide);
+    const std::size_t size = charactersAt + std::size_t(total) * (wide ? 2 : 1);
     auto* block = static_cast<unsigned char*>(std::malloc(size));
     if (!block) {
         m_block = old;
@@ -211,10 +219,13 @@ void RowTexts::build(const QAnyStringView* texts, int given, int count)
     const Header h {quint16(count), quint8(wide), endSize};
     std::memcpy(block, &h, sizeof h);
     unsigned char* ends = block + sizeof(Header);
-    unsigned char* out = ends + endBytes;
+    unsigned char* out = block + charactersAt;
+    std::fill(ends + std::size_t(count) * endSize, out, 0);  // the byte that evens the offset, if any
     quint32 at = 0;
     for (int c = 0; c < count; ++c) {
-        if (c < given) {
+        // An empty text may have no characters at all (a null string): nothing to copy, and
+        // memcpy must not be given its null pointer.
+        if (c < given && pieces[c].size > 0) {
             const Piece& p = pieces[c];
             if (!p.wide && !wide) {
                 std::memcpy(out + at, p.data, std::size_t(p.size));
@@ -247,4 +258,4 @@ void RowTexts::build(const QAnyStringView* texts, int given, int count)
     std::free(old);
 }
 
-}  // namespace shell
+}  // namespace grid

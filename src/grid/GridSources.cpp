@@ -1,7 +1,8 @@
-#include "toolkit/GridSources.h"
+#include "grid/GridSources.h"
 
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
 
@@ -17,7 +18,7 @@
 #include <thread>
 #include <type_traits>
 
-namespace shell {
+namespace grid {
 
 namespace {
 
@@ -97,7 +98,7 @@ QAnyStringView CellTexts::text(const db::RowView& row, int i)
         return QLatin1StringView(column.digits.data(), written.ptr - column.digits.data());
     }
     case db::RowView::Type::Real:
-        column.made = plainNumber(row.real(i));
+        column.made = text::plainNumber(row.real(i));
         return column.made;
     case db::RowView::Type::Text: {
         // Texts as stored, but for numbers kept as text and the dates of a date column, which
@@ -114,13 +115,13 @@ QAnyStringView CellTexts::text(const db::RowView& row, int i)
         const QString raw = text.toString();
         if (auto found = column.seen.constFind(raw); found != column.seen.cend())
             return *found;
-        column.made = valueText(raw, row.columnType(i));
+        column.made = text::valueText(raw, row.columnType(i));
         if (column.seen.size() < kRemembered)
             column.seen.insert(raw, column.made);
         return column.made;
     }
     default:
-        column.made = valueText(row.value(i), row.columnType(i));
+        column.made = text::valueText(row.value(i), row.columnType(i));
         return column.made;
     }
 }
@@ -158,32 +159,136 @@ void RowCells::join(int col, std::initializer_list<QAnyStringView> parts)
     m_views[size_t(col)] = QLatin1StringView(joined.constData(), joined.size());
 }
 
+namespace {
+
+// The readers' threads: how many still run, and those of readers let go of (stopped before
+// they ended) until they are joined. Never destroyed: a reader still waiting for a server when
+// the program ends may end afterwards.
+struct ReaderThreads {
+    struct LetGo {
+        std::thread thread;
+        std::shared_ptr<bool> ended;
+    };
+    std::mutex mutex;
+    std::condition_variable changed;
+    int running = 0;
+    std::vector<LetGo> letGo;
+
+    // Under the lock.
+    void joinEnded()
+    {
+        std::erase_if(letGo, [](LetGo& g) {
+            if (!*g.ended)
+                return false;
+            g.thread.join();
+            return true;
+        });
+    }
+};
+
+ReaderThreads& readerThreads()
+{
+    static auto* threads = new ReaderThreads;
+    return *threads;
+}
+
+// The program's end waits this long for the readers to end: a stopped one ends at once unless
+// its server no longer answers, and such a one is left to the end of the process.
+constexpr int kEndWaitMilliseconds = 2000;
+
+void endReaders()
+{
+    ReaderThreads& threads = readerThreads();
+    std::unique_lock lock(threads.mutex);
+    threads.changed.wait_for(lock, std::chrono::milliseconds(kEndWaitMilliseconds), [&threads] { return threads.running == 0; });
+    threads.joinEnded();
+    for (ReaderThreads::LetGo& g : threads.letGo)
+        g.thread.detach();
+    threads.letGo.clear();
+}
+
+void readerStarted()
+{
+    ReaderThreads& threads = readerThreads();
+    std::lock_guard lock(threads.mutex);
+    threads.joinEnded();
+    ++threads.running;
+    // Once, while the application lives: its end waits for the readers before Qt's own
+    // globals go (a reader closes its connection through them).
+    static bool endsReaders = false;
+    if (!endsReaders && QCoreApplication::instance()) {
+        qAddPostRoutine(endReaders);
+        endsReaders = true;
+    }
+}
+
+void readerEnded(bool& ended)
+{
+    ReaderThreads& threads = readerThreads();
+    {
+        std::lock_guard lock(threads.mutex);
+        ended = true;
+        --threads.running;
+    }
+    threads.changed.notify_all();
+}
+
+// The texts of every column of a row, as valueText gives them.
+struct ValueTexts {
+    CellTexts texts;
+    void operator()(const db::RowView& row, RowCells& cells)
+    {
+        for (int i = 0; i < cells.size(); ++i)
+            cells.view(i, texts.text(row, i));
+    }
+};
+
+}  // namespace
+
 // The rest of a keyed statement's rows, read by a thread of its own on a connection of its
 // own, as cell texts in batches; the grid takes them as it asks for them. At most a few
 // batches wait, so that the reader never holds much more than the grid is about to take.
+//
+// A reader that is stopped before it ends is let go of at once: the window never waits for
+// the database, which may take long to stop the statement or (a server that no longer
+// answers) never. A thread of its own interrupts the statement until the reader ends; the
+// reader closes its connection itself, in its own thread, and its thread is joined later (when
+// another is let go of, or at the program's end). What these threads use they own (the state
+// below, shared), nothing of the window's.
 class PagedRows::Reader {
 public:
-    Reader(db::KeyedPages pages, db::ConnectionTwin twin, int columns, int pageRows, Texts texts, RowCells& cells)
-        : m_pages(std::move(pages)), m_twin(std::move(twin)), m_columns(columns), m_pageRows(pageRows),
-          m_textsOf(std::move(texts)), m_cells(cells)
+    Reader(db::KeyedPages pages, db::ConnectionTwin twin, int columns, int pageRows, Texts texts)
+        : m_shared(std::make_shared<Shared>(std::move(pages), std::move(twin), columns, pageRows, std::move(texts))),
+          m_columns(columns)
     {
-        m_thread = std::thread([this] { run(); });
+        readerStarted();
+        m_thread = std::thread([shared = m_shared, ended = m_ended]() mutable {
+            shared->run();
+            shared.reset();
+            readerEnded(*ended);
+        });
     }
 
     ~Reader()
     {
-        // Interrupted again until it ends: a statement that starts just after an interruption
-        // is not stopped by it.
-        std::unique_lock lock(m_mutex);
-        m_stop = true;
-        while (!m_finished) {
-            if (m_interrupter)
-                m_interrupter->interrupt();
-            m_changed.notify_all();
-            m_changed.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_finished; });
+        bool finished = false;
+        {
+            std::lock_guard lock(m_shared->mutex);
+            m_shared->stop = true;
+            finished = m_shared->finished;
         }
-        lock.unlock();
-        m_thread.join();
+        m_shared->changed.notify_all();
+        if (finished) {
+            m_thread.join();
+            return;
+        }
+        {
+            ReaderThreads& threads = readerThreads();
+            std::lock_guard lock(threads.mutex);
+            threads.joinEnded();
+            threads.letGo.push_back({std::move(m_thread), m_ended});
+        }
+        std::thread([shared = m_shared] { shared->interruptUntilFinished(); }).detach();
     }
 
     // The reader could not open its connection (the server takes no more, say): it read
@@ -195,6 +300,7 @@ public:
     // Unopened, or what failed the reading.
     bool hand(GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows, bool patient)
     {
+        Shared& shared = *m_shared;
         int handed = 0;
         std::vector<QAnyStringView> views(static_cast<size_t>(m_columns));
         for (;;) {
@@ -213,28 +319,29 @@ public:
                 if (handed >= minRows && deadline.hasExpired())
                     return false;
             }
-            std::unique_lock lock(m_mutex);
-            if (!m_ready.empty()) {
-                m_current = std::move(m_ready.front());
-                m_ready.pop_front();
+            std::unique_lock lock(shared.mutex);
+            if (!shared.ready.empty()) {
+                m_current = std::move(shared.ready.front());
+                shared.ready.pop_front();
                 m_pos = 0;
                 lock.unlock();
-                m_changed.notify_all();
+                shared.changed.notify_all();
                 continue;
             }
-            if (m_finished) {
-                if (m_unopened)
+            if (shared.finished) {
+                if (shared.unopened)
                     throw Unopened();
-                if (m_error)
-                    std::rethrow_exception(std::exchange(m_error, nullptr));
+                if (shared.error)
+                    std::rethrow_exception(std::exchange(shared.error, nullptr));
                 return true;
             }
             if (handed >= minRows)
                 return false;
-            const auto arrived = [this] { return !m_ready.empty() || m_finished; };
+            const auto arrived = [&shared] { return !shared.ready.empty() || shared.finished; };
             if (patient || deadline.isForever())
-                m_changed.wait(lock, arrived);
-            else if (!m_changed.wait_for(lock, std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0)), arrived))
+                shared.changed.wait(lock, arrived);
+            else if (!shared.changed.wait_for(lock, std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0)),
+                                              arrived))
                 return false;
         }
     }
@@ -248,90 +355,134 @@ private:
     };
     struct Stopped {};
 
-    void run()
-    {
-        static std::atomic<int> readers {0};
-        const QString name = QStringLiteral("grid reader %1").arg(++readers);
-        db::leaveOutOfStatementHook();
+    // What the reader's thread works with, and what it hands over.
+    struct Shared {
+        Shared(db::KeyedPages pages_, db::ConnectionTwin twin_, int columns, int pageRows_, Texts texts_)
+            : pages(std::move(pages_)), twin(std::move(twin_)), pageRows(pageRows_), textsOf(std::move(texts_)), cells(columns)
         {
-            QSqlDatabase connection;
-            try {
-                connection = m_twin.open(name);
-            } catch (const db::DbError&) {
-                std::lock_guard lock(m_mutex);
-                m_unopened = true;
-            }
-            if (connection.isOpen()) {
+            // The reader reads on its own connection only.
+            pages.readOn(QSqlDatabase(), db::Fetch::Whole);
+        }
+
+        void run()
+        {
+            static std::atomic<int> readers {0};
+            const QString name = QStringLiteral("grid reader %1").arg(++readers);
+            db::leaveOutOfStatementHook();
+            {
+                QSqlDatabase connection;
                 try {
-                    {
-                        std::lock_guard lock(m_mutex);
-                        m_interrupter = std::make_unique<db::Interrupter>(connection);
+                    connection = twin.open(name);
+                } catch (const db::DbError&) {
+                    std::lock_guard lock(mutex);
+                    unopened = true;
+                }
+                if (connection.isOpen()) {
+                    try {
+                        {
+                            std::lock_guard lock(mutex);
+                            interrupter = std::make_shared<db::Interrupter>(connection);
+                        }
+                        pages.readOn(connection, db::Fetch::Streamed);
+                        readAll();
+                    } catch (...) {
+                        record(std::current_exception());
                     }
-                    m_pages.readOn(connection, db::Fetch::Streamed);
-                    readAll();
-                } catch (...) {
-                    record(std::current_exception());
+                    {
+                        std::lock_guard lock(mutex);
+                        if (interrupter)
+                            interrupter->release();
+                        interrupter.reset();
+                    }
+                    pages.readOn(QSqlDatabase(), db::Fetch::Whole);
                 }
-                {
-                    std::lock_guard lock(m_mutex);
-                    m_interrupter.reset();
-                }
-                m_pages.readOn(QSqlDatabase(), db::Fetch::Whole);
             }
+            db::closeConnection(name);
+            {
+                std::lock_guard lock(mutex);
+                finished = true;
+            }
+            changed.notify_all();
         }
-        db::closeConnection(name);
+
+        // Interrupted again until the reader ends: a statement that starts just after an
+        // interruption is not stopped by it. Each interruption is made without the lock, since
+        // on a server it waits for the server's answer.
+        void interruptUntilFinished()
         {
-            std::lock_guard lock(m_mutex);
-            m_finished = true;
-        }
-        m_changed.notify_all();
-    }
-
-    void readAll()
-    {
-        Batch batch;
-        QElapsedTimer since;
-        since.start();
-        const auto pass = [&] {
-            if (batch.rows == 0)
-                return;
-            std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [this] { return m_stop || m_ready.size() < kWaitingBatches; });
-            if (m_stop)
-                throw Stopped();
-            m_ready.push_back(std::exchange(batch, Batch()));
-            lock.unlock();
-            m_changed.notify_all();
-            since.restart();
-        };
-        try {
-            while (!m_stop && !m_pages.atEnd()) {
-                m_pages.next(m_pageRows, [&](const db::RowView& row) {
-                    m_textsOf(row, m_cells);
-                    append(batch, m_cells);
-                    if (batch.rows >= kBatchRows || since.hasExpired(kBatchMilliseconds))
-                        pass();
-                });
-                pass();
+            std::unique_lock lock(mutex);
+            while (!finished) {
+                const std::shared_ptr<db::Interrupter> now = interrupter;
+                lock.unlock();
+                if (now)
+                    now->interrupt();
+                lock.lock();
+                changed.wait_for(lock, std::chrono::milliseconds(20), [this] { return finished; });
             }
-        } catch (const Stopped&) {
-        } catch (const db::DbError&) {
-            // The rows read before the failure are shown too.
-            if (batch.rows > 0) {
-                std::lock_guard lock(m_mutex);
-                m_ready.push_back(std::move(batch));
-            }
-            throw;
         }
-    }
 
-    // A failure of the reading, but for the one that stopping it causes.
-    void record(std::exception_ptr error)
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_stop && !m_error)
-            m_error = std::move(error);
-    }
+        void readAll()
+        {
+            Batch batch;
+            QElapsedTimer since;
+            since.start();
+            const auto pass = [&] {
+                if (batch.rows == 0)
+                    return;
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [this] { return stop || ready.size() < kWaitingBatches; });
+                if (stop)
+                    throw Stopped();
+                ready.push_back(std::exchange(batch, Batch()));
+                lock.unlock();
+                changed.notify_all();
+                since.restart();
+            };
+            try {
+                while (!stop && !pages.atEnd()) {
+                    pages.next(pageRows, [&](const db::RowView& row) {
+                        textsOf(row, cells);
+                        append(batch, cells);
+                        if (batch.rows >= kBatchRows || since.hasExpired(kBatchMilliseconds))
+                            pass();
+                    });
+                    pass();
+                }
+            } catch (const Stopped&) {
+            } catch (const db::DbError&) {
+                // The rows read before the failure are shown too.
+                if (batch.rows > 0) {
+                    std::lock_guard lock(mutex);
+                    ready.push_back(std::move(batch));
+                }
+                throw;
+            }
+        }
+
+        // A failure of the reading, but for the one that stopping it causes.
+        void record(std::exception_ptr failure)
+        {
+            std::lock_guard lock(mutex);
+            if (!stop && !error)
+                error = std::move(failure);
+        }
+
+        // The reader's thread alone.
+        db::KeyedPages pages;
+        db::ConnectionTwin twin;
+        const int pageRows;
+        Texts textsOf;
+        RowCells cells;
+
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::deque<Batch> ready;
+        std::atomic<bool> stop = false;
+        bool finished = false;
+        bool unopened = false;
+        std::exception_ptr error;
+        std::shared_ptr<db::Interrupter> interrupter;
+    };
 
     static void append(Batch& batch, const RowCells& cells)
     {
@@ -360,24 +511,12 @@ private:
     static constexpr int kBatchMilliseconds = 20;
     static constexpr size_t kWaitingBatches = 16;
 
-    db::KeyedPages m_pages;
-    db::ConnectionTwin m_twin;
-    const int m_columns;
-    const int m_pageRows;
-    Texts m_textsOf;
-    RowCells& m_cells;
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<Batch> m_ready;
-    std::atomic<bool> m_stop = false;
-    bool m_finished = false;
-    bool m_unopened = false;
-    std::exception_ptr m_error;
-    std::unique_ptr<db::Interrupter> m_interrupter;
+    std::shared_ptr<Shared> m_shared;
+    std::shared_ptr<bool> m_ended = std::make_shared<bool>(false);  // under the threads' lock
     std::thread m_thread;
 
     // The grid's side: the batch it takes rows from.
+    const int m_columns;
     Batch m_current;
     int m_pos = 0;
 };
@@ -387,12 +526,9 @@ PagedRows::PagedRows(db::KeyedPages pages, int columns, Texts texts)
 {
 }
 
-PagedRows::PagedRows(db::KeyedPages pages, int columns) : m_pages(std::move(pages)), m_cells(columns)
+PagedRows::PagedRows(db::KeyedPages pages, int columns)
+    : m_pages(std::move(pages)), m_cells(columns), m_textsOf(ValueTexts())
 {
-    m_textsOf = [this](const db::RowView& row, RowCells& cells) {
-        for (int i = 0; i < cells.size(); ++i)
-            cells.view(i, m_texts.text(row, i));
-    };
 }
 
 PagedRows::~PagedRows()
@@ -412,7 +548,7 @@ bool PagedRows::startReader(int pageRows)
         m_noReader = true;
         return false;
     }
-    m_reader = std::make_unique<Reader>(m_pages, std::move(*twin), m_cells.size(), pageRows, m_textsOf, m_cells);
+    m_reader = std::make_unique<Reader>(m_pages, std::move(*twin), m_cells.size(), pageRows, m_textsOf);
     return true;
 }
 
@@ -514,4 +650,4 @@ QList<QStringList> readAll(GridRowSource& source)
     return sink.rows;
 }
 
-}  // namespace shell
+}  // namespace grid

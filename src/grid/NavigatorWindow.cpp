@@ -1,7 +1,7 @@
-#include "toolkit/NavigatorWindow.h"
+#include "grid/NavigatorWindow.h"
 
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "toolkit/MessageBox.h"
 
 #include <QDateEdit>
@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace shell {
+namespace grid {
 
 namespace {
 
@@ -23,12 +23,12 @@ constexpr const char* kDesignedPlace = "designedPlace";
 
 int pixelsToTwipsX(int pixels)
 {
-    return qRound(pixels * 1440.0 / twipsToPixelsX(1440));
+    return qRound(pixels * 1440.0 / toolkit::twipsToPixelsX(1440));
 }
 
 int pixelsToTwipsY(int pixels)
 {
-    return qRound(pixels * 1440.0 / twipsToPixelsY(1440));
+    return qRound(pixels * 1440.0 / toolkit::twipsToPixelsY(1440));
 }
 
 QRect toTwips(const QRect& r)
@@ -45,7 +45,7 @@ void placeTwips(QWidget* w, const QRect& r)
 
 void setTwipsGeometry(QWidget* control, int left, int top, int width, int height)
 {
-    const QRect place(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height));
+    const QRect place(toolkit::twipsToPixelsX(left), toolkit::twipsToPixelsY(top), toolkit::twipsToPixelsX(width), toolkit::twipsToPixelsY(height));
     control->setProperty(kDesignedPlace, place);
     control->setGeometry(place);
 }
@@ -60,14 +60,14 @@ QLabel* placedLabel(QWidget* parent, const char* caption, int left, int top, int
 
 QPushButton* placedButton(QWidget* parent, const char* caption, const char* name, int left, int top, int width, int height)
 {
-    QPushButton* button = commandButton(parent, caption, name);
+    QPushButton* button = toolkit::commandButton(parent, caption, name);
     setTwipsGeometry(button, left, top, width, height);
     return button;
 }
 
 QDateEdit* placedDatePicker(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
-    QDateEdit* picker = newDatePicker(parent, name);
+    QDateEdit* picker = toolkit::newDatePicker(parent, name);
     setTwipsGeometry(picker, left, top, width, height);
     return picker;
 }
@@ -123,7 +123,7 @@ NavigatorWindow::NavigatorWindow(const QString& searchCaption, const QString& re
 void NavigatorWindow::loadNavigator(int widthTwips)
 {
     placeNavigator(widthTwips);
-    RunGuarded([this] { LoadSearchLists(); });
+    toolkit::RunGuarded([this] { LoadSearchLists(); });
     m_resultGrid->setRows(0);
     m_detailGrid->setRows(0);
 }
@@ -131,9 +131,9 @@ void NavigatorWindow::loadNavigator(int widthTwips)
 void NavigatorWindow::connectSearchButtons(QPushButton* find, QPushButton* clear, QPushButton* exit,
                                            std::function<void()> clearing)
 {
-    onClick(find, this, [this] { UpdateGrids(); });
-    onClick(clear, this, std::move(clearing));
-    onClick(exit, this, [this] { Unload(); });
+    toolkit::onClick(find, this, [this] { UpdateGrids(); });
+    toolkit::onClick(clear, this, std::move(clearing));
+    toolkit::onClick(exit, this, [this] { Unload(); });
 }
 
 void NavigatorWindow::placeNavigator(int widthTwips)
@@ -141,7 +141,7 @@ void NavigatorWindow::placeNavigator(int widthTwips)
     moveToTopLeft();
     const int wider = makeRoomInSearchFrame();
     if (QMdiSubWindow* sub = subWindow())
-        sub->resize(twipsToPixelsX(widthTwips) + wider, sub->height());
+        sub->resize(toolkit::twipsToPixelsX(widthTwips) + wider, sub->height());
     setHeightFraction(0.9);
 }
 
@@ -194,7 +194,7 @@ int NavigatorWindow::makeRoomInSearchFrame()
 
 void NavigatorWindow::resizeEvent(QResizeEvent* event)
 {
-    ChildWindow::resizeEvent(event);
+    toolkit::ChildWindow::resizeEvent(event);
     QMdiSubWindow* sub = subWindow();
     if (isMinimized() || (sub && sub->isMinimized()))
         return;
@@ -217,4 +217,4 @@ void NavigatorWindow::resizeEvent(QResizeEvent* event)
         placeTwips(m_detailButton, s.detailButton);
 }
 
-}  // namespace shell
+}  // namespace grid

@@ -1,9 +1,9 @@
 // The grid: row counting with its header row, raw texts against shown texts, fills, sorting,
 // edit hooks, current-cell and double-click events, totals and the outline.
-#include "toolkit/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "support/QtText.h"
 #include "support/ShownGrid.h"
-#include "toolkit/Numbers.h"
+#include "text/Numbers.h"
 #include "support/TestDatabase.h"
 
 #include <QAbstractButton>
@@ -18,8 +18,8 @@
 
 #include <memory>
 
-using shell::FlexGrid;
-namespace formats = shell::formats;
+using grid::FlexGrid;
+namespace formats = text::formats;
 
 using testsupport::s;
 
@@ -232,7 +232,7 @@ TEST_F(FlexGridTest, BeforeEditCanRefuseAndAfterEditSeesTheCommittedText)
     });
     QObject::connect(grid.get(), &FlexGrid::AfterEdit, grid.get(), [&](int row, int col) {
         after << qMakePair(row, col);
-        if (col == 2 && !shell::readsAsNumber(grid->TextMatrix(row, col)))
+        if (col == 2 && !text::readsAsNumber(grid->TextMatrix(row, col)))
             grid->setTextMatrix(row, col, s("0"));
     });
     auto editor = [&] { return grid->viewport()->findChild<QLineEdit*>(); };
