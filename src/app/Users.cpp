@@ -13,102 +13,57 @@ namespace {
 
 const QString kAdmin = QStringLiteral("Admin");
 
-// The optional text columns, in the order of a save, with the fields they hold.
-struct TextColumn {
-    const char* column;
-    QString User::*field;
-};
-const TextColumn kOptionalTexts[] = {
-    {"Address1", &User::address1}, {"Address2", &User::address2}, {"City", &User::city},
-    {"State", &User::state},       {"Zip", &User::zip},           {"Phone", &User::phone},
-    {"Fax", &User::fax},           {"Email", &User::email},
-};
-
 }  // namespace
+
+const toolkit::RecordFields<User>& userFields()
+{
+    using text::formats::Phone;
+    using U = User;
+    static const toolkit::RecordFields<User> fields("User", {
+        {"Name", &U::name, toolkit::textBox("Name", "txtName").withoutTypingLimit()},
+        {&U::address, parties::addressFields().savedWhenGiven()},
+        {"Phone", &U::phone, toolkit::formattedBox("Phone", "txtPhone", Phone).savedWhenGiven()},
+        {"Fax", &U::fax, toolkit::formattedBox("Fax", "txtFax", Phone).savedWhenGiven()},
+        {"Email", &U::email, toolkit::textBox("Email", "txtEmail").savedWhenGiven()},
+        {"Type", &U::type, toolkit::listBox("Type", "cmbType")},
+        {"Username", &U::username, toolkit::textBox("Username", "txtUsername").savedWhenGiven()},
+        {"Inactive", &U::inactive, toolkit::checkBox("Inactive", "chkInactive")},
+        {"SalesRep", &U::salesRep, toolkit::checkBox("Sales Rep", "chkSalesRep")},
+    });
+    return fields;
+}
 
 std::optional<User> loadUser(const QSqlDatabase& database, qint64 id)
 {
-    QSqlQuery q = db::exec(database,
-                           QStringLiteral("SELECT Name, Address1, Address2, City, State, Zip, Phone, Fax, Email, Type, "
-                                          "Username, Inactive, SalesRep, SalesOrderPrintQty, InvoicePrintQty, "
-                                          "PackingSlipPrintQty, PickTicketPrintQty FROM \"User\" WHERE ID = ?"),
-                           {id});
-    if (!q.next())
-        return std::nullopt;
-    User u;
-    u.id = id;
-    u.name = db::toText(q.value(0));
-    int i = 1;
-    for (const TextColumn& t : kOptionalTexts)
-        u.*t.field = db::toText(q.value(i++));
-    u.type = db::toText(q.value(i++));
-    u.username = db::toText(q.value(i++));
-    u.inactive = db::toId(q.value(i++)) != 0;
-    u.salesRep = db::toId(q.value(i++)) != 0;
-    for (QString& qty : u.printQty)
-        qty = text::valueText(q.value(i++));
-    return u;
-}
-
-QList<schema::FieldValue> textValues(const User& user)
-{
-    QList<schema::FieldValue> values {{QStringLiteral("Name"), user.name}};
-    for (const TextColumn& t : kOptionalTexts)
-        values.append({QLatin1String(t.column), user.*t.field});
-    values.append({QStringLiteral("Type"), user.type});
-    values.append({QStringLiteral("Username"), user.username});
-    return values;
+    QStringList printQty;
+    for (const char* column : kPrintQtyColumns)
+        printQty << QLatin1String(column);
+    return userFields().load(database, id, printQty, [](const QSqlQuery& row, int i, User& u) {
+        for (QString& qty : u.printQty)
+            qty = text::valueText(row.value(i++));
+    });
 }
 
 SaveResult saveUser(const QSqlDatabase& database, User& user, const QList<qint64>& grantedIds,
                     const QString& enteredBy, const QDateTime& now)
 {
-    QStringList columns {QStringLiteral("Name")};
-    QVariantList values {user.name};
-    for (const TextColumn& t : kOptionalTexts) {
-        if (!(user.*t.field).isEmpty()) {
-            columns << QLatin1String(t.column);
-            values << user.*t.field;
-        }
-    }
-    columns << QStringLiteral("SalesRep") << QStringLiteral("Inactive") << QStringLiteral("Type");
-    values << (user.salesRep ? 1 : 0) << (user.inactive ? 1 : 0) << user.type;
-    if (!user.username.isEmpty()) {
-        columns << QStringLiteral("Username");
-        values << user.username;
-    }
+    QList<toolkit::ColumnValue> columns = userFields().values(user);
     // The login verifies the password without the blanks around it, so that is what is hashed.
     const QString typed = user.password.trimmed();
-    if (!typed.isEmpty()) {
-        columns << QStringLiteral("Password");
-        values << password::hash(typed);
-    }
-    for (size_t i = 0; i < 4; ++i) {
-        if (const std::optional<double> qty = text::readNumber(user.printQty[i])) {
-            columns << QLatin1String(kPrintQtyColumns[i]);
-            values << static_cast<qint64>(*qty);
-        }
-    }
+    if (!typed.isEmpty())
+        columns.append({QStringLiteral("Password"), password::hash(typed)});
+    for (size_t i = 0; i < 4; ++i)
+        if (const std::optional<double> qty = text::readNumber(user.printQty[i]))
+            columns.append({QLatin1String(kPrintQtyColumns[i]), static_cast<qint64>(*qty)});
+    if (user.id == 0)
+        columns << toolkit::ColumnValue {QStringLiteral("EnteredDate"), now}
+                << toolkit::ColumnValue {QStringLiteral("EnteredBy"), enteredBy};
 
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
     qint64 id = user.id;
-    if (id == 0) {
-        columns << QStringLiteral("EnteredDate") << QStringLiteral("EnteredBy");
-        values << now << enteredBy;
-        id = db::insertReturningId(database,
-                                   QStringLiteral("INSERT INTO \"User\" (%1) VALUES (%2)")
-                                       .arg(columns.join(QStringLiteral(", ")),
-                                            QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                                   values);
-    } else {
-        values << id;
-        const QSqlQuery update =
-            db::exec(database,
-                     QStringLiteral("UPDATE \"User\" SET %1 = ? WHERE ID = ?").arg(columns.join(QStringLiteral(" = ?, "))),
-                     values);
-        if (update.numRowsAffected() < 1)
-            return SaveResult::Missing;
-    }
+    const SaveResult result = toolkit::writeRow(database, userFields().table(), id, columns);
+    if (result == SaveResult::Missing)
+        return result;
 
     db::exec(database, QStringLiteral("DELETE FROM UserPermission WHERE UserID = ?"), {id});
     if (user.type != kAdmin) {
@@ -123,9 +78,8 @@ SaveResult saveUser(const QSqlDatabase& database, User& user, const QList<qint64
         }
     }
     transaction.commit();
-    const bool inserted = user.id == 0;
     user.id = id;
-    return inserted ? SaveResult::Inserted : SaveResult::Updated;
+    return result;
 }
 
 bool deleteUser(const QSqlDatabase& database, qint64 id)

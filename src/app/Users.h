@@ -3,8 +3,9 @@
 // deleting it while no order or customer names it as sales rep, and the lists the user window
 // picks from. Plain functions over a connection; every one throws db::DbError when the
 // database fails.
-#include "schema/Schema.h"
+#include "parties/Address.h"
 #include "toolkit/EntryWindow.h"
+#include "toolkit/RecordFields.h"
 
 #include <QDateTime>
 #include <QList>
@@ -21,16 +22,11 @@ namespace users {
 inline const char* const kPrintQtyColumns[4] = {"SalesOrderPrintQty", "InvoicePrintQty", "PackingSlipPrintQty",
                                                 "PickTicketPrintQty"};
 
-// One user as the user window shows and saves it. On a save an empty text leaves its column
-// as stored (a new row gets NULL); Name and Type are always written.
+// One user as the user window shows and saves it.
 struct User {
     qint64 id = 0;  // 0: not stored yet
     QString name;
-    QString address1;
-    QString address2;
-    QString city;
-    QString state;
-    QString zip;
+    parties::Address address;
     QString phone;
     QString fax;
     QString email;
@@ -44,26 +40,25 @@ struct User {
     std::array<QString, 4> printQty;
 };
 
+// The user's fields: Name ("Name", typed past the column's width), the address, Phone and Fax
+// (boxes showing phone numbers), Email, the list cmbType (Type), Username and the check boxes
+// chkInactive and chkSalesRep. A save writes Name and Type always, every other text only when
+// it is not empty (an empty one leaves its column as stored, NULL on a new row). The password
+// and the print quantities are the window's and the save's own.
+const toolkit::RecordFields<User>& userFields();
+
 // The user with that ID, or nothing when there is no such row. NULL texts read as empty; the
 // password is never read.
 std::optional<User> loadUser(const QSqlDatabase& database, qint64 id);
 
-// The text columns a save writes, with their values, for the width check.
-QList<schema::FieldValue> textValues(const User& user);
-
-
-enum class SaveResult {
-    Inserted,
-    Updated,
-    Missing,  // the row of user.id no longer exists; nothing was written
-};
+using toolkit::SaveResult;
 
 // Saves the user and rewrites its grants, all in one transaction: a new row when user.id is 0
 // (stamped with now and enteredBy; user.id is set to the new ID), otherwise the row with that
-// ID. Texts other than Name and Type are written only when not empty; the password only when
-// it holds more than blanks, as the hash of the text without the blanks around it; a print
-// quantity only when it reads as a number (the caller checks its range: toolkit::CheckedNumber). Then the user's
-// permission rows are replaced by grantedIds, or removed for the type "Admin".
+// ID. The fields as described (userFields); the password only when it holds more than blanks,
+// as the hash of the text without the blanks around it; a print quantity only when it reads as
+// a number (the caller checks its range: toolkit::CheckedNumber). Then the user's permission
+// rows are replaced by grantedIds, or removed for the type "Admin".
 SaveResult saveUser(const QSqlDatabase& database, User& user, const QList<qint64>& grantedIds,
                     const QString& enteredBy, const QDateTime& now = QDateTime::currentDateTime());
 

@@ -1,6 +1,7 @@
 #include "app/frmCompanyInfo.h"
 
 #include "db/Database.h"
+#include "parties/Address.h"
 #include "toolkit/EntryWindow.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/Hourglass.h"
@@ -52,30 +53,35 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent)
     auto* frame = new QGroupBox(QStringLiteral("Company Info"), this);
     auto* grid = new QGridLayout(frame);
     // Each caption in the column before its box; the boxes of the left half from column 1, of
-    // the right half from column 4. The markups are those of the item browser's price
-    // calculator; the default location is the stock location new orders take.
+    // the right half from column 4. Each names its column of Company, by which the checks of a
+    // save name the box; the address as described once (parties::addressFields). The markups
+    // are those of the item browser's price calculator; the default location is the stock
+    // location new orders take.
+    const toolkit::RecordFields<parties::Address>& address = parties::addressFields();
     m_form.addRows(grid, {
-        toolkit::textBox("Company", txtCompany, "txtCompany").at(0, 1, 1, 2).required().selectingAll(true).wide(2880),
-        toolkit::textBox("Address1", txtAddress1, "txtAddress1").at(1, 1, 1, 2).selectingAll(true),
-        toolkit::textBox("Address2", txtAddress2, "txtAddress2").at(2, 1, 1, 2).selectingAll(true),
-        toolkit::textBox("City", txtCity, "txtCity").at(3, 1, 1, 2).selectingAll(true),
-        toolkit::listBox("State/Zip", cmbState, "cmbState").at(4, 1).withoutTypeAhead(),
-        toolkit::textBox(nullptr, txtZip, "txtZip").at(4, 2).selectingAll(true),
-        toolkit::formattedBox("Phone", txtPhone, "txtPhone", Phone).at(0, 4, 1, 2).selectingAll(true).wide(2880),
-        toolkit::formattedBox("Fax", txtFax, "txtFax", Phone).at(1, 4, 1, 2).selectingAll(true),
-        toolkit::textBox("Email", txtEmail, "txtEmail").at(2, 4, 1, 2).selectingAll(true),
-        toolkit::textBox("Website", txtWebsite, "txtWebsite").at(3, 4, 1, 2).selectingAll(true),
-        toolkit::textBox("Tax ID", txtTaxID, "txtTaxID").at(4, 4, 1, 2).selectingAll(true),
-        toolkit::textBox("Keypress Delay", txtKeyPressDelay, "txtKeyPressDelay").at(5, 4),
-        toolkit::textBox("Sales Order Print Qty", txtSalesOrderPrintQty, "txtSalesOrderPrintQty").at(5, 1),
-        toolkit::textBox("Invoice Print Qty", txtInvoicePrintQty, "txtInvoicePrintQty").at(6, 1),
-        toolkit::textBox("Packing Slip Print Qty", txtPackingSlipPrintQty, "txtPackingSlipPrintQty").at(7, 1),
-        toolkit::textBox("BOL Print Qty", txtPickTicketPrintQty, "txtPickTicketPrintQty").at(8, 1),
-        toolkit::formattedBox("Tax Rate", txtTaxRate, "txtTaxRate", Rate).at(8, 4),
-        toolkit::listBox("Default Location", cmbLocation, "cmbLocation").at(9, 1, 1, 2).withoutTypeAhead(),
-        toolkit::formattedBox("Distributor Markup", txtDistributorMarkup, "txtDistributorMarkup", Rate).at(9, 4),
-        toolkit::formattedBox("Wholesale Markup", txtWholesaleMarkup, "txtWholesaleMarkup", Rate).at(10, 4),
-        toolkit::formattedBox("Retail Markup", txtRetailMarkup, "txtRetailMarkup", Rate).at(11, 4),
+        toolkit::textBox("Company", txtCompany, "txtCompany").at(0, 1, 1, 2).required().selectingAll(true).wide(2880).column("Name"),
+        address.field("Address1", txtAddress1).captioned("Address1").at(1, 1, 1, 2).selectingAll(true),
+        address.field("Address2", txtAddress2).captioned("Address2").at(2, 1, 1, 2).selectingAll(true),
+        address.field("City", txtCity).at(3, 1, 1, 2).selectingAll(true),
+        address.field("State", cmbState).captioned("State/Zip").at(4, 1).withoutTypeAhead(),
+        address.field("Zip", txtZip).captioned(nullptr).at(4, 2).selectingAll(true),
+        toolkit::formattedBox("Phone", txtPhone, "txtPhone", Phone).at(0, 4, 1, 2).selectingAll(true).wide(2880).column("Phone"),
+        toolkit::formattedBox("Fax", txtFax, "txtFax", Phone).at(1, 4, 1, 2).selectingAll(true).column("Fax"),
+        toolkit::textBox("Email", txtEmail, "txtEmail").at(2, 4, 1, 2).selectingAll(true).column("Email"),
+        toolkit::textBox("Website", txtWebsite, "txtWebsite").at(3, 4, 1, 2).selectingAll(true).column("Website"),
+        toolkit::textBox("Tax ID", txtTaxID, "txtTaxID").at(4, 4, 1, 2).selectingAll(true).column("TaxID"),
+        toolkit::textBox("Keypress Delay", txtKeyPressDelay, "txtKeyPressDelay").at(5, 4).column("KeyPressDelay"),
+        toolkit::textBox("Sales Order Print Qty", txtSalesOrderPrintQty, "txtSalesOrderPrintQty").at(5, 1).column("SalesOrderPrintQty"),
+        toolkit::textBox("Invoice Print Qty", txtInvoicePrintQty, "txtInvoicePrintQty").at(6, 1).column("InvoicePrintQty"),
+        toolkit::textBox("Packing Slip Print Qty", txtPackingSlipPrintQty, "txtPackingSlipPrintQty")
+            .at(7, 1).column("PackingSlipPrintQty"),
+        toolkit::textBox("BOL Print Qty", txtPickTicketPrintQty, "txtPickTicketPrintQty").at(8, 1).column("PickTicketPrintQty"),
+        toolkit::formattedBox("Tax Rate", txtTaxRate, "txtTaxRate", Rate).at(8, 4).column("TaxRate"),
+        toolkit::listBox("Default Location", cmbLocation, "cmbLocation").at(9, 1, 1, 2).withoutTypeAhead().column("DefaultLocationID"),
+        toolkit::formattedBox("Distributor Markup", txtDistributorMarkup, "txtDistributorMarkup", Rate)
+            .at(9, 4).column("DistributorMarkup"),
+        toolkit::formattedBox("Wholesale Markup", txtWholesaleMarkup, "txtWholesaleMarkup", Rate).at(10, 4).column("WholesaleMarkup"),
+        toolkit::formattedBox("Retail Markup", txtRetailMarkup, "txtRetailMarkup", Rate).at(11, 4).column("RetailMarkup"),
     });
     grid->addWidget(new QLabel(QStringLiteral("(Seconds)"), frame), 5, 5);
     // The plain boxes cut what they hold, also a text read from the table, at 50 characters.
@@ -225,7 +231,7 @@ std::optional<double> frmCompanyInfo::numberOf(QLineEdit* box)
     // range: a print quantity is a whole number of 1 or more, a rate a fraction (which may be
     // typed as a percentage, "8.25%" is 0.0825, as the box shows it).
     if (box != txtKeyPressDelay) {
-        const QString column = box->objectName().mid(3);
+        const QString column = m_form.column(box);
         m_refusing = true;
         const std::optional<double> value =
             toolkit::CheckedNumber(box, QStringLiteral("Company"), column, m_form.labels().value(column),
@@ -310,9 +316,7 @@ toolkit::Saved frmCompanyInfo::saveRecord()
     for (qsizetype i = 0; i < columns.size(); ++i)
         if (values.at(i).typeId() == QMetaType::QString)
             texts.append({columns.at(i), values.at(i).toString()});
-    QHash<QString, QString> labels = m_form.labels();
-    labels.insert(QStringLiteral("Name"), labels.value(QStringLiteral("Company")));
-    if (!toolkit::CheckWidths(QStringLiteral("Company"), texts, labels))
+    if (!toolkit::CheckWidths(QStringLiteral("Company"), texts, m_form.labels()))
         return toolkit::Saved::Refused;
 
     const QSqlDatabase& conn = MainMod::g_Connection;

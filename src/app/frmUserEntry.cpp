@@ -2,12 +2,11 @@
 
 #include "session/MainMod.h"
 #include "app/Users.h"
+#include "parties/Customers.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FormattedEdit.h"
 #include "toolkit/Hourglass.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "text/Numbers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -68,15 +67,15 @@ frmUserEntry::frmUserEntry()
                                                    "orders or customers."),
                     .showsUnnamed = true})
 {
-    using text::formats::Phone;
-    using U = users::User;
-    // Each box shows its column of the user; the password is never shown. The address boxes
-    // select their text on entry; the name, sign-in and quantity boxes do not.
+    // Each field as the user's description says (users::userFields); the password is never
+    // shown. The address boxes select their text on entry; the name, sign-in and quantity boxes
+    // do not.
+    const toolkit::RecordFields<users::User>& fields = users::userFields();
     m_form.setSelectAll(false);
 
     // ---- The selector; the user's information with the printing preferences; the buttons;
     // the permissions below ----
-    QHBoxLayout* selector = m_form.row({toolkit::listBox("Select User:", cmbUser, "cmbUser").kept().stretch(1).wide(3600)});
+    QHBoxLayout* selector = m_form.row({toolkit::listBox("Select User:", cmbUser, "cmbUser").keptOnClear().stretch(1).wide(3600)});
 
     auto* info = new QGroupBox(QStringLiteral("User Information"), this);
     auto* infoLayout = new QGridLayout(info);
@@ -84,15 +83,14 @@ frmUserEntry::frmUserEntry()
     auto* left = new QGridLayout;
     infoLayout->addLayout(left, 1, 0, 1, 2);
     m_form.addRows(left, {
-        toolkit::textBox("Name", txtName, "txtName").wide(3600).required().shows(&U::name),
-        toolkit::textBox("Address1", "txtAddress1", 50).selectingAll(true).shows(&U::address1),
-        toolkit::textBox("Address2", "txtAddress2", 50).selectingAll(true).shows(&U::address2),
-        toolkit::textBox("City", "txtCity", 50).selectingAll(true).shows(&U::city),
-        toolkit::inRow("State/Zip", {toolkit::listBox(nullptr, cmbState, "cmbState").checkedAs("State").wide(1000).shows(&U::state),
-                                   toolkit::textBox(nullptr, "txtZip", 50).checkedAs("Zip").selectingAll(true).stretch(1).shows(&U::zip)}),
-        toolkit::formattedBox("Phone", "txtPhone", Phone, 64).selectingAll(true).shows(&U::phone),
-        toolkit::formattedBox("Fax", "txtFax", Phone, 64).selectingAll(true).shows(&U::fax),
-        toolkit::textBox("Email", "txtEmail", 50).selectingAll(true).shows(&U::email),
+        fields.field("Name", txtName).wide(3600).required(),
+        fields.field("Address1").captioned("Address1").selectingAll(true),
+        fields.field("Address2").captioned("Address2").selectingAll(true),
+        fields.field("City").selectingAll(true),
+        toolkit::inRow("State/Zip", {fields.field("State", cmbState).wide(1000), fields.field("Zip").selectingAll(true).stretch(1)}),
+        fields.field("Phone").selectingAll(true),
+        fields.field("Fax").selectingAll(true),
+        fields.field("Email").selectingAll(true),
     });
     left->setRowStretch(left->rowCount(), 1);
 
@@ -100,21 +98,22 @@ frmUserEntry::frmUserEntry()
     infoLayout->addLayout(right, 1, 2);
     infoLayout->setColumnStretch(1, 1);
     m_form.addRows(right, {
-        toolkit::listBox("Type", cmbType, "cmbType").required().shows(&U::type),
-        toolkit::textBox("Username", "txtUsername", 50).shows(&U::username),
+        fields.field("Type", cmbType).required(),
+        fields.field("Username"),
         toolkit::textBox("Password", txtPassword, "txtPassword", 50),
     });
-    QHBoxLayout* ticks = m_form.row({toolkit::checkBox("Inactive", "chkInactive").shows(&U::inactive),
-                                     toolkit::checkBox("Sales Rep", "chkSalesRep").shows(&U::salesRep)});
+    QHBoxLayout* ticks = m_form.row({fields.field("Inactive"), fields.field("SalesRep")});
     ticks->addStretch();
     right->addLayout(ticks, right->rowCount(), 1);
     auto* printing = new QGroupBox(QStringLiteral("Printing Preferences"), info);
     auto* printingGrid = new QGridLayout(printing);
     m_form.addRows(printingGrid, {
-        toolkit::textBox("Sales Order Qty", txtSalesOrderPrintQty, "txtSalesOrderPrintQty", 50).emptyAs("1"),
-        toolkit::textBox("Invoice Qty", txtInvoicePrintQty, "txtInvoicePrintQty", 50).emptyAs("1"),
-        toolkit::textBox("Pack. Slip Qty", txtPackingSlipPrintQty, "txtPackingSlipPrintQty", 50).emptyAs("1"),
-        toolkit::textBox("BOL Qty", txtPickTicketPrintQty, "txtPickTicketPrintQty", 50).emptyAs("1"),
+        toolkit::textBox("Sales Order Qty", txtSalesOrderPrintQty, "txtSalesOrderPrintQty", 50)
+            .emptyAs("1").column(users::kPrintQtyColumns[0]),
+        toolkit::textBox("Invoice Qty", txtInvoicePrintQty, "txtInvoicePrintQty", 50).emptyAs("1").column(users::kPrintQtyColumns[1]),
+        toolkit::textBox("Pack. Slip Qty", txtPackingSlipPrintQty, "txtPackingSlipPrintQty", 50)
+            .emptyAs("1").column(users::kPrintQtyColumns[2]),
+        toolkit::textBox("BOL Qty", txtPickTicketPrintQty, "txtPickTicketPrintQty", 50).emptyAs("1").column(users::kPrintQtyColumns[3]),
     });
     m_quantityBoxes = {txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty, txtPickTicketPrintQty};
     right->addWidget(printing, right->rowCount(), 0, 1, 2);
@@ -180,9 +179,7 @@ void frmUserEntry::bindRecords()
 void frmUserEntry::bindLists()
 {
     toolkit::fillList(cmbType, users::userTypeList(MainMod::g_Connection));
-    toolkit::fillList(cmbState, toolkit::readTexts(MainMod::g_Connection,
-                                               QStringLiteral("SELECT State FROM State ORDER BY %1")
-                                                   .arg(db::nameOrder(MainMod::g_Connection, QStringLiteral("State")))));
+    toolkit::fillList(cmbState, parties::stateList(MainMod::g_Connection));
     BindAllPermissions();
 }
 
@@ -295,7 +292,7 @@ toolkit::Saved frmUserEntry::saveRecord()
     for (int i = 0; i < 4; ++i)
         u.printQty[static_cast<size_t>(i)] = m_quantityBoxes[i]->text();
 
-    if (!toolkit::CheckWidths(kTable, users::textValues(u), m_form.labels()))
+    if (!widthsFit(users::userFields(), u))
         return toolkit::Saved::Refused;
     // A print quantity is a whole number of 1 or more, as in the company settings; an empty box
     // leaves the stored one (the user then prints the company's).

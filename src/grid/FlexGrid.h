@@ -142,7 +142,6 @@ public:
     void StopFill();
 
     // ---- Columns ----
-    QString ColFormat(int col) const;
     void setColFormat(int col, const QString& format);
     bool ColHidden(int col) const;
     void setColHidden(int col, bool hidden);
@@ -163,7 +162,6 @@ public:
     QColor CellBackColor(int row, int col) const;
     void setCellBackColor(int row1, int col1, int row2, int col2, const QColor& color);
     bool CellFontBold(int row, int col) const;
-    void setCellFontBold(int row1, int col1, int row2, int col2, bool bold);
 
     // ---- Current cell and selection ----
     int Row() const { return m_row; }  // -1 when no cell is current
@@ -193,7 +191,6 @@ public:
     // Sorts the data rows by a column: numbers by value, dates by date, other texts without
     // regard to case. Stable; the current row follows its record.
     void Sort(int col, Qt::SortOrder order = Qt::AscendingOrder);
-    bool Redraw() const { return m_redraw; }
     void setRedraw(bool redraw);  // false: changes are collected and shown at setRedraw(true)
 
     // ---- Totals ----
@@ -301,7 +298,7 @@ private:
     int gridRowOf(int modelRow) const;
     int shownRows() const;  // rows the view has been told of
     int modelColOf(int col) const { return col - m_fixedCols; }
-    QModelIndex indexOf(int row, int col) const;
+    QModelIndex modelIndexOf(int row, int col) const;
     void setCurrent(int row, int col);
 
     // The two halves of FillList around the adding of the rows.

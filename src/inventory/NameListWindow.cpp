@@ -21,10 +21,10 @@ NameListWindow::NameListWindow(NameListSettings settings)
 {
     m_form.setSelectAll(false);
 
-    QHBoxLayout* selector = m_form.row({toolkit::listBox(m_settings.listLabel, m_list, m_settings.listName).kept().stretch(1).wide(3600)});
+    QHBoxLayout* selector = m_form.row({toolkit::listBox(m_settings.listLabel, m_list, m_settings.listName).keptOnClear().stretch(1).wide(3600)});
     auto* frame = new QGroupBox(m_settings.frameCaption, this);
     auto* grid = new QGridLayout(frame);
-    m_form.addRows(grid, {toolkit::idLabel(lblID), toolkit::textBox("Name", txtName, "txtName").wide(3600).required()});
+    m_form.addRows(grid, {toolkit::idLabel(lblID), toolkit::textBox("Name", txtName, "txtName").wide(3600).required().column("Name")});
     arrange({selector, frame, m_form.row({newButton(), saveButton(), exitButton()})});
     setDefaultButton(btnSave);
     setRecordControls(m_list, txtName);
@@ -46,7 +46,7 @@ void NameListWindow::showRecord(qint64 id)
 
 toolkit::Saved NameListWindow::saveRecord()
 {
-    if (!toolkit::CheckWidths(tableOf(m_settings.list), {{QStringLiteral("Name"), txtName->text().trimmed()}}))
+    if (!toolkit::CheckWidths(tableOf(m_settings.list), {{QStringLiteral("Name"), txtName->text().trimmed()}}, m_form.labels()))
         return toolkit::Saved::Refused;
     qint64 id = 0;
     if (!lblID->text().isEmpty()) {

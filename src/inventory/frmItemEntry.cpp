@@ -37,7 +37,6 @@
 
 namespace {
 
-const int kDescriptionLimit = 500;
 const int kPreviewSide = 96;  // the longer side of the picture's preview, in pixels
 const qint64 kLargestPicture = qint64(16) * 1024 * 1024;  // bytes of a picture kept in the item's row
 
@@ -55,24 +54,28 @@ frmItemEntry::frmItemEntry()
                     .noun = QStringLiteral("item"),
                     .movesFocus = false})
 {
+    // Each field names its column of Item: the checks of a save name the box by it, and a text
+    // box stops typing at the column's width.
+    m_form.setTable("Item");
 
     // ---- The list, the frame with the fields, the pages, the buttons ----
-    QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Item:", cmbItem, "cmbItem").kept().withoutTypeAhead().stretch(1).wide(4800)});
+    QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Item:", cmbItem, "cmbItem").keptOnClear().withoutTypeAhead().stretch(1).wide(4800)});
 
     auto* frame = new QGroupBox(QStringLiteral("Item Information"), this);
     auto* grid = new QGridLayout(frame);
-    txtDescription = new inventory::LimitedTextEdit(kDescriptionLimit, frame);
+    const int descriptionWidth = schema::findTable(QStringLiteral("Item"))->column(QStringLiteral("Description"))->width;
+    txtDescription = new inventory::LimitedTextEdit(descriptionWidth, frame);
     txtDescription->setTabChangesFocus(true);
     txtDescription->setFixedHeight(toolkit::twipsToPixelsY(1200));
     toolkit::setSelectAllOnFocus(txtDescription);
     using I = inventory::ItemRecord;
     m_form.addRows(grid, {
         toolkit::idLabel(lblID).captionAligned(Qt::AlignTop),
-        toolkit::textBox("Item Name", txtItem, "txtItem", 50).required().captionAligned(Qt::AlignTop).wide(4800).shows(&I::name),
+        toolkit::textBox("Item Name", txtItem, "txtItem").required().captionAligned(Qt::AlignTop).wide(4800).column("Name").shows(&I::name),
         toolkit::control("Description", txtDescription, "txtDescription").captionAligned(Qt::AlignTop).wide(4800)
-            .shows(&I::description),
+            .column("Description").shows(&I::description),
         toolkit::formattedBox("Default Price", txtPrice, "txtPrice", text::formats::Money)
-            .captionAligned(Qt::AlignTop).aligned(Qt::AlignLeft).selectingAll(false).shows(&I::priceText),
+            .captionAligned(Qt::AlignTop).aligned(Qt::AlignLeft).selectingAll(false).column("Price").shows(&I::priceText),
         toolkit::checkBox("Inactive", chkInactive, "chkInactive").shows(&I::inactive),
     });
     txtPrice->setFixedWidth(toolkit::twipsToPixelsX(1800));
@@ -124,30 +127,36 @@ QWidget* frmItemEntry::buildDetailsPage()
     using D = inventory::ItemDetails;
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
-    // Costs and prices on the left; the item's measures, place and picture on the right.
+    // Costs and prices on the left; the item's measures, place and picture on the right. The
+    // measures' boxes have no caption of their own: the checks name them by their columns.
+    m_details.setTable("Item");
     m_details.addRows(grid, {
         toolkit::listBox("Category", cmbCategory, "cmbCategory").at(0, 1),
-        toolkit::formattedBox("Factory Cost", txtFactoryCost, "txtFactoryCost", Money).at(1, 1).shows(&D::factoryCost),
-        toolkit::formattedBox("Landed Cost", txtLandedCost, "txtLandedCost", Money).at(2, 1).shows(&D::landedCost),
+        toolkit::formattedBox("Factory Cost", txtFactoryCost, "txtFactoryCost", Money).at(1, 1).column("FactoryCost").shows(&D::factoryCost),
+        toolkit::formattedBox("Landed Cost", txtLandedCost, "txtLandedCost", Money).at(2, 1).column("LandedCost").shows(&D::landedCost),
         toolkit::formattedBox("Prev. Landed Cost", txtPrevLandedCost, "txtPrevLandedCost", Money)
             .at(3, 1).selectingAll(false).shows(&D::landedCostPrev),
         toolkit::formattedBox("Distributor Price", txtDistributorPrice, "txtDistributorPrice", Money)
-            .at(4, 1).shows(&D::distributorPrice),
-        toolkit::formattedBox("Wholesale Price", txtWholesalePrice, "txtWholesalePrice", Money).at(5, 1).shows(&D::wholesalePrice),
-        toolkit::formattedBox("Retail Price", txtRetailPrice, "txtRetailPrice", Money).at(6, 1).shows(&D::retailPrice),
-        toolkit::formattedBox("FOB Price", txtWarehousePrice, "txtWarehousePrice", Money).at(7, 1).shows(&D::warehousePrice),
-        toolkit::formattedBox("Fact. Price", txtFOBPrice, "txtFOBPrice", Money).at(8, 1).shows(&D::fobPrice),
+            .at(4, 1).column("DistributorPrice").shows(&D::distributorPrice),
+        toolkit::formattedBox("Wholesale Price", txtWholesalePrice, "txtWholesalePrice", Money)
+            .at(5, 1).column("WholesalePrice").shows(&D::wholesalePrice),
+        toolkit::formattedBox("Retail Price", txtRetailPrice, "txtRetailPrice", Money).at(6, 1).column("RetailPrice").shows(&D::retailPrice),
+        toolkit::formattedBox("FOB Price", txtWarehousePrice, "txtWarehousePrice", Money)
+            .at(7, 1).column("WarehousePrice").shows(&D::warehousePrice),
+        toolkit::formattedBox("Fact. Price", txtFOBPrice, "txtFOBPrice", Money).at(8, 1).column("FOBPrice").shows(&D::fobPrice),
         toolkit::listBox("Vendor", cmbItemVendor, "cmbItemVendor").at(0, 3),
-        toolkit::textBox("Vendor Part No.", txtVendorPartNumber, "txtVendorPartNumber", 50).at(1, 3).shows(&D::vendorPartNumber),
-        toolkit::textBox("Weight", txtWeight, "txtWeight").at(2, 3).shows(&D::weight),
-        toolkit::textBox("Cubes", txtCubes, "txtCubes").at(3, 3).shows(&D::cubes),
-        toolkit::inRow("W x H x D", {toolkit::textBox(nullptr, txtWidth, "txtWidth", 50).shows(&D::width),
-                                   toolkit::textBox(nullptr, txtHeight, "txtHeight", 50).shows(&D::height),
-                                   toolkit::textBox(nullptr, txtDepth, "txtDepth", 50).shows(&D::depth)})
+        toolkit::textBox("Vendor Part No.", txtVendorPartNumber, "txtVendorPartNumber")
+            .at(1, 3).column("VendorPartNumber").shows(&D::vendorPartNumber),
+        toolkit::textBox("Weight", txtWeight, "txtWeight").at(2, 3).column("Weight").shows(&D::weight),
+        toolkit::textBox("Cubes", txtCubes, "txtCubes").at(3, 3).column("Cubes").shows(&D::cubes),
+        toolkit::inRow("W x H x D", {toolkit::textBox(nullptr, txtWidth, "txtWidth").column("Width").shows(&D::width),
+                                   toolkit::textBox(nullptr, txtHeight, "txtHeight").column("Height").shows(&D::height),
+                                   toolkit::textBox(nullptr, txtDepth, "txtDepth").column("Depth").shows(&D::depth)})
             .at(4, 3),
         toolkit::textBox("Reorder Point", txtReorderPoint, "txtReorderPoint").at(5, 3).shows(&D::reorderPoint),
-        toolkit::textBox("Bin Location", txtBinLocation, "txtBinLocation", 100).at(6, 3).shows(&D::binLocation),
-        toolkit::inRow("Picture", {toolkit::textBox(nullptr, txtImage, "txtImage", 50).stretch(1).shows(&D::image),
+        toolkit::textBox("Bin Location", txtBinLocation, "txtBinLocation").at(6, 3).column("BinLocation").shows(&D::binLocation),
+        toolkit::inRow("Picture", {toolkit::textBox(nullptr, txtImage, "txtImage").stretch(1).column("Image").checkedAs("Picture")
+                                       .shows(&D::image),
                                  toolkit::button("Select...", btnSelectImage, "btnSelectImage")})
             .at(7, 3),
     });
@@ -411,15 +420,10 @@ toolkit::Saved frmItemEntry::saveRecord()
     for (const auto& [column, value] : details)
         if (*value)
             numbers.append({QLatin1String(column), **value});
-    if (!toolkit::CheckNumbers(QStringLiteral("Item"), numbers,
-                             {{QStringLiteral("Price"), QStringLiteral("Default Price")},
-                              {QStringLiteral("FactoryCost"), QStringLiteral("Factory Cost")},
-                              {QStringLiteral("LandedCost"), QStringLiteral("Landed Cost")},
-                              {QStringLiteral("DistributorPrice"), QStringLiteral("Distributor Price")},
-                              {QStringLiteral("WholesalePrice"), QStringLiteral("Wholesale Price")},
-                              {QStringLiteral("RetailPrice"), QStringLiteral("Retail Price")},
-                              {QStringLiteral("WarehousePrice"), QStringLiteral("FOB Price")},
-                              {QStringLiteral("FOBPrice"), QStringLiteral("Fact. Price")}}))
+    // Each box named by its caption in the two forms.
+    QHash<QString, QString> labels = m_form.labels();
+    labels.insert(m_details.labels());
+    if (!toolkit::CheckNumbers(QStringLiteral("Item"), numbers, labels))
         return toolkit::Saved::Refused;
     if (!toolkit::CheckWidths(QStringLiteral("Item"),
                             {{QStringLiteral("Name"), item.name.trimmed()},
@@ -430,11 +434,7 @@ toolkit::Saved frmItemEntry::saveRecord()
                              {QStringLiteral("Depth"), extras.depth},
                              {QStringLiteral("BinLocation"), extras.binLocation},
                              {QStringLiteral("Image"), extras.image}},
-                            {{QStringLiteral("Name"), QStringLiteral("Item Name")},
-                             {QStringLiteral("Description"), QStringLiteral("Description")},
-                             {QStringLiteral("VendorPartNumber"), QStringLiteral("Vendor Part No.")},
-                             {QStringLiteral("BinLocation"), QStringLiteral("Bin Location")},
-                             {QStringLiteral("Image"), QStringLiteral("Picture")}}))
+                            labels))
         return toolkit::Saved::Refused;
     for (const inventory::ItemVendorRow& v : extras.vendors)
         if (!toolkit::CheckWidths(QStringLiteral("ItemVendor"), {{QStringLiteral("VendorPartNumber"), v.partNumber}},

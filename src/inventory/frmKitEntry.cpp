@@ -29,8 +29,9 @@ frmKitEntry::frmKitEntry()
     cmbKitName->setCompleter(nullptr);
     lstAllItems = toolkit::namedControl<QListWidget>(this, "lstAllItems");
     lstKitItems = toolkit::namedControl<QListWidget>(this, "lstKitItems");
-    // A save needs a name and one item at least.
-    m_form.make({toolkit::control(nullptr, cmbKitName, nullptr).required(), toolkit::control(nullptr, lstKitItems, nullptr).required()});
+    // A save needs a name and one item at least. The width check names the name box "Kit Name".
+    m_form.make({toolkit::control(nullptr, cmbKitName, nullptr).required().column("KitName").checkedAs("Kit Name"),
+                 toolkit::control(nullptr, lstKitItems, nullptr).required()});
     auto* moves = new QVBoxLayout;
     moves->addStretch();
     m_form.addRow(moves, {toolkit::button(">", btnAdd, "btnAdd"), toolkit::button("<", btnRemove, "btnRemove")});
@@ -151,7 +152,7 @@ void frmKitEntry::btnRemove_Click()
 toolkit::Saved frmKitEntry::saveRecord()
 {
     const QString name = cmbKitName->currentText();
-    if (!toolkit::CheckWidths(QStringLiteral("Kit"), {{QStringLiteral("KitName"), name}}, {{QStringLiteral("KitName"), QStringLiteral("Kit Name")}}))
+    if (!toolkit::CheckWidths(QStringLiteral("Kit"), {{QStringLiteral("KitName"), name}}, m_form.labels()))
         return toolkit::Saved::Refused;
     inventory::saveKit(MainMod::g_Connection, name, inventory::listIds(lstKitItems), MainMod::g_UserName);
     return toolkit::Saved::Written;

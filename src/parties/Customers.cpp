@@ -1,6 +1,7 @@
 #include "parties/Customers.h"
 
 #include "db/Database.h"
+#include "text/Numbers.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -9,131 +10,75 @@ namespace parties {
 
 namespace {
 
-
-// The text columns that a save writes, in the order of the save, with the fields they hold.
-// TermsID, SalesRepID, Taxable and Inactive follow TaxID; Notes ends the thirty.
-struct TextColumn {
-    const char* column;
-    QString Customer::*field;
-};
-const TextColumn kTextColumns[] = {
-    {"Name", &Customer::name},
-    {"Address1", &Customer::address1},
-    {"Address2", &Customer::address2},
-    {"City", &Customer::city},
-    {"State", &Customer::state},
-    {"Zip", &Customer::zip},
-    {"Contact", &Customer::contact},
-    {"Phone1", &Customer::phone1},
-    {"Phone2", &Customer::phone2},
-    {"Cell", &Customer::cell},
-    {"Fax", &Customer::fax},
-    {"Email", &Customer::email},
-    {"ShipTo", &Customer::shipTo},
-    {"ShipAddress1", &Customer::shipAddress1},
-    {"ShipAddress2", &Customer::shipAddress2},
-    {"ShipCity", &Customer::shipCity},
-    {"ShipZip", &Customer::shipZip},
-    {"ShipState", &Customer::shipState},
-    {"ShipContact", &Customer::shipContact},
-    {"ShipPhone1", &Customer::shipPhone1},
-    {"ShipPhone2", &Customer::shipPhone2},
-    {"ShipCell", &Customer::shipCell},
-    {"ShipFax", &Customer::shipFax},
-    {"ShipEmail", &Customer::shipEmail},
-    {"TaxID", &Customer::taxId},
-};
-const TextColumn kNotes = {"Notes", &Customer::notes};
-
-// The thirty columns a save writes, in order.
-QStringList savedColumns()
+// The shipping address and contact: kinds and captions as for billing, stored in the Ship
+// columns and named "Shipping ..." by the width check.
+const toolkit::RecordFields<Address>& shipAddressFields()
 {
-    QStringList columns;
-    for (const TextColumn& c : kTextColumns)
-        columns << QLatin1String(c.column);
-    columns << QStringLiteral("TermsID") << QStringLiteral("SalesRepID") << QStringLiteral("Taxable")
-            << QStringLiteral("Inactive") << QLatin1String(kNotes.column);
-    return columns;
+    static const toolkit::RecordFields<Address> fields({
+        {"ShipAddress1", &Address::address1, toolkit::textBox("Address 1", "txtShipAddress1").checkedAs("Shipping Address 1")},
+        {"ShipAddress2", &Address::address2, toolkit::textBox("Address 2", "txtShipAddress2").checkedAs("Shipping Address 2")},
+        {"ShipCity", &Address::city, toolkit::textBox("City", "txtShipCity").checkedAs("Shipping City")},
+        {"ShipState", &Address::state, toolkit::listBox("State", "cmbShipState").checkedAs("Shipping State")},
+        {"ShipZip", &Address::zip, toolkit::textBox("Zip", "txtShipZip").checkedAs("Shipping Zip")},
+    });
+    return fields;
 }
 
-// A text as stored: never NULL, an empty text stays empty text.
-QString stored(const QString& text)
+const toolkit::RecordFields<Contact>& shipContactFields()
 {
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-// The thirty values of a save, in the order of savedColumns.
-QVariantList savedValues(const Customer& c)
-{
-    QVariantList values;
-    for (const TextColumn& t : kTextColumns)
-        values << stored(c.*t.field);
-    values << (c.termsId > 0 ? QVariant(c.termsId) : db::nullInt())
-           << (c.salesRepId > 0 ? QVariant(c.salesRepId) : db::nullInt()) << (c.taxable ? 1 : 0)
-           << (c.inactive ? 1 : 0) << stored(c.notes);
-    return values;
+    using text::formats::Phone;
+    static const toolkit::RecordFields<Contact> fields({
+        {"ShipContact", &Contact::name, toolkit::textBox("Contact", "txtShipContact").checkedAs("Shipping Contact")},
+        {"ShipPhone1", &Contact::phone1, toolkit::formattedBox("Phone 1", "txtShipPhone1", Phone).checkedAs("Shipping Phone 1")},
+        {"ShipPhone2", &Contact::phone2, toolkit::formattedBox("Phone 2", "txtShipPhone2", Phone).checkedAs("Shipping Phone 2")},
+        {"ShipCell", &Contact::cell, toolkit::formattedBox("Cell", "txtShipCell", Phone).checkedAs("Shipping Cell")},
+        {"ShipFax", &Contact::fax, toolkit::formattedBox("Fax", "txtShipFax", Phone).checkedAs("Shipping Fax")},
+        {"ShipEmail", &Contact::email, toolkit::textBox("Email", "txtShipEmail").checkedAs("Shipping Email")},
+    });
+    return fields;
 }
 
 }  // namespace
 
-std::optional<Customer> loadCustomer(const QSqlDatabase& database, qint64 id)
+const toolkit::RecordFields<Customer>& customerFields()
 {
-    const QStringList columns = savedColumns();
-    QSqlQuery row = db::exec(database, QStringLiteral("SELECT %1 FROM Customer WHERE ID = ?").arg(columns.join(QStringLiteral(", "))),
-                             {id});
-    if (!row.next())
-        return std::nullopt;
-    Customer c;
-    c.id = id;
-    int i = 0;
-    for (const TextColumn& t : kTextColumns)
-        c.*t.field = db::toText(row.value(i++));
-    c.termsId = db::toId(row.value(i++));
-    c.salesRepId = qMax<qint64>(0, db::toId(row.value(i++)));
-    c.taxable = db::toId(row.value(i++)) != 0;
-    c.inactive = db::toId(row.value(i++)) != 0;
-    c.notes = db::toText(row.value(i++));
-    return c;
+    using C = Customer;
+    static const toolkit::RecordFields<Customer> fields("Customer", {
+        {"Name", &C::name, toolkit::textBox("Customer", "txtName").withoutTypingLimit().trimmed()},
+        {&C::address, addressFields()},
+        {&C::contact, contactFields()},
+        {"ShipTo", &C::shipTo, toolkit::textBox("Ship To", "txtShipTo").trimmed()},
+        {&C::shipAddress, shipAddressFields()},
+        {&C::shipContact, shipContactFields()},
+        {"TaxID", &C::taxId, toolkit::textBox("Tax ID", "txtTaxID")},
+        {"TermsID", &C::termsId, toolkit::listBox("Terms", "cmbTerms")},
+        {"SalesRepID", &C::salesRepId, toolkit::listBox("Sales Rep", "cmbSalesRep")},
+        {"Taxable", &C::taxable, toolkit::checkBox("Taxable", "chkTaxable")},
+        {"Inactive", &C::inactive, toolkit::checkBox("Inactive", "chkInactive")},
+        {"Notes", &C::notes, toolkit::notesBox("Notes", "txtNotes", 900)},
+    });
+    return fields;
 }
 
-QList<schema::FieldValue> textValues(const Customer& customer)
+std::optional<Customer> loadCustomer(const QSqlDatabase& database, qint64 id)
 {
-    QList<schema::FieldValue> values;
-    for (const TextColumn& t : kTextColumns) {
-        const QString& text = customer.*t.field;
-        const bool trimmed = t.field == &Customer::name || t.field == &Customer::shipTo;
-        values.append({QLatin1String(t.column), trimmed ? text.trimmed() : text});
-    }
-    values.append({QLatin1String(kNotes.column), customer.notes});
-    return values;
+    return customerFields().load(database, id);
 }
 
 SaveResult saveCustomer(const QSqlDatabase& database, Customer& customer, const QString& enteredBy, const QDateTime& now)
 {
-    Customer c = customer;
-    c.name = c.name.trimmed();
-    c.shipTo = c.shipTo.trimmed();
-    const QStringList columns = savedColumns();
-    QVariantList values = savedValues(c);
-
+    QList<toolkit::ColumnValue> columns = customerFields().values(customer);
+    qint64 id = customer.id;
+    if (id == 0)
+        columns << toolkit::ColumnValue {QStringLiteral("EnteredDate"), now}
+                << toolkit::ColumnValue {QStringLiteral("EnteredBy"), enteredBy.isNull() ? QStringLiteral("") : enteredBy};
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
-    if (c.id == 0) {
-        const QString sql = QStringLiteral("INSERT INTO Customer (EnteredDate, EnteredBy, %1) VALUES (?, ?%2)")
-                                .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size()));
-        values.prepend(stored(enteredBy));
-        values.prepend(now);
-        const qint64 id = db::insertReturningId(database, sql, values);
-        transaction.commit();
-        customer.id = id;
-        return SaveResult::Inserted;
-    }
-    const QString sql = QStringLiteral("UPDATE Customer SET %1 = ? WHERE ID = ?").arg(columns.join(QStringLiteral(" = ?, ")));
-    values << c.id;
-    const QSqlQuery update = db::exec(database, sql, values);
-    if (update.numRowsAffected() < 1)
-        return SaveResult::Missing;
+    const SaveResult result = toolkit::writeRow(database, QStringLiteral("Customer"), id, columns);
+    if (result == SaveResult::Missing)
+        return result;
     transaction.commit();
-    return SaveResult::Updated;
+    customer.id = id;
+    return result;
 }
 
 bool deleteCustomer(const QSqlDatabase& database, qint64 id)

@@ -2,9 +2,9 @@
 // Customers: loading one, saving it (insert or update), deleting it while no order uses it,
 // and the lists the customer window picks from. Plain functions over a connection; every
 // one throws db::DbError when the database fails.
-#include "parties/RowWriter.h"
-#include "schema/Schema.h"
+#include "parties/Address.h"
 #include "toolkit/EntryWindow.h"
+#include "toolkit/RecordFields.h"
 
 #include <QDateTime>
 #include <QList>
@@ -21,48 +21,37 @@ namespace parties {
 struct Customer {
     qint64 id = 0;  // 0: not stored yet
     QString name;
-    QString address1;
-    QString address2;
-    QString city;
-    QString state;
-    QString zip;
-    QString contact;
-    QString phone1;
-    QString phone2;
-    QString cell;
-    QString fax;
-    QString email;
+    Address address;
+    Contact contact;
     QString shipTo;
-    QString shipAddress1;
-    QString shipAddress2;
-    QString shipCity;
-    QString shipZip;
-    QString shipState;
-    QString shipContact;
-    QString shipPhone1;
-    QString shipPhone2;
-    QString shipCell;
-    QString shipFax;
-    QString shipEmail;
+    Address shipAddress;
+    Contact shipContact;
     QString taxId;
-    qint64 termsId = 0;     // 0: none (NULL)
-    qint64 salesRepId = 0;  // 0: none (NULL); a stored number below 1 also reads as none
+    qint64 termsId = 0;     // 0: none (NULL); a stored number below 1 also reads as none
+    qint64 salesRepId = 0;  // 0: none (NULL); likewise
     bool taxable = false;
     bool inactive = false;
     QString notes;
 };
 
+// The customer's thirty fields from Name to Notes, in the order of the statements: Name
+// ("Customer", typed past the column's width, stored without the blanks around it), the
+// billing address and contact (Address1 ... Email), ShipTo (also stored trimmed), the shipping
+// address and contact in the Ship columns (txtShipAddress1 ... cmbShipState ...), which the width
+// check names "Shipping Address 1" and so on, TaxID, the lists cmbTerms (TermsID) and
+// cmbSalesRep (SalesRepID), the check boxes chkTaxable and chkInactive, and the notes box
+// txtNotes. Every text is written as it is (empty, not NULL).
+const toolkit::RecordFields<Customer>& customerFields();
+
 // The customer with that ID, or nothing when there is no such row. NULL texts read as empty.
 std::optional<Customer> loadCustomer(const QSqlDatabase& database, qint64 id);
 
-// The text columns of a save with their values, for the width check (schema::firstTooLong).
-QList<schema::FieldValue> textValues(const Customer& customer);
+using toolkit::SaveResult;
 
-// Writes the thirty columns from Name to Notes, in one transaction: a new row when
-// customer.id is 0 (stamped with now and enteredBy; customer.id is set to the new ID),
-// otherwise the row with that ID, whose ID, stamps and RetainItemPrice stay. The name and
-// the ship-to name are stored without leading and trailing blanks, every other text as it is
-// (empty, not NULL); no terms or no sales rep store NULL. The caller checks the widths first.
+// Writes the thirty columns, in one transaction: a new row when customer.id is 0 (stamped with
+// now and enteredBy; customer.id is set to the new ID), otherwise the row with that ID, whose
+// ID, stamps and RetainItemPrice stay. No terms or no sales rep store NULL. The caller checks
+// the widths first.
 SaveResult saveCustomer(const QSqlDatabase& database, Customer& customer, const QString& enteredBy,
                         const QDateTime& now = QDateTime::currentDateTime());
 

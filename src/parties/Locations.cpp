@@ -6,49 +6,23 @@
 
 namespace parties {
 
-namespace {
-
-struct TextColumn {
-    const char* column;
-    QString Location::*field;
-};
-// The address texts, in the order a save writes them.
-const TextColumn kAddress[] = {{"Address1", &Location::address1}, {"Address2", &Location::address2},
-                               {"City", &Location::city},         {"State", &Location::state},
-                               {"Zip", &Location::zip}};
-
-}  // namespace
+const toolkit::RecordFields<Location>& locationFields()
+{
+    static const toolkit::RecordFields<Location> fields("Location", {
+        {"Name", &Location::name, toolkit::textBox("Name", "txtName")},
+        {&Location::address, addressFields().savedWhenGiven()},
+    });
+    return fields;
+}
 
 std::optional<Location> loadLocation(const QSqlDatabase& database, qint64 id)
 {
-    QSqlQuery row = db::exec(database,
-                             QStringLiteral("SELECT Name, Address1, Address2, City, State, Zip FROM Location WHERE ID = ?"),
-                             {id});
-    if (!row.next())
-        return std::nullopt;
-    Location l;
-    l.id = id;
-    l.name = db::toText(row.value(0));
-    int i = 1;
-    for (const TextColumn& t : kAddress)
-        l.*t.field = db::toText(row.value(i++));
-    return l;
-}
-
-QList<schema::FieldValue> textValues(const Location& location)
-{
-    QList<schema::FieldValue> values = {{QStringLiteral("Name"), location.name}};
-    for (const TextColumn& t : kAddress)
-        values.append({QLatin1String(t.column), location.*t.field});
-    return values;
+    return locationFields().load(database, id);
 }
 
 SaveResult saveLocation(const QSqlDatabase& database, Location& location)
 {
-    QList<ColumnValue> columns = {{QStringLiteral("Name"), location.name}};
-    for (const TextColumn& t : kAddress)
-        addWhenNotEmpty(columns, QLatin1String(t.column), location.*t.field);
-    return writeRow(database, QStringLiteral("Location"), location.id, columns);
+    return toolkit::writeRow(database, locationFields().table(), location.id, locationFields().values(location));
 }
 
 QList<toolkit::ListEntry> locationList(const QSqlDatabase& database)

@@ -6,32 +6,33 @@
 
 namespace parties {
 
+const toolkit::RecordFields<Term>& termFields()
+{
+    static const toolkit::RecordFields<Term> fields("Term", {
+        {"Name", &Term::name, toolkit::textBox("Name", "txtName").withoutTypingLimit().trimmed()},
+        {"Description", &Term::description, toolkit::textBox("Description", "txtDescription").savedWhenGiven()},
+    });
+    return fields;
+}
+
 std::optional<Term> loadTerm(const QSqlDatabase& database, qint64 id)
 {
-    QSqlQuery row = db::exec(database,
-                             QStringLiteral("SELECT Name, Description, DueDays, DiscountDays, Discount FROM Term WHERE ID = ?"),
-                             {id});
-    if (!row.next())
-        return std::nullopt;
-    Term t;
-    t.id = id;
-    t.name = db::toText(row.value(0));
-    t.description = db::toText(row.value(1));
-    if (!row.value(2).isNull())
-        t.dueDays = db::toId(row.value(2));
-    t.discountDays = db::toId(row.value(3));
-    t.discount = db::toNumber(row.value(4));
-    return t;
+    const QStringList numbers = {QStringLiteral("DueDays"), QStringLiteral("DiscountDays"), QStringLiteral("Discount")};
+    return termFields().load(database, id, numbers, [](const QSqlQuery& row, int i, Term& t) {
+        if (!row.value(i).isNull())
+            t.dueDays = db::toId(row.value(i));
+        t.discountDays = db::toId(row.value(i + 1));
+        t.discount = db::toNumber(row.value(i + 2));
+    });
 }
 
 SaveResult saveTerm(const QSqlDatabase& database, Term& term)
 {
-    QList<ColumnValue> columns = {{QStringLiteral("Name"), term.name.trimmed()}};
-    addWhenNotEmpty(columns, QStringLiteral("Description"), term.description);
+    QList<toolkit::ColumnValue> columns = termFields().values(term);
     columns.append({QStringLiteral("DueDays"), term.dueDays ? QVariant(*term.dueDays) : db::nullInt()});
     columns.append({QStringLiteral("DiscountDays"), term.discountDays});
     columns.append({QStringLiteral("Discount"), term.discount});
-    return writeRow(database, QStringLiteral("Term"), term.id, columns);
+    return toolkit::writeRow(database, termFields().table(), term.id, columns);
 }
 
 }  // namespace parties

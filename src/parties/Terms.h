@@ -1,7 +1,7 @@
 #pragma once
 // Payment terms: loading one and saving it. Plain functions over a connection; every one
 // throws db::DbError when the database fails.
-#include "parties/RowWriter.h"
+#include "toolkit/RecordFields.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -20,14 +20,18 @@ struct Term {
     double discount = 0.0;          // percent (2 means 2 %); NULL reads as 0
 };
 
+// The term's texts: Name ("Name", typed past the column's width, stored without the blanks
+// around it) and Description ("Description"), which a save writes only when it is not empty.
+const toolkit::RecordFields<Term>& termFields();
+
 // The term with that ID, or nothing when there is no such row. A NULL description reads as
 // empty.
 std::optional<Term> loadTerm(const QSqlDatabase& database, qint64 id);
 
-// Writes the term: the name without leading and trailing blanks, the description only when
-// it is not empty (an empty one leaves the stored text, NULL on a new term), the due days
-// (NULL when there are none), the discount days and the discount. No stamps. A new term
-// (term.id 0) gets its ID in term.id.
+using toolkit::SaveResult;
+
+// Writes the term: its texts, the due days (NULL when there are none), the discount days and
+// the discount. No stamps. A new term (term.id 0) gets its ID in term.id.
 SaveResult saveTerm(const QSqlDatabase& database, Term& term);
 
 }  // namespace parties

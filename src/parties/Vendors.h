@@ -1,9 +1,9 @@
 #pragma once
 // Vendors: loading one, saving it, and the vendor list. Plain functions over a connection;
 // every one throws db::DbError when the database fails.
-#include "parties/RowWriter.h"
-#include "schema/Schema.h"
+#include "parties/Address.h"
 #include "toolkit/EntryWindow.h"
+#include "toolkit/RecordFields.h"
 
 #include <QDateTime>
 #include <QList>
@@ -18,36 +18,29 @@ namespace parties {
 struct Vendor {
     qint64 id = 0;  // 0: not stored yet
     QString name;
-    QString address1;
-    QString address2;
-    QString city;
-    QString state;
-    QString zip;
-    QString country;
-    QString contact;
-    QString phone1;
-    QString phone2;
-    QString cell;
-    QString fax;
-    QString email;
+    Address address;
+    Contact contact;
     QString website;
+    QString country;
     QString notes;
     qint64 termsId = 0;  // 0: none; a stored value below 1 also reads as none
     bool inactive = false;
 };
 
+// The vendor's fields: Name ("Vendor", stored without the blanks around it), the address, the
+// contact, Website, Country and Notes (a notes box), each text of which a save writes only
+// when it is not empty (an empty one leaves the stored value, NULL on a new row), then the list
+// cmbTerms (TermsID, NULL for none) and the check box chkInactive.
+const toolkit::RecordFields<Vendor>& vendorFields();
+
 // The vendor with that ID, or nothing when there is no such row. NULL texts read as empty.
 std::optional<Vendor> loadVendor(const QSqlDatabase& database, qint64 id);
 
-// The text columns a save writes with their values (the name without the blanks around it),
-// for the width check (schema::firstTooLong).
-QList<schema::FieldValue> textValues(const Vendor& vendor);
+using toolkit::SaveResult;
 
-// Writes the vendor: the name without leading and trailing blanks; each other text only when
-// it is not empty (an empty one leaves the stored value, NULL on a new row); TermsID (NULL
-// for none) and Inactive always. A new vendor (vendor.id 0) is stamped with now and
-// enteredBy, and vendor.id is set to its new ID; a stored one keeps its stamps. The caller
-// checks the widths first.
+// Writes the vendor's fields. A new vendor (vendor.id 0) is stamped with now and enteredBy,
+// and vendor.id is set to its new ID; a stored one keeps its stamps. The caller checks the
+// widths first.
 SaveResult saveVendor(const QSqlDatabase& database, Vendor& vendor, const QString& enteredBy,
                       const QDateTime& now = QDateTime::currentDateTime());
 

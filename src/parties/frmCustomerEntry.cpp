@@ -4,11 +4,9 @@
 #include "reports/Reports.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FormattedEdit.h"
 #include "toolkit/Hook.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "text/Numbers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -23,8 +21,15 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("Customer");
 const QString kApostrophe = QStringLiteral("'");
+
+// The fields of the billing frame below the name, and their shipping twins in the same places.
+constexpr int kCopiedColumns = 11;
+const char* const kBillingColumns[kCopiedColumns] = {"Address1", "Address2", "City",   "State", "Zip",  "Contact",
+                                                     "Phone1",   "Phone2",   "Cell",   "Fax",   "Email"};
+const char* const kShippingColumns[kCopiedColumns] = {"ShipAddress1", "ShipAddress2", "ShipCity", "ShipState",
+                                                      "ShipZip",      "ShipContact",  "ShipPhone1", "ShipPhone2",
+                                                      "ShipCell",     "ShipFax",      "ShipEmail"};
 
 toolkit::Hook<void(const QString&)> orderHandBack;
 
@@ -44,61 +49,43 @@ frmCustomerEntry::frmCustomerEntry()
                     .cannotDelete = QStringLiteral("Cannot delete the select customer because they are used in one or "
                                                    "more transactions.")})
 {
-    using text::formats::Phone;
-
     // ---- The selector, the billing and shipping frames, the frame below, the buttons ----
-    // Each box shows its column of the customer. The width check names the shipping boxes
-    // "Shipping ...".
-    using C = parties::Customer;
-    QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Customer:", cmbCustomer, "cmbCustomer").kept().stretch(1).wide(3600)});
+    // Each field as the customer's description says (parties::customerFields).
+    const toolkit::RecordFields<parties::Customer>& fields = parties::customerFields();
+    QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Customer:", cmbCustomer, "cmbCustomer").keptOnClear().stretch(1).wide(3600)});
 
-    auto* billing = new QGroupBox(QStringLiteral("Billing Information"), this);
-    auto* billingGrid = new QGridLayout(billing);
-    m_form.addRows(billingGrid, {
-        toolkit::idLabel(lblID),
-        toolkit::textBox("Customer", txtName, "txtName").wide(3600).required().shows(&C::name),
-        toolkit::textBox("Address 1", txtAddress1, "txtAddress1", 50).shows(&C::address1),
-        toolkit::textBox("Address 2", txtAddress2, "txtAddress2", 50).shows(&C::address2),
-        toolkit::textBox("City", txtCity, "txtCity", 50).shows(&C::city),
-        toolkit::listBox("State", cmbState, "cmbState").shows(&C::state),
-        toolkit::textBox("Zip", txtZip, "txtZip", 50).shows(&C::zip),
-        toolkit::textBox("Contact", txtContact, "txtContact", 50).shows(&C::contact),
-        toolkit::formattedBox("Phone 1", txtPhone1, "txtPhone1", Phone, 50).shows(&C::phone1),
-        toolkit::formattedBox("Phone 2", txtPhone2, "txtPhone2", Phone, 50).shows(&C::phone2),
-        toolkit::formattedBox("Cell", txtCell, "txtCell", Phone, 50).shows(&C::cell),
-        toolkit::formattedBox("Fax", txtFax, "txtFax", Phone, 50).shows(&C::fax),
-        toolkit::textBox("Email", txtEmail, "txtEmail", 100).shows(&C::email),
-    });
-
-    auto* shipping = new QGroupBox(QStringLiteral("Shipping Information"), this);
-    auto* shippingGrid = new QGridLayout(shipping);
-    m_form.addRows(shippingGrid, {
-        toolkit::checkBox("Same as Billing", chkSameShip, "chkSameShip").kept().at(0, 1),
-        toolkit::textBox("Ship To", txtShipTo, "txtShipTo", 50).wide(3600).shows(&C::shipTo),
-        toolkit::textBox("Address 1", txtShipAddress1, "txtShipAddress1", 50).checkedAs("Shipping Address 1").shows(&C::shipAddress1),
-        toolkit::textBox("Address 2", txtShipAddress2, "txtShipAddress2", 50).checkedAs("Shipping Address 2").shows(&C::shipAddress2),
-        toolkit::textBox("City", txtShipCity, "txtShipCity", 50).checkedAs("Shipping City").shows(&C::shipCity),
-        toolkit::listBox("State", cmbShipState, "cmbShipState").checkedAs("Shipping State").shows(&C::shipState),
-        toolkit::textBox("Zip", txtShipZip, "txtShipZip", 50).checkedAs("Shipping Zip").shows(&C::shipZip),
-        toolkit::textBox("Contact", txtShipContact, "txtShipContact", 50).checkedAs("Shipping Contact").shows(&C::shipContact),
-        toolkit::formattedBox("Phone 1", txtShipPhone1, "txtShipPhone1", Phone, 50).checkedAs("Shipping Phone 1").shows(&C::shipPhone1),
-        toolkit::formattedBox("Phone 2", txtShipPhone2, "txtShipPhone2", Phone, 50).checkedAs("Shipping Phone 2").shows(&C::shipPhone2),
-        toolkit::formattedBox("Cell", txtShipCell, "txtShipCell", Phone, 50).checkedAs("Shipping Cell").shows(&C::shipCell),
-        toolkit::formattedBox("Fax", txtShipFax, "txtShipFax", Phone, 50).checkedAs("Shipping Fax").shows(&C::shipFax),
-        toolkit::textBox("Email", txtShipEmail, "txtShipEmail", 50).checkedAs("Shipping Email").shows(&C::shipEmail),
-    });
-    for (QGridLayout* grid : {billingGrid, shippingGrid})
+    // The billing and the shipping frame alike: their first rows, then the address and the
+    // contact, one field under another.
+    const auto frame = [this, &fields](const char* caption, std::initializer_list<toolkit::Field> first,
+                                       const char* const (&columns)[kCopiedColumns]) {
+        auto* box = new QGroupBox(QLatin1String(caption), this);
+        auto* grid = new QGridLayout(box);
+        m_form.addRows(grid, first);
+        for (const char* column : columns)
+            m_form.addRows(grid, {fields.field(column)});
         grid->setRowStretch(grid->rowCount(), 1);
+        return box;
+    };
+    QGroupBox* billing = frame("Billing Information", {toolkit::idLabel(lblID), fields.field("Name", txtName).wide(3600).required()},
+                               kBillingColumns);
+    QGroupBox* shipping = frame("Shipping Information",
+                                {toolkit::checkBox("Same as Billing", chkSameShip, "chkSameShip").keptOnClear().at(0, 1),
+                                 fields.field("ShipTo").wide(3600)},
+                                kShippingColumns);
+    cmbState = m_form.control<toolkit::IdCombo>("State");
+    cmbShipState = m_form.control<toolkit::IdCombo>("ShipState");
+    txtContact = m_form.control<QLineEdit>("Contact");
+    txtShipContact = m_form.control<QLineEdit>("ShipContact");
 
     auto* other = new QGroupBox(this);
     auto* otherGrid = new QGridLayout(other);
     m_form.addRows(otherGrid, {
-        toolkit::textBox("Tax ID", "txtTaxID", 50).at(0, 1).shows(&C::taxId),
-        toolkit::listBox("Terms", cmbTerms, "cmbTerms").at(1, 1).required().shows(&C::termsId),
-        toolkit::listBox("Sales Rep", cmbSalesRep, "cmbSalesRep").at(2, 1).shows(&C::salesRepId),
-        toolkit::checkBox("Taxable", "chkTaxable").at(0, 2).shows(&C::taxable),
-        toolkit::checkBox("Inactive", "chkInactive").at(1, 2).shows(&C::inactive),
-        toolkit::notesBox("Notes", txtNotes, "txtNotes", 900).at(0, 4, 3, 1).shows(&C::notes),
+        fields.field("TaxID").at(0, 1),
+        fields.field("TermsID", cmbTerms).at(1, 1).required(),
+        fields.field("SalesRepID", cmbSalesRep).at(2, 1),
+        fields.field("Taxable").at(0, 2),
+        fields.field("Inactive").at(1, 2),
+        fields.field("Notes").at(0, 4, 3, 1),
     });
     otherGrid->setColumnStretch(4, 1);
 
@@ -169,13 +156,15 @@ void frmCustomerEntry::chkSameShip_Click()
         ClearShipping();
 }
 
-// Each shipping box beside the billing box it copies.
+// Each shipping box beside the billing box it copies: the ship-to name beside the name, then
+// the boxes of the two frames place by place (the states are lists).
 QList<QPair<QLineEdit*, QLineEdit*>> frmCustomerEntry::shippingBoxes() const
 {
-    return {{txtName, txtShipTo},       {txtAddress1, txtShipAddress1}, {txtAddress2, txtShipAddress2},
-            {txtCity, txtShipCity},     {txtZip, txtShipZip},           {txtContact, txtShipContact},
-            {txtPhone1, txtShipPhone1}, {txtPhone2, txtShipPhone2},     {txtCell, txtShipCell},
-            {txtFax, txtShipFax},       {txtEmail, txtShipEmail}};
+    QList<QPair<QLineEdit*, QLineEdit*>> boxes = {{txtName, m_form.control<QLineEdit>("ShipTo")}};
+    for (int i = 0; i < kCopiedColumns; ++i)
+        if (auto* billing = qobject_cast<QLineEdit*>(m_form.control(kBillingColumns[i])))
+            boxes.append(qMakePair(billing, m_form.control<QLineEdit>(kShippingColumns[i])));
+    return boxes;
 }
 
 void frmCustomerEntry::CopyBillingToShipping()
@@ -228,7 +217,7 @@ bool frmCustomerEntry::eventFilter(QObject* watched, QEvent* event)
 toolkit::Saved frmCustomerEntry::saveRecord()
 {
     parties::Customer c = shownRecord<parties::Customer>();  // a list without a choice reads 0
-    if (!toolkit::CheckWidths(kTable, parties::textValues(c), m_form.labels()))
+    if (!widthsFit(parties::customerFields(), c))
         return toolkit::Saved::Refused;
     // A row gone at another workstation since it was loaded: nothing is written, and the
     // window then holds the customer as a new one, so the user decides.

@@ -60,34 +60,15 @@ private:
     void ClearShipping();
     QList<QPair<QLineEdit*, QLineEdit*>> shippingBoxes() const;
 
+    // The controls the window addresses itself; the form holds the others.
     toolkit::IdCombo* cmbCustomer;
     QLineEdit* txtName;
-    QLineEdit* txtAddress1;
-    QLineEdit* txtAddress2;
-    QLineEdit* txtCity;
     toolkit::IdCombo* cmbState;
-    QLineEdit* txtZip;
     QLineEdit* txtContact;
-    toolkit::FormattedEdit* txtPhone1;
-    toolkit::FormattedEdit* txtPhone2;
-    toolkit::FormattedEdit* txtCell;
-    toolkit::FormattedEdit* txtFax;
-    QLineEdit* txtEmail;
     QCheckBox* chkSameShip;
-    QLineEdit* txtShipTo;
-    QLineEdit* txtShipAddress1;
-    QLineEdit* txtShipAddress2;
-    QLineEdit* txtShipCity;
     toolkit::IdCombo* cmbShipState;
-    QLineEdit* txtShipZip;
     QLineEdit* txtShipContact;
-    toolkit::FormattedEdit* txtShipPhone1;
-    toolkit::FormattedEdit* txtShipPhone2;
-    toolkit::FormattedEdit* txtShipCell;
-    toolkit::FormattedEdit* txtShipFax;
-    QLineEdit* txtShipEmail;
     toolkit::IdCombo* cmbTerms;
     toolkit::IdCombo* cmbSalesRep;
-    QPlainTextEdit* txtNotes;
     QPushButton* btnPrint;
 };

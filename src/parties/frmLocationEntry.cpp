@@ -2,7 +2,6 @@
 
 #include "parties/Customers.h"
 #include "parties/Locations.h"
-#include "schema/Schema.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
 #include "toolkit/IdCombo.h"
@@ -22,29 +21,26 @@ frmLocationEntry::frmLocationEntry()
                     .noun = QStringLiteral("location"),
                     .showsUnnamed = true})
 {
-    // The boxes set no limit of their own and select nothing on entry; typing stops at the
-    // width of the column.
-    const schema::Table* table = schema::findTable(QStringLiteral("Location"));
-    const auto columnWidth = [table](const char* column) { return table->column(QLatin1String(column))->width; };
+    // The boxes select nothing on entry; typing stops at the width of the column. Each field as
+    // the location's description says (parties::locationFields); a stored state that the list
+    // does not hold shows no choice, and a save keeps it.
+    const toolkit::RecordFields<parties::Location>& fields = parties::locationFields();
     m_form.setSelectAll(false);
 
     // ---- The selector, the frame, the buttons; a client area of 4890 x 3810 twips ----
-    // Each box shows its column of the location; a stored state that the list does not hold
-    // shows no choice, and a save keeps it.
-    using L = parties::Location;
-    QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Location:", cmbName, "cmbName").kept().stretch(1)});
+    QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Location:", cmbName, "cmbName").keptOnClear().stretch(1)});
 
     auto* frame = new QGroupBox(QStringLiteral("Location Information"), this);
     auto* form = new QFormLayout(frame);
     form->setVerticalSpacing(2);
     m_form.addRows(form, {
         toolkit::idLabel(lblID).wide(0),
-        toolkit::textBox("Name", txtName, "txtName", columnWidth("Name")).required().shows(&L::name),
-        toolkit::textBox("Address 1", "txtAddress1", columnWidth("Address1")).shows(&L::address1),
-        toolkit::textBox("Address 2", "txtAddress2", columnWidth("Address2")).shows(&L::address2),
-        toolkit::textBox("City", "txtCity", columnWidth("City")).shows(&L::city),
-        toolkit::listBox("State", cmbState, "cmbState").shows(&L::state),
-        toolkit::textBox("Zip", "txtZip", columnWidth("Zip")).shows(&L::zip),
+        fields.field("Name", txtName).required(),
+        fields.field("Address1"),
+        fields.field("Address2"),
+        fields.field("City"),
+        fields.field("State", cmbState),
+        fields.field("Zip"),
     });
 
     QHBoxLayout* buttons = m_form.row({newButton(), saveButton(), exitButton()}, Qt::AlignRight);
@@ -82,7 +78,7 @@ void frmLocationEntry::showRecord(qint64 id)
 toolkit::Saved frmLocationEntry::saveRecord()
 {
     parties::Location l = shownRecord<parties::Location>();
-    if (!toolkit::CheckWidths(QStringLiteral("Location"), parties::textValues(l), m_form.labels()))
+    if (!widthsFit(parties::locationFields(), l))
         return toolkit::Saved::Refused;
     return savedAs(parties::saveLocation(MainMod::g_Connection, l));
 }

@@ -43,14 +43,14 @@ frmTermsEntry::frmTermsEntry()
     m_form.setSelectAll(false);
 
     // ---- The selector, the frame with one field under another, the buttons ----
-    QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Term:", cmbName, "cmbName").kept().stretch(1)});
+    QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Term:", cmbName, "cmbName").keptOnClear().stretch(1)});
 
     auto* frame = new QGroupBox(QStringLiteral("Terms Information"), this);
     auto* form = new QFormLayout(frame);
     m_form.addRows(form, {
         toolkit::idLabel(lblID),
-        toolkit::textBox("Name", txtName, "txtName").wide(3600).required().shows(&parties::Term::name),
-        toolkit::textBox("Description", txtDescription, "txtDescription", 255).wide(3600).shows(&parties::Term::description),
+        parties::termFields().field("Name", txtName).wide(3600).required(),
+        parties::termFields().field("Description", txtDescription).wide(3600),
         toolkit::textBox("Due (Days)", txtDueDays, "txtDueDays", 50).required().selectingAll(true).emptyAs("0"),
         toolkit::textBox("Discount (Days)", txtDiscountDays, "txtDiscountDays", 50).selectingAll(true).emptyAs("0"),
         toolkit::textBox("Discount (%)", txtDiscountPercent, "txtDiscountPercent", 50).selectingAll(true).emptyAs("0"),
@@ -176,8 +176,7 @@ toolkit::Saved frmTermsEntry::saveRecord()
     t.dueDays = static_cast<qint64>(numbers[0].value);
     t.discountDays = static_cast<qint64>(numbers[1].value);
     t.discount = numbers[2].value;
-    if (!toolkit::CheckWidths(QStringLiteral("Term"),
-                            {{QStringLiteral("Name"), t.name.trimmed()}, {QStringLiteral("Description"), t.description}}))
+    if (!widthsFit(parties::termFields(), t))
         return toolkit::Saved::Refused;
     return savedAs(parties::saveTerm(MainMod::g_Connection, t));
 }

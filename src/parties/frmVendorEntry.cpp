@@ -4,11 +4,9 @@
 #include "parties/Vendors.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
-#include "toolkit/FormattedEdit.h"
 #include "toolkit/Hook.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
-#include "text/Numbers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -37,34 +35,31 @@ frmVendorEntry::frmVendorEntry()
                     .required = QStringLiteral("Name is Required."),
                     .noun = QStringLiteral("vendor")})
 {
-    using text::formats::Phone;
-
     // ---- The selector, the frame in two columns, the buttons at the bottom right ----
-    // Each box shows its column of the vendor.
-    using V = parties::Vendor;
-    QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Vendor:", cmbVendor, "cmbVendor").kept().stretch(1).wide(3600)});
+    // Each field as the vendor's description says (parties::vendorFields).
+    const toolkit::RecordFields<parties::Vendor>& fields = parties::vendorFields();
+    QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Vendor:", cmbVendor, "cmbVendor").keptOnClear().stretch(1).wide(3600)});
 
     auto* frame = new QGroupBox(QStringLiteral("Vendor Information"), this);
     auto* grid = new QGridLayout(frame);
     m_form.addRows(grid, {
         toolkit::idLabel(lblID),
-        toolkit::textBox("Vendor", txtName, "txtName", 50).required().shows(&V::name),
-        toolkit::textBox("Address1", "txtAddress1", 50).shows(&V::address1),
-        toolkit::textBox("Address2", "txtAddress2", 50).shows(&V::address2),
-        toolkit::textBox("City", "txtCity", 50).shows(&V::city),
-        toolkit::inRow("State/Zip", {toolkit::listBox(nullptr, cmbState, "cmbState").checkedAs("State").stretch(1).shows(&V::state),
-                                   toolkit::textBox(nullptr, "txtZip", 50).checkedAs("Zip").stretch(1).shows(&V::zip)}),
-        toolkit::textBox("Country", "txtCountry", 50).shows(&V::country),
-        toolkit::listBox("Terms", cmbTerms, "cmbTerms").shows(&V::termsId),
-        toolkit::checkBox("Inactive", "chkInactive").shows(&V::inactive),
-        toolkit::textBox("Contact", "txtContact", 50).at(0, 3).shows(&V::contact),
-        toolkit::formattedBox("Phone 1", "txtPhone1", Phone, 50).at(1, 3).shows(&V::phone1),
-        toolkit::formattedBox("Phone 2", "txtPhone2", Phone, 50).at(2, 3).shows(&V::phone2),
-        toolkit::formattedBox("Cell", "txtCell", Phone, 50).at(3, 3).shows(&V::cell),
-        toolkit::formattedBox("Fax", "txtFax", Phone, 50).at(4, 3).shows(&V::fax),
-        toolkit::textBox("Email", "txtEmail", 50).at(5, 3).shows(&V::email),
-        toolkit::textBox("Website", "txtWebsite", 50).at(6, 3).shows(&V::website),
-        toolkit::notesBox("Notes", txtNotes, "txtNotes", 1200).at(8, 2, 2, 2).captionAt(7, 2, Qt::AlignTop).shows(&V::notes),
+        fields.field("Name", txtName).required(),
+        fields.field("Address1").captioned("Address1"),
+        fields.field("Address2").captioned("Address2"),
+        fields.field("City"),
+        toolkit::inRow("State/Zip", {fields.field("State", cmbState).stretch(1), fields.field("Zip").stretch(1)}),
+        fields.field("Country"),
+        fields.field("TermsID", cmbTerms),
+        fields.field("Inactive"),
+        fields.field("Contact").at(0, 3),
+        fields.field("Phone1").at(1, 3),
+        fields.field("Phone2").at(2, 3),
+        fields.field("Cell").at(3, 3),
+        fields.field("Fax").at(4, 3),
+        fields.field("Email").at(5, 3),
+        fields.field("Website").at(6, 3),
+        fields.field("Notes", txtNotes).at(8, 2, 2, 2).captionAt(7, 2, Qt::AlignTop),
     });
     grid->setColumnMinimumWidth(1, toolkit::twipsToPixelsX(3000));
     grid->setColumnMinimumWidth(3, toolkit::twipsToPixelsX(3000));
@@ -127,11 +122,11 @@ bool frmVendorEntry::eventFilter(QObject* watched, QEvent* event)
 toolkit::Saved frmVendorEntry::saveRecord()
 {
     parties::Vendor v = shownRecord<parties::Vendor>();  // no terms chosen reads 0
-    if (!toolkit::CheckWidths(QStringLiteral("Vendor"), parties::textValues(v), m_form.labels()))
+    if (!widthsFit(parties::vendorFields(), v))
         return toolkit::Saved::Refused;
     // A row gone outside the program since it was loaded: nothing is written, and the window
     // then holds the vendor as a new one, so the user decides.
-    if (parties::saveVendor(MainMod::g_Connection, v, MainMod::g_UserName) == parties::SaveResult::Missing)
+    if (parties::saveVendor(MainMod::g_Connection, v, MainMod::g_UserName) == toolkit::SaveResult::Missing)
         return toolkit::Saved::Missing;
     lblID->setText(QString::number(v.id));
     return toolkit::Saved::Written;

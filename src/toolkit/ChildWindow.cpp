@@ -190,12 +190,6 @@ void ChildWindow::moveToTopLeft()
         sub->move(0, 0);
 }
 
-void ChildWindow::moveTwips(int left, int top)
-{
-    if (QMdiSubWindow* sub = subWindow())
-        sub->move(twipsToPixelsX(left), twipsToPixelsY(top));
-}
-
 void ChildWindow::resizeTwips(int width, int height)
 {
     if (QMdiSubWindow* sub = subWindow())

@@ -40,7 +40,6 @@ public:
 
     // Placement, in twips, relative to the main window's client area.
     void moveToTopLeft();
-    void moveTwips(int left, int top);
     void resizeTwips(int width, int height);
     // Height as a fraction of the main window's height (0.9 for the navigators).
     void setHeightFraction(double fraction);

@@ -1,5 +1,6 @@
 #include "toolkit/EntryForm.h"
 
+#include "schema/Schema.h"
 #include "toolkit/ChildWindow.h"
 #include "toolkit/EntryWindow.h"
 #include "toolkit/FormattedEdit.h"
@@ -45,7 +46,7 @@ QString readText(const QWidget* control)
     return QString();
 }
 
-void showId(QWidget* control, const qint64& id)
+void showId(QWidget* control, qint64 id)
 {
     auto* list = qobject_cast<IdCombo*>(control);
     list->setListIndex(id > 0 ? list->IndexOfId(id) : -1);
@@ -56,7 +57,7 @@ qint64 readId(const QWidget* control)
     return qobject_cast<const IdCombo*>(control)->CurrentId();
 }
 
-void showFlag(QWidget* control, const bool& flag)
+void showFlag(QWidget* control, bool flag)
 {
     qobject_cast<QCheckBox*>(control)->setChecked(flag);
 }
@@ -90,6 +91,12 @@ Field& Field::aligned(Qt::Alignment alignment)
     return *this;
 }
 
+Field& Field::captioned(const char* caption)
+{
+    m_caption = QString::fromUtf8(caption);
+    return *this;
+}
+
 Field& Field::captionAt(int row, int column, Qt::Alignment alignment)
 {
     m_captionCell = {row, column, 1, 1, alignment};
@@ -100,6 +107,12 @@ Field& Field::captionAt(int row, int column, Qt::Alignment alignment)
 Field& Field::captionAligned(Qt::Alignment alignment)
 {
     m_captionAlignment = alignment;
+    return *this;
+}
+
+Field& Field::column(const char* name)
+{
+    m_column = QLatin1String(name);
     return *this;
 }
 
@@ -115,9 +128,9 @@ Field& Field::emptyAs(const char* text)
     return *this;
 }
 
-Field& Field::kept()
+Field& Field::keptOnClear()
 {
-    m_kept = true;
+    m_keptOnClear = true;
     return *this;
 }
 
@@ -157,14 +170,29 @@ Field& Field::whenMade(std::function<void(QWidget*)> then)
     return *this;
 }
 
+Field& Field::withoutTypingLimit()
+{
+    m_typingLimited = false;
+    return *this;
+}
+
+Field& Field::trimmed()
+{
+    m_trimmed = true;
+    return *this;
+}
+
+Field& Field::savedWhenGiven()
+{
+    m_savedWhenGiven = true;
+    return *this;
+}
+
 Field textBox(const char* caption, const char* name, int limit)
 {
-    return Field(Field::Kind::Box, caption, name, [limit](QWidget* parent) {
-        auto* box = new QLineEdit(parent);
-        if (limit > 0)
-            setTypingLimit(box, limit);
-        return box;
-    });
+    Field box(Field::Kind::Box, caption, name, [](QWidget* parent) { return new QLineEdit(parent); });
+    box.m_limit = limit;
+    return box;
 }
 
 Field textBox(const char* caption, QLineEdit*& box, const char* name, int limit)
@@ -174,12 +202,9 @@ Field textBox(const char* caption, QLineEdit*& box, const char* name, int limit)
 
 Field formattedBox(const char* caption, const char* name, const QString& format, int limit)
 {
-    return Field(Field::Kind::Box, caption, name, [format, limit](QWidget* parent) {
-        auto* box = new FormattedEdit(format, parent);
-        if (limit > 0)
-            setTypingLimit(box, limit);
-        return box;
-    });
+    Field box(Field::Kind::Box, caption, name, [format](QWidget* parent) { return new FormattedEdit(format, parent); });
+    box.m_limit = limit;
+    return box;
 }
 
 Field formattedBox(const char* caption, FormattedEdit*& box, const char* name, const QString& format, int limit)
@@ -187,9 +212,14 @@ Field formattedBox(const char* caption, FormattedEdit*& box, const char* name, c
     return formattedBox(caption, name, format, limit).handTo(box);
 }
 
+Field listBox(const char* caption, const char* name)
+{
+    return Field(Field::Kind::List, caption, name, [](QWidget* parent) { return new IdCombo(parent); });
+}
+
 Field listBox(const char* caption, IdCombo*& list, const char* name)
 {
-    return Field(Field::Kind::List, caption, name, [](QWidget* parent) { return new IdCombo(parent); }).handTo(list);
+    return listBox(caption, name).handTo(list);
 }
 
 Field checkBox(const char* caption, const char* name)
@@ -203,14 +233,19 @@ Field checkBox(const char* caption, QCheckBox*& box, const char* name)
     return checkBox(caption, name).handTo(box);
 }
 
-Field notesBox(const char* caption, QPlainTextEdit*& box, const char* name, int heightTwips)
+Field notesBox(const char* caption, const char* name, int heightTwips)
 {
     return Field(Field::Kind::Notes, caption, name, [heightTwips](QWidget* parent) {
         auto* notes = new QPlainTextEdit(parent);
         notes->setTabChangesFocus(true);
         notes->setFixedHeight(twipsToPixelsY(heightTwips));
         return notes;
-    }).handTo(box);
+    });
+}
+
+Field notesBox(const char* caption, QPlainTextEdit*& box, const char* name, int heightTwips)
+{
+    return notesBox(caption, name, heightTwips).handTo(box);
 }
 
 Field idLabel(QLabel*& label)
@@ -250,10 +285,30 @@ EntryForm::EntryForm(QWidget* window) : m_window(window) {}
 
 EntryForm::~EntryForm() = default;
 
+namespace {
+
+// The most characters a text box takes: what its maker was given, else the width of its column
+// of the table (none for a box that types freely or has no text column).
+int boxLimit(int given, bool limited, const QString& table, const QString& column)
+{
+    if (given > 0 || !limited || column.isEmpty() || table.isEmpty())
+        return given;
+    const schema::Table* stored = schema::findTable(table);
+    const schema::Column* described = stored ? stored->column(column) : nullptr;
+    return described && described->kind == schema::Kind::Text ? described->width : 0;
+}
+
+}  // namespace
+
 QWidget* EntryForm::makeField(const Field& field, QWidget* parent)
 {
     Q_ASSERT(field.m_kind != Field::Kind::Row);  // a row of controls stands in a grid only
     QWidget* made = field.m_make(parent);
+    if (field.m_kind == Field::Kind::Box) {
+        const QString table = field.m_table.isEmpty() ? m_table : field.m_table;
+        if (const int limit = boxLimit(field.m_limit, field.m_typingLimited, table, field.m_column))
+            setTypingLimit(static_cast<QLineEdit*>(made), limit);
+    }
     if (field.m_handTo)
         field.m_handTo(made);
     if (field.m_name)
@@ -267,13 +322,10 @@ QWidget* EntryForm::makeField(const Field& field, QWidget* parent)
         made->setMinimumWidth(twipsToPixelsX(field.m_wide));
     if (field.m_then)
         field.m_then(made);
-    m_made.push_back(Made {made, field.m_kept, field.m_emptyText, field.m_binding, field.m_required});
-    const bool recordBox = field.m_kind == Field::Kind::Box || field.m_kind == Field::Kind::List ||
-                           field.m_kind == Field::Kind::Notes;
-    // A box without a caption is named by its column.
+    m_made.push_back(Made {made, field.m_column, field.m_keptOnClear, field.m_emptyText, field.m_binding, field.m_required});
     const QString label = field.m_checkLabel.isEmpty() ? field.m_caption : field.m_checkLabel;
-    if (recordBox && !field.m_kept && field.m_name && !label.isEmpty())
-        m_labels.insert(QLatin1String(field.m_name).mid(3), label);
+    if (!field.m_column.isEmpty() && !label.isEmpty())
+        m_labels.insert(field.m_column, label);
     return made;
 }
 
@@ -342,7 +394,7 @@ void EntryForm::clear() const
 {
     for (const Made& made : m_made) {
         QWidget* control = made.control;
-        if (!control || made.kept)
+        if (!control || made.keptOnClear)
             continue;
         if (auto* list = qobject_cast<IdCombo*>(control))
             list->setListIndex(-1);
@@ -385,16 +437,57 @@ bool EntryForm::requiredGiven() const
 
 void EntryForm::show(std::type_index record, const void* values) const
 {
-    for (const Made& made : m_made)
-        if (made.control && made.binding.record == record)
-            made.binding.show(made.control, values);
+    for (const Made& made : m_made) {
+        if (!made.control || made.binding.record != record)
+            continue;
+        const QVariant value = made.binding.get(values);
+        switch (made.binding.value) {
+        case Field::Value::Text:
+            detail::showText(made.control, value.toString());
+            break;
+        case Field::Value::Id:
+            detail::showId(made.control, value.toLongLong());
+            break;
+        case Field::Value::Flag:
+            detail::showFlag(made.control, value.toBool());
+            break;
+        }
+    }
 }
 
 void EntryForm::read(std::type_index record, void* values) const
 {
+    for (const Made& made : m_made) {
+        if (!made.control || made.binding.record != record)
+            continue;
+        switch (made.binding.value) {
+        case Field::Value::Text:
+            made.binding.set(values, detail::readText(made.control));
+            break;
+        case Field::Value::Id:
+            made.binding.set(values, detail::readId(made.control));
+            break;
+        case Field::Value::Flag:
+            made.binding.set(values, detail::readFlag(made.control));
+            break;
+        }
+    }
+}
+
+QWidget* EntryForm::control(const char* column) const
+{
     for (const Made& made : m_made)
-        if (made.control && made.binding.record == record)
-            made.binding.read(made.control, values);
+        if (made.column == QLatin1String(column))
+            return made.control;
+    return nullptr;
+}
+
+QString EntryForm::column(const QWidget* control) const
+{
+    for (const Made& made : m_made)
+        if (made.control == control)
+            return made.column;
+    return QString();
 }
 
 QList<QWidget*> EntryForm::declared() const

@@ -3,11 +3,13 @@
 // New empties the window, Save asks the permission and the required fields, then lets the
 // window check, read and write its record, Delete asks and deletes, Exit closes; after a write
 // the list is filled again, the window emptied and the focus put back on the list. A window
-// derives from RecordWindow, declares its controls in its form (EntryForm) and fills in its own
-// reads, writes and messages by overriding the steps below; each step has the common
-// behaviour as its default.
+// derives from RecordWindow, declares its controls in its form (EntryForm), taking its record's
+// fields from the record's description (RecordFields), and fills in its own reads, writes and
+// messages by overriding the steps below; each step has the common behaviour as its default.
 #include "toolkit/ChildWindow.h"
 #include "toolkit/EntryForm.h"
+#include "toolkit/EntryWindow.h"
+#include "toolkit/RecordFields.h"
 
 #include <QLabel>
 #include <QString>
@@ -72,7 +74,7 @@ protected:
     virtual void bindLists() {}
     // Shows the record of that ID in the emptied fields; shows nothing when it is gone.
     virtual void showRecord(qint64 id) { Q_UNUSED(id); }
-    // Empties the record's fields (by default every control of the form that is not kept).
+    // Empties the record's fields (by default every control of the form not kept on clear).
     virtual void clearFields();
     // Whether the required fields hold something (by default those the form marks required);
     // otherwise Save shows the required message.
@@ -129,6 +131,14 @@ protected:
         record.id = lblID->text().toLongLong();
         m_form.read(record);
         return record;
+    }
+    // The width check of a save (CheckWidths): each text of the record against its column, as
+    // its description says; a box named by its caption in the form. False, the user told, when
+    // one is too long.
+    template <class Record>
+    bool widthsFit(const RecordFields<Record>& fields, const Record& record) const
+    {
+        return CheckWidths(fields.table(), fields.texts(record), m_form.labels());
     }
     // What a write came to, from the result of a save that tells a row gone meanwhile (Missing).
     template <class Result>

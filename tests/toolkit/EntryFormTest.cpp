@@ -57,14 +57,14 @@ protected:
         grid = new QGridLayout(frame);
         form.addRows(grid, {
             toolkit::idLabel(lblID),
-            toolkit::textBox("Name", txtName, "txtName", 5).required().shows(&Widget::name),
-            toolkit::listBox("Colour", cmbColour, "cmbColour").checkedAs("Paint").shows(&Widget::colour),
-            toolkit::listBox("Size", cmbSize, "cmbSize").at(1, 3).required().shows(&Widget::sizeId),
+            toolkit::textBox("Name", txtName, "txtName", 5).required().shows(&Widget::name).column("Name"),
+            toolkit::listBox("Colour", cmbColour, "cmbColour").checkedAs("Paint").shows(&Widget::colour).column("Colour"),
+            toolkit::listBox("Size", cmbSize, "cmbSize").at(1, 3).required().shows(&Widget::sizeId).column("Size"),
             toolkit::checkBox("Active", "chkActive").shows(&Widget::active),
-            toolkit::notesBox("Notes", txtNotes, "txtNotes", 600).at(4, 2, 2, 2).captionAt(3, 2).shows(&Widget::notes),
+            toolkit::notesBox("Notes", txtNotes, "txtNotes", 600).at(4, 2, 2, 2).captionAt(3, 2).shows(&Widget::notes).column("Notes"),
             toolkit::inRow("Price/Count", {toolkit::formattedBox(nullptr, "txtPrice", text::formats::Money).stretch(1),
-                                         toolkit::textBox(nullptr, txtCount, "txtCount").emptyAs("1").checkedAs("Count")}),
-            toolkit::checkBox("Keep", chkKeep, "chkKeep").kept().at(7, 3),
+                                         toolkit::textBox(nullptr, txtCount, "txtCount").emptyAs("1").checkedAs("Count").column("Count")}),
+            toolkit::checkBox("Keep", chkKeep, "chkKeep").keptOnClear().at(7, 3),
         });
         for (QComboBox* list : std::initializer_list<QComboBox*> {cmbColour, cmbSize})
             static_cast<toolkit::IdCombo*>(list)->setEntries({s("Red"), s("Blue")}, {7, 9});
@@ -226,7 +226,7 @@ public:
                         .deleteQuestion = s("Delete this widget?"),
                         .cannotDelete = s("The widget is in use.")})
     {
-        QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Widget:", cmbWidget, "cmbWidget").kept().stretch(1)});
+        QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Widget:", cmbWidget, "cmbWidget").keptOnClear().stretch(1)});
         auto* frame = new QGroupBox(this);
         auto* grid = new QGridLayout(frame);
         m_form.addRows(grid, {toolkit::idLabel(lblID), toolkit::textBox("Name", txtName, "txtName", 20).required().shows(&Widget::name),
