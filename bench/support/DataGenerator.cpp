@@ -1,5 +1,7 @@
 #include "support/DataGenerator.h"
 
+#include "support/BulkLoad.h"
+
 #include "schema/Schema.h"
 #include "session/MainMod.h"
 #include "db/Database.h"
@@ -23,38 +25,6 @@
 namespace benchsupport {
 
 namespace {
-
-// One INSERT prepared once and run for every row.
-class Inserter {
-public:
-    Inserter(const QSqlDatabase& database, const QString& table, const QStringList& columns)
-        : m_query(database), m_table(table)
-    {
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(schema::sqlName(table), columns.join(u','), marks.join(u','));
-        if (!m_query.prepare(sql))
-            throw db::DbError(QStringLiteral("Cannot prepare %1: %2").arg(sql, m_query.lastError().text()).toStdString());
-    }
-
-    void operator()(const QVariantList& values)
-    {
-        for (qsizetype i = 0; i < values.size(); ++i)
-            m_query.bindValue(int(i), values[i]);
-        if (!m_query.exec())
-            throw db::DbError(QStringLiteral("Cannot insert into %1: %2").arg(m_table, m_query.lastError().text()).toStdString());
-        ++m_rows;
-    }
-
-    qint64 rows() const { return m_rows; }
-
-private:
-    QSqlQuery m_query;
-    QString m_table;
-    qint64 m_rows = 0;
-};
 
 class Random {
 public:
@@ -135,6 +105,39 @@ qint64 pickLocation(Random& rnd, qint64 locations)
     return 2 + std::min<qint64>(locations - 2, qint64(double(locations - 1) * u * u));
 }
 
+// While it lives, a SQLite database kept with the write-ahead log (as set-up makes it) is written
+// under a rollback journal: the load's pages then go straight into the file, the journal keeping
+// next to nothing of pages the load appends, instead of going through the log and being copied
+// into the file again at the checkpoint. The log is taken up again at the end. Only the
+// connection that loads may have the database open meanwhile.
+class RollbackJournal {
+public:
+    explicit RollbackJournal(const QSqlDatabase& database) : m_database(database)
+    {
+        if (db::engineOf(database) != db::Engine::SQLite)
+            return;
+        m_wal = db::scalar(database, QStringLiteral("PRAGMA journal_mode")).toString().compare(u"wal", Qt::CaseInsensitive) == 0;
+        if (m_wal)
+            db::exec(database, QStringLiteral("PRAGMA journal_mode = DELETE"));
+    }
+    ~RollbackJournal()
+    {
+        if (!m_wal)
+            return;
+        try {
+            db::exec(m_database, QStringLiteral("PRAGMA journal_mode = WAL"));
+        } catch (const db::DbError& e) {
+            std::fprintf(stderr, "The write-ahead log was not taken up again: %s\n", e.what());
+        }
+    }
+    RollbackJournal(const RollbackJournal&) = delete;
+    RollbackJournal& operator=(const RollbackJournal&) = delete;
+
+private:
+    QSqlDatabase m_database;
+    bool m_wal = false;
+};
+
 }  // namespace
 
 GeneratedCounts generate(const QSqlDatabase& database, qint64 orderLines, quint32 seed)
@@ -148,22 +151,26 @@ GeneratedCounts generate(const QSqlDatabase& database, qint64 orderLines, quint3
     const qint64 purchaseLines = orderLines / 10;
     const int dayRange = int(kFirstDay.daysTo(kLastDay));
 
+    const RollbackJournal journal(database);
     db::Transaction tx(database, db::Transaction::Lock::Immediate);
 
     db::exec(database, QStringLiteral("INSERT INTO Term (ID, Name, DueDays, DiscountDays, Discount) VALUES (?, ?, ?, ?, ?)"),
              {qint64(1), QStringLiteral("Net 30"), 30, 0, 0.0});
+    BulkLoad load(database, {QStringLiteral("Location"), QStringLiteral("Item"), QStringLiteral("ItemLocation"),
+                             QStringLiteral("Customer"), QStringLiteral("Vendor"), QStringLiteral("Orders"),
+                             QStringLiteral("OrderItems"), QStringLiteral("Shipment"), QStringLiteral("ShipmentItems"),
+                             QStringLiteral("Invoice"), QStringLiteral("Payments"), QStringLiteral("PurchaseOrder"),
+                             QStringLiteral("PurchaseOrderItems")});
 
-    Inserter location(database, QStringLiteral("Location"),
-                      {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Address1"), QStringLiteral("City"),
-                       QStringLiteral("State"), QStringLiteral("Zip")});
+    BulkLoad::Table& location = load.table(QStringLiteral("Location"),
+                                           QStringLiteral("ID, Name, Address1, City, State, Zip"));
     for (qint64 id = 1; id <= n.locations; ++id)
         location({id, QStringLiteral("Location %1").arg(id), QStringLiteral("%1 Industrial Way").arg(100 * id),
                   kCities[id % kCities.size()], kStates[id % kStates.size()], QStringLiteral("6%1").arg(1000 + id)});
 
-    Inserter item(database, QStringLiteral("Item"),
-                  {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Description"), QStringLiteral("Price"),
-                   QStringLiteral("Inactive"), QStringLiteral("LandedCost"), QStringLiteral("Weight"),
-                   QStringLiteral("Cubes"), QStringLiteral("ReorderPoint")});
+    BulkLoad::Table& item = load.table(QStringLiteral("Item"),
+                                       QStringLiteral("ID, Name, Description, Price, Inactive, LandedCost, Weight, "
+                                                      "Cubes, ReorderPoint"));
     for (qint64 id = 1; id <= n.items; ++id)
         item({id, itemName(id), QStringLiteral("Solid %1, hand finished, model %2").arg(kWoods[id % kWoods.size()]).arg(id),
               double(rnd.between(40, 2000)), rnd.chance(0.05) ? 1 : 0, double(rnd.between(20, 900)),
@@ -171,9 +178,8 @@ GeneratedCounts generate(const QSqlDatabase& database, qint64 orderLines, quint3
 
     // Stock counters: every item at the main warehouse, most at the other locations too; a
     // few empty values, and figures that the rebuild will correct.
-    Inserter itemLocation(database, QStringLiteral("ItemLocation"),
-                          {QStringLiteral("ItemID"), QStringLiteral("LocationID"), QStringLiteral("Quantity"),
-                           QStringLiteral("SpokenFor"), QStringLiteral("OnOrder")});
+    BulkLoad::Table& itemLocation = load.table(QStringLiteral("ItemLocation"),
+                                               QStringLiteral("ItemID, LocationID, Quantity, SpokenFor, OnOrder"));
     for (qint64 id = 1; id <= n.items; ++id)
         for (qint64 loc = 1; loc <= n.locations; ++loc)
             if (loc == 1 || rnd.chance(0.7))
@@ -182,53 +188,40 @@ GeneratedCounts generate(const QSqlDatabase& database, qint64 orderLines, quint3
                               maybeNull(rnd, 0.02, double(rnd.between(0, 80)))});
     n.itemLocations = itemLocation.rows();
 
-    Inserter customer(database, QStringLiteral("Customer"),
-                      {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Address1"), QStringLiteral("City"),
-                       QStringLiteral("State"), QStringLiteral("Zip"), QStringLiteral("Phone1"), QStringLiteral("TermsID"),
-                       QStringLiteral("Taxable"), QStringLiteral("Inactive")});
+    BulkLoad::Table& customer = load.table(QStringLiteral("Customer"),
+                                           QStringLiteral("ID, Name, Address1, City, State, Zip, Phone1, TermsID, "
+                                                          "Taxable, Inactive"));
     for (qint64 id = 1; id <= n.customers; ++id)
         customer({id, QStringLiteral("Customer %1 Furniture").arg(id), QStringLiteral("%1 Main Street").arg(id % 900 + 1),
                   kCities[id % kCities.size()], kStates[id % kStates.size()], QStringLiteral("%1").arg(10000 + id % 89999),
                   QStringLiteral("555%1").arg(1000000 + id), qint64(1), rnd.chance(0.3) ? 1 : 0, rnd.chance(0.05) ? 1 : 0});
 
-    Inserter vendor(database, QStringLiteral("Vendor"),
-                    {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("TermsID"),
-                     QStringLiteral("Inactive")});
+    BulkLoad::Table& vendor = load.table(QStringLiteral("Vendor"), QStringLiteral("ID, Name, City, TermsID, Inactive"));
     for (qint64 id = 1; id <= n.vendors; ++id)
         vendor({id, QStringLiteral("Vendor %1 Woodworks").arg(id), kCities[id % kCities.size()], qint64(1), 0});
 
-    Inserter order(database, QStringLiteral("Orders"),
-                   {QStringLiteral("ID"), QStringLiteral("OrderNumber"), QStringLiteral("OrderDate"),
-                    QStringLiteral("CustomerID"), QStringLiteral("TermsID"), QStringLiteral("ShipMethod"),
-                    QStringLiteral("Status"), QStringLiteral("BillTo"), QStringLiteral("BillToAddress1"),
-                    QStringLiteral("BillToCity"), QStringLiteral("BillToState"), QStringLiteral("ShipTo"),
-                    QStringLiteral("ShipToAddress1"), QStringLiteral("ShipToCity"), QStringLiteral("ShipToState"),
-                    QStringLiteral("Taxable"), QStringLiteral("Freight"), QStringLiteral("SubTotal"),
-                    QStringLiteral("Total"), QStringLiteral("EnteredBy"), QStringLiteral("LocationID"),
-                    QStringLiteral("SalesType")});
-    Inserter line(database, QStringLiteral("OrderItems"),
-                  {QStringLiteral("OrderID"), QStringLiteral("Row"), QStringLiteral("ItemName"),
-                   QStringLiteral("ItemDescription"), QStringLiteral("Quantity"), QStringLiteral("Shipped"),
-                   QStringLiteral("PriceEach"), QStringLiteral("PriceExt"), QStringLiteral("Status"),
-                   QStringLiteral("ItemID")});
-    Inserter shipment(database, QStringLiteral("Shipment"),
-                      {QStringLiteral("ID"), QStringLiteral("OrderID"), QStringLiteral("CustomerID"),
-                       QStringLiteral("ShipDate"), QStringLiteral("ShipMethod"), QStringLiteral("ShipTo"),
-                       QStringLiteral("ShipToAddress1"), QStringLiteral("ShipToCity"), QStringLiteral("SubTotal"),
-                       QStringLiteral("Total"), QStringLiteral("Revision"), QStringLiteral("Invoiced"),
-                       QStringLiteral("LocationID")});
-    Inserter shipmentLine(database, QStringLiteral("ShipmentItems"),
-                          {QStringLiteral("ShipmentID"), QStringLiteral("OrderID"), QStringLiteral("Row"),
-                           QStringLiteral("Qty"), QStringLiteral("ItemName"), QStringLiteral("ItemID")});
-    Inserter invoice(database, QStringLiteral("Invoice"),
-                     {QStringLiteral("ID"), QStringLiteral("ShipmentID"), QStringLiteral("OrderID"),
-                      QStringLiteral("CustomerID"), QStringLiteral("InvoiceDate"), QStringLiteral("DueDate"),
-                      QStringLiteral("Subtotal"), QStringLiteral("Total"), QStringLiteral("TermsName"),
-                      QStringLiteral("TermDueDays"), QStringLiteral("Revision"), QStringLiteral("QBID")});
-    Inserter payment(database, QStringLiteral("Payments"),
-                     {QStringLiteral("InvoiceID"), QStringLiteral("CustomerID"), QStringLiteral("EnteredDate"),
-                      QStringLiteral("Amount"), QStringLiteral("Adjustment"), QStringLiteral("Method"),
-                      QStringLiteral("EnteredBy")});
+    BulkLoad::Table& order = load.table(QStringLiteral("Orders"),
+                                        QStringLiteral("ID, OrderNumber, OrderDate, CustomerID, TermsID, "
+                                                       "ShipMethod, Status, BillTo, BillToAddress1, BillToCity, "
+                                                       "BillToState, ShipTo, ShipToAddress1, ShipToCity, "
+                                                       "ShipToState, Taxable, Freight, SubTotal, Total, EnteredBy, "
+                                                       "LocationID, SalesType"));
+    BulkLoad::Table& line = load.table(QStringLiteral("OrderItems"),
+                                       QStringLiteral("OrderID, Row, ItemName, ItemDescription, Quantity, Shipped, "
+                                                      "PriceEach, PriceExt, Status, ItemID"));
+    BulkLoad::Table& shipment = load.table(QStringLiteral("Shipment"),
+                                           QStringLiteral("ID, OrderID, CustomerID, ShipDate, ShipMethod, ShipTo, "
+                                                          "ShipToAddress1, ShipToCity, SubTotal, Total, Revision, "
+                                                          "Invoiced, LocationID"));
+    BulkLoad::Table& shipmentLine = load.table(QStringLiteral("ShipmentItems"),
+                                               QStringLiteral("ShipmentID, OrderID, Row, Qty, ItemName, ItemID"));
+    BulkLoad::Table& invoice = load.table(QStringLiteral("Invoice"),
+                                          QStringLiteral("ID, ShipmentID, OrderID, CustomerID, InvoiceDate, "
+                                                         "DueDate, Subtotal, Total, TermsName, TermDueDays, "
+                                                         "Revision, QBID"));
+    BulkLoad::Table& payment = load.table(QStringLiteral("Payments"),
+                                          QStringLiteral("InvoiceID, CustomerID, EnteredDate, Amount, Adjustment, "
+                                                         "Method, EnteredBy"));
 
     struct Line {
         QVariant itemID;
@@ -319,14 +312,12 @@ GeneratedCounts generate(const QSqlDatabase& database, qint64 orderLines, quint3
     n.shipmentLines = shipmentLine.rows();
     n.payments = payment.rows();
 
-    Inserter purchaseOrder(database, QStringLiteral("PurchaseOrder"),
-                           {QStringLiteral("ID"), QStringLiteral("VendorID"), QStringLiteral("Status"),
-                            QStringLiteral("PODate"), QStringLiteral("ShipToLocationID"), QStringLiteral("SubTotal"),
-                            QStringLiteral("Total"), QStringLiteral("EnteredBy")});
-    Inserter purchaseLine(database, QStringLiteral("PurchaseOrderItems"),
-                          {QStringLiteral("POID"), QStringLiteral("Row"), QStringLiteral("ItemID"),
-                           QStringLiteral("ItemName"), QStringLiteral("Quantity"), QStringLiteral("Received"),
-                           QStringLiteral("PriceEach"), QStringLiteral("PriceExt")});
+    BulkLoad::Table& purchaseOrder = load.table(QStringLiteral("PurchaseOrder"),
+                                                QStringLiteral("ID, VendorID, Status, PODate, ShipToLocationID, "
+                                                               "SubTotal, Total, EnteredBy"));
+    BulkLoad::Table& purchaseLine = load.table(QStringLiteral("PurchaseOrderItems"),
+                                               QStringLiteral("POID, Row, ItemID, ItemName, Quantity, Received, "
+                                                              "PriceEach, PriceExt"));
     written = 0;
     while (written < purchaseLines) {
         const qint64 poID = ++n.purchaseOrders;
@@ -351,6 +342,7 @@ GeneratedCounts generate(const QSqlDatabase& database, qint64 orderLines, quint3
         purchaseOrder({poID, rnd.between(qint64(1), n.vendors), status, poDate, pickLocation(rnd, n.locations), subtotal, subtotal, QStringLiteral("clerk")});
     }
     n.purchaseLines = purchaseLine.rows();
+    load.finish();
 
     // Rows inserted with their IDs: PostgreSQL's identity counters must move past them.
     if (db::engineOf(database) == db::Engine::PostgreSQL) {
@@ -367,7 +359,18 @@ GeneratedCounts generate(const QSqlDatabase& database, qint64 orderLines, quint3
 
 void updateStatistics(const QSqlDatabase& database)
 {
-    db::exec(database, QStringLiteral("ANALYZE"));
+    if (db::engineOf(database) == db::Engine::SQLite) {
+        db::exec(database, QStringLiteral("ANALYZE"));
+        return;
+    }
+    // On a server the benchmark's database is a schema among others (kept data, the tests' own):
+    // its tables alone, each as the server's upkeep analyses it.
+    QStringList tables;
+    QSqlQuery q = db::exec(database, QStringLiteral("SELECT quote_ident(tablename) FROM pg_tables WHERE schemaname = current_schema()"));
+    while (q.next())
+        tables << q.value(0).toString();
+    if (!tables.isEmpty())
+        db::exec(database, QStringLiteral("ANALYZE %1").arg(tables.join(QStringLiteral(", "))));
 }
 
 qint64 addCustomers(const QSqlDatabase& database, qint64 count, quint32 seed)
@@ -377,12 +380,11 @@ qint64 addCustomers(const QSqlDatabase& database, qint64 count, quint32 seed)
     Random rnd(seed);
     db::Transaction tx(database, db::Transaction::Lock::Immediate);
     const qint64 first = db::toId(db::scalar(database, QStringLiteral("SELECT MAX(ID) FROM Customer"))) + 1;
-    Inserter customer(database, QStringLiteral("Customer"),
-                      {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Address1"), QStringLiteral("Address2"),
-                       QStringLiteral("City"), QStringLiteral("State"), QStringLiteral("Zip"), QStringLiteral("Phone1"),
-                       QStringLiteral("Phone2"), QStringLiteral("Cell"), QStringLiteral("Fax"), QStringLiteral("Email"),
-                       QStringLiteral("Contact"), QStringLiteral("Notes"), QStringLiteral("TermsID"),
-                       QStringLiteral("Taxable"), QStringLiteral("Inactive")});
+    BulkLoad load(database, {QStringLiteral("Customer")});
+    BulkLoad::Table& customer = load.table(QStringLiteral("Customer"),
+                                           QStringLiteral("ID, Name, Address1, Address2, City, State, Zip, Phone1, "
+                                                          "Phone2, Cell, Fax, Email, Contact, Notes, TermsID, "
+                                                          "Taxable, Inactive"));
     for (qint64 id = first; id < first + count; ++id) {
         const QString contact = QStringLiteral("%1 %2").arg(QLatin1String(kFirst[id % 10])).arg(id % 977);
         customer({id, QStringLiteral("Client %1 %2").arg(id).arg(QLatin1String(kKinds[id % 6])),
@@ -394,6 +396,7 @@ qint64 addCustomers(const QSqlDatabase& database, qint64 count, quint32 seed)
                   QStringLiteral("Deliver weekdays; account %1").arg(id * 7 % 100000), qint64(1), rnd.chance(0.3) ? 1 : 0,
                   rnd.chance(0.05) ? 1 : 0});
     }
+    load.finish();
     if (db::engineOf(database) == db::Engine::PostgreSQL)
         db::exec(database, QStringLiteral("SELECT setval(pg_get_serial_sequence('customer', 'id'), (SELECT MAX(ID) FROM Customer))"));
     tx.commit();

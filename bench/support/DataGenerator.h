@@ -34,9 +34,10 @@ struct GeneratedCounts {
     qint64 purchaseLines = 0;
 };
 
-// Fills a database that holds the schema and no business rows. All inserts run in one
-// transaction through statements prepared once; then the planner's statistics are gathered,
-// as a database in use has them. Throws db::DbError.
+// Fills a database that holds the schema and no business rows, in one transaction, the rows
+// written in bulk (BulkLoad.h: the tables' indexes made after their rows; a SQLite file written
+// under a rollback journal meanwhile); then the planner's statistics are gathered, as a database
+// in use has them. The same seed gives the same rows on both engines. Throws db::DbError.
 GeneratedCounts generate(const QSqlDatabase& database, qint64 orderLines, quint32 seed = 20100101);
 
 // Adds one open order of the given number of lines (item and quantity varying line by line),
@@ -88,7 +89,8 @@ void releaseProgramDatabase(std::unique_ptr<BenchDatabase>& slot);
 
 // Gathers the planner's statistics of every table, as a database in use has them (SQLite's
 // ANALYZE, which PRAGMA optimize runs on tables used without statistics; PostgreSQL's
-// ANALYZE, which its autovacuum runs after bulk changes).
+// ANALYZE of the tables of the connection's schema, which its autovacuum runs after bulk
+// changes).
 void updateStatistics(const QSqlDatabase& database);
 
 // Reads the scale from "--lines=N[,N...]" and removes that argument, so that the rest of the

@@ -415,8 +415,9 @@ int upgradeSchema(const QSqlDatabase& database)
     if (found < kNameKeyVersion && db::engineOf(database) == db::Engine::SQLite)
         dropNameIndexes(database);
     // Indexes that came after the database was made: the item keys of the line tables (2),
-    // the customer list's order (3), the navigators' orders (4) and the name indexes dropped
-    // above.
+    // the customer list's order (3), the navigators' orders (4), the name indexes dropped above
+    // (5) and the shipment and invoice navigators' (6). Each is made when missing, whatever
+    // version the database had.
     for (const Table& t : tables())
         for (const QString& sql : createIndexStatements(t, db::engineOf(database), true))
             db::exec(database, sql);

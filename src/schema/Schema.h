@@ -17,9 +17,10 @@ namespace schema {
 // navigators read in their order: each customer's orders with the order navigator's columns,
 // and the vendors and items by name. 5 (kNameKeyVersion): on SQLite the name indexes of
 // customers, vendors and items keyed by the program's own case folding (db::nameOrder), made
-// again.
+// again. 6: each customer's shipments and invoices with the shipment and invoice navigators'
+// columns, and each customer's orders by ID with their numbers.
 constexpr int kNameKeyVersion = 5;
-constexpr int kVersion = 5;
+constexpr int kVersion = 6;
 
 enum class Kind {
     Identity,  // whole number the database assigns, never reused

@@ -344,6 +344,7 @@ table Orders
   index Status
   index OrderDate
   index CustomerID OrderNumber ID OrderDate RequestedShipDate Status Total EnteredBy EnteredDate EditedBy EditedDate SalesRepID
+  index CustomerID ID OrderNumber
 
 table OrderItems
   key OrderID Row
@@ -424,6 +425,7 @@ table Shipment
   index OrderID
   index CustomerID
   index ShipDate
+  index CustomerID ID OrderID ShipDate ShipTo ShipToAddress1 ShipToAddress2 ShipToCity ShipToState ShipToZip TrackNumber Invoiced
 
 table ShipmentItems
   key ShipmentID OrderID Row
@@ -467,6 +469,7 @@ table Invoice
   index OrderID
   index CustomerID
   index InvoiceDate
+  index CustomerID ID InvoiceDate DueDate Subtotal Freight Miscellaneous Tax Total TermsName ShipmentID OrderID MemoField
 
 table Payments
   ID id

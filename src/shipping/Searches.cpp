@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <array>
+
 namespace shipping {
 
 namespace {
@@ -23,10 +25,58 @@ QString withoutName(const QSqlDatabase& database, const QString& table, const QS
                                 QStringLiteral("Name IS NULL OR Name = ''"));
 }
 
+// The nine texts of a shipments grid row from a row of the search: its columns as valueText
+// writes them, the ship-to parts joined as stored ("name, address 1, address 2, city, state  zip",
+// a missing part as empty).
+class ShipmentTexts {
+public:
+    void operator()(const db::RowView& row, grid::RowCells& cells)
+    {
+        for (int i = 0; i < 5; ++i)
+            cells.view(i, m_texts.text(row, i));
+        const QLatin1StringView comma(", ");
+        cells.join(5, {stored(row, 5), comma, stored(row, 6), comma, stored(row, 7), comma, stored(row, 8), comma,
+                       stored(row, 9), QLatin1StringView("  "), stored(row, 10)});
+        for (int i = 6; i < 9; ++i)
+            cells.view(i, m_texts.text(row, i + 5));
+    }
+
+private:
+    QAnyStringView stored(const db::RowView& row, int i)
+    {
+        switch (row.type(i)) {
+        case db::RowView::Type::Null: return {};
+        case db::RowView::Type::Text: return row.text(i);
+        default:
+            m_stored[size_t(i)] = row.value(i).toString();
+            return m_stored[size_t(i)];
+        }
+    }
+
+    grid::CellTexts m_texts;
+    std::array<QString, 11> m_stored;
+};
+
 }  // namespace
 
 QList<db::KeyedPart> shipmentSearchParts(const QSqlDatabase& database, const ShipmentCriteria& c)
 {
+    // SQLite looks up each shipment's order among its customer's orders, through the index of each
+    // customer's orders by ID with their numbers: next to the customer's other orders, so that a
+    // customer's few index pages serve all its shipments (SQLite is told to take that index, as
+    // it would otherwise read the order's row by its ID). An order of another customer, which
+    // the look-up misses, is then read by its ID alone. PostgreSQL joins every order at once by
+    // its ID, which costs it less than a look-up for each shipment.
+    const bool sqlite = db::engineOf(database) == db::Engine::SQLite;
+    const QString orderJoin = sqlite ? QStringLiteral(" LEFT JOIN Orders o INDEXED BY IX_Orders_6 "
+                                                      "ON o.CustomerID = s.CustomerID AND o.ID = s.OrderID")
+                                     : QStringLiteral(" LEFT JOIN Orders o ON o.ID = s.OrderID");
+    const QString orderNumber = sqlite ? QStringLiteral("CASE WHEN o.ID IS NOT NULL THEN o.OrderNumber "
+                                                        "ELSE (SELECT x.OrderNumber FROM Orders x WHERE x.ID = s.OrderID) END")
+                                       : QStringLiteral("o.OrderNumber");
+    const QString orderId = sqlite ? QStringLiteral("CASE WHEN o.ID IS NOT NULL THEN o.ID "
+                                                    "ELSE (SELECT x.ID FROM Orders x WHERE x.ID = s.OrderID) END")
+                                   : QStringLiteral("o.ID");
     QStringList conditions;
     QVariantList params;
     if (c.customerId != 0) {
@@ -38,23 +88,26 @@ QList<db::KeyedPart> shipmentSearchParts(const QSqlDatabase& database, const Shi
         params << c.from << c.to.addDays(1);
     }
     if (!c.orderNumber.isEmpty()) {
-        conditions << db::likeInsensitive(database, QStringLiteral("o.OrderNumber"));
+        conditions << db::likeInsensitive(database, orderNumber);
         params << contains(c.orderNumber);
     }
     if (!c.trackNumber.isEmpty()) {
         conditions << db::likeInsensitive(database, QStringLiteral("s.TrackNumber"));
         params << contains(c.trackNumber);
     }
+    // Every column the grid shows is in the index of each customer's shipments (and the
+    // invoice's number in the index of the invoices' shipments), so a customer's shipments are
+    // read together without a look at their rows. The ship-to parts are joined into one text
+    // as the rows are turned into the grid's texts (ShipmentTexts), not by the database, whose
+    // sort of each customer's rows then carries them as stored.
     const QString columns =
-        QStringLiteral("c.Name, o.OrderNumber, s.ID, s.ShipDate, o.ID, "
-                       "COALESCE(s.ShipTo, '') || ', ' || COALESCE(s.ShipToAddress1, '') || ', ' || "
-                       "COALESCE(s.ShipToAddress2, '') || ', ' || COALESCE(s.ShipToCity, '') || ', ' || "
-                       "COALESCE(s.ShipToState, '') || '  ' || COALESCE(s.ShipToZip, ''), "
-                       "s.TrackNumber, i.ID, "
-                       "CASE WHEN s.Invoiced IS NULL THEN '' WHEN s.Invoiced <> 0 THEN 'True' ELSE 'False' END");
-    const QString joins = QStringLiteral(" LEFT JOIN Orders o ON o.ID = s.OrderID LEFT JOIN Invoice i ON i.ShipmentID = s.ID");
+        QStringLiteral("c.Name, %1, s.ID, s.ShipDate, %2, s.ShipTo, s.ShipToAddress1, s.ShipToAddress2, s.ShipToCity, "
+                       "s.ShipToState, s.ShipToZip, s.TrackNumber, i.ID, "
+                       "CASE WHEN s.Invoiced IS NULL THEN '' WHEN s.Invoiced <> 0 THEN 'True' ELSE 'False' END")
+            .arg(orderNumber, orderId);
+    const QString joins = orderJoin + QStringLiteral(" LEFT JOIN Invoice i ON i.ShipmentID = s.ID");
     // By customer name (a missing customer or name as an empty one), then order number and ID.
-    const QStringList ownKey = {QStringLiteral("COALESCE(o.OrderNumber, '')"), QStringLiteral("s.ID"),
+    const QStringList ownKey = {QStringLiteral("COALESCE(%1, '')").arg(orderNumber), QStringLiteral("s.ID"),
                                 QStringLiteral("i.ID NULLS FIRST")};
     QVariantList unnamedParams = params;
     const db::KeyedPart unnamed {columns, QStringLiteral("Shipment s LEFT JOIN Customer c ON c.ID = s.CustomerID") + joins,
@@ -67,9 +120,15 @@ QList<db::KeyedPart> shipmentSearchParts(const QSqlDatabase& database, const Shi
     return {unnamed, named};
 }
 
+std::function<void(const db::RowView&, grid::RowCells&)> shipmentTexts()
+{
+    return ShipmentTexts();
+}
+
 std::unique_ptr<grid::GridRowSource> findShipments(const QSqlDatabase& database, const ShipmentCriteria& criteria)
 {
-    return std::make_unique<grid::PagedRows>(db::KeyedPages(database, shipmentSearchParts(database, criteria)), 9);
+    return std::make_unique<grid::PagedRows>(db::KeyedPages(database, shipmentSearchParts(database, criteria)), 9,
+                                              ShipmentTexts());
 }
 
 QSqlQuery shipmentLines(const QSqlDatabase& database, qint64 shipmentId)

@@ -9,10 +9,12 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace grid {
 class GridRowSource;
+class RowCells;
 }
 
 namespace shipping {
@@ -29,8 +31,10 @@ struct ShipmentCriteria {
 // Invoice #, Invoiced ("True", "False" or empty); by customer name (a missing one as empty),
 // then order number (a missing one as empty) and shipment ID.
 std::unique_ptr<grid::GridRowSource> findShipments(const QSqlDatabase& database, const ShipmentCriteria& criteria);
-// That search as the parts it is read in (for measuring the bare statements).
+// That search as the parts it is read in (for measuring the bare statements), and the grid's
+// nine texts of a row of theirs (the ship-to name and address are read as their parts).
 QList<db::KeyedPart> shipmentSearchParts(const QSqlDatabase& database, const ShipmentCriteria& criteria);
+std::function<void(const db::RowView&, grid::RowCells&)> shipmentTexts();
 
 // The shipment's lines with their current order lines: Row, Qty Ordered, Qty Shipped, Item,
 // Description, Price Each, Price Ext. (shipped quantity times the current price), PO Number,

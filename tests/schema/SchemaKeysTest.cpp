@@ -171,6 +171,23 @@ TEST_P(UpgradeTest, ADatabaseOfTheCustomerOrderSchemaGetsTheNavigatorsIndexes)
     EXPECT_EQ(count(conn(), QStringLiteral("Orders")), 1);
 }
 
+TEST_P(UpgradeTest, ADatabaseOfTheNameKeySchemaGetsTheShipmentAndInvoiceIndexes)
+{
+    schema::createSchema(conn());
+    const qint64 indexesMade = indexCount();
+    db::exec(conn(), QStringLiteral("INSERT INTO Shipment (CustomerID, OrderID) VALUES (?, ?)"), {qint64(1), qint64(1)});
+    db::exec(conn(), QStringLiteral("INSERT INTO Invoice (CustomerID, ShipmentID) VALUES (?, ?)"), {qint64(1), qint64(1)});
+    for (const char* index : {"IX_Orders_6", "IX_Shipment_4", "IX_Invoice_5"})
+        db::exec(conn(), QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+    db::exec(conn(), QStringLiteral("UPDATE SchemaVersion SET Version = ?"), {5});
+
+    EXPECT_EQ(schema::upgradeSchema(conn()), 5);
+    EXPECT_EQ(schema::storedVersion(conn()), schema::kVersion);
+    EXPECT_EQ(indexCount(), indexesMade);
+    EXPECT_EQ(count(conn(), QStringLiteral("Invoice")), 1);
+    EXPECT_EQ(schema::upgradeSchema(conn()), schema::kVersion);
+}
+
 TEST_P(UpgradeTest, DuplicatesAreRefusedNamingTheTableAndNothingChanges)
 {
     createFirstSchema();
