@@ -556,7 +556,6 @@ void SetInvoiceQBID(qint64 invoiceID, const QString& reference, const QSqlDataba
              {reference, mark == UpdateMark::Set ? QVariant(QStringLiteral("YES")) : db::nullText(), invoiceID});
 }
 
-
 const QStringList& invoiceGridHeaders()
 {
     static const QStringList headers = {
