@@ -7,7 +7,6 @@
 
 #include "db/Database.h"
 #include "inventory/frmItemEntry.h"
-#include "inventory/frmItemNavigator.h"
 #include "parties/AddressBox.h"
 #include "parties/frmVendorEntry.h"
 #include "purchasing/frmPurchaseOrderNavigator.h"
@@ -65,11 +64,6 @@ frmPurchaseOrderEntry::Opener frmPurchaseOrderEntry::setVendorWindowOpener(Opene
 frmPurchaseOrderEntry::Opener frmPurchaseOrderEntry::setItemWindowOpener(Opener opener)
 {
     return itemOpener.set(std::move(opener));
-}
-
-void frmPurchaseOrderEntry::installVendorHandBack()
-{
-    frmVendorEntry::setPurchaseOrderHandBack(&frmPurchaseOrderEntry::HandBackVendor);
 }
 
 frmPurchaseOrderEntry::frmPurchaseOrderEntry()
@@ -258,7 +252,7 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     for (QWidget* watched : std::initializer_list<QWidget*> {cmbItem, txtQty, txtPriceEach, txtFreight, txtMisc})
         watched->installEventFilter(this);
     for (toolkit::IdCombo* combo : {cmbVendor, cmbItem, cmbLocation, shipAddress->state()})
-        MainMod::attachTypeAhead(combo);
+        toolkit::attachTypeAhead(combo);
     connect(cmbVendor, &toolkit::IdCombo::Click, this, toolkit::guarded(this, &frmPurchaseOrderEntry::cmbVendor_Click));
     connect(cmbItem, &toolkit::IdCombo::Click, this, toolkit::guarded(this, &frmPurchaseOrderEntry::cmbItem_Click));
     connect(cmbLocation, &toolkit::IdCombo::Click, this, toolkit::guarded(this, &frmPurchaseOrderEntry::cmbLocation_Click));
@@ -356,7 +350,6 @@ void frmPurchaseOrderEntry::cmbVendor_Click()
     if (cmbVendor->CurrentIdText().isEmpty()) {
         if (cmbVendor->Text() == kAddNewVendor) {
             MainMod::g_AddingVendorFromPO = true;
-            installVendorHandBack();
             if (vendorOpener)
                 vendorOpener();
             else
@@ -487,7 +480,7 @@ void frmPurchaseOrderEntry::setVoidView()
 void frmPurchaseOrderEntry::OpenPurchaseOrder(qint64 po)
 {
     // The stamp first: a save landing between it and the reads below is refused, not lost.
-    const toolkit::DocumentStamp stamp = toolkit::DocumentStamp::ofPurchaseOrder(MainMod::g_Connection, po);
+    const toolkit::DocumentStamp stamp = purchasing::purchaseOrderStamp(MainMod::g_Connection, po);
     const std::optional<StoredHeader> h = readHeader(MainMod::g_Connection, po);
     if (!h)
         return;
@@ -541,17 +534,3 @@ void frmPurchaseOrderEntry::OpenPurchaseOrder(qint64 po)
     }
     UpdateTotals();
 }
-
-
-namespace {
-
-// The item navigator (inventory) opens its lines in this window, afresh, as the purchase order
-// navigator does: an order shown before (its loaded scans, copy mode, void view, edits) is
-// closed unsaved, as Exit would close it, and nothing of it is carried into the next one. Its
-// scans are only read until a save, so they wait stored for the next Load BC.
-const bool kOpensFromItemNavigator = [] {
-    frmItemNavigator::setPurchaseOrderWindow([](qint64 id) { frmPurchaseOrderEntry::OpenInFreshWindow(id, false); });
-    return true;
-}();
-
-}  // namespace

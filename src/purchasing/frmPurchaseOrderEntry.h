@@ -100,7 +100,6 @@ private:
 
     QList<purchasing::Line> gridLines(const grid::FlexGrid* grid, int firstRow) const;
     void appendLine(grid::FlexGrid* grid, const purchasing::Line& line);
-    static void installVendorHandBack();
 
     toolkit::IdCombo* cmbVendor;
     QLineEdit* txtPONumber;

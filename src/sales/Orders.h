@@ -103,7 +103,7 @@ struct ShippedLine {
 // header.id is set to the new ID), otherwise the row with that ID, whose other columns stay.
 // Every save stamps EditedBy/EditedDate. The order's lines are replaced by `lines`, in their
 // order. Unless the status is "Void", the shipped quantities and the status are then
-// recalculated from the shipments (MainMod::UpdateOrderStatus). The caller checks the widths.
+// recalculated from the shipments (UpdateOrderStatus). The caller checks the widths.
 //
 // Under the writer lock and before anything is written the save refuses, writing nothing:
 // a stored order that is gone (Missing) or no longer as header.loaded says the window was
@@ -147,6 +147,16 @@ struct UnitMeasures {
     QVariant cubes;
 };
 UnitMeasures unitMeasures(const QSqlDatabase& database, qint64 itemId, qint64 orderId);
+
+// ---- The order's stamp (toolkit/DocumentStamp.h) ----
+// What of an order its stamp covers, the order named by `order` ("?", or a subquery with one
+// "?"): its Orders row and its OrderItems (status, shipped quantities, line statuses and every
+// other column included), and the number of the order's shipments with what they billed
+// (freight, miscellaneous): a shipment saved elsewhere changes the stamp even where it changes
+// no shipped quantity, so a delete of the order never takes it along unseen.
+QList<toolkit::StampPart> orderStampParts(const char* order);
+// The stamp of the stored order; found() when its row is stored.
+toolkit::DocumentStamp orderStamp(const QSqlDatabase& database, qint64 orderId);
 
 // Does any stored line of the order have a shipped quantity other than 0 (NULL counts as 0)?
 bool anyLineShipped(const QSqlDatabase& database, qint64 orderId);

@@ -1,7 +1,6 @@
 #include "sales/frmOrderEntry.h"
 
 #include "db/Database.h"
-#include "inventory/frmItemNavigator.h"
 #include "parties/AddressBox.h"
 #include "parties/frmCustomerEntry.h"
 #include "sales/Orders.h"
@@ -61,12 +60,6 @@ toolkit::Hook<frmOrderEntry::NavigatorRefresh> navigatorRefresh;
 std::optional<double> storedNumber(const QString& text)
 {
     return text::readNumber(text);
-}
-
-// A cell or box read as a number for the totals: 0 for an empty or unreadable text.
-double number(const QString& text)
-{
-    return text::numberOrZero(text);
 }
 
 // The tax percent box read for the totals: a fraction, or a percentage ("8.25%" is 0.0825).
@@ -339,7 +332,7 @@ void frmOrderEntry::build()
     // ---- Events ----
     for (toolkit::IdCombo* combo : {billingAddress->state(), cmbCustomer, cmbItem, cmbSalesRep, cmbShipMethod,
                                     shippingAddress->state(), cmbTerms})
-        MainMod::attachTypeAhead(combo);
+        toolkit::attachTypeAhead(combo);
     connect(cmbCustomer, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbCustomer_Click(); }); });
     connect(vsfgItems, &grid::FlexGrid::AfterRowColChange, this,
             [this](int, int, int newRow, int) { vsfgItems_AfterRowColChange(newRow); });
@@ -626,14 +619,15 @@ void frmOrderEntry::btnInsert_Click()
         const bool quantityChanged = storedNumber(txtQty->text()) != storedNumber(vsfgItems->TextMatrix(loaded, colQty));
         // A line that has shipped keeps its item and is never lowered below what it shipped:
         // its shipment lines name it by its number and item.
-        const double shipped = number(vsfgItems->TextMatrix(loaded, colShipped));
-        const double quantity = number(txtQty->text());
+        const double shipped = text::numberOrZero(vsfgItems->TextMatrix(loaded, colShipped));
+        const double quantity = text::numberOrZero(txtQty->text());
         const QString hasShipped = QStringLiteral("Line %1 has %2 shipped: ").arg(loaded).arg(text::plainNumber(shipped));
         if (itemChanged && std::abs(shipped) >= kSameQuantity) {
             toolkit::MsgBox(hasShipped + QStringLiteral("its item cannot be changed."), kCannotChangeLine);
             return;
         }
-        if (quantity < shipped - kSameQuantity && quantity < number(vsfgItems->TextMatrix(loaded, colQty)) - kSameQuantity) {
+        if (quantity < shipped - kSameQuantity &&
+            quantity < text::numberOrZero(vsfgItems->TextMatrix(loaded, colQty)) - kSameQuantity) {
             toolkit::MsgBox(hasShipped + QStringLiteral("its quantity cannot be less than that."), kCannotChangeLine);
             return;
         }
@@ -715,18 +709,20 @@ void frmOrderEntry::UpdateTotals()
     if (m_recalculating)
         return;
     m_recalculating = true;
-    lblPriceExt->setText(text::plainNumber(number(txtPriceEach->text()) * number(txtQty->text())));
+    lblPriceExt->setText(
+        text::plainNumber(text::numberOrZero(txtPriceEach->text()) * text::numberOrZero(txtQty->text())));
     double subTotal = 0;
     lblSubTotal->setText(QStringLiteral("0"));
     for (int r = 1; r < vsfgItems->Rows(); ++r) {
-        subTotal = number(lblSubTotal->text()) + number(vsfgItems->TextMatrix(r, colPriceExt));
+        subTotal = text::numberOrZero(lblSubTotal->text()) + text::numberOrZero(vsfgItems->TextMatrix(r, colPriceExt));
         lblSubTotal->setText(text::plainNumber(subTotal));
     }
     if (chkTaxable->isChecked())
         txtTax->setText(text::plainNumber(text::roundHalfEven(subTotal * taxRate(txtTaxPercent->text()), 2)));
     else
         txtTax->setText(QStringLiteral("0"));
-    const double total = number(txtTax->text()) + number(txtFreight->text()) + number(txtMisc->text()) + subTotal;
+    const double total = text::numberOrZero(txtTax->text()) + text::numberOrZero(txtFreight->text()) +
+                         text::numberOrZero(txtMisc->text()) + subTotal;
     lblSubTotal->setText(text::plainNumber(text::roundHalfEven(subTotal, 2)));
     lblTotal->setText(text::plainNumber(text::roundHalfEven(total, 2)));
     m_recalculating = false;
@@ -879,7 +875,7 @@ void frmOrderEntry::chooseStoredCustomer(qint64 customerId)
 void frmOrderEntry::OpenOrder(qint64 id)
 {
     // The stamp first: a save landing between it and the reads below is refused, not lost.
-    const toolkit::DocumentStamp loaded = toolkit::DocumentStamp::ofOrder(MainMod::g_Connection, id);
+    const toolkit::DocumentStamp loaded = sales::orderStamp(MainMod::g_Connection, id);
     const std::optional<sales::StoredOrder> found = sales::loadOrder(MainMod::g_Connection, id);
     if (!found)
         return;
@@ -987,13 +983,3 @@ void installOrderHandBack()
 }
 
 }  // namespace sales
-
-namespace {
-
-// The item navigator (inventory) opens its lines in this window.
-const bool kOpensFromItemNavigator = [] {
-    frmItemNavigator::setOrderWindow([](qint64 id) { toolkit::openWindow<frmOrderEntry>()->OpenOrder(id); });
-    return true;
-}();
-
-}  // namespace

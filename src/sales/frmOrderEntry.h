@@ -20,8 +20,9 @@ class AddressBox;
 
 namespace sales {
 struct OrderLine;
-// Installs the customer window's hand-back to the order window (once, with the main window's
-// commands): the saved customer is chosen in the order window, which opens first when closed.
+// Installs the customer window's hand-back to the order window (once, at start-up:
+// app/Startup.cpp): the saved customer is chosen in the order window, which opens first when
+// closed.
 void installOrderHandBack();
 }  // namespace sales
 

@@ -48,12 +48,6 @@ std::tuple<QString, QString, QString, QString, QString, QString> streetLines(con
     return {a.name, a.address.address1, a.address.address2, a.address.city, a.address.state, a.address.zip};
 }
 
-// A box or cell read as a number, for the totals and the save alike: 0 when it holds none.
-double number(const QString& text)
-{
-    return text::numberOrZero(text);
-}
-
 }  // namespace
 
 frmShipmentEntry::frmShipmentEntry()
@@ -215,7 +209,7 @@ frmShipmentEntry::frmShipmentEntry()
     for (QWidget* box : std::initializer_list<QWidget*> {txtFreight, txtMisc, txtMemo})
         box->installEventFilter(this);
     for (toolkit::IdCombo* combo : {cmbCustomer, cmbOrder, cmbShipMethod, shippingAddress->state(), billingAddress->state()})
-        MainMod::attachTypeAhead(combo);
+        toolkit::attachTypeAhead(combo);
     connect(cmbCustomer, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbCustomer_Click(); }); });
     connect(cmbOrder, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbOrder_Click(); }); });
     connect(vsfgItems, &grid::FlexGrid::BeforeEdit, this, &frmShipmentEntry::vsfgItems_BeforeEdit);
@@ -351,7 +345,7 @@ void frmShipmentEntry::openStoredShipment(const QString& shipmentID)
     toolkit::Hourglass hourglass;
     txtNewShipment->setText(QStringLiteral("no"));
     // The stamp first: a save landing between it and the reads below is refused, not lost.
-    const toolkit::DocumentStamp stamp = toolkit::DocumentStamp::ofShipment(MainMod::g_Connection, 0, shipmentID.toLongLong());
+    const toolkit::DocumentStamp stamp = shipping::shipmentStamp(MainMod::g_Connection, 0, shipmentID.toLongLong());
     const std::optional<shipping::StoredShipment> found =
         shipping::loadShipment(MainMod::g_Connection, shipmentID.toLongLong());
     if (!found)
@@ -428,7 +422,7 @@ void frmShipmentEntry::FillOrder(const QString& orderID)
     if (isOpenedShipment() || cmbOrder->Text().isEmpty())
         return;
     toolkit::Hourglass hourglass;
-    m_loaded = toolkit::DocumentStamp::ofShipment(MainMod::g_Connection, orderID.toLongLong(), 0);
+    m_loaded = shipping::shipmentStamp(MainMod::g_Connection, orderID.toLongLong(), 0);
     const std::optional<shipping::OrderHeader> found = shipping::loadOrderHeader(MainMod::g_Connection, orderID.toLongLong());
     if (found) {
         const shipping::OrderHeader& o = *found;
@@ -443,8 +437,10 @@ void frmShipmentEntry::FillOrder(const QString& orderID)
             txtMemo->setText(o.memo);
     }
     setPrevBilled(orderID.toLongLong(), 0);
-    txtFreight->setText(text::plainNumber(number(txtOrderFreight->text()) - number(txtPrevFreight->text())));
-    txtMisc->setText(text::plainNumber(number(txtOrderMisc->text()) - number(txtPrevMisc->text())));
+    txtFreight->setText(
+        text::plainNumber(text::numberOrZero(txtOrderFreight->text()) - text::numberOrZero(txtPrevFreight->text())));
+    txtMisc->setText(
+        text::plainNumber(text::numberOrZero(txtOrderMisc->text()) - text::numberOrZero(txtPrevMisc->text())));
     RefreshGrid();
     UpdateTotals();
 }
@@ -475,14 +471,14 @@ void frmShipmentEntry::UpdateShipQuantities()
     const auto quantities = shipping::shipmentQuantities(MainMod::g_Connection, txtID->text().toLongLong());
     for (const auto& [row, qty] : quantities) {
         for (int r = 1; r < vsfgItems->Rows(); ++r) {
-            if (number(vsfgItems->TextMatrix(r, ColRow)) != row)
+            if (text::numberOrZero(vsfgItems->TextMatrix(r, ColRow)) != row)
                 continue;
             vsfgItems->setTextMatrix(r, ColThisShipment, text::plainNumber(qty));
             if (r < vsfgItemsCopy->Rows())
                 vsfgItemsCopy->setTextMatrix(r, ColThisShipment, text::plainNumber(qty));
-            vsfgItems->setTextMatrix(
-                r, ColExt,
-                text::plainNumber(number(vsfgItems->TextMatrix(r, ColThisShipment)) * number(vsfgItems->TextMatrix(r, ColPrice))));
+            vsfgItems->setTextMatrix(r, ColExt,
+                                     text::plainNumber(text::numberOrZero(vsfgItems->TextMatrix(r, ColThisShipment)) *
+                                                       text::numberOrZero(vsfgItems->TextMatrix(r, ColPrice))));
         }
     }
 }
@@ -499,10 +495,10 @@ void frmShipmentEntry::vsfgItems_AfterEdit(int row, int col)
         return;
     if (!text::readsAsNumber(vsfgItems->TextMatrix(row, col)))
         vsfgItems->setTextMatrix(row, col, QStringLiteral("0"));
-    const double ordered = number(vsfgItems->TextMatrix(row, ColOrdered));
-    const double shipped = number(vsfgItems->TextMatrix(row, ColShipped));
-    const double loaded = number(vsfgItemsCopy->TextMatrix(row, ColThisShipment));
-    const double after = number(vsfgItems->TextMatrix(row, ColThisShipment)) - loaded + shipped;
+    const double ordered = text::numberOrZero(vsfgItems->TextMatrix(row, ColOrdered));
+    const double shipped = text::numberOrZero(vsfgItems->TextMatrix(row, ColShipped));
+    const double loaded = text::numberOrZero(vsfgItemsCopy->TextMatrix(row, ColThisShipment));
+    const double after = text::numberOrZero(vsfgItems->TextMatrix(row, ColThisShipment)) - loaded + shipped;
     if (after > ordered) {
         toolkit::MsgBox(QStringLiteral("Quantity Shipped cannot be greater than Quantity Ordered."),
                       QStringLiteral("Excess Quantity Shipped"));
@@ -514,13 +510,14 @@ void frmShipmentEntry::vsfgItems_AfterEdit(int row, int col)
 void frmShipmentEntry::btnShipAll_Click()
 {
     for (int r = 1; r < vsfgItems->Rows(); ++r) {
-        const double ordered = number(vsfgItems->TextMatrix(r, ColOrdered));
-        if (ordered == number(vsfgItems->TextMatrix(r, ColThisShipment)))
+        const double ordered = text::numberOrZero(vsfgItems->TextMatrix(r, ColOrdered));
+        if (ordered == text::numberOrZero(vsfgItems->TextMatrix(r, ColThisShipment)))
             continue;
         // What is left plus this shipment's part of Total Shipped as loaded, whatever was typed.
-        const double loaded = number(vsfgItemsCopy->TextMatrix(r, ColThisShipment));
-        vsfgItems->setTextMatrix(r, ColThisShipment,
-                                 text::plainNumber(ordered - number(vsfgItems->TextMatrix(r, ColShipped)) + loaded));
+        const double loaded = text::numberOrZero(vsfgItemsCopy->TextMatrix(r, ColThisShipment));
+        vsfgItems->setTextMatrix(
+            r, ColThisShipment,
+            text::plainNumber(ordered - text::numberOrZero(vsfgItems->TextMatrix(r, ColShipped)) + loaded));
     }
     UpdateTotals();
 }
@@ -529,19 +526,20 @@ void frmShipmentEntry::UpdateTotals()
 {
     txtSubtotal->setText(QStringLiteral("0"));
     for (int r = 1; r < vsfgItems->Rows(); ++r) {
-        const double extension = number(vsfgItems->TextMatrix(r, ColPrice)) * number(vsfgItems->TextMatrix(r, ColThisShipment));
+        const double extension = text::numberOrZero(vsfgItems->TextMatrix(r, ColPrice)) *
+                                 text::numberOrZero(vsfgItems->TextMatrix(r, ColThisShipment));
         vsfgItems->setTextMatrix(r, ColExt, text::plainNumber(extension));
-        txtSubtotal->setText(text::plainNumber(number(txtSubtotal->text()) + extension));
+        txtSubtotal->setText(text::plainNumber(text::numberOrZero(txtSubtotal->text()) + extension));
     }
-    const double subtotal = number(txtSubtotal->text());
+    const double subtotal = text::numberOrZero(txtSubtotal->text());
     txtTax->setText(chkTaxable->isChecked() ? text::plainNumber(text::roundHalfEven(subtotal * MainMod::g_TaxRate, 2))
                                             : QStringLiteral("0"));
     if (txtFreight->text().isEmpty())
         txtFreight->setText(QStringLiteral("0"));
     if (txtMisc->text().isEmpty())
         txtMisc->setText(QStringLiteral("0"));
-    txtTotal->setText(text::plainNumber(number(txtTax->text()) + number(txtFreight->text()) +
-                                         number(txtMisc->text()) + subtotal));
+    txtTotal->setText(text::plainNumber(text::numberOrZero(txtTax->text()) + text::numberOrZero(txtFreight->text()) +
+                                        text::numberOrZero(txtMisc->text()) + subtotal));
     txtSubtotal->setText(text::formatNumber(subtotal, text::formats::Amount));
 }
 
@@ -603,13 +601,14 @@ void frmShipmentEntry::btnSave_Click()
         streetLines(billingAddress->address());
     e.trackNumber = txtTrackNumber->text();
     e.memo = txtMemo->text();
-    e.freight = number(txtFreight->text());
-    e.miscellaneous = number(txtMisc->text());
-    e.tax = number(txtTax->text());
-    e.subtotal = number(txtSubtotal->text());
-    e.total = number(txtTotal->text());
+    e.freight = text::numberOrZero(txtFreight->text());
+    e.miscellaneous = text::numberOrZero(txtMisc->text());
+    e.tax = text::numberOrZero(txtTax->text());
+    e.subtotal = text::numberOrZero(txtSubtotal->text());
+    e.total = text::numberOrZero(txtTotal->text());
     for (int r = 1; r < vsfgItems->Rows(); ++r)
-        e.lines.append({qint64(number(vsfgItems->TextMatrix(r, ColRow))), number(vsfgItems->TextMatrix(r, ColThisShipment)),
+        e.lines.append({qint64(text::numberOrZero(vsfgItems->TextMatrix(r, ColRow))),
+                        text::numberOrZero(vsfgItems->TextMatrix(r, ColThisShipment)),
                         vsfgItems->TextMatrix(r, ColItem), vsfgItems->TextMatrix(r, ColDescription),
                         vsfgItems->TextMatrix(r, ColPONumber), vsfgItems->TextMatrix(r, ColJobNumber)});
     if (!toolkit::CheckWidths(QStringLiteral("Shipment"), shipping::textValues(e), m_labels))
