@@ -1,8 +1,8 @@
 // What the writer lock costs on PostgreSQL: one customer update in a transaction without and
 // with the advisory lock of Lock::Immediate, and the customer window's whole save.
 //
-//   ORDERMGMT_TEST_PG="Driver=PostgreSQL;Host=<socket folder>;Database=postgres;User=postgres" \
-//   bench/writer_lock [benchmark options]
+//   ORDERMGMT_TEST_PG="Driver=PostgreSQL;Host=<socket folder>;Database=postgres;User=postgres"
+//     bench/writer_lock [benchmark options]
 //
 // Without ORDERMGMT_TEST_PG (or ORDERMGMT_BENCH_PG) nothing is measured.
 #include "parties/Customers.h"

@@ -179,11 +179,14 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
                                                         {"WeightEach", "Weight Each"}, {"WeightExt", "Weight Ext"}})))
             return false;
     }
-    if (!toolkit::CheckNumbers(QStringLiteral("PurchaseOrder"),
-                             numberValues({.freight = txtFreight->text(), .misc = txtMisc->text(),
-                                           .subTotal = lblSubTotal->text(), .total = lblTotal->text(),
-                                           .totalCubes = txtTotalCubes->text(), .totalWeight = txtTotalWeight->text()}),
-                             m_labels))
+    SaveInput totals;
+    totals.freight = txtFreight->text();
+    totals.misc = txtMisc->text();
+    totals.subTotal = lblSubTotal->text();
+    totals.total = lblTotal->text();
+    totals.totalCubes = txtTotalCubes->text();
+    totals.totalWeight = txtTotalWeight->text();
+    if (!toolkit::CheckNumbers(QStringLiteral("PurchaseOrder"), numberValues(totals), m_labels))
         return false;
 
     const double perCube = costPerCube(txtFreight->text(), txtMisc->text(), txtTotalCubes->text());

@@ -5,16 +5,9 @@
 #include "reports/ReportFrame.h"
 #include "session/MainMod.h"
 #include "toolkit/Hook.h"
-#include "toolkit/Hourglass.h"
 #include "text/Numbers.h"
 
 namespace {
-// The body of an operation whose document is not built yet.
-void noDocument()
-{
-    toolkit::Hourglass wait;
-}
-
 using reports::Header;
 using reports::Output;
 

@@ -37,7 +37,7 @@ constexpr int kShipmentIdCol = 2;
 
 frmShipmentNavigator::frmShipmentNavigator()
     : grid::NavigatorWindow(QStringLiteral("Search Criteria"), QStringLiteral("Shipments"), "vsfgShipments",
-                             QStringLiteral("Line Items"), "vsfgItems", grid::NavigatorLayout {1815, 9135, 1920, 4320, 2295})
+                             QStringLiteral("Line Items"), "vsfgItems", grid::NavigatorLayout {1815, 9135, 1920, 4320, 2295, 0, {}})
 {
     setWindowTitle(QStringLiteral("Shipment Navigator"));
     using namespace grid;
