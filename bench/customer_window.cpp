@@ -166,7 +166,7 @@ void BM_TypeAheadSlowestKey(benchmark::State& state)
     customers->setFocus();
     const QString last = customers->List(customers->ListCount() - 1);
     double now = 36000.0;
-    const MainMod::TypeAheadClock previous = MainMod::setTypeAheadClock([&now] { return now; });
+    const toolkit::TypeAheadClock previous = toolkit::setTypeAheadClock([&now] { return now; });
     MainMod::g_KeyPressDelay = 1.0;
     double slowest = 0;
     double total = 0;
@@ -199,7 +199,7 @@ void BM_TypeAheadSlowestKey(benchmark::State& state)
     }
     state.counters["slowest_ms"] = slowest * 1000;
     state.counters["mean_key_ms"] = keys ? total / keys * 1000 : 0;
-    MainMod::setTypeAheadClock(previous);
+    toolkit::setTypeAheadClock(previous);
     toolkit::closeAllWindows();
 }
 

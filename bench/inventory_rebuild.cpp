@@ -78,7 +78,7 @@ void drift(const QSqlDatabase& c, int round)
 // The rebuild's whole result, read as bare queries.
 double timeBaseline(const QSqlDatabase& c)
 {
-    const QDate cutOff = MainMod::InventoryRebuildCutOff();
+    const QDate cutOff = inventory::InventoryRebuildCutOff();
     const QString voided = QStringLiteral("Void");
     struct Query {
         QString sql;
@@ -123,7 +123,7 @@ void BM_RebuildInventoryNumbers(benchmark::State& state, db::Engine engine)
         drift(database.connection, int(figures.rebuild.size()));
         QElapsedTimer timer;
         timer.start();
-        MainMod::RebuildInventoryNumbers(database.connection);
+        inventory::RebuildInventoryNumbers(database.connection);
         const double seconds = timer.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         figures.rebuild.push_back(seconds);

@@ -89,7 +89,7 @@ void BM_Resave(benchmark::State& state, db::Engine engine)
     for (auto _ : state) {
         // The window's stamp, taken when it showed the order again after the save before.
         state.PauseTiming();
-        h.loaded = toolkit::DocumentStamp::ofOrder(db.connection, h.id);
+        h.loaded = sales::orderStamp(db.connection, h.id);
         state.ResumeTiming();
         if (sales::saveOrder(db.connection, h, orderLines, QStringLiteral("bench"), 1) != sales::SaveResult::Updated)
             state.SkipWithError("the save was refused");
@@ -104,7 +104,7 @@ void BM_Delete(benchmark::State& state, db::Engine engine)
         // The order as the window showed it.
         state.PauseTiming();
         const qint64 id = addShippedOrder(db.connection, int(state.range(0)), 2);
-        const toolkit::DocumentStamp loaded = toolkit::DocumentStamp::ofOrder(db.connection, id);
+        const toolkit::DocumentStamp loaded = sales::orderStamp(db.connection, id);
         state.ResumeTiming();
         if (sales::deleteOrder(db.connection, id, loaded) != sales::DeleteResult::Deleted)
             state.SkipWithError("the delete was refused");
@@ -119,7 +119,7 @@ void BM_StampRead(benchmark::State& state, db::Engine engine)
     BenchDatabase& db = database(engine);
     const qint64 id = addShippedOrder(db.connection, int(state.range(0)), 2);
     for (auto _ : state)
-        benchmark::DoNotOptimize(toolkit::DocumentStamp::ofOrder(db.connection, id));
+        benchmark::DoNotOptimize(sales::orderStamp(db.connection, id));
     state.counters["lines"] = double(state.range(0));
 }
 

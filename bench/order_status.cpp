@@ -31,7 +31,7 @@ void BM_UpdateOrderStatus(benchmark::State& state)
         std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(database->counts)));
     }
     for (auto _ : state)
-        MainMod::UpdateOrderStatus(orderID, 0, database->connection);
+        sales::UpdateOrderStatus(orderID, 0, database->connection);
     state.counters["lines"] = double(state.range(0));
 }
 

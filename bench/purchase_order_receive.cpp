@@ -71,7 +71,7 @@ void BM_ReceivePurchaseOrder(benchmark::State& state, db::Engine engine)
     for (auto _ : state) {
         // Opened as stored, one more unit received on every line.
         state.PauseTiming();
-        in.loaded = toolkit::DocumentStamp::ofPurchaseOrder(c, po);
+        in.loaded = purchasing::purchaseOrderStamp(c, po);
         state.ResumeTiming();
         in.copy = in.lines;
         for (purchasing::Line& l : in.lines)

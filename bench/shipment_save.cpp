@@ -71,7 +71,7 @@ void BM_SaveNewShipment(benchmark::State& state, db::Engine engine)
     for (auto _ : state) {
         // The window's stamp, taken when it was filled from the order.
         state.PauseTiming();
-        entry.loaded = toolkit::DocumentStamp::ofShipment(c, entry.orderId, 0);
+        entry.loaded = shipping::shipmentStamp(c, entry.orderId, 0);
         state.ResumeTiming();
         const shipping::SaveResult saved = shipping::saveShipment(c, entry, QStringLiteral("bench"));
         if (saved.outcome != shipping::SaveOutcome::Saved)
@@ -91,11 +91,11 @@ void BM_DeleteShipment(benchmark::State& state, db::Engine engine)
     for (auto _ : state) {
         // A shipment saved, then opened in the window.
         state.PauseTiming();
-        entry.loaded = toolkit::DocumentStamp::ofShipment(c, entry.orderId, 0);
+        entry.loaded = shipping::shipmentStamp(c, entry.orderId, 0);
         const shipping::SaveResult saved = shipping::saveShipment(c, entry, QStringLiteral("bench"));
         if (saved.outcome != shipping::SaveOutcome::Saved)
             state.SkipWithError("the save was refused");
-        const toolkit::DocumentStamp loaded = toolkit::DocumentStamp::ofShipment(c, 0, saved.shipmentId);
+        const toolkit::DocumentStamp loaded = shipping::shipmentStamp(c, 0, saved.shipmentId);
         state.ResumeTiming();
         if (shipping::deleteShipment(c, saved.shipmentId, loaded) != shipping::DeleteOutcome::Deleted)
             state.SkipWithError("the delete was refused");
@@ -110,10 +110,10 @@ void BM_StampRead(benchmark::State& state, db::Engine engine)
     Shipping& s = shippingFor(engine, int(state.range(0)));
     const QSqlDatabase& c = s.database->connection;
     shipping::ShipmentEntry& entry = s.entry;
-    entry.loaded = toolkit::DocumentStamp::ofShipment(c, entry.orderId, 0);
+    entry.loaded = shipping::shipmentStamp(c, entry.orderId, 0);
     const shipping::SaveResult saved = shipping::saveShipment(c, entry, QStringLiteral("bench"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(toolkit::DocumentStamp::ofShipment(c, entry.orderId, saved.shipmentId));
+        benchmark::DoNotOptimize(shipping::shipmentStamp(c, entry.orderId, saved.shipmentId));
     state.counters["lines"] = double(state.range(0));
 }
 

@@ -2,5 +2,5 @@
 
 int main(int argc, char** argv)
 {
-    return MainMod::Run(argc, argv);
+    return app::Run(argc, argv);
 }

@@ -1,7 +1,7 @@
 #include "accounting/QBSync.h"
 
-#include "sales/OrderStatus.h"
 #include "db/Database.h"
+#include "schema/Schema.h"
 #include "grid/FlexGrid.h"
 #include "text/Numbers.h"
 
@@ -382,8 +382,7 @@ Stored storeReference(const DocumentControl& doc, const Row& row, qint64 invoice
         replaced << now.reference;
         replaced.removeAll(stored);
         outcome = now.rows == builtFrom.rows ? Stored::InStep : Stored::Changed;
-        MainMod::SetInvoiceQBID(invoice, stored, database,
-                                outcome == Stored::InStep ? MainMod::UpdateMark::Clear : MainMod::UpdateMark::Set);
+        SetInvoiceQBID(invoice, stored, database, outcome == Stored::InStep ? UpdateMark::Clear : UpdateMark::Set);
     } else {
         replaced << stored;
     }
@@ -544,6 +543,18 @@ void dequeue(const QSqlDatabase& database, const Row& row)
 }
 
 }  // namespace
+
+void SetInvoiceQBID(qint64 invoiceID, const QString& reference, const QSqlDatabase& database, UpdateMark mark)
+{
+    const QList<schema::FieldValue> values = {{QStringLiteral("QBID"), reference}};
+    if (const schema::FieldValue* tooLong = schema::firstTooLong(QStringLiteral("Invoice"), values))
+        throw db::DbError(QStringLiteral("The accounting reference \"%1\" is too long to be stored with invoice %2.")
+                              .arg(tooLong->value)
+                              .arg(invoiceID)
+                              .toStdString());
+    db::exec(database, QStringLiteral("UPDATE Invoice SET QBID = ?, NeedsUpdated = ? WHERE ID = ?"),
+             {reference, mark == UpdateMark::Set ? QVariant(QStringLiteral("YES")) : db::nullText(), invoiceID});
+}
 
 const QStringList& invoiceGridHeaders()
 {

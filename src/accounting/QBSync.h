@@ -6,6 +6,7 @@
 // runs take from a row only its tick and invoice number, and write its other cells again from
 // the invoice as stored when its turn comes.
 #include "accounting/AccountingControls.h"
+#include "session/MainMod.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -58,6 +59,17 @@ QList<QStringList> newInvoiceRows(const QSqlDatabase& database);
 QList<QStringList> updateInvoiceRows(const QSqlDatabase& database);
 // The deletion queue, by invoice number.
 QList<QStringList> deleteQueueRows(const QSqlDatabase& database);
+
+// What storing an invoice's reference does to its NeedsUpdated mark: Clear when the package
+// now holds the invoice as it is stored; Set ("YES") when the invoice changed after the
+// document the reference names was built from it, so that the next update run sends it again.
+enum class UpdateMark { Clear, Set };
+
+// Stores the accounting package's reference of an invoice and clears or sets its NeedsUpdated
+// mark, in one statement. A reference longer than the column allows is refused with
+// db::DbError and nothing is written. Throws db::DbError.
+void SetInvoiceQBID(qint64 invoiceID, const QString& reference, const QSqlDatabase& database = MainMod::g_Connection,
+                    UpdateMark mark = UpdateMark::Clear);
 
 // Makes sure the package holds the customer: a look-up by name, and when that fails for any
 // reason the customer's row (by the database's name comparison) is added with its addresses

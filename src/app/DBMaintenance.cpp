@@ -140,7 +140,7 @@ void RepairOrderStatuses(const QSqlDatabase& database, qint64 recalculatedOrderI
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
     if (db::exists(database, QStringLiteral("SELECT 1 FROM Orders WHERE ID = ? AND (Status IS NULL OR Status <> ?)"),
                    {recalculatedOrderId, kVoid}))
-        MainMod::UpdateOrderStatus(recalculatedOrderId, 0, database);
+        sales::UpdateOrderStatus(recalculatedOrderId, 0, database);
     if (!voidedOrderIds.isEmpty()) {
         QVariantList params {kVoid};
         for (qint64 id : voidedOrderIds)

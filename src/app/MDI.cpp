@@ -23,7 +23,6 @@
 #include "sales/frmOrderEntry.h"
 #include "sales/frmOrderNavigator.h"
 #include "sales/frmProductionNavigator.h"
-#include "sales/ShipmentOpener.h"
 #include "shipping/frmInvoiceNavigator.h"
 #include "shipping/frmReceivePayment.h"
 #include "shipping/frmShipmentEntry.h"
@@ -302,21 +301,7 @@ MDI::MDI(QWidget* parent) : QMainWindow(parent)
     m_finderAction->setEnabled(false);
     addAction(m_finderAction);
     connect(m_finderAction, &QAction::triggered, this, &MDI::CommandFinder_Click);
-    installWindowLinks();
     Form_Load();
-}
-
-// The calls of one window into another that the windows cannot make themselves, because the
-// called window lives in another area: installed once, so they work while either is closed.
-void MDI::installWindowLinks()
-{
-    sales::installOrderHandBack();
-    sales::setShipmentOpener([](std::optional<qint64> orderId) {
-        if (orderId)
-            frmShipmentEntry::NewShipment(*orderId);
-        else
-            toolkit::openWindow<frmShipmentEntry>();
-    });
 }
 
 MDI::~MDI()
@@ -708,7 +693,7 @@ void MDI::LocationListing_Click()
 }
 void MDI::RebuildInventoryNumbers_Click()
 {
-    toolkit::RunGuarded([] { MainMod::RebuildInventoryNumbersCommand(); });
+    toolkit::RunGuarded([] { inventory::RebuildInventoryNumbersCommand(); });
 }
 void MDI::PaymentMethodEntry_Click()
 {

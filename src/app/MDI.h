@@ -148,7 +148,6 @@ private:
     void Form_Load();
     void Form_Resize();
     void buildMenus();
-    void installWindowLinks();
 
     QMdiArea* m_area = nullptr;
     QWidget* m_background = nullptr;

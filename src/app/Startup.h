@@ -1,9 +1,18 @@
 #pragma once
 // The program's start, on top of everything: the module's state (session/MainMod.h), the
-// main window and the windows that open from start-up.
+// main window, the windows that open from start-up, and the links between the windows of the
+// areas.
 #include "session/MainMod.h"
 
-namespace MainMod {
+namespace app {
+
+// Installs every hook by which a window of one area opens or answers a window of a later area,
+// which it cannot include: the customer and vendor windows hand the saved name back to the order
+// and purchase order windows, the order navigator's Ship Order opens the shipment window, and
+// the item navigator's lines open the order and purchase order windows. Main installs them
+// before anything opens; they work while either window is closed. Installing them again
+// changes nothing.
+void installWindowLinks();
 
 // The program's start: reads config.txt, opens the shared connection, loads the company
 // settings, refuses a second running copy, shows the main window in the logged-out state and
@@ -14,4 +23,4 @@ bool Main();
 // Starts the program: the QApplication, then Main, then the event loop.
 int Run(int argc, char** argv);
 
-}  // namespace MainMod
+}  // namespace app

@@ -6,6 +6,8 @@
 #include <QCryptographicHash>
 #include <QSqlRecord>
 
+#include <string>
+
 namespace db {
 
 using namespace internal;
@@ -13,13 +15,14 @@ using namespace internal;
 RowsDigest digestRows(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
 {
     // Each value goes in with its kind and, for texts, its length, so that no two different
-    // results give the same stream of bytes; the stream is hashed once, at the end.
-    QByteArray stream;
+    // results give the same stream of bytes; the stream is hashed once, at the end. It is a
+    // standard string, to which a byte appends inline, where a QByteArray calls out for each.
+    std::string stream;
     RowsDigest result;
     const auto addBytes = [&stream](char kind, const char* data, qint64 size) {
-        stream.append(kind);
+        stream += kind;
         stream.append(reinterpret_cast<const char*>(&size), sizeof size);
-        stream.append(data, size);
+        stream.append(data, size_t(size));
     };
     sqlite3_stmt* statement = prepareNative(database, sql, params);
     if (statement) {
@@ -30,18 +33,20 @@ RowsDigest digestRows(const QSqlDatabase& database, const QString& sql, const QV
                                         ? QVariant()
                                         : QVariant(qint64(sqlite3_column_int64(statement, 0)));
             const int columns = sqlite3_column_count(statement);
-            stream.append('R');
+            stream += 'R';
             for (int i = 0; i < columns; ++i) {
                 switch (sqlite3_column_type(statement, i)) {
-                case SQLITE_NULL: stream.append('N'); break;
+                case SQLITE_NULL: stream += 'N'; break;
                 case SQLITE_INTEGER: {
                     const qint64 v = sqlite3_column_int64(statement, i);
-                    stream.append('I').append(reinterpret_cast<const char*>(&v), sizeof v);
+                    stream += 'I';
+                    stream.append(reinterpret_cast<const char*>(&v), sizeof v);
                     break;
                 }
                 case SQLITE_FLOAT: {
                     const double v = sqlite3_column_double(statement, i);
-                    stream.append('F').append(reinterpret_cast<const char*>(&v), sizeof v);
+                    stream += 'F';
+                    stream.append(reinterpret_cast<const char*>(&v), sizeof v);
                     break;
                 }
                 default: {
@@ -59,11 +64,11 @@ RowsDigest digestRows(const QSqlDatabase& database, const QString& sql, const QV
             if (result.rows++ == 0)
                 result.firstValue = q.value(0);
             const int columns = q.record().count();
-            stream.append('R');
+            stream += 'R';
             for (int i = 0; i < columns; ++i) {
                 const QVariant v = q.value(i);
                 if (v.isNull()) {
-                    stream.append('N');
+                    stream += 'N';
                 } else {
                     const QByteArray text = v.toString().toUtf8();
                     addBytes('T', text.constData(), text.size());
@@ -71,7 +76,7 @@ RowsDigest digestRows(const QSqlDatabase& database, const QString& sql, const QV
             }
         }
     }
-    result.digest = QCryptographicHash::hash(stream, QCryptographicHash::Sha1);
+    result.digest = QCryptographicHash::hash(QByteArrayView(stream.data(), qsizetype(stream.size())), QCryptographicHash::Sha1);
     return result;
 }
 

@@ -4,7 +4,7 @@
 #include "toolkit/Hourglass.h"
 #include "toolkit/MessageBox.h"
 
-namespace MainMod {
+namespace inventory {
 
 namespace {
 
@@ -214,7 +214,7 @@ void RebuildInventoryNumbersCommand()
     if (answer != toolkit::Answer::Yes)
         return;
     toolkit::Hourglass hourglass;
-    RebuildInventoryNumbers(g_Connection);
+    RebuildInventoryNumbers(MainMod::g_Connection);
 }
 
-}  // namespace MainMod
+}  // namespace inventory

@@ -7,7 +7,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 
-namespace MainMod {
+namespace inventory {
 
 // Orders dated before this day keep their shipped quantities and count towards no
 // spoken-for counter. The purchase side has no date limit.
@@ -32,11 +32,11 @@ QDate InventoryRebuildCutOff();
 // parallel workers, as the bare queries) and dropped after use; on SQLite they stay with the
 // connection, emptied, and the planner's statistics are refreshed afterwards (PRAGMA
 // optimize). Shows nothing. Throws db::DbError, having changed nothing.
-void RebuildInventoryNumbers(const QSqlDatabase& database = g_Connection);
+void RebuildInventoryNumbers(const QSqlDatabase& database = MainMod::g_Connection);
 
 // The main window's command: the permission check "Rebuild Inventory Numbers" (refused with
 // the screen refusal), the Yes/No question titled "Confirmation", and on Yes the rebuild on
 // the shared connection under the hourglass pointer. A database failure passes to the caller.
 void RebuildInventoryNumbersCommand();
 
-}  // namespace MainMod
+}  // namespace inventory

@@ -58,7 +58,7 @@ VendorEditor::VendorEditor(QWidget* parent) : QWidget(parent)
     layout->addWidget(vsfgVendors, 3);
     layout->addLayout(editor, 2);
 
-    MainMod::attachTypeAhead(cmbVendor);
+    toolkit::attachTypeAhead(cmbVendor);
     toolkit::setSelectAllOnFocus(txtVendorPart);
     toolkit::setSelectAllOnFocus(txtVendorCost);
     connect(vsfgVendors, &grid::FlexGrid::Click, this, [this] { vsfgVendors_Click(); });

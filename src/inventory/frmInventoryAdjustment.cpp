@@ -96,7 +96,7 @@ frmInventoryAdjustment::frmInventoryAdjustment()
 
     toolkit::setTabOrder({dtDate, txtAdjDesc, btnSave, btnExit, vsfgItems, txtSearch, cmbLocation, chkPrint});
     toolkit::setSelectAllOnFocus(txtAdjDesc);
-    MainMod::attachTypeAhead(cmbLocation);
+    toolkit::attachTypeAhead(cmbLocation);
     connect(cmbLocation, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { RefreshItemGrid(); }); });
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { txtSearch_Change(); });
     connect(vsfgItems, &grid::FlexGrid::BeforeEdit, this, [](int, int col, bool& cancel) { cancel = col != AdjustmentCol; });

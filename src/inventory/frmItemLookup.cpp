@@ -121,7 +121,7 @@ frmItemLookup::frmItemLookup()
     layout->addLayout(buttons);
 
     // ---- Events ----
-    MainMod::attachTypeAhead(cmbCategory);
+    toolkit::attachTypeAhead(cmbCategory);
     for (QWidget* box : std::initializer_list<QWidget*> {txtItem, txtDescription, txtWidth, txtHeight, txtDepth, txtReorderPoint,
                                                          txtBinLocation, txtWeight, txtCubes, txtLandedCost, txtPrevLandedCost})
         toolkit::setSelectAllOnFocus(box);

@@ -126,7 +126,7 @@ frmItemNavigator::frmItemNavigator()
     layout->addWidget(SSTab1, 1);
 
     for (toolkit::IdCombo* list : {cmbLocation, cmbPartNumber})
-        MainMod::attachTypeAhead(list);
+        toolkit::attachTypeAhead(list);
     connect(btnFind, &QPushButton::clicked, this, toolkit::guarded(this, &frmItemNavigator::UpdateItemGrid));
     connect(btnClear, &QPushButton::clicked, this, toolkit::guarded(this, &frmItemNavigator::ClearForm));
     connect(btnExit, &QPushButton::clicked, this, [this] { Unload(); });

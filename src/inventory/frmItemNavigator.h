@@ -27,8 +27,8 @@ public:
     using Opener = std::function<void(qint64 id)>;
     static Opener setOrderOpener(Opener opener);
     static Opener setPurchaseOrderOpener(Opener opener);
-    // The real windows: the order and purchase order windows lie in later areas, which
-    // register how they open (sales/frmOrderEntry.cpp, purchasing/frmPurchaseOrderEntry.cpp).
+    // The real windows: the order and purchase order windows lie in later areas; the start-up
+    // installs how they open (app/Startup.cpp).
     static void setOrderWindow(Opener opener);
     static void setPurchaseOrderWindow(Opener opener);
 

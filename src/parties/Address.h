@@ -26,6 +26,16 @@ struct Contact {
     QString email;
 };
 
+// An address with the one it goes to and the one to ask there: a customer's billing or
+// shipping block, and what a document copies of it under a prefix of its columns (an order's
+// BillTo and ShipTo and the eleven columns after each; a shipment's and a purchase order's
+// address part only). The document windows show it in an address box (AddressBox.h).
+struct DocumentAddress {
+    QString name;  // BillTo or ShipTo
+    Address address;
+    Contact contact;
+};
+
 // The address's fields: stored in Address1, Address2, City, State and Zip of the record's
 // table; shown in the boxes txtAddress1 ("Address 1"), txtAddress2 ("Address 2"), txtCity
 // ("City") and txtZip ("Zip"), and the list of states cmbState ("State").

@@ -31,9 +31,10 @@ public:
 
     // ---- Hand-back to the order window ----
     // While g_AddingCustomerFromOrder is set, a save calls this with the saved name (without
-    // leading and trailing blanks) and then closes the window. The order window installs it:
-    // it refills its customer list (BindCustomers, opening itself when closed) and sets its
-    // cmbCustomer's text to the name. Returns the previous one; an empty function removes it.
+    // leading and trailing blanks) and then closes the window. The start-up installs the order
+    // window's (sales::installOrderHandBack): it refills its customer list (BindCustomers,
+    // opening itself when closed) and sets its cmbCustomer's text to the name. Returns the
+    // previous one; an empty function removes it.
     using OrderHandBack = std::function<void(const QString& savedName)>;
     static OrderHandBack setOrderHandBack(OrderHandBack handBack);
 

@@ -22,9 +22,10 @@ public:
 
     // ---- Hand-back to the purchase order window ----
     // While g_AddingVendorFromPO is set, every save calls this with the saved name (without
-    // leading and trailing blanks). The purchase order window installs it: it refills its
-    // vendor list (BindVendors, opening itself when closed) and chooses the first entry of that
-    // name. Returns the previous one; an empty function removes it.
+    // leading and trailing blanks). The start-up installs the purchase order window's
+    // (frmPurchaseOrderEntry::HandBackVendor): it refills its vendor list (BindVendors, opening
+    // itself when closed) and chooses the first entry of that name. Returns the previous one; an
+    // empty function removes it.
     using PurchaseOrderHandBack = std::function<void(const QString& savedName)>;
     static PurchaseOrderHandBack setPurchaseOrderHandBack(PurchaseOrderHandBack handBack);
 

@@ -28,25 +28,19 @@ QString textAt(const QSqlQuery& q, int column)
     return text::columnText(q, column);
 }
 
-// A box or cell read as a number, as every number box is read: 0 when it holds none.
-double numberIn(const QString& text)
-{
-    return text::numberOrZero(text);
-}
-
 // A cell bound into a numeric column: empty is NULL, a number its value, other text 0.
 QVariant cellNumber(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return db::nullNumber();
-    return numberIn(text);
+    return text::numberOrZero(text);
 }
 
 QVariant cellId(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return db::nullInt();
-    return static_cast<qint64>(std::llround(numberIn(text)));
+    return static_cast<qint64>(std::llround(text::numberOrZero(text)));
 }
 
 qint64 wholeHalfEven(double value)
@@ -300,6 +294,12 @@ std::optional<StoredHeader> readHeader(const QSqlDatabase& db, qint64 poId)
     return h;
 }
 
+toolkit::DocumentStamp purchaseOrderStamp(const QSqlDatabase& db, qint64 poId)
+{
+    static const toolkit::StampReader reader({{"PurchaseOrder", "ID"}, {"PurchaseOrderItems", "POID", "?", "Row"}});
+    return reader.read(db, {poId, poId});
+}
+
 QList<Line> readLines(const QSqlDatabase& db, qint64 poId)
 {
     QSqlQuery q = db::exec(db,
@@ -331,32 +331,33 @@ void recomputeExtensions(Line& line)
 {
     while (line.size() < ColumnCount)
         line << QString();
-    const double qty = numberIn(line[ColQty]);
-    line[ColPriceExt] = text::plainNumber(qty * numberIn(line[ColPriceEach]));
-    line[ColCubesExt] = text::plainNumber(qty * numberIn(line[ColCubesEach]));
-    line[ColWeightExt] = text::plainNumber(qty * numberIn(line[ColWeightEach]));
+    const double qty = text::numberOrZero(line[ColQty]);
+    line[ColPriceExt] = text::plainNumber(qty * text::numberOrZero(line[ColPriceEach]));
+    line[ColCubesExt] = text::plainNumber(qty * text::numberOrZero(line[ColCubesEach]));
+    line[ColWeightExt] = text::plainNumber(qty * text::numberOrZero(line[ColWeightEach]));
 }
 
 Totals computeTotals(const QList<Line>& lines, const QString& freight, const QString& misc)
 {
     double cubes = 0, weight = 0, subTotal = 0;
     for (const Line& line : lines) {
-        cubes += numberIn(line.value(ColCubesExt));
-        weight += numberIn(line.value(ColWeightExt));
-        subTotal += numberIn(line.value(ColPriceExt));
+        cubes += text::numberOrZero(line.value(ColCubesExt));
+        weight += text::numberOrZero(line.value(ColWeightExt));
+        subTotal += text::numberOrZero(line.value(ColPriceExt));
     }
     Totals t;
     t.cubes = text::plainNumber(cubes);
     t.weight = text::plainNumber(weight);
     t.subTotal = text::plainNumber(subTotal);
-    t.total = text::plainNumber(numberIn(freight) + numberIn(misc) + numberIn(t.subTotal));
+    t.total =
+        text::plainNumber(text::numberOrZero(freight) + text::numberOrZero(misc) + text::numberOrZero(t.subTotal));
     return t;
 }
 
 double costPerCube(const QString& freight, const QString& misc, const QString& totalCubes)
 {
-    const double cubes = numberIn(totalCubes);
-    return cubes > 0 ? (numberIn(freight) + numberIn(misc)) / cubes : 0.0;
+    const double cubes = text::numberOrZero(totalCubes);
+    return cubes > 0 ? (text::numberOrZero(freight) + text::numberOrZero(misc)) / cubes : 0.0;
 }
 
 QString landedCostQuestion(double costPerCube)
@@ -375,8 +376,8 @@ qint64 writeReceipt(const QSqlDatabase& db, qint64 poId, const QList<Line>& line
     QList<qint64> changes;
     bool any = false;
     for (int i = 0; i < lines.size(); ++i) {
-        const double loaded = i < copy.size() ? numberIn(copy[i].value(ColReceived)) : 0.0;
-        const qint64 change = wholeHalfEven(numberIn(lines[i].value(ColReceived)) - loaded);
+        const double loaded = i < copy.size() ? text::numberOrZero(copy[i].value(ColReceived)) : 0.0;
+        const qint64 change = wholeHalfEven(text::numberOrZero(lines[i].value(ColReceived)) - loaded);
         changes << change;
         any = any || change != 0;
     }
@@ -405,9 +406,9 @@ qint64 writeReceipt(const QSqlDatabase& db, qint64 poId, const QList<Line>& line
         const Line& l = lines[i];
         const double change = static_cast<double>(changes[i]);
         rows.add({cellId(l.value(ColRow)), l.value(ColItem), l.value(ColPartNo), changes[i],
-                  cellNumber(l.value(ColPriceEach)), numberIn(l.value(ColPriceEach)) * change,
-                  cellNumber(l.value(ColCubesEach)), change * numberIn(l.value(ColCubesEach)),
-                  cellNumber(l.value(ColWeightEach)), change * numberIn(l.value(ColWeightEach)),
+                  cellNumber(l.value(ColPriceEach)), text::numberOrZero(l.value(ColPriceEach)) * change,
+                  cellNumber(l.value(ColCubesEach)), change * text::numberOrZero(l.value(ColCubesEach)),
+                  cellNumber(l.value(ColWeightEach)), change * text::numberOrZero(l.value(ColWeightEach)),
                   cellId(l.value(ColItemID))});
     }
     execForRows(db,
@@ -442,7 +443,7 @@ void updateLandedCost(const QSqlDatabase& db, const QList<Line>& lines, double c
         const QVariant item = cellId(line.value(ColItemID));
         if (item.isNull())
             continue;  // names no item
-        const double price = numberIn(line.value(ColPriceEach));
+        const double price = text::numberOrZero(line.value(ColPriceEach));
         auto found = prices.find(item.toLongLong());
         if (found == prices.end()) {
             items << item;
@@ -485,7 +486,7 @@ void updateInventory(const QSqlDatabase& db, const SaveInput& in, qint64 poId)
     if (opened && !oldLocationText.isEmpty()) {
         // Each line's contribution is taken back from the counters of the old location, the
         // removed lines' too; a missing row or an empty counter stays as it is.
-        const qint64 oldLocation = std::llround(numberIn(oldLocationText));
+        const qint64 oldLocation = std::llround(text::numberOrZero(oldLocationText));
         SumsPerItem taken;  // on order, on hand
         const auto takeBack = [&](const Line& line, double onOrder, double onHand) {
             taken.add(cellId(line.value(ColItemID)), onOrder, onHand);
@@ -495,12 +496,12 @@ void updateInventory(const QSqlDatabase& db, const SaveInput& in, qint64 poId)
                 logChange(line.value(ColItemID), oldLocation, true, -onHand, edit);
         };
         for (const Line& line : in.copy) {
-            const double q = numberIn(line.value(ColQty));
-            const double r = numberIn(line.value(ColReceived));
+            const double q = text::numberOrZero(line.value(ColQty));
+            const double r = text::numberOrZero(line.value(ColReceived));
             takeBack(line, q - r, r);
         }
         for (const Line& line : in.deleted)
-            takeBack(line, numberIn(line.value(ColQty)), numberIn(line.value(ColReceived)));
+            takeBack(line, text::numberOrZero(line.value(ColQty)), text::numberOrZero(line.value(ColReceived)));
         execForRows(db,
                     QStringLiteral("WITH Taken AS (%1) "
                                    "UPDATE ItemLocation SET OnOrder = ItemLocation.OnOrder - Taken.OnOrderTaken, "
@@ -514,8 +515,8 @@ void updateInventory(const QSqlDatabase& db, const SaveInput& in, qint64 poId)
         const QString notes = number + (opened ? QStringLiteral(" Edit") : QStringLiteral(" Entry"));
         SumsPerItem posted;  // on hand, on order
         for (const Line& line : in.lines) {
-            const double r = numberIn(line.value(ColReceived));
-            const double q = numberIn(line.value(ColQty));
+            const double r = text::numberOrZero(line.value(ColReceived));
+            const double q = text::numberOrZero(line.value(ColQty));
             posted.add(cellId(line.value(ColItemID)), r, q - r);
             if (r != 0)
                 logChange(line.value(ColItemID), in.locationId, true, r, notes);
@@ -571,7 +572,7 @@ void lockItems(const QSqlDatabase& db, const SaveInput& in)
     QSet<qint64> ids;
     for (const QList<Line>* lines : {&in.lines, &in.copy, &in.deleted})
         for (const Line& l : *lines)
-            ids.insert(std::llround(numberIn(l.value(ColItemID))));
+            ids.insert(std::llround(text::numberOrZero(l.value(ColItemID))));
     if (ids.isEmpty())
         return;
     QVariantList params;
@@ -587,21 +588,24 @@ void lockItems(const QSqlDatabase& db, const SaveInput& in)
 
 QList<schema::NumberValue> numberValues(const SaveInput& in)
 {
-    return {{QStringLiteral("Freight"), numberIn(in.freight)},       {QStringLiteral("Misc"), numberIn(in.misc)},
-            {QStringLiteral("SubTotal"), numberIn(in.subTotal)},     {QStringLiteral("Total"), numberIn(in.total)},
-            {QStringLiteral("TotalCubes"), numberIn(in.totalCubes)}, {QStringLiteral("TotalWeight"), numberIn(in.totalWeight)}};
+    return {{QStringLiteral("Freight"), text::numberOrZero(in.freight)},
+            {QStringLiteral("Misc"), text::numberOrZero(in.misc)},
+            {QStringLiteral("SubTotal"), text::numberOrZero(in.subTotal)},
+            {QStringLiteral("Total"), text::numberOrZero(in.total)},
+            {QStringLiteral("TotalCubes"), text::numberOrZero(in.totalCubes)},
+            {QStringLiteral("TotalWeight"), text::numberOrZero(in.totalWeight)}};
 }
 
 QList<schema::NumberValue> lineNumberValues(const Line& line)
 {
-    return {{QStringLiteral("Quantity"), numberIn(line.value(ColQty))},
-            {QStringLiteral("Received"), numberIn(line.value(ColReceived))},
-            {QStringLiteral("PriceEach"), numberIn(line.value(ColPriceEach))},
-            {QStringLiteral("PriceExt"), numberIn(line.value(ColPriceExt))},
-            {QStringLiteral("CubesEach"), numberIn(line.value(ColCubesEach))},
-            {QStringLiteral("CubesExt"), numberIn(line.value(ColCubesExt))},
-            {QStringLiteral("WeightEach"), numberIn(line.value(ColWeightEach))},
-            {QStringLiteral("WeightExt"), numberIn(line.value(ColWeightExt))}};
+    return {{QStringLiteral("Quantity"), text::numberOrZero(line.value(ColQty))},
+            {QStringLiteral("Received"), text::numberOrZero(line.value(ColReceived))},
+            {QStringLiteral("PriceEach"), text::numberOrZero(line.value(ColPriceEach))},
+            {QStringLiteral("PriceExt"), text::numberOrZero(line.value(ColPriceExt))},
+            {QStringLiteral("CubesEach"), text::numberOrZero(line.value(ColCubesEach))},
+            {QStringLiteral("CubesExt"), text::numberOrZero(line.value(ColCubesExt))},
+            {QStringLiteral("WeightEach"), text::numberOrZero(line.value(ColWeightEach))},
+            {QStringLiteral("WeightExt"), text::numberOrZero(line.value(ColWeightExt))}};
 }
 
 SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
@@ -612,7 +616,8 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
     const bool isNew = in.poNumber.trimmed().isEmpty();
     const QString status = isNew ? StatusOpen : in.status;
 
-    // The columns written on every save; the ship-to boxes and the memo only when filled.
+    // The columns written on every save, the subtotal and the total rounded to cents; the ship-to
+    // boxes and the memo only when filled.
     QStringList columns = {QStringLiteral("Status"), QStringLiteral("TrackNumber"), QStringLiteral("VendorID"),
                            QStringLiteral("PODate"), QStringLiteral("ShipDate"), QStringLiteral("ShipToLocationID")};
     const auto textOrEmpty = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
@@ -626,14 +631,12 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
             columns << column;
             values << text;
         }
-    const auto money2 = [](const QString& text) {
-        return text::readRegionalNumber(text::formatNumber(numberIn(text), text::formats::Amount)).value_or(0.0);
-    };
     columns << QStringLiteral("Freight") << QStringLiteral("Misc") << QStringLiteral("SubTotal")
             << QStringLiteral("Total") << QStringLiteral("ETA") << QStringLiteral("TotalCubes")
             << QStringLiteral("TotalWeight");
-    values << numberIn(in.freight) << numberIn(in.misc) << money2(in.subTotal) << money2(in.total) << textOrEmpty(in.eta)
-           << numberIn(in.totalCubes) << numberIn(in.totalWeight);
+    values << text::numberOrZero(in.freight) << text::numberOrZero(in.misc)
+           << text::roundToCents(text::numberOrZero(in.subTotal)) << text::roundToCents(text::numberOrZero(in.total))
+           << textOrEmpty(in.eta) << text::numberOrZero(in.totalCubes) << text::numberOrZero(in.totalWeight);
     if (!in.memo.isEmpty()) {
         columns << QStringLiteral("Memo");
         values << in.memo;
@@ -648,8 +651,8 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
                                                      QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
                                             values);
     } else {
-        result.poId = std::llround(numberIn(in.poNumber));
-        const toolkit::DocumentStamp stored = toolkit::DocumentStamp::ofPurchaseOrder(db, result.poId);
+        result.poId = std::llround(text::numberOrZero(in.poNumber));
+        const toolkit::DocumentStamp stored = purchaseOrderStamp(db, result.poId);
         if (!stored.found())
             throw db::DbError(QStringLiteral("Purchase Order %1 no longer exists; it may have been deleted at another "
                                              "workstation. Nothing was saved.")

@@ -68,6 +68,10 @@ struct StoredHeader {
 };
 std::optional<StoredHeader> readHeader(const QSqlDatabase& db, qint64 poId);
 
+// The stamp of the stored order (toolkit/DocumentStamp.h): its PurchaseOrder row and its
+// PurchaseOrderItems. found() when its row is stored.
+toolkit::DocumentStamp purchaseOrderStamp(const QSqlDatabase& db, qint64 poId);
+
 // The stored lines in Row order, extensions computed as quantity x each.
 QList<Line> readLines(const QSqlDatabase& db, qint64 poId);
 

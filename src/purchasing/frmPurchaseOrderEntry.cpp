@@ -1,12 +1,15 @@
+// The purchase order window itself: its controls built and laid out, its opening and closing
+// and the entries other windows open it by, the vendor, item, kit and location lists with the
+// ship address a location fills, and a stored order shown (ordinary, voided or copied). The
+// line editor with its grids and totals is in frmPurchaseOrderEntryLines.cpp; receiving, the
+// barcode scans, the status buttons and the save are in frmPurchaseOrderEntrySave.cpp.
 #include "purchasing/frmPurchaseOrderEntry.h"
 
 #include "db/Database.h"
 #include "inventory/frmItemEntry.h"
-#include "inventory/frmItemNavigator.h"
+#include "parties/AddressBox.h"
 #include "parties/frmVendorEntry.h"
 #include "purchasing/frmPurchaseOrderNavigator.h"
-#include "reports/Documents.h"
-#include "reports/ReportFrame.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
 #include "grid/FlexGrid.h"
@@ -19,7 +22,6 @@
 #include "toolkit/TypeAhead.h"
 
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,40 +30,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 using namespace purchasing;
 
 namespace {
 
 const QString kAddNewVendor = QStringLiteral("(Add New Vendor)");
 const QString kAddNewItem = QStringLiteral("(Add New Item)");
-const QColor kShade(238, 238, 238);
-
-const QStringList& gridHeaders()
-{
-    static const QStringList headers = {
-        QStringLiteral("#"),          QStringLiteral("Item"),       QStringLiteral("Part No."),
-        QStringLiteral("Qty"),        QStringLiteral("Received"),   QStringLiteral("Price Each"),
-        QStringLiteral("Price Ext."), QStringLiteral("Cubes Each"), QStringLiteral("Cubes Ext."),
-        QStringLiteral("Weight Each"), QStringLiteral("Weight Ext."), QStringLiteral("ID")};
-    return headers;
-}
 
 toolkit::Hook<frmPurchaseOrderEntry::Opener> vendorOpener;
 
 toolkit::Hook<frmPurchaseOrderEntry::Opener> itemOpener;
-
-// A box or cell read as a number box is read: 0 when it holds no number.
-double numberIn(const QString& text)
-{
-    return text::numberOrZero(text);
-}
-
-QString plain(double value)
-{
-    return text::plainNumber(value);
-}
 
 // Chooses the entry whose ID is given; an ID the list does not hold is added with its name,
 // so that a stored choice is shown and saved as it is.
@@ -76,15 +54,6 @@ void chooseId(toolkit::IdCombo* list, const QString& idText, const QString& name
     list->setListIndex(index);
 }
 
-// Chooses the entry of that text; a text the list does not hold is added first.
-void chooseText(toolkit::IdCombo* list, const QString& text)
-{
-    if (!list->selectText(text)) {
-        list->AddItem(text);
-        list->selectText(text);
-    }
-}
-
 }  // namespace
 
 frmPurchaseOrderEntry::Opener frmPurchaseOrderEntry::setVendorWindowOpener(Opener opener)
@@ -97,39 +66,23 @@ frmPurchaseOrderEntry::Opener frmPurchaseOrderEntry::setItemWindowOpener(Opener 
     return itemOpener.set(std::move(opener));
 }
 
-void frmPurchaseOrderEntry::installVendorHandBack()
-{
-    frmVendorEntry::setPurchaseOrderHandBack(&frmPurchaseOrderEntry::HandBackVendor);
-}
-
 frmPurchaseOrderEntry::frmPurchaseOrderEntry()
 {
     setWindowTitle(QStringLiteral("Purchase Order Entry/Receipt"));
 
-    const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
-    const auto textBox = [this, &named](const char* name, int limit = 0) {
-        auto* box = new QLineEdit(this);
-        named(box, name);
-        if (limit > 0)
-            toolkit::setTypingLimit(box, limit);
-        return box;
-    };
-    const auto hiddenBox = [this, &textBox](const char* name) {
-        QLineEdit* box = textBox(name);
+    const auto textBox = [this](const char* name, int limit = 0) { return toolkit::namedTextBox(this, name, limit); };
+    const auto hiddenBox = [this](const char* name) {
+        QLineEdit* box = toolkit::namedTextBox(this, name);
         box->setVisible(false);
         return box;
     };
-    const auto moneyBox = [this, &named](const char* name, bool readOnly) {
-        auto* box = new toolkit::FormattedEdit(text::formats::Money, this);
-        named(box, name);
+    const auto moneyBox = [this](const char* name, bool readOnly) {
+        auto* box = toolkit::namedControl<toolkit::FormattedEdit>(this, name);
+        box->setDisplayFormat(text::formats::Money);
         box->setReadOnly(readOnly);
         return box;
     };
-    const auto list = [this, &named](const char* name) {
-        auto* combo = new toolkit::IdCombo(this);
-        named(combo, name);
-        return combo;
-    };
+    const auto list = [this](const char* name) { return toolkit::namedControl<toolkit::IdCombo>(this, name); };
     const auto button = [this](const char* caption, const char* name) {
         return toolkit::commandButton(this, caption, name);
     };
@@ -141,10 +94,7 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     txtPONumber = textBox("txtPONumber");
     txtPONumber->setEnabled(false);
     dtPODate = datePicker("dtPODate");
-    lblStatus = new QLabel(this);
-    named(lblStatus, "lblStatus");
-    lblStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lblStatus->setMinimumWidth(toolkit::twipsToPixelsX(1200));
+    lblStatus = toolkit::framedLabel(this, "lblStatus");
     dtShipDate = datePicker("dtShipDate");
     txtETA = textBox("txtETA", 50);
     txtTrackNumber = textBox("txtTrackNumber", 20);
@@ -152,20 +102,17 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
 
     // ---- Ship-to ----
     cmbLocation = list("cmbLocation");
-    txtAddress1 = textBox("txtAddress1", 50);
-    txtAddress2 = textBox("txtAddress2", 50);
-    txtCity = textBox("txtCity", 50);
-    cmbState = list("cmbState");
-    txtZip = textBox("txtZip", 50);
+    shipAddress = new parties::AddressBox(parties::AddressBox::Lines::Street, QString(), QStringLiteral("Ship To"),
+                                          cmbLocation, this);
+    for (QLineEdit* box : shipAddress->boxes())
+        toolkit::setTypingLimit(box, 50);
 
     txtOrgPO = hiddenBox("txtOrgPO");
     txtOriginalLocationID = hiddenBox("txtOriginalLocationID");
     txtOriginalLocation = hiddenBox("txtOriginalLocation");
 
     // ---- Line editor ----
-    lblItem = new QLabel(this);
-    named(lblItem, "lblItem");
-    lblItem->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblItem = toolkit::framedLabel(this, "lblItem");
     lblItem->setAlignment(Qt::AlignCenter);
     lblItem->setMinimumWidth(toolkit::twipsToPixelsX(500));
     cmbItem = list("cmbItem");
@@ -188,14 +135,11 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     btnRemove = button("Remove", "btnRemove");
     btnClear = button("Clear", "btnClear");
 
-    vsfgItems = new grid::FlexGrid(this);
-    named(vsfgItems, "vsfgItems");
+    vsfgItems = toolkit::namedControl<grid::FlexGrid>(this, "vsfgItems");
     vsfgItems->setEditable(true);
     vsfgItems->setMinimumSize(toolkit::twipsToPixelsX(10500), toolkit::twipsToPixelsY(3600));
-    vsfgCopy = new grid::FlexGrid(this);
-    named(vsfgCopy, "vsfgCopy");
-    vsfgDeleteItems = new grid::FlexGrid(this);
-    named(vsfgDeleteItems, "vsfgDeleteItems");
+    vsfgCopy = toolkit::namedControl<grid::FlexGrid>(this, "vsfgCopy");
+    vsfgDeleteItems = toolkit::namedControl<grid::FlexGrid>(this, "vsfgDeleteItems");
     for (grid::FlexGrid* hidden : {vsfgCopy, vsfgDeleteItems}) {
         hidden->setFixedRows(0);
         hidden->setRows(0);
@@ -240,19 +184,7 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     dg->addWidget(btnLoadBC, 4, 3);
     cmbVendor->setMinimumWidth(toolkit::twipsToPixelsX(3600));
 
-    auto* shipTo = new QGroupBox(QStringLiteral("Ship Address"), this);
-    auto* sg = new QGridLayout(shipTo);
-    sg->addWidget(label(QStringLiteral("Ship To")), 0, 0);
-    sg->addWidget(cmbLocation, 0, 1, 1, 2);
-    sg->addWidget(label(QStringLiteral("Address 1")), 1, 0);
-    sg->addWidget(txtAddress1, 1, 1, 1, 2);
-    sg->addWidget(label(QStringLiteral("Address 2")), 2, 0);
-    sg->addWidget(txtAddress2, 2, 1, 1, 2);
-    sg->addWidget(label(QStringLiteral("City")), 3, 0);
-    sg->addWidget(txtCity, 3, 1, 1, 2);
-    sg->addWidget(label(QStringLiteral("State/Zip")), 4, 0);
-    sg->addWidget(cmbState, 4, 1);
-    sg->addWidget(txtZip, 4, 2);
+    QGroupBox* shipTo = shipAddress->inFrame(QStringLiteral("Ship Address"));
     cmbLocation->setMinimumWidth(toolkit::twipsToPixelsX(3000));
 
     auto* top = new QHBoxLayout;
@@ -303,34 +235,24 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_labels = {{QStringLiteral("ETA"), QStringLiteral("ETA")},
-                {QStringLiteral("TrackNumber"), QStringLiteral("Track #")},
-                {QStringLiteral("ShipToAddress1"), QStringLiteral("Address 1")},
-                {QStringLiteral("ShipToAddress2"), QStringLiteral("Address 2")},
-                {QStringLiteral("ShipToCity"), QStringLiteral("City")},
-                {QStringLiteral("ShipToState"), QStringLiteral("State")},
-                {QStringLiteral("ShipToZip"), QStringLiteral("Zip")},
-                {QStringLiteral("Memo"), QStringLiteral("Memo")},
-                {QStringLiteral("Freight"), QStringLiteral("Freight")},
-                {QStringLiteral("Misc"), QStringLiteral("Miscellaneous")},
-                {QStringLiteral("SubTotal"), QStringLiteral("Subtotal")},
-                {QStringLiteral("Total"), QStringLiteral("Total")},
-                {QStringLiteral("TotalCubes"), QStringLiteral("Total Cubes")},
-                {QStringLiteral("TotalWeight"), QStringLiteral("Total Weight")}};
+    m_labels = toolkit::columnLabels({{"ETA", "ETA"}, {"TrackNumber", "Track #"}, {"Memo", "Memo"}, {"Freight", "Freight"},
+                                      {"Misc", "Miscellaneous"}, {"SubTotal", "Subtotal"}, {"Total", "Total"},
+                                      {"TotalCubes", "Total Cubes"}, {"TotalWeight", "Total Weight"}});
+    m_labels.insert(shipAddress->labels(QStringLiteral("ShipTo"), QString()));
 
-    toolkit::setTabOrder({cmbVendor, dtPODate, dtShipDate, txtETA, txtTrackNumber, btnLoadBC, cmbLocation, txtAddress1,
-                        txtAddress2, txtCity, cmbState, txtZip, cmbItem, cmbKit, txtQty, txtPriceEach, btnInsert,
-                        btnRemove, btnClear, vsfgItems, txtFreight, txtMisc, txtMemo, btnClose, btnOpenOrder,
-                        btnVoidOrder, btnReceive, btnSave, btnExit});
+    toolkit::setTabOrder(QList<QWidget*> {cmbVendor, dtPODate, dtShipDate, txtETA, txtTrackNumber, btnLoadBC} +
+                         shipAddress->controls() +
+                         QList<QWidget*> {cmbItem, cmbKit, txtQty, txtPriceEach, btnInsert, btnRemove, btnClear, vsfgItems,
+                                          txtFreight, txtMisc, txtMemo, btnClose, btnOpenOrder, btnVoidOrder, btnReceive,
+                                          btnSave, btnExit});
 
     // ---- Events ----
-    for (QLineEdit* box : {txtAddress1, txtAddress2, txtCity, txtZip, txtQty,
-                           static_cast<QLineEdit*>(txtPriceEach), static_cast<QLineEdit*>(txtFreight)})
+    for (QLineEdit* box : shipAddress->boxes() + QList<QLineEdit*> {txtQty, txtPriceEach, txtFreight})
         toolkit::setSelectAllOnFocus(box);
     for (QWidget* watched : std::initializer_list<QWidget*> {cmbItem, txtQty, txtPriceEach, txtFreight, txtMisc})
         watched->installEventFilter(this);
-    for (toolkit::IdCombo* combo : {cmbVendor, cmbItem, cmbLocation, cmbState})
-        MainMod::attachTypeAhead(combo);
+    for (toolkit::IdCombo* combo : {cmbVendor, cmbItem, cmbLocation, shipAddress->state()})
+        toolkit::attachTypeAhead(combo);
     connect(cmbVendor, &toolkit::IdCombo::Click, this, toolkit::guarded(this, &frmPurchaseOrderEntry::cmbVendor_Click));
     connect(cmbItem, &toolkit::IdCombo::Click, this, toolkit::guarded(this, &frmPurchaseOrderEntry::cmbItem_Click));
     connect(cmbLocation, &toolkit::IdCombo::Click, this, toolkit::guarded(this, &frmPurchaseOrderEntry::cmbLocation_Click));
@@ -360,7 +282,7 @@ void frmPurchaseOrderEntry::Form_Load()
         cmbItem->setEnabled(false);
         BindVendors();
         toolkit::fillList(cmbLocation, locationList(MainMod::g_Connection));
-        toolkit::fillList(cmbState, stateList(MainMod::g_Connection));
+        toolkit::fillList(shipAddress->state(), stateList(MainMod::g_Connection));
         dtPODate->setDate(QDate::currentDate());
         dtShipDate->setDate(QDate::currentDate());
         for (QLineEdit* box : std::initializer_list<QLineEdit*> {txtTotalCubes, txtTotalWeight, txtMisc, txtFreight,
@@ -398,56 +320,6 @@ void frmPurchaseOrderEntry::HandBackVendor(const QString& savedName)
     w->cmbVendor->selectText(savedName);
 }
 
-// ---- The grids ----
-
-QList<Line> frmPurchaseOrderEntry::gridLines(const grid::FlexGrid* grid, int firstRow) const
-{
-    QList<Line> lines;
-    for (int r = firstRow; r < grid->Rows(); ++r) {
-        Line line;
-        for (int c = 0; c < ColumnCount; ++c)
-            line << grid->TextMatrix(r, c);
-        lines << line;
-    }
-    return lines;
-}
-
-void frmPurchaseOrderEntry::appendLine(grid::FlexGrid* grid, const Line& line)
-{
-    grid->AddItem(line);
-}
-
-void frmPurchaseOrderEntry::markReceivedColumn()
-{
-    if (vsfgItems->Rows() > 1)
-        vsfgItems->setCellBackColor(1, ColReceived, vsfgItems->Rows() - 1, ColReceived, kShade);
-}
-
-void frmPurchaseOrderEntry::RefreshGrid()
-{
-    m_quietRows = true;
-    QList<QStringList> rows;
-    if (!txtPONumber->text().isEmpty())
-        for (const Line& line : readLines(MainMod::g_Connection, txtPONumber->text().toLongLong()))
-            rows << line;
-    vsfgItems->FillList(gridHeaders(), rows,
-                        {{ColPriceEach, text::formats::GridMoney}, {ColPriceExt, text::formats::GridMoney}});
-    vsfgItems->setColHidden(ColItemID, true);
-    markReceivedColumn();
-    m_quietRows = false;
-}
-
-void frmPurchaseOrderEntry::LoadOriginalItems()
-{
-    vsfgDeleteItems->setRows(0);
-    vsfgDeleteItems->setCols(ColumnCount);
-    vsfgCopy->setRows(0);
-    vsfgCopy->setCols(ColumnCount);
-    if (!txtPONumber->text().isEmpty())
-        for (const Line& line : readLines(MainMod::g_Connection, txtPONumber->text().toLongLong()))
-            appendLine(vsfgCopy, line);
-}
-
 // ---- Lists ----
 
 void frmPurchaseOrderEntry::BindVendors()
@@ -478,7 +350,6 @@ void frmPurchaseOrderEntry::cmbVendor_Click()
     if (cmbVendor->CurrentIdText().isEmpty()) {
         if (cmbVendor->Text() == kAddNewVendor) {
             MainMod::g_AddingVendorFromPO = true;
-            installVendorHandBack();
             if (vendorOpener)
                 vendorOpener();
             else
@@ -497,11 +368,7 @@ void frmPurchaseOrderEntry::cmbVendor_Click()
 
 void frmPurchaseOrderEntry::ClearForm()
 {
-    txtAddress1->clear();
-    txtAddress2->clear();
-    txtCity->clear();
-    cmbState->setListIndex(-1);
-    txtZip->clear();
+    shipAddress->clear();
     cmbItem->Clear();
     lblItem->clear();
     txtQty->setText(QStringLiteral("0"));
@@ -579,30 +446,23 @@ void frmPurchaseOrderEntry::cmbLocation_Click()
             return;
         }
     }
-    ClearShipTo();
+    shipAddress->clear();
     LoadLocationAddress();
-}
-
-void frmPurchaseOrderEntry::ClearShipTo()
-{
-    txtAddress1->clear();
-    txtAddress2->clear();
-    txtCity->clear();
-    txtZip->clear();
-    cmbState->setListIndex(-1);
 }
 
 void frmPurchaseOrderEntry::LoadLocationAddress()
 {
     const std::optional<LocationAddress> a = locationAddress(MainMod::g_Connection, cmbLocation->CurrentId());
-    if (!a)
-        return;
-    for (const auto& [box, text] : {std::pair {txtAddress1, a->address1}, std::pair {txtAddress2, a->address2},
-                                    std::pair {txtCity, a->city}, std::pair {txtZip, a->zip}})
-        if (!text.isEmpty())
-            box->setText(text);
-    if (!a->state.isEmpty())
-        chooseText(cmbState, a->state);
+    if (a)
+        showShipAddress(*a);
+}
+
+template <class Stored>
+void frmPurchaseOrderEntry::showShipAddress(const Stored& stored)
+{
+    // An empty text leaves its box (and the state) as it is; a state the list lacks is added.
+    shipAddress->show({QString(), {stored.address1, stored.address2, stored.city, stored.state, stored.zip}, {}},
+                      parties::AddressBox::EmptyText::Kept, parties::AddressBox::StateChoice::AddedUnlessEmpty);
 }
 
 // ---- Opening a stored order ----
@@ -610,17 +470,17 @@ void frmPurchaseOrderEntry::LoadLocationAddress()
 void frmPurchaseOrderEntry::setVoidView()
 {
     m_voidView = true;
-    for (QWidget* control : std::initializer_list<QWidget*> {
-             cmbVendor, txtPONumber, dtPODate, dtShipDate, txtETA, cmbLocation, txtAddress1, txtAddress2, txtCity,
-             cmbState, txtZip, txtQty, txtPriceEach, btnInsert, btnRemove, btnClear, txtFreight, txtMisc, btnClose,
-             btnOpenOrder, btnVoidOrder, btnSave, vsfgItems, btnReceive, cmbItem, btnLoadBC})
+    for (QWidget* control : QList<QWidget*> {cmbVendor, txtPONumber, dtPODate, dtShipDate, txtETA} + shipAddress->controls() +
+                                QList<QWidget*> {txtQty, txtPriceEach, btnInsert, btnRemove, btnClear, txtFreight, txtMisc,
+                                                 btnClose, btnOpenOrder, btnVoidOrder, btnSave, vsfgItems, btnReceive,
+                                                 cmbItem, btnLoadBC})
         control->setEnabled(false);
 }
 
 void frmPurchaseOrderEntry::OpenPurchaseOrder(qint64 po)
 {
     // The stamp first: a save landing between it and the reads below is refused, not lost.
-    const toolkit::DocumentStamp stamp = toolkit::DocumentStamp::ofPurchaseOrder(MainMod::g_Connection, po);
+    const toolkit::DocumentStamp stamp = purchasing::purchaseOrderStamp(MainMod::g_Connection, po);
     const std::optional<StoredHeader> h = readHeader(MainMod::g_Connection, po);
     if (!h)
         return;
@@ -646,12 +506,7 @@ void frmPurchaseOrderEntry::OpenPurchaseOrder(qint64 po)
         chooseId(cmbLocation, h->locationId, QStringLiteral("SELECT Name FROM Location WHERE ID = ?"));
         txtOriginalLocation->setText(cmbLocation->Text());
     }
-    for (const auto& [box, text] : {std::pair {txtAddress1, h->address1}, std::pair {txtAddress2, h->address2},
-                                    std::pair {txtCity, h->city}, std::pair {txtZip, h->zip}})
-        if (!text.isEmpty())
-            box->setText(text);
-    if (!h->state.isEmpty())
-        chooseText(cmbState, h->state);
+    showShipAddress(*h);
     if (!h->memo.isEmpty())
         txtMemo->setText(h->memo);
     if (!h->trackNumber.isEmpty())
@@ -679,562 +534,3 @@ void frmPurchaseOrderEntry::OpenPurchaseOrder(qint64 po)
     }
     UpdateTotals();
 }
-
-// ---- Line editing ----
-
-void frmPurchaseOrderEntry::btnInsert_Click()
-{
-    if (lblStatus->text() == StatusClosed)
-        ReopenOrder();
-    const QString status = lblStatus->text();
-    if (!status.isEmpty() && status != StatusOpen)
-        return;
-    normaliseEditorNumber(txtQty);
-    normaliseEditorNumber(txtPriceEach);
-    const QString qty = txtQty->text();
-    const QString price = txtPriceEach->text();
-    const bool itemLine = !cmbItem->Text().isEmpty() && !qty.isEmpty() && !price.isEmpty() &&
-                          text::readsAsNumber(qty) && text::readsAsNumber(price);
-    if (!itemLine)
-        ExpandKit();
-    else if (cmbItem->CurrentIdText().isEmpty())
-        toolkit::MsgBox(QStringLiteral("You must enter Item, Quantity, and Price before saving."),
-                      QStringLiteral("Not Enough Information"));
-    else if (lblItem->text().isEmpty())
-        AddLine();
-    else
-        UpdateLine();
-    cmbItem->setFocus();
-}
-
-void frmPurchaseOrderEntry::AddLine()
-{
-    const QString item = cmbItem->Text();
-    for (int r = 1; r < vsfgItems->Rows(); ++r)
-        if (vsfgItems->TextMatrix(r, ColItem) == item) {
-            toolkit::MsgBox(QStringLiteral("This item already exists.  Please select the item to update its quantities."),
-                          QStringLiteral("Item Already Exists"));
-            return;
-        }
-    const int last = vsfgItems->Rows() - 1;
-    const QString number = last < 1 ? QStringLiteral("1") : plain(numberIn(vsfgItems->TextMatrix(last, ColRow)) + 1);
-    m_quietRows = true;
-    appendLine(vsfgItems, {number, item, txtVendorPartNumber->text(), txtQty->text(), QStringLiteral("0"),
-                           txtPriceEach->text(), lblPriceExt->text(), txtCubesEach->text(), lblCubesExt->text(),
-                           txtWeightEach->text(), lblWeightExt->text(), cmbItem->CurrentIdText()});
-    m_quietRows = false;
-    vsfgItems->AutoSize();
-    markReceivedColumn();
-    ClearLineItem();
-    UpdateTotals();
-}
-
-void frmPurchaseOrderEntry::UpdateLine()
-{
-    const int r = static_cast<int>(numberIn(lblItem->text()));
-    if (r < 1 || r >= vsfgItems->Rows())
-        return;
-    const QString title = QStringLiteral("Cannot Change Item");
-    if (cmbItem->Text() == vsfgItems->TextMatrix(r, ColItem) && txtQty->text() == vsfgItems->TextMatrix(r, ColQty) &&
-        txtPriceEach->text() == vsfgItems->TextMatrix(r, ColPriceEach)) {
-        toolkit::MsgBox(QStringLiteral("Line Item data has not changed."), title);
-        return;
-    }
-    if (cmbItem->Text() != vsfgItems->TextMatrix(r, ColItem)) {
-        toolkit::MsgBox(QStringLiteral("You cannot change the item."), title);
-        return;
-    }
-    if (numberIn(txtQty->text()) < numberIn(vsfgItems->TextMatrix(r, ColReceived))) {
-        toolkit::MsgBox(QStringLiteral("Quantity ordered can't be less than quantity received."), title);
-        return;
-    }
-    lblStatus->setText(StatusOpen);
-    // The line keeps the received quantity the grid holds now: a receipt typed into its cell,
-    // Receive All or merged scans since the line was loaded are not undone by the update.
-    txtReceived->setText(vsfgItems->TextMatrix(r, ColReceived));
-    const QStringList cells = {lblItem->text(),      cmbItem->Text(),      txtVendorPartNumber->text(),
-                               txtQty->text(),       txtReceived->text(),  txtPriceEach->text(),
-                               lblPriceExt->text(),  txtCubesEach->text(), lblCubesExt->text(),
-                               txtWeightEach->text(), lblWeightExt->text(), txtItemID->text()};
-    for (int c = 0; c < ColumnCount; ++c)
-        vsfgItems->setTextMatrix(r, c, cells[c]);
-    vsfgItems->AutoSize();
-    ClearLineItem();
-    UpdateTotals();
-}
-
-void frmPurchaseOrderEntry::ExpandKit()
-{
-    const QString qtyText = txtQty->text();
-    if (cmbKit->Text().isEmpty() || qtyText.isEmpty() || !text::readsAsNumber(qtyText) || numberIn(qtyText) == 0) {
-        toolkit::MsgBox(QStringLiteral("You must enter Item, Quantity, and Price before saving."),
-                      QStringLiteral("Not Enough Information"));
-        return;
-    }
-    const qint64 kitQty =
-        static_cast<qint64>(std::llround(text::roundHalfEven(numberIn(qtyText), 0)));
-    const QStringList names = kitItemNames(MainMod::g_Connection, cmbKit->Text(), cmbVendor->Text());
-    if (!lblItem->text().isEmpty())
-        ClearLineItem();
-    for (const QString& name : names) {
-        const int last = vsfgItems->Rows() - 1;
-        if (last >= 1 && vsfgItems->TextMatrix(last, ColItem) == name) {
-            vsfgItems->setTextMatrix(last, ColQty, plain(numberIn(vsfgItems->TextMatrix(last, ColQty)) + kitQty));
-            recomputeLine(last);
-            UpdateTotals();
-            continue;
-        }
-        int index = -1;
-        for (int i = 0; i < cmbItem->ListCount() && index < 0; ++i)
-            if (cmbItem->List(i) == name && !cmbItem->IdTextAt(i).isEmpty())
-                index = i;
-        if (index < 0)
-            continue;  // not offered for this vendor
-        cmbItem->setListIndex(index);
-        cmbItem_LostFocus();
-        txtQty->setText(QString::number(kitQty));
-        btnInsert_Click();
-    }
-    cmbKit->setListIndex(-1);
-}
-
-bool frmPurchaseOrderEntry::ReopenOrder()
-{
-    if (toolkit::MsgBox(QStringLiteral("Are you sure you want to open this purchase order?"),
-                      QStringLiteral("Open Purchase Order Confirmations"), toolkit::Buttons::YesNo) != toolkit::Answer::Yes)
-        return false;
-    lblStatus->setText(StatusOpen);
-    return true;
-}
-
-void frmPurchaseOrderEntry::btnRemove_Click()
-{
-    const int k = vsfgItems->Row();
-    if (lblItem->text().isEmpty() || k < 1 || k >= vsfgItems->Rows())
-        return;
-    const bool stored = !txtPONumber->text().isEmpty() && k <= vsfgCopy->Rows();
-    if (stored) {
-        // A line with something received, or with receipts or scans recorded under its stored
-        // number (received and taken back, or scanned and not yet loaded), stays: they name
-        // the line by its number. The save checks again.
-        const QString received = vsfgCopy->TextMatrix(k - 1, ColReceived);
-        bool whole = false;
-        const qint64 storedRow = vsfgCopy->TextMatrix(k - 1, ColRow).toLongLong(&whole);
-        if (received.trimmed().isEmpty() || numberIn(received) != 0 ||
-            (whole && firstLineWithReceipts(MainMod::g_Connection, txtPONumber->text().toLongLong(), {storedRow}) != 0)) {
-            toolkit::MsgBox(QStringLiteral("One or more Receipts exists for this Order. The line item cannot be deleted."),
-                          QStringLiteral("Cannot Delete Line Item"));
-            return;
-        }
-    }
-    if (toolkit::MsgBox(QStringLiteral("Are you sure you want to delete line item ") + lblItem->text() + QStringLiteral("?"),
-                      QStringLiteral("Delete Confirmation"), toolkit::Buttons::YesNo) != toolkit::Answer::Yes)
-        return;
-    m_quietRows = true;
-    if (stored) {
-        // The hidden grids keep each stored line under its stored number, so that the save
-        // moves the receipts and scans of the lines that follow to their new numbers.
-        appendLine(vsfgDeleteItems, gridLines(vsfgCopy, k - 1).first());
-        vsfgCopy->RemoveItem(k - 1);
-    }
-    for (int r = k; r < vsfgItems->Rows() - 1; ++r)
-        for (int c = 1; c < ColumnCount; ++c)
-            vsfgItems->setTextMatrix(r, c, vsfgItems->TextMatrix(r + 1, c));
-    vsfgItems->RemoveItem(vsfgItems->Rows() - 1);
-    m_quietRows = false;
-    vsfgItems->AutoSize();
-    ClearLineItem();
-    cmbItem->setFocus();
-    UpdateTotals();
-}
-
-void frmPurchaseOrderEntry::btnClear_Click()
-{
-    ClearLineItem();
-}
-
-void frmPurchaseOrderEntry::vsfgItems_AfterRowColChange(int newRow)
-{
-    if (newRow < 1 || newRow >= vsfgItems->Rows())
-        return;
-    lblItem->setText(vsfgItems->TextMatrix(newRow, ColRow));
-    const QString item = vsfgItems->TextMatrix(newRow, ColItem);
-    bool listed = false;
-    for (int i = 0; i < cmbItem->ListCount() && !listed; ++i)
-        listed = cmbItem->List(i) == item && !cmbItem->IdTextAt(i).isEmpty();
-    if (!listed) {
-        bool whole = false;
-        const qint64 id = vsfgItems->TextMatrix(newRow, ColItemID).toLongLong(&whole);
-        cmbItem->AddItem(item, whole ? QVariant(id) : QVariant());
-    }
-    cmbItem->selectText(item);
-    const QList<QPair<QLineEdit*, int>> boxes = {
-        {txtVendorPartNumber, ColPartNo}, {txtQty, ColQty},           {txtReceived, ColReceived},
-        {txtPriceEach, ColPriceEach},     {lblPriceExt, ColPriceExt}, {txtCubesEach, ColCubesEach},
-        {lblCubesExt, ColCubesExt},       {txtWeightEach, ColWeightEach}, {lblWeightExt, ColWeightExt},
-        {txtItemID, ColItemID}};
-    for (const auto& [box, col] : boxes)
-        box->setText(vsfgItems->TextMatrix(newRow, col));
-}
-
-void frmPurchaseOrderEntry::vsfgItems_BeforeEdit(int, int col, bool& cancel)
-{
-    const QString status = lblStatus->text();
-    cancel = !(col == ColReceived && (status.isEmpty() || status == StatusOpen));
-}
-
-void frmPurchaseOrderEntry::vsfgItems_AfterEdit(int row, int col)
-{
-    if (col != ColReceived || row < 1)
-        return;
-    const auto typed = text::readNumber(vsfgItems->TextMatrix(row, ColReceived));
-    vsfgItems->setTextMatrix(row, ColReceived, typed ? plain(*typed) : QStringLiteral("0"));
-    if (numberIn(vsfgItems->TextMatrix(row, ColQty)) < numberIn(vsfgItems->TextMatrix(row, ColReceived))) {
-        const toolkit::Answer answer = toolkit::MsgBox(
-            QStringLiteral("Qty received is greater than qty ordered.  Would you like to adjust the qty ordered to "
-                           "match the qty received?"),
-            QStringLiteral("Excess Quantity Received"), toolkit::Buttons::YesNo);
-        if (answer == toolkit::Answer::Yes)
-            vsfgItems->setTextMatrix(row, ColQty, vsfgItems->TextMatrix(row, ColReceived));
-        else
-            vsfgItems->setTextMatrix(row, ColReceived, vsfgItems->TextMatrix(row, ColQty));
-    }
-    recomputeLine(row);
-    UpdateTotals();
-}
-
-void frmPurchaseOrderEntry::recomputeLine(int row)
-{
-    Line line = gridLines(vsfgItems, row).first();
-    recomputeExtensions(line);
-    for (int c : {ColPriceExt, ColCubesExt, ColWeightExt})
-        vsfgItems->setTextMatrix(row, c, line[c]);
-}
-
-// ---- Totals and the editor's numbers ----
-
-void frmPurchaseOrderEntry::UpdateTotals()
-{
-    const Totals t = computeTotals(gridLines(vsfgItems, 1), txtFreight->text(), txtMisc->text());
-    txtTotalCubes->setText(t.cubes);
-    txtTotalWeight->setText(t.weight);
-    lblSubTotal->setText(t.subTotal);
-    lblTotal->setText(t.total);
-}
-
-void frmPurchaseOrderEntry::txtQty_Change()
-{
-    if (txtQty->text().isEmpty()) {
-        txtQty->setText(QStringLiteral("0"));
-        return;  // the change of that text computes the extensions
-    }
-    const double qty = numberIn(txtQty->text());
-    lblPriceExt->setText(plain(qty * numberIn(txtPriceEach->text())));
-    lblCubesExt->setText(plain(qty * numberIn(txtCubesEach->text())));
-    lblWeightExt->setText(plain(qty * numberIn(txtWeightEach->text())));
-}
-
-// A number typed with separators becomes plain number text, so that every later reading of
-// it agrees; text that is no number stays for Insert to refuse.
-void frmPurchaseOrderEntry::normaliseEditorNumber(QLineEdit* box)
-{
-    if (const auto n = text::readNumber(box->text())) {
-        const QString text = plain(*n);
-        if (text != box->text())
-            box->setText(text);
-    }
-    if (box == txtPriceEach)
-        lblPriceExt->setText(plain(numberIn(txtPriceEach->text()) * numberIn(txtQty->text())));
-    else
-        txtQty_Change();
-}
-
-// A charge becomes plain number text, 0 when it is no number; the totals follow.
-void frmPurchaseOrderEntry::normaliseCharge(QLineEdit* box)
-{
-    const auto n = text::readNumber(box->text());
-    box->setText(n ? plain(*n) : QStringLiteral("0"));
-    UpdateTotals();
-}
-
-bool frmPurchaseOrderEntry::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            if (watched == cmbItem)
-                toolkit::RunGuarded([this] { cmbItem_LostFocus(); });
-            else if (watched == txtQty || watched == txtPriceEach)
-                normaliseEditorNumber(static_cast<QLineEdit*>(watched));
-            else if (watched == txtFreight || watched == txtMisc)
-                normaliseCharge(static_cast<QLineEdit*>(watched));
-        }
-    }
-    return toolkit::ChildWindow::eventFilter(watched, event);
-}
-
-// ---- Receiving ----
-
-void frmPurchaseOrderEntry::btnReceive_Click()
-{
-    for (int r = 1; r < vsfgItems->Rows(); ++r)
-        vsfgItems->setTextMatrix(r, ColReceived, vsfgItems->TextMatrix(r, ColQty));
-}
-
-void frmPurchaseOrderEntry::btnLoadBC_Click()
-{
-    if (txtPONumber->text().isEmpty()) {
-        toolkit::MsgBox(QStringLiteral("You must load an existing Purchase Order before retrieving Barcode Scans."),
-                      QStringLiteral("Invalid Selection"));
-        return;
-    }
-    if (BCScansLoaded) {
-        toolkit::MsgBox(QStringLiteral("The barcode scans of this Purchase Order are already loaded.  Save the Purchase "
-                                     "Order before loading them again."),
-                      QStringLiteral("Invalid Selection"));
-        return;
-    }
-    LoadBCReceipts();
-    BCScansLoaded = true;
-}
-
-void frmPurchaseOrderEntry::LoadBCReceipts()
-{
-    toolkit::Hourglass hourglass;
-    m_scans = readScans(MainMod::g_Connection, txtPONumber->text().toLongLong());
-    // A scan names its line by the number the line is stored with; the grid's row of that line
-    // is its place among the stored lines (a line removed before it moves it up).
-    QHash<QString, int> rowOfLine;
-    for (int i = 0; i < vsfgCopy->Rows(); ++i)
-        rowOfLine.insert(vsfgCopy->TextMatrix(i, ColRow), i + 1);
-    for (const Scan& scan : std::as_const(m_scans)) {
-        const QString lineText = text::valueText(scan.itemNumber);
-        if (lineText.trimmed().isEmpty())
-            continue;  // names no line
-        const int row = rowOfLine.value(plain(text::roundHalfEven(numberIn(lineText), 0)), 0);
-        if (row < 1 || row >= vsfgItems->Rows())
-            continue;  // names no line of the grid
-        if (text::valueText(scan.item) != vsfgItems->TextMatrix(row, ColItemID))
-            continue;  // another item than the line's
-        const double n = numberIn(vsfgItems->TextMatrix(row, ColReceived)) + numberIn(text::valueText(scan.received));
-        const double o = numberIn(vsfgItems->TextMatrix(row, ColQty));
-        if (n <= o) {
-            vsfgItems->setTextMatrix(row, ColReceived, plain(n));
-            continue;
-        }
-        const toolkit::Answer answer = toolkit::MsgBox(
-            QStringLiteral("The qty received for Line ") + lineText +
-                QStringLiteral(" will be greater than qty ordered. Would you like to increase the qty ordered to match?"),
-            QStringLiteral("Quantity Mismatch"), toolkit::Buttons::YesNo);
-        if (answer == toolkit::Answer::Yes) {
-            vsfgItems->setTextMatrix(row, ColReceived, plain(n));
-            vsfgItems->setTextMatrix(row, ColQty, vsfgItems->TextMatrix(row, ColReceived));
-            recomputeLine(row);
-            UpdateTotals();
-        } else {
-            vsfgItems->setTextMatrix(row, ColReceived, vsfgItems->TextMatrix(row, ColQty));
-        }
-    }
-}
-
-// ---- Status buttons ----
-
-void frmPurchaseOrderEntry::btnClose_Click()
-{
-    if (toolkit::MsgBox(QStringLiteral("There are items that have been ordered but not received.  Do you want to set the "
-                                     "quantity ordered to the quantity received and close the order?"),
-                      QStringLiteral("Close Purchase Order Confirmation"), toolkit::Buttons::YesNo) != toolkit::Answer::Yes)
-        return;
-    lblStatus->setText(StatusClosed);
-    for (int r = 1; r < vsfgItems->Rows(); ++r) {
-        vsfgItems->setTextMatrix(r, ColQty, vsfgItems->TextMatrix(r, ColReceived));
-        recomputeLine(r);
-    }
-    UpdateTotals();
-    SavePurchaseOrder();
-}
-
-void frmPurchaseOrderEntry::btnVoidOrder_Click()
-{
-    if (txtPONumber->text().isEmpty()) {
-        Unload();
-        return;
-    }
-    if (toolkit::MsgBox(QStringLiteral("Are you sure you want to void this purchase order?"),
-                      QStringLiteral("Void Purchase Order Confirmations"), toolkit::Buttons::YesNo) != toolkit::Answer::Yes) {
-        toolkit::MsgBox(QStringLiteral("Purchase order was not voided. No changes have been made."),
-                      QStringLiteral("No Changes Made"));
-        return;
-    }
-    lblStatus->setText(StatusVoid);
-    m_quietRows = true;
-    vsfgItems->setRows(1);
-    for (const Line& line : gridLines(vsfgCopy, 0))
-        appendLine(vsfgItems, line);
-    m_quietRows = false;
-    UpdateTotals();
-    SavePurchaseOrder();
-}
-
-void frmPurchaseOrderEntry::btnOpenOrder_Click()
-{
-    ReopenOrder();
-}
-
-void frmPurchaseOrderEntry::btnExit_Click()
-{
-    Unload();
-}
-
-void frmPurchaseOrderEntry::btnSave_Click()
-{
-    SavePurchaseOrder();
-}
-
-// ---- The save ----
-
-bool frmPurchaseOrderEntry::SavePurchaseOrder()
-{
-    if (!toolkit::CheckPermission(QStringLiteral("Purchase Order Entry"), toolkit::Refusal::Save))
-        return false;
-    if (vsfgItems->Rows() < 2 || cmbLocation->Text().isEmpty() || cmbVendor->Text().isEmpty() ||
-        cmbVendor->CurrentIdText().isEmpty() || cmbLocation->CurrentIdText().isEmpty()) {
-        toolkit::MsgBox(QStringLiteral("Vendor Name, Location, and Line Items are required."),
-                      QStringLiteral("Required Fields"));
-        return false;
-    }
-    if (!toolkit::CheckWidths(QStringLiteral("PurchaseOrder"),
-                            {{QStringLiteral("ETA"), txtETA->text()},
-                             {QStringLiteral("TrackNumber"), txtTrackNumber->text()},
-                             {QStringLiteral("ShipToAddress1"), txtAddress1->text()},
-                             {QStringLiteral("ShipToAddress2"), txtAddress2->text()},
-                             {QStringLiteral("ShipToCity"), txtCity->text()},
-                             {QStringLiteral("ShipToState"), cmbState->Text()},
-                             {QStringLiteral("ShipToZip"), txtZip->text()},
-                             {QStringLiteral("Memo"), txtMemo->text()}},
-                            m_labels))
-        return false;
-    // The numbers as the save will read them, before the landed cost question; the lines first,
-    // since a line's price or quantity is what makes the totals too large.
-    for (const Line& line : gridLines(vsfgItems, 1)) {
-        const QString prefix = QStringLiteral("Line %1: ").arg(line.value(ColRow));
-        if (!toolkit::CheckWidths(QStringLiteral("PurchaseOrderItems"),
-                                {{QStringLiteral("ItemName"), line.value(ColItem)},
-                                 {QStringLiteral("VendorPartNumber"), line.value(ColPartNo)}},
-                                {{QStringLiteral("ItemName"), prefix + QStringLiteral("Item")},
-                                 {QStringLiteral("VendorPartNumber"), prefix + QStringLiteral("Part No.")}}))
-            return false;
-        const QHash<QString, QString> lineLabels = {
-            {QStringLiteral("Quantity"), prefix + QStringLiteral("Qty")},
-            {QStringLiteral("Received"), prefix + QStringLiteral("Received")},
-            {QStringLiteral("PriceEach"), prefix + QStringLiteral("Price Each")},
-            {QStringLiteral("PriceExt"), prefix + QStringLiteral("Price Ext")},
-            {QStringLiteral("CubesEach"), prefix + QStringLiteral("Cubes Each")},
-            {QStringLiteral("CubesExt"), prefix + QStringLiteral("Cubes Ext")},
-            {QStringLiteral("WeightEach"), prefix + QStringLiteral("Weight Each")},
-            {QStringLiteral("WeightExt"), prefix + QStringLiteral("Weight Ext")}};
-        if (!toolkit::CheckNumbers(QStringLiteral("PurchaseOrderItems"), lineNumberValues(line), lineLabels))
-            return false;
-    }
-    if (!toolkit::CheckNumbers(QStringLiteral("PurchaseOrder"),
-                             numberValues({.freight = txtFreight->text(), .misc = txtMisc->text(),
-                                           .subTotal = lblSubTotal->text(), .total = lblTotal->text(),
-                                           .totalCubes = txtTotalCubes->text(), .totalWeight = txtTotalWeight->text()}),
-                             m_labels))
-        return false;
-
-    const double perCube = costPerCube(txtFreight->text(), txtMisc->text(), txtTotalCubes->text());
-    const bool landed = toolkit::MsgBox(landedCostQuestion(perCube), QStringLiteral("Update Landed Cost Confirmation"),
-                                      toolkit::Buttons::YesNo) == toolkit::Answer::Yes;
-
-    SaveInput in;
-    in.poNumber = txtPONumber->text();
-    in.orgPO = txtOrgPO->text();
-    in.status = lblStatus->text();
-    in.vendorId = cmbVendor->CurrentId();
-    in.locationId = cmbLocation->CurrentId();
-    in.originalLocationId = txtOriginalLocationID->text();
-    in.poDate = dtPODate->date();
-    in.shipDate = dtShipDate->date();
-    in.eta = txtETA->text();
-    in.trackNumber = txtTrackNumber->text();
-    in.address1 = txtAddress1->text();
-    in.address2 = txtAddress2->text();
-    in.city = txtCity->text();
-    in.state = cmbState->Text();
-    in.zip = txtZip->text();
-    in.memo = txtMemo->text();
-    in.freight = txtFreight->text();
-    in.misc = txtMisc->text();
-    in.subTotal = lblSubTotal->text();
-    in.total = lblTotal->text();
-    in.totalCubes = txtTotalCubes->text();
-    in.totalWeight = txtTotalWeight->text();
-    in.lines = gridLines(vsfgItems, 1);
-    in.copy = gridLines(vsfgCopy, 0);
-    in.deleted = gridLines(vsfgDeleteItems, 0);
-    in.updateLandedCost = landed;
-    in.scansLoaded = BCScansLoaded;
-    in.scans = m_scans;
-    in.userName = MainMod::g_UserName;
-    in.today = QDate::currentDate();
-    in.loaded = m_loaded;
-
-    SaveResult result;
-    const bool saved = toolkit::RunGuarded([&] {
-        toolkit::Hourglass hourglass;
-        result = savePurchaseOrder(MainMod::g_Connection, in);
-    });
-    if (!saved)
-        return false;
-    if (result.changed) {
-        // Nothing was written; the window keeps what the user typed.
-        toolkit::MsgBox(toolkit::changedElsewhereText(QStringLiteral("purchase order")), windowTitle(), toolkit::Buttons::Ok,
-                      toolkit::Icon::Exclamation);
-        return false;
-    }
-    if (result.removedLineWithReceipts != 0) {
-        // Nothing was written; the window keeps what the user did.
-        QString item;
-        for (const Line& line : std::as_const(in.deleted))
-            if (line.value(ColRow) == QString::number(result.removedLineWithReceipts))
-                item = line.value(ColItem);
-        toolkit::MsgBox(QStringLiteral("Receipts or barcode scans were recorded for line %1 (%2) at another workstation. "
-                                     "The line item cannot be deleted; nothing was saved.")
-                          .arg(result.removedLineWithReceipts)
-                          .arg(item),
-                      QStringLiteral("Cannot Delete Line Item"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
-        return false;
-    }
-
-    const QString number = QString::number(result.poId);
-    txtPONumber->setText(number);
-    if (in.poNumber.isEmpty())
-        lblStatus->setText(StatusOpen);
-    BCScansLoaded = false;
-    m_scans.clear();
-    // Without a printer, one message names the receipt and the order.
-    reports::PrintBatch printing;
-    if (result.receiptNumber != 0)
-        toolkit::RunGuarded([&] {
-            Reports::PrintPurchaseOrderReceipt(number, text::shortDate(in.today), static_cast<int>(result.receiptNumber),
-                                               false);
-        });
-    toolkit::RunGuarded([&] { Reports::PrintPurchaseOrder(number, 1, false, false); });
-    printing.report();
-    Unload();
-    return true;
-}
-
-namespace {
-
-// The item navigator (inventory) opens its lines in this window, afresh, as the purchase order
-// navigator does: an order shown before (its loaded scans, copy mode, void view, edits) is
-// closed unsaved, as Exit would close it, and nothing of it is carried into the next one. Its
-// scans are only read until a save, so they wait stored for the next Load BC.
-const bool kOpensFromItemNavigator = [] {
-    frmItemNavigator::setPurchaseOrderWindow([](qint64 id) { frmPurchaseOrderEntry::OpenInFreshWindow(id, false); });
-    return true;
-}();
-
-}  // namespace

@@ -13,6 +13,10 @@
 
 #include <functional>
 
+namespace parties {
+class AddressBox;
+}  // namespace parties
+
 class frmPurchaseOrderEntry : public toolkit::ChildWindow {
     Q_OBJECT
 public:
@@ -56,8 +60,10 @@ private:
     void cmbLocation_Click();
     void ClearForm();
     void ClearLineItem();
-    void ClearShipTo();
     void LoadLocationAddress();
+    // The street lines of a stored order or a location into the ship address.
+    template <class Stored>
+    void showShipAddress(const Stored& stored);
     void LoadOriginalItems();
     void setVoidView();
 
@@ -94,7 +100,6 @@ private:
 
     QList<purchasing::Line> gridLines(const grid::FlexGrid* grid, int firstRow) const;
     void appendLine(grid::FlexGrid* grid, const purchasing::Line& line);
-    static void installVendorHandBack();
 
     toolkit::IdCombo* cmbVendor;
     QLineEdit* txtPONumber;
@@ -106,11 +111,8 @@ private:
     QPushButton* btnLoadBC;
 
     toolkit::IdCombo* cmbLocation;
-    QLineEdit* txtAddress1;
-    QLineEdit* txtAddress2;
-    QLineEdit* txtCity;
-    toolkit::IdCombo* cmbState;
-    QLineEdit* txtZip;
+    // The ship address: the location list, txtAddress1, txtAddress2, txtCity, cmbState, txtZip.
+    parties::AddressBox* shipAddress;
 
     QLineEdit* txtOrgPO;
     QLineEdit* txtOriginalLocationID;

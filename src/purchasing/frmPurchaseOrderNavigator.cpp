@@ -90,7 +90,7 @@ frmPurchaseOrderNavigator::frmPurchaseOrderNavigator()
                         btnCopy, btnNewPO, btnExit, btnPrint, vsfgOrders, vsfgItems, cmdPrintRed});
     toolkit::setSelectAllOnFocus(txtPONumber);
     for (toolkit::IdCombo* combo : {cmbStatus, cmbVendor})
-        MainMod::attachTypeAhead(combo);
+        toolkit::attachTypeAhead(combo);
 
     connectSearchButtons(btnFind, btnClear, btnExit, [this] { btnClear_Click(); });
     toolkit::onClick(btnNewPO, this, &frmPurchaseOrderNavigator::btnNewPO_Click);

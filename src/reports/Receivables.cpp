@@ -41,13 +41,13 @@ void fillStatementTables(const QDate& from, const QDate& to)
     const QDate end = to.addDays(1);  // "on or before the last day": before the next one
     db::Transaction tx(conn);
     // The opening sums, as temporary tables of this connection made from their queries.
-    MainMod::DropTable(QStringLiteral("tmpCustomerInvoices"), conn);
+    reports::DropTable(QStringLiteral("tmpCustomerInvoices"), conn);
     db::exec(conn, QStringLiteral("CREATE TEMPORARY TABLE tmpCustomerInvoices AS SELECT CustomerID AS Customer, "
                                   "SUM(Total) AS Invoiced FROM Invoice WHERE 1 = 0 GROUP BY CustomerID"));
     db::exec(conn, QStringLiteral("INSERT INTO tmpCustomerInvoices (Customer, Invoiced) SELECT CustomerID, SUM(Total) "
                                   "FROM Invoice WHERE InvoiceDate < ? GROUP BY CustomerID"),
              {from});
-    MainMod::DropTable(QStringLiteral("tmpCustomerPayments"), conn);
+    reports::DropTable(QStringLiteral("tmpCustomerPayments"), conn);
     db::exec(conn, QStringLiteral("CREATE TEMPORARY TABLE tmpCustomerPayments AS SELECT CustomerID AS Customer, "
                                   "SUM(Amount) AS Payments FROM Payments WHERE 1 = 0 GROUP BY CustomerID"));
     // An empty adjustment must not blank the payments: each sum counts its empty values as 0.

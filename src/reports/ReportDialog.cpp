@@ -74,7 +74,7 @@ toolkit::IdCombo* ReportDialog::addNameList(const QString& text, const QString& 
     list->setObjectName(name);
     list->setMinimumWidth(220);
     if (typeAhead)
-        MainMod::attachTypeAhead(list);
+        toolkit::attachTypeAhead(list);
     addRow(text, list);
     m_fills << ListFill {list, sql, ListFill::Names, allEntry, {}};
     return list;

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-namespace MainMod {
+namespace reports {
 
 namespace {
 
@@ -41,4 +41,4 @@ void DropTable(const QString& tableName, const QSqlDatabase& database)
     }
 }
 
-}  // namespace MainMod
+}  // namespace reports

@@ -6,11 +6,11 @@
 #include <QSqlDatabase>
 #include <QString>
 
-namespace MainMod {
+namespace reports {
 
 // Drops this connection's copy of a statement work table ("tmpCustomerInvoices" or
 // "tmpCustomerPayments"); a table that does not exist is no error. Never fails: any other
 // name is ignored, and so is any error of the database.
-void DropTable(const QString& tableName, const QSqlDatabase& database = g_Connection);
+void DropTable(const QString& tableName, const QSqlDatabase& database = MainMod::g_Connection);
 
-}  // namespace MainMod
+}  // namespace reports

@@ -16,7 +16,7 @@ frmCustomerStatementReport::frmCustomerStatementReport() : ReportDialog(QStringL
     // what it shows is passed as it stands.
     cmbCustomer->setEditable(true);
     cmbCustomer->setInsertPolicy(QComboBox::NoInsert);
-    MainMod::attachTypeAhead(cmbCustomer);
+    toolkit::attachTypeAhead(cmbCustomer);
     const Period period = addPeriod();
     auto* chkZeroBalance = addCheck(QStringLiteral("chkZeroBalance"), QStringLiteral("Print Zero Balance Statements"));
     setPermission(QStringLiteral("Customer Statement Report"));

@@ -185,8 +185,8 @@ void OrderNavigatorCore::build()
                             btnFind, btnClear, btnExit, vsfgOrders, vsfgItems, btnPrint});
 
     // ---- Events ----
-    MainMod::attachTypeAhead(cmbCustomer);
-    MainMod::attachTypeAhead(cmbSalesRep);
+    toolkit::attachTypeAhead(cmbCustomer);
+    toolkit::attachTypeAhead(cmbSalesRep);
     toolkit::onClicks(this, {{btnFind, &OrderNavigatorCore::btnFind_Click},
                            {btnClear, &OrderNavigatorCore::btnClear_Click},
                            {btnNewShipment, &OrderNavigatorCore::btnNewShipment_Click},

@@ -1,12 +1,11 @@
 #include "sales/OrderStatus.h"
 
-#include "schema/Schema.h"
 #include "db/Database.h"
 
 #include <QStringList>
 #include <QtGlobal>
 
-namespace MainMod {
+namespace sales {
 
 namespace {
 
@@ -58,16 +57,4 @@ void UpdateOrderStatus(qint64 orderID, qint64 invoiceID, const QSqlDatabase& dat
     tx.commit();
 }
 
-void SetInvoiceQBID(qint64 invoiceID, const QString& reference, const QSqlDatabase& database, UpdateMark mark)
-{
-    const QList<schema::FieldValue> values = {{QStringLiteral("QBID"), reference}};
-    if (const schema::FieldValue* tooLong = schema::firstTooLong(QStringLiteral("Invoice"), values))
-        throw db::DbError(QStringLiteral("The accounting reference \"%1\" is too long to be stored with invoice %2.")
-                              .arg(tooLong->value)
-                              .arg(invoiceID)
-                              .toStdString());
-    db::exec(database, QStringLiteral("UPDATE Invoice SET QBID = ?, NeedsUpdated = ? WHERE ID = ?"),
-             {reference, mark == UpdateMark::Set ? QVariant(QStringLiteral("YES")) : db::nullText(), invoiceID});
-}
-
-}  // namespace MainMod
+}  // namespace sales

@@ -1,14 +1,13 @@
 #pragma once
-// The procedures that keep an order true to its shipments and store the accounting package's
-// reference of an invoice. Plain functions over a connection (the shared one unless another is
-// given); the order, production, shipment, payment, maintenance and synchronisation code call
-// them directly.
+// The procedure that keeps an order true to its shipments. A plain function over a connection
+// (the shared one unless another is given); the order, production, shipment, payment and
+// maintenance code call it directly.
 #include "session/MainMod.h"
 
 #include <QSqlDatabase>
 #include <QString>
 
-namespace MainMod {
+namespace sales {
 
 // Brings an order's shipped quantities and status up to date with its shipments.
 //
@@ -22,17 +21,6 @@ namespace MainMod {
 // With orderID 0 the order is the one of invoice invoiceID (the payment window); when that
 // invoice does not exist, or names no order, nothing changes. Both writes run in one
 // transaction (joining the caller's, if any). Throws db::DbError.
-void UpdateOrderStatus(qint64 orderID, qint64 invoiceID = 0, const QSqlDatabase& database = g_Connection);
+void UpdateOrderStatus(qint64 orderID, qint64 invoiceID = 0, const QSqlDatabase& database = MainMod::g_Connection);
 
-// What storing an invoice's reference does to its NeedsUpdated mark: Clear when the package
-// now holds the invoice as it is stored; Set ("YES") when the invoice changed after the
-// document the reference names was built from it, so that the next update run sends it again.
-enum class UpdateMark { Clear, Set };
-
-// Stores the accounting package's reference of an invoice and clears or sets its NeedsUpdated
-// mark, in one statement. A reference longer than the column allows is refused with
-// db::DbError and nothing is written. Throws db::DbError.
-void SetInvoiceQBID(qint64 invoiceID, const QString& reference, const QSqlDatabase& database = g_Connection,
-                    UpdateMark mark = UpdateMark::Clear);
-
-}  // namespace MainMod
+}  // namespace sales

@@ -22,8 +22,9 @@ const char* const kAddressSuffixes[] = {"",      "Address1", "Address2", "City",
 
 QStringList addressTexts(const Address& a)
 {
-    return {a.name, a.address1, a.address2, a.city, a.state, a.zip,
-            a.contact, a.phone1, a.phone2, a.cell, a.fax, a.email};
+    return {a.name,          a.address.address1, a.address.address2, a.address.city,
+            a.address.state, a.address.zip,      a.contact.name,      a.contact.phone1,
+            a.contact.phone2, a.contact.cell,    a.contact.fax,       a.contact.email};
 }
 
 // A text as stored: never NULL.
@@ -133,6 +134,13 @@ SaveResult checkShippedLines(const QSqlDatabase& database, qint64 orderId, const
 
 }  // namespace
 
+Address StoredOrder::address(const QString& prefix) const
+{
+    const auto text = [this, &prefix](int i) { return db::toText(value(prefix + QLatin1String(kAddressSuffixes[i]))); };
+    return {text(0), {text(1), text(2), text(3), text(4), text(5)},
+            {text(6), text(7), text(8), text(9), text(10), text(11)}};
+}
+
 QList<schema::FieldValue> headerTextValues(const OrderHeader& header)
 {
     return headerTexts(header);
@@ -175,7 +183,7 @@ SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QL
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
     qint64 id = header.id;
     if (id != 0) {
-        const toolkit::DocumentStamp stored = toolkit::DocumentStamp::ofOrder(database, id);
+        const toolkit::DocumentStamp stored = orderStamp(database, id);
         if (!stored.found())
             return SaveResult::Missing;
         if (header.loaded.isTaken() && stored != header.loaded)
@@ -236,7 +244,7 @@ SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QL
     }
 
     if (header.status != kVoid)
-        MainMod::UpdateOrderStatus(id, 0, database);
+        UpdateOrderStatus(id, 0, database);
     transaction.commit();
     header.id = id;
     return result;
@@ -290,10 +298,25 @@ bool anyLineShipped(const QSqlDatabase& database, qint64 orderId)
                       QStringLiteral("SELECT 1 FROM OrderItems WHERE OrderID = ? AND COALESCE(Shipped, 0) <> 0"), {orderId});
 }
 
+QList<toolkit::StampPart> orderStampParts(const char* order)
+{
+    // What an order's shipments are as a whole: how many, the last one, and what they billed.
+    // One row however often the order was shipped.
+    return {{"Orders", "ID", order},
+            {"OrderItems", "OrderID", order, "Row"},
+            {"Shipment", "OrderID", order, nullptr, "COUNT(*), SUM(t.Freight), SUM(t.Miscellaneous), MAX(t.ID)"}};
+}
+
+toolkit::DocumentStamp orderStamp(const QSqlDatabase& database, qint64 orderId)
+{
+    static const toolkit::StampReader reader(orderStampParts("?"));
+    return reader.read(database, {orderId, orderId, orderId});
+}
+
 DeleteResult deleteOrder(const QSqlDatabase& database, qint64 orderId, const toolkit::DocumentStamp& loaded)
 {
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
-    const toolkit::DocumentStamp stored = toolkit::DocumentStamp::ofOrder(database, orderId);
+    const toolkit::DocumentStamp stored = orderStamp(database, orderId);
     if (!stored.found())
         return DeleteResult::Missing;
     if (loaded.isTaken() && stored != loaded)

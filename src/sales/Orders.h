@@ -4,6 +4,7 @@
 // shipments and invoices; and the lists those windows pick from. Plain functions over a
 // connection; every one throws db::DbError when the database fails.
 #include "schema/Schema.h"
+#include "parties/Address.h"
 #include "toolkit/DocumentStamp.h"
 #include "toolkit/EntryWindow.h"
 
@@ -19,21 +20,8 @@
 
 namespace sales {
 
-// One address block of an order, in the order of its twelve columns.
-struct Address {
-    QString name;  // BillTo or ShipTo
-    QString address1;
-    QString address2;
-    QString city;
-    QString state;
-    QString zip;
-    QString contact;
-    QString phone1;
-    QString phone2;
-    QString cell;
-    QString fax;
-    QString email;
-};
+// One address block of an order (BillTo or ShipTo and the eleven columns after it).
+using Address = parties::DocumentAddress;
 
 // The header of an order as the windows write it.
 struct OrderHeader {
@@ -115,7 +103,7 @@ struct ShippedLine {
 // header.id is set to the new ID), otherwise the row with that ID, whose other columns stay.
 // Every save stamps EditedBy/EditedDate. The order's lines are replaced by `lines`, in their
 // order. Unless the status is "Void", the shipped quantities and the status are then
-// recalculated from the shipments (MainMod::UpdateOrderStatus). The caller checks the widths.
+// recalculated from the shipments (UpdateOrderStatus). The caller checks the widths.
 //
 // Under the writer lock and before anything is written the save refuses, writing nothing:
 // a stored order that is gone (Missing) or no longer as header.loaded says the window was
@@ -138,6 +126,8 @@ struct StoredOrder {
     qint64 id = 0;
     QHash<QString, QVariant> values;
     QVariant value(const QString& column) const { return values.value(column.toLower()); }
+    // The address block of that prefix ("BillTo", "ShipTo"), NULL read as empty.
+    Address address(const QString& prefix) const;
 };
 std::optional<StoredOrder> loadOrder(const QSqlDatabase& database, qint64 id);
 
@@ -157,6 +147,16 @@ struct UnitMeasures {
     QVariant cubes;
 };
 UnitMeasures unitMeasures(const QSqlDatabase& database, qint64 itemId, qint64 orderId);
+
+// ---- The order's stamp (toolkit/DocumentStamp.h) ----
+// What of an order its stamp covers, the order named by `order` ("?", or a subquery with one
+// "?"): its Orders row and its OrderItems (status, shipped quantities, line statuses and every
+// other column included), and the number of the order's shipments with what they billed
+// (freight, miscellaneous): a shipment saved elsewhere changes the stamp even where it changes
+// no shipped quantity, so a delete of the order never takes it along unseen.
+QList<toolkit::StampPart> orderStampParts(const char* order);
+// The stamp of the stored order; found() when its row is stored.
+toolkit::DocumentStamp orderStamp(const QSqlDatabase& database, qint64 orderId);
 
 // Does any stored line of the order have a shipped quantity other than 0 (NULL counts as 0)?
 bool anyLineShipped(const QSqlDatabase& database, qint64 orderId);

@@ -1,7 +1,7 @@
 #pragma once
 // How the navigators start a shipment: the shipment window opens, with no order chosen, or
-// for one order (its NewShipment). The shipment window installs the real opener with the main
-// window's commands; until then nothing opens. Tests install a recorder.
+// for one order (its NewShipment). The start-up installs the real opener (app/Startup.cpp);
+// until then nothing opens. Tests install a recorder.
 #include <QtGlobal>
 
 #include <functional>

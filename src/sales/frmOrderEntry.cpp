@@ -1,7 +1,7 @@
 #include "sales/frmOrderEntry.h"
 
 #include "db/Database.h"
-#include "inventory/frmItemNavigator.h"
+#include "parties/AddressBox.h"
 #include "parties/frmCustomerEntry.h"
 #include "sales/Orders.h"
 #include "sales/SalesControls.h"
@@ -18,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -61,12 +60,6 @@ toolkit::Hook<frmOrderEntry::NavigatorRefresh> navigatorRefresh;
 std::optional<double> storedNumber(const QString& text)
 {
     return text::readNumber(text);
-}
-
-// A cell or box read as a number for the totals: 0 for an empty or unreadable text.
-double number(const QString& text)
-{
-    return text::numberOrZero(text);
 }
 
 // The tax percent box read for the totals: a fraction, or a percentage ("8.25%" is 0.0825).
@@ -117,36 +110,22 @@ void frmOrderEntry::build()
 {
     setWindowTitle(QStringLiteral("Order Entry"));
 
-    const auto named = [](QWidget* control, const char* name) { control->setObjectName(QLatin1String(name)); };
-    const auto textBox = [this, &named](const char* name, int limit) {
-        auto* box = new QLineEdit(this);
-        named(box, name);
-        if (limit > 0)
-            toolkit::setTypingLimit(box, limit);
+    const auto textBox = [this](const char* name, int limit) {
+        QLineEdit* box = toolkit::namedTextBox(this, name, limit);
         toolkit::setSelectAllOnFocus(box);
         return box;
     };
-    const auto list = [this, &named](const char* name) {
-        auto* combo = new toolkit::IdCombo(this);
-        named(combo, name);
-        return combo;
-    };
-    const auto moneyBox = [this, &named](const char* name, const QString& format, bool editable) {
-        auto* box = new toolkit::FormattedEdit(format, this);
-        named(box, name);
+    const auto list = [this](const char* name) { return toolkit::namedControl<toolkit::IdCombo>(this, name); };
+    const auto moneyBox = [this](const char* name, const QString& format, bool editable) {
+        auto* box = toolkit::namedControl<toolkit::FormattedEdit>(this, name);
+        box->setDisplayFormat(format);
         box->setEnabled(editable);
         box->setAlignment(Qt::AlignRight);
         toolkit::setSelectAllOnFocus(box);
         return box;
     };
     const auto button = [this](const char* caption, const char* name) { return toolkit::commandButton(this, caption, name); };
-    const auto framedLabel = [this, &named](const char* name) {
-        auto* label = new QLabel(this);
-        named(label, name);
-        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setMinimumWidth(toolkit::twipsToPixelsX(1200));
-        return label;
-    };
+    const auto framedLabel = [this](const char* name) { return toolkit::framedLabel(this, name); };
     const auto datePicker = [this](const char* name) { return sales::makeDatePicker(this, name); };
 
     // ---- Order information ----
@@ -159,32 +138,6 @@ void frmOrderEntry::build()
     cmbShipMethod = list("cmbShipMethod");
     lblID = framedLabel("lblID");
     lblStatus = framedLabel("lblStatus");
-
-    txtBillTo = textBox("txtBillTo", 0);
-    txtBillAddress1 = textBox("txtBillAddress1", 0);
-    txtBillAddress2 = textBox("txtBillAddress2", 0);
-    txtBillCity = textBox("txtBillCity", 0);
-    cmbBillState = list("cmbBillState");
-    txtBillZip = textBox("txtBillZip", 0);
-    txtBillContact = textBox("txtBillContact", 0);
-    txtBillPhone1 = textBox("txtBillPhone1", 0);
-    txtBillPhone2 = textBox("txtBillPhone2", 50);
-    txtBillCell = textBox("txtBillCell", 50);
-    txtBillFax = textBox("txtBillFax", 0);
-    txtBillEmail = textBox("txtBillEmail", 50);
-
-    txtShipTo = textBox("txtShipTo", 0);
-    txtShipAddress1 = textBox("txtShipAddress1", 0);
-    txtShipAddress2 = textBox("txtShipAddress2", 0);
-    txtShipCity = textBox("txtShipCity", 0);
-    cmbShipState = list("cmbShipState");
-    txtShipZip = textBox("txtShipZip", 0);
-    txtShipContact = textBox("txtShipContact", 0);
-    txtShipPhone1 = textBox("txtShipPhone1", 0);
-    txtShipPhone2 = textBox("txtShipPhone2", 50);
-    txtShipCell = textBox("txtShipCell", 50);
-    txtShipFax = textBox("txtShipFax", 0);
-    txtShipEmail = textBox("txtShipEmail", 50);
 
     txtMemo = textBox("txtMemo", 254);
 
@@ -211,17 +164,14 @@ void frmOrderEntry::build()
     btnRemove = button("Remove", "btnRemove");
     btnClear = button("Clear", "btnClear");
 
-    vsfgItems = new grid::FlexGrid(this);
-    named(vsfgItems, "vsfgItems");
+    vsfgItems = toolkit::namedControl<grid::FlexGrid>(this, "vsfgItems");
     vsfgItems->setSelectionStyle(grid::FlexGrid::Selection::ByRow);
     vsfgItems->setMinimumSize(toolkit::twipsToPixelsX(10500), toolkit::twipsToPixelsY(2600));
 
-    chkTaxable = new QCheckBox(QStringLiteral("Taxable"), this);
-    named(chkTaxable, "chkTaxable");
-    lblEntered = new QLabel(this);
-    named(lblEntered, "lblEntered");
-    lblEdited = new QLabel(this);
-    named(lblEdited, "lblEdited");
+    chkTaxable = toolkit::namedControl<QCheckBox>(this, "chkTaxable");
+    chkTaxable->setText(QStringLiteral("Taxable"));
+    lblEntered = toolkit::namedControl<QLabel>(this, "lblEntered");
+    lblEdited = toolkit::namedControl<QLabel>(this, "lblEdited");
     lblSubTotal = moneyBox("lblSubTotal", text::formats::Money, false);
     txtTaxPercent = moneyBox("txtTaxPercent", text::formats::Percent, true);
     txtTax = moneyBox("txtTax", text::formats::Money, false);
@@ -243,8 +193,7 @@ void frmOrderEntry::build()
         grid->addWidget(control, row, col + 1);
     };
 
-    tbsInfo = new QTabWidget(this);
-    named(tbsInfo, "tbsInfo");
+    tbsInfo = toolkit::namedControl<QTabWidget>(this, "tbsInfo");
     auto* info = new QWidget;
     auto* infoGrid = new QGridLayout(info);
     pairRow(infoGrid, 0, 0, QStringLiteral("Customer"), cmbCustomer);
@@ -262,42 +211,28 @@ void frmOrderEntry::build()
     cmbCustomer->setMinimumWidth(toolkit::twipsToPixelsX(3600));
     tbsInfo->addTab(info, QStringLiteral("Order Information"));
 
-    const auto addressTab = [&](const QString& title, const QString& nameCaption, const QList<QWidget*>& c) {
-        auto* page = new QWidget;
-        auto* grid = new QGridLayout(page);
-        pairRow(grid, 0, 0, nameCaption, c[0]);
-        pairRow(grid, 1, 0, QStringLiteral("Address 1"), c[1]);
-        pairRow(grid, 2, 0, QStringLiteral("Address 2"), c[2]);
-        pairRow(grid, 3, 0, QStringLiteral("City"), c[3]);
-        grid->addWidget(caption(QStringLiteral("State/Zip")), 4, 0);
-        auto* stateZip = new QHBoxLayout;
-        stateZip->addWidget(c[4]);
-        stateZip->addWidget(c[5], 1);
-        grid->addLayout(stateZip, 4, 1);
-        pairRow(grid, 0, 2, QStringLiteral("Contact"), c[6]);
-        pairRow(grid, 1, 2, QStringLiteral("Phone 1"), c[7]);
-        pairRow(grid, 2, 2, QStringLiteral("Phone 2"), c[8]);
-        pairRow(grid, 3, 2, QStringLiteral("Cell"), c[9]);
-        pairRow(grid, 4, 2, QStringLiteral("Fax"), c[10]);
-        pairRow(grid, 5, 2, QStringLiteral("Email"), c[11]);
-        grid->setColumnStretch(1, 1);
-        grid->setColumnStretch(3, 1);
-        tbsInfo->addTab(page, title);
+    // The address pages. Each box selects its text on focus; the second phone, the cell and the
+    // e-mail alone take at most 50 characters.
+    const auto addressTab = [this](const QString& title, const char* prefix, const QString& nameCaption) {
+        auto* address = new parties::AddressBox(parties::AddressBox::Lines::StreetAndContact, QLatin1String(prefix),
+                                                nameCaption);
+        for (QLineEdit* box : address->boxes())
+            toolkit::setSelectAllOnFocus(box);
+        for (const auto line : {parties::AddressBox::Phone2, parties::AddressBox::Cell, parties::AddressBox::Email})
+            toolkit::setTypingLimit(address->box(line), 50);
+        tbsInfo->addTab(address, title);
+        return address;
     };
-    addressTab(QStringLiteral("Billing Information"), QStringLiteral("Bill To"),
-               {txtBillTo, txtBillAddress1, txtBillAddress2, txtBillCity, cmbBillState, txtBillZip, txtBillContact,
-                txtBillPhone1, txtBillPhone2, txtBillCell, txtBillFax, txtBillEmail});
-    addressTab(QStringLiteral("Shipping Information"), QStringLiteral("Ship To"),
-               {txtShipTo, txtShipAddress1, txtShipAddress2, txtShipCity, cmbShipState, txtShipZip, txtShipContact,
-                txtShipPhone1, txtShipPhone2, txtShipCell, txtShipFax, txtShipEmail});
+    billingAddress = addressTab(QStringLiteral("Billing Information"), "Bill", QStringLiteral("Bill To"));
+    shippingAddress = addressTab(QStringLiteral("Shipping Information"), "Ship", QStringLiteral("Ship To"));
     auto* notes = new QWidget;
     auto* notesLayout = new QVBoxLayout(notes);
     notesLayout->addWidget(txtMemo);
     notesLayout->addStretch(1);
     tbsInfo->addTab(notes, QStringLiteral("Notes"));
 
-    fraOrderItems = new QGroupBox(QStringLiteral("Order Items"), this);
-    named(fraOrderItems, "fraOrderItems");
+    fraOrderItems = toolkit::namedControl<QGroupBox>(this, "fraOrderItems");
+    fraOrderItems->setTitle(QStringLiteral("Order Items"));
     // The line editor in two rows, each caption above its box: the item with its whole name and
     // the description, then the line's other values.
     auto* editor = new QVBoxLayout;
@@ -380,37 +315,24 @@ void frmOrderEntry::build()
     layout->addLayout(buttons);
 
     // The boxes named by column, for the width and range checks of a save.
-    m_labels.insert(QStringLiteral("OrderNumber"), QStringLiteral("PO Number"));
-    m_labels.insert(QStringLiteral("Memo"), QStringLiteral("Memo"));
-    m_labels.insert(QStringLiteral("ShipMethod"), QStringLiteral("Ship Method"));
-    m_labels.insert(QStringLiteral("Freight"), QStringLiteral("Freight"));
-    m_labels.insert(QStringLiteral("Miscellaneous"), QStringLiteral("Miscellaneous"));
-    m_labels.insert(QStringLiteral("Tax"), QStringLiteral("Tax"));
-    m_labels.insert(QStringLiteral("SubTotal"), QStringLiteral("Subtotal"));
-    m_labels.insert(QStringLiteral("Total"), QStringLiteral("Order Total"));
-    const char* const suffixes[] = {"",      "Address1", "Address2", "City", "State", "Zip",
-                                    "Contact", "Phone1",  "Phone2",   "Cell", "Fax",   "Email"};
-    const char* const captions[] = {"",          "Address 1", "Address 2", "City", "State", "Zip",
-                                    "Contact",   "Phone 1",   "Phone 2",   "Cell", "Fax",   "Email"};
-    for (int i = 0; i < 12; ++i) {
-        m_labels.insert(QStringLiteral("BillTo") + QLatin1String(suffixes[i]),
-                        i == 0 ? QStringLiteral("Bill To") : QStringLiteral("Billing ") + QLatin1String(captions[i]));
-        m_labels.insert(QStringLiteral("ShipTo") + QLatin1String(suffixes[i]),
-                        i == 0 ? QStringLiteral("Ship To") : QStringLiteral("Shipping ") + QLatin1String(captions[i]));
-    }
+    m_labels = toolkit::columnLabels({{"OrderNumber", "PO Number"}, {"Memo", "Memo"}, {"ShipMethod", "Ship Method"},
+                                      {"Freight", "Freight"}, {"Miscellaneous", "Miscellaneous"}, {"Tax", "Tax"},
+                                      {"SubTotal", "Subtotal"}, {"Total", "Order Total"}});
+    m_labels.insert(billingAddress->labels(QStringLiteral("BillTo"), QStringLiteral("Billing ")));
+    m_labels.insert(shippingAddress->labels(QStringLiteral("ShipTo"), QStringLiteral("Shipping ")));
 
-    toolkit::setTabOrder({cmbCustomer, txtOrderNumber, dtOrderDate, dtReqShipDate, cmbTerms, cmbSalesRep, cmbShipMethod,
-                        txtBillTo, txtBillAddress1, txtBillAddress2, txtBillCity, cmbBillState, txtBillZip,
-                        txtBillContact, txtBillPhone1, txtBillPhone2, txtBillCell, txtBillFax, txtBillEmail, txtShipTo,
-                        txtShipAddress1, txtShipAddress2, txtShipCity, cmbShipState, txtShipZip, txtShipContact,
-                        txtShipPhone1, txtShipPhone2, txtShipCell, txtShipFax, txtShipEmail, txtMemo, cmbItem,
-                        txtDescription, txtPOLineItem, txtJobNumber, txtQty, cmbStatusLineItem, txtPriceEach,
-                        btnInsert, btnRemove, btnClear, vsfgItems, txtTaxPercent, txtFreight, txtMisc, chkTaxable,
-                        btnDelete, btnOpenOrder, btnSave, btnExit});
+    toolkit::setTabOrder(QList<QWidget*> {cmbCustomer, txtOrderNumber, dtOrderDate, dtReqShipDate, cmbTerms, cmbSalesRep,
+                                          cmbShipMethod} +
+                         billingAddress->controls() + shippingAddress->controls() +
+                         QList<QWidget*> {txtMemo, cmbItem, txtDescription, txtPOLineItem, txtJobNumber, txtQty,
+                                          cmbStatusLineItem, txtPriceEach, btnInsert, btnRemove, btnClear, vsfgItems,
+                                          txtTaxPercent, txtFreight, txtMisc, chkTaxable, btnDelete, btnOpenOrder,
+                                          btnSave, btnExit});
 
     // ---- Events ----
-    for (toolkit::IdCombo* combo : {cmbBillState, cmbCustomer, cmbItem, cmbSalesRep, cmbShipMethod, cmbShipState, cmbTerms})
-        MainMod::attachTypeAhead(combo);
+    for (toolkit::IdCombo* combo : {billingAddress->state(), cmbCustomer, cmbItem, cmbSalesRep, cmbShipMethod,
+                                    shippingAddress->state(), cmbTerms})
+        toolkit::attachTypeAhead(combo);
     connect(cmbCustomer, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbCustomer_Click(); }); });
     connect(vsfgItems, &grid::FlexGrid::AfterRowColChange, this,
             [this](int, int, int newRow, int) { vsfgItems_AfterRowColChange(newRow); });
@@ -441,8 +363,8 @@ void frmOrderEntry::Form_Load()
         const QSqlDatabase& c = MainMod::g_Connection;
         toolkit::fillList(cmbStatusLineItem, sales::lineStatuses(c));
         const QStringList stateNames = sales::states(c);
-        toolkit::fillList(cmbShipState, stateNames);
-        toolkit::fillList(cmbBillState, stateNames);
+        toolkit::fillList(shippingAddress->state(), stateNames);
+        toolkit::fillList(billingAddress->state(), stateNames);
         toolkit::fillList(cmbShipMethod, sales::shipMethods(c));
         toolkit::fillList(cmbTerms, sales::terms(c));
         toolkit::fillList(cmbSalesRep, sales::activeSalesReps(c));
@@ -507,16 +429,8 @@ void frmOrderEntry::ClearHeader()
     dtOrderDate->setDate(QDate::currentDate());
     cmbShipMethod->setListIndex(-1);
     dtReqShipDate->setDate(QDate::currentDate());
-    for (QLineEdit* box : {txtBillTo, txtBillAddress1, txtBillAddress2, txtBillCity})
-        box->clear();
-    cmbBillState->setListIndex(-1);
-    for (QLineEdit* box : {txtBillZip, txtBillContact, txtBillPhone1, txtBillPhone2, txtBillCell, txtBillFax, txtBillEmail})
-        box->clear();
-    for (QLineEdit* box : {txtShipTo, txtShipAddress1, txtShipAddress2, txtShipCity})
-        box->clear();
-    cmbShipState->setListIndex(-1);
-    for (QLineEdit* box : {txtShipZip, txtShipContact, txtShipPhone1, txtShipPhone2, txtShipCell, txtShipFax, txtShipEmail})
-        box->clear();
+    billingAddress->clear();
+    shippingAddress->clear();
     txtMemo->clear();
     lblEntered->clear();
     lblEdited->clear();
@@ -550,25 +464,16 @@ void frmOrderEntry::cmbCustomer_Click()
         QTimer::singleShot(0, this, [this] { toolkit::RunGuarded([this] { BindCustomers(); }); });
         return;
     }
-    const auto text = [&row](int i) { return db::toText(row.value(i)); };
-    const QList<QLineEdit*> ship = {txtShipTo,      txtShipAddress1, txtShipAddress2, txtShipCity,
-                                    nullptr,        txtShipZip,      txtShipContact,  txtShipPhone1,
-                                    txtShipPhone2,  txtShipCell,     txtShipFax,      txtShipEmail};
-    const QList<QLineEdit*> bill = {txtBillTo,      txtBillAddress1, txtBillAddress2, txtBillCity,
-                                    nullptr,        txtBillZip,      txtBillContact,  txtBillPhone1,
-                                    txtBillPhone2,  txtBillCell,     txtBillFax,      txtBillEmail};
-    for (int i = 0; i < 12; ++i) {
-        if (ship[i])
-            ship[i]->setText(text(i));
-        else if (!text(i).isEmpty())
-            cmbShipState->selectText(text(i));
-    }
-    for (int i = 0; i < 12; ++i) {
-        if (bill[i])
-            bill[i]->setText(text(12 + i));
-        else
-            cmbBillState->selectText(text(12 + i));
-    }
+    // The customer's ship-to address (columns 0 to 11) and its own (12 to 23); a ship-to state
+    // left empty chooses none.
+    const auto address = [&row](int first) {
+        const auto text = [&row, first](int i) { return db::toText(row.value(first + i)); };
+        return parties::DocumentAddress {text(0), {text(1), text(2), text(3), text(4), text(5)},
+                                         {text(6), text(7), text(8), text(9), text(10), text(11)}};
+    };
+    using Box = parties::AddressBox;
+    shippingAddress->show(address(0), Box::EmptyText::Shown, Box::StateChoice::ListedUnlessEmpty);
+    billingAddress->show(address(12), Box::EmptyText::Shown, Box::StateChoice::Listed);
     chkTaxable->setChecked(db::toId(row.value(24)) != 0);
     cmbTerms->setListIndex(cmbTerms->IndexOfId(db::toId(row.value(25))));
     const qint64 salesRep = db::toId(row.value(26));
@@ -582,13 +487,8 @@ void frmOrderEntry::cmbCustomer_Click()
 
 bool frmOrderEntry::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut &&
-        (watched == txtFreight || watched == txtMisc || watched == txtTaxPercent)) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // Leaving the box, not the whole program or a popup.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            moneyBox_LostFocus(static_cast<QLineEdit*>(watched));
-    }
+    if ((watched == txtFreight || watched == txtMisc || watched == txtTaxPercent) && toolkit::leavesBox(event))
+        moneyBox_LostFocus(static_cast<QLineEdit*>(watched));
     return ChildWindow::eventFilter(watched, event);
 }
 
@@ -719,14 +619,15 @@ void frmOrderEntry::btnInsert_Click()
         const bool quantityChanged = storedNumber(txtQty->text()) != storedNumber(vsfgItems->TextMatrix(loaded, colQty));
         // A line that has shipped keeps its item and is never lowered below what it shipped:
         // its shipment lines name it by its number and item.
-        const double shipped = number(vsfgItems->TextMatrix(loaded, colShipped));
-        const double quantity = number(txtQty->text());
+        const double shipped = text::numberOrZero(vsfgItems->TextMatrix(loaded, colShipped));
+        const double quantity = text::numberOrZero(txtQty->text());
         const QString hasShipped = QStringLiteral("Line %1 has %2 shipped: ").arg(loaded).arg(text::plainNumber(shipped));
         if (itemChanged && std::abs(shipped) >= kSameQuantity) {
             toolkit::MsgBox(hasShipped + QStringLiteral("its item cannot be changed."), kCannotChangeLine);
             return;
         }
-        if (quantity < shipped - kSameQuantity && quantity < number(vsfgItems->TextMatrix(loaded, colQty)) - kSameQuantity) {
+        if (quantity < shipped - kSameQuantity &&
+            quantity < text::numberOrZero(vsfgItems->TextMatrix(loaded, colQty)) - kSameQuantity) {
             toolkit::MsgBox(hasShipped + QStringLiteral("its quantity cannot be less than that."), kCannotChangeLine);
             return;
         }
@@ -808,18 +709,20 @@ void frmOrderEntry::UpdateTotals()
     if (m_recalculating)
         return;
     m_recalculating = true;
-    lblPriceExt->setText(text::plainNumber(number(txtPriceEach->text()) * number(txtQty->text())));
+    lblPriceExt->setText(
+        text::plainNumber(text::numberOrZero(txtPriceEach->text()) * text::numberOrZero(txtQty->text())));
     double subTotal = 0;
     lblSubTotal->setText(QStringLiteral("0"));
     for (int r = 1; r < vsfgItems->Rows(); ++r) {
-        subTotal = number(lblSubTotal->text()) + number(vsfgItems->TextMatrix(r, colPriceExt));
+        subTotal = text::numberOrZero(lblSubTotal->text()) + text::numberOrZero(vsfgItems->TextMatrix(r, colPriceExt));
         lblSubTotal->setText(text::plainNumber(subTotal));
     }
     if (chkTaxable->isChecked())
         txtTax->setText(text::plainNumber(text::roundHalfEven(subTotal * taxRate(txtTaxPercent->text()), 2)));
     else
         txtTax->setText(QStringLiteral("0"));
-    const double total = number(txtTax->text()) + number(txtFreight->text()) + number(txtMisc->text()) + subTotal;
+    const double total = text::numberOrZero(txtTax->text()) + text::numberOrZero(txtFreight->text()) +
+                         text::numberOrZero(txtMisc->text()) + subTotal;
     lblSubTotal->setText(text::plainNumber(text::roundHalfEven(subTotal, 2)));
     lblTotal->setText(text::plainNumber(text::roundHalfEven(total, 2)));
     m_recalculating = false;
@@ -878,12 +781,8 @@ void frmOrderEntry::SaveOrder()
     h.salesRepId = cmbSalesRep->CurrentId();
     h.shipMethod = cmbShipMethod->Text();
     h.status = lblID->text().isEmpty() ? kOpen : lblStatus->text();
-    h.billTo = {txtBillTo->text(),      txtBillAddress1->text(), txtBillAddress2->text(), txtBillCity->text(),
-                cmbBillState->Text(),   txtBillZip->text(),      txtBillContact->text(),  txtBillPhone1->text(),
-                txtBillPhone2->text(),  txtBillCell->text(),     txtBillFax->text(),      txtBillEmail->text()};
-    h.shipTo = {txtShipTo->text(),      txtShipAddress1->text(), txtShipAddress2->text(), txtShipCity->text(),
-                cmbShipState->Text(),   txtShipZip->text(),      txtShipContact->text(),  txtShipPhone1->text(),
-                txtShipPhone2->text(),  txtShipCell->text(),     txtShipFax->text(),      txtShipEmail->text()};
+    h.billTo = billingAddress->address();
+    h.shipTo = shippingAddress->address();
     h.taxable = chkTaxable->isChecked();
     h.freight = storedNumber(txtFreight->text()).value_or(0);
     h.miscellaneous = storedNumber(txtMisc->text()).value_or(0);
@@ -895,26 +794,20 @@ void frmOrderEntry::SaveOrder()
 
     if (!toolkit::CheckWidths(QStringLiteral("Orders"), sales::headerTextValues(h), m_labels))
         return;
-    for (const sales::OrderLine& line : lines) {
-        const QString prefix = QStringLiteral("Line %1: ").arg(line.row);
-        const QHash<QString, QString> lineLabels = {{QStringLiteral("ItemName"), prefix + QStringLiteral("Item")},
-                                                    {QStringLiteral("ItemDescription"), prefix + QStringLiteral("Description")},
-                                                    {QStringLiteral("Status"), prefix + QStringLiteral("Status")},
-                                                    {QStringLiteral("PONumber"), prefix + QStringLiteral("PO Number")},
-                                                    {QStringLiteral("JobNumber"), prefix + QStringLiteral("Job Number")}};
-        if (!toolkit::CheckWidths(QStringLiteral("OrderItems"), sales::lineTextValues(line), lineLabels))
+    for (const sales::OrderLine& line : lines)
+        if (!toolkit::CheckWidths(QStringLiteral("OrderItems"), sales::lineTextValues(line),
+                                  toolkit::lineLabels(QString::number(line.row),
+                                                      {{"ItemName", "Item"}, {"ItemDescription", "Description"},
+                                                       {"Status", "Status"}, {"PONumber", "PO Number"},
+                                                       {"JobNumber", "Job Number"}})))
             return;
-    }
     // The lines first: a line's price or quantity is what makes the totals too large.
-    for (const sales::OrderLine& line : lines) {
-        const QString prefix = QStringLiteral("Line %1: ").arg(line.row);
-        const QHash<QString, QString> lineLabels = {{QStringLiteral("Quantity"), prefix + QStringLiteral("Qty")},
-                                                    {QStringLiteral("Shipped"), prefix + QStringLiteral("Shipped")},
-                                                    {QStringLiteral("PriceEach"), prefix + QStringLiteral("Price Each")},
-                                                    {QStringLiteral("PriceExt"), prefix + QStringLiteral("Price Ext.")}};
-        if (!toolkit::CheckNumbers(QStringLiteral("OrderItems"), sales::lineNumberValues(line), lineLabels))
+    for (const sales::OrderLine& line : lines)
+        if (!toolkit::CheckNumbers(QStringLiteral("OrderItems"), sales::lineNumberValues(line),
+                                   toolkit::lineLabels(QString::number(line.row),
+                                                       {{"Quantity", "Qty"}, {"Shipped", "Shipped"},
+                                                        {"PriceEach", "Price Each"}, {"PriceExt", "Price Ext."}})))
             return;
-    }
     if (!toolkit::CheckNumbers(QStringLiteral("Orders"), sales::headerNumberValues(h), m_labels))
         return;
     // The tax was worked out from the percent: a taxable order's percent must be a rate (the
@@ -982,7 +875,7 @@ void frmOrderEntry::chooseStoredCustomer(qint64 customerId)
 void frmOrderEntry::OpenOrder(qint64 id)
 {
     // The stamp first: a save landing between it and the reads below is refused, not lost.
-    const toolkit::DocumentStamp loaded = toolkit::DocumentStamp::ofOrder(MainMod::g_Connection, id);
+    const toolkit::DocumentStamp loaded = sales::orderStamp(MainMod::g_Connection, id);
     const std::optional<sales::StoredOrder> found = sales::loadOrder(MainMod::g_Connection, id);
     if (!found)
         return;
@@ -1020,26 +913,9 @@ void frmOrderEntry::OpenOrder(qint64 id)
     lblStatus->setText(text("Status"));
     txtMemo->setText(text("Memo"));
 
-    const char* const suffixes[] = {"",      "Address1", "Address2", "City", "State", "Zip",
-                                    "Contact", "Phone1",  "Phone2",   "Cell", "Fax",   "Email"};
-    const QList<QLineEdit*> bill = {txtBillTo,     txtBillAddress1, txtBillAddress2, txtBillCity,
-                                    nullptr,       txtBillZip,      txtBillContact,  txtBillPhone1,
-                                    txtBillPhone2, txtBillCell,     txtBillFax,      txtBillEmail};
-    const QList<QLineEdit*> ship = {txtShipTo,     txtShipAddress1, txtShipAddress2, txtShipCity,
-                                    nullptr,       txtShipZip,      txtShipContact,  txtShipPhone1,
-                                    txtShipPhone2, txtShipCell,     txtShipFax,      txtShipEmail};
-    for (int block = 0; block < 2; ++block) {
-        const QString prefix = block == 0 ? QStringLiteral("BillTo") : QStringLiteral("ShipTo");
-        const QList<QLineEdit*>& boxes = block == 0 ? bill : ship;
-        toolkit::IdCombo* state = block == 0 ? cmbBillState : cmbShipState;
-        for (int i = 0; i < 12; ++i) {
-            const QString value = db::toText(o.value(prefix + QLatin1String(suffixes[i])));
-            if (boxes[i])
-                boxes[i]->setText(value);
-            else
-                state->selectText(value);
-        }
-    }
+    using Box = parties::AddressBox;
+    billingAddress->show(o.address(QStringLiteral("BillTo")), Box::EmptyText::Shown, Box::StateChoice::Listed);
+    shippingAddress->show(o.address(QStringLiteral("ShipTo")), Box::EmptyText::Shown, Box::StateChoice::Listed);
 
     txtFreight->setText(amountText(o.value(QStringLiteral("Freight"))));
     txtTax->setText(amountText(o.value(QStringLiteral("Tax"))));
@@ -1107,13 +983,3 @@ void installOrderHandBack()
 }
 
 }  // namespace sales
-
-namespace {
-
-// The item navigator (inventory) opens its lines in this window.
-const bool kOpensFromItemNavigator = [] {
-    frmItemNavigator::setOrderWindow([](qint64 id) { toolkit::openWindow<frmOrderEntry>()->OpenOrder(id); });
-    return true;
-}();
-
-}  // namespace

@@ -14,10 +14,15 @@
 
 #include <functional>
 
+namespace parties {
+class AddressBox;
+}  // namespace parties
+
 namespace sales {
 struct OrderLine;
-// Installs the customer window's hand-back to the order window (once, with the main window's
-// commands): the saved customer is chosen in the order window, which opens first when closed.
+// Installs the customer window's hand-back to the order window (once, at start-up:
+// app/Startup.cpp): the saved customer is chosen in the order window, which opens first when
+// closed.
 void installOrderHandBack();
 }  // namespace sales
 
@@ -114,31 +119,10 @@ protected:
     QLabel* lblID;
     QLabel* lblStatus;
 
-    QLineEdit* txtBillTo;
-    QLineEdit* txtBillAddress1;
-    QLineEdit* txtBillAddress2;
-    QLineEdit* txtBillCity;
-    toolkit::IdCombo* cmbBillState;
-    QLineEdit* txtBillZip;
-    QLineEdit* txtBillContact;
-    QLineEdit* txtBillPhone1;
-    QLineEdit* txtBillPhone2;
-    QLineEdit* txtBillCell;
-    QLineEdit* txtBillFax;
-    QLineEdit* txtBillEmail;
-
-    QLineEdit* txtShipTo;
-    QLineEdit* txtShipAddress1;
-    QLineEdit* txtShipAddress2;
-    QLineEdit* txtShipCity;
-    toolkit::IdCombo* cmbShipState;
-    QLineEdit* txtShipZip;
-    QLineEdit* txtShipContact;
-    QLineEdit* txtShipPhone1;
-    QLineEdit* txtShipPhone2;
-    QLineEdit* txtShipCell;
-    QLineEdit* txtShipFax;
-    QLineEdit* txtShipEmail;
+    // The Billing Information and Shipping Information pages (txtBillTo ... txtBillEmail,
+    // cmbBillState; txtShipTo ... txtShipEmail, cmbShipState).
+    parties::AddressBox* billingAddress;
+    parties::AddressBox* shippingAddress;
 
     QLineEdit* txtMemo;
 

@@ -1,6 +1,7 @@
 #include "sales/frmProductionEntry.h"
 
 #include "grid/FlexGrid.h"
+#include "parties/AddressBox.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/IdCombo.h"
 
@@ -21,12 +22,9 @@ frmProductionEntry::frmProductionEntry() : frmOrderEntry(Variant::Production)
         *absent = nullptr;
     }
     // Only the two dates and the line status can change.
-    for (QWidget* readOnly : std::initializer_list<QWidget*> {
-             txtOrderNumber, txtMemo, txtBillTo, txtBillAddress1, txtBillAddress2, txtBillCity, txtBillZip, txtBillContact,
-             txtBillPhone1, txtBillPhone2, txtBillCell, txtBillFax, txtBillEmail, txtShipTo, txtShipAddress1,
-             txtShipAddress2, txtShipCity, txtShipZip, txtShipContact, txtShipPhone1, txtShipPhone2, txtShipCell,
-             txtShipFax, txtShipEmail, txtDescription, txtQty, txtPOLineItem, txtJobNumber, cmbCustomer, cmbTerms,
-             cmbSalesRep, cmbShipMethod, cmbBillState, cmbShipState, cmbItem})
+    for (QWidget* readOnly : QList<QWidget*> {txtOrderNumber, txtMemo, txtDescription, txtQty, txtPOLineItem, txtJobNumber,
+                                              cmbCustomer, cmbTerms, cmbSalesRep, cmbShipMethod, cmbItem} +
+                                 billingAddress->controls() + shippingAddress->controls())
         readOnly->setEnabled(false);
     // Money is out of sight; the boxes keep what they hold for the save.
     for (QWidget* money : std::initializer_list<QWidget*> {txtPriceEach, lblPriceExt, txtTaxPercent, lblSubTotal, txtTax,

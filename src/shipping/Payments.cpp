@@ -54,7 +54,7 @@ std::optional<double> proposedDiscount(const QSqlDatabase& database, qint64 invo
     if (!schema::holdsNumber(*allowed, percent))
         return std::nullopt;
     const double discount = balance * percent / 100.0;
-    return text::readRegionalNumber(text::formatNumber(discount, text::formats::Amount)).value_or(0.0);
+    return text::roundToCents(discount);
 }
 
 QList<schema::FieldValue> textValues(const Payment& payment)
@@ -73,7 +73,7 @@ bool savePayment(const QSqlDatabase& database, const Payment& p, const QString& 
              {p.invoiceId, p.customerId, p.date, p.amount, p.adjustment, p.method.isNull() ? QStringLiteral("") : p.method,
               p.checkNumber.isEmpty() ? db::nullText() : QVariant(p.checkNumber),
               userName.isNull() ? QStringLiteral("") : userName});
-    MainMod::UpdateOrderStatus(0, p.invoiceId, database);
+    sales::UpdateOrderStatus(0, p.invoiceId, database);
     transaction.commit();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "shipping/Shipments.h"
 
 #include "sales/OrderStatus.h"
+#include "sales/Orders.h"
 #include "db/Database.h"
 #include "text/Numbers.h"
 
@@ -21,12 +22,6 @@ QString stored(const QString& text)
 QString amountText(const QVariant& value)
 {
     return value.isNull() ? QStringLiteral("0") : text::plainNumber(db::toNumber(value));
-}
-
-// The amount of a text written "#,##0.00": rounded to cents, halves away from zero.
-double cents(double value)
-{
-    return text::readRegionalNumber(text::formatNumber(value, text::formats::Amount)).value_or(0.0);
 }
 
 // The address and text columns of a shipment, in the order of textValues.
@@ -279,8 +274,8 @@ qint64 createInvoice(const QSqlDatabase& database, const ShipmentEntry& entry, q
                                  entry.freight,
                                  entry.miscellaneous,
                                  entry.tax,
-                                 cents(entry.subtotal),
-                                 cents(entry.total),
+                                 text::roundToCents(entry.subtotal),
+                                 text::roundToCents(entry.total),
                                  shipmentId,
                                  entry.customerId,
                                  stored(termName),
@@ -333,7 +328,7 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
         result.outcome = SaveOutcome::ShipmentMissing;
         return result;
     }
-    if (entry.loaded.isTaken() && toolkit::DocumentStamp::ofShipment(database, entry.orderId, entry.id) != entry.loaded) {
+    if (entry.loaded.isTaken() && shipmentStamp(database, entry.orderId, entry.id) != entry.loaded) {
         result.outcome = SaveOutcome::Changed;
         return result;
     }
@@ -379,7 +374,7 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
 
     // The order's shipped quantities and status follow the lines stored; no order line may
     // now be shipped beyond its quantity by this save (the transaction then rolls back).
-    MainMod::UpdateOrderStatus(entry.orderId, 0, database);
+    sales::UpdateOrderStatus(entry.orderId, 0, database);
     if (findExcess(database, entry, before, result)) {
         result.outcome = SaveOutcome::ExcessQuantity;
         return result;
@@ -392,6 +387,22 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
     return result;
 }
 
+toolkit::DocumentStamp shipmentStamp(const QSqlDatabase& database, qint64 orderId, qint64 shipmentId)
+{
+    // What the order's shipments billed and how many there are, rather than each of their rows:
+    // an order shipped many times still reads one row for them.
+    const auto parts = [](const char* order) {
+        return sales::orderStampParts(order) + QList<toolkit::StampPart> {{"Shipment", "ID"},
+                                                                          {"ShipmentItems", "ShipmentID", "?", "OrderID, Row"}};
+    };
+    if (orderId == 0) {
+        static const toolkit::StampReader stored(parts("(SELECT s.OrderID FROM Shipment s WHERE s.ID = ?)"));
+        return stored.read(database, {shipmentId, shipmentId, shipmentId, shipmentId, shipmentId});
+    }
+    static const toolkit::StampReader ofOrder(parts("?"));
+    return ofOrder.read(database, {orderId, orderId, orderId, shipmentId, shipmentId});
+}
+
 DeleteOutcome deleteShipment(const QSqlDatabase& database, qint64 shipmentId, const toolkit::DocumentStamp& loaded)
 {
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
@@ -400,7 +411,7 @@ DeleteOutcome deleteShipment(const QSqlDatabase& database, qint64 shipmentId, co
         return DeleteOutcome::Missing;
     const qint64 orderId = db::toId(stored.value(0));
     stored.finish();
-    if (loaded.isTaken() && toolkit::DocumentStamp::ofShipment(database, orderId, shipmentId) != loaded)
+    if (loaded.isTaken() && shipmentStamp(database, orderId, shipmentId) != loaded)
         return DeleteOutcome::Changed;
     db::exec(database,
              QStringLiteral("INSERT INTO QBInvoicesToBeDeleted (InvoiceID, QBID) SELECT ID, QBID FROM Invoice "
@@ -410,7 +421,7 @@ DeleteOutcome deleteShipment(const QSqlDatabase& database, qint64 shipmentId, co
     db::exec(database, QStringLiteral("DELETE FROM ShipmentItems WHERE ShipmentID = ?"), {shipmentId});
     db::exec(database, QStringLiteral("DELETE FROM Shipment WHERE ID = ?"), {shipmentId});
     if (orderId != 0)
-        MainMod::UpdateOrderStatus(orderId, 0, database);
+        sales::UpdateOrderStatus(orderId, 0, database);
     transaction.commit();
     return DeleteOutcome::Deleted;
 }

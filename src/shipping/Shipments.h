@@ -120,6 +120,12 @@ struct ShipmentEntry {
     toolkit::DocumentStamp loaded;
 };
 
+// The stamp of a shipment of an order (toolkit/DocumentStamp.h): the order's stamp
+// (sales::orderStampParts) and the shipment's own Shipment row and ShipmentItems. A new shipment
+// has shipmentId 0. With orderId 0 the order is the stored shipment's own. found() when the
+// order's row is stored.
+toolkit::DocumentStamp shipmentStamp(const QSqlDatabase& database, qint64 orderId, qint64 shipmentId);
+
 // The text columns of a shipment save with their values, for the width check.
 QList<schema::FieldValue> textValues(const ShipmentEntry& entry);
 // The amounts of a shipment save with their values, for the range check.
@@ -162,8 +168,9 @@ struct SaveResult {
 SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry, const QString& userName,
                         const QDateTime& now = QDateTime::currentDateTime());
 
-// Writes the shipment's invoice (inside the caller's transaction) and marks the shipment
-// invoiced on `today`; returns the invoice ID, or 0 when the terms no longer exist.
+// Writes the shipment's invoice (inside the caller's transaction), its subtotal and total
+// rounded to cents, and marks the shipment invoiced on `today`; returns the invoice ID, or 0
+// when the terms no longer exist.
 qint64 createInvoice(const QSqlDatabase& database, const ShipmentEntry& entry, qint64 shipmentId, const QDate& today);
 
 enum class DeleteOutcome {

@@ -61,8 +61,8 @@ frmInvoiceNavigator::frmInvoiceNavigator()
 
     toolkit::setTabOrder({cmbCustomer, cmbInvoice, chkDate, dtStartDate, dtEndDate, btnFind, btnClear, btnPrintInvoice, btnExit,
                         vsfgInvoices, vsfgPayments, btnDeletePayment});
-    MainMod::attachTypeAhead(cmbCustomer);
-    MainMod::attachTypeAhead(cmbInvoice);
+    toolkit::attachTypeAhead(cmbCustomer);
+    toolkit::attachTypeAhead(cmbInvoice);
     setDefaultButton(btnFind);
 
     connectSearchButtons(btnFind, btnClear, btnExit, [this] { btnClear_Click(); });

@@ -27,13 +27,6 @@ namespace {
 
 const QString kZero = QStringLiteral("0");
 
-// The value of a money box: the number its text reads as, thousands separators included; text
-// that is no number counts as 0.
-double value(const QLineEdit* box)
-{
-    return text::numberOrZero(box->text());
-}
-
 }  // namespace
 
 frmReceivePayment::frmReceivePayment()
@@ -95,8 +88,8 @@ frmReceivePayment::frmReceivePayment()
         toolkit::setSelectAllOnFocus(box);
     txtAdjustments->installEventFilter(this);
     txtPaymentAmount->installEventFilter(this);
-    MainMod::attachTypeAhead(cmbCustomer);
-    MainMod::attachTypeAhead(cmbInvoice);
+    toolkit::attachTypeAhead(cmbCustomer);
+    toolkit::attachTypeAhead(cmbInvoice);
 
     connect(cmbCustomer, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbCustomer_Click(); }); });
     connect(cmbInvoice, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbInvoice_Click(); }); });
@@ -180,16 +173,19 @@ void frmReceivePayment::ClearInvoiceAndPayment()
 
 void frmReceivePayment::ApplyTermsDiscount()
 {
-    const std::optional<double> discount = shipping::proposedDiscount(
-        MainMod::g_Connection, cmbInvoice->Text().toLongLong(), value(txtInvoiceBalance), dtDate->date());
+    const std::optional<double> discount =
+        shipping::proposedDiscount(MainMod::g_Connection, cmbInvoice->Text().toLongLong(),
+                                   text::numberOrZero(txtInvoiceBalance->text()), dtDate->date());
     if (discount)
         txtAdjustments->setText(text::formatNumber(*discount, text::formats::Amount));
 }
 
 void frmReceivePayment::UpdateNewBalance()
 {
-    const double paid = text::roundHalfEven(value(txtPaymentAmount) + value(txtAdjustments), 2);
-    txtNewBalance->setText(text::formatNumber(value(txtInvoiceBalance) - paid, text::formats::Amount));
+    const double paid = text::roundHalfEven(
+        text::numberOrZero(txtPaymentAmount->text()) + text::numberOrZero(txtAdjustments->text()), 2);
+    txtNewBalance->setText(
+        text::formatNumber(text::numberOrZero(txtInvoiceBalance->text()) - paid, text::formats::Amount));
 }
 
 void frmReceivePayment::txtAmount_LostFocus(toolkit::FormattedEdit* box)
@@ -241,8 +237,8 @@ void frmReceivePayment::btnSave_Click()
     p.invoiceId = cmbInvoice->Text().toLongLong();
     p.customerId = cmbCustomer->CurrentId();
     p.date = dtDate->date();
-    p.amount = value(txtPaymentAmount);
-    p.adjustment = value(txtAdjustments);
+    p.amount = text::numberOrZero(txtPaymentAmount->text());
+    p.adjustment = text::numberOrZero(txtAdjustments->text());
     p.method = cmbPaymentMethod->currentText();
     p.checkNumber = txtCheckNumber->text();
     if (!toolkit::CheckWidths(QStringLiteral("Payments"), shipping::textValues(p),

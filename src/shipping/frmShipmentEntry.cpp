@@ -1,5 +1,6 @@
 #include "shipping/frmShipmentEntry.h"
 
+#include "parties/AddressBox.h"
 #include "parties/Customers.h"
 #include "reports/Documents.h"
 #include "reports/ReportFrame.h"
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -40,10 +42,10 @@ const QStringList kHeaders = {QStringLiteral("#"),           QStringLiteral("Ite
 const QColor kEditableBack(238, 238, 238);
 const QString kInvalidEntry = QStringLiteral("Invalid Entry");
 
-// A box or cell read as a number, for the totals and the save alike: 0 when it holds none.
-double number(const QString& text)
+// The street part of an address as a shipment stores it: to whom, the two lines, city, state, zip.
+std::tuple<QString, QString, QString, QString, QString, QString> streetLines(const parties::DocumentAddress& a)
 {
-    return text::numberOrZero(text);
+    return {a.name, a.address.address1, a.address.address2, a.address.city, a.address.state, a.address.zip};
 }
 
 }  // namespace
@@ -52,14 +54,9 @@ frmShipmentEntry::frmShipmentEntry()
 {
     setWindowTitle(QStringLiteral("Shipment Entry"));
 
-    const auto textBox = [this](const char* name, int limit) {
-        auto* box = toolkit::namedControl<QLineEdit>(this, name);
-        if (limit > 0)
-            toolkit::setTypingLimit(box, limit);
-        return box;
-    };
+    const auto textBox = [this](const char* name, int limit) { return toolkit::namedTextBox(this, name, limit); };
     const auto hiddenBox = [this](const char* name) {
-        auto* box = toolkit::namedControl<QLineEdit>(this, name);
+        QLineEdit* box = toolkit::namedTextBox(this, name);
         box->hide();
         return box;
     };
@@ -91,19 +88,17 @@ frmShipmentEntry::frmShipmentEntry()
     cmbTerms = list("cmbTerms");
     cmbTerms->setEnabled(false);
 
-    // ---- Addresses ----
-    txtShipTo = textBox("txtShipTo", 50);
-    txtShipAddress1 = textBox("txtShipAddress1", 50);
-    txtShipAddress2 = textBox("txtShipAddress2", 50);
-    txtShipCity = textBox("txtShipCity", 50);
-    cmbShipState = list("cmbShipState");
-    txtShipZip = textBox("txtShipZip", 50);
-    txtBillTo = textBox("txtBillTo", 50);
-    txtBillAddress1 = textBox("txtBillAddress1", 50);
-    txtBillAddress2 = textBox("txtBillAddress2", 50);
-    txtBillCity = textBox("txtBillCity", 50);
-    cmbBillState = list("cmbBillState");
-    txtBillZip = textBox("txtBillZip", 50);
+    // ---- Addresses: pages of the street lines, each box taking 50 characters at most ----
+    const auto addressPage = [this](const char* prefix, const QString& nameCaption) {
+        auto* address =
+            new parties::AddressBox(parties::AddressBox::Lines::Street, QLatin1String(prefix), nameCaption, this);
+        address->keepLinesAtTop();
+        for (QLineEdit* box : address->boxes())
+            toolkit::setTypingLimit(box, 50);
+        return address;
+    };
+    shippingAddress = addressPage("Ship", QStringLiteral("Ship To"));
+    billingAddress = addressPage("Bill", QStringLiteral("Bill To"));
 
     txtMemo = textBox("txtMemo", 254);
 
@@ -145,28 +140,8 @@ frmShipmentEntry::frmShipmentEntry()
     orderGrid->setRowStretch(orderGrid->rowCount(), 1);
 
     tabAddress = toolkit::namedControl<QTabWidget>(this, "tabAddress");
-    const auto addressPage = [&](QLineEdit* to, const char* toCaption, QLineEdit* a1, QLineEdit* a2, QLineEdit* city,
-                                 toolkit::IdCombo* state, QLineEdit* zip) {
-        auto* page = new QWidget(tabAddress);
-        auto* grid = new QGridLayout(page);
-        grid->addWidget(label(QLatin1String(toCaption), page), 0, 0);
-        grid->addWidget(to, 0, 1, 1, 2);
-        grid->addWidget(label(QStringLiteral("Address 1"), page), 1, 0);
-        grid->addWidget(a1, 1, 1, 1, 2);
-        grid->addWidget(label(QStringLiteral("Address 2"), page), 2, 0);
-        grid->addWidget(a2, 2, 1, 1, 2);
-        grid->addWidget(label(QStringLiteral("City"), page), 3, 0);
-        grid->addWidget(city, 3, 1, 1, 2);
-        grid->addWidget(label(QStringLiteral("State/Zip"), page), 4, 0);
-        grid->addWidget(state, 4, 1);
-        grid->addWidget(zip, 4, 2);
-        grid->setRowStretch(5, 1);
-        return page;
-    };
-    tabAddress->addTab(addressPage(txtShipTo, "Ship To", txtShipAddress1, txtShipAddress2, txtShipCity, cmbShipState, txtShipZip),
-                       QStringLiteral(" Shipping Address"));
-    tabAddress->addTab(addressPage(txtBillTo, "Bill To", txtBillAddress1, txtBillAddress2, txtBillCity, cmbBillState, txtBillZip),
-                       QStringLiteral("Billing Address"));
+    tabAddress->addTab(shippingAddress, QStringLiteral(" Shipping Address"));
+    tabAddress->addTab(billingAddress, QStringLiteral("Billing Address"));
 
     auto* memo = new QGroupBox(QStringLiteral("Memo"), this);
     auto* memoLayout = new QVBoxLayout(memo);
@@ -216,40 +191,25 @@ frmShipmentEntry::frmShipmentEntry()
     vsfgItems->setMinimumSize(toolkit::twipsToPixelsX(12300), toolkit::twipsToPixelsY(2600));
 
     // The names of the boxes in the width and range checks of a save.
-    m_labels = {{QStringLiteral("ShipMethod"), QStringLiteral("Ship Via")},
-                {QStringLiteral("Freight"), QStringLiteral("Freight")},
-                {QStringLiteral("Miscellaneous"), QStringLiteral("Misc.")},
-                {QStringLiteral("Tax"), QStringLiteral("Tax")},
-                {QStringLiteral("SubTotal"), QStringLiteral("Subtotal")},
-                {QStringLiteral("Total"), QStringLiteral("Total")},
-                {QStringLiteral("ShipTo"), QStringLiteral("Ship To")},
-                {QStringLiteral("ShipToAddress1"), QStringLiteral("Shipping Address 1")},
-                {QStringLiteral("ShipToAddress2"), QStringLiteral("Shipping Address 2")},
-                {QStringLiteral("ShipToCity"), QStringLiteral("Shipping City")},
-                {QStringLiteral("ShipToState"), QStringLiteral("Shipping State")},
-                {QStringLiteral("ShipToZip"), QStringLiteral("Shipping Zip")},
-                {QStringLiteral("BillTo"), QStringLiteral("Bill To")},
-                {QStringLiteral("BillToAddress1"), QStringLiteral("Billing Address 1")},
-                {QStringLiteral("BillToAddress2"), QStringLiteral("Billing Address 2")},
-                {QStringLiteral("BillToCity"), QStringLiteral("Billing City")},
-                {QStringLiteral("BillToState"), QStringLiteral("Billing State")},
-                {QStringLiteral("BillToZip"), QStringLiteral("Billing Zip")},
-                {QStringLiteral("TrackNumber"), QStringLiteral("Tracking #")},
-                {QStringLiteral("Memo"), QStringLiteral("Memo")}};
+    m_labels = toolkit::columnLabels({{"ShipMethod", "Ship Via"}, {"Freight", "Freight"}, {"Miscellaneous", "Misc."},
+                                      {"Tax", "Tax"}, {"SubTotal", "Subtotal"}, {"Total", "Total"},
+                                      {"TrackNumber", "Tracking #"}, {"Memo", "Memo"}});
+    m_labels.insert(shippingAddress->labels(QStringLiteral("ShipTo"), QStringLiteral("Shipping ")));
+    m_labels.insert(billingAddress->labels(QStringLiteral("BillTo"), QStringLiteral("Billing ")));
 
-    toolkit::setTabOrder({cmbCustomer, cmbOrder, dtDate, cmbShipMethod, txtTrackNumber, cmbTerms, txtShipTo, txtShipAddress1,
-                        txtShipAddress2, txtShipCity, cmbShipState, txtShipZip, txtBillTo, txtBillAddress1, txtBillAddress2,
-                        txtBillCity, cmbBillState, txtBillZip, txtMemo, vsfgItems, txtOrderFreight, txtPrevFreight,
-                        txtFreight, txtOrderMisc, txtPrevMisc, txtMisc, txtSubtotal, txtTax, txtTotal, btnShipAll,
-                        btnSave, btnExit, btnDelete});
+    toolkit::setTabOrder(QList<QWidget*> {cmbCustomer, cmbOrder, dtDate, cmbShipMethod, txtTrackNumber, cmbTerms} +
+                         shippingAddress->controls() + billingAddress->controls() +
+                         QList<QWidget*> {txtMemo, vsfgItems, txtOrderFreight, txtPrevFreight, txtFreight, txtOrderMisc,
+                                          txtPrevMisc, txtMisc, txtSubtotal, txtTax, txtTotal, btnShipAll, btnSave, btnExit,
+                                          btnDelete});
 
     // ---- Events ----
-    toolkit::setSelectAllOnFocus(txtShipTo);
+    toolkit::setSelectAllOnFocus(shippingAddress->box(parties::AddressBox::Name));
     toolkit::setSelectAllOnFocus(txtFreight);
     for (QWidget* box : std::initializer_list<QWidget*> {txtFreight, txtMisc, txtMemo})
         box->installEventFilter(this);
-    for (toolkit::IdCombo* combo : {cmbCustomer, cmbOrder, cmbShipMethod, cmbShipState, cmbBillState})
-        MainMod::attachTypeAhead(combo);
+    for (toolkit::IdCombo* combo : {cmbCustomer, cmbOrder, cmbShipMethod, shippingAddress->state(), billingAddress->state()})
+        toolkit::attachTypeAhead(combo);
     connect(cmbCustomer, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbCustomer_Click(); }); });
     connect(cmbOrder, &toolkit::IdCombo::Click, this, [this] { toolkit::RunGuarded([this] { cmbOrder_Click(); }); });
     connect(vsfgItems, &grid::FlexGrid::BeforeEdit, this, &frmShipmentEntry::vsfgItems_BeforeEdit);
@@ -272,8 +232,8 @@ void frmShipmentEntry::Form_Load()
         toolkit::Hourglass hourglass;
         toolkit::fillList(cmbCustomer, shipping::activeCustomerList(MainMod::g_Connection));
         const QStringList states = parties::stateList(MainMod::g_Connection);
-        toolkit::fillList(cmbShipState, states);
-        toolkit::fillList(cmbBillState, states);
+        toolkit::fillList(shippingAddress->state(), states);
+        toolkit::fillList(billingAddress->state(), states);
         toolkit::fillList(cmbShipMethod, shipping::shipMethodList(MainMod::g_Connection));
         toolkit::fillList(cmbTerms, parties::termsList(MainMod::g_Connection));
     });
@@ -343,6 +303,19 @@ void frmShipmentEntry::selectId(toolkit::IdCombo* list, qint64 id, const QString
     list->selectId(id);
 }
 
+template <class Document>
+void frmShipmentEntry::showAddresses(const Document& d)
+{
+    // A stored state the list lacks is added, so that it is shown and saved as it is.
+    using Box = parties::AddressBox;
+    const parties::DocumentAddress shipTo = {
+        d.shipTo, {d.shipToAddress1, d.shipToAddress2, d.shipToCity, d.shipToState, d.shipToZip}, {}};
+    const parties::DocumentAddress billTo = {
+        d.billTo, {d.billToAddress1, d.billToAddress2, d.billToCity, d.billToState, d.billToZip}, {}};
+    shippingAddress->show(shipTo, Box::EmptyText::Shown, Box::StateChoice::Added);
+    billingAddress->show(billTo, Box::EmptyText::Shown, Box::StateChoice::Added);
+}
+
 void frmShipmentEntry::setPrevBilled(qint64 orderID, qint64 exceptShipmentID)
 {
     const shipping::BilledCharges billed = shipping::billedCharges(MainMod::g_Connection, orderID, exceptShipmentID);
@@ -372,7 +345,7 @@ void frmShipmentEntry::openStoredShipment(const QString& shipmentID)
     toolkit::Hourglass hourglass;
     txtNewShipment->setText(QStringLiteral("no"));
     // The stamp first: a save landing between it and the reads below is refused, not lost.
-    const toolkit::DocumentStamp stamp = toolkit::DocumentStamp::ofShipment(MainMod::g_Connection, 0, shipmentID.toLongLong());
+    const toolkit::DocumentStamp stamp = shipping::shipmentStamp(MainMod::g_Connection, 0, shipmentID.toLongLong());
     const std::optional<shipping::StoredShipment> found =
         shipping::loadShipment(MainMod::g_Connection, shipmentID.toLongLong());
     if (!found)
@@ -398,18 +371,7 @@ void frmShipmentEntry::openStoredShipment(const QString& shipmentID)
     if (!s.shipMethod.isEmpty())
         selectName(cmbShipMethod, s.shipMethod);
     txtMisc->setText(s.miscellaneous);
-    txtShipTo->setText(s.shipTo);
-    txtShipAddress1->setText(s.shipToAddress1);
-    txtShipAddress2->setText(s.shipToAddress2);
-    txtShipCity->setText(s.shipToCity);
-    selectName(cmbShipState, s.shipToState);
-    txtShipZip->setText(s.shipToZip);
-    txtBillTo->setText(s.billTo);
-    txtBillAddress1->setText(s.billToAddress1);
-    txtBillAddress2->setText(s.billToAddress2);
-    txtBillCity->setText(s.billToCity);
-    selectName(cmbBillState, s.billToState);
-    txtBillZip->setText(s.billToZip);
+    showAddresses(s);
     txtMemo->setText(s.memo);
 
     setPrevBilled(s.orderId, s.id);
@@ -437,11 +399,10 @@ void frmShipmentEntry::ClearForm()
     txtOrderID->clear();
     cmbOrder->Clear();
     dtDate->setDate(QDate::currentDate());
-    for (toolkit::IdCombo* combo : {cmbShipMethod, cmbShipState, cmbBillState, cmbTerms})
+    for (toolkit::IdCombo* combo : {cmbShipMethod, cmbTerms})
         combo->setListIndex(-1);
-    for (QLineEdit* box : {txtShipTo, txtShipAddress1, txtShipAddress2, txtShipCity, txtShipZip, txtBillTo, txtBillAddress1,
-                           txtBillAddress2, txtBillCity, txtBillZip})
-        box->clear();
+    shippingAddress->clear();
+    billingAddress->clear();
     for (QLineEdit* box : std::initializer_list<QLineEdit*> {txtOrderFreight, txtOrderMisc, txtPrevFreight, txtPrevMisc,
                                                              txtFreight, txtMisc, txtSubtotal, txtTax, txtTotal})
         box->clear();
@@ -461,23 +422,12 @@ void frmShipmentEntry::FillOrder(const QString& orderID)
     if (isOpenedShipment() || cmbOrder->Text().isEmpty())
         return;
     toolkit::Hourglass hourglass;
-    m_loaded = toolkit::DocumentStamp::ofShipment(MainMod::g_Connection, orderID.toLongLong(), 0);
+    m_loaded = shipping::shipmentStamp(MainMod::g_Connection, orderID.toLongLong(), 0);
     const std::optional<shipping::OrderHeader> found = shipping::loadOrderHeader(MainMod::g_Connection, orderID.toLongLong());
     if (found) {
         const shipping::OrderHeader& o = *found;
         txtOrderID->setText(QString::number(o.id));
-        txtShipTo->setText(o.shipTo);
-        txtShipAddress1->setText(o.shipToAddress1);
-        txtShipAddress2->setText(o.shipToAddress2);
-        txtShipCity->setText(o.shipToCity);
-        txtShipZip->setText(o.shipToZip);
-        selectName(cmbShipState, o.shipToState);
-        txtBillTo->setText(o.billTo);
-        txtBillAddress1->setText(o.billToAddress1);
-        txtBillAddress2->setText(o.billToAddress2);
-        txtBillCity->setText(o.billToCity);
-        txtBillZip->setText(o.billToZip);
-        selectName(cmbBillState, o.billToState);
+        showAddresses(o);
         chkTaxable->setChecked(o.tax != 0);
         selectName(cmbShipMethod, o.shipMethod);
         selectId(cmbTerms, o.termsId, shipping::termName(MainMod::g_Connection, o.termsId).value_or(QString()));
@@ -487,8 +437,10 @@ void frmShipmentEntry::FillOrder(const QString& orderID)
             txtMemo->setText(o.memo);
     }
     setPrevBilled(orderID.toLongLong(), 0);
-    txtFreight->setText(text::plainNumber(number(txtOrderFreight->text()) - number(txtPrevFreight->text())));
-    txtMisc->setText(text::plainNumber(number(txtOrderMisc->text()) - number(txtPrevMisc->text())));
+    txtFreight->setText(
+        text::plainNumber(text::numberOrZero(txtOrderFreight->text()) - text::numberOrZero(txtPrevFreight->text())));
+    txtMisc->setText(
+        text::plainNumber(text::numberOrZero(txtOrderMisc->text()) - text::numberOrZero(txtPrevMisc->text())));
     RefreshGrid();
     UpdateTotals();
 }
@@ -519,14 +471,14 @@ void frmShipmentEntry::UpdateShipQuantities()
     const auto quantities = shipping::shipmentQuantities(MainMod::g_Connection, txtID->text().toLongLong());
     for (const auto& [row, qty] : quantities) {
         for (int r = 1; r < vsfgItems->Rows(); ++r) {
-            if (number(vsfgItems->TextMatrix(r, ColRow)) != row)
+            if (text::numberOrZero(vsfgItems->TextMatrix(r, ColRow)) != row)
                 continue;
             vsfgItems->setTextMatrix(r, ColThisShipment, text::plainNumber(qty));
             if (r < vsfgItemsCopy->Rows())
                 vsfgItemsCopy->setTextMatrix(r, ColThisShipment, text::plainNumber(qty));
-            vsfgItems->setTextMatrix(
-                r, ColExt,
-                text::plainNumber(number(vsfgItems->TextMatrix(r, ColThisShipment)) * number(vsfgItems->TextMatrix(r, ColPrice))));
+            vsfgItems->setTextMatrix(r, ColExt,
+                                     text::plainNumber(text::numberOrZero(vsfgItems->TextMatrix(r, ColThisShipment)) *
+                                                       text::numberOrZero(vsfgItems->TextMatrix(r, ColPrice))));
         }
     }
 }
@@ -543,10 +495,10 @@ void frmShipmentEntry::vsfgItems_AfterEdit(int row, int col)
         return;
     if (!text::readsAsNumber(vsfgItems->TextMatrix(row, col)))
         vsfgItems->setTextMatrix(row, col, QStringLiteral("0"));
-    const double ordered = number(vsfgItems->TextMatrix(row, ColOrdered));
-    const double shipped = number(vsfgItems->TextMatrix(row, ColShipped));
-    const double loaded = number(vsfgItemsCopy->TextMatrix(row, ColThisShipment));
-    const double after = number(vsfgItems->TextMatrix(row, ColThisShipment)) - loaded + shipped;
+    const double ordered = text::numberOrZero(vsfgItems->TextMatrix(row, ColOrdered));
+    const double shipped = text::numberOrZero(vsfgItems->TextMatrix(row, ColShipped));
+    const double loaded = text::numberOrZero(vsfgItemsCopy->TextMatrix(row, ColThisShipment));
+    const double after = text::numberOrZero(vsfgItems->TextMatrix(row, ColThisShipment)) - loaded + shipped;
     if (after > ordered) {
         toolkit::MsgBox(QStringLiteral("Quantity Shipped cannot be greater than Quantity Ordered."),
                       QStringLiteral("Excess Quantity Shipped"));
@@ -558,13 +510,14 @@ void frmShipmentEntry::vsfgItems_AfterEdit(int row, int col)
 void frmShipmentEntry::btnShipAll_Click()
 {
     for (int r = 1; r < vsfgItems->Rows(); ++r) {
-        const double ordered = number(vsfgItems->TextMatrix(r, ColOrdered));
-        if (ordered == number(vsfgItems->TextMatrix(r, ColThisShipment)))
+        const double ordered = text::numberOrZero(vsfgItems->TextMatrix(r, ColOrdered));
+        if (ordered == text::numberOrZero(vsfgItems->TextMatrix(r, ColThisShipment)))
             continue;
         // What is left plus this shipment's part of Total Shipped as loaded, whatever was typed.
-        const double loaded = number(vsfgItemsCopy->TextMatrix(r, ColThisShipment));
-        vsfgItems->setTextMatrix(r, ColThisShipment,
-                                 text::plainNumber(ordered - number(vsfgItems->TextMatrix(r, ColShipped)) + loaded));
+        const double loaded = text::numberOrZero(vsfgItemsCopy->TextMatrix(r, ColThisShipment));
+        vsfgItems->setTextMatrix(
+            r, ColThisShipment,
+            text::plainNumber(ordered - text::numberOrZero(vsfgItems->TextMatrix(r, ColShipped)) + loaded));
     }
     UpdateTotals();
 }
@@ -573,19 +526,20 @@ void frmShipmentEntry::UpdateTotals()
 {
     txtSubtotal->setText(QStringLiteral("0"));
     for (int r = 1; r < vsfgItems->Rows(); ++r) {
-        const double extension = number(vsfgItems->TextMatrix(r, ColPrice)) * number(vsfgItems->TextMatrix(r, ColThisShipment));
+        const double extension = text::numberOrZero(vsfgItems->TextMatrix(r, ColPrice)) *
+                                 text::numberOrZero(vsfgItems->TextMatrix(r, ColThisShipment));
         vsfgItems->setTextMatrix(r, ColExt, text::plainNumber(extension));
-        txtSubtotal->setText(text::plainNumber(number(txtSubtotal->text()) + extension));
+        txtSubtotal->setText(text::plainNumber(text::numberOrZero(txtSubtotal->text()) + extension));
     }
-    const double subtotal = number(txtSubtotal->text());
+    const double subtotal = text::numberOrZero(txtSubtotal->text());
     txtTax->setText(chkTaxable->isChecked() ? text::plainNumber(text::roundHalfEven(subtotal * MainMod::g_TaxRate, 2))
                                             : QStringLiteral("0"));
     if (txtFreight->text().isEmpty())
         txtFreight->setText(QStringLiteral("0"));
     if (txtMisc->text().isEmpty())
         txtMisc->setText(QStringLiteral("0"));
-    txtTotal->setText(text::plainNumber(number(txtTax->text()) + number(txtFreight->text()) +
-                                         number(txtMisc->text()) + subtotal));
+    txtTotal->setText(text::plainNumber(text::numberOrZero(txtTax->text()) + text::numberOrZero(txtFreight->text()) +
+                                        text::numberOrZero(txtMisc->text()) + subtotal));
     txtSubtotal->setText(text::formatNumber(subtotal, text::formats::Amount));
 }
 
@@ -611,14 +565,11 @@ void frmShipmentEntry::txtMemo_LostFocus()
 
 bool frmShipmentEntry::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            if (watched == txtFreight || watched == txtMisc)
-                toolkit::RunGuarded([this, watched] { txtCharge_LostFocus(static_cast<toolkit::FormattedEdit*>(watched)); });
-            else if (watched == txtMemo)
-                txtMemo_LostFocus();
-        }
+    if (toolkit::leavesBox(event)) {
+        if (watched == txtFreight || watched == txtMisc)
+            toolkit::RunGuarded([this, watched] { txtCharge_LostFocus(static_cast<toolkit::FormattedEdit*>(watched)); });
+        else if (watched == txtMemo)
+            txtMemo_LostFocus();
     }
     return ChildWindow::eventFilter(watched, event);
 }
@@ -644,27 +595,20 @@ void frmShipmentEntry::btnSave_Click()
     e.termsId = cmbTerms->CurrentId();
     e.shipDate = dtDate->date();
     e.shipMethod = cmbShipMethod->Text();
-    e.shipTo = txtShipTo->text();
-    e.shipToAddress1 = txtShipAddress1->text();
-    e.shipToAddress2 = txtShipAddress2->text();
-    e.shipToCity = txtShipCity->text();
-    e.shipToState = cmbShipState->Text();
-    e.shipToZip = txtShipZip->text();
-    e.billTo = txtBillTo->text();
-    e.billToAddress1 = txtBillAddress1->text();
-    e.billToAddress2 = txtBillAddress2->text();
-    e.billToCity = txtBillCity->text();
-    e.billToState = cmbBillState->Text();
-    e.billToZip = txtBillZip->text();
+    std::tie(e.shipTo, e.shipToAddress1, e.shipToAddress2, e.shipToCity, e.shipToState, e.shipToZip) =
+        streetLines(shippingAddress->address());
+    std::tie(e.billTo, e.billToAddress1, e.billToAddress2, e.billToCity, e.billToState, e.billToZip) =
+        streetLines(billingAddress->address());
     e.trackNumber = txtTrackNumber->text();
     e.memo = txtMemo->text();
-    e.freight = number(txtFreight->text());
-    e.miscellaneous = number(txtMisc->text());
-    e.tax = number(txtTax->text());
-    e.subtotal = number(txtSubtotal->text());
-    e.total = number(txtTotal->text());
+    e.freight = text::numberOrZero(txtFreight->text());
+    e.miscellaneous = text::numberOrZero(txtMisc->text());
+    e.tax = text::numberOrZero(txtTax->text());
+    e.subtotal = text::numberOrZero(txtSubtotal->text());
+    e.total = text::numberOrZero(txtTotal->text());
     for (int r = 1; r < vsfgItems->Rows(); ++r)
-        e.lines.append({qint64(number(vsfgItems->TextMatrix(r, ColRow))), number(vsfgItems->TextMatrix(r, ColThisShipment)),
+        e.lines.append({qint64(text::numberOrZero(vsfgItems->TextMatrix(r, ColRow))),
+                        text::numberOrZero(vsfgItems->TextMatrix(r, ColThisShipment)),
                         vsfgItems->TextMatrix(r, ColItem), vsfgItems->TextMatrix(r, ColDescription),
                         vsfgItems->TextMatrix(r, ColPONumber), vsfgItems->TextMatrix(r, ColJobNumber)});
     if (!toolkit::CheckWidths(QStringLiteral("Shipment"), shipping::textValues(e), m_labels))
@@ -672,7 +616,7 @@ void frmShipmentEntry::btnSave_Click()
     // The lines first: the quantity check after an edit bounds a quantity from above only.
     for (const shipping::ShipmentLine& line : std::as_const(e.lines))
         if (!toolkit::CheckNumbers(QStringLiteral("ShipmentItems"), {{QStringLiteral("Qty"), line.qty}},
-                                 {{QStringLiteral("Qty"), QStringLiteral("Line %1: This Shipment").arg(line.row)}}))
+                                   toolkit::lineLabels(QString::number(line.row), {{"Qty", "This Shipment"}})))
             return;
     if (!toolkit::CheckNumbers(QStringLiteral("Shipment"), shipping::numberValues(e), m_labels))
         return;

@@ -12,6 +12,10 @@
 #include <QHash>
 #include <QString>
 
+namespace parties {
+class AddressBox;
+}  // namespace parties
+
 class frmShipmentEntry : public toolkit::ChildWindow {
     Q_OBJECT
 public:
@@ -63,6 +67,9 @@ private:
     // Chooses the ID in a list; an ID the list does not hold is added first under the name.
     void selectId(toolkit::IdCombo* list, qint64 id, const QString& name);
     void setPrevBilled(qint64 orderID, qint64 exceptShipmentID);
+    // The shipping and billing addresses of an order or a stored shipment into their pages.
+    template <class Document>
+    void showAddresses(const Document& document);
 
     QLineEdit* txtID;
     QLineEdit* txtOrderID;
@@ -77,18 +84,9 @@ private:
     QLineEdit* txtTrackNumber;
     toolkit::IdCombo* cmbTerms;
     QTabWidget* tabAddress;
-    QLineEdit* txtShipTo;
-    QLineEdit* txtShipAddress1;
-    QLineEdit* txtShipAddress2;
-    QLineEdit* txtShipCity;
-    toolkit::IdCombo* cmbShipState;
-    QLineEdit* txtShipZip;
-    QLineEdit* txtBillTo;
-    QLineEdit* txtBillAddress1;
-    QLineEdit* txtBillAddress2;
-    QLineEdit* txtBillCity;
-    toolkit::IdCombo* cmbBillState;
-    QLineEdit* txtBillZip;
+    // Its pages: txtShipTo ... cmbShipState, txtShipZip; txtBillTo ... cmbBillState, txtBillZip.
+    parties::AddressBox* shippingAddress;
+    parties::AddressBox* billingAddress;
     QLineEdit* txtMemo;
     grid::FlexGrid* vsfgItems;
     grid::FlexGrid* vsfgItemsCopy;

@@ -65,7 +65,7 @@ frmShipmentNavigator::frmShipmentNavigator()
     toolkit::setTabOrder({cmbCustomer, txtOrderNumber, txtTrackingNo, chkShipDate, dtStartDate, dtEndDate, btnPrintPackSlip,
                         btnPrintBOL, btnFind, btnClear, btnExit, vsfgShipments, vsfgItems});
     toolkit::setSelectAllOnFocus(txtOrderNumber);
-    MainMod::attachTypeAhead(cmbCustomer);
+    toolkit::attachTypeAhead(cmbCustomer);
     setDefaultButton(btnFind);
 
     connectSearchButtons(btnFind, btnClear, btnExit, [this] { btnClear_Click(); });

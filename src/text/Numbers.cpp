@@ -765,6 +765,11 @@ double roundHalfEven(double value, int decimals)
     return decimalToDouble(roundDecimal(toDecimal(value), decimals, Halves::ToEven));
 }
 
+double roundToCents(double value)
+{
+    return decimalToDouble(roundDecimal(toDecimal(value), 2, Halves::AwayFromZero));
+}
+
 std::optional<qint16> toWhole16(double value)
 {
     if (!std::isfinite(value))

@@ -77,6 +77,11 @@ QString plainNumber(double value);
 // neighbour (0.125 gives 0.12). The value is taken as its plain number text.
 double roundHalfEven(double value, int decimals = 2);
 
+// An amount rounded to cents as the amount format ("#,##0.00") shows it: a value exactly halfway
+// goes away from zero (2.675 gives 2.68, -0.125 gives -0.13), and one that rounds to nothing is 0
+// without a sign. The value is taken as its plain number text.
+double roundToCents(double value);
+
 // A number as a 16-bit whole number, halves to the even neighbour (2.5 gives 2, 3.5 gives 4).
 // Nothing when the result lies outside -32768 to 32767, and for an infinity or no number.
 std::optional<qint16> toWhole16(double value);

@@ -317,7 +317,7 @@ QWidget* EntryForm::makeField(const Field& field, QWidget* parent)
     if (field.m_kind == Field::Kind::Box && selectAll)
         setSelectAllOnFocus(made);
     if (field.m_kind == Field::Kind::List && field.m_typeAhead)
-        MainMod::attachTypeAhead(static_cast<QComboBox*>(made));
+        toolkit::attachTypeAhead(static_cast<QComboBox*>(made));
     if (field.m_wide > 0)
         made->setMinimumWidth(twipsToPixelsX(field.m_wide));
     if (field.m_then)

@@ -1,5 +1,6 @@
 #include "toolkit/EntryWindow.h"
 
+#include "toolkit/ChildWindow.h"
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/MessageBox.h"
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +100,22 @@ int typingLimit(const QLineEdit* box)
     return limit ? limit->limit() : 0;
 }
 
+QLineEdit* namedTextBox(QWidget* parent, const char* name, int limit)
+{
+    auto* box = namedControl<QLineEdit>(parent, name);
+    if (limit > 0)
+        setTypingLimit(box, limit);
+    return box;
+}
+
+QLabel* framedLabel(QWidget* parent, const char* name)
+{
+    auto* label = namedControl<QLabel>(parent, name);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setMinimumWidth(twipsToPixelsX(1200));
+    return label;
+}
+
 QPushButton* commandButton(QWidget* parent, const char* caption, const char* name)
 {
     auto* button = namedControl<QPushButton>(parent, name);
@@ -113,7 +131,20 @@ void addLabelledRow(QGridLayout* grid, const QString& caption, QWidget* control)
     grid->addWidget(control, row, 1);
 }
 
+bool leavesBox(const QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
 void setTabOrder(std::initializer_list<QWidget*> controls)
+{
+    setTabOrder(QList<QWidget*>(controls));
+}
+
+void setTabOrder(const QList<QWidget*>& controls)
 {
     QWidget* previous = nullptr;
     for (QWidget* control : controls) {
@@ -222,6 +253,19 @@ QString rangeText(const schema::Column& column)
 }
 
 }  // namespace
+
+QHash<QString, QString> columnLabels(ColumnCaptions captions, const QString& prefix)
+{
+    QHash<QString, QString> labels;
+    for (const auto& [column, caption] : captions)
+        labels.insert(QLatin1String(column), prefix + QLatin1String(caption));
+    return labels;
+}
+
+QHash<QString, QString> lineLabels(const QString& row, ColumnCaptions captions)
+{
+    return columnLabels(captions, QStringLiteral("Line %1: ").arg(row));
+}
 
 bool CheckNumbers(const QString& table, const QList<schema::NumberValue>& values, const QHash<QString, QString>& labels)
 {

@@ -14,10 +14,13 @@
 
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QDateEdit;
+class QEvent;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -42,14 +45,24 @@ T* namedControl(QWidget* parent, const char* name)
     control->setObjectName(QLatin1String(name));
     return control;
 }
+// A named text box of a window, with a typing limit when limit is above 0.
+QLineEdit* namedTextBox(QWidget* parent, const char* name, int limit = 0);
+// A named label framed as a sunken panel, at least 1200 twips wide: a value the window shows
+// and the user cannot change (an ID, a status).
+QLabel* framedLabel(QWidget* parent, const char* name);
 // A command button with its caption; it never becomes the default button by taking the focus.
 QPushButton* commandButton(QWidget* parent, const char* caption, const char* name);
 
 // Adds a row to a form grid: the caption as a label in column 0, the control in column 1.
 void addLabelledRow(QGridLayout* grid, const QString& caption, QWidget* control);
 
+// Whether the event is the focus leaving a box for another control (not for a popup, or with
+// the window for another one): where a window checks or tidies what was typed into the box.
+bool leavesBox(const QEvent* event);
+
 // The tab order of a window: the controls in the order given.
 void setTabOrder(std::initializer_list<QWidget*> controls);
+void setTabOrder(const QList<QWidget*>& controls);
 
 // One entry of a list of records: the text shown and the record's ID in the hidden twin.
 struct ListEntry {
@@ -85,6 +98,14 @@ bool CheckWidths(const QString& table, const QList<schema::FieldValue>& values,
 // names the boxes by column as for CheckWidths.
 bool CheckNumbers(const QString& table, const QList<schema::NumberValue>& values,
                   const QHash<QString, QString>& labels = {});
+
+// The labels of those checks from pairs of a column and its box's caption: {"ShipMethod",
+// "Ship Via"}; each caption after the prefix when one is given.
+using ColumnCaptions = std::initializer_list<std::pair<const char*, const char*>>;
+QHash<QString, QString> columnLabels(ColumnCaptions captions, const QString& prefix = {});
+// The same for a document line's columns, after the line's number: {"Quantity", "Qty"} for line
+// 3 names the column "Line 3: Qty".
+QHash<QString, QString> lineLabels(const QString& row, ColumnCaptions captions);
 
 // A number box's text for a column, read and checked as a save checks it: read as every number
 // box is (readNumber; with a trailing "%" where the column holds a rate as a fraction, so

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QTime>
 
-namespace MainMod {
+namespace toolkit {
 
 namespace {
 
@@ -75,11 +75,11 @@ TypeAheadClock setTypeAheadClock(TypeAheadClock clock)
 
 void ComboTypeAhead(QComboBox* combo, int& keyAscii)
 {
-    TypeAheadState& state = g_TypeAheadState;
+    MainMod::TypeAheadState& state = MainMod::g_TypeAheadState;
     const QChar key(static_cast<char16_t>(keyAscii));
     const double elapsed = now() - state.LastTime;
     // A negative pause means the clock passed midnight since the last key: a new search too.
-    if (state.LastHwnd != combo || elapsed >= g_KeyPressDelay || elapsed < 0) {
+    if (state.LastHwnd != combo || elapsed >= MainMod::g_KeyPressDelay || elapsed < 0) {
         state.SearchText = QString(key);
         state.LastHwnd = combo;
     } else {
@@ -107,4 +107,4 @@ void attachTypeAhead(QComboBox* combo)
         combo->lineEdit()->installEventFilter(filter);
 }
 
-}  // namespace MainMod
+}  // namespace toolkit

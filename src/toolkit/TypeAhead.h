@@ -9,7 +9,7 @@
 
 class QComboBox;
 
-namespace MainMod {
+namespace toolkit {
 
 // One key typed into a list. Selects the first entry beginning with the search text, as a
 // mouse choice would (currentIndex set, then activated/textActivated), or leaves the
@@ -26,4 +26,4 @@ void attachTypeAhead(QComboBox* combo);
 using TypeAheadClock = std::function<double()>;
 TypeAheadClock setTypeAheadClock(TypeAheadClock clock);
 
-}  // namespace MainMod
+}  // namespace toolkit

@@ -144,7 +144,7 @@ TEST_P(DBMaintTest, AddOneAdvancesTheNumberingByAsManyAndLeavesNoRow)
 
 TEST_P(DBMaintTest, TheRebuildsGiveTheCounterRebuildsFiguresAndCreateMissingRows)
 {
-    const QDate recent = MainMod::InventoryRebuildCutOff().addYears(5);
+    const QDate recent = inventory::InventoryRebuildCutOff().addYears(5);
     const qint64 i1 = addItem(conn(), s("A")), i2 = addItem(conn(), s("B"));
     const qint64 l1 = addLocation(conn(), s("Main")), l2 = addLocation(conn(), s("Dock"));
     for (qint64 item : {i1, i2})
@@ -176,7 +176,7 @@ TEST_P(DBMaintTest, TheRebuildsGiveTheCounterRebuildsFiguresAndCreateMissingRows
     const qint64 p4 = addPurchaseOrder(conn(), db::nullText(), l2);
     addPurchaseLine(conn(), p4, 1, i1, 50, 0);
 
-    MainMod::RebuildInventoryNumbers(conn());
+    inventory::RebuildInventoryNumbers(conn());
     const Counters expected = counters();
     ASSERT_EQ(expected.at({i1, l1}), std::make_pair(std::optional<double>(6), std::optional<double>(6)));
     ASSERT_EQ(expected.at({i2, l1}).second, std::optional<double>(-3));

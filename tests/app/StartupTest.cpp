@@ -152,7 +152,7 @@ TEST(ConfigFile, MissingUnreadableOrShortFilesStopStartUpWithAMessage)
         c.prepare(program);
         EXPECT_THROW(MainMod::ReadConfig(), MainMod::StartupError);
 
-        EXPECT_FALSE(MainMod::Main());
+        EXPECT_FALSE(app::Main());
         ASSERT_EQ(program.messages.count(), 1);
         EXPECT_EQ(program.messages.last().title, QStringLiteral("Configuration Error"));
         EXPECT_TRUE(program.messages.last().text.contains(QLatin1String(c.expectedPart))) << program.messages.last().text.toStdString();
@@ -187,7 +187,7 @@ TEST(ConfigFile, AConnectionThatFailsEndsStartUpWithoutShowingThePassword)
         SCOPED_TRACE(c.name);
         ProgramSurroundings program;
         program.writeConfig(c.config);
-        EXPECT_FALSE(MainMod::Main());
+        EXPECT_FALSE(app::Main());
         ASSERT_EQ(program.messages.count(), 1);
         const QString text = program.messages.last().text;
         EXPECT_EQ(program.messages.last().title, QStringLiteral("Database Connection Error"));
@@ -307,7 +307,7 @@ TEST_P(Startup, LoadsTheCompanyRowAndShowsTheMainWindowLoggedOut)
     insertCompany();
     MainMod::g_POCopyMode = true;
 
-    ASSERT_TRUE(MainMod::Main());
+    ASSERT_TRUE(app::Main());
 
     EXPECT_TRUE(program->messages.empty());
     EXPECT_EQ(MainMod::g_ConnectionString, database().connectionString());
@@ -338,7 +338,7 @@ TEST_P(Startup, ADatabaseOfAnotherSchemaVersionIsRefusedUntouched)
         program->writeConfig(usualConfig(QStringLiteral("\"Order Management, Test\""), database().connectionString(),
                                          QStringLiteral("/srv/data/")));
 
-        EXPECT_FALSE(MainMod::Main());
+        EXPECT_FALSE(app::Main());
 
         ASSERT_EQ(program->messages.count(), 1);
         EXPECT_EQ(program->messages.last().title, QStringLiteral("Database Version"));
@@ -352,7 +352,7 @@ TEST_P(Startup, ADatabaseOfAnotherSchemaVersionIsRefusedUntouched)
 TEST_P(Startup, NullCompanyColumnsReadAsEmptyAndZero)
 {
     db::exec(conn(), QStringLiteral("INSERT INTO Company (Name) VALUES (?)"), {QStringLiteral("Only A Name")});
-    ASSERT_TRUE(MainMod::Main());
+    ASSERT_TRUE(app::Main());
     EXPECT_EQ(MainMod::g_CompanyName, QStringLiteral("Only A Name"));
     MainMod::g_CompanyName.clear();
     expectCompanyInitial();
@@ -361,7 +361,7 @@ TEST_P(Startup, NullCompanyColumnsReadAsEmptyAndZero)
 
 TEST_P(Startup, AnEmptyCompanyTableOpensTheSettingsWindowAndLeavesTheGlobalsInitial)
 {
-    ASSERT_TRUE(MainMod::Main());
+    ASSERT_TRUE(app::Main());
     expectCompanyInitial();
     EXPECT_EQ(program->events, (QStringList {QStringLiteral("company"), QStringLiteral("login")}));
     ASSERT_NE(MDI::instance(), nullptr);
@@ -394,7 +394,7 @@ TEST_P(Startup, ASecondCopyReadsTheCompanyRowThenRefuses)
         ASSERT_TRUE(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
 
-    EXPECT_FALSE(MainMod::Main());
+    EXPECT_FALSE(app::Main());
 
     ASSERT_EQ(program->messages.count(), 1);
     EXPECT_EQ(program->messages.last().text, QStringLiteral("This application is already running."));
@@ -414,7 +414,7 @@ TEST_P(Startup, ASecondCopyWithAnEmptyCompanyTableOpensTheSettingsWindowBeforeRe
     QLockFile firstCopy(program->lockPath());
     ASSERT_TRUE(firstCopy.tryLock(0));
 
-    EXPECT_FALSE(MainMod::Main());
+    EXPECT_FALSE(app::Main());
 
     EXPECT_EQ(program->events, QStringList {QStringLiteral("company")});
     EXPECT_EQ(program->messagesAtCompanyWindow, 0);
@@ -425,24 +425,24 @@ TEST_P(Startup, ASecondCopyWithAnEmptyCompanyTableOpensTheSettingsWindowBeforeRe
 TEST_P(Startup, TheRunningCopyHoldsTheLockUntilItLetsGo)
 {
     insertCompany();
-    ASSERT_TRUE(MainMod::Main());
+    ASSERT_TRUE(app::Main());
     {
         QLockFile other(program->lockPath());
         EXPECT_FALSE(other.tryLock(0));
     }
-    EXPECT_FALSE(MainMod::Main());
+    EXPECT_FALSE(app::Main());
     EXPECT_TRUE(program->messages.contains(QStringLiteral("This application is already running.")));
 
     MainMod::ReleaseInstanceLock();
     program->messages.clear();
-    EXPECT_TRUE(MainMod::Main());
+    EXPECT_TRUE(app::Main());
     EXPECT_TRUE(program->messages.empty());
 }
 
 TEST_P(Startup, ExitClosesTheConnectionAndEndsTheProgramWithoutAsking)
 {
     insertCompany();
-    ASSERT_TRUE(MainMod::Main());
+    ASSERT_TRUE(app::Main());
     struct Stubborn : toolkit::ChildWindow {
         bool Form_QueryUnload() override { return false; }
         void Form_Unload() override { ++unloads; }

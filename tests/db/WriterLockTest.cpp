@@ -104,9 +104,9 @@ TEST_P(WriterLockTest, RebuildDuringAShipmentSaveKeepsTheShippedQuantity)
         db::Transaction save(c, db::Transaction::Lock::Immediate);
         const qint64 shipment = addShipment(c, order);
         addShipmentLine(c, shipment, order, 1, 5.0);
-        startOther([](const QSqlDatabase& other) { MainMod::RebuildInventoryNumbers(other); });
+        startOther([](const QSqlDatabase& other) { inventory::RebuildInventoryNumbers(other); });
         waitUntilOtherWaits();
-        MainMod::UpdateOrderStatus(order, 0, c);
+        sales::UpdateOrderStatus(order, 0, c);
         save.commit();
     }
     joinOther();

@@ -69,7 +69,7 @@ protected:
         for (int i = 1; i <= 7; ++i)
             m_items.push_back(addItem(c, QStringLiteral("Item %1").arg(i)));
 
-        const QDate cutOff = MainMod::InventoryRebuildCutOff();
+        const QDate cutOff = inventory::InventoryRebuildCutOff();
         const std::vector<QVariant> statuses = {QStringLiteral("Open"), QStringLiteral("Partially Shipped"),
                                                 QStringLiteral("Fully Shipped"), QStringLiteral("Void"),
                                                 db::nullText()};
@@ -181,7 +181,7 @@ protected:
     Figures recompute()
     {
         const QSqlDatabase c = conn();
-        const QDate cutOff = MainMod::InventoryRebuildCutOff();
+        const QDate cutOff = inventory::InventoryRebuildCutOff();
         struct Order {
             bool recent = false, counts = false;
             qint64 location = 0;
@@ -286,7 +286,7 @@ TEST_P(InventoryRebuildRecomputationTest, EveryFigureEqualsAnIndependentRecomput
         for (int round = 1; round <= 3; ++round) {
             SCOPED_TRACE(testing::Message() << "round " << round);
             const Figures expected = recompute();
-            MainMod::RebuildInventoryNumbers(conn());
+            inventory::RebuildInventoryNumbers(conn());
             EXPECT_EQ(differences(stored(), expected), "");
             drift(dice);
         }

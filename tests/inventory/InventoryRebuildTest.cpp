@@ -214,15 +214,15 @@ const QString kConfirmation = QStringLiteral(
 
 TEST_P(InventoryRebuildTest, RecomputesEveryFigureFromTheDocuments)
 {
-    MainMod::RebuildInventoryNumbers();
+    inventory::RebuildInventoryNumbers();
     expectRebuilt();
 }
 
 TEST_P(InventoryRebuildTest, ASecondRunChangesNothing)
 {
-    MainMod::RebuildInventoryNumbers();
+    inventory::RebuildInventoryNumbers();
     const Snapshot first = snapshot();
-    MainMod::RebuildInventoryNumbers(conn());
+    inventory::RebuildInventoryNumbers(conn());
     EXPECT_TRUE(snapshot() == first);
 }
 
@@ -232,14 +232,14 @@ TEST_P(InventoryRebuildTest, RunsAgainWithinTheCallersTransaction)
 {
     {
         db::Transaction outer(conn(), db::Transaction::Lock::Immediate);
-        MainMod::RebuildInventoryNumbers(conn());
+        inventory::RebuildInventoryNumbers(conn());
         db::exec(conn(), QStringLiteral("UPDATE ItemLocation SET SpokenFor = NULL, OnOrder = 99"));
         db::exec(conn(), QStringLiteral("UPDATE OrderItems SET Shipped = NULL WHERE OrderID <> ?"), {oldOrder});
-        MainMod::RebuildInventoryNumbers(conn());
+        inventory::RebuildInventoryNumbers(conn());
         outer.commit();
     }
     expectRebuilt();
-    MainMod::RebuildInventoryNumbers(conn());
+    inventory::RebuildInventoryNumbers(conn());
     expectRebuilt();
 }
 
@@ -248,7 +248,7 @@ TEST_P(InventoryRebuildTest, AFailureLeavesEveryFigureAsItWas)
     const Snapshot before = snapshot();
     // The purchase side cannot be read: the sales side, done before it, must not stay done.
     db::exec(conn(), QStringLiteral("DROP TABLE PurchaseOrderItems"));
-    EXPECT_THROW(MainMod::RebuildInventoryNumbers(), db::DbError);
+    EXPECT_THROW(inventory::RebuildInventoryNumbers(), db::DbError);
     EXPECT_TRUE(snapshot() == before);
 }
 
@@ -266,7 +266,7 @@ TEST_P(InventoryRebuildTest, AFailureAtAnyStatementChangesNothing)
         if (counted(sql))
             statements << sql;
     });
-    MainMod::RebuildInventoryNumbers(conn());
+    inventory::RebuildInventoryNumbers(conn());
     db::setStatementHook({});
     ASSERT_GE(statements.size(), 8);
     const Snapshot rebuilt = snapshot();
@@ -300,13 +300,13 @@ TEST_P(InventoryRebuildTest, AFailureAtAnyStatementChangesNothing)
         });
         const bool statistics = statements.at(failAt - 1).startsWith(QLatin1String("PRAGMA optimize"));
         if (statistics)
-            EXPECT_NO_THROW(MainMod::RebuildInventoryNumbers(conn()));
+            EXPECT_NO_THROW(inventory::RebuildInventoryNumbers(conn()));
         else
-            EXPECT_THROW(MainMod::RebuildInventoryNumbers(conn()), db::DbError);
+            EXPECT_THROW(inventory::RebuildInventoryNumbers(conn()), db::DbError);
         db::setStatementHook({});
         EXPECT_TRUE(snapshot() == (statistics ? rebuilt : before)) << "failure at statement " << failAt;
     }
-    MainMod::RebuildInventoryNumbers(conn());
+    inventory::RebuildInventoryNumbers(conn());
     EXPECT_TRUE(snapshot() == rebuilt);
 }
 
@@ -316,7 +316,7 @@ TEST_P(InventoryRebuildTest, TheCommandAsksThePermissionFirst)
     const Snapshot before = snapshot();
     MessageRecorder messages;
 
-    MainMod::RebuildInventoryNumbersCommand();
+    inventory::RebuildInventoryNumbersCommand();
 
     ASSERT_EQ(messages.count(), 1) << "the confirmation must not be asked";
     EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to view this screen."));
@@ -333,7 +333,7 @@ TEST_P(InventoryRebuildTest, TheCommandRunsOnlyOnYes)
     MessageRecorder messages;
 
     messages.answerNext(toolkit::Answer::No);
-    MainMod::RebuildInventoryNumbersCommand();
+    inventory::RebuildInventoryNumbersCommand();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, kConfirmation);
     EXPECT_EQ(messages.last().title, QStringLiteral("Confirmation"));
@@ -342,7 +342,7 @@ TEST_P(InventoryRebuildTest, TheCommandRunsOnlyOnYes)
     EXPECT_TRUE(snapshot() == before);
 
     messages.answerNext(toolkit::Answer::Yes);
-    MainMod::RebuildInventoryNumbersCommand();
+    inventory::RebuildInventoryNumbersCommand();
     EXPECT_EQ(messages.count(), 2) << "the rebuild reports nothing";
     expectRebuilt();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass stays up";
@@ -355,7 +355,7 @@ TEST_P(InventoryRebuildTest, TheCommandPutsThePointerBackWhenTheRebuildFails)
     MessageRecorder messages;
     messages.answerNext(toolkit::Answer::Yes);
 
-    EXPECT_THROW(MainMod::RebuildInventoryNumbersCommand(), db::DbError);
+    EXPECT_THROW(inventory::RebuildInventoryNumbersCommand(), db::DbError);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

@@ -1,6 +1,7 @@
 // The item navigator: the folded stock grid with its item totals, the open sales and purchase
 // lines of the item moved to, the double clicks, "Print SO's" and the main window's command.
 #include "InventoryFixture.h"
+#include "app/Startup.h"
 
 #include "inventory/frmItemEntry.h"
 #include "inventory/frmItemNavigator.h"
@@ -26,6 +27,7 @@ protected:
         InventoryFixture::SetUp();
         if (IsSkipped())
             return;
+        app::installWindowLinks();  // the order windows the double clicks open, as the start-up links them
         north = insert(s("Location"), {{"Name", "North"}});
         south = insert(s("Location"), {{"Name", "South"}});
         bolt = insert(s("Item"), {{"Name", "Bolt"}, {"Description", "10mm"}, {"Inactive", 1}, {"LandedCost", 1.5}, {"RetailPrice", 3}});

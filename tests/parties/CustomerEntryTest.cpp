@@ -290,7 +290,7 @@ TEST_P(CustomerEntryTest, TypingIntoTheFiveListsPicksAsTheMouseDoes)
 {
     MainMod::g_KeyPressDelay = 1.0;
     double now = 36000.0;
-    MainMod::TypeAheadClock previous = MainMod::setTypeAheadClock([&now] { return now; });
+    toolkit::TypeAheadClock previous = toolkit::setTypeAheadClock([&now] { return now; });
     const auto type = [&](const char* listName, const char* keys) {
         now += 5.0;  // a pause: a new search
         for (const char* k = keys; *k; ++k) {
@@ -317,7 +317,7 @@ TEST_P(CustomerEntryTest, TypingIntoTheFiveListsPicksAsTheMouseDoes)
     EXPECT_EQ(list("cmbSalesRep")->CurrentId(), amy);
     EXPECT_EQ(shownId(), QString::number(beta)) << "the other lists load nothing";
     EXPECT_TRUE(messages.empty());
-    MainMod::setTypeAheadClock(std::move(previous));
+    toolkit::setTypeAheadClock(std::move(previous));
 }
 
 INSTANTIATE_DB_TEST(CustomerEntryTest);

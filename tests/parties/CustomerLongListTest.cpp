@@ -42,12 +42,12 @@ protected:
 
     void SetUp() override
     {
-        m_previousClock = MainMod::setTypeAheadClock([this] { return m_now; });
+        m_previousClock = toolkit::setTypeAheadClock([this] { return m_now; });
         CustomerFixture::SetUp();
     }
     void TearDown() override
     {
-        MainMod::setTypeAheadClock(std::move(m_previousClock));
+        toolkit::setTypeAheadClock(std::move(m_previousClock));
         CustomerFixture::TearDown();
     }
 
@@ -96,7 +96,7 @@ protected:
 
     qint64 twin = 0, last = 0;
     double m_now = 36000.0;
-    MainMod::TypeAheadClock m_previousClock;
+    toolkit::TypeAheadClock m_previousClock;
 };
 
 TEST_P(CustomerLongListTest, TheListHoldsEveryCustomerInOrderWithItsOwnId)

@@ -8,7 +8,7 @@
 using namespace partytest;
 
 namespace {
-const char* const kTextBoxes[] = {"txtName", "txtAddress1", "txtAddress2", "txtCity", "txtZip"};
+const char* const kLocationTextBoxes[] = {"txtName", "txtAddress1", "txtAddress2", "txtCity", "txtZip"};
 }
 
 class LocationEntryTest : public PartyWindowFixture<frmLocationEntry> {
@@ -29,7 +29,7 @@ protected:
     void expectCleared() const
     {
         EXPECT_EQ(shownId(), QString());
-        for (const char* name : kTextBoxes)
+        for (const char* name : kLocationTextBoxes)
             EXPECT_EQ(box(name)->text(), QString()) << name;
         EXPECT_EQ(list("cmbState")->ListIndex(), -1);
     }
@@ -59,7 +59,7 @@ TEST_P(LocationEntryTest, PickingALocationShowsItsAddress)
     EXPECT_EQ(shownId(), QString::number(main));
     const QStringList expected = {"Main Warehouse", "10 Dock St", "Bay 4", "Houston", "77001"};
     for (int i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(box(kTextBoxes[i])->text(), expected[i]) << kTextBoxes[i];
+        EXPECT_EQ(box(kLocationTextBoxes[i])->text(), expected[i]) << kLocationTextBoxes[i];
     EXPECT_EQ(list("cmbState")->Text(), s("TX"));
 
     // NULL address columns show empty boxes and no state.

@@ -376,7 +376,7 @@ TEST_P(VendorEntryTest, TypingIntoTheThreeListsPicksAsTheMouseDoes)
 {
     MainMod::g_KeyPressDelay = 1.0;
     double now = 36000.0;
-    MainMod::TypeAheadClock previous = MainMod::setTypeAheadClock([&now] { return now; });
+    toolkit::TypeAheadClock previous = toolkit::setTypeAheadClock([&now] { return now; });
     const auto type = [&](const char* listName, const char* keys) {
         now += 5.0;
         for (const char* k = keys; *k; ++k) {
@@ -391,7 +391,7 @@ TEST_P(VendorEntryTest, TypingIntoTheThreeListsPicksAsTheMouseDoes)
     type("cmbTerms", "ne");
     EXPECT_EQ(list("cmbTerms")->CurrentId(), net30);
     EXPECT_EQ(shownId(), QString::number(old));
-    MainMod::setTypeAheadClock(std::move(previous));
+    toolkit::setTypeAheadClock(std::move(previous));
 }
 
 TEST_P(VendorEntryTest, TheMainWindowCommandOpensOneWindowWithoutACheck)

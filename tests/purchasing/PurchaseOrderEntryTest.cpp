@@ -1,6 +1,7 @@
 // The purchase order window: lists, ship-to, opening and copying, driven through its
 // controls on both engines.
 #include "EntryFixture.h"
+#include "app/Startup.h"
 
 #include "inventory/frmItemEntry.h"
 #include "parties/frmVendorEntry.h"
@@ -163,6 +164,7 @@ TEST_P(PurchaseOrderEntryTest, AddNewVendorHandsTheSavedVendorBackEvenToAClosedW
 
 TEST_P(PurchaseOrderEntryTest, TheVendorWindowHandsItsSavedVendorBackEndToEnd)
 {
+    app::installWindowLinks();  // the vendor window's hand-back, as the start-up links it
     pickVendor(s("Acme Supply"));
     ASSERT_TRUE(list("cmbVendor")->selectText(s("(Add New Vendor)")));
     auto* vendors = toolkit::findWindow<frmVendorEntry>();

@@ -2,6 +2,7 @@
 // navigator turns to another order starts from that order alone, and removing a line keeps
 // every receipt and scan with the line it was recorded for.
 #include "EntryFixture.h"
+#include "app/Startup.h"
 
 #include "inventory/frmItemNavigator.h"
 #include "support/OpenedDocuments.h"
@@ -57,6 +58,11 @@ QStringList windowState(const frmPurchaseOrderEntry* w)
 
 class PurchaseOrderWorkstationsTest : public EntryFixture {
 protected:
+    void SetUp() override
+    {
+        EntryFixture::SetUp();
+        app::installWindowLinks();  // the item navigator opens this window as the start-up links it
+    }
     void addScan(qint64 po, const QVariant& lineNo, qint64 item, double received, const QSqlDatabase& at)
     {
         db::exec(at, s("INSERT INTO PurchaseOrderItemsBC (POID, ItemNumber, Item, Received) VALUES (?, ?, ?, ?)"),

@@ -32,14 +32,14 @@ TEST_P(DropTableTest, DropsTheStatementTablesSoTheyCanBeMadeAnew)
     createStatementTables();
     ASSERT_TRUE(canRead(QStringLiteral("tmpCustomerInvoices")));
 
-    MainMod::DropTable(QStringLiteral("tmpCustomerInvoices"));
-    MainMod::DropTable(QStringLiteral("tmpCustomerPayments"));
+    reports::DropTable(QStringLiteral("tmpCustomerInvoices"));
+    reports::DropTable(QStringLiteral("tmpCustomerPayments"));
     EXPECT_FALSE(canRead(QStringLiteral("tmpCustomerInvoices")));
     EXPECT_FALSE(canRead(QStringLiteral("tmpCustomerPayments")));
 
     // Missing tables are no error, and the statement run can create them again.
-    MainMod::DropTable(QStringLiteral("tmpCustomerInvoices"));
-    MainMod::DropTable(QStringLiteral("tmpCustomerPayments"));
+    reports::DropTable(QStringLiteral("tmpCustomerInvoices"));
+    reports::DropTable(QStringLiteral("tmpCustomerPayments"));
     EXPECT_NO_THROW(createStatementTables());
 }
 
@@ -47,7 +47,7 @@ TEST_P(DropTableTest, AMissingTableLeavesTheCallersTransactionUsable)
 {
     addInvoice(conn(), 1, 1);
     db::Transaction tx(conn());
-    MainMod::DropTable(QStringLiteral("tmpCustomerPayments"));
+    reports::DropTable(QStringLiteral("tmpCustomerPayments"));
     db::exec(conn(), QStringLiteral("UPDATE Invoice SET QBID = ?"), {QStringLiteral("R1")});
     EXPECT_NO_THROW(tx.commit());
     EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT QBID FROM Invoice")).toString(), QStringLiteral("R1"));
@@ -65,7 +65,7 @@ TEST_P(DropTableTest, DropsNothingButTheStatementTables)
     };
     for (const char* name : refused) {
         SCOPED_TRACE(name);
-        EXPECT_NO_THROW(MainMod::DropTable(QString::fromLatin1(name)));
+        EXPECT_NO_THROW(reports::DropTable(QString::fromLatin1(name)));
     }
     EXPECT_TRUE(canRead(QStringLiteral("Orders")));
     EXPECT_TRUE(canRead(QStringLiteral("tmpCustomerInvoices")));

@@ -136,7 +136,7 @@ TEST_P(OrderElsewhereTest, TheDeleteOfAnOrderChecksItsStampUnderTheLock)
         const qint64 id = storeOrder(s("Partially Shipped"), {{chair, 5, 1}, {desk, 2, 0}});
         const qint64 shipment = ship(id, 1, 1);
         const qint64 invoice = insert(s("Invoice"), {{"ShipmentID", shipment}, {"OrderID", id}, {"QBID", ""}});
-        const toolkit::DocumentStamp loaded = toolkit::DocumentStamp::ofOrder(conn(), id);
+        const toolkit::DocumentStamp loaded = sales::orderStamp(conn(), id);
         c.elsewhere(id, invoice);
         const QStringList before = snapshot();
         EXPECT_EQ(sales::deleteOrder(conn(), id, loaded), c.result);
@@ -175,7 +175,7 @@ TEST_P(OrderElsewhereTest, AFailureAtAnyStatementOfASaveOrDeleteLeavesTheOrderAs
              o.lines[1].status = s("Done");
              sales::saveOrder(conn(), o.header, o.lines, s("admin"));
          }},
-        {"delete", [&] { sales::deleteOrder(conn(), id, toolkit::DocumentStamp::ofOrder(conn(), id)); }},
+        {"delete", [&] { sales::deleteOrder(conn(), id, sales::orderStamp(conn(), id)); }},
     };
     for (const auto& a : actions) {
         reset();
@@ -293,7 +293,7 @@ TEST_P(OrderElsewhereTest, TheSaveRefusesAShippedLineChangedByWhatIsStoredNow)
         SCOPED_TRACE(c.name);
         const qint64 id = storeOrder(s("Open"), {{chair, 5, 0}, {desk, c.orderedBefore, 0}});
         const qint64 shipment = ship(id, 2, c.shippedBefore);
-        MainMod::UpdateOrderStatus(id, 0, conn());
+        sales::UpdateOrderStatus(id, 0, conn());
         testsupport::OpenedOrder o = testsupport::orderAsOpened(conn(), id);
         db::exec(otherWorkstation(), s("UPDATE ShipmentItems SET Qty = ? WHERE ShipmentID = ?"), {c.shippedNow, shipment});
         o.lines[1].quantity = c.quantity;

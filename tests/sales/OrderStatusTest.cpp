@@ -1,4 +1,4 @@
-// The order status recalculation and the invoice reference store.
+// The order status recalculation.
 #include "support/OrderFixtures.h"
 #include "sales/OrderStatus.h"
 #include "support/TestDatabase.h"
@@ -104,7 +104,7 @@ TEST_P(OrderStatusTest, StatusFollowsTheShipmentsLineByLine)
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.name);
         const qint64 orderID = writeOrder(c.startStatus, c.lines);
-        MainMod::UpdateOrderStatus(orderID);
+        sales::UpdateOrderStatus(orderID);
 
         EXPECT_EQ(status(orderID).toString(), QString::fromLatin1(c.expected));
         QList<double> expectedShipped;
@@ -129,7 +129,7 @@ TEST_P(OrderStatusTest, WithoutAnOrderIDTheOrderIsFoundThroughTheInvoice)
     const qint64 shipmentID = db::toId(db::scalar(conn(), QStringLiteral("SELECT MIN(ID) FROM Shipment WHERE OrderID = ?"), {orderID}));
     const qint64 invoiceID = addInvoice(conn(), shipmentID, orderID);
 
-    MainMod::UpdateOrderStatus(0, invoiceID);
+    sales::UpdateOrderStatus(0, invoiceID);
 
     EXPECT_EQ(status(orderID).toString(), QStringLiteral("Partially Shipped"));
     EXPECT_EQ(shipped(orderID), (QList<double>{4, 1}));
@@ -141,9 +141,9 @@ TEST_P(OrderStatusTest, AnInvoiceThatLeadsToNoOrderChangesNothing)
     const qint64 bystander = writeBystander();
     const qint64 orphan = addInvoice(conn(), 0, db::nullInt());
 
-    MainMod::UpdateOrderStatus(0, orphan);
-    MainMod::UpdateOrderStatus(0, orphan + 1000);  // no such invoice
-    MainMod::UpdateOrderStatus(0, 0);
+    sales::UpdateOrderStatus(0, orphan);
+    sales::UpdateOrderStatus(0, orphan + 1000);  // no such invoice
+    sales::UpdateOrderStatus(0, 0);
 
     expectBystanderUntouched(bystander);
 }
@@ -152,54 +152,8 @@ TEST_P(OrderStatusTest, RunsOnTheConnectionItIsGiven)
 {
     const qint64 orderID = writeOrder(QStringLiteral("Open"), {{q(3), {3}}});
     MainMod::g_Connection = QSqlDatabase();  // the shared connection is not used
-    MainMod::UpdateOrderStatus(orderID, 0, conn());
+    sales::UpdateOrderStatus(orderID, 0, conn());
     EXPECT_EQ(status(orderID).toString(), QStringLiteral("Fully Shipped"));
-}
-
-TEST_P(OrderStatusTest, StoringTheAccountingReferenceClearsTheUpdateMark)
-{
-    const qint64 a = addInvoice(conn(), 1, 1);
-    const qint64 b = addInvoice(conn(), 2, 2);
-    db::exec(conn(), QStringLiteral("UPDATE Invoice SET NeedsUpdated = ?, QBID = ?"),
-             {QStringLiteral("YES"), QStringLiteral("OLD-1")});
-
-    const QString reference = QStringLiteral("8A2-1234'; DELETE FROM Invoice; --");
-    MainMod::SetInvoiceQBID(a, reference);
-
-    QSqlQuery r = db::exec(conn(), QStringLiteral("SELECT ID, QBID, NeedsUpdated FROM Invoice ORDER BY ID"));
-    ASSERT_TRUE(r.next());
-    EXPECT_EQ(db::toId(r.value(0)), a);
-    EXPECT_EQ(r.value(1).toString(), reference);
-    EXPECT_TRUE(r.value(2).isNull());
-    ASSERT_TRUE(r.next());
-    EXPECT_EQ(db::toId(r.value(0)), b);
-    EXPECT_EQ(r.value(1).toString(), QStringLiteral("OLD-1"));
-    EXPECT_EQ(r.value(2).toString(), QStringLiteral("YES"));
-    r.finish();
-
-    // Stored for a document built before the invoice changed: the mark is set, whatever it was.
-    db::exec(conn(), QStringLiteral("UPDATE Invoice SET NeedsUpdated = NULL WHERE ID = ?"), {b});
-    for (qint64 invoice : {a, b}) {
-        MainMod::SetInvoiceQBID(invoice, QStringLiteral("NEW-%1").arg(invoice), conn(), MainMod::UpdateMark::Set);
-        EXPECT_EQ(db::toText(db::scalar(conn(), QStringLiteral("SELECT QBID FROM Invoice WHERE ID = ?"), {invoice})),
-                  QStringLiteral("NEW-%1").arg(invoice));
-        EXPECT_EQ(db::toText(db::scalar(conn(), QStringLiteral("SELECT NeedsUpdated FROM Invoice WHERE ID = ?"), {invoice})),
-                  QStringLiteral("YES"));
-    }
-}
-
-TEST_P(OrderStatusTest, AnOverlongAccountingReferenceIsRefusedOnBothEngines)
-{
-    const qint64 a = addInvoice(conn(), 1, 1);
-    db::exec(conn(), QStringLiteral("UPDATE Invoice SET NeedsUpdated = ?, QBID = ?"),
-             {QStringLiteral("YES"), QStringLiteral("OLD-1")});
-
-    EXPECT_THROW(MainMod::SetInvoiceQBID(a, QString(51, u'7')), db::DbError);
-
-    QSqlQuery r = db::exec(conn(), QStringLiteral("SELECT QBID, NeedsUpdated FROM Invoice WHERE ID = ?"), {a});
-    ASSERT_TRUE(r.next());
-    EXPECT_EQ(r.value(0).toString(), QStringLiteral("OLD-1"));
-    EXPECT_EQ(r.value(1).toString(), QStringLiteral("YES"));
 }
 
 INSTANTIATE_DB_TEST(OrderStatusTest);

@@ -8,6 +8,7 @@
 #include "db/KeyedPages.h"
 #include "shipping/Searches.h"
 #include "grid/GridSources.h"
+#include "support/SlowFill.h"
 
 using namespace shippingtest;
 

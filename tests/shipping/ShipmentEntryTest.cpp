@@ -3,7 +3,7 @@
 #include "ShippingFixture.h"
 
 #include "sales/ShipmentOpener.h"
-#include "app/MDI.h"
+#include "app/Startup.h"
 #include "toolkit/ChildWindow.h"
 
 using namespace shippingtest;
@@ -299,13 +299,12 @@ TEST_P(ShipmentEntryTest, ChargeAndMemoBoxesCheckWhatIsLeftInThem)
     EXPECT_EQ(QApplication::focusWidget(), box("txtMemo"));
 }
 
-// "Ship Order" of the navigators reaches the shipment window through the opener the main
-// window installs: for an order it starts its shipment, without one the window opens empty.
-TEST_P(ShipmentEntryTest, TheMainWindowLinksTheNavigatorsShipOrderToThisWindow)
+// "Ship Order" of the navigators reaches the shipment window through the opener the start-up
+// installs: for an order it starts its shipment, without one the window opens empty.
+TEST_P(ShipmentEntryTest, TheStartUpLinksTheNavigatorsShipOrderToThisWindow)
 {
     const qint64 order = addOrder(acme, s("PO-81"), {{1, "Bolt", 3, 2.0}});
-    MDI mdi;
-    toolkit::setMdiArea(mdi.mdiArea());
+    app::installWindowLinks();
     sales::openShipment(order);
     ASSERT_TRUE(window());
     EXPECT_EQ(text("txtOrderID"), QString::number(order));
@@ -318,7 +317,6 @@ TEST_P(ShipmentEntryTest, TheMainWindowLinksTheNavigatorsShipOrderToThisWindow)
     EXPECT_EQ(text("txtOrderID"), QString());
     EXPECT_TRUE(list("cmbCustomer")->isEnabled());
     toolkit::closeAllWindows();
-    toolkit::setMdiArea(nullptr);
 }
 
 INSTANTIATE_DB_TEST(ShipmentEntryTest);

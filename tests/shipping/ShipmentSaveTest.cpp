@@ -730,7 +730,7 @@ TEST_P(ShipmentSaveTest, TheDeleteOfAShipmentChecksItsStampUnderTheLock)
         {"saved again with freight 25",
          [&](qint64 order, qint64 shipment) {
              shipping::ShipmentEntry e = testsupport::newShipmentAsOpened(there, order, {{1, 2}});
-             e.loaded = toolkit::DocumentStamp::ofShipment(there, 0, shipment);
+             e.loaded = shipping::shipmentStamp(there, 0, shipment);
              e.id = shipment;
              e.revision = s("0");
              e.freight = 25;
@@ -762,7 +762,7 @@ TEST_P(ShipmentSaveTest, TheDeleteOfAShipmentChecksItsStampUnderTheLock)
         const qint64 order = addOrder(acme, s(c.name), {{1, "Bolt", 5, 10}});
         const qint64 shipment = addShipment(order, 10, 0, {{1, 2}}, {{"Revision", 0}});
         insertRow(s("Invoice"), {{"ShipmentID", shipment}, {"OrderID", order}, {"QBID", s("")}});
-        const toolkit::DocumentStamp loaded = toolkit::DocumentStamp::ofShipment(conn(), 0, shipment);
+        const toolkit::DocumentStamp loaded = shipping::shipmentStamp(conn(), 0, shipment);
         c.elsewhere(order, shipment);
         const QStringList before = snapshot();
         EXPECT_EQ(shipping::deleteShipment(conn(), shipment, loaded), c.outcome);

@@ -110,7 +110,7 @@ protected:
         for (const auto& [row, qty] : quantities)
             db::exec(conn(), s("INSERT INTO ShipmentItems (ShipmentID, OrderID, Row, Qty) VALUES (?, ?, ?, ?)"),
                      {id, order, row, qty});
-        MainMod::UpdateOrderStatus(order, 0, conn());
+        sales::UpdateOrderStatus(order, 0, conn());
         return id;
     }
 

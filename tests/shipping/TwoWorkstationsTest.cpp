@@ -418,7 +418,7 @@ protected:
 
         // The counter rebuild, which recomputes from the documents, finds nothing to change.
         const QStringList before = counters();
-        MainMod::RebuildInventoryNumbers(conn());
+        inventory::RebuildInventoryNumbers(conn());
         EXPECT_EQ(counters(), before);
     }
 

@@ -18,7 +18,7 @@ void fillTotals(purchasing::SaveInput& in)
 purchasing::SaveInput purchaseOrderAsOpened(const QSqlDatabase& workstation, qint64 po, const QString& userName)
 {
     purchasing::SaveInput in;
-    in.loaded = toolkit::DocumentStamp::ofPurchaseOrder(workstation, po);
+    in.loaded = purchasing::purchaseOrderStamp(workstation, po);
     const std::optional<purchasing::StoredHeader> h = purchasing::readHeader(workstation, po);
     EXPECT_TRUE(h) << "purchase order " << po;
     if (!h)
@@ -45,7 +45,7 @@ shipping::ShipmentEntry newShipmentAsOpened(const QSqlDatabase& workstation, qin
                                             const QMap<int, double>& quantities)
 {
     shipping::ShipmentEntry e;
-    e.loaded = toolkit::DocumentStamp::ofShipment(workstation, order, 0);
+    e.loaded = shipping::shipmentStamp(workstation, order, 0);
     const std::optional<shipping::OrderHeader> h = shipping::loadOrderHeader(workstation, order);
     EXPECT_TRUE(h) << "order " << order;
     if (!h)
@@ -72,7 +72,7 @@ shipping::ShipmentEntry newShipmentAsOpened(const QSqlDatabase& workstation, qin
 std::optional<shipping::ShipmentEntry> shipmentAsOpened(const QSqlDatabase& workstation, qint64 shipment)
 {
     shipping::ShipmentEntry e;
-    e.loaded = toolkit::DocumentStamp::ofShipment(workstation, 0, shipment);
+    e.loaded = shipping::shipmentStamp(workstation, 0, shipment);
     const std::optional<shipping::StoredShipment> s = shipping::loadShipment(workstation, shipment);
     if (!s)
         return std::nullopt;
@@ -118,7 +118,7 @@ OpenedOrder orderAsOpened(const QSqlDatabase& workstation, qint64 order)
 {
     OpenedOrder opened;
     sales::OrderHeader& h = opened.header;
-    h.loaded = toolkit::DocumentStamp::ofOrder(workstation, order);
+    h.loaded = sales::orderStamp(workstation, order);
     const std::optional<sales::StoredOrder> stored = sales::loadOrder(workstation, order);
     EXPECT_TRUE(stored) << "order " << order;
     if (!stored)

@@ -290,3 +290,35 @@ TEST(Numbers, ShortDatesWithManyDigitsAreNoDates)
         {"still a date", opt(readDateTime(s("12/31/2024"))), QDateTime(QDate(2024, 12, 31), QTime(0, 0))},
     });
 }
+
+// An amount rounded to cents is the amount the "#,##0.00" text shows, read again, to the last bit
+// and the sign of a zero: halves away from zero, whatever the sign; for amounts written by hand
+// and for those sums and rates leave in their last digits, up to the largest a money column
+// holds.
+TEST(Numbers, AnAmountRoundedToCentsIsTheAmountItsTextShows)
+{
+    const auto shown = [](double value) {
+        return readRegionalNumber(formatNumber(value, formats::Amount)).value_or(0.0);
+    };
+    QList<double> amounts = {0.0,     -0.0,     0.004,          0.005,        0.0049999,   0.015,        0.025,
+                             0.125,   0.135,    1.005,          2.675,        9.995,       10.125,       24.685,
+                             0.1 + 0.2, 3 * 1.115, 1.15 * 3,     100 * 1.1,    1234.565,    1234567.891, 99999.995,
+                             1e-9,    123456789.125, 999999999999.995, 999999999999999.0, 99999999999999.99,
+                             0.5,     7,        1e14 + 0.005};
+    // What a payment's discount and a document's totals leave: a balance of any cents at the
+    // rates of the terms, and a subtotal with its tax.
+    for (int cents = 0; cents <= 100000; cents += 37)
+        for (double percent : {0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 8.25, 10.0}) {
+            amounts << cents / 100.0 * percent / 100.0;
+            amounts << cents / 100.0 + cents / 100.0 * percent / 100.0;
+        }
+    const qsizetype count = amounts.size();
+    for (qsizetype i = 0; i < count; ++i)
+        amounts << -amounts.at(i);
+    for (double amount : amounts) {
+        SCOPED_TRACE(QString::number(amount, 'g', 17).toStdString());
+        const double rounded = roundToCents(amount);
+        EXPECT_EQ(rounded, shown(amount));
+        EXPECT_EQ(std::signbit(rounded), std::signbit(shown(amount)));
+    }
+}

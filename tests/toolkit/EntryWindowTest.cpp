@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -190,4 +191,43 @@ TEST(EntryWindowTest, TheRangeCheckNamesTheBoxAndTheColumnsRange)
         EXPECT_EQ(messages.last().title, s("Invalid Entry"));
         EXPECT_EQ(messages.last().icon, toolkit::Icon::Exclamation);
     }
+}
+
+// The labels from pairs of column and caption, and a document line's after its number.
+TEST(EntryWindowTest, ColumnAndLineLabelsNameTheBoxesInTheChecks)
+{
+    testsupport::MessageRecorder messages;
+    const QHash<QString, QString> header = toolkit::columnLabels({{"ShipMethod", "Ship Via"}, {"Total", "Order Total"}});
+    EXPECT_EQ(header, (QHash<QString, QString> {{s("ShipMethod"), s("Ship Via")}, {s("Total"), s("Order Total")}}));
+    EXPECT_FALSE(toolkit::CheckNumbers(s("Orders"), {{s("Total"), 1e15}}, header));
+    EXPECT_TRUE(messages.last().text.startsWith(s("Order Total is out of range"))) << messages.last().text.toStdString();
+
+    const QHash<QString, QString> line = toolkit::lineLabels(s("12"), {{"Quantity", "Qty"}, {"JobNumber", "Job Number"}});
+    EXPECT_EQ(line, (QHash<QString, QString> {{s("Quantity"), s("Line 12: Qty")}, {s("JobNumber"), s("Line 12: Job Number")}}));
+    EXPECT_FALSE(toolkit::CheckWidths(s("OrderItems"), {{s("JobNumber"), QString(s("j")).repeated(251)}}, line));
+    EXPECT_EQ(messages.last().text, s("Line 12: Job Number is too long: it can hold at most 250 characters, and it holds 251."));
+}
+
+// A box is left when the focus goes to another control; not when a popup (a list's drop-down, a
+// menu) or another window takes it, after which the focus comes back to the box.
+TEST(EntryWindowTest, ABoxIsLeftForAnotherControlOnly)
+{
+    struct Case {
+        QEvent::Type type;
+        Qt::FocusReason reason;
+        bool left;
+    };
+    const Case cases[] = {
+        {QEvent::FocusOut, Qt::TabFocusReason, true},         {QEvent::FocusOut, Qt::BacktabFocusReason, true},
+        {QEvent::FocusOut, Qt::MouseFocusReason, true},       {QEvent::FocusOut, Qt::OtherFocusReason, true},
+        {QEvent::FocusOut, Qt::PopupFocusReason, false},      {QEvent::FocusOut, Qt::ActiveWindowFocusReason, false},
+        {QEvent::FocusIn, Qt::TabFocusReason, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.reason));
+        const QFocusEvent event(c.type, c.reason);
+        EXPECT_EQ(toolkit::leavesBox(&event), c.left);
+    }
+    const QEvent other(QEvent::KeyPress);
+    EXPECT_FALSE(toolkit::leavesBox(&other));
 }

@@ -20,13 +20,13 @@ protected:
     {
         MainMod::ResetGlobals();
         MainMod::g_KeyPressDelay = 1.0;
-        m_previousClock = MainMod::setTypeAheadClock([this] { return m_now; });
+        m_previousClock = toolkit::setTypeAheadClock([this] { return m_now; });
         m_first = makeList({"Bolts", "Brackets", "Cable"});
         m_second = makeList({"Bolts", "Brackets", "Cable"});
     }
     void TearDown() override
     {
-        MainMod::setTypeAheadClock(std::move(m_previousClock));
+        toolkit::setTypeAheadClock(std::move(m_previousClock));
         MainMod::ResetGlobals();
     }
 
@@ -37,7 +37,7 @@ protected:
         for (const char* e : entries)
             combo->addItem(QString::fromLatin1(e));
         combo->setCurrentIndex(-1);
-        MainMod::attachTypeAhead(combo.get());
+        toolkit::attachTypeAhead(combo.get());
         return combo;
     }
 
@@ -56,7 +56,7 @@ protected:
     }
 
     double m_now = 36000.0;
-    MainMod::TypeAheadClock m_previousClock;
+    toolkit::TypeAheadClock m_previousClock;
     std::unique_ptr<QComboBox> m_first;
     std::unique_ptr<QComboBox> m_second;
 };
@@ -167,7 +167,7 @@ TEST_F(TypeAheadTest, TheKeyNeverReachesTheList)
 
     // Called directly, the key code comes back as 0.
     int key = 'c';
-    MainMod::ComboTypeAhead(list, key);
+    toolkit::ComboTypeAhead(list, key);
     EXPECT_EQ(key, 0);
     EXPECT_EQ(list->currentText(), QStringLiteral("Cable"));
 }
@@ -193,7 +193,7 @@ TEST_F(TypeAheadTest, APickOnlyListRaisesClickOnceForEveryFoundEntry)
     list.AddItem(QStringLiteral("Bolts"), 11);
     list.AddItem(QStringLiteral("Brackets"), 12);
     list.AddItem(QStringLiteral("Cable"), 13);
-    MainMod::attachTypeAhead(&list);
+    toolkit::attachTypeAhead(&list);
     QList<qint64> clicked;  // the ID the window's click handler reads from the twin
     QObject::connect(&list, &toolkit::IdCombo::Click, [&] { clicked << list.CurrentId(); });
     type(&list, 100.0, 'b');
