@@ -37,10 +37,9 @@ BenchDatabase& database()
 {
     static std::unique_ptr<BenchDatabase> db;
     if (!db) {
-        db = createSQLiteDatabase(QStringLiteral("customer_lookup"));
         QElapsedTimer timer;
         timer.start();
-        db->counts = generate(db->connection, g_backgroundLines);
+        db = generatedSQLiteDatabase(QStringLiteral("customer_lookup"), g_backgroundLines);
         db->counts.customers += addCustomers(db->connection, g_customers);
         std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(db->counts)));
         MainMod::g_Connection = db->connection;

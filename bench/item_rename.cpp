@@ -25,10 +25,9 @@ void BM_RenameItem(benchmark::State& state)
     static std::unique_ptr<BenchDatabase> database;
     static qint64 itemID = 0;
     if (!database) {
-        database = createSQLiteDatabase(QStringLiteral("item_rename"));
         QElapsedTimer timer;
         timer.start();
-        database->counts = generate(database->connection, g_lines);
+        database = generatedSQLiteDatabase(QStringLiteral("item_rename"), g_lines);
         // The busiest item; a few barcode and requirement rows of it and of others.
         itemID = db::toId(db::scalar(database->connection,
                                      QStringLiteral("SELECT ItemID FROM OrderItems WHERE ItemID IS NOT NULL GROUP BY ItemID ORDER BY COUNT(*) DESC LIMIT 1")));

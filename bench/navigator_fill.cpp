@@ -35,10 +35,9 @@ std::unique_ptr<BenchDatabase> g_database;
 BenchDatabase& database()
 {
     if (!g_database) {
-        g_database = createSQLiteDatabase(QStringLiteral("navigator_fill"));
         QElapsedTimer timer;
         timer.start();
-        g_database->counts = generate(g_database->connection, g_lines);
+        g_database = generatedSQLiteDatabase(QStringLiteral("navigator_fill"), g_lines);
         std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(g_database->counts)));
         MainMod::g_Connection = g_database->connection;
         MainMod::g_UserType = QStringLiteral("Admin");

@@ -24,10 +24,9 @@ void BM_UpdateOrderStatus(benchmark::State& state)
     static std::unique_ptr<BenchDatabase> database;
     static qint64 orderID = 0;
     if (!database) {
-        database = createSQLiteDatabase(QStringLiteral("order_status"));
         QElapsedTimer timer;
         timer.start();
-        database->counts = generate(database->connection, g_backgroundLines);
+        database = generatedSQLiteDatabase(QStringLiteral("order_status"), g_backgroundLines);
         orderID = addShippedOrder(database->connection, int(state.range(0)), 3);
         std::fprintf(stderr, "Generated in %.1f s: %s\n", timer.elapsed() / 1000.0, qPrintable(describe(database->counts)));
     }

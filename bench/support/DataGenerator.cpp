@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -618,6 +619,56 @@ std::unique_ptr<BenchDatabase> createPostgreSQLDatabase(const QString& connectio
     return result;
 }
 
+std::unique_ptr<BenchDatabase> generatedSQLiteDatabase(const QString& connectionName, qint64 lines)
+{
+    const QString share = qEnvironmentVariable("ORDERMGMT_BENCH_SHARE");
+    if (share.isEmpty()) {
+        auto result = createSQLiteDatabase(connectionName);
+        result->counts = generate(result->connection, lines);
+        return result;
+    }
+    const QDir folder(share);
+    const QString file = folder.filePath(QStringLiteral("business_%1.db").arg(lines));
+    // The counts, written once the file is whole and closed: without them the file is made again.
+    const QString countsFile = file + QStringLiteral(".counts");
+    if (!QFileInfo::exists(countsFile)) {
+        folder.mkpath(QStringLiteral("."));
+        QFile::remove(file);
+        BenchDatabase made;
+        openSQLite(made, file, connectionName + QStringLiteral("_shared"));
+        createTables(made, db::Engine::SQLite);
+        QElapsedTimer timer;
+        timer.start();
+        GeneratedCounts counts = generate(made.connection, lines);
+        // Closing the last connection moves the write-ahead log into the file and removes it.
+        made.release();
+        std::fprintf(stderr, "SQLite: generated in %.1f s for the programs of the run (%s)\n", timer.elapsed() / 1000.0,
+                     qPrintable(file));
+        QStringList numbers;
+        for (qint64* field : countFields(counts))
+            numbers << QString::number(*field);
+        QFile out(countsFile);
+        if (!out.open(QIODevice::WriteOnly) || out.write(numbers.join(u' ').toLatin1()) < 0 || !out.flush()) {
+            std::fprintf(stderr, "Cannot write %s\n", qPrintable(countsFile));
+            std::exit(1);
+        }
+    }
+    auto result = std::make_unique<BenchDatabase>();
+    result->folder = std::make_unique<QTemporaryDir>();
+    const QString copy = result->folder->filePath(QStringLiteral("bench.db"));
+    QFile in(countsFile);
+    const QList<QByteArray> numbers = in.open(QIODevice::ReadOnly) ? in.readAll().split(' ') : QList<QByteArray>();
+    const QList<qint64*> fields = countFields(result->counts);
+    if (numbers.size() != fields.size() || !QFile::copy(file, copy)) {
+        std::fprintf(stderr, "Cannot copy the run's generated data %s: remove it and run again\n", qPrintable(file));
+        std::exit(1);
+    }
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        *fields[i] = numbers[i].toLongLong();
+    openSQLite(*result, copy, connectionName);
+    return result;
+}
+
 QList<qint64> takeLinesOption(int* argc, char** argv, const QList<qint64>& defaults)
 {
     const QString prefix = QStringLiteral("--lines=");
@@ -672,16 +723,19 @@ BenchDatabase& generatedDatabase(std::unique_ptr<BenchDatabase>& slot, const QSt
         if (!kept.isEmpty())
             slot = openKeptDatabase(engine, connectionName, kept);
         if (!slot || slot->counts.orderLines == 0) {
-            if (!slot)
-                slot = engine == db::Engine::SQLite ? createSQLiteDatabase(connectionName)
-                                                    : createPostgreSQLDatabase(connectionName);
-            if (!slot) {
-                std::fprintf(stderr, "No PostgreSQL server: set ORDERMGMT_BENCH_PG\n");
-                std::exit(1);
-            }
             QElapsedTimer timer;
             timer.start();
-            slot->counts = generate(slot->connection, lines);
+            if (!slot && engine == db::Engine::SQLite) {
+                slot = generatedSQLiteDatabase(connectionName, lines);
+            } else {
+                if (!slot)
+                    slot = createPostgreSQLDatabase(connectionName);
+                if (!slot) {
+                    std::fprintf(stderr, "No PostgreSQL server: set ORDERMGMT_BENCH_PG\n");
+                    std::exit(1);
+                }
+                slot->counts = generate(slot->connection, lines);
+            }
             std::fprintf(stderr, "%s: generated in %.1f s: %s\n", engineName(engine), timer.elapsed() / 1000.0,
                          qPrintable(describe(slot->counts)));
             if (!kept.isEmpty())

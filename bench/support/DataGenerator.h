@@ -68,12 +68,19 @@ std::unique_ptr<BenchDatabase> createSQLiteDatabase(const QString& connectionNam
 // ORDERMGMT_TEST_PG) names; nullptr when neither is set.
 std::unique_ptr<BenchDatabase> createPostgreSQLDatabase(const QString& connectionName);
 
+// A SQLite database of its own holding the business of `lines` generated order lines, its
+// counts filled in. With ORDERMGMT_BENCH_SHARE set to a folder (scripts/run-bench sets one for
+// its run), the business of each scale is generated once into a file of that folder, and every
+// program that asks for that scale gets a copy of the file: the same rows, and what one program
+// writes the next one does not see. Without it the business is generated in the new database.
+std::unique_ptr<BenchDatabase> generatedSQLiteDatabase(const QString& connectionName, qint64 lines);
+
 // The benchmark's database of `lines` generated order lines on the engine, made into `slot` on
-// first use (saying on stderr how long that took). With ORDERMGMT_BENCH_KEEP set to a folder,
-// the data is kept (SQLite files in that folder, PostgreSQL schemas named bench_kept_*) and a
-// later run of the same scale uses it again instead of generating it afresh. `signIn` also
-// makes it the program's connection with an administrator signed in, as the windows and
-// reports under test expect.
+// first use (saying on stderr how long that took); on SQLite as generatedSQLiteDatabase makes it.
+// With ORDERMGMT_BENCH_KEEP set to a folder, the data is kept (SQLite files in that folder,
+// PostgreSQL schemas named bench_kept_*) and a later run of the same scale uses it again instead
+// of generating it afresh. `signIn` also makes it the program's connection with an administrator
+// signed in, as the windows and reports under test expect.
 BenchDatabase& generatedDatabase(std::unique_ptr<BenchDatabase>& slot, const QString& connectionName, qint64 lines,
                                  bool signIn = false, db::Engine engine = db::Engine::SQLite);
 

@@ -9,6 +9,11 @@
 #include "db/Database.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QStringList>
 
 #include <charconv>
@@ -188,6 +193,50 @@ TEST_P(DataGeneratorTest, BulkWrittenValuesReadBackAsBound)
         EXPECT_EQ(db::toDate(q.value(3)), c.date.toDate()) << c.name.toString().toStdString();
     }
     EXPECT_FALSE(q.next());
+}
+
+// With a folder for the run's generated data (ORDERMGMT_BENCH_SHARE, as scripts/run-bench sets),
+// the programs of a run that ask for the same scale get the same business, each on a database of
+// its own: what one program writes, the next one does not see. On SQLite the business of a scale
+// is generated once, into one file of that folder, that each program copies.
+TEST_P(DataGeneratorTest, ProgramsOfARunGetTheSameBusinessEachOnItsOwnDatabase)
+{
+    QTemporaryDir share;
+    ASSERT_TRUE(share.isValid());
+    qputenv("ORDERMGMT_BENCH_SHARE", share.path().toLocal8Bit());
+    const auto unset = qScopeGuard([] { qunsetenv("ORDERMGMT_BENCH_SHARE"); });
+    const QStringList tables = {QStringLiteral("Orders"), QStringLiteral("OrderItems"), QStringLiteral("Shipment"),
+                                QStringLiteral("Invoice"), QStringLiteral("Payments"), QStringLiteral("ItemLocation")};
+    const auto rowsOf = [&](const QSqlDatabase& database) {
+        QList<QByteArray> digests;
+        for (const QString& table : tables)
+            digests << tableRows(database, table).digest;
+        return digests;
+    };
+
+    std::unique_ptr<benchsupport::BenchDatabase> first, second;
+    benchsupport::generatedDatabase(first, QStringLiteral("share_first"), 2000, false, engine());
+    const QList<QByteArray> generated = rowsOf(first->connection);
+    EXPECT_EQ(first->counts.orderLines, 2000);
+    const QStringList sharedFiles = QDir(share.path()).entryList(QDir::Files);
+    const QDateTime generatedAt = QFileInfo(share.filePath(sharedFiles.value(0))).lastModified();
+    db::exec(first->connection, QStringLiteral("DELETE FROM OrderItems WHERE OrderID > ?"), {qint64(10)});
+
+    benchsupport::generatedDatabase(second, QStringLiteral("share_second"), 2000, false, engine());
+    EXPECT_EQ(rowsOf(second->connection), generated);
+    EXPECT_EQ(db::scalar(second->connection, QStringLiteral("SELECT COUNT(*) FROM OrderItems")).toLongLong(), 2000);
+    EXPECT_EQ(second->counts.orders, first->counts.orders);
+    EXPECT_EQ(second->counts.shipmentLines, first->counts.shipmentLines);
+    EXPECT_EQ(db::scalar(second->connection, QStringLiteral("SELECT COUNT(*) FROM Shipment")).toLongLong(),
+              second->counts.shipments);
+    if (engine() == db::Engine::SQLite) {
+        EXPECT_NE(first->connection.databaseName(), second->connection.databaseName());
+        // Generated once: the shared files are those of the first program, unchanged.
+        EXPECT_FALSE(sharedFiles.isEmpty());
+        EXPECT_EQ(QDir(share.path()).entryList(QDir::Files), sharedFiles);
+        EXPECT_EQ(QFileInfo(share.filePath(sharedFiles.value(0))).lastModified(), generatedAt);
+        EXPECT_EQ(db::scalar(second->connection, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    }
 }
 
 INSTANTIATE_DB_TEST(DataGeneratorTest);
