@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -186,10 +187,25 @@ FlexGrid::Fill::Fill(FlexGrid& g, std::unique_ptr<GridRowSource> s, const GroupT
 
 FlexGrid::Fill::~Fill() = default;
 
+void GridRowSink::addRow(RowTexts&& row)
+{
+    QVarLengthArray<QAnyStringView, 16> texts(row.size());
+    for (int c = 0; c < row.size(); ++c)
+        texts[c] = row.visit(c, [](auto text) { return QAnyStringView(text); });
+    addRow(texts.constData(), row.size());
+}
+
 void FlexGrid::Fill::addRow(const QAnyStringView* texts, int count)
 {
+    addRow(RowTexts(texts, std::min(count, grid.Cols()), grid.Cols()));
+}
+
+void FlexGrid::Fill::addRow(RowTexts&& cells)
+{
     GridRow row;
-    row.cells = RowTexts(texts, std::min(count, grid.Cols()), grid.Cols());
+    row.cells = std::move(cells);
+    if (row.cells.size() != grid.Cols())
+        row.cells.resize(grid.Cols());
     ++handed;
     if (totals.groupOnCol < 0 || totals.totals.isEmpty()) {
         incoming.push_back(std::move(row));
