@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "inventory/frmItemEntry.h"
 #include "parties/AddressBox.h"
+#include "parties/Locations.h"
 #include "parties/frmVendorEntry.h"
 #include "purchasing/frmPurchaseOrderNavigator.h"
 #include "session/MainMod.h"
@@ -452,17 +453,15 @@ void frmPurchaseOrderEntry::cmbLocation_Click()
 
 void frmPurchaseOrderEntry::LoadLocationAddress()
 {
-    const std::optional<LocationAddress> a = locationAddress(MainMod::g_Connection, cmbLocation->CurrentId());
-    if (a)
-        showShipAddress(*a);
+    if (const std::optional<parties::Location> location = parties::loadLocation(MainMod::g_Connection, cmbLocation->CurrentId()))
+        showShipAddress(location->address);
 }
 
-template <class Stored>
-void frmPurchaseOrderEntry::showShipAddress(const Stored& stored)
+void frmPurchaseOrderEntry::showShipAddress(const parties::Address& address)
 {
     // An empty text leaves its box (and the state) as it is; a state the list lacks is added.
-    shipAddress->show({QString(), {stored.address1, stored.address2, stored.city, stored.state, stored.zip}, {}},
-                      parties::AddressBox::EmptyText::Kept, parties::AddressBox::StateChoice::AddedUnlessEmpty);
+    shipAddress->show({QString(), address, {}}, parties::AddressBox::EmptyText::Kept,
+                      parties::AddressBox::StateChoice::AddedUnlessEmpty);
 }
 
 // ---- Opening a stored order ----
@@ -506,7 +505,7 @@ void frmPurchaseOrderEntry::OpenPurchaseOrder(qint64 po)
         chooseId(cmbLocation, h->locationId, QStringLiteral("SELECT Name FROM Location WHERE ID = ?"));
         txtOriginalLocation->setText(cmbLocation->Text());
     }
-    showShipAddress(*h);
+    showShipAddress(h->shipTo);
     if (!h->memo.isEmpty())
         txtMemo->setText(h->memo);
     if (!h->trackNumber.isEmpty())
