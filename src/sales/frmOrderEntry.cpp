@@ -56,12 +56,6 @@ enum GridColumn { colRow, colItem, colDescription, colQty, colShipped, colPriceE
 
 toolkit::Hook<frmOrderEntry::NavigatorRefresh> navigatorRefresh;
 
-// A cell or box read as a number to store: nothing for an empty or unreadable text.
-std::optional<double> storedNumber(const QString& text)
-{
-    return text::readNumber(text);
-}
-
 // The tax percent box read for the totals: a fraction, or a percentage ("8.25%" is 0.0825).
 double taxRate(const QString& text)
 {
@@ -616,7 +610,7 @@ void frmOrderEntry::btnInsert_Click()
         // Another item is one the user chose in place of the entry the line was loaded with
         // (which may not be the line's own item when the list cannot offer that one).
         const bool itemChanged = cmbItem->ListIndex() != m_loadedItemEntry;
-        const bool quantityChanged = storedNumber(txtQty->text()) != storedNumber(vsfgItems->TextMatrix(loaded, colQty));
+        const bool quantityChanged = text::readNumber(txtQty->text()) != text::readNumber(vsfgItems->TextMatrix(loaded, colQty));
         // A line that has shipped keeps its item and is never lowered below what it shipped:
         // its shipment lines name it by its number and item.
         const double shipped = text::numberOrZero(vsfgItems->TextMatrix(loaded, colShipped));
@@ -672,10 +666,10 @@ void frmOrderEntry::btnInsert_Click()
 
 void frmOrderEntry::extendMeasures(int row)
 {
-    const std::optional<double> quantity = storedNumber(vsfgItems->TextMatrix(row, colQty));
+    const std::optional<double> quantity = text::readNumber(vsfgItems->TextMatrix(row, colQty));
     for (const auto& [each, ext] : {std::pair {colCostEach, colCostExt}, std::pair {colWeightEach, colWeightExt},
                                     std::pair {colCubesEach, colCubesExt}}) {
-        const std::optional<double> unit = storedNumber(vsfgItems->TextMatrix(row, each));
+        const std::optional<double> unit = text::readNumber(vsfgItems->TextMatrix(row, each));
         vsfgItems->setTextMatrix(row, ext, unit && quantity ? text::plainNumber(*unit * *quantity) : QString());
     }
 }
@@ -744,10 +738,10 @@ QList<sales::OrderLine> frmOrderEntry::gridLines() const
         line.row = cell(colRow).toInt();
         line.itemName = cell(colItem);
         line.description = cell(colDescription);
-        line.quantity = storedNumber(cell(colQty));
-        line.shipped = storedNumber(cell(colShipped));
-        line.priceEach = storedNumber(cell(colPriceEach));
-        line.priceExt = storedNumber(cell(colPriceExt));
+        line.quantity = text::readNumber(cell(colQty));
+        line.shipped = text::readNumber(cell(colShipped));
+        line.priceEach = text::readNumber(cell(colPriceEach));
+        line.priceExt = text::readNumber(cell(colPriceExt));
         line.status = cell(colStatus);
         line.poNumber = cell(colPONumber);
         line.jobNumber = cell(colJobNumber);
@@ -784,11 +778,11 @@ void frmOrderEntry::SaveOrder()
     h.billTo = billingAddress->address();
     h.shipTo = shippingAddress->address();
     h.taxable = chkTaxable->isChecked();
-    h.freight = storedNumber(txtFreight->text()).value_or(0);
-    h.miscellaneous = storedNumber(txtMisc->text()).value_or(0);
-    h.tax = storedNumber(txtTax->text()).value_or(0);
-    h.subTotal = storedNumber(lblSubTotal->text()).value_or(0);
-    h.total = storedNumber(lblTotal->text()).value_or(0);
+    h.freight = text::readNumber(txtFreight->text()).value_or(0);
+    h.miscellaneous = text::readNumber(txtMisc->text()).value_or(0);
+    h.tax = text::readNumber(txtTax->text()).value_or(0);
+    h.subTotal = text::readNumber(lblSubTotal->text()).value_or(0);
+    h.total = text::readNumber(lblTotal->text()).value_or(0);
     h.memo = txtMemo->text();
     const QList<sales::OrderLine> lines = gridLines();
 
