@@ -1,5 +1,6 @@
 #include "parties/AddressBox.h"
 
+#include "toolkit/EntryWindow.h"
 #include "toolkit/IdCombo.h"
 
 #include <QGridLayout>
@@ -178,6 +179,14 @@ void AddressBox::clear()
     for (QLineEdit* own : boxes())
         own->clear();
     m_state->setListIndex(-1);
+}
+
+void AddressBox::setTypingLimits(const QString& table, const QString& columnPrefix, const QList<Line>& lines)
+{
+    for (int line = Name; line < m_lineCount; ++line)
+        if (m_boxes[line] && (lines.isEmpty() || lines.contains(Line(line))))
+            toolkit::setColumnTypingLimit(m_boxes[line], table,
+                                          columnPrefix + QLatin1String(kDocumentAddressColumns[line]));
 }
 
 QHash<QString, QString> AddressBox::labels(const QString& columnPrefix, const QString& captionPrefix) const

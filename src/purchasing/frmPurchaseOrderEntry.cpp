@@ -97,16 +97,17 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     dtPODate = datePicker("dtPODate");
     lblStatus = toolkit::framedLabel(this, "lblStatus");
     dtShipDate = datePicker("dtShipDate");
-    txtETA = textBox("txtETA", 50);
-    txtTrackNumber = textBox("txtTrackNumber", 20);
+    txtETA = textBox("txtETA");
+    txtTrackNumber = textBox("txtTrackNumber");
+    for (const auto& [box, column] : {std::pair {txtETA, "ETA"}, std::pair {txtTrackNumber, "TrackNumber"}})
+        toolkit::setColumnTypingLimit(box, QStringLiteral("PurchaseOrder"), QLatin1String(column));
     btnLoadBC = button("Load BC", "btnLoadBC");
 
     // ---- Ship-to ----
     cmbLocation = list("cmbLocation");
     shipAddress = new parties::AddressBox(parties::AddressBox::Lines::Street, QString(), QStringLiteral("Ship To"),
                                           cmbLocation, this);
-    for (QLineEdit* box : shipAddress->boxes())
-        toolkit::setTypingLimit(box, 50);
+    shipAddress->setTypingLimits(QStringLiteral("PurchaseOrder"), QStringLiteral("ShipTo"));
 
     txtOrgPO = hiddenBox("txtOrgPO");
     txtOriginalLocationID = hiddenBox("txtOriginalLocationID");

@@ -104,9 +104,15 @@ void frmOrderEntry::build()
 {
     setWindowTitle(QStringLiteral("Order Entry"));
 
-    const auto textBox = [this](const char* name, int limit) {
-        QLineEdit* box = toolkit::namedTextBox(this, name, limit);
+    const auto textBox = [this](const char* name) {
+        QLineEdit* box = toolkit::namedTextBox(this, name);
         toolkit::setSelectAllOnFocus(box);
+        return box;
+    };
+    // A box that stops typing at the width of the column it is saved to.
+    const auto columnBox = [&textBox](const char* name, const char* table, const char* column) {
+        QLineEdit* box = textBox(name);
+        toolkit::setColumnTypingLimit(box, QLatin1String(table), QLatin1String(column));
         return box;
     };
     const auto list = [this](const char* name) { return toolkit::namedControl<toolkit::IdCombo>(this, name); };
@@ -124,7 +130,7 @@ void frmOrderEntry::build()
 
     // ---- Order information ----
     cmbCustomer = list("cmbCustomer");
-    txtOrderNumber = textBox("txtOrderNumber", 0);
+    txtOrderNumber = textBox("txtOrderNumber");
     dtOrderDate = datePicker("dtOrderDate");
     dtReqShipDate = datePicker("dtReqShipDate");
     cmbTerms = list("cmbTerms");
@@ -133,7 +139,7 @@ void frmOrderEntry::build()
     lblID = framedLabel("lblID");
     lblStatus = framedLabel("lblStatus");
 
-    txtMemo = textBox("txtMemo", 254);
+    txtMemo = columnBox("txtMemo", "Orders", "Memo");
 
     // ---- Line editor, grid and totals ----
     lblItem = framedLabel("lblItem");
@@ -141,13 +147,13 @@ void frmOrderEntry::build()
     lblItem->setMinimumWidth(toolkit::twipsToPixelsX(500));
     cmbItem = list("cmbItem");
     toolkit::showCharacters(cmbItem, 50);  // an item name whole
-    txtDescription = textBox("txtDescription", 250);
-    txtPOLineItem = textBox("txtPOLineItem", 250);
-    txtJobNumber = textBox("txtJobNumber", 250);
-    txtQty = textBox("txtQty", 0);
+    txtDescription = columnBox("txtDescription", "OrderItems", "ItemDescription");
+    txtPOLineItem = columnBox("txtPOLineItem", "OrderItems", "PONumber");
+    txtJobNumber = columnBox("txtJobNumber", "OrderItems", "JobNumber");
+    txtQty = textBox("txtQty");
     txtQty->setAlignment(Qt::AlignCenter);
     txtQty->setText(QStringLiteral("0"));
-    txtShipped = textBox("txtShipped", 0);
+    txtShipped = textBox("txtShipped");
     txtShipped->setAlignment(Qt::AlignCenter);
     txtShipped->setEnabled(false);
     txtShipped->setText(QStringLiteral("0"));
@@ -206,14 +212,14 @@ void frmOrderEntry::build()
     tbsInfo->addTab(info, QStringLiteral("Order Information"));
 
     // The address pages. Each box selects its text on focus; the second phone, the cell and the
-    // e-mail alone take at most 50 characters.
+    // e-mail alone stop typing at their columns' widths.
     const auto addressTab = [this](const QString& title, const char* prefix, const QString& nameCaption) {
         auto* address = new parties::AddressBox(parties::AddressBox::Lines::StreetAndContact, QLatin1String(prefix),
                                                 nameCaption);
         for (QLineEdit* box : address->boxes())
             toolkit::setSelectAllOnFocus(box);
-        for (const auto line : {parties::AddressBox::Phone2, parties::AddressBox::Cell, parties::AddressBox::Email})
-            toolkit::setTypingLimit(address->box(line), 50);
+        address->setTypingLimits(QStringLiteral("Orders"), QLatin1String(prefix) + QLatin1String("To"),
+                                 {parties::AddressBox::Phone2, parties::AddressBox::Cell, parties::AddressBox::Email});
         tbsInfo->addTab(address, title);
         return address;
     };

@@ -77,17 +77,17 @@ frmShipmentEntry::frmShipmentEntry()
     dtDate->setCalendarPopup(true);
     dtDate->setDisplayFormat(QStringLiteral("M/d/yyyy"));
     cmbShipMethod = list("cmbShipMethod");
-    txtTrackNumber = textBox("txtTrackNumber", 50);
+    txtTrackNumber = textBox("txtTrackNumber", 0);
+    toolkit::setColumnTypingLimit(txtTrackNumber, QStringLiteral("Shipment"), QStringLiteral("TrackNumber"));
     cmbTerms = list("cmbTerms");
     cmbTerms->setEnabled(false);
 
-    // ---- Addresses: pages of the street lines, each box taking 50 characters at most ----
+    // ---- Addresses: pages of the street lines, each box stopping at its column's width ----
     const auto addressPage = [this](const char* prefix, const QString& nameCaption) {
         auto* address =
             new parties::AddressBox(parties::AddressBox::Lines::Street, QLatin1String(prefix), nameCaption, this);
         address->keepLinesAtTop();
-        for (QLineEdit* box : address->boxes())
-            toolkit::setTypingLimit(box, 50);
+        address->setTypingLimits(QStringLiteral("Shipment"), QLatin1String(prefix) + QLatin1String("To"));
         return address;
     };
     shippingAddress = addressPage("Ship", QStringLiteral("Ship To"));
