@@ -247,11 +247,11 @@ struct ValueTexts {
 }  // namespace
 
 // The rest of a keyed statement's rows, read by threads of their own, one for each part left,
-// each on a connection of its own, at the same time: the rows come as the grid's rows (their
-// texts made in the reader's thread), in batches, which the grid takes as it asks for them, a
-// part's after the part before it. At most a few batches of the first part left wait: it never
-// holds much more than the grid is about to take. The later parts read ahead; their rows are
-// in the form the grid keeps them, so what waits costs what the grid then holds.
+// each on a connection of its own, at the same time: the rows come as cell texts in batches,
+// which the grid takes as it asks for them, a part's after the part before it. At most a few
+// batches of the first part left wait: it never holds much more than the grid is about to
+// take. The later parts read ahead; their rows are made in the reader's thread as the grid
+// keeps them (RowTexts), so what waits costs what the grid then holds.
 //
 // A reader that is stopped before it ends is let go of at once: the window never waits for
 // the database, which may take long to stop the statement or (a server that no longer
@@ -262,11 +262,11 @@ struct ValueTexts {
 class PagedRows::Reader {
 public:
     Reader(const QList<db::KeyedPages>& parts, const db::ConnectionTwin& twin, int columns, int pageRows, const Texts& texts)
+        : m_columns(columns)
     {
         for (qsizetype i = 0; i < parts.size(); ++i) {
             Part part;
-            part.shared = std::make_shared<Shared>(parts.at(i), twin, columns, pageRows, texts,
-                                                   i == 0 ? kWaitingBatches : std::numeric_limits<size_t>::max());
+            part.shared = std::make_shared<Shared>(parts.at(i), twin, columns, pageRows, texts, i > 0);
             readerStarted();
             part.thread = std::thread([shared = part.shared, ended = part.ended]() mutable {
                 shared->run();
@@ -313,11 +313,22 @@ public:
     bool hand(GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows, bool patient)
     {
         int handed = 0;
+        std::vector<QAnyStringView> views(static_cast<size_t>(m_columns));
         for (;;) {
-            while (m_pos < m_current.size()) {
+            while (m_pos < m_current.rows) {
                 if (maxRows > 0 && handed >= maxRows)
                     return false;
-                sink.addRow(std::move(m_current[m_pos]));
+                if (!m_current.made.empty()) {
+                    sink.addRow(std::move(m_current.made[size_t(m_pos)]));
+                } else {
+                    const qsizetype* ends = m_current.ends.data() + qsizetype(m_pos) * m_columns;
+                    qsizetype start = m_pos == 0 ? 0 : ends[-1];
+                    for (int c = 0; c < m_columns; ++c) {
+                        views[size_t(c)] = QStringView(m_current.texts).mid(start, ends[c] - start);
+                        start = ends[c];
+                    }
+                    sink.addRow(views.data(), m_columns);
+                }
                 ++m_pos;
                 ++handed;
                 if (handed >= minRows && deadline.hasExpired())
@@ -355,15 +366,22 @@ public:
     }
 
 private:
-    // Rows as the grid keeps them.
-    using Batch = std::vector<RowTexts>;
+    // Rows of cell texts, one text after another; or, read ahead, the rows as the grid keeps
+    // them (made in the reader's thread, the memory they take is what the grid then holds).
+    struct Batch {
+        QString texts;
+        std::vector<qsizetype> ends;  // the end of each cell's text, row after row
+        std::vector<RowTexts> made;
+        int rows = 0;
+    };
     struct Stopped {};
 
     // What a part's reader thread works with, and what it hands over.
     struct Shared {
-        Shared(db::KeyedPages pages_, db::ConnectionTwin twin_, int columns_, int pageRows_, Texts texts_, size_t waiting_)
-            : pages(std::move(pages_)), twin(std::move(twin_)), columns(columns_), pageRows(pageRows_),
-              waiting(waiting_), textsOf(std::move(texts_)), cells(columns_)
+        Shared(db::KeyedPages pages_, db::ConnectionTwin twin_, int columns_, int pageRows_, Texts texts_, bool ahead_)
+            : pages(std::move(pages_)), twin(std::move(twin_)), columns(columns_), pageRows(pageRows_), ahead(ahead_),
+              waiting(ahead_ ? std::numeric_limits<size_t>::max() : kWaitingBatches), textsOf(std::move(texts_)),
+              cells(columns_)
         {
             // The reader reads on its own connection only.
             pages.readOn(QSqlDatabase(), db::Fetch::Whole);
@@ -429,11 +447,10 @@ private:
         void readAll()
         {
             Batch batch;
-            batch.reserve(kBatchRows);
             QElapsedTimer since;
             since.start();
             const auto pass = [&] {
-                if (batch.empty())
+                if (batch.rows == 0)
                     return;
                 std::unique_lock lock(mutex);
                 changed.wait(lock, [this] { return stop || ready.size() < waiting; });
@@ -442,15 +459,18 @@ private:
                 ready.push_back(std::exchange(batch, Batch()));
                 lock.unlock();
                 changed.notify_all();
-                batch.reserve(kBatchRows);
                 since.restart();
             };
             try {
                 while (!stop && !pages.atEnd()) {
                     pages.next(pageRows, [&](const db::RowView& row) {
                         textsOf(row, cells);
-                        batch.emplace_back(cells.data(), cells.size(), columns);
-                        if (int(batch.size()) >= kBatchRows || since.hasExpired(kBatchMilliseconds))
+                        if (ahead)
+                            batch.made.emplace_back(cells.data(), cells.size(), columns);
+                        else
+                            append(batch, cells);
+                        ++batch.rows;
+                        if (batch.rows >= kBatchRows || since.hasExpired(kBatchMilliseconds))
                             pass();
                     });
                     pass();
@@ -458,7 +478,7 @@ private:
             } catch (const Stopped&) {
             } catch (const db::DbError&) {
                 // The rows read before the failure are shown too.
-                if (!batch.empty()) {
+                if (batch.rows > 0) {
                     std::lock_guard lock(mutex);
                     ready.push_back(std::move(batch));
                 }
@@ -479,6 +499,7 @@ private:
         db::ConnectionTwin twin;
         const int columns;
         const int pageRows;
+        const bool ahead;      // reads ahead of the parts before it
         const size_t waiting;  // the most batches that wait to be taken
         Texts textsOf;
         RowCells cells;
@@ -493,6 +514,28 @@ private:
         std::shared_ptr<db::Interrupter> interrupter;
     };
 
+    static void append(Batch& batch, const RowCells& cells)
+    {
+        for (int c = 0; c < cells.size(); ++c) {
+            cells.data()[c].visit([&batch](auto view) {
+                using View = decltype(view);
+                if constexpr (std::is_same_v<View, QStringView>) {
+                    batch.texts.append(view.data(), view.size());
+                } else if constexpr (std::is_same_v<View, QLatin1StringView>) {
+                    batch.texts.append(view);
+                } else {
+                    const bool ascii = std::all_of(view.data(), view.data() + view.size(),
+                                                   [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+                    if (ascii)
+                        batch.texts.append(QLatin1StringView(view.data(), view.size()));
+                    else
+                        batch.texts.append(QString::fromUtf8(view.data(), view.size()));
+                }
+            });
+            batch.ends.push_back(batch.texts.size());
+        }
+    }
+
     struct Part {
         std::shared_ptr<Shared> shared;
         std::shared_ptr<bool> ended = std::make_shared<bool>(false);  // under the threads' lock
@@ -506,9 +549,10 @@ private:
     std::vector<Part> m_parts;
 
     // The grid's side: the part and the batch it takes rows from.
+    const int m_columns;
     qsizetype m_part = 0;
     Batch m_current;
-    size_t m_pos = 0;
+    int m_pos = 0;
 };
 
 PagedRows::PagedRows(db::KeyedPages pages, int columns, Texts texts)
