@@ -124,9 +124,9 @@ void exportShown(const QString& path)
     reports::ReportView* view = shownListing();
     if (!view)
         return;
-    const auto previous = reports::setSaveFileChooser([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
+    const auto previous = reportengine::setSaveFileChooser([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
     view->exportReport();
-    reports::setSaveFileChooser(previous);
+    reportengine::setSaveFileChooser(previous);
 }
 
 void BM_BareListingRead(benchmark::State& state)

@@ -115,7 +115,7 @@ void BM_SalesByItemYearBound(benchmark::State& state)
     QVariantList params;
     const QString sql = reports::salesByItemStatement(true, QString(), QString(), kYear, params);
     for (auto _ : state) {
-        const auto report = reports::ReportInstance::create(QStringLiteral("crptSalesByItem"));
+        const auto report = reportengine::ReportInstance::create(QStringLiteral("crptSalesByItem"));
         QSqlQuery q = db::exec(db.connection, sql, params);
         report->setDataSource(q);
         benchmark::DoNotOptimize(report->rows().size());
@@ -154,7 +154,7 @@ void BM_MonthTableBound(benchmark::State& state)
         items.insert(id);
     for (auto _ : state) {
         const reports::MonthTable table = reports::readMonthTable(items, kLocation, kYear);
-        const auto report = reports::ReportInstance::create(QStringLiteral("crptSalesByItemMonthReport"));
+        const auto report = reportengine::ReportInstance::create(QStringLiteral("crptSalesByItemMonthReport"));
         report->setRows(table.rows);
         benchmark::DoNotOptimize(report->rows().size());
     }

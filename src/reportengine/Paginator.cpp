@@ -18,7 +18,7 @@
 
 #include <vector>
 
-namespace reports {
+namespace reportengine {
 
 QStringList Page::texts() const
 {
@@ -762,4 +762,4 @@ Pages paginate(const ReportDefinition& definition, const QList<QVariantList>& ro
     return out;
 }
 
-}  // namespace reports
+}  // namespace reportengine

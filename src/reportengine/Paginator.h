@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace reports {
+namespace reportengine {
 
 struct DrawOp {
     enum Kind { Text, Line, Box, Picture, Barcode };
@@ -83,4 +83,4 @@ Pages paginate(const ReportDefinition& definition, const QList<QVariantList>& ro
 // The text a value is written as in the given format (the field's type decides Auto).
 QString formatValue(const QVariant& value, Format format, FieldType type = FieldType::String);
 
-}  // namespace reports
+}  // namespace reportengine

@@ -8,7 +8,7 @@
 #include "text/Numbers.h"
 
 namespace {
-using reports::Header;
+using reportengine::Header;
 using reports::Output;
 
 using reports::recordId;
@@ -17,7 +17,7 @@ using reports::recordId;
 // preview, or printing of the copies asked for.
 reports::RunResult document(const QString& definition, const QString& sql, const QVariantList& params, Header header,
                             bool preview, int copies, const QString& permission = QString(),
-                            std::function<void(reports::ReportInstance&)> options = {})
+                            std::function<void(reportengine::ReportInstance&)> options = {})
 {
     reports::ReportJob job;
     job.permission = permission;
@@ -64,7 +64,7 @@ QString pickStatement(const QString& shipped, const QString& more, const QString
            more + kOrderJoins + joins + kOneOrder;
 }
 
-void setTitle(reports::ReportInstance& report, const QString& title)
+void setTitle(reportengine::ReportInstance& report, const QString& title)
 {
     if (!title.isEmpty())
         report.setText(QStringLiteral("Title"), title);
@@ -174,7 +174,7 @@ void PrintSalesOrder(const QString& orderId, int copies, bool preview, const QSt
     if (interceptDocument(QStringLiteral("PrintSalesOrder"), {orderId, copies, preview, title})) return;
     document(QStringLiteral("crptSalesOrderReport"), salesOrderStatement(QStringLiteral("Orders.Status")),
              {recordId(orderId)}, Header::Document, preview, copies, QString(),
-             [&title](reports::ReportInstance& r) { setTitle(r, title); });
+             [&title](reportengine::ReportInstance& r) { setTitle(r, title); });
 }
 
 void PrintProductionDetail(const QString& orderId, int copies, bool preview, const QString& title)
@@ -182,7 +182,7 @@ void PrintProductionDetail(const QString& orderId, int copies, bool preview, con
     if (interceptDocument(QStringLiteral("PrintProductionDetail"), {orderId, copies, preview, title})) return;
     document(QStringLiteral("crptProductionDetailReport"),
              salesOrderStatement(QStringLiteral("Orders.Status AS OrderStatus")), {recordId(orderId)}, Header::Document,
-             preview, copies, QString(), [&title](reports::ReportInstance& r) { setTitle(r, title); });
+             preview, copies, QString(), [&title](reportengine::ReportInstance& r) { setTitle(r, title); });
 }
 
 void PrintPickTicket(const QString& orderId, bool preview, int copies)
@@ -255,7 +255,7 @@ void ShowItemOpenOrders(qint64 itemId, const QString& itemName)
         "ORDER BY Orders.ID, OrderItems.Row");
     job.params = {itemId};
     job.header = Header::Listing;
-    job.options = [&itemName](reports::ReportInstance& r) { r.setText(QStringLiteral("ItemText"), itemName); };
+    job.options = [&itemName](reportengine::ReportInstance& r) { r.setText(QStringLiteral("ItemText"), itemName); };
     reports::runReport(job);
 }
 
@@ -331,7 +331,7 @@ void PrintPurchaseOrder(const QString& poNumber, int copies, bool preview, bool 
                      "LEFT JOIN Item ON PurchaseOrderItems.ItemID = Item.ID "
                      "WHERE PurchaseOrder.ID = ? ORDER BY PurchaseOrderItems.Row"),
              {recordId(poNumber)}, Header::Document, preview, copies, kPurchaseOrderPermission,
-             [hidePrices](reports::ReportInstance& r) {
+             [hidePrices](reportengine::ReportInstance& r) {
                  if (!hidePrices)
                      return;
                  // The redacted form: the six money field objects.

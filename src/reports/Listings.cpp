@@ -40,8 +40,8 @@ void listing(const QString& permission, const QString& definition, const QString
     job.sql = sql;
     job.params = params;
     if (!title.isEmpty())
-        job.options = [title](reports::ReportInstance& report) { report.setText(QStringLiteral("Title"), title); };
-    job.header = reports::Header::Listing;
+        job.options = [title](reportengine::ReportInstance& report) { report.setText(QStringLiteral("Title"), title); };
+    job.header = reportengine::Header::Listing;
     reports::runReport(job);
 }
 

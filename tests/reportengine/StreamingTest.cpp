@@ -26,7 +26,7 @@
 #include <functional>
 
 using namespace reporttest;
-using namespace reports;
+using namespace reportengine;
 
 namespace {
 
@@ -322,7 +322,7 @@ protected:
         if (IsSkipped())
             return;
         // One page a slice, no time before the first page shows.
-        m_pace = setLayoutPace({0, 0, 1});
+        m_pace = reports::setLayoutPace({0, 0, 1});
         for (int i = 0; i < kCustomers; ++i)
             insertRow(QStringLiteral("Customer"), {{"Name", QStringLiteral("Cust %1").arg(i, 3, 10, QLatin1Char('0'))},
                                                    {"Inactive", 0},
@@ -331,7 +331,7 @@ protected:
 
     void TearDown() override
     {
-        setLayoutPace(m_pace);
+        reports::setLayoutPace(m_pace);
         ReportDbTest::TearDown();
     }
 
@@ -345,7 +345,7 @@ protected:
         return int(std::ceil(kCustomers / std::floor(body / listing::kRowHeight)));
     }
 
-    static ReportView* view() { return viewer()->CRViewer(); }
+    static reports::ReportView* view() { return viewer()->CRViewer(); }
     static QString label() { return view()->findChild<QLabel*>(QStringLiteral("lblPage"))->text(); }
     static QPushButton* button(const char* name) { return view()->findChild<QPushButton*>(QLatin1String(name)); }
     static QString shownPageNumber() { return view()->page()->textsOf(QStringLiteral("PageNumber")).value(0); }
@@ -362,7 +362,7 @@ protected:
         return labels;
     }
 
-    LayoutPace m_pace;
+    reports::LayoutPace m_pace;
 };
 
 TEST_P(StreamingViewerTest, TheFirstPageShowsAtOnceAndTheCountIsMarkedUntilKnown)
@@ -489,7 +489,7 @@ TEST_P(StreamingViewerTest, AFailureFurtherOnIsToldOnceAndThePagesShownStay)
         rows << Row {QStringLiteral("Row %1").arg(i), double(i)};
     report->setRows(rows);
 
-    preview(report);
+    reports::preview(report);
     ASSERT_TRUE(viewer());
     EXPECT_TRUE(messages.empty());
     runUntilLaidOut();

@@ -79,7 +79,7 @@ TEST_P(DocumentsTest, TheSalesOrderShowsTheOrderItsLinesAndBothStatusesApart)
     EXPECT_EQ(column(37), (QVariantList {"In Production", "Entered", "Shipped"})) << "each line's status";
     EXPECT_TRUE(column(34)[1].isNull()) << "an empty shipped quantity stays empty";
 
-    const reports::Page& first = shownReport()->pages()[0];
+    const reportengine::Page& first = shownReport()->pages()[0];
     EXPECT_EQ(first.textsOf(QStringLiteral("infOrderStatus")), QStringList {"Partially Shipped"});
     EXPECT_EQ(first.textsOf(QStringLiteral("fldLineStatus")).join(QLatin1Char(' ')),
               QStringLiteral("In Production Entered Shipped"));
@@ -144,7 +144,7 @@ TEST_P(DocumentsTest, TheBackOrderTotalAddsTheLinesItPrints)
     addLine(4, "Oak Stool", "Bar stool", 1, 3, 150, "Shipped", QVariant());
     Reports::ShowBackOrderReport(id(orderId));
     expectShown(QStringLiteral("crptSalesOrderBOReport"), 4);
-    const reports::Page& page = shownReport()->pages()[0];
+    const reportengine::Page& page = shownReport()->pages()[0];
     EXPECT_EQ(page.textsOf(QStringLiteral("fldItemName")), (QStringList {"Oak Table", "Oak Chair"}));
     EXPECT_EQ(page.textsOf(QStringLiteral("fldOwedAmount")), (QStringList {"$500.00", "$300.00"}));
     EXPECT_EQ(page.textsOf(QStringLiteral("totOwedTotal")), QStringList {"$800.00"});
@@ -350,9 +350,9 @@ TEST_P(DocumentsTest, EveryDocumentNamesTheCompanyAboveItsAddressLines)
          }},
     };
     // The written extent of a text op: right-aligned texts end at their box's right edge.
-    const auto written = [](const reports::DrawOp& op) {
-        const double w = reports::textWidth(op.text, op.style);
-        return op.style.align == reports::Align::Right ? QRectF(op.rect.right() - w, op.rect.top(), w, op.rect.height())
+    const auto written = [](const reportengine::DrawOp& op) {
+        const double w = reportengine::textWidth(op.text, op.style);
+        return op.style.align == reportengine::Align::Right ? QRectF(op.rect.right() - w, op.rect.top(), w, op.rect.height())
                                                        : QRectF(op.rect.left(), op.rect.top(), w, op.rect.height());
     };
     const QString longName = QStringLiteral("Northern Industrial Fasteners & Supply Company Ltd");
@@ -366,15 +366,15 @@ TEST_P(DocumentsTest, EveryDocumentNamesTheCompanyAboveItsAddressLines)
                 ASSERT_TRUE(shownReport());
                 EXPECT_EQ(shownReport()->name(), QLatin1String(c.definition));
                 EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : messages.last().text.toStdString());
-                const reports::Page& page = shownReport()->pages()[0];
-                EXPECT_TRUE(page.textsOf(reports::headerObject::CompanyName).isEmpty()) << "no header text object holds the name";
-                QList<reports::DrawOp> names, addresses, pictures, headings;
-                for (const reports::DrawOp& op : page.ops) {
-                    if (op.kind == reports::DrawOp::Text && op.text == company)
+                const reportengine::Page& page = shownReport()->pages()[0];
+                EXPECT_TRUE(page.textsOf(reportengine::headerObject::CompanyName).isEmpty()) << "no header text object holds the name";
+                QList<reportengine::DrawOp> names, addresses, pictures, headings;
+                for (const reportengine::DrawOp& op : page.ops) {
+                    if (op.kind == reportengine::DrawOp::Text && op.text == company)
                         names << op;
-                    if (op.object == reports::headerObject::CompanyAddress1)
+                    if (op.object == reportengine::headerObject::CompanyAddress1)
                         addresses << op;
-                    if (op.kind == reports::DrawOp::Picture)
+                    if (op.kind == reportengine::DrawOp::Picture)
                         pictures << op;
                     if (op.object == QLatin1String("Heading"))
                         headings << op;
@@ -385,14 +385,14 @@ TEST_P(DocumentsTest, EveryDocumentNamesTheCompanyAboveItsAddressLines)
                 EXPECT_EQ(addresses[0].text, QStringLiteral("12 Main St"));
                 EXPECT_LE(names[0].rect.bottom(), addresses[0].rect.top() + 0.01) << "the name above the address lines";
                 EXPECT_GT(names[0].style.size, addresses[0].style.size);
-                EXPECT_EQ(reports::fittedText(company, names[0].style, names[0].rect.width()).toStdString(),
+                EXPECT_EQ(reportengine::fittedText(company, names[0].style, names[0].rect.width()).toStdString(),
                           company.toStdString())
                     << "the name is written whole";
                 EXPECT_FALSE(written(names[0]).intersects(written(headings[0]))) << "the name runs into the heading";
                 if (company.size() < 20)
                     EXPECT_EQ(names[0].style.size, 12.0) << "a short name at its own size";
                 int logos = 0;
-                for (const reports::DrawOp& p : pictures)
+                for (const reportengine::DrawOp& p : pictures)
                     if (p.rect.bottom() <= names[0].rect.top() + 0.01) {
                         ++logos;
                         EXPECT_EQ(p.image.size(), QSize(60, 30));
@@ -406,7 +406,7 @@ TEST_P(DocumentsTest, EveryDocumentNamesTheCompanyAboveItsAddressLines)
     Reports::PrintInvoice(id(invoiceId), true, 1);
     ASSERT_TRUE(shownReport());
     EXPECT_TRUE(shownPdf().contains(longName)) << "the invoice's PDF names the company whole";
-    for (const reports::DrawOp& op : shownReport()->pages()[0].ops)
+    for (const reportengine::DrawOp& op : shownReport()->pages()[0].ops)
         if (op.text == longName)
             EXPECT_EQ(op.style.size, 12.0);
 

@@ -91,10 +91,10 @@ TEST_P(InventoryReportsTest, TheItemHistoryListsTheLogByDateThenEntryUnderItsTit
     Reports::ShowItemHistory(n(desk), QStringLiteral("Desk"), n(north), QStringLiteral("North"));
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptItemHistoryReport"));
-    const reports::Page& page = shownReport()->pages()[0];
+    const reportengine::Page& page = shownReport()->pages()[0];
     EXPECT_EQ(page.textsOf(QStringLiteral("fldNotes")), (QStringList {"first A", "first B", "second day"}));
     EXPECT_EQ(page.textsOf(QStringLiteral("Title")), QStringList {"Desk - North"});
-    EXPECT_EQ(page.textsOf(reports::headerObject::CompanyName), QStringList {"Oak Furniture"});
+    EXPECT_EQ(page.textsOf(reportengine::headerObject::CompanyName), QStringList {"Oak Furniture"});
 
     Reports::ShowItemHistory(n(bench), QStringLiteral("bench"), n(south), QStringLiteral("South"));
     EXPECT_EQ(shownReport()->rows().size(), 0);
@@ -108,10 +108,10 @@ TEST_P(InventoryReportsTest, TheItemHistoryListsTheLogByDateThenEntryUnderItsTit
     ASSERT_TRUE(shownReport());
     EXPECT_TRUE(pdfText(shownReport()->pages()).contains(item + QStringLiteral(" - ") + location));
     double headings = 0;
-    for (const reports::DrawOp& op : shownReport()->pages()[0].ops)
+    for (const reportengine::DrawOp& op : shownReport()->pages()[0].ops)
         if (op.object == QStringLiteral("hdrNotes"))
             headings = op.rect.top();
-    for (const reports::DrawOp& op : shownReport()->pages()[0].ops)
+    for (const reportengine::DrawOp& op : shownReport()->pages()[0].ops)
         if (op.object == QStringLiteral("Title"))
             EXPECT_LE(op.rect.bottom(), headings) << op.text.toStdString();
 }

@@ -55,11 +55,11 @@ protected:
         return out;
     }
 
-    QList<reports::DrawOp> ops(const QString& object) const
+    QList<reportengine::DrawOp> ops(const QString& object) const
     {
-        QList<reports::DrawOp> out;
-        for (const reports::Page& p : shownReport()->pages().list)
-            for (const reports::DrawOp& op : p.ops)
+        QList<reportengine::DrawOp> out;
+        for (const reportengine::Page& p : shownReport()->pages().list)
+            for (const reportengine::DrawOp& op : p.ops)
                 if (op.object == object)
                     out << op;
         return out;
@@ -81,12 +81,12 @@ TEST_P(ItemListsTest, ThePriceListOfTheChosenItemsByNameWithTheHeaderSetOnViewAn
     EXPECT_TRUE(shownReport()->rows()[1][12].isNull()) << "an empty reorder point stays empty";
     EXPECT_TRUE(shownReport()->rows()[1][2].isNull()) << "no category";
 
-    const reports::Page& page = shownReport()->pages()[0];
-    EXPECT_EQ(page.textsOf(reports::headerObject::CompanyAddress1), QStringList {"12 Main St"}) << "set after the preview";
-    EXPECT_EQ(page.textsOf(reports::headerObject::CompanyPhoneFax), QStringList {"P: 555-1234 * F: 555-9876"});
+    const reportengine::Page& page = shownReport()->pages()[0];
+    EXPECT_EQ(page.textsOf(reportengine::headerObject::CompanyAddress1), QStringList {"12 Main St"}) << "set after the preview";
+    EXPECT_EQ(page.textsOf(reportengine::headerObject::CompanyPhoneFax), QStringList {"P: 555-1234 * F: 555-9876"});
     EXPECT_TRUE(pdfText(shownReport()->pages()).contains(QStringLiteral("Springfield, IL 62701")));
 
-    const QList<reports::DrawOp> pictures = ops(QStringLiteral("picItem"));
+    const QList<reportengine::DrawOp> pictures = ops(QStringLiteral("picItem"));
     ASSERT_EQ(pictures.size(), 2);
     EXPECT_EQ(pictures[0].image.size(), QSize(20, 10)) << "stool: the file named by Image";
     EXPECT_EQ(pictures[1].image.size(), QSize(12, 9)) << "Table: the picture stored in the row, not its file";
@@ -125,16 +125,16 @@ TEST_P(ItemListsTest, TagsFillTheSheetAcrossThenDownEachWithItsIdAsABarcode)
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptInventoryTags"));
     EXPECT_EQ(names(), (QStringList {"Old Bench", "stool", "Table"}));
-    const QList<reports::DrawOp> tags = ops(QStringLiteral("fldName"));
+    const QList<reportengine::DrawOp> tags = ops(QStringLiteral("fldName"));
     ASSERT_EQ(tags.size(), 3);
     EXPECT_DOUBLE_EQ(tags[0].rect.top(), tags[1].rect.top()) << "across";
     EXPECT_LT(tags[0].rect.left(), tags[1].rect.left());
     EXPECT_GT(tags[2].rect.top(), tags[0].rect.top()) << "then down";
-    const QList<reports::DrawOp> barcodes = ops(QStringLiteral("bcID"));
+    const QList<reportengine::DrawOp> barcodes = ops(QStringLiteral("bcID"));
     ASSERT_EQ(barcodes.size(), 3);
     EXPECT_EQ(barcodes[1].text, QString::number(stool));
     EXPECT_TRUE(barcodes[1].barcode && !barcodes[1].barcode->bars.isEmpty());
-    EXPECT_TRUE(shownReport()->pages()[0].textsOf(reports::headerObject::CompanyAddress1).isEmpty()) << "no header";
+    EXPECT_TRUE(shownReport()->pages()[0].textsOf(reportengine::headerObject::CompanyAddress1).isEmpty()) << "no header";
 }
 
 TEST_P(ItemListsTest, TheDialogsListTheirItemsAndPassTheTickedIds)

@@ -87,7 +87,7 @@ protected:
         if (!report)
             return out;
         const int i = report->definition().fieldIndex(field);
-        for (const reports::Row& row : report->rows())
+        for (const reportengine::Row& row : report->rows())
             out << row.value(i).toString();
         return out;
     }
@@ -140,7 +140,7 @@ TEST_P(ListingsTest, EachListingFeedsItsDefinitionInItsOrder)
         const auto report = shownReport();
         ASSERT_TRUE(report);
         EXPECT_EQ(report->name(), QLatin1String(c.definition));
-        for (const reports::Row& row : report->rows())
+        for (const reportengine::Row& row : report->rows())
             ASSERT_EQ(row.size(), report->definition().fields.size());
         EXPECT_EQ(column(QString::fromLatin1(c.keyField)), c.expected);
         EXPECT_EQ(report->pages().count(), 1);
@@ -176,7 +176,7 @@ TEST_P(ListingsTest, JoinedNamesAndEmptyValuesAreListedAsTheListingSays)
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("fldRetailPrice")), (QStringList {"", "$19.50", ""}));
 
     Reports::ShowSalesRepListing();
-    for (const reports::Row& row : shownReport()->rows())
+    for (const reportengine::Row& row : shownReport()->rows())
         for (const QVariant& v : row)
             EXPECT_NE(v.toString(), QStringLiteral("hash-not-listed")) << "no password reaches a listing";
 }

@@ -86,7 +86,7 @@ protected:
     QStringList pageTexts(const QString& object) const
     {
         QStringList out;
-        for (const reports::Page& p : shownReport()->pages().list)
+        for (const reportengine::Page& p : shownReport()->pages().list)
             out << p.textsOf(object).join(QLatin1Char('|'));
         return out;
     }
@@ -127,8 +127,8 @@ TEST_P(ReceivablesTest, StatementsCarryTheBalanceForwardAndTheLinesOfThePeriodIn
     EXPECT_EQ(pageTexts(QStringLiteral("PageNumber")), (QStringList {"Page 1 of 1", "Page 1 of 1", "Page 1 of 1"}));
     EXPECT_EQ(pageTexts(QStringLiteral("grpBalanceForward")), (QStringList {"$50.00", "$0.00", "$0.00"}));
     EXPECT_EQ(pageTexts(QStringLiteral("grpEndingBalance")), (QStringList {"$115.00", "$0.00", "$0.01"}));
-    EXPECT_EQ(pageTexts(reports::headerObject::Period).first(), QStringLiteral("3/1/2026 - 3/31/2026"));
-    EXPECT_EQ(pageTexts(reports::headerObject::CompanyPhoneFax).first(), QStringLiteral("555-1234  *  Fax 555-9876"));
+    EXPECT_EQ(pageTexts(reportengine::headerObject::Period).first(), QStringLiteral("3/1/2026 - 3/31/2026"));
+    EXPECT_EQ(pageTexts(reportengine::headerObject::CompanyPhoneFax).first(), QStringLiteral("555-1234  *  Fax 555-9876"));
     EXPECT_EQ(shownReport()->formulaText(5), QStringLiteral("false"));
 }
 
@@ -248,13 +248,13 @@ TEST_P(ReceivablesTest, OpenInvoicesAsOfTheDayBeforeAndOfAPayment)
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptOpenInvoices"));
     EXPECT_EQ(bellPaid(), 0.0);
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("AsOf")), QStringList {"3/11/2026"});
-    EXPECT_EQ(shownReport()->pages()[0].textsOf(reports::headerObject::CompanyName), QStringList {"Oak Furniture"});
+    EXPECT_EQ(shownReport()->pages()[0].textsOf(reportengine::headerObject::CompanyName), QStringList {"Oak Furniture"});
 
     Reports::ShowOpenInvoices(QStringLiteral("3/12/2026"));
     EXPECT_EQ(bellPaid(), 50.0) << "the whole as-of day counts";
     EXPECT_EQ(shownReport()->rows().size(), 5) << "every invoice dated up to the day";
     // Acme's old invoice (100 less 30) and its March one (200 less 110, less the 25 adjustment).
-    const reports::Page& page = shownReport()->pages()[0];
+    const reportengine::Page& page = shownReport()->pages()[0];
     EXPECT_EQ(page.textsOf(QStringLiteral("grpCustomerOpen")).first(), QStringLiteral("$135.00"));
     EXPECT_FALSE(page.textsOf(QStringLiteral("fldID")).contains(QString::number(bellInvoice)))
         << "Bell's invoice is settled within a thousandth";
@@ -273,7 +273,7 @@ TEST_P(ReceivablesTest, OpenInvoicesHideACustomerOnlyWhenEveryInvoiceIsSettled)
     const qint64 credit = invoice(fay, QDate(2026, 3, 3), -100);
     Reports::ShowOpenInvoices(QStringLiteral("3/12/2026"));
     ASSERT_TRUE(shownReport());
-    const reports::Page& page = shownReport()->pages()[0];
+    const reportengine::Page& page = shownReport()->pages()[0];
     EXPECT_EQ(page.textsOf(QStringLiteral("grpCustomer")), (QStringList {"Acme", "Cole", "Dave", "Fay"}))
         << "Bell stays hidden: its one invoice is settled";
     const QStringList ids = page.textsOf(QStringLiteral("fldID"));
@@ -311,7 +311,7 @@ TEST_P(ReceivablesTest, EveryStatementPageNamesItsCustomerAndTheCityLineHasNoLon
     Reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
                                     QStringLiteral("3/31/2026"), true);
     ASSERT_TRUE(shownReport());
-    const QList<reports::Page>& pages = shownReport()->pages().list;
+    const QList<reportengine::Page>& pages = shownReport()->pages().list;
     ASSERT_GT(pages.size(), names.size()) << "Eve's statement runs over more than one page";
     QMap<QString, QString> cityLines;
     for (int p = 0; p < pages.size(); ++p) {

@@ -60,10 +60,10 @@ TEST_P(SalesByCustomerTest, TheSummaryListsTheWholeDaysOfThePeriodByCustomerName
     // The period texts exactly as received; the third one emptied whatever the layout holds.
     EXPECT_EQ(firstPageText(QStringLiteral("PeriodStart")), QStringLiteral("3/1/2026"));
     EXPECT_EQ(firstPageText(QStringLiteral("PeriodEnd")), QStringLiteral("03/31/2026"));
-    EXPECT_FALSE(reports::ReportInstance::create(QStringLiteral("crptSalesByCustomer"))->text(QStringLiteral("PeriodNote")).isEmpty());
+    EXPECT_FALSE(reportengine::ReportInstance::create(QStringLiteral("crptSalesByCustomer"))->text(QStringLiteral("PeriodNote")).isEmpty());
     EXPECT_EQ(shownReport()->text(QStringLiteral("PeriodNote")), QString());
-    EXPECT_EQ(firstPageText(reports::headerObject::CompanyName), QStringLiteral("Oak Furniture"));
-    EXPECT_EQ(firstPageText(reports::headerObject::CompanyPhoneWeb), QStringLiteral("555-1234  *  "));
+    EXPECT_EQ(firstPageText(reportengine::headerObject::CompanyName), QStringLiteral("Oak Furniture"));
+    EXPECT_EQ(firstPageText(reportengine::headerObject::CompanyPhoneWeb), QStringLiteral("555-1234  *  "));
     EXPECT_EQ(firstPageText(QStringLiteral("grpTotal")), QStringLiteral("$40.00|$170.00|$90.00|$100.00"));
     EXPECT_EQ(firstPageText(QStringLiteral("totTotal")), QStringLiteral("$400.00"));
 }
@@ -78,7 +78,7 @@ TEST_P(SalesByCustomerTest, OneCustomerAnEmptyPeriodAndATextThatIsNoDate)
     ASSERT_TRUE(shownReport());
     EXPECT_TRUE(shownReport()->rows().isEmpty());
     EXPECT_EQ(firstPageText(QStringLiteral("PeriodStart")), QStringLiteral("3/31/2026"));
-    EXPECT_EQ(firstPageText(reports::headerObject::CompanyName), QStringLiteral("Oak Furniture"));
+    EXPECT_EQ(firstPageText(reportengine::headerObject::CompanyName), QStringLiteral("Oak Furniture"));
     EXPECT_TRUE(messages.empty());
 
     Reports::ShowSalesByCustomerLocation(QString(), QStringLiteral("3/1/2026"), QStringLiteral("2/30/2026"));
@@ -121,7 +121,7 @@ TEST_P(SalesByCustomerTest, TheDetailListsEachLineWithTheQuantityOfTheInvoicesOw
     EXPECT_EQ(column(17).last(), QStringLiteral("JOB-3"));
     EXPECT_EQ(column(8).first(), QString::number(o));
     EXPECT_EQ(shownReport()->text(QStringLiteral("PeriodNote")), QString());
-    const reports::Page& page = shownReport()->pages()[0];
+    const reportengine::Page& page = shownReport()->pages()[0];
     EXPECT_EQ(page.textsOf(QStringLiteral("invPriceExt")), (QStringList {"$280.00", "$200.00"}));
     EXPECT_EQ(page.textsOf(QStringLiteral("invTotal")), (QStringList {"$286.00", "$206.00"}));
     EXPECT_EQ(page.textsOf(QStringLiteral("grpPriceExt")), QStringList {"$480.00"});

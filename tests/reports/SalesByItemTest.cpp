@@ -117,7 +117,7 @@ protected:
     QStringList texts(const QString& object) const
     {
         QStringList out;
-        for (const reports::Page& p : shownReport()->pages().list)
+        for (const reportengine::Page& p : shownReport()->pages().list)
             out << p.textsOf(object);
         return out;
     }
@@ -170,7 +170,7 @@ TEST_P(SalesByItemTest, EveryInvoicedShipmentLineOfThePeriodByItemDateAndInvoice
     EXPECT_EQ(texts(QStringLiteral("ReportCost")), QStringList {"$1,084.50"});
     EXPECT_EQ(texts(QStringLiteral("PeriodStart")), QStringList {"3/1/2026"});
     EXPECT_EQ(texts(QStringLiteral("PeriodEnd")), QStringList {"3/31/2026"});
-    EXPECT_EQ(texts(reports::headerObject::CompanyName), QStringList {"Oak Furniture"});
+    EXPECT_EQ(texts(reportengine::headerObject::CompanyName), QStringList {"Oak Furniture"});
 }
 
 TEST_P(SalesByItemTest, TheItemLocationAndPeriodNarrowTheLines)
@@ -511,7 +511,7 @@ TEST_P(MonthTableTest, OneColumnPerMonthWithShipmentsAndOneRowPerItemWithLines)
         EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByItemMonthReport"));
         EXPECT_EQ(cells(), c.rows) << what.toStdString();
         // The used slots carry the months' labels; the others are absent from the page.
-        const reports::Page& page = shownReport()->pages()[0];
+        const reportengine::Page& page = shownReport()->pages()[0];
         QStringList labels;
         for (int k = 1; k <= 12; ++k) {
             const QStringList header = page.textsOf(QStringLiteral("hdrMonth%1").arg(k));
@@ -527,7 +527,7 @@ TEST_P(MonthTableTest, OneColumnPerMonthWithShipmentsAndOneRowPerItemWithLines)
         EXPECT_EQ(page.textsOf(QStringLiteral("PeriodEnd")), QStringList {text::shortDate(c.to)});
     }
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.last().text.toStdString());
-    EXPECT_EQ(shownReport()->pages()[0].textsOf(reports::headerObject::CompanyName), QStringList {"Oak Furniture"});
+    EXPECT_EQ(shownReport()->pages()[0].textsOf(reportengine::headerObject::CompanyName), QStringList {"Oak Furniture"});
 
     // The slot totals at the foot; the location by its name.
     Reports::ShowSalesByItemMonth(chosen, QStringLiteral("South"), QDate(2025, 1, 1), QDate(2025, 12, 31));

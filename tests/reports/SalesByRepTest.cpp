@@ -100,7 +100,7 @@ TEST_P(SalesByRepTest, TheFourCasesOfRepAndBasis)
     for (bool cash : {false, true}) {
         Reports::ShowSalesByRep(QString(), QStringLiteral("3/31/2026"), QStringLiteral("3/1/2026"), cash, false);
         EXPECT_TRUE(shownReport()->rows().isEmpty()) << cash;
-        EXPECT_EQ(firstPageText(reports::headerObject::CompanyName), QStringLiteral("Oak Furniture"));
+        EXPECT_EQ(firstPageText(reportengine::headerObject::CompanyName), QStringLiteral("Oak Furniture"));
     }
 }
 
