@@ -129,7 +129,7 @@ void BM_SalesByItemYearOnView(benchmark::State& state)
     const QString sql = reports::salesByItemStatement(true, QString(), QString(), kYear, params);
     onViewAgainstBare(
         state, "a year of sales by item", 1.5,
-        [] { Reports::ShowSalesByItem(QString(), QString(), QStringLiteral("1/1/2015"), QStringLiteral("12/31/2015")); },
+        [] { reports::ShowSalesByItem(QString(), QString(), QStringLiteral("1/1/2015"), QStringLiteral("12/31/2015")); },
         sql, params);
 }
 
@@ -171,7 +171,7 @@ void BM_MonthTableOnView(benchmark::State& state)
     const QString sql = reports::monthQuantitiesStatement(kLocation, kYear, params);
     onViewAgainstBare(
         state, "the month table of every item", 2.0,
-        [&list] { Reports::ShowSalesByItemMonth(list, kLocation, kYear.first, kYear.last); }, sql, params);
+        [&list] { reports::ShowSalesByItemMonth(list, kLocation, kYear.first, kYear.last); }, sql, params);
     state.counters["items"] = double(ids.size());
 }
 

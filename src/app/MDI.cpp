@@ -569,7 +569,7 @@ void MDI::ItemListing_Click()
 {
     // The item listing asks nothing itself: the command holds its check.
     if (toolkit::CheckPermission(QStringLiteral("Item Detail Report"), toolkit::Refusal::ViewReport))
-        Reports::ShowItemListing();
+        reports::ShowItemListing();
 }
 void MDI::AvailableInventory_Click()
 {
@@ -630,19 +630,19 @@ void MDI::SalesByRep_Click()
 
 void MDI::CustomerListing_Click()
 {
-    Reports::ShowCustomerListing(true, QString());
+    reports::ShowCustomerListing(true, QString());
 }
 void MDI::CustomerListingActive_Click()
 {
-    Reports::ShowCustomerListing(false, QString());
+    reports::ShowCustomerListing(false, QString());
 }
 void MDI::CustomerContact_Click()
 {
-    Reports::ShowCustomerContactList();
+    reports::ShowCustomerContactList();
 }
 void MDI::SalesRepListing_Click()
 {
-    Reports::ShowSalesRepListing();
+    reports::ShowSalesRepListing();
 }
 void MDI::About_Click()
 {
@@ -657,7 +657,7 @@ void MDI::CategoryEntry_Click()
 
 void MDI::CategoryListing_Click()
 {
-    Reports::ShowCategoryListing();
+    reports::ShowCategoryListing();
 }
 void MDI::CustomerPriceHistory_Click()
 {
@@ -689,7 +689,7 @@ void MDI::KitEntry_Click()
 
 void MDI::LocationListing_Click()
 {
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
 }
 void MDI::RebuildInventoryNumbers_Click()
 {
@@ -740,7 +740,7 @@ void MDI::SalesOrderSummary_Click()
 
 void MDI::SalesTypeListing_Click()
 {
-    Reports::ShowSalesTypeListing();
+    reports::ShowSalesTypeListing();
 }
 void MDI::InventoryAdjustment_Click()
 {
@@ -755,7 +755,7 @@ void MDI::SalesByItem_Click()
 
 void MDI::TermsListing_Click()
 {
-    Reports::ShowTermsListing();
+    reports::ShowTermsListing();
 }
 void MDI::TerritoryEntry_Click()
 {
@@ -769,7 +769,7 @@ void MDI::UploadDatabase_Click()
 
 void MDI::UserPrivilegeListing_Click()
 {
-    Reports::ShowUserPrivilegeListing();
+    reports::ShowUserPrivilegeListing();
 }
 void MDI::VendorEntry_Click()
 {
@@ -778,7 +778,7 @@ void MDI::VendorEntry_Click()
 
 void MDI::VendorListing_Click()
 {
-    Reports::ShowVendorListing();
+    reports::ShowVendorListing();
 }
 void MDI::ZoneEntry_Click()
 {

@@ -259,5 +259,5 @@ void frmItemNavigator::btnPrintSO_Click()
     const int row = vsfgItems->Row();
     if (row < 1 || row >= vsfgItems->Rows())
         return;
-    Reports::ShowItemOpenOrders(vsfgItems->TextMatrix(row, kIdCol).toLongLong(), vsfgItems->TextMatrix(row, 0));
+    reports::ShowItemOpenOrders(vsfgItems->TextMatrix(row, kIdCol).toLongLong(), vsfgItems->TextMatrix(row, 0));
 }

@@ -245,5 +245,5 @@ bool frmCustomerEntry::deleteRecord()
 void frmCustomerEntry::btnPrint_Click()
 {
     if (!lblID->text().isEmpty())
-        Reports::ShowCustomerListing(true, lblID->text());
+        reports::ShowCustomerListing(true, lblID->text());
 }

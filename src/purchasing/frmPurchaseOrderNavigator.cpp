@@ -175,7 +175,7 @@ void frmPurchaseOrderNavigator::vsfgOrders_AfterRowColChange(int newRow)
 void frmPurchaseOrderNavigator::btnPrint_Click(bool hidePrices)
 {
     if (const qint64 po = chosenNumber())
-        Reports::PrintPurchaseOrder(QString::number(po), 1, true, hidePrices);
+        reports::PrintPurchaseOrder(QString::number(po), 1, true, hidePrices);
 }
 
 void frmPurchaseOrderNavigator::btnNewPO_Click()

@@ -366,19 +366,19 @@ void itemLabels(const QString& itemIds, std::optional<int> count, bool shipForma
 
 void PrintItemLabelsShipFormat(const QString& itemIds, const QString& labelsPerItem)
 {
-    if (Reports::interceptDocument(QStringLiteral("PrintItemLabelsShipFormat"), {itemIds, labelsPerItem})) return;
+    if (reports::interceptDocument(QStringLiteral("PrintItemLabelsShipFormat"), {itemIds, labelsPerItem})) return;
     itemLabels(itemIds, reports::labels::shipFormatCount(labelsPerItem), true);
 }
 
 void PrintItemLabelsPOFormat(const QString& itemIds, const QString& labelsPerItem)
 {
-    if (Reports::interceptDocument(QStringLiteral("PrintItemLabelsPOFormat"), {itemIds, labelsPerItem})) return;
+    if (reports::interceptDocument(QStringLiteral("PrintItemLabelsPOFormat"), {itemIds, labelsPerItem})) return;
     itemLabels(itemIds, reports::labels::poFormatCount(labelsPerItem), false);
 }
 
 void PrintKitTags(const QString& kitIds)
 {
-    if (Reports::interceptDocument(QStringLiteral("PrintKitTags"), {kitIds})) return;
+    if (reports::interceptDocument(QStringLiteral("PrintKitTags"), {kitIds})) return;
     QString problem;
     const auto ids = reports::readIdList(kitIds, &problem);
     if (!ids) {

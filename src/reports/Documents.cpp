@@ -101,7 +101,7 @@ void orderSearch(const QString& operation, const QString& definition, const QStr
                  const QString& lastKey, const QString& customerId, const QString& orderNumber, const QString& statusList,
                  int useDates, const QDate& fromDate, const QDate& toDate, const QString& salesRepId)
 {
-    if (Reports::interceptDocument(operation, {customerId, orderNumber, statusList, useDates, fromDate, toDate, salesRepId}))
+    if (reports::interceptDocument(operation, {customerId, orderNumber, statusList, useDates, fromDate, toDate, salesRepId}))
         return;
     QStringList conditions;
     QVariantList params;
@@ -153,7 +153,7 @@ void orderSearch(const QString& operation, const QString& definition, const QStr
 
 }  // namespace
 
-namespace Reports {
+namespace reports {
 
 namespace {
 toolkit::Hook<DocumentInterceptor> interceptor;
@@ -374,19 +374,19 @@ void PrintPurchaseOrderReceipt(const QString& poNumber, const QString& receiptDa
              {recordId(poNumber), day, nextDay, poDateCount}, Header::Document, preview, 1, kPurchaseOrderPermission);
 }
 
-}  // namespace Reports
+}  // namespace reports
 
 namespace BCMod {
 
 void PrintOrderBoxLabels(const QString& orderId)
 {
-    if (Reports::interceptDocument(QStringLiteral("PrintOrderBoxLabels"), {orderId})) return;
+    if (reports::interceptDocument(QStringLiteral("PrintOrderBoxLabels"), {orderId})) return;
     reports::labels::runOrderBoxLabels(orderId);
 }
 
 void PrintPOBoxLabels(const QString& poNumber)
 {
-    if (Reports::interceptDocument(QStringLiteral("PrintPOBoxLabels"), {poNumber})) return;
+    if (reports::interceptDocument(QStringLiteral("PrintPOBoxLabels"), {poNumber})) return;
     reports::labels::runPOBoxLabels(poNumber);
 }
 

@@ -6,7 +6,7 @@
 #include "db/Database.h"
 #include "session/MainMod.h"
 
-namespace Reports {
+namespace reports {
 
 namespace {
 
@@ -89,4 +89,4 @@ void ShowAvailableInventory(const QString& locationName, const QString& location
     reports::runReport(job);
 }
 
-}  // namespace Reports
+}  // namespace reports

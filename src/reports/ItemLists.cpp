@@ -8,7 +8,7 @@
 
 #include <QSignalBlocker>
 
-namespace Reports {
+namespace reports {
 
 namespace {
 
@@ -72,4 +72,4 @@ void PrintShowroomTags(const QString& itemIds)
         reports::runReport(*tags);
 }
 
-}  // namespace Reports
+}  // namespace reports

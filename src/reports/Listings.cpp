@@ -4,7 +4,7 @@
 #include "db/Database.h"
 #include "session/MainMod.h"
 
-namespace Reports {
+namespace reports {
 
 namespace {
 
@@ -146,4 +146,4 @@ void ShowItemListing()
                 byFlagThenName(QStringLiteral("Item"), QStringLiteral("Inactive")));
 }
 
-}  // namespace Reports
+}  // namespace reports

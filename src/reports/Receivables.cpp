@@ -10,7 +10,7 @@
 #include "db/Database.h"
 #include "text/Numbers.h"
 
-namespace Reports {
+namespace reports {
 
 namespace {
 
@@ -144,4 +144,4 @@ void ShowOpenInvoices(const QString& asOfDate)
     reports::runReport(job);
 }
 
-}  // namespace Reports
+}  // namespace reports

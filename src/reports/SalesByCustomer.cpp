@@ -7,7 +7,7 @@
 #include "db/Database.h"
 #include "session/MainMod.h"
 
-namespace Reports {
+namespace reports {
 
 namespace {
 
@@ -174,4 +174,4 @@ void ShowSalesByRep(const QString& salesRepId, const QString& startDate, const Q
     reports::runReport(job);
 }
 
-}  // namespace Reports
+}  // namespace reports

@@ -15,7 +15,7 @@
 #include <set>
 #include <vector>
 
-namespace Reports {
+namespace reports {
 
 namespace {
 
@@ -169,7 +169,7 @@ void ShowSalesByItemMonth(const QString& itemIds, const QString& locationName, c
     reports::runReport(job);
 }
 
-}  // namespace Reports
+}  // namespace reports
 
 namespace reports {
 

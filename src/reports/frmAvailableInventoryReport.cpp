@@ -17,7 +17,7 @@ frmAvailableInventoryReport::frmAvailableInventoryReport() : ReportDialog(QStrin
     auto* chkAvail = addCheck(QStringLiteral("chkAvail"), QStringLiteral("Show Zero Quantity Available Items"));
     requireChoice(cmbLocation, QStringLiteral("You must select a location."));
     setOperation([=] {
-        Reports::ShowAvailableInventory(cmbLocation->Text(), cmbLocation->CurrentIdText(), chkAvail->isChecked(),
+        reports::ShowAvailableInventory(cmbLocation->Text(), cmbLocation->CurrentIdText(), chkAvail->isChecked(),
                                         optName->isChecked(), chkActiveOnly->isChecked());
     });
 }

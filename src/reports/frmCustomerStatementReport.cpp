@@ -21,7 +21,7 @@ frmCustomerStatementReport::frmCustomerStatementReport() : ReportDialog(QStringL
     auto* chkZeroBalance = addCheck(QStringLiteral("chkZeroBalance"), QStringLiteral("Print Zero Balance Statements"));
     setPermission(QStringLiteral("Customer Statement Report"));
     setOperation([=] {
-        Reports::ShowCustomerStatements(cmbCustomer->currentText(), period.start->Text(), period.end->Text(),
+        reports::ShowCustomerStatements(cmbCustomer->currentText(), period.start->Text(), period.end->Text(),
                                         chkZeroBalance->isChecked());
     });
 }

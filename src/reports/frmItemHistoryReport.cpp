@@ -11,5 +11,5 @@ frmItemHistoryReport::frmItemHistoryReport() : ReportDialog(QStringLiteral("Item
     setPermission(QStringLiteral("Item History Report"));
     require([=] { return cmbItem->ListIndex() >= 0 && cmbLocation->ListIndex() >= 0; },
             QStringLiteral("You must select an Item and Location."));
-    setOperation([=] { Reports::ShowItemHistory(cmbItem->CurrentIdText(), cmbItem->Text(), cmbLocation->CurrentIdText(), cmbLocation->Text()); });
+    setOperation([=] { reports::ShowItemHistory(cmbItem->CurrentIdText(), cmbItem->Text(), cmbLocation->CurrentIdText(), cmbLocation->Text()); });
 }

@@ -7,5 +7,5 @@ frmItemPriceListReport::frmItemPriceListReport() : ReportDialog(QStringLiteral("
 {
     auto* lstItem = addMultiList(QStringLiteral("Items:"), QStringLiteral("SELECT ID,Name FROM Item ORDER BY Name"), false);
     require([lstItem] { return lstItem->SelectedCount() > 0; }, QStringLiteral("You must select an Item."));
-    setOperation([lstItem] { Reports::ShowItemPriceList(lstItem->SelectedIds()); });
+    setOperation([lstItem] { reports::ShowItemPriceList(lstItem->SelectedIds()); });
 }

@@ -7,5 +7,5 @@ frmItemShowRoomBCTags::frmItemShowRoomBCTags() : ReportDialog(QStringLiteral("It
 {
     auto* lstItem = addMultiList(QStringLiteral("Items:"), QStringLiteral("SELECT ID,Name FROM Item Where InActive = 0 ORDER BY Name"));
     require([lstItem] { return lstItem->SelectedCount() > 0; }, QStringLiteral("You must select an Item."));
-    setOperation([lstItem] { Reports::PrintShowroomTags(lstItem->SelectedIds()); });
+    setOperation([lstItem] { reports::PrintShowroomTags(lstItem->SelectedIds()); });
 }

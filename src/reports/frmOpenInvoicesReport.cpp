@@ -8,5 +8,5 @@ frmOpenInvoicesReport::frmOpenInvoicesReport() : ReportDialog(QStringLiteral("Op
 {
     auto* dtStart = addDate(QStringLiteral("As Of:"), QStringLiteral("dtStart"));
     setPermission(QStringLiteral("Open Invoices Report"));
-    setOperation([dtStart] { Reports::ShowOpenInvoices(dtStart->Text()); });
+    setOperation([dtStart] { reports::ShowOpenInvoices(dtStart->Text()); });
 }

@@ -9,5 +9,5 @@ frmPackingSlipRpt::frmPackingSlipRpt() : ReportDialog(QStringLiteral("Packing Sl
     auto* cmbShipment = addRecordChoice(QStringLiteral("Shipment:"), QStringLiteral("cmbShipment"), QStringLiteral("SELECT ID FROM Shipment ORDER BY ID DESC"),
                                         QStringLiteral("You must select a Shipment."));
     setPermission(QStringLiteral("Packing Slip Report"));
-    setOperation([cmbShipment] { Reports::PrintPackingSlip(cmbShipment->Text(), true, MainMod::g_PackingSlipPrintQty); });
+    setOperation([cmbShipment] { reports::PrintPackingSlip(cmbShipment->Text(), true, MainMod::g_PackingSlipPrintQty); });
 }

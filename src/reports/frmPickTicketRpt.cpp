@@ -13,5 +13,5 @@ frmPickTicketRpt::frmPickTicketRpt() : ReportDialog(QStringLiteral("Pick Ticket 
                                       {QStringLiteral("cmbOrdersID")});
     auto* cmbOrdersID = findChild<QComboBox*>(QStringLiteral("cmbOrdersID"));
     setPermission(QStringLiteral("Pick Ticket Report"));
-    setOperation([cmbOrders, cmbOrdersID] { Reports::PrintPickTicket(cmbOrdersID->itemText(cmbOrders->currentIndex()), true, 1); });
+    setOperation([cmbOrders, cmbOrdersID] { reports::PrintPickTicket(cmbOrdersID->itemText(cmbOrders->currentIndex()), true, 1); });
 }

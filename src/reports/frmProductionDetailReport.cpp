@@ -10,6 +10,6 @@ frmProductionDetailReport::frmProductionDetailReport() : ReportDialog(QStringLit
                                         QStringLiteral("SELECT ID FROM Orders ORDER BY ID DESC"), QStringLiteral("You must select an Order."));
     setPermission(QStringLiteral("Sales Order Report"));
     setOperation([cmbOrdersID] {
-        Reports::PrintProductionDetail(cmbOrdersID->Text(), MainMod::g_SalesOrderPrintQty, true, QString());
+        reports::PrintProductionDetail(cmbOrdersID->Text(), MainMod::g_SalesOrderPrintQty, true, QString());
     });
 }

@@ -20,7 +20,7 @@ frmPurchaseOrderReceiptPrint::frmPurchaseOrderReceiptPrint() : ReportDialog(QStr
     requireChoice(cmbOrder, QStringLiteral("You must select a Purchase Order Receipt."));
     setOperation([this] {
         const int i = cmbOrder->currentIndex();
-        Reports::PrintPurchaseOrderReceipt(cmbPO->itemText(i), cmbDate->itemText(i), cmbCount->itemText(i).toShort(), true);
+        reports::PrintPurchaseOrderReceipt(cmbPO->itemText(i), cmbDate->itemText(i), cmbCount->itemText(i).toShort(), true);
     });
 }
 

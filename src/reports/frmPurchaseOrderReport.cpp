@@ -12,5 +12,5 @@ frmPurchaseOrderReport::frmPurchaseOrderReport() : ReportDialog(QStringLiteral("
                                   QStringLiteral("SELECT ID FROM PurchaseOrder ORDER BY ID DESC"),
                                   QStringLiteral("You must select a Purchase Order."));
     auto* chkRedacted = addCheck(QStringLiteral("chkRedacted"), QStringLiteral("Redacted"));
-    setOperation([cmbPO, chkRedacted] { Reports::PrintPurchaseOrder(cmbPO->Text(), 1, true, chkRedacted->isChecked()); });
+    setOperation([cmbPO, chkRedacted] { reports::PrintPurchaseOrder(cmbPO->Text(), 1, true, chkRedacted->isChecked()); });
 }

@@ -7,5 +7,5 @@ frmReorderReport::frmReorderReport() : ReportDialog(QStringLiteral("Inventory Re
 {
     auto* cmbLocation = addNameList(QStringLiteral("Location"), QStringLiteral("cmbLocation"), QStringLiteral("SELECT ID,Name FROM Location ORDER BY Name"));
     requireChoice(cmbLocation, QStringLiteral("You must select a location."));
-    setOperation([cmbLocation] { Reports::ShowReorderReport(cmbLocation->CurrentIdText(), cmbLocation->Text()); });
+    setOperation([cmbLocation] { reports::ShowReorderReport(cmbLocation->CurrentIdText(), cmbLocation->Text()); });
 }

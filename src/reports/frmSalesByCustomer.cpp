@@ -14,7 +14,7 @@ frmSalesByCustomer::frmSalesByCustomer() : ReportDialog(QStringLiteral("Sales By
     auto* chkDetail = addCheck(QStringLiteral("chkDetail"), QStringLiteral("Include Line Item Details"));
     setPermission(QStringLiteral("Sales By Customer"));
     setOperation([=] {
-        const auto show = chkDetail->isChecked() ? Reports::ShowSalesByCustomerDetail : Reports::ShowSalesByCustomer;
+        const auto show = chkDetail->isChecked() ? reports::ShowSalesByCustomerDetail : reports::ShowSalesByCustomer;
         show(cmbCustomer->CurrentIdText(), period.start->Text(), period.end->Text());
     });
 }

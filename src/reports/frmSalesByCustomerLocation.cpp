@@ -12,6 +12,6 @@ frmSalesByCustomerLocation::frmSalesByCustomerLocation() : ReportDialog(QStringL
     setPermission(QStringLiteral("Sales By Customer"));
     setMinimumWidth(380);  // room for the whole caption
     setOperation([=] {
-        Reports::ShowSalesByCustomerLocation(cmbCustomer->CurrentIdText(), period.start->Text(), period.end->Text());
+        reports::ShowSalesByCustomerLocation(cmbCustomer->CurrentIdText(), period.start->Text(), period.end->Text());
     });
 }

@@ -13,6 +13,6 @@ frmSalesByItem::frmSalesByItem() : ReportDialog(QStringLiteral("Sales By Item Re
     const Period period = addPeriod();
     setPermission(QStringLiteral("Sales By Item"));
     setOperation([=] {
-        Reports::ShowSalesByItem(cmbItem->CurrentIdText(), cmbLocation->CurrentIdText(), period.start->Text(), period.end->Text());
+        reports::ShowSalesByItem(cmbItem->CurrentIdText(), cmbLocation->CurrentIdText(), period.start->Text(), period.end->Text());
     });
 }

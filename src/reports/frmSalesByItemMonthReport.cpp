@@ -23,5 +23,5 @@ frmSalesByItemMonthReport::frmSalesByItemMonthReport() : ReportDialog(QStringLit
             return (e.year() * 12 + e.month()) - (b.year() * 12 + b.month()) < 12;
         },
         QStringLiteral("You cannot select more than twelve months."));
-    setOperation([=] { Reports::ShowSalesByItemMonth(lstItem->SelectedIds(), cmbLocation->Text(), dtBegin->Value(), dtEnd->Value()); });
+    setOperation([=] { reports::ShowSalesByItemMonth(lstItem->SelectedIds(), cmbLocation->Text(), dtBegin->Value(), dtEnd->Value()); });
 }

@@ -10,5 +10,5 @@ frmSalesByItemOnly::frmSalesByItemOnly() : ReportDialog(QStringLiteral("Sales By
                                 QStringLiteral("**All Items**"));
     const Period period = addPeriod();
     setPermission(QStringLiteral("Sales By Item"));
-    setOperation([=] { Reports::ShowSalesByItemOnly(cmbItem->CurrentIdText(), period.start->Text(), period.end->Text()); });
+    setOperation([=] { reports::ShowSalesByItemOnly(cmbItem->CurrentIdText(), period.start->Text(), period.end->Text()); });
 }

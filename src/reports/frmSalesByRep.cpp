@@ -19,7 +19,7 @@ frmSalesByRep::frmSalesByRep() : ReportDialog(QStringLiteral("Sales By Rep Repor
     auto* chkHideCost = addCheck(QStringLiteral("chkHideCost"), QStringLiteral("Hide Cost Information"));
     setPermission(QStringLiteral("Sales By Rep"));
     setOperation([=] {
-        Reports::ShowSalesByRep(cmbSalesRep->CurrentIdText(), period.start->Text(), period.end->Text(), optCash->isChecked(),
+        reports::ShowSalesByRep(cmbSalesRep->CurrentIdText(), period.start->Text(), period.end->Text(), optCash->isChecked(),
                                 chkHideCost->isChecked());
     });
 }

@@ -9,5 +9,5 @@ frmSalesOrderBORpt::frmSalesOrderBORpt() : ReportDialog(QStringLiteral("Sales Or
     auto* cmbOrdersID = addRecordChoice(QStringLiteral("Order Number:"), QStringLiteral("cmbOrdersID"),
                                         QStringLiteral("SELECT ID FROM Orders ORDER BY ID DESC"), QStringLiteral("You must select an Order."));
     setPermission(QStringLiteral("Sales Order Report"));
-    setOperation([cmbOrdersID] { Reports::ShowBackOrderReport(cmbOrdersID->Text()); });
+    setOperation([cmbOrdersID] { reports::ShowBackOrderReport(cmbOrdersID->Text()); });
 }

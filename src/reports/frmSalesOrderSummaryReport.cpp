@@ -13,7 +13,7 @@ frmSalesOrderSummaryReport::frmSalesOrderSummaryReport() : ReportDialog(QStringL
     // The order summaries share the permission of the sales-by-customer analyses.
     setPermission(QStringLiteral("Sales By Customer"));
     setOperation([=] {
-        const auto show = chkShowDetail->isChecked() ? Reports::ShowSalesOrderSummaryDetail : Reports::ShowSalesOrderSummary;
+        const auto show = chkShowDetail->isChecked() ? reports::ShowSalesOrderSummaryDetail : reports::ShowSalesOrderSummary;
         show(chkOpenOrders->isChecked(), period.start->Text(), period.end->Text());
     });
 }

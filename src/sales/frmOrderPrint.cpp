@@ -144,19 +144,19 @@ void frmOrderPrint::forEachSelectedOrder(const std::function<void(const QString&
 
 void frmOrderPrint::PrintSalesOrders()
 {
-    forEachSelectedOrder([this](const QString& id) { Reports::PrintSalesOrder(id, copies(txtSalesOrderQty), false, QString()); });
+    forEachSelectedOrder([this](const QString& id) { reports::PrintSalesOrder(id, copies(txtSalesOrderQty), false, QString()); });
 }
 
 void frmOrderPrint::PrintAcknowledgements()
 {
     forEachSelectedOrder([this](const QString& id) {
-        Reports::PrintSalesOrder(id, copies(txtAcknowledgementQty), false, QStringLiteral("ACKNOWLEDGEMENT"));
+        reports::PrintSalesOrder(id, copies(txtAcknowledgementQty), false, QStringLiteral("ACKNOWLEDGEMENT"));
     });
 }
 
 void frmOrderPrint::PrintPickTickets()
 {
-    forEachSelectedOrder([this](const QString& id) { Reports::PrintPickTicket(id, false, copies(txtPickTicketQty)); });
+    forEachSelectedOrder([this](const QString& id) { reports::PrintPickTicket(id, false, copies(txtPickTicketQty)); });
 }
 
 void frmOrderPrint::PrintBoxLabels()

@@ -28,5 +28,5 @@ void frmProductionNavigator::btnPrint_Click()
     if (!toolkit::CheckPermission(QStringLiteral("Production Detail Report"), toolkit::Refusal::Screen))
         return;
     if (const int row = currentDataRow())
-        Reports::PrintProductionDetail(QString::number(orderIdAt(row)), 1, true, QString());
+        reports::PrintProductionDetail(QString::number(orderIdAt(row)), 1, true, QString());
 }

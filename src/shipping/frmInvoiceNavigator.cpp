@@ -153,5 +153,5 @@ void frmInvoiceNavigator::btnPrintInvoice_Click()
     toolkit::Hourglass hourglass;
     const QString id = vsfgInvoices->TextMatrix(row, 0);
     if (!id.isEmpty())
-        Reports::PrintInvoice(id, true, 1);
+        reports::PrintInvoice(id, true, 1);
 }

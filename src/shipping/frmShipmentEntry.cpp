@@ -659,8 +659,8 @@ void frmShipmentEntry::btnSave_Click()
     // saved. Without a printer, one message names both.
     reports::PrintBatch printing;
     toolkit::RunGuarded([&saved] {
-        Reports::PrintInvoice(QString::number(saved.invoiceId), false, MainMod::g_InvoicePrintQty);
-        Reports::PrintPackingSlip(QString::number(saved.shipmentId), false, MainMod::g_PackingSlipPrintQty);
+        reports::PrintInvoice(QString::number(saved.invoiceId), false, MainMod::g_InvoicePrintQty);
+        reports::PrintPackingSlip(QString::number(saved.shipmentId), false, MainMod::g_PackingSlipPrintQty);
     });
     printing.report();
     Unload();

@@ -153,7 +153,7 @@ void frmShipmentNavigator::printShipmentDocument(bool billOfLading)
     if (id.isEmpty())
         return;
     if (billOfLading)
-        Reports::PrintBillOfLading(id, true, 1);
+        reports::PrintBillOfLading(id, true, 1);
     else
-        Reports::PrintPackingSlip(id, true, 1);
+        reports::PrintPackingSlip(id, true, 1);
 }

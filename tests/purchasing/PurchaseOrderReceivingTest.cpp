@@ -70,12 +70,12 @@ TEST_P(PurchaseOrderReceivingTest, WithoutAPrinterTheSaveSaysSoOnceNamingBothDoc
     typeIntoCell(2, 4, s("3"));
     messages.clear();
     messages.answerNext(toolkit::Answer::No);  // landed cost
-    const Reports::DocumentInterceptor recorder = Reports::setDocumentInterceptor({});
+    const reports::DocumentInterceptor recorder = reports::setDocumentInterceptor({});
     {
         reporttest::NoPrinter noPrinter;
         click("btnSave");
     }
-    Reports::setDocumentInterceptor(recorder);
+    reports::setDocumentInterceptor(recorder);
 
     const qint64 po = lastPO();
     ASSERT_GT(po, 0);

@@ -390,7 +390,7 @@ TEST_P(FrameFeaturesTest, AnIdFilterBindsEachIdAndALongListGoesThroughTheConnect
 TEST_P(FrameFeaturesTest, AFailingWorkTableStepIsReportedOnceAndShowsNothing)
 {
     addCategories(2);
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
     const auto before = shownReport();
     bool statementRan = false;
     reports::ReportJob job;

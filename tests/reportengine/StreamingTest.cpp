@@ -369,7 +369,7 @@ TEST_P(StreamingViewerTest, TheFirstPageShowsAtOnceAndTheCountIsMarkedUntilKnown
 {
     const int pages = expectedPages();
     ASSERT_GE(pages, 5);
-    Reports::ShowCustomerListing(true, QString());
+    reports::ShowCustomerListing(true, QString());
     ASSERT_TRUE(viewer());
     ASSERT_FALSE(view()->layoutComplete());
     const int soFar = view()->pagesLaidOut();
@@ -429,7 +429,7 @@ TEST_P(StreamingViewerTest, LastPagePrintAndExportFinishTheLayoutFirst)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(pdf);
-        Reports::ShowCustomerListing(true, QString());
+        reports::ShowCustomerListing(true, QString());
         ASSERT_FALSE(view()->layoutComplete());
         c.act();
         EXPECT_TRUE(view()->layoutComplete());
@@ -446,7 +446,7 @@ TEST_P(StreamingViewerTest, LastPagePrintAndExportFinishTheLayoutFirst)
 TEST_P(StreamingViewerTest, ClosingOrReplacingTheReportMidLayoutIsSafe)
 {
     const int pages = expectedPages();
-    Reports::ShowCustomerListing(true, QString());
+    reports::ShowCustomerListing(true, QString());
     ASSERT_FALSE(view()->layoutComplete());
     std::shared_ptr<ReportInstance> first = shownReport();
     closeWindows();
@@ -456,11 +456,11 @@ TEST_P(StreamingViewerTest, ClosingOrReplacingTheReportMidLayoutIsSafe)
     EXPECT_EQ(first->pageCount(), pages) << "the report itself is whole";
     first.reset();
 
-    Reports::ShowCustomerListing(true, QString());
+    reports::ShowCustomerListing(true, QString());
     ASSERT_TRUE(viewer());
     const std::shared_ptr<ReportInstance> listing = shownReport();
     ASSERT_FALSE(listing->layoutComplete());
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptLocationListing"));
     runUntilLaidOut();
     EXPECT_EQ(label(), QStringLiteral("Page 1 of 1"));

@@ -69,13 +69,13 @@ protected:
 
 TEST_P(FrameTest, ARefusedListingLeavesTheViewerShowingWhatItShowed)
 {
-    Reports::ShowCategoryListing();
+    reports::ShowCategoryListing();
     const auto before = shownReport();
     ASSERT_TRUE(before);
     signInUserWith({QStringLiteral("Category Listing Report")});
     messages.clear();
 
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to view this report."));
     EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Permission"));
@@ -86,13 +86,13 @@ TEST_P(FrameTest, ARefusedListingLeavesTheViewerShowingWhatItShowed)
 
 TEST_P(FrameTest, TwoPreviewsLeaveOneViewerShowingTheSecondAtFullSize)
 {
-    Reports::ShowCategoryListing();
+    reports::ShowCategoryListing();
     reports::Viewer* first = viewer();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Report Viewer"));
     first->CRViewer()->Zoom(50);
 
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
     EXPECT_EQ(viewer(), first);
     EXPECT_EQ(viewerWindowCount(), 1);
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptLocationListing"));
@@ -107,13 +107,13 @@ class WindowOnTop : public toolkit::ChildWindow {};
 // A report asked for while the viewer lies behind another window brings the viewer forward.
 TEST_P(FrameTest, APreviewBringsTheOpenViewerForward)
 {
-    Reports::ShowCategoryListing();
+    reports::ShowCategoryListing();
     reports::Viewer* shown = viewer();
     ASSERT_TRUE(shown);
     WindowOnTop* other = toolkit::openWindow<WindowOnTop>();
     ASSERT_EQ(toolkit::mdiArea()->activeSubWindow(), other->subWindow());
 
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
     EXPECT_EQ(viewer(), shown);
     EXPECT_EQ(toolkit::mdiArea()->activeSubWindow(), shown->subWindow());
     EXPECT_EQ(toolkit::mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), shown->subWindow());
@@ -146,7 +146,7 @@ TEST_P(FrameTest, PrintingSendsTheCopiesAskedForAndNothingForZero)
 TEST_P(FrameTest, PrintingLeavesTheReportOnView)
 {
     PrintRecorder printer;
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
     const auto shown = shownReport();
     EXPECT_TRUE(reports::runReport(printJob(1)));
     ASSERT_EQ(printer.jobs().size(), 1);
@@ -156,12 +156,12 @@ TEST_P(FrameTest, PrintingLeavesTheReportOnView)
 
 TEST_P(FrameTest, EmptyCompanySettingsGiveTheBareHeaderSeparators)
 {
-    Reports::ShowCategoryListing();
+    reports::ShowCategoryListing();
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(headerTexts(shownReport()->pages()[0]), (QStringList {"", "", ",   ", "  *  "}));
 
     setCompany();
-    Reports::ShowCategoryListing();
+    reports::ShowCategoryListing();
     EXPECT_EQ(headerTexts(shownReport()->pages()[0]),
               (QStringList {"Oak Furniture", "12 Main St", "Springfield, IL  62701", "555-1234  *  www.oak.example"}));
 }
@@ -192,7 +192,7 @@ TEST_P(FrameTest, HeaderVariantsFillTheirTextsInOrder)
 TEST_P(FrameTest, AReportWithoutRowsIsShownWithItsHeader)
 {
     setCompany();
-    Reports::ShowCategoryListing();
+    reports::ShowCategoryListing();
     const auto report = shownReport();
     ASSERT_TRUE(report);
     EXPECT_TRUE(report->rows().isEmpty());
@@ -207,7 +207,7 @@ TEST_P(FrameTest, AReportWithoutRowsIsShownWithItsHeader)
 
 TEST_P(FrameTest, FailuresAreReportedOnceAndChangeNothingShown)
 {
-    Reports::ShowCategoryListing();
+    reports::ShowCategoryListing();
     const auto shown = shownReport();
     messages.clear();
 
@@ -248,7 +248,7 @@ TEST_P(FrameTest, FailuresAreReportedOnceAndChangeNothingShown)
 
     EXPECT_EQ(shownReport(), shown);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptLocationListing")) << "the program goes on";
 }
 
@@ -257,7 +257,7 @@ TEST_P(FrameTest, TheViewerFillsItsWindowAtFullSizeOnEveryResize)
     addLocations(5);
     toolkit::mdiArea()->resize(1200, 900);
     toolkit::mdiArea()->show();
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
     reports::Viewer* v = viewer();
     ASSERT_TRUE(v);
     v->CRViewer()->Zoom(150);
@@ -278,7 +278,7 @@ TEST_P(FrameTest, TheViewerFillsItsWindowAtFullSizeOnEveryResize)
 TEST_P(FrameTest, TheViewerPagesPrintsWithTheDialogAndExportsToPdf)
 {
     addLocations(120);
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
     reports::ReportView* view = viewer()->CRViewer();
     const int pages = view->pageCount();
     ASSERT_GE(pages, 3);
@@ -345,7 +345,7 @@ TEST_P(FrameTest, ExportSuggestsAFileInTheHomeFolderNamedAfterTheWholeTitle)
         asked = suggested;
         return QString();
     });
-    Reports::ShowUserPrivilegeListing();
+    reports::ShowUserPrivilegeListing();
     ASSERT_TRUE(shownReport());
     viewer()->CRViewer()->findChild<QPushButton*>(QStringLiteral("btnExport"))->click();
     reportengine::setSaveFileChooser(old);

@@ -88,7 +88,7 @@ TEST_P(InventoryReportsTest, TheItemHistoryListsTheLogByDateThenEntryUnderItsTit
     log(QDate(2026, 3, 1), -1, "first B", north);
     log(QDate(2026, 2, 1), 9, "elsewhere", south);
 
-    Reports::ShowItemHistory(n(desk), QStringLiteral("Desk"), n(north), QStringLiteral("North"));
+    reports::ShowItemHistory(n(desk), QStringLiteral("Desk"), n(north), QStringLiteral("North"));
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptItemHistoryReport"));
     const reportengine::Page& page = shownReport()->pages()[0];
@@ -96,7 +96,7 @@ TEST_P(InventoryReportsTest, TheItemHistoryListsTheLogByDateThenEntryUnderItsTit
     EXPECT_EQ(page.textsOf(QStringLiteral("Title")), QStringList {"Desk - North"});
     EXPECT_EQ(page.textsOf(reportengine::headerObject::CompanyName), QStringList {"Oak Furniture"});
 
-    Reports::ShowItemHistory(n(bench), QStringLiteral("bench"), n(south), QStringLiteral("South"));
+    reports::ShowItemHistory(n(bench), QStringLiteral("bench"), n(south), QStringLiteral("South"));
     EXPECT_EQ(shownReport()->rows().size(), 0);
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("Title")), QStringList {"bench - South"});
     EXPECT_TRUE(messages.empty());
@@ -104,7 +104,7 @@ TEST_P(InventoryReportsTest, TheItemHistoryListsTheLogByDateThenEntryUnderItsTit
     // Names as long as their columns hold: the whole title is printed, above the headings.
     const QString item = QStringLiteral("Solid Walnut Extension Dining Table With Two Leaves");
     const QString location = QStringLiteral("Riverside Distribution Center Building 4 North Dock");
-    Reports::ShowItemHistory(n(desk), item, n(north), location);
+    reports::ShowItemHistory(n(desk), item, n(north), location);
     ASSERT_TRUE(shownReport());
     EXPECT_TRUE(pdfText(shownReport()->pages()).contains(item + QStringLiteral(" - ") + location));
     double headings = 0;
@@ -118,7 +118,7 @@ TEST_P(InventoryReportsTest, TheItemHistoryListsTheLogByDateThenEntryUnderItsTit
 
 TEST_P(InventoryReportsTest, TheReorderReportListsEveryItemWithZeroWhereNothingIsCounted)
 {
-    Reports::ShowReorderReport(n(north), QStringLiteral("North"));
+    reports::ShowReorderReport(n(north), QStringLiteral("North"));
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptReorderReport"));
     EXPECT_EQ(stockRows(), (QStringList {"bench:3:3:0:0", "Desk:10:4:2:5", "Lamp:0:0:7:1", "Stool:0:0:0:2"}))
@@ -129,29 +129,29 @@ TEST_P(InventoryReportsTest, TheReorderReportListsEveryItemWithZeroWhereNothingI
 TEST_P(InventoryReportsTest, AvailableInventoryInBothOrdersActiveOnlyAndWithoutZeroAvailable)
 {
     // Inactive first, then active, then the empty flag; by name or by category (none first).
-    Reports::ShowAvailableInventory(QStringLiteral("North"), n(north), true, true, false);
+    reports::ShowAvailableInventory(QStringLiteral("North"), n(north), true, true, false);
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptAvailableInventoryReport"));
     EXPECT_EQ(stockRows(), (QStringList {"Stool:0:0:0:2", "bench:3:3:0:0", "Desk:10:4:2:5", "Lamp:0:0:7:1"}));
     EXPECT_EQ(shownReport()->formulaText(3), QStringLiteral("false")) << "the stored text hides nothing";
     EXPECT_TRUE(pdfText(shownReport()->pages()).contains(QStringLiteral("bench")));
 
-    Reports::ShowAvailableInventory(QStringLiteral("North"), n(north), true, false, false);
+    reports::ShowAvailableInventory(QStringLiteral("North"), n(north), true, false, false);
     EXPECT_EQ(stockRows(), (QStringList {"Stool:0:0:0:2", "bench:3:3:0:0", "Desk:10:4:2:5", "Lamp:0:0:7:1"}))
         << "inactive Stool; then bench (no category) before Desk (Tables); then Lamp with its empty flag";
     insertRow(QStringLiteral("Item"), {{"Name", "Armchair"}, {"CategoryID", db::toId(db::scalar(conn(), QStringLiteral(
                                                                   "SELECT ID FROM ItemCategory WHERE Name = 'Chairs'")))},
                                        {"Inactive", 0}});
-    Reports::ShowAvailableInventory(QStringLiteral("North"), n(north), true, false, false);
+    reports::ShowAvailableInventory(QStringLiteral("North"), n(north), true, false, false);
     EXPECT_EQ(stockRows(),
               (QStringList {"Stool:0:0:0:2", "bench:3:3:0:0", "Armchair:0:0:0:0", "Desk:10:4:2:5", "Lamp:0:0:7:1"}));
 
-    Reports::ShowAvailableInventory(QStringLiteral("North"), n(north), true, true, true);
+    reports::ShowAvailableInventory(QStringLiteral("North"), n(north), true, true, true);
     EXPECT_EQ(stockRows(), (QStringList {"Armchair:0:0:0:0", "bench:3:3:0:0", "Desk:10:4:2:5"}))
         << "active only: the flag equal to 0, not an empty one";
 
     // Without zero-available items: the lines whose on hand less spoken for is 0 are not printed.
-    Reports::ShowAvailableInventory(QStringLiteral("North"), n(north), false, true, false);
+    reports::ShowAvailableInventory(QStringLiteral("North"), n(north), false, true, false);
     EXPECT_EQ(shownReport()->formulaText(3), QStringLiteral("if {@Available}=0 then true"));
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("fldName")), (QStringList {"Desk"}));
     const QString text = pdfText(shownReport()->pages());

@@ -73,7 +73,7 @@ protected:
 
 TEST_P(ItemListsTest, ThePriceListOfTheChosenItemsByNameWithTheHeaderSetOnViewAndTheirPictures)
 {
-    Reports::ShowItemPriceList(QStringLiteral("%1,%2").arg(table).arg(stool));
+    reports::ShowItemPriceList(QStringLiteral("%1,%2").arg(table).arg(stool));
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptItemListing"));
     EXPECT_EQ(names(), (QStringList {"stool", "Table"})) << "by name whatever the order of the IDs";
@@ -91,14 +91,14 @@ TEST_P(ItemListsTest, ThePriceListOfTheChosenItemsByNameWithTheHeaderSetOnViewAn
     EXPECT_EQ(pictures[0].image.size(), QSize(20, 10)) << "stool: the file named by Image";
     EXPECT_EQ(pictures[1].image.size(), QSize(12, 9)) << "Table: the picture stored in the row, not its file";
 
-    Reports::ShowItemPriceList(QString::number(stool));
+    reports::ShowItemPriceList(QString::number(stool));
     EXPECT_EQ(names(), QStringList {"stool"});
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_P(ItemListsTest, AnIdListThatIsNotWholeNumbersIsRefusedAndEveryItemFitsInOneList)
 {
-    Reports::ShowItemPriceList(QStringLiteral("%1,x").arg(table));
+    reports::ShowItemPriceList(QStringLiteral("%1,x").arg(table));
     testsupport::expectOneMessage(messages, QStringLiteral("The list of IDs \"%1,x\" holds \"x\", which is not a whole number.").arg(table),
                                   QStringLiteral("Invalid Entry"), toolkit::Icon::Exclamation);
     EXPECT_EQ(viewer(), nullptr);
@@ -112,7 +112,7 @@ TEST_P(ItemListsTest, AnIdListThatIsNotWholeNumbersIsRefusedAndEveryItemFitsInOn
         tx.commit();
     }
     messages.clear();
-    Reports::PrintShowroomTags(ids.join(QLatin1Char(',')));
+    reports::PrintShowroomTags(ids.join(QLatin1Char(',')));
     EXPECT_TRUE(messages.empty());
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->rows().size(), 700);
@@ -121,7 +121,7 @@ TEST_P(ItemListsTest, AnIdListThatIsNotWholeNumbersIsRefusedAndEveryItemFitsInOn
 
 TEST_P(ItemListsTest, TagsFillTheSheetAcrossThenDownEachWithItsIdAsABarcode)
 {
-    Reports::PrintShowroomTags(QStringLiteral("%1,%2,%3").arg(table).arg(stool).arg(old));
+    reports::PrintShowroomTags(QStringLiteral("%1,%2,%3").arg(table).arg(stool).arg(old));
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptInventoryTags"));
     EXPECT_EQ(names(), (QStringList {"Old Bench", "stool", "Table"}));

@@ -45,14 +45,14 @@ protected:
     QList<qint64> longRows(const QString& customer, const QString& number, const QString& statuses, int useDates,
                            const QDate& from, const QDate& to, const QString& rep)
     {
-        Reports::PrintOrderSearchLong(customer, number, statuses, useDates, from, to, rep);
+        reports::PrintOrderSearchLong(customer, number, statuses, useDates, from, to, rep);
         return ids(13, QStringLiteral("crptSalesOrderNavReport"));
     }
 
     QList<qint64> shortRows(const QString& customer, const QString& number, const QString& statuses, int useDates,
                             const QDate& from, const QDate& to, const QString& rep)
     {
-        Reports::PrintOrderSearchShort(customer, number, statuses, useDates, from, to, rep);
+        reports::PrintOrderSearchShort(customer, number, statuses, useDates, from, to, rep);
         return ids(0, QStringLiteral("crptSalesOrderNavShortReport"));
     }
 
@@ -236,7 +236,7 @@ TEST_P(ItemOpenOrdersTest, TheItemsLinesStillOpenVoidOrdersIncludedUnderItsName)
     line(orders[3], 1, item, 6, QVariant()); // shipped empty: not listed
     line(orders[3], 2, item, 1, 3);          // over-shipped: -2 open, listed
 
-    Reports::ShowItemOpenOrders(item, QStringLiteral("Oak Chair"));
+    reports::ShowItemOpenOrders(item, QStringLiteral("Oak Chair"));
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptItemNavSOReport"));
     QStringList got;
@@ -248,7 +248,7 @@ TEST_P(ItemOpenOrdersTest, TheItemsLinesStillOpenVoidOrdersIncludedUnderItsName)
     EXPECT_EQ(page.textsOf(QStringLiteral("ItemText")), QStringList {"Oak Chair"});
     EXPECT_EQ(page.textsOf(reportengine::headerObject::CompanyName), QStringList {"Oak Furniture"}) << "the listing header";
 
-    Reports::ShowItemOpenOrders(other + 100, QStringLiteral("None"));
+    reports::ShowItemOpenOrders(other + 100, QStringLiteral("None"));
     EXPECT_EQ(shownReport()->rows().size(), 0);
     EXPECT_TRUE(messages.empty());
 }

@@ -98,7 +98,7 @@ protected:
 
 TEST_P(ReceivablesTest, StatementsCarryTheBalanceForwardAndTheLinesOfThePeriodInOrder)
 {
-    Reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
+    reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
                                     QStringLiteral("3/31/2026"), true);
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.last().text.toStdString());
     ASSERT_TRUE(shownReport());
@@ -134,7 +134,7 @@ TEST_P(ReceivablesTest, StatementsCarryTheBalanceForwardAndTheLinesOfThePeriodIn
 
 TEST_P(ReceivablesTest, StatementsEndingAtZeroAreLeftOutOnRequestAndOneCustomerByName)
 {
-    Reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
+    reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
                                     QStringLiteral("3/31/2026"), false);
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->formulaText(5),
@@ -145,7 +145,7 @@ TEST_P(ReceivablesTest, StatementsEndingAtZeroAreLeftOutOnRequestAndOneCustomerB
     EXPECT_FALSE(text.contains(QStringLiteral("Bell")));
     EXPECT_TRUE(text.contains(QStringLiteral("Cole")));
 
-    Reports::ShowCustomerStatements(QStringLiteral("acme "), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), true);
+    reports::ShowCustomerStatements(QStringLiteral("acme "), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), true);
     EXPECT_EQ(shownReport()->rows().size(), 5);
     EXPECT_EQ(pageTexts(QStringLiteral("grpCustomer")), QStringList {"Acme"});
     // The work tables hold every customer whatever the name asked for.
@@ -154,9 +154,9 @@ TEST_P(ReceivablesTest, StatementsEndingAtZeroAreLeftOutOnRequestAndOneCustomerB
 
 TEST_P(ReceivablesTest, EachRunReplacesTheRowsOfItsOwnConnectionOnly)
 {
-    Reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
+    reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
                                     QStringLiteral("3/31/2026"), true);
-    Reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/9/2026"),
+    reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/9/2026"),
                                     QStringLiteral("3/31/2026"), true);
     EXPECT_EQ(db::toId(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM tmpCustomerStatement"))), 4)
         << "only the second run's rows";
@@ -164,7 +164,7 @@ TEST_P(ReceivablesTest, EachRunReplacesTheRowsOfItsOwnConnectionOnly)
     QSqlDatabase other = database().openSecond(QStringLiteral("workstation2"));
     const QSqlDatabase mine = MainMod::g_Connection;
     MainMod::g_Connection = other;
-    Reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/12/2026"),
+    reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/12/2026"),
                                     QStringLiteral("3/12/2026"), true);
     MainMod::g_Connection = mine;
     EXPECT_EQ(db::toId(db::scalar(other, QStringLiteral("SELECT COUNT(*) FROM tmpCustomerStatement"))), 2);
@@ -172,7 +172,7 @@ TEST_P(ReceivablesTest, EachRunReplacesTheRowsOfItsOwnConnectionOnly)
         << "the other workstation's run leaves these rows alone";
     EXPECT_TRUE(messages.empty());
 
-    Reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("31/31/2026"),
+    reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("31/31/2026"),
                                     QStringLiteral("3/31/2026"), true);
     testsupport::expectOneMessage(messages, QStringLiteral("\"31/31/2026\" is not a date."), QStringLiteral("Invalid Entry"),
                                   toolkit::Icon::Exclamation);
@@ -202,9 +202,9 @@ TEST_P(ReceivablesTest, AFailedFillLeavesThePreviousRunsRows)
         return !sql.startsWith(QLatin1String("BEGIN")) && !sql.startsWith(QLatin1String("COMMIT")) &&
                !sql.startsWith(QLatin1String("ROLLBACK")) && !sql.startsWith(QLatin1String("SELECT pg_advisory"));
     };
-    const auto first = Reports::customerStatementsJob(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
+    const auto first = reports::customerStatementsJob(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
                                                       QStringLiteral("3/31/2026"), true);
-    const auto second = Reports::customerStatementsJob(QStringLiteral("**All Customers**"), QStringLiteral("3/9/2026"),
+    const auto second = reports::customerStatementsJob(QStringLiteral("**All Customers**"), QStringLiteral("3/9/2026"),
                                                        QStringLiteral("3/31/2026"), true);
     ASSERT_TRUE(first && second && first->workTables && second->workTables);
     first->workTables();
@@ -243,14 +243,14 @@ TEST_P(ReceivablesTest, OpenInvoicesAsOfTheDayBeforeAndOfAPayment)
                 return db::toNumber(row[9]);
         return -1.0;
     };
-    Reports::ShowOpenInvoices(QStringLiteral("3/11/2026"));
+    reports::ShowOpenInvoices(QStringLiteral("3/11/2026"));
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptOpenInvoices"));
     EXPECT_EQ(bellPaid(), 0.0);
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("AsOf")), QStringList {"3/11/2026"});
     EXPECT_EQ(shownReport()->pages()[0].textsOf(reportengine::headerObject::CompanyName), QStringList {"Oak Furniture"});
 
-    Reports::ShowOpenInvoices(QStringLiteral("3/12/2026"));
+    reports::ShowOpenInvoices(QStringLiteral("3/12/2026"));
     EXPECT_EQ(bellPaid(), 50.0) << "the whole as-of day counts";
     EXPECT_EQ(shownReport()->rows().size(), 5) << "every invoice dated up to the day";
     // Acme's old invoice (100 less 30) and its March one (200 less 110, less the 25 adjustment).
@@ -271,7 +271,7 @@ TEST_P(ReceivablesTest, OpenInvoicesHideACustomerOnlyWhenEveryInvoiceIsSettled)
     const qint64 fay = customer("Fay");
     const qint64 owed = invoice(fay, QDate(2026, 3, 2), 100);
     const qint64 credit = invoice(fay, QDate(2026, 3, 3), -100);
-    Reports::ShowOpenInvoices(QStringLiteral("3/12/2026"));
+    reports::ShowOpenInvoices(QStringLiteral("3/12/2026"));
     ASSERT_TRUE(shownReport());
     const reportengine::Page& page = shownReport()->pages()[0];
     EXPECT_EQ(page.textsOf(QStringLiteral("grpCustomer")), (QStringList {"Acme", "Cole", "Dave", "Fay"}))
@@ -308,7 +308,7 @@ TEST_P(ReceivablesTest, EveryStatementPageNamesItsCustomerAndTheCityLineHasNoLon
     for (int i = 0; i < 70; ++i)
         invoice(eve, QDate(2026, 3, 1).addDays(i % 28), 1);  // two pages and more
 
-    Reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
+    reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
                                     QStringLiteral("3/31/2026"), true);
     ASSERT_TRUE(shownReport());
     const QList<reportengine::Page>& pages = shownReport()->pages().list;

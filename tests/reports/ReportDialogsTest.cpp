@@ -46,7 +46,7 @@ public:
     }
     void run() override
     {
-        Reports::interceptDocument(QStringLiteral("Kit"),
+        reports::interceptDocument(QStringLiteral("Kit"),
                                    {customers->CurrentIdText(), names->Text(), items->SelectedIds(), start->Text()});
     }
     toolkit::IdCombo* customers;
@@ -267,9 +267,9 @@ TEST_P(ReportDialogsTest, TheReceiptDialogListsEachReceiptNewestFirstAndPassesIt
     control<toolkit::IdCombo>(dialog, "cmbOrder")->setListIndex(2);
     recorder.calls.clear();
     {
-        Reports::DocumentInterceptor none = Reports::setDocumentInterceptor({});
+        reports::DocumentInterceptor none = reports::setDocumentInterceptor({});
         clickOk(dialog);
-        Reports::setDocumentInterceptor(none);
+        reports::setDocumentInterceptor(none);
     }
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptPurchaseOrderReceiptReport"));

@@ -47,7 +47,7 @@ protected:
 
 TEST_P(SalesByCustomerTest, TheSummaryListsTheWholeDaysOfThePeriodByCustomerName)
 {
-    Reports::ShowSalesByCustomer(QString(), QStringLiteral("3/1/2026"), QStringLiteral("03/31/2026"));
+    reports::ShowSalesByCustomer(QString(), QStringLiteral("3/1/2026"), QStringLiteral("03/31/2026"));
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.last().text.toStdString());
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByCustomer"));
@@ -70,18 +70,18 @@ TEST_P(SalesByCustomerTest, TheSummaryListsTheWholeDaysOfThePeriodByCustomerName
 
 TEST_P(SalesByCustomerTest, OneCustomerAnEmptyPeriodAndATextThatIsNoDate)
 {
-    Reports::ShowSalesByCustomer(QString::number(acme), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
+    reports::ShowSalesByCustomer(QString::number(acme), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
     EXPECT_EQ(column(1), ids({acmeEarly, acmeLastDay}));
 
     // A start after the end: the report with its header and period, and no invoice.
-    Reports::ShowSalesByCustomer(QString(), QStringLiteral("3/31/2026"), QStringLiteral("3/1/2026"));
+    reports::ShowSalesByCustomer(QString(), QStringLiteral("3/31/2026"), QStringLiteral("3/1/2026"));
     ASSERT_TRUE(shownReport());
     EXPECT_TRUE(shownReport()->rows().isEmpty());
     EXPECT_EQ(firstPageText(QStringLiteral("PeriodStart")), QStringLiteral("3/31/2026"));
     EXPECT_EQ(firstPageText(reportengine::headerObject::CompanyName), QStringLiteral("Oak Furniture"));
     EXPECT_TRUE(messages.empty());
 
-    Reports::ShowSalesByCustomerLocation(QString(), QStringLiteral("3/1/2026"), QStringLiteral("2/30/2026"));
+    reports::ShowSalesByCustomerLocation(QString(), QStringLiteral("3/1/2026"), QStringLiteral("2/30/2026"));
     testsupport::expectOneMessage(messages, QStringLiteral("\"2/30/2026\" is not a date."), QStringLiteral("Invalid Entry"),
                                   toolkit::Icon::Exclamation);
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByCustomer")) << "the report on view stays";
@@ -107,7 +107,7 @@ TEST_P(SalesByCustomerTest, TheDetailListsEachLineWithTheQuantityOfTheInvoicesOw
     const qint64 empty = order(cole);
     invoice(cole, QDate(2026, 3, 8), 6, empty, shipment(empty));
 
-    Reports::ShowSalesByCustomerDetail(QString(), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
+    reports::ShowSalesByCustomerDetail(QString(), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.last().text.toStdString());
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByCustomerDetail"));
@@ -126,7 +126,7 @@ TEST_P(SalesByCustomerTest, TheDetailListsEachLineWithTheQuantityOfTheInvoicesOw
     EXPECT_EQ(page.textsOf(QStringLiteral("invTotal")), (QStringList {"$286.00", "$206.00"}));
     EXPECT_EQ(page.textsOf(QStringLiteral("grpPriceExt")), QStringList {"$480.00"});
 
-    Reports::ShowSalesByCustomerDetail(QString::number(acme), QStringLiteral("3/6/2026"), QStringLiteral("3/6/2026"));
+    reports::ShowSalesByCustomerDetail(QString::number(acme), QStringLiteral("3/6/2026"), QStringLiteral("3/6/2026"));
     EXPECT_EQ(column(1), (QStringList {b, b, b}));
 }
 
@@ -142,7 +142,7 @@ TEST_P(SalesByCustomerTest, TheDetailShowsLongItemNamesAndOrderNumbersWhole)
     shipped(s, o, 1, 1);
     invoice(acme, QDate(2026, 3, 12), 906, o, s);
 
-    Reports::ShowSalesByCustomerDetail(QString::number(acme), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
+    reports::ShowSalesByCustomerDetail(QString::number(acme), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
     ASSERT_TRUE(shownReport());
     ASSERT_EQ(shownReport()->rows().size(), 1);
     const QString text = pdfText(shownReport()->pages());
@@ -169,7 +169,7 @@ TEST_P(SalesByCustomerTest, TheLocationAnalysisAddsTheLocationTheCostAndWhatWasP
     payment(acmeEarly, QDate(2026, 4, 2), 60);          // paid only after the end
     payment(acmeBefore, QDate(2026, 3, 5), 80);   // dated before the start: not listed
 
-    Reports::ShowSalesByCustomerLocation(QString::number(acme), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
+    reports::ShowSalesByCustomerLocation(QString::number(acme), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.last().text.toStdString());
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByCustomerLocation"));

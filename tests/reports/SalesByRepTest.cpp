@@ -74,7 +74,7 @@ TEST_P(SalesByRepTest, TheFourCasesOfRepAndBasis)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Reports::ShowSalesByRep(c.oneRep ? QString::number(rita) : QString(), QStringLiteral("3/1/2026"),
+        reports::ShowSalesByRep(c.oneRep ? QString::number(rita) : QString(), QStringLiteral("3/1/2026"),
                                 QStringLiteral("3/31/2026"), c.cash, false);
         ASSERT_TRUE(messages.empty()) << messages.last().text.toStdString();
         ASSERT_TRUE(shownReport());
@@ -95,10 +95,10 @@ TEST_P(SalesByRepTest, TheFourCasesOfRepAndBasis)
 
     // Sam's invoices cancel out or round to nothing: on the cash basis he has none; a start
     // after the end leaves the report empty on either basis.
-    Reports::ShowSalesByRep(QString::number(sam), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), true, false);
+    reports::ShowSalesByRep(QString::number(sam), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), true, false);
     EXPECT_TRUE(shownReport()->rows().isEmpty());
     for (bool cash : {false, true}) {
-        Reports::ShowSalesByRep(QString(), QStringLiteral("3/31/2026"), QStringLiteral("3/1/2026"), cash, false);
+        reports::ShowSalesByRep(QString(), QStringLiteral("3/31/2026"), QStringLiteral("3/1/2026"), cash, false);
         EXPECT_TRUE(shownReport()->rows().isEmpty()) << cash;
         EXPECT_EQ(firstPageText(reportengine::headerObject::CompanyName), QStringLiteral("Oak Furniture"));
     }
@@ -106,14 +106,14 @@ TEST_P(SalesByRepTest, TheFourCasesOfRepAndBasis)
 
 TEST_P(SalesByRepTest, HidingTheCostTakesItOffThePage)
 {
-    Reports::ShowSalesByRep(QString::number(rita), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), false, false);
+    reports::ShowSalesByRep(QString::number(rita), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), false, false);
     ASSERT_TRUE(shownReport());
     QString text = pdfText(shownReport()->pages());
     EXPECT_TRUE(text.contains(QStringLiteral("Cost"))) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("$432.10")), 3) << "the invoice, the rep and the report" << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("$125.00")));
 
-    Reports::ShowSalesByRep(QString::number(rita), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), false, true);
+    reports::ShowSalesByRep(QString::number(rita), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), false, true);
     text = pdfText(shownReport()->pages());
     EXPECT_FALSE(text.contains(QStringLiteral("Cost"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("432"))) << text.toStdString();
@@ -126,7 +126,7 @@ TEST_P(SalesByRepTest, ACustomersWholeNameStandsOnThePage)
     // A name of the full fifty characters, longer than its column is wide.
     const qint64 longName = customer("Northwestern Hospitality Supply Cooperative Ltd.");
     invoice(longName, QDate(2026, 3, 18), 40, order(longName, rita));
-    Reports::ShowSalesByRep(QString::number(rita), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), false, false);
+    reports::ShowSalesByRep(QString::number(rita), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), false, false);
     ASSERT_TRUE(shownReport());
     const QString text = pdfText(shownReport()->pages());
     for (const char* word : {"Northwestern", "Hospitality", "Cooperative", "Ltd."})

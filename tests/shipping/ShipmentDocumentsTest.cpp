@@ -12,7 +12,7 @@ TEST_P(ShipmentDocumentsTest, ASavePrintsTheInvoiceAndThePackingSlipInTheirQuant
 {
     const qint64 order = addOrder(acme, s("S-7"), {{1, "Bolt", 10, 2.5}, {2, "Nut", 4, 1.25}});
     reporttest::PrintRecorder printer;
-    const Reports::DocumentInterceptor recorder = Reports::setDocumentInterceptor({});
+    const reports::DocumentInterceptor recorder = reports::setDocumentInterceptor({});
     frmShipmentEntry::NewShipment(order);
     typeQty(1, s("4"));
     click("btnSave");
@@ -20,7 +20,7 @@ TEST_P(ShipmentDocumentsTest, ASavePrintsTheInvoiceAndThePackingSlipInTheirQuant
     frmShipmentEntry::NewShipment(order);
     typeQty(2, s("1"));
     click("btnSave");
-    Reports::setDocumentInterceptor(recorder);
+    reports::setDocumentInterceptor(recorder);
 
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.last().text.toStdString());
     ASSERT_EQ(printer.jobs().size(), 3);
@@ -40,12 +40,12 @@ TEST_P(ShipmentDocumentsTest, WithoutAPrinterTheSaveSaysSoOnceNamingBothDocument
     const qint64 order = addOrder(acme, s("S-8"), {{1, "Bolt", 10, 2.5}});
     // Ships a quantity of the order's line on a computer without a printer, the documents run.
     const auto shipWithoutPrinter = [&](const char* qty) {
-        const Reports::DocumentInterceptor recorder = Reports::setDocumentInterceptor({});
+        const reports::DocumentInterceptor recorder = reports::setDocumentInterceptor({});
         reporttest::NoPrinter noPrinter;
         frmShipmentEntry::NewShipment(order);
         typeQty(1, s(qty));
         click("btnSave");
-        Reports::setDocumentInterceptor(recorder);
+        reports::setDocumentInterceptor(recorder);
     };
     shipWithoutPrinter("4");
 
