@@ -508,7 +508,7 @@ protected:
 
     QString ledgerPath() const { return ledgerFolder.filePath(s("ledger.db")); }
 
-    // The bookkeeper works at this thread's own workstation until the others are done.
+    // The bookkeeper works at this thread's own workstation until the others are done, and once more after.
     Bookkeeping keepBooksUntil(const std::function<bool()>& othersDone)
     {
         Bookkeeping books;
@@ -521,6 +521,10 @@ protected:
                     books.keep(c, controls);
                     QThread::msleep(10);
                 } while (!othersDone());
+                // A last pass once nobody else writes: on a loaded machine every invoice sent
+                // during the storm may have changed again since, and the package is then
+                // compared with the database at rest, where each send must come out in step.
+                books.keep(c, controls);
             } catch (const std::exception& e) {
                 books.failure = QString::fromUtf8(e.what());
             }
