@@ -456,7 +456,7 @@ void MDI::InvoiceNavigator_Click()
 void MDI::mnuQBSync_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("QB Sync"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmQBSync>();
+        toolkit::openWindow<accounting::frmQBSync>();
 }
 
 void MDI::CustomerEntry_Click()

@@ -123,7 +123,7 @@ TEST_P(QBSyncWindowTest, SelectionAndRefreshTouchOnlyTheirOwnGrid)
 
     click("btnExit");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(toolkit::findWindow<frmQBSync>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<accounting::frmQBSync>(), nullptr);
 }
 
 TEST_P(QBSyncWindowTest, TheResizeRuleStretchesTheTabsAndGridsAndMovesExit)
@@ -164,10 +164,10 @@ TEST_P(QBSyncWindowTest, TheMenuCommandAsksForQBSync)
     main.mnuQBSync_Click();
     testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."), s("Invalid Permission"),
                                   toolkit::Icon::Exclamation);
-    EXPECT_EQ(toolkit::findWindow<frmQBSync>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<accounting::frmQBSync>(), nullptr);
     grant(clerk, s("QB Sync"));
     main.mnuQBSync_Click();
-    EXPECT_NE(toolkit::findWindow<frmQBSync>(), nullptr);
+    EXPECT_NE(toolkit::findWindow<accounting::frmQBSync>(), nullptr);
     toolkit::closeAllWindows();
     toolkit::setMdiArea(nullptr);
 }
