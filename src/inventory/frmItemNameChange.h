@@ -7,7 +7,7 @@
 
 class QLineEdit;
 
-class frmItemNameChange : public NameChangeWindow {
+class frmItemNameChange : public toolkit::NameChangeWindow {
     Q_OBJECT
 public:
     frmItemNameChange();

@@ -4,7 +4,7 @@
 // customer window. The price history and the orders' bill-to names keep the old name.
 #include "toolkit/NameChangeWindow.h"
 
-class frmCustomerNameChange : public NameChangeWindow {
+class frmCustomerNameChange : public toolkit::NameChangeWindow {
     Q_OBJECT
 public:
     frmCustomerNameChange();

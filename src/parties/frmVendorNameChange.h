@@ -3,7 +3,7 @@
 // no part of the system renames a vendor.
 #include "toolkit/NameChangeWindow.h"
 
-class frmVendorNameChange : public NameChangeWindow {
+class frmVendorNameChange : public toolkit::NameChangeWindow {
     Q_OBJECT
 public:
     frmVendorNameChange() : NameChangeWindow(QStringLiteral("Change Vendor Name")) {}
