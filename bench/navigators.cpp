@@ -141,7 +141,7 @@ const Navigator g_navigators[] = {
      [](const QSqlDatabase& c, int) { return shipping::invoiceSearchParts(c, {}); }},
     {"PurchaseOrder", openNavigator<frmPurchaseOrderNavigator>, "vsfgOrders",
      [](const QSqlDatabase& c, int) { return purchasing::searchParts(c, {}); }},
-    {"Item", openNavigator<frmItemNavigator>, "vsfgItems",
+    {"Item", openNavigator<inventory::frmItemNavigator>, "vsfgItems",
      [](const QSqlDatabase& c, int) { return inventory::navigatorStockParts(c, {}); }},
 };
 

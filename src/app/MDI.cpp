@@ -467,13 +467,13 @@ void MDI::CustomerEntry_Click()
 void MDI::ItemEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Item Entry"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmItemEntry>();
+        toolkit::openWindow<inventory::frmItemEntry>();
 }
 
 void MDI::mnuItemStatusEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Item Entry"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmItemStatusEntry>();
+        toolkit::openWindow<inventory::frmItemStatusEntry>();
 }
 
 void MDI::ShipMethodEntry_Click()
@@ -652,7 +652,7 @@ void MDI::About_Click()
 
 void MDI::CategoryEntry_Click()
 {
-    toolkit::openWindow<frmCategoryEntry>();
+    toolkit::openWindow<inventory::frmCategoryEntry>();
 }
 
 void MDI::CategoryListing_Click()
@@ -678,13 +678,13 @@ void MDI::ItemHistory_Click()
 void MDI::ItemNavigator_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Item Navigator"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmItemNavigator>();
+        toolkit::openWindow<inventory::frmItemNavigator>();
 }
 
 void MDI::KitEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Item Entry"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmKitEntry>();
+        toolkit::openWindow<inventory::frmKitEntry>();
 }
 
 void MDI::LocationListing_Click()
@@ -745,7 +745,7 @@ void MDI::SalesTypeListing_Click()
 void MDI::InventoryAdjustment_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Inventory Adjustment"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmInventoryAdjustment>();
+        toolkit::openWindow<inventory::frmInventoryAdjustment>();
 }
 
 void MDI::SalesByItem_Click()

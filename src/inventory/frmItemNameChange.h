@@ -7,6 +7,8 @@
 
 class QLineEdit;
 
+namespace inventory {
+
 class frmItemNameChange : public toolkit::NameChangeWindow {
     Q_OBJECT
 public:
@@ -20,3 +22,5 @@ private:
 
     QLineEdit* txtID;
 };
+
+}  // namespace inventory

@@ -22,6 +22,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace inventory {
+
 namespace {
 
 const QColor kTotalBack(238, 238, 238);
@@ -261,3 +263,5 @@ void frmItemNavigator::btnPrintSO_Click()
         return;
     reports::ShowItemOpenOrders(vsfgItems->TextMatrix(row, kIdCol).toLongLong(), vsfgItems->TextMatrix(row, 0));
 }
+
+}  // namespace inventory

@@ -404,7 +404,7 @@ void frmPurchaseOrderEntry::cmbItem_Click()
         if (itemOpener)
             itemOpener();
         else
-            toolkit::openWindow<frmItemEntry>();
+            toolkit::openWindow<inventory::frmItemEntry>();
     }
 }
 

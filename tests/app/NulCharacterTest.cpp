@@ -100,7 +100,7 @@ TEST_P(NulCharacterTest, ABoxHoldingANulIsRefusedWithAMessageAndNothingWritten)
                  type(w, quantity, s("1"));
          },
          "txtCity", "btnSave", "SELECT COUNT(*) FROM Company"},
-        {"item navigator", [] { return toolkit::openWindow<frmItemNavigator>(); }, {}, "txtPartNumber", "btnFind", nullptr},
+        {"item navigator", [] { return toolkit::openWindow<inventory::frmItemNavigator>(); }, {}, "txtPartNumber", "btnFind", nullptr},
         {"order navigator", [] { return toolkit::openWindow<frmOrderNavigator>(); }, {}, "txtOrderNumber", "btnFind", nullptr},
         {"statements", [] { return toolkit::openWindow<frmCustomerStatementReport>(); }, {}, "cmbCustomer", "btnOK", nullptr},
     };

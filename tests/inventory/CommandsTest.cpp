@@ -27,11 +27,11 @@ TEST_P(InventoryCommandsTest, EachCommandAsksItsPermissionThenOpensItsWindow)
         std::function<bool()> open;
     };
     const Case cases[] = {
-        {&MDI::ItemEntry_Click, "Item Entry", [] { return toolkit::findWindow<frmItemEntry>() != nullptr; }},
-        {&MDI::mnuItemStatusEntry_Click, "Item Entry", [] { return toolkit::findWindow<frmItemStatusEntry>() != nullptr; }},
-        {&MDI::KitEntry_Click, "Item Entry", [] { return toolkit::findWindow<frmKitEntry>() != nullptr; }},
-        {&MDI::ItemNavigator_Click, "Item Navigator", [] { return toolkit::findWindow<frmItemNavigator>() != nullptr; }},
-        {&MDI::InventoryAdjustment_Click, "Inventory Adjustment", [] { return toolkit::findWindow<frmInventoryAdjustment>() != nullptr; }},
+        {&MDI::ItemEntry_Click, "Item Entry", [] { return toolkit::findWindow<inventory::frmItemEntry>() != nullptr; }},
+        {&MDI::mnuItemStatusEntry_Click, "Item Entry", [] { return toolkit::findWindow<inventory::frmItemStatusEntry>() != nullptr; }},
+        {&MDI::KitEntry_Click, "Item Entry", [] { return toolkit::findWindow<inventory::frmKitEntry>() != nullptr; }},
+        {&MDI::ItemNavigator_Click, "Item Navigator", [] { return toolkit::findWindow<inventory::frmItemNavigator>() != nullptr; }},
+        {&MDI::InventoryAdjustment_Click, "Inventory Adjustment", [] { return toolkit::findWindow<inventory::frmInventoryAdjustment>() != nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.permission);
@@ -49,7 +49,7 @@ TEST_P(InventoryCommandsTest, EachCommandAsksItsPermissionThenOpensItsWindow)
     messages.clear();
     db::exec(conn(), s("DELETE FROM UserPermission"));
     main.CategoryEntry_Click();
-    EXPECT_TRUE(toolkit::findWindow<frmCategoryEntry>()) << "no permission asked";
+    EXPECT_TRUE(toolkit::findWindow<inventory::frmCategoryEntry>()) << "no permission asked";
     EXPECT_TRUE(messages.empty());
     toolkit::closeAllWindows();
     toolkit::setMdiArea(nullptr);

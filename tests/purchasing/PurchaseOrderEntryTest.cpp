@@ -188,7 +188,7 @@ TEST_P(PurchaseOrderEntryTest, TheVendorWindowHandsItsSavedVendorBackEndToEnd)
 
     // "(Add New Item)" opens the item window empty and gets nothing back.
     ASSERT_TRUE(list("cmbItem")->selectText(s("(Add New Item)")));
-    EXPECT_TRUE(toolkit::findWindow<frmItemEntry>());
+    EXPECT_TRUE(toolkit::findWindow<inventory::frmItemEntry>());
     EXPECT_EQ(text("txtQty"), s("0"));
 }
 

@@ -173,7 +173,7 @@ TEST_P(PurchaseOrderLinesTest, AKitAddsTheVendorsActiveItemsAndSkipsOnesAlreadyT
 // under the name as stored whatever case the user typed, and the kit command finds them.
 TEST_P(PurchaseOrderLinesTest, AKitResavedUnderItsNameInAnotherCaseStillExpands)
 {
-    auto* kits = toolkit::openWindow<frmKitEntry>();
+    auto* kits = toolkit::openWindow<inventory::frmKitEntry>();
     ASSERT_TRUE(kits);
     auto* name = kits->findChild<QComboBox*>(s("cmbKitName"));
     name->setFocus();

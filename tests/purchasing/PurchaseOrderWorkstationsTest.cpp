@@ -94,7 +94,7 @@ protected:
     // of that order.
     void doubleClickInItemNavigator(qint64 item, qint64 po)
     {
-        auto* navigator = toolkit::openWindow<frmItemNavigator>();
+        auto* navigator = toolkit::openWindow<inventory::frmItemNavigator>();
         ASSERT_TRUE(navigator);
         QTest::mouseClick(navigator->findChild<QPushButton*>(s("btnFind")), Qt::LeftButton);
         auto* stock = navigator->findChild<grid::FlexGrid*>(s("vsfgItems"));
