@@ -462,7 +462,7 @@ void MDI::mnuQBSync_Click()
 void MDI::CustomerEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Customer Entry"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmCustomerEntry>();
+        toolkit::openWindow<parties::frmCustomerEntry>();
 }
 void MDI::ItemEntry_Click()
 {
@@ -479,19 +479,19 @@ void MDI::mnuItemStatusEntry_Click()
 void MDI::ShipMethodEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Ship Method Entry"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmShipMethodEntry>();
+        toolkit::openWindow<parties::frmShipMethodEntry>();
 }
 
 void MDI::StateEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("State Entry"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmStateEntry>();
+        toolkit::openWindow<parties::frmStateEntry>();
 }
 
 void MDI::TermsEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Terms Entry"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmTermsEntry>();
+        toolkit::openWindow<parties::frmTermsEntry>();
 }
 
 void MDI::UserEntry_Click()
@@ -661,7 +661,7 @@ void MDI::CategoryListing_Click()
 }
 void MDI::CustomerPriceHistory_Click()
 {
-    toolkit::openWindow<frmCustomerPriceHistory>();
+    toolkit::openWindow<parties::frmCustomerPriceHistory>();
 }
 
 void MDI::DBMaint_Click()
@@ -697,12 +697,12 @@ void MDI::RebuildInventoryNumbers_Click()
 }
 void MDI::PaymentMethodEntry_Click()
 {
-    toolkit::openWindow<frmPaymentMethodEntry>();
+    toolkit::openWindow<parties::frmPaymentMethodEntry>();
 }
 
 void MDI::ProductCategoryForContainerEntry_Click()
 {
-    toolkit::openWindow<frmProductCategoryForContainerEntry>();
+    toolkit::openWindow<parties::frmProductCategoryForContainerEntry>();
 }
 
 void MDI::PurchaseOrderEntry_Click()
@@ -759,7 +759,7 @@ void MDI::TermsListing_Click()
 }
 void MDI::TerritoryEntry_Click()
 {
-    toolkit::openWindow<frmTerritoryEntry>();
+    toolkit::openWindow<parties::frmTerritoryEntry>();
 }
 
 void MDI::UploadDatabase_Click()
@@ -773,7 +773,7 @@ void MDI::UserPrivilegeListing_Click()
 }
 void MDI::VendorEntry_Click()
 {
-    toolkit::openWindow<frmVendorEntry>();
+    toolkit::openWindow<parties::frmVendorEntry>();
 }
 
 void MDI::VendorListing_Click()
@@ -782,11 +782,11 @@ void MDI::VendorListing_Click()
 }
 void MDI::ZoneEntry_Click()
 {
-    toolkit::openWindow<frmZoneEntry>();
+    toolkit::openWindow<parties::frmZoneEntry>();
 }
 
 void MDI::LocationEntry_Click()
 {
-    toolkit::openWindow<frmLocationEntry>();
+    toolkit::openWindow<parties::frmLocationEntry>();
 }
 

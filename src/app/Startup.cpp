@@ -23,7 +23,7 @@ namespace app {
 void installWindowLinks()
 {
     sales::installOrderHandBack();
-    frmVendorEntry::setPurchaseOrderHandBack(&frmPurchaseOrderEntry::HandBackVendor);
+    parties::frmVendorEntry::setPurchaseOrderHandBack(&frmPurchaseOrderEntry::HandBackVendor);
     sales::setShipmentOpener([](std::optional<qint64> orderId) {
         if (orderId)
             frmShipmentEntry::NewShipment(*orderId);

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace parties {
+
 namespace {
 
 const QString kApostrophe = QStringLiteral("'");
@@ -247,3 +249,5 @@ void frmCustomerEntry::btnPrint_Click()
     if (!lblID->text().isEmpty())
         reports::ShowCustomerListing(true, lblID->text());
 }
+
+}  // namespace parties

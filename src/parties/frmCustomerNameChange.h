@@ -4,6 +4,8 @@
 // customer window. The price history and the orders' bill-to names keep the old name.
 #include "toolkit/NameChangeWindow.h"
 
+namespace parties {
+
 class frmCustomerNameChange : public toolkit::NameChangeWindow {
     Q_OBJECT
 public:
@@ -12,3 +14,5 @@ public:
 protected:
     void btnChange_Click() override;
 };
+
+}  // namespace parties

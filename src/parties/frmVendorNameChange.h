@@ -3,6 +3,8 @@
 // no part of the system renames a vendor.
 #include "toolkit/NameChangeWindow.h"
 
+namespace parties {
+
 class frmVendorNameChange : public toolkit::NameChangeWindow {
     Q_OBJECT
 public:
@@ -11,3 +13,5 @@ public:
 protected:
     void btnChange_Click() override {}
 };
+
+}  // namespace parties

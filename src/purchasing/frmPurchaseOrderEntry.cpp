@@ -353,7 +353,7 @@ void frmPurchaseOrderEntry::cmbVendor_Click()
             if (vendorOpener)
                 vendorOpener();
             else
-                toolkit::openWindow<frmVendorEntry>();
+                toolkit::openWindow<parties::frmVendorEntry>();
         }
         return;
     }

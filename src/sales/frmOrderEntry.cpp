@@ -445,7 +445,7 @@ void frmOrderEntry::cmbCustomer_Click()
     ClearHeader();
     if (cmbCustomer->CurrentIdText() == kNew) {
         MainMod::g_AddingCustomerFromOrder = true;
-        toolkit::openWindow<frmCustomerEntry>();
+        toolkit::openWindow<parties::frmCustomerEntry>();
         return;
     }
     QSqlQuery row = db::exec(MainMod::g_Connection,
@@ -975,7 +975,7 @@ namespace sales {
 
 void installOrderHandBack()
 {
-    frmCustomerEntry::setOrderHandBack([](const QString& savedName) {
+    parties::frmCustomerEntry::setOrderHandBack([](const QString& savedName) {
         frmOrderEntry* order = toolkit::openWindow<frmOrderEntry>();
         order->BindCustomers();
         order->cmbCustomer->selectText(savedName);

@@ -596,11 +596,11 @@ TEST_P(CommandFinderTest, TheFirstCommandOfWhatIsTypedIsTheOneEnterOpens)
         const char* window;  // the class of the window Enter opens; empty: not looked at
     };
     const Case cases[] = {
-        {"location", "Location Entry", "frmLocationEntry"},  // before Location Listing
-        {"customer", "Administrative > Customer Entry", "frmCustomerEntry"},
+        {"location", "Location Entry", "parties::frmLocationEntry"},  // before Location Listing
+        {"customer", "Administrative > Customer Entry", "parties::frmCustomerEntry"},
         {"shipment navigator", "Shipments > Shipment Navgator", "frmShipmentNavigator"},  // the menu's spelling
-        {"locaton", "Location Entry", "frmLocationEntry"},                      // a letter missing
-        {"custommer entry", "Administrative > Customer Entry", "frmCustomerEntry"},  // one too many
+        {"locaton", "Location Entry", "parties::frmLocationEntry"},                      // a letter missing
+        {"custommer entry", "Administrative > Customer Entry", "parties::frmCustomerEntry"},  // one too many
         {"vendir", "Vendor Entry", ""},                                         // a wrong letter
         {"ivnentory adj", "Inventory Adjustment", ""},                          // two letters swapped
         {"navigator", "Item Navigator", ""},  // windows alike: the shorter; "Navgator" only by a slip

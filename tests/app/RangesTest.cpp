@@ -111,7 +111,7 @@ protected:
                     }};
         if (window == u"terms")
             return {[](const QString&) {
-                        auto* terms = toolkit::openWindow<frmTermsEntry>();
+                        auto* terms = toolkit::openWindow<parties::frmTermsEntry>();
                         terms->findChild<toolkit::IdCombo*>(s("cmbName"))->selectText(s("2% 10 Net 30"));
                         return static_cast<QWidget*>(terms);
                     },

@@ -59,7 +59,7 @@ protected:
     {
         frmPurchaseOrderEntry::setVendorWindowOpener({});
         frmPurchaseOrderEntry::setItemWindowOpener({});
-        frmVendorEntry::setPurchaseOrderHandBack({});
+        parties::frmVendorEntry::setPurchaseOrderHandBack({});
         WindowTest::TearDown();
     }
 

@@ -167,7 +167,7 @@ TEST_P(PurchaseOrderEntryTest, TheVendorWindowHandsItsSavedVendorBackEndToEnd)
     app::installWindowLinks();  // the vendor window's hand-back, as the start-up links it
     pickVendor(s("Acme Supply"));
     ASSERT_TRUE(list("cmbVendor")->selectText(s("(Add New Vendor)")));
-    auto* vendors = toolkit::findWindow<frmVendorEntry>();
+    auto* vendors = toolkit::findWindow<parties::frmVendorEntry>();
     ASSERT_TRUE(vendors) << "the vendor window opens";
     vendors->findChild<QLineEdit*>(s("txtName"))->setText(s("Delta Freight"));
     QTest::mouseClick(vendors->findChild<QPushButton*>(s("btnSave")), Qt::LeftButton);

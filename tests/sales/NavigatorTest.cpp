@@ -678,7 +678,7 @@ TEST_P(NavigatorTest, TheMenuCommandsAskTheirPermissions)
     toolkit::closeAllWindows();
     delete main;
     toolkit::setMdiArea(nullptr);
-    frmCustomerEntry::setOrderHandBack({});
+    parties::frmCustomerEntry::setOrderHandBack({});
 }
 
 TEST_P(NavigatorTest, ADoubleClickOpensTheRowClickedAndNeverComesFromTheHeader)
