@@ -126,9 +126,9 @@ toolkit::ChildWindow* openNavigator(int)
 }
 
 const Navigator g_navigators[] = {
-    {"Order", openOrderNavigator<frmOrderNavigator>, "vsfgOrders",
+    {"Order", openOrderNavigator<sales::frmOrderNavigator>, "vsfgOrders",
      [](const QSqlDatabase& c, int criteria) { return sales::searchParts(c, orderCriteria(criteria)); }, true},
-    {"Production", openOrderNavigator<frmProductionNavigator>, "vsfgOrders",
+    {"Production", openOrderNavigator<sales::frmProductionNavigator>, "vsfgOrders",
      [](const QSqlDatabase& c, int criteria) {
          sales::OrderCriteria open = orderCriteria(criteria);
          open.statuses = {QStringLiteral("Open"), QStringLiteral("Partially Shipped")};

@@ -420,19 +420,19 @@ void MDI::Exit_Click()
 void MDI::OrderNavigator_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Order Navigator"), toolkit::Refusal::ViewReport))
-        toolkit::openWindow<frmOrderNavigator>();
+        toolkit::openWindow<sales::frmOrderNavigator>();
 }
 
 void MDI::OrderEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Order Entry"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmOrderEntry>();
+        toolkit::openWindow<sales::frmOrderEntry>();
 }
 
 void MDI::mnuProductionNavigator_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Production Navigator"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmProductionNavigator>();
+        toolkit::openWindow<sales::frmProductionNavigator>();
 }
 
 void MDI::ShipmentNavigator_Click()

@@ -30,7 +30,7 @@ void installWindowLinks()
         else
             toolkit::openWindow<frmShipmentEntry>();
     });
-    inventory::frmItemNavigator::setOrderWindow([](qint64 id) { toolkit::openWindow<frmOrderEntry>()->OpenOrder(id); });
+    inventory::frmItemNavigator::setOrderWindow([](qint64 id) { toolkit::openWindow<sales::frmOrderEntry>()->OpenOrder(id); });
     // Afresh, as the purchase order navigator opens it: an order shown before (its loaded scans,
     // copy mode, void view, edits) is closed unsaved, as Exit would close it, and nothing of it is
     // carried into the next one. Its scans are only read until a save, so they wait stored for

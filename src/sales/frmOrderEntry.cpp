@@ -32,6 +32,8 @@
 
 #include <cmath>
 
+namespace sales {
+
 namespace {
 
 const QString kAddNewCustomer = QStringLiteral("(Add New Customer)");
@@ -970,8 +972,6 @@ void frmOrderEntry::btnVoid_Click()
 }
 
 // ---- The customer window's hand-back ----
-
-namespace sales {
 
 void installOrderHandBack()
 {

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+namespace sales {
+
 frmOrderNavigator::frmOrderNavigator() : OrderNavigatorCore(Variant::Order)
 {
     toolkit::onClicks(this, {{btnNewOrder, &frmOrderNavigator::btnNewOrder_Click},
@@ -94,3 +96,5 @@ void frmOrderNavigator::printSearch(bool longForm)
         reports::PrintOrderSearchShort(customerId, txtOrderNumber->text(), statuses, useDates, dtStartDate->date(),
                                        dtEndDate->date(), salesRepId);
 }
+
+}  // namespace sales

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+namespace sales {
 
 frmOrderPrint::frmOrderPrint()
 {
@@ -163,3 +164,5 @@ void frmOrderPrint::PrintBoxLabels()
 {
     forEachSelectedOrder([](const QString& id) { BCMod::PrintOrderBoxLabels(id); });
 }
+
+}  // namespace sales

@@ -5,6 +5,8 @@
 #include "session/MainMod.h"
 #include "toolkit/MessageBox.h"
 
+namespace sales {
+
 frmProductionNavigator::frmProductionNavigator() : OrderNavigatorCore(Variant::Production)
 {
 }
@@ -30,3 +32,5 @@ void frmProductionNavigator::btnPrint_Click()
     if (const int row = currentDataRow())
         reports::PrintProductionDetail(QString::number(orderIdAt(row)), 1, true, QString());
 }
+
+}  // namespace sales

@@ -81,7 +81,7 @@ protected:
     void selectOneOrder()
     {
         const qint64 order = storeOrder(s("Open"), {{chair, 1, 0}});
-        auto* navigator = toolkit::openWindow<frmOrderNavigator>();
+        auto* navigator = toolkit::openWindow<sales::frmOrderNavigator>();
         QTest::mouseClick(navigator->findChild<QPushButton*>(s("btnFind")), Qt::LeftButton);
         auto* orders = navigator->findChild<grid::FlexGrid*>(s("vsfgOrders"));
         ASSERT_EQ(orders->Rows(), 2);
@@ -137,7 +137,7 @@ protected:
                     if (printedOrder.isEmpty())
                         selectOneOrder();
                     MainMod::g_OrderNavigatorOpen = true;
-                    auto* print = toolkit::openWindow<frmOrderPrint>();
+                    auto* print = toolkit::openWindow<sales::frmOrderPrint>();
                     const QString option = box == u"txtSalesOrderQty"        ? s("chkSalesOrder")
                                            : box == u"txtAcknowledgementQty" ? s("chkAcknowledgement")
                                                                              : s("chkPickTicket");

@@ -340,7 +340,7 @@ TEST_P(ItemNavigatorTest, DoubleClicksAskTheirPermissionAndOpen)
     stockGrid()->setRow(totalRowOf(bolt));
     grid("vsfgSalesOrders")->setRow(1);
     emit grid("vsfgSalesOrders")->DblClick();
-    auto* orderWindow = toolkit::findWindow<frmOrderEntry>();
+    auto* orderWindow = toolkit::findWindow<sales::frmOrderEntry>();
     ASSERT_TRUE(orderWindow);
     EXPECT_EQ(control<QLabel>(orderWindow, "lblID")->text(), QString::number(order));
     EXPECT_EQ(control<QLineEdit>(orderWindow, "txtOrderNumber")->text(), s("SO-1"));

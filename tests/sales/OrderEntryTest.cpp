@@ -95,10 +95,10 @@ TEST_P(OrderEntryTest, TheMenuCommandAsksForOrderEntry)
     main->OrderEntry_Click();
     testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."),
                                   s("Invalid Permission"), toolkit::Icon::Exclamation);
-    EXPECT_EQ(toolkit::findWindow<frmOrderEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<sales::frmOrderEntry>(), nullptr);
     grant(clerk, s("Order Entry"));
     main->OrderEntry_Click();
-    EXPECT_NE(toolkit::findWindow<frmOrderEntry>(), nullptr);
+    EXPECT_NE(toolkit::findWindow<sales::frmOrderEntry>(), nullptr);
     toolkit::closeAllWindows();
     delete main;
     toolkit::setMdiArea(nullptr);
@@ -282,10 +282,10 @@ TEST_P(OrderHandBackTest, TheOrderWindowClosedMeanwhileOpensAgainWithTheCustomer
     list("cmbCustomer")->setListIndex(0);
     w->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(toolkit::findWindow<frmOrderEntry>(), nullptr);
+    ASSERT_EQ(toolkit::findWindow<sales::frmOrderEntry>(), nullptr);
 
     saveNewCustomer(s("Gamma LLC"), false);
-    w = toolkit::findWindow<frmOrderEntry>();
+    w = toolkit::findWindow<sales::frmOrderEntry>();
     ASSERT_TRUE(w);
     EXPECT_EQ(list("cmbCustomer")->Text(), s("Gamma LLC"));
     EXPECT_EQ(box("txtBillCity")->text(), s("Newtown"));
@@ -487,7 +487,7 @@ TEST_P(OrderEntryTest, AGridNameMissingFromTheListIsAddedWithNoItem)
 TEST_P(OrderEntryTest, ClosingRefreshesTheNavigatorOnlyWhileItIsOpen)
 {
     int refreshed = 0;
-    frmOrderEntry::setNavigatorRefresh([&refreshed] { ++refreshed; });
+    sales::frmOrderEntry::setNavigatorRefresh([&refreshed] { ++refreshed; });
     openOrderWindow()->Unload();
     EXPECT_EQ(refreshed, 0);
     MainMod::g_OrderNavigatorOpen = true;

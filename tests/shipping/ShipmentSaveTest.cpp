@@ -677,7 +677,7 @@ TEST_P(ShipmentSaveTest, ADeleteFromAWindowOpenedBeforeAChangeElsewhereDeletesNo
     frmShipmentEntry::OpenShipment(shipment);
     {
         testsupport::AtWorkstation there(otherWorkstation());
-        auto* orders = toolkit::openWindow<frmOrderEntry>();
+        auto* orders = toolkit::openWindow<sales::frmOrderEntry>();
         orders->OpenOrder(order);
         orders->findChild<grid::FlexGrid*>(s("vsfgItems"))->setRow(1);
         orders->findChild<QLineEdit*>(s("txtQty"))->setText(s("8"));
