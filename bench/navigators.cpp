@@ -139,7 +139,7 @@ const Navigator g_navigators[] = {
      [](const QSqlDatabase& c, int) { return shipping::shipmentSearchParts(c, {}); }},
     {"Invoice", openNavigator<frmInvoiceNavigator>, "vsfgInvoices",
      [](const QSqlDatabase& c, int) { return shipping::invoiceSearchParts(c, {}); }},
-    {"PurchaseOrder", openNavigator<frmPurchaseOrderNavigator>, "vsfgOrders",
+    {"PurchaseOrder", openNavigator<purchasing::frmPurchaseOrderNavigator>, "vsfgOrders",
      [](const QSqlDatabase& c, int) { return purchasing::searchParts(c, {}); }},
     {"Item", openNavigator<inventory::frmItemNavigator>, "vsfgItems",
      [](const QSqlDatabase& c, int) { return inventory::navigatorStockParts(c, {}); }},

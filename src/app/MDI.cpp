@@ -708,13 +708,13 @@ void MDI::ProductCategoryForContainerEntry_Click()
 void MDI::PurchaseOrderEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Purchase Order Entry"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmPurchaseOrderEntry>();
+        toolkit::openWindow<purchasing::frmPurchaseOrderEntry>();
 }
 
 void MDI::PurchaseOrderNavigator_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Purchase Order Navigator"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmPurchaseOrderNavigator>();
+        toolkit::openWindow<purchasing::frmPurchaseOrderNavigator>();
 }
 
 void MDI::ReceivePayment_Click()

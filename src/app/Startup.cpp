@@ -23,7 +23,7 @@ namespace app {
 void installWindowLinks()
 {
     sales::installOrderHandBack();
-    parties::frmVendorEntry::setPurchaseOrderHandBack(&frmPurchaseOrderEntry::HandBackVendor);
+    parties::frmVendorEntry::setPurchaseOrderHandBack(&purchasing::frmPurchaseOrderEntry::HandBackVendor);
     sales::setShipmentOpener([](std::optional<qint64> orderId) {
         if (orderId)
             frmShipmentEntry::NewShipment(*orderId);
@@ -35,7 +35,7 @@ void installWindowLinks()
     // copy mode, void view, edits) is closed unsaved, as Exit would close it, and nothing of it is
     // carried into the next one. Its scans are only read until a save, so they wait stored for
     // the next Load BC.
-    inventory::frmItemNavigator::setPurchaseOrderWindow([](qint64 id) { frmPurchaseOrderEntry::OpenInFreshWindow(id, false); });
+    inventory::frmItemNavigator::setPurchaseOrderWindow([](qint64 id) { purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(id, false); });
 }
 
 bool Main()

@@ -30,7 +30,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace purchasing;
+namespace purchasing {
 
 namespace {
 
@@ -534,3 +534,5 @@ void frmPurchaseOrderEntry::OpenPurchaseOrder(qint64 po)
     }
     UpdateTotals();
 }
+
+}  // namespace purchasing

@@ -20,7 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-using namespace purchasing;
+namespace purchasing {
+
 using text::numberOrZero;
 using text::plainNumber;
 
@@ -272,3 +273,5 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
     Unload();
     return true;
 }
+
+}  // namespace purchasing

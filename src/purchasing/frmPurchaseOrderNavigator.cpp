@@ -22,6 +22,8 @@
 
 #include <algorithm>
 
+namespace purchasing {
+
 namespace {
 
 const QString kLineItems = QStringLiteral("Line Items");
@@ -197,3 +199,5 @@ void frmPurchaseOrderNavigator::vsfgOrders_DblClick()
     if (po && toolkit::CheckPermission(QStringLiteral("Purchase Order Entry"), toolkit::Refusal::Screen))
         frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
 }
+
+}  // namespace purchasing

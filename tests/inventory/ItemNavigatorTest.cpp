@@ -347,7 +347,7 @@ TEST_P(ItemNavigatorTest, DoubleClicksAskTheirPermissionAndOpen)
     inventory::frmItemNavigator::setPurchaseOrderOpener({});
     grid("vsfgPurchaseOrders")->setRow(1);
     emit grid("vsfgPurchaseOrders")->DblClick();
-    auto* poWindow = toolkit::findWindow<frmPurchaseOrderEntry>();
+    auto* poWindow = toolkit::findWindow<purchasing::frmPurchaseOrderEntry>();
     ASSERT_TRUE(poWindow);
     EXPECT_EQ(control<QLineEdit>(poWindow, "txtPONumber")->text(), QString::number(openPo));
 }

@@ -57,8 +57,8 @@ protected:
 
     void TearDown() override
     {
-        frmPurchaseOrderEntry::setVendorWindowOpener({});
-        frmPurchaseOrderEntry::setItemWindowOpener({});
+        purchasing::frmPurchaseOrderEntry::setVendorWindowOpener({});
+        purchasing::frmPurchaseOrderEntry::setItemWindowOpener({});
         parties::frmVendorEntry::setPurchaseOrderHandBack({});
         WindowTest::TearDown();
     }
