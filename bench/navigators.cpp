@@ -135,9 +135,9 @@ const Navigator g_navigators[] = {
          return sales::searchParts(c, open);
      },
      true},
-    {"Shipment", openNavigator<frmShipmentNavigator>, "vsfgShipments",
+    {"Shipment", openNavigator<shipping::frmShipmentNavigator>, "vsfgShipments",
      [](const QSqlDatabase& c, int) { return shipping::shipmentSearchParts(c, {}); }},
-    {"Invoice", openNavigator<frmInvoiceNavigator>, "vsfgInvoices",
+    {"Invoice", openNavigator<shipping::frmInvoiceNavigator>, "vsfgInvoices",
      [](const QSqlDatabase& c, int) { return shipping::invoiceSearchParts(c, {}); }},
     {"PurchaseOrder", openNavigator<purchasing::frmPurchaseOrderNavigator>, "vsfgOrders",
      [](const QSqlDatabase& c, int) { return purchasing::searchParts(c, {}); }},

@@ -438,19 +438,19 @@ void MDI::mnuProductionNavigator_Click()
 void MDI::ShipmentNavigator_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Shipment Navigator"), toolkit::Refusal::Screen))
-        toolkit::RunGuarded([] { toolkit::openWindow<frmShipmentNavigator>(); });
+        toolkit::RunGuarded([] { toolkit::openWindow<shipping::frmShipmentNavigator>(); });
 }
 
 void MDI::ShipmentEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Shipment Entry"), toolkit::Refusal::Screen))
-        toolkit::RunGuarded([] { toolkit::openWindow<frmShipmentEntry>(); });
+        toolkit::RunGuarded([] { toolkit::openWindow<shipping::frmShipmentEntry>(); });
 }
 
 void MDI::InvoiceNavigator_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Invoice Navigator"), toolkit::Refusal::Screen))
-        toolkit::RunGuarded([] { toolkit::openWindow<frmInvoiceNavigator>(); });
+        toolkit::RunGuarded([] { toolkit::openWindow<shipping::frmInvoiceNavigator>(); });
 }
 
 void MDI::mnuQBSync_Click()
@@ -720,7 +720,7 @@ void MDI::PurchaseOrderNavigator_Click()
 void MDI::ReceivePayment_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Receive Payment"), toolkit::Refusal::Screen))
-        toolkit::RunGuarded([] { toolkit::openWindow<frmReceivePayment>(); });
+        toolkit::RunGuarded([] { toolkit::openWindow<shipping::frmReceivePayment>(); });
 }
 
 void MDI::SalesByCustomerLocation_Click()

@@ -26,9 +26,9 @@ void installWindowLinks()
     parties::frmVendorEntry::setPurchaseOrderHandBack(&purchasing::frmPurchaseOrderEntry::HandBackVendor);
     sales::setShipmentOpener([](std::optional<qint64> orderId) {
         if (orderId)
-            frmShipmentEntry::NewShipment(*orderId);
+            shipping::frmShipmentEntry::NewShipment(*orderId);
         else
-            toolkit::openWindow<frmShipmentEntry>();
+            toolkit::openWindow<shipping::frmShipmentEntry>();
     });
     inventory::frmItemNavigator::setOrderWindow([](qint64 id) { toolkit::openWindow<sales::frmOrderEntry>()->OpenOrder(id); });
     // Afresh, as the purchase order navigator opens it: an order shown before (its loaded scans,

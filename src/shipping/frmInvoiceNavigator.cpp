@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace shipping {
+
 namespace {
 
 const QStringList kInvoiceHeaders = {QStringLiteral("Invoice #"), QStringLiteral("Customer"), QStringLiteral("Invoice Date"),
@@ -155,3 +157,5 @@ void frmInvoiceNavigator::btnPrintInvoice_Click()
     if (!id.isEmpty())
         reports::PrintInvoice(id, true, 1);
 }
+
+}  // namespace shipping

@@ -28,6 +28,8 @@
 
 #include <tuple>
 
+namespace shipping {
+
 namespace {
 
 // Columns of the line grid.
@@ -690,3 +692,5 @@ void frmShipmentEntry::btnExit_Click()
 {
     Unload();
 }
+
+}  // namespace shipping

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace shipping {
+
 namespace {
 
 const QStringList kShipmentHeaders = {QStringLiteral("Customer"),    QStringLiteral("Order Number"),
@@ -157,3 +159,5 @@ void frmShipmentNavigator::printShipmentDocument(bool billOfLading)
     else
         reports::PrintPackingSlip(id, true, 1);
 }
+
+}  // namespace shipping

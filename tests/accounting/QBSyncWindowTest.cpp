@@ -212,7 +212,7 @@ protected:
     void saveFreightElsewhere(double freight)
     {
         testsupport::AtWorkstation there(otherWorkstation());
-        frmShipmentEntry* entry = frmShipmentEntry::OpenShipment(shipment);
+        shipping::frmShipmentEntry* entry = shipping::frmShipmentEntry::OpenShipment(shipment);
         ASSERT_TRUE(entry);
         auto* box = entry->findChild<QLineEdit*>(s("txtFreight"));
         box->setFocus();

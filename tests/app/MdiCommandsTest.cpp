@@ -598,7 +598,7 @@ TEST_P(CommandFinderTest, TheFirstCommandOfWhatIsTypedIsTheOneEnterOpens)
     const Case cases[] = {
         {"location", "Location Entry", "parties::frmLocationEntry"},  // before Location Listing
         {"customer", "Administrative > Customer Entry", "parties::frmCustomerEntry"},
-        {"shipment navigator", "Shipments > Shipment Navgator", "frmShipmentNavigator"},  // the menu's spelling
+        {"shipment navigator", "Shipments > Shipment Navgator", "shipping::frmShipmentNavigator"},  // the menu's spelling
         {"locaton", "Location Entry", "parties::frmLocationEntry"},                      // a letter missing
         {"custommer entry", "Administrative > Customer Entry", "parties::frmCustomerEntry"},  // one too many
         {"vendir", "Vendor Entry", ""},                                         // a wrong letter

@@ -20,13 +20,13 @@ protected:
     void shipThere(qint64 order, const QList<QPair<int, double>>& quantities)
     {
         testsupport::AtWorkstation there(otherWorkstation());
-        frmShipmentEntry* shipment = frmShipmentEntry::NewShipment(order);
+        shipping::frmShipmentEntry* shipment = shipping::frmShipmentEntry::NewShipment(order);
         auto* lines = shipment->findChild<grid::FlexGrid*>(s("vsfgItems"));
         for (const auto& [line, qty] : quantities)
             lines->setTextMatrix(line, 5, text::plainNumber(qty));
         QTest::mouseClick(shipment->findChild<QPushButton*>(s("btnSave")), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_FALSE(toolkit::findWindow<frmShipmentEntry>()) << "the shipment is saved";
+        ASSERT_FALSE(toolkit::findWindow<shipping::frmShipmentEntry>()) << "the shipment is saved";
     }
     // Every row of the tables an order's save or delete writes, as text.
     QStringList snapshot() const

@@ -18,10 +18,10 @@ TEST_P(ShippingCommandsTest, EachCommandAsksItsPermissionBeforeItOpensItsWindow)
         const char* permission;
         std::function<bool()> open;
     } cases[] = {
-        {&MDI::ShipmentEntry_Click, "Shipment Entry", [] { return toolkit::findWindow<frmShipmentEntry>() != nullptr; }},
-        {&MDI::ShipmentNavigator_Click, "Shipment Navigator", [] { return toolkit::findWindow<frmShipmentNavigator>() != nullptr; }},
-        {&MDI::InvoiceNavigator_Click, "Invoice Navigator", [] { return toolkit::findWindow<frmInvoiceNavigator>() != nullptr; }},
-        {&MDI::ReceivePayment_Click, "Receive Payment", [] { return toolkit::findWindow<frmReceivePayment>() != nullptr; }},
+        {&MDI::ShipmentEntry_Click, "Shipment Entry", [] { return toolkit::findWindow<shipping::frmShipmentEntry>() != nullptr; }},
+        {&MDI::ShipmentNavigator_Click, "Shipment Navigator", [] { return toolkit::findWindow<shipping::frmShipmentNavigator>() != nullptr; }},
+        {&MDI::InvoiceNavigator_Click, "Invoice Navigator", [] { return toolkit::findWindow<shipping::frmInvoiceNavigator>() != nullptr; }},
+        {&MDI::ReceivePayment_Click, "Receive Payment", [] { return toolkit::findWindow<shipping::frmReceivePayment>() != nullptr; }},
     };
     MDI main;
     toolkit::setMdiArea(main.mdiArea());

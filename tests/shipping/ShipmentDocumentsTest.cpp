@@ -13,11 +13,11 @@ TEST_P(ShipmentDocumentsTest, ASavePrintsTheInvoiceAndThePackingSlipInTheirQuant
     const qint64 order = addOrder(acme, s("S-7"), {{1, "Bolt", 10, 2.5}, {2, "Nut", 4, 1.25}});
     reporttest::PrintRecorder printer;
     const reports::DocumentInterceptor recorder = reports::setDocumentInterceptor({});
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
     typeQty(1, s("4"));
     click("btnSave");
     MainMod::g_PackingSlipPrintQty = 0;
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
     typeQty(2, s("1"));
     click("btnSave");
     reports::setDocumentInterceptor(recorder);
@@ -42,7 +42,7 @@ TEST_P(ShipmentDocumentsTest, WithoutAPrinterTheSaveSaysSoOnceNamingBothDocument
     const auto shipWithoutPrinter = [&](const char* qty) {
         const reports::DocumentInterceptor recorder = reports::setDocumentInterceptor({});
         reporttest::NoPrinter noPrinter;
-        frmShipmentEntry::NewShipment(order);
+        shipping::frmShipmentEntry::NewShipment(order);
         typeQty(1, s(qty));
         click("btnSave");
         reports::setDocumentInterceptor(recorder);
@@ -58,7 +58,7 @@ TEST_P(ShipmentDocumentsTest, WithoutAPrinterTheSaveSaysSoOnceNamingBothDocument
     EXPECT_TRUE(lines.contains(s("Packing Slip"))) << messages.last().text.toStdString();
     EXPECT_EQ(db::scalar(conn(), s("SELECT COUNT(*) FROM Shipment WHERE OrderID = ?"), {order}).toInt(), 1)
         << "the shipment is saved";
-    EXPECT_EQ(toolkit::findWindow<frmShipmentEntry>(), nullptr) << "and the window closes as after any save";
+    EXPECT_EQ(toolkit::findWindow<shipping::frmShipmentEntry>(), nullptr) << "and the window closes as after any save";
 
     // A packing slip quantity of 0 leaves only the invoice to name.
     messages.clear();
