@@ -503,66 +503,66 @@ void MDI::UserEntry_Click()
 void MDI::SalesOrder_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Order Report"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmSalesOrderRpt>();
+        toolkit::openWindow<reports::frmSalesOrderRpt>();
 }
 
 void MDI::SalesOrderBO_Click()
 {
-    toolkit::openWindow<frmSalesOrderBORpt>();
+    toolkit::openWindow<reports::frmSalesOrderBORpt>();
 }
 
 void MDI::PickTicket_Click()
 {
-    toolkit::openWindow<frmPickTicketRpt>();
+    toolkit::openWindow<reports::frmPickTicketRpt>();
 }
 
 void MDI::mnuProductionDetail_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Production Detail Report"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmProductionDetailReport>();
+        toolkit::openWindow<reports::frmProductionDetailReport>();
 }
 
 void MDI::PackingSlip_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Packing Slip Report"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmPackingSlipRpt>();
+        toolkit::openWindow<reports::frmPackingSlipRpt>();
 }
 
 void MDI::mnuBillofLading_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Bill of Lading Report"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmBOLRpt>();
+        toolkit::openWindow<reports::frmBOLRpt>();
 }
 
 void MDI::Invoice_Click()
 {
-    toolkit::openWindow<frmInvoiceReport>();
+    toolkit::openWindow<reports::frmInvoiceReport>();
 }
 
 void MDI::OpenInvoices_Click()
 {
-    toolkit::openWindow<frmOpenInvoicesReport>();
+    toolkit::openWindow<reports::frmOpenInvoicesReport>();
 }
 
 void MDI::Statements_Click()
 {
-    toolkit::openWindow<frmCustomerStatementReport>();
+    toolkit::openWindow<reports::frmCustomerStatementReport>();
 }
 
 void MDI::POReport_Click()
 {
-    toolkit::openWindow<frmPurchaseOrderReport>();
+    toolkit::openWindow<reports::frmPurchaseOrderReport>();
 }
 
 void MDI::POReceiptReport_Click()
 {
-    toolkit::openWindow<frmPurchaseOrderReceiptPrint>();
+    toolkit::openWindow<reports::frmPurchaseOrderReceiptPrint>();
 }
 
 void MDI::ItemPriceList_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Item Price List Report"), toolkit::Refusal::ViewReport))
-        toolkit::openWindow<frmItemPriceListReport>();
+        toolkit::openWindow<reports::frmItemPriceListReport>();
 }
 
 void MDI::ItemListing_Click()
@@ -574,58 +574,58 @@ void MDI::ItemListing_Click()
 void MDI::AvailableInventory_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Available Inventory Report"), toolkit::Refusal::ViewReport))
-        toolkit::openWindow<frmAvailableInventoryReport>();
+        toolkit::openWindow<reports::frmAvailableInventoryReport>();
 }
 
 void MDI::ReorderReport_Click()
 {
-    toolkit::openWindow<frmReorderReport>();
+    toolkit::openWindow<reports::frmReorderReport>();
 }
 
 void MDI::ItemHistoryReport_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Item History Report"), toolkit::Refusal::ViewReport))
-        toolkit::openWindow<frmItemHistoryReport>();
+        toolkit::openWindow<reports::frmItemHistoryReport>();
 }
 
 void MDI::InventoryTags_Click()
 {
-    toolkit::openWindow<frmItemShowRoomBCTags>();
+    toolkit::openWindow<reports::frmItemShowRoomBCTags>();
 }
 
 void MDI::KitBCTags_Click()
 {
-    toolkit::openWindow<frmKitBCTags>();
+    toolkit::openWindow<reports::frmKitBCTags>();
 }
 
 void MDI::POBCLabels_Click()
 {
-    toolkit::openWindow<frmPOBCLabels>();
+    toolkit::openWindow<reports::frmPOBCLabels>();
 }
 
 void MDI::ShipmentBCLabels_Click()
 {
-    toolkit::openWindow<frmShipBCLabels>();
+    toolkit::openWindow<reports::frmShipBCLabels>();
 }
 
 void MDI::BoxLabel_Click()
 {
-    toolkit::openWindow<frmItemInvTagReport>();
+    toolkit::openWindow<reports::frmItemInvTagReport>();
 }
 
 void MDI::SalesByCustomer_Click()
 {
-    toolkit::openWindow<frmSalesByCustomer>();
+    toolkit::openWindow<reports::frmSalesByCustomer>();
 }
 
 void MDI::SalesByItemOnly_Click()
 {
-    toolkit::openWindow<frmSalesByItemOnly>();
+    toolkit::openWindow<reports::frmSalesByItemOnly>();
 }
 
 void MDI::SalesByRep_Click()
 {
-    toolkit::openWindow<frmSalesByRep>();
+    toolkit::openWindow<reports::frmSalesByRep>();
 }
 
 void MDI::CustomerListing_Click()
@@ -672,7 +672,7 @@ void MDI::DBMaint_Click()
 void MDI::ItemHistory_Click()
 {
     // The item history request window without the menu entry's check: its "Ok" asks.
-    toolkit::openWindow<frmItemHistoryReport>();
+    toolkit::openWindow<reports::frmItemHistoryReport>();
 }
 
 void MDI::ItemNavigator_Click()
@@ -725,17 +725,17 @@ void MDI::ReceivePayment_Click()
 
 void MDI::SalesByCustomerLocation_Click()
 {
-    toolkit::openWindow<frmSalesByCustomerLocation>();
+    toolkit::openWindow<reports::frmSalesByCustomerLocation>();
 }
 
 void MDI::SalesByItemMonth_Click()
 {
-    toolkit::openWindow<frmSalesByItemMonthReport>();
+    toolkit::openWindow<reports::frmSalesByItemMonthReport>();
 }
 
 void MDI::SalesOrderSummary_Click()
 {
-    toolkit::openWindow<frmSalesOrderSummaryReport>();
+    toolkit::openWindow<reports::frmSalesOrderSummaryReport>();
 }
 
 void MDI::SalesTypeListing_Click()
@@ -750,7 +750,7 @@ void MDI::InventoryAdjustment_Click()
 
 void MDI::SalesByItem_Click()
 {
-    toolkit::openWindow<frmSalesByItem>();
+    toolkit::openWindow<reports::frmSalesByItem>();
 }
 
 void MDI::TermsListing_Click()

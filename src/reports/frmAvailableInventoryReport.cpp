@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+namespace reports {
+
 frmAvailableInventoryReport::frmAvailableInventoryReport() : ReportDialog(QStringLiteral("Available Inventory Report"))
 {
     auto* cmbLocation = addNameList(QStringLiteral("Location"), QStringLiteral("cmbLocation"), QStringLiteral("SELECT ID,Name FROM Location ORDER BY Name"), QString(),
@@ -21,3 +23,5 @@ frmAvailableInventoryReport::frmAvailableInventoryReport() : ReportDialog(QStrin
                                         optName->isChecked(), chkActiveOnly->isChecked());
     });
 }
+
+}  // namespace reports

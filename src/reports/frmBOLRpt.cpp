@@ -4,6 +4,8 @@
 #include "session/MainMod.h"
 #include "toolkit/IdCombo.h"
 
+namespace reports {
+
 frmBOLRpt::frmBOLRpt() : ReportDialog(QStringLiteral("Bill of Lading Report"))
 {
     auto* cmbShipment = addRecordChoice(QStringLiteral("Shipment:"), QStringLiteral("cmbShipment"), QStringLiteral("SELECT ID FROM Shipment ORDER BY ID DESC"),
@@ -11,3 +13,5 @@ frmBOLRpt::frmBOLRpt() : ReportDialog(QStringLiteral("Bill of Lading Report"))
     setPermission(QStringLiteral("Bill of Lading Report"));
     setOperation([cmbShipment] { reports::PrintBillOfLading(cmbShipment->Text(), true, 1); });
 }
+
+}  // namespace reports

@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 
+namespace reports {
+
 frmCustomerStatementReport::frmCustomerStatementReport() : ReportDialog(QStringLiteral("Customer Statements"))
 {
     auto* cmbCustomer = addNameOnlyList(QStringLiteral("Customer"), QStringLiteral("cmbCustomer"),
@@ -25,3 +27,5 @@ frmCustomerStatementReport::frmCustomerStatementReport() : ReportDialog(QStringL
                                         chkZeroBalance->isChecked());
     });
 }
+
+}  // namespace reports

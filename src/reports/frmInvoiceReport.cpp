@@ -4,6 +4,8 @@
 #include "session/MainMod.h"
 #include "toolkit/IdCombo.h"
 
+namespace reports {
+
 frmInvoiceReport::frmInvoiceReport() : ReportDialog(QStringLiteral("Invoice Report"))
 {
     auto* cmbInvoice = addRecordChoice(QStringLiteral("Invoice Number:"), QStringLiteral("cmbInvoice"),
@@ -11,3 +13,5 @@ frmInvoiceReport::frmInvoiceReport() : ReportDialog(QStringLiteral("Invoice Repo
     setPermission(QStringLiteral("Invoice Report"));
     setOperation([cmbInvoice] { reports::PrintInvoice(cmbInvoice->Text(), true, 1); });
 }
+
+}  // namespace reports

@@ -3,6 +3,8 @@
 #include "reports/Reports.h"
 #include "toolkit/IdCombo.h"
 
+namespace reports {
+
 frmItemHistoryReport::frmItemHistoryReport() : ReportDialog(QStringLiteral("Item History Report"))
 {
     auto* cmbItem = addNameList(QStringLiteral("Item"), QStringLiteral("cmbItem"), QStringLiteral("SELECT ID,Name FROM Item ORDER BY Name"));
@@ -13,3 +15,5 @@ frmItemHistoryReport::frmItemHistoryReport() : ReportDialog(QStringLiteral("Item
             QStringLiteral("You must select an Item and Location."));
     setOperation([=] { reports::ShowItemHistory(cmbItem->CurrentIdText(), cmbItem->Text(), cmbLocation->CurrentIdText(), cmbLocation->Text()); });
 }
+
+}  // namespace reports

@@ -4,6 +4,8 @@
 #include "session/MainMod.h"
 #include "toolkit/IdCombo.h"
 
+namespace reports {
+
 frmPackingSlipRpt::frmPackingSlipRpt() : ReportDialog(QStringLiteral("Packing Slip Report"))
 {
     auto* cmbShipment = addRecordChoice(QStringLiteral("Shipment:"), QStringLiteral("cmbShipment"), QStringLiteral("SELECT ID FROM Shipment ORDER BY ID DESC"),
@@ -11,3 +13,5 @@ frmPackingSlipRpt::frmPackingSlipRpt() : ReportDialog(QStringLiteral("Packing Sl
     setPermission(QStringLiteral("Packing Slip Report"));
     setOperation([cmbShipment] { reports::PrintPackingSlip(cmbShipment->Text(), true, MainMod::g_PackingSlipPrintQty); });
 }
+
+}  // namespace reports

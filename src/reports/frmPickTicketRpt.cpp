@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 
+namespace reports {
+
 frmPickTicketRpt::frmPickTicketRpt() : ReportDialog(QStringLiteral("Pick Ticket Report"))
 {
     auto* cmbOrders = addRecordChoice(QStringLiteral("Order Number:"), QStringLiteral("cmbOrders"),
@@ -15,3 +17,5 @@ frmPickTicketRpt::frmPickTicketRpt() : ReportDialog(QStringLiteral("Pick Ticket 
     setPermission(QStringLiteral("Pick Ticket Report"));
     setOperation([cmbOrders, cmbOrdersID] { reports::PrintPickTicket(cmbOrdersID->itemText(cmbOrders->currentIndex()), true, 1); });
 }
+
+}  // namespace reports

@@ -4,6 +4,8 @@
 #include "session/MainMod.h"
 #include "toolkit/IdCombo.h"
 
+namespace reports {
+
 frmProductionDetailReport::frmProductionDetailReport() : ReportDialog(QStringLiteral("Production Detail  Report"))
 {
     auto* cmbOrdersID = addRecordChoice(QStringLiteral("Order Number:"), QStringLiteral("cmbOrdersID"),
@@ -13,3 +15,5 @@ frmProductionDetailReport::frmProductionDetailReport() : ReportDialog(QStringLit
         reports::PrintProductionDetail(cmbOrdersID->Text(), MainMod::g_SalesOrderPrintQty, true, QString());
     });
 }
+
+}  // namespace reports

@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 
+namespace reports {
+
 frmPurchaseOrderReceiptPrint::frmPurchaseOrderReceiptPrint() : ReportDialog(QStringLiteral("Print Purchase Order Receipt"))
 {
     cmbOrder = new toolkit::IdCombo(this);
@@ -43,3 +45,5 @@ void frmPurchaseOrderReceiptPrint::fillLists()
         cmbCount->addItem(count);
     }
 }
+
+}  // namespace reports

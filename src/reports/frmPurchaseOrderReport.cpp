@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 
+namespace reports {
+
 frmPurchaseOrderReport::frmPurchaseOrderReport() : ReportDialog(QStringLiteral("Purchase Order Report"))
 {
     auto* cmbPO = addRecordChoice(QStringLiteral("Select PO:"), QStringLiteral("cmbPO"),
@@ -14,3 +16,5 @@ frmPurchaseOrderReport::frmPurchaseOrderReport() : ReportDialog(QStringLiteral("
     auto* chkRedacted = addCheck(QStringLiteral("chkRedacted"), QStringLiteral("Redacted"));
     setOperation([cmbPO, chkRedacted] { reports::PrintPurchaseOrder(cmbPO->Text(), 1, true, chkRedacted->isChecked()); });
 }
+
+}  // namespace reports

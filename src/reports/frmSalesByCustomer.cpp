@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 
+namespace reports {
+
 frmSalesByCustomer::frmSalesByCustomer() : ReportDialog(QStringLiteral("Sales By Customer Report"))
 {
     auto* cmbCustomer = addNameList(QStringLiteral("Customer"), QStringLiteral("cmbCustomer"),
@@ -18,3 +20,5 @@ frmSalesByCustomer::frmSalesByCustomer() : ReportDialog(QStringLiteral("Sales By
         show(cmbCustomer->CurrentIdText(), period.start->Text(), period.end->Text());
     });
 }
+
+}  // namespace reports

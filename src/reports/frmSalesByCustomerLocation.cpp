@@ -4,6 +4,8 @@
 #include "toolkit/DatePicker.h"
 #include "toolkit/IdCombo.h"
 
+namespace reports {
+
 frmSalesByCustomerLocation::frmSalesByCustomerLocation() : ReportDialog(QStringLiteral("Sales By Customer and Location Report"))
 {
     auto* cmbCustomer = addNameList(QStringLiteral("Customer"), QStringLiteral("cmbCustomer"),
@@ -15,3 +17,5 @@ frmSalesByCustomerLocation::frmSalesByCustomerLocation() : ReportDialog(QStringL
         reports::ShowSalesByCustomerLocation(cmbCustomer->CurrentIdText(), period.start->Text(), period.end->Text());
     });
 }
+
+}  // namespace reports

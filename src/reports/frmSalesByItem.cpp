@@ -4,6 +4,8 @@
 #include "toolkit/DatePicker.h"
 #include "toolkit/IdCombo.h"
 
+namespace reports {
+
 frmSalesByItem::frmSalesByItem() : ReportDialog(QStringLiteral("Sales By Item Report"))
 {
     auto* cmbItem = addNameList(QStringLiteral("Item"), QStringLiteral("cmbItem"), QStringLiteral("SELECT ID,Name FROM Item ORDER BY Name"),
@@ -16,3 +18,5 @@ frmSalesByItem::frmSalesByItem() : ReportDialog(QStringLiteral("Sales By Item Re
         reports::ShowSalesByItem(cmbItem->CurrentIdText(), cmbLocation->CurrentIdText(), period.start->Text(), period.end->Text());
     });
 }
+
+}  // namespace reports

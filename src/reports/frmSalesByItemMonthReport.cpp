@@ -5,6 +5,8 @@
 #include "toolkit/DatePicker.h"
 #include "toolkit/IdCombo.h"
 
+namespace reports {
+
 frmSalesByItemMonthReport::frmSalesByItemMonthReport() : ReportDialog(QStringLiteral("Sales By Item and Month Report"))
 {
     auto* cmbLocation = addNameOnlyList(QStringLiteral("Location"), QStringLiteral("cmbLocation"),
@@ -25,3 +27,5 @@ frmSalesByItemMonthReport::frmSalesByItemMonthReport() : ReportDialog(QStringLit
         QStringLiteral("You cannot select more than twelve months."));
     setOperation([=] { reports::ShowSalesByItemMonth(lstItem->SelectedIds(), cmbLocation->Text(), dtBegin->Value(), dtEnd->Value()); });
 }
+
+}  // namespace reports

@@ -4,6 +4,8 @@
 #include "toolkit/DatePicker.h"
 #include "toolkit/IdCombo.h"
 
+namespace reports {
+
 frmSalesByItemOnly::frmSalesByItemOnly() : ReportDialog(QStringLiteral("Sales By Item Only Report"))
 {
     auto* cmbItem = addNameList(QStringLiteral("Item"), QStringLiteral("cmbItem"), QStringLiteral("SELECT ID,Name FROM Item ORDER BY Name"),
@@ -12,3 +14,5 @@ frmSalesByItemOnly::frmSalesByItemOnly() : ReportDialog(QStringLiteral("Sales By
     setPermission(QStringLiteral("Sales By Item"));
     setOperation([=] { reports::ShowSalesByItemOnly(cmbItem->CurrentIdText(), period.start->Text(), period.end->Text()); });
 }
+
+}  // namespace reports

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+namespace reports {
+
 frmSalesByRep::frmSalesByRep() : ReportDialog(QStringLiteral("Sales By Rep Report"))
 {
     auto* cmbSalesRep = addNameList(QStringLiteral("Sales Rep"), QStringLiteral("cmbSalesRep"),
@@ -23,3 +25,5 @@ frmSalesByRep::frmSalesByRep() : ReportDialog(QStringLiteral("Sales By Rep Repor
                                 chkHideCost->isChecked());
     });
 }
+
+}  // namespace reports

@@ -4,6 +4,8 @@
 #include "session/MainMod.h"
 #include "toolkit/IdCombo.h"
 
+namespace reports {
+
 frmSalesOrderBORpt::frmSalesOrderBORpt() : ReportDialog(QStringLiteral("Sales Order Back Order Report"))
 {
     auto* cmbOrdersID = addRecordChoice(QStringLiteral("Order Number:"), QStringLiteral("cmbOrdersID"),
@@ -11,3 +13,5 @@ frmSalesOrderBORpt::frmSalesOrderBORpt() : ReportDialog(QStringLiteral("Sales Or
     setPermission(QStringLiteral("Sales Order Report"));
     setOperation([cmbOrdersID] { reports::ShowBackOrderReport(cmbOrdersID->Text()); });
 }
+
+}  // namespace reports

@@ -4,6 +4,8 @@
 #include "session/MainMod.h"
 #include "toolkit/IdCombo.h"
 
+namespace reports {
+
 frmSalesOrderRpt::frmSalesOrderRpt() : ReportDialog(QStringLiteral("Order Report"))
 {
     auto* cmbOrdersID = addRecordChoice(QStringLiteral("Order Number:"), QStringLiteral("cmbOrdersID"),
@@ -11,3 +13,5 @@ frmSalesOrderRpt::frmSalesOrderRpt() : ReportDialog(QStringLiteral("Order Report
     setPermission(QStringLiteral("Sales Order Report"));
     setOperation([cmbOrdersID] { reports::PrintSalesOrder(cmbOrdersID->Text(), MainMod::g_SalesOrderPrintQty, true, QString()); });
 }
+
+}  // namespace reports

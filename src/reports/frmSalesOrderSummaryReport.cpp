@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 
+namespace reports {
+
 frmSalesOrderSummaryReport::frmSalesOrderSummaryReport() : ReportDialog(QStringLiteral("Sales Order Summary Report"))
 {
     const Period period = addPeriod();
@@ -17,3 +19,5 @@ frmSalesOrderSummaryReport::frmSalesOrderSummaryReport() : ReportDialog(QStringL
         show(chkOpenOrders->isChecked(), period.start->Text(), period.end->Text());
     });
 }
+
+}  // namespace reports

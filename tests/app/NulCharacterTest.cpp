@@ -102,7 +102,7 @@ TEST_P(NulCharacterTest, ABoxHoldingANulIsRefusedWithAMessageAndNothingWritten)
          "txtCity", "btnSave", "SELECT COUNT(*) FROM Company"},
         {"item navigator", [] { return toolkit::openWindow<inventory::frmItemNavigator>(); }, {}, "txtPartNumber", "btnFind", nullptr},
         {"order navigator", [] { return toolkit::openWindow<sales::frmOrderNavigator>(); }, {}, "txtOrderNumber", "btnFind", nullptr},
-        {"statements", [] { return toolkit::openWindow<frmCustomerStatementReport>(); }, {}, "cmbCustomer", "btnOK", nullptr},
+        {"statements", [] { return toolkit::openWindow<reports::frmCustomerStatementReport>(); }, {}, "cmbCustomer", "btnOK", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);

@@ -166,7 +166,7 @@ TEST_P(InventoryReportsTest, TheDialogsRefuseWithoutChoicesAndPassTheirValues)
     DocumentRecorder recorder;  // (the stock reports are not intercepted: they run)
     const auto click = [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton); };
 
-    auto* history = toolkit::openWindow<frmItemHistoryReport>();
+    auto* history = toolkit::openWindow<reports::frmItemHistoryReport>();
     auto* items = history->findChild<toolkit::IdCombo*>(QStringLiteral("cmbItem"));
     auto* locations = history->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation"));
     ASSERT_TRUE(items && locations);
@@ -181,10 +181,10 @@ TEST_P(InventoryReportsTest, TheDialogsRefuseWithoutChoicesAndPassTheirValues)
     EXPECT_TRUE(messages.empty());
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("Title")), QStringList {"Desk - North"});
-    EXPECT_EQ(toolkit::findWindow<frmItemHistoryReport>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<reports::frmItemHistoryReport>(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-    auto* reorder = toolkit::openWindow<frmReorderReport>();
+    auto* reorder = toolkit::openWindow<reports::frmReorderReport>();
     click(reorder);
     EXPECT_EQ(messages.last().text, QStringLiteral("You must select a location."));
     reorder->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation"))->selectId(south);
@@ -192,7 +192,7 @@ TEST_P(InventoryReportsTest, TheDialogsRefuseWithoutChoicesAndPassTheirValues)
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptReorderReport"));
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("LocationText")), QStringList {"South"});
 
-    auto* available = toolkit::openWindow<frmAvailableInventoryReport>();
+    auto* available = toolkit::openWindow<reports::frmAvailableInventoryReport>();
     EXPECT_TRUE(available->findChild<QRadioButton*>(QStringLiteral("optName"))->isChecked());
     EXPECT_FALSE(available->findChild<QCheckBox*>(QStringLiteral("chkActiveOnly"))->isChecked());
     EXPECT_FALSE(available->findChild<QCheckBox*>(QStringLiteral("chkAvail"))->isChecked());
@@ -207,10 +207,10 @@ TEST_P(InventoryReportsTest, TheDialogsRefuseWithoutChoicesAndPassTheirValues)
     // The permission of the item history dialog, and the menu commands' checks.
     signInUserWith({});
     messages.clear();
-    history = toolkit::openWindow<frmItemHistoryReport>();
+    history = toolkit::openWindow<reports::frmItemHistoryReport>();
     click(history);
     EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to run this report."));
-    EXPECT_EQ(toolkit::findWindow<frmItemHistoryReport>(), history);
+    EXPECT_EQ(toolkit::findWindow<reports::frmItemHistoryReport>(), history);
     reporttest::closeWindows();
 
     MDI mdi;
@@ -220,15 +220,15 @@ TEST_P(InventoryReportsTest, TheDialogsRefuseWithoutChoicesAndPassTheirValues)
     mdi.ReorderReport_Click();
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to view this report."));
-    EXPECT_FALSE(toolkit::findWindow<frmItemHistoryReport>());
-    EXPECT_FALSE(toolkit::findWindow<frmAvailableInventoryReport>());
-    EXPECT_TRUE(toolkit::findWindow<frmReorderReport>());
+    EXPECT_FALSE(toolkit::findWindow<reports::frmItemHistoryReport>());
+    EXPECT_FALSE(toolkit::findWindow<reports::frmAvailableInventoryReport>());
+    EXPECT_TRUE(toolkit::findWindow<reports::frmReorderReport>());
     grant(MainMod::g_UserID, QStringLiteral("Item History Report"));
     grant(MainMod::g_UserID, QStringLiteral("Available Inventory Report"));
     mdi.ItemHistoryReport_Click();
     mdi.AvailableInventory_Click();
-    EXPECT_TRUE(toolkit::findWindow<frmItemHistoryReport>());
-    EXPECT_TRUE(toolkit::findWindow<frmAvailableInventoryReport>());
+    EXPECT_TRUE(toolkit::findWindow<reports::frmItemHistoryReport>());
+    EXPECT_TRUE(toolkit::findWindow<reports::frmAvailableInventoryReport>());
 }
 
 INSTANTIATE_DB_TEST(InventoryReportsTest);

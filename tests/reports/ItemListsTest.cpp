@@ -140,7 +140,7 @@ TEST_P(ItemListsTest, TagsFillTheSheetAcrossThenDownEachWithItsIdAsABarcode)
 TEST_P(ItemListsTest, TheDialogsListTheirItemsAndPassTheTickedIds)
 {
     const auto ok = [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton); };
-    auto* prices = toolkit::openWindow<frmItemPriceListReport>();
+    auto* prices = toolkit::openWindow<reports::frmItemPriceListReport>();
     auto* list = prices->findChild<toolkit::CheckList*>(QStringLiteral("lstItem"));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->ListCount(), 3) << "inactive items too";
@@ -152,9 +152,9 @@ TEST_P(ItemListsTest, TheDialogsListTheirItemsAndPassTheTickedIds)
     ok(prices);
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(names(), QStringList {"Old Bench"});
-    EXPECT_EQ(toolkit::findWindow<frmItemPriceListReport>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<reports::frmItemPriceListReport>(), nullptr);
 
-    auto* tags = toolkit::openWindow<frmItemShowRoomBCTags>();
+    auto* tags = toolkit::openWindow<reports::frmItemShowRoomBCTags>();
     list = tags->findChild<toolkit::CheckList*>(QStringLiteral("lstItem"));
     EXPECT_EQ(list->ListCount(), 2) << "active items only";
     QTest::mouseClick(tags->findChild<QPushButton*>(QStringLiteral("btnSelectAll")), Qt::LeftButton);
@@ -168,12 +168,12 @@ TEST_P(ItemListsTest, TheDialogsListTheirItemsAndPassTheTickedIds)
     mdi.ItemPriceList_Click();
     testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to view this report."),
                                   QStringLiteral("Invalid Permission"), toolkit::Icon::Exclamation);
-    EXPECT_FALSE(toolkit::findWindow<frmItemPriceListReport>());
+    EXPECT_FALSE(toolkit::findWindow<reports::frmItemPriceListReport>());
     mdi.InventoryTags_Click();
-    EXPECT_TRUE(toolkit::findWindow<frmItemShowRoomBCTags>());
+    EXPECT_TRUE(toolkit::findWindow<reports::frmItemShowRoomBCTags>());
     grant(MainMod::g_UserID, QStringLiteral("Item Price List Report"));
     mdi.ItemPriceList_Click();
-    EXPECT_TRUE(toolkit::findWindow<frmItemPriceListReport>());
+    EXPECT_TRUE(toolkit::findWindow<reports::frmItemPriceListReport>());
 }
 
 INSTANTIATE_DB_TEST(ItemListsTest);

@@ -334,7 +334,7 @@ TEST_P(ReceivablesTest, TheDialogsPassTheirTextsAfterTheirPermissions)
 {
     DocumentRecorder recorder;
     const auto ok = [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton); };
-    auto* statements = toolkit::openWindow<frmCustomerStatementReport>();
+    auto* statements = toolkit::openWindow<reports::frmCustomerStatementReport>();
     auto* customers = statements->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"));
     ASSERT_TRUE(customers);
     EXPECT_EQ(customers->Text(), QStringLiteral("**All Customers**"));
@@ -345,9 +345,9 @@ TEST_P(ReceivablesTest, TheDialogsPassTheirTextsAfterTheirPermissions)
     ok(statements);
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(pageTexts(QStringLiteral("grpCustomer")), (QStringList {"Acme", "Cole"})) << "zero balances left out";
-    EXPECT_EQ(toolkit::findWindow<frmCustomerStatementReport>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<reports::frmCustomerStatementReport>(), nullptr);
 
-    statements = toolkit::openWindow<frmCustomerStatementReport>();
+    statements = toolkit::openWindow<reports::frmCustomerStatementReport>();
     statements->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"))->selectText(QStringLiteral("Bell"));
     statements->findChild<QCheckBox*>(QStringLiteral("chkZeroBalance"))->setChecked(true);
     statements->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
@@ -356,7 +356,7 @@ TEST_P(ReceivablesTest, TheDialogsPassTheirTextsAfterTheirPermissions)
 
     // The customer box takes a text of its own, passed as it stands: emptied, it names no
     // customer (not every customer); letters still choose the name that begins with them.
-    statements = toolkit::openWindow<frmCustomerStatementReport>();
+    statements = toolkit::openWindow<reports::frmCustomerStatementReport>();
     customers = statements->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"));
     ASSERT_TRUE(customers->lineEdit()) << "the customer box takes typed text";
     statements->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
@@ -368,7 +368,7 @@ TEST_P(ReceivablesTest, TheDialogsPassTheirTextsAfterTheirPermissions)
     ok(statements);
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->rows().size(), 0) << "an empty customer text is no customer";
-    statements = toolkit::openWindow<frmCustomerStatementReport>();
+    statements = toolkit::openWindow<reports::frmCustomerStatementReport>();
     customers = statements->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"));
     statements->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
     statements->findChild<toolkit::DatePicker*>(QStringLiteral("dtEnd"))->setValue(QDate(2026, 3, 31));
@@ -378,7 +378,7 @@ TEST_P(ReceivablesTest, TheDialogsPassTheirTextsAfterTheirPermissions)
     ok(statements);
     EXPECT_EQ(pageTexts(QStringLiteral("grpCustomer")), (QStringList {"Cole"}));
 
-    auto* open = toolkit::openWindow<frmOpenInvoicesReport>();
+    auto* open = toolkit::openWindow<reports::frmOpenInvoicesReport>();
     open->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 11));
     ok(open);
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("AsOf")), QStringList {"3/11/2026"});
@@ -389,12 +389,12 @@ TEST_P(ReceivablesTest, TheDialogsPassTheirTextsAfterTheirPermissions)
     mdi.Statements_Click();
     mdi.OpenInvoices_Click();
     EXPECT_TRUE(messages.empty()) << "the commands ask nothing";
-    ok(toolkit::findWindow<frmCustomerStatementReport>());
-    ok(toolkit::findWindow<frmOpenInvoicesReport>());
+    ok(toolkit::findWindow<reports::frmCustomerStatementReport>());
+    ok(toolkit::findWindow<reports::frmOpenInvoicesReport>());
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to run this report."));
-    EXPECT_TRUE(toolkit::findWindow<frmCustomerStatementReport>());
-    EXPECT_TRUE(toolkit::findWindow<frmOpenInvoicesReport>());
+    EXPECT_TRUE(toolkit::findWindow<reports::frmCustomerStatementReport>());
+    EXPECT_TRUE(toolkit::findWindow<reports::frmOpenInvoicesReport>());
 }
 
 INSTANTIATE_DB_TEST(ReceivablesTest);

@@ -193,7 +193,7 @@ TEST_P(SalesByCustomerTest, TheDialogsPassTheCustomerAndThePeriodAfterTheirPermi
     };
 
     // The all-entry passes the empty ID: every customer's invoices.
-    auto* dialog = toolkit::openWindow<frmSalesByCustomer>();
+    auto* dialog = toolkit::openWindow<reports::frmSalesByCustomer>();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sales By Customer Report"));
     auto* customers = dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"));
     ASSERT_TRUE(customers);
@@ -207,17 +207,17 @@ TEST_P(SalesByCustomerTest, TheDialogsPassTheCustomerAndThePeriodAfterTheirPermi
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByCustomer"));
     EXPECT_EQ(column(1), ids({orphan, acmeEarly, acmeLastDay, bellFirstDay, coleInvoice}));
     EXPECT_EQ(firstPageText(QStringLiteral("PeriodStart")), QStringLiteral("3/1/2026"));
-    EXPECT_EQ(toolkit::findWindow<frmSalesByCustomer>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<reports::frmSalesByCustomer>(), nullptr);
 
     // Ticked, the detail of the chosen customer.
-    dialog = toolkit::openWindow<frmSalesByCustomer>();
+    dialog = toolkit::openWindow<reports::frmSalesByCustomer>();
     dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"))->selectText(QStringLiteral("Cole"));
     dialog->findChild<QCheckBox*>(QStringLiteral("chkDetail"))->setChecked(true);
     setPeriod(dialog, QDate(2026, 3, 1), QDate(2026, 3, 31));
     ok(dialog);
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByCustomerDetail"));
 
-    auto* byLocation = toolkit::openWindow<frmSalesByCustomerLocation>();
+    auto* byLocation = toolkit::openWindow<reports::frmSalesByCustomerLocation>();
     EXPECT_EQ(byLocation->windowTitle(), QStringLiteral("Sales By Customer and Location Report"));
     EXPECT_EQ(byLocation->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"))->Text(), QStringLiteral("**All Customers**"));
     setPeriod(byLocation, QDate(2026, 3, 15), QDate(2026, 3, 31));
@@ -232,8 +232,8 @@ TEST_P(SalesByCustomerTest, TheDialogsPassTheCustomerAndThePeriodAfterTheirPermi
     mdi.SalesByCustomer_Click();
     mdi.SalesByCustomerLocation_Click();
     EXPECT_TRUE(messages.empty());
-    dialog = toolkit::findWindow<frmSalesByCustomer>();
-    byLocation = toolkit::findWindow<frmSalesByCustomerLocation>();
+    dialog = toolkit::findWindow<reports::frmSalesByCustomer>();
+    byLocation = toolkit::findWindow<reports::frmSalesByCustomerLocation>();
     ASSERT_TRUE(dialog && byLocation);
     dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"))->selectText(QStringLiteral("bell"));
     dialog->findChild<QCheckBox*>(QStringLiteral("chkDetail"))->setChecked(true);
@@ -247,8 +247,8 @@ TEST_P(SalesByCustomerTest, TheDialogsPassTheCustomerAndThePeriodAfterTheirPermi
     EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to run this report."));
     EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Permission"));
     EXPECT_EQ(shownReport(), shown) << "nothing ran";
-    ASSERT_EQ(toolkit::findWindow<frmSalesByCustomer>(), dialog);
-    ASSERT_EQ(toolkit::findWindow<frmSalesByCustomerLocation>(), byLocation);
+    ASSERT_EQ(toolkit::findWindow<reports::frmSalesByCustomer>(), dialog);
+    ASSERT_EQ(toolkit::findWindow<reports::frmSalesByCustomerLocation>(), byLocation);
     EXPECT_EQ(byLocation->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"))->Text(), QStringLiteral("Cole"));
     EXPECT_EQ(byLocation->findChild<toolkit::DatePicker*>(QStringLiteral("dtEnd"))->Value(), QDate(2026, 2, 4));
     EXPECT_EQ(dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"))->Text(), QStringLiteral("bell"));
@@ -260,7 +260,7 @@ TEST_P(SalesByCustomerTest, TheDialogsPassTheCustomerAndThePeriodAfterTheirPermi
     ok(dialog);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByCustomerDetail"));
-    EXPECT_EQ(toolkit::findWindow<frmSalesByCustomer>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<reports::frmSalesByCustomer>(), nullptr);
 }
 
 INSTANTIATE_DB_TEST(SalesByCustomerTest);

@@ -274,7 +274,7 @@ TEST_P(SalesByItemTest, TheByItemDialogsPassTheirChoicesAfterThePermission)
     addSales();
     MDI mdi;
     mdi.SalesByItem_Click();
-    auto* dialog = toolkit::findWindow<frmSalesByItem>();
+    auto* dialog = toolkit::findWindow<reports::frmSalesByItem>();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sales By Item Report"));
     auto* items = dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbItem"));
@@ -294,10 +294,10 @@ TEST_P(SalesByItemTest, TheByItemDialogsPassTheirChoicesAfterThePermission)
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->rows().size(), 5) << "the all-entries pass the empty IDs";
     EXPECT_EQ(texts(QStringLiteral("PeriodEnd")), QStringList {"3/31/2026"});
-    EXPECT_FALSE(toolkit::findWindow<frmSalesByItem>());
+    EXPECT_FALSE(toolkit::findWindow<reports::frmSalesByItem>());
 
     mdi.SalesByItem_Click();
-    dialog = toolkit::findWindow<frmSalesByItem>();
+    dialog = toolkit::findWindow<reports::frmSalesByItem>();
     dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbItem"))->selectText(QStringLiteral("Oak Table"));
     dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation"))->selectText(QStringLiteral("North"));
     dialog->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
@@ -307,7 +307,7 @@ TEST_P(SalesByItemTest, TheByItemDialogsPassTheirChoicesAfterThePermission)
 
     // Prices only: the menu's command, its own caption, the item list alone.
     mdi.SalesByItemOnly_Click();
-    auto* only = toolkit::findWindow<frmSalesByItemOnly>();
+    auto* only = toolkit::findWindow<reports::frmSalesByItemOnly>();
     ASSERT_TRUE(only);
     EXPECT_EQ(only->windowTitle(), QStringLiteral("Sales By Item Only Report"));
     EXPECT_FALSE(only->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation")));
@@ -325,8 +325,8 @@ TEST_P(SalesByItemTest, TheByItemDialogsPassTheirChoicesAfterThePermission)
             mdi.SalesByItemOnly_Click();
         else
             mdi.SalesByItem_Click();
-        reports::ReportDialog* d = onlyPrices ? static_cast<reports::ReportDialog*>(toolkit::findWindow<frmSalesByItemOnly>())
-                                              : toolkit::findWindow<frmSalesByItem>();
+        reports::ReportDialog* d = onlyPrices ? static_cast<reports::ReportDialog*>(toolkit::findWindow<reports::frmSalesByItemOnly>())
+                                              : toolkit::findWindow<reports::frmSalesByItem>();
         ASSERT_TRUE(d);
         d->findChild<toolkit::IdCombo*>(QStringLiteral("cmbItem"))->selectText(QStringLiteral("Ash Chair"));
         d->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 1, 2));
@@ -411,7 +411,7 @@ TEST_P(SalesByItemTest, TheSummaryDialogReadsNothingAndChoosesItsOperation)
     MDI mdi;
     mdi.SalesOrderSummary_Click();
     db::setStatementHook(previous);
-    auto* dialog = toolkit::findWindow<frmSalesOrderSummaryReport>();
+    auto* dialog = toolkit::findWindow<reports::frmSalesOrderSummaryReport>();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(statements, 0) << "no lists: nothing read when it opens";
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sales Order Summary Report"));
@@ -430,21 +430,21 @@ TEST_P(SalesByItemTest, TheSummaryDialogReadsNothingAndChoosesItsOperation)
     signInUserWith({QStringLiteral("Sales By Item")});
     messages.clear();
     mdi.SalesOrderSummary_Click();
-    dialog = toolkit::findWindow<frmSalesOrderSummaryReport>();
+    dialog = toolkit::findWindow<reports::frmSalesOrderSummaryReport>();
     EXPECT_TRUE(messages.empty()) << "the command asks nothing";
     dialog->findChild<QCheckBox*>(QStringLiteral("chkShowDetail"))->setChecked(true);
     dialog->findChild<QCheckBox*>(QStringLiteral("chkOpenOrders"))->setChecked(true);
     clickOk(dialog);
     testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to run this report."),
                                   QStringLiteral("Invalid Permission"), toolkit::Icon::Exclamation);
-    ASSERT_EQ(toolkit::findWindow<frmSalesOrderSummaryReport>(), dialog);
+    ASSERT_EQ(toolkit::findWindow<reports::frmSalesOrderSummaryReport>(), dialog);
     EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("chkShowDetail"))->isChecked());
 
     grant(MainMod::g_UserID, QStringLiteral("Sales By Customer"));
     clickOk(dialog);
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesOrderSummaryReportDetail"));
     EXPECT_EQ(shownReport()->rows().size(), 1) << "the open order alone, without lines";
-    EXPECT_FALSE(toolkit::findWindow<frmSalesOrderSummaryReport>());
+    EXPECT_FALSE(toolkit::findWindow<reports::frmSalesOrderSummaryReport>());
 }
 
 // ---- The item-by-month table ----
@@ -579,7 +579,7 @@ TEST_P(MonthTableTest, TheDialogRefusesInOrderAndCountsCalendarMonths)
     signInUserWith({});  // neither the command nor the dialog asks a permission
     MDI mdi;
     mdi.SalesByItemMonth_Click();
-    auto* dialog = toolkit::findWindow<frmSalesByItemMonthReport>();
+    auto* dialog = toolkit::findWindow<reports::frmSalesByItemMonthReport>();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sales By Item and Month Report"));
     auto* location = dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation"));
@@ -617,7 +617,7 @@ TEST_P(MonthTableTest, TheDialogRefusesInOrderAndCountsCalendarMonths)
     };
     for (const Case& c : cases) {
         mdi.SalesByItemMonth_Click();
-        dialog = toolkit::findWindow<frmSalesByItemMonthReport>();
+        dialog = toolkit::findWindow<reports::frmSalesByItemMonthReport>();
         ASSERT_TRUE(dialog);
         location = dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation"));
         items = dialog->findChild<toolkit::CheckList*>(QStringLiteral("lstItem"));
@@ -634,11 +634,11 @@ TEST_P(MonthTableTest, TheDialogRefusesInOrderAndCountsCalendarMonths)
         const std::string what = c.from.toString(Qt::ISODate).toStdString() + " " + c.to.toString(Qt::ISODate).toStdString();
         if (c.refusal.isEmpty()) {
             EXPECT_TRUE(messages.empty()) << what;
-            EXPECT_FALSE(toolkit::findWindow<frmSalesByItemMonthReport>()) << what;
+            EXPECT_FALSE(toolkit::findWindow<reports::frmSalesByItemMonthReport>()) << what;
             continue;
         }
         testsupport::expectOneMessage(messages, c.refusal, QStringLiteral("Invalid Selection"), toolkit::Icon::None);
-        EXPECT_EQ(toolkit::findWindow<frmSalesByItemMonthReport>(), dialog) << what;
+        EXPECT_EQ(toolkit::findWindow<reports::frmSalesByItemMonthReport>(), dialog) << what;
         EXPECT_EQ(location->Text(), QLatin1String(c.location)) << "the choices stay";
         EXPECT_EQ(items->SelectedCount(), c.ticked.size());
         EXPECT_EQ(dialog->findChild<toolkit::DatePicker*>(QStringLiteral("dtBegin"))->Value(), c.from);

@@ -142,7 +142,7 @@ TEST_P(SalesByRepTest, TheDialogPassesRepPeriodBasisAndHideCostAfterItsPermissio
     };
     addUser(QStringLiteral("nonrep"));  // not a sales rep: not listed
 
-    auto* dialog = toolkit::openWindow<frmSalesByRep>();
+    auto* dialog = toolkit::openWindow<reports::frmSalesByRep>();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sales By Rep Report"));
     auto* reps = dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbSalesRep"));
     ASSERT_TRUE(reps);
@@ -159,9 +159,9 @@ TEST_P(SalesByRepTest, TheDialogPassesRepPeriodBasisAndHideCostAfterItsPermissio
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(column(2), ids({noRep, inPeriod, paidLater, cancelled, pennies})) << "all reps, accrual";
     EXPECT_FALSE(shownReport()->isSuppressed(QStringLiteral("fldTotalCost")));
-    EXPECT_EQ(toolkit::findWindow<frmSalesByRep>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<reports::frmSalesByRep>(), nullptr);
 
-    dialog = toolkit::openWindow<frmSalesByRep>();
+    dialog = toolkit::openWindow<reports::frmSalesByRep>();
     dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbSalesRep"))->selectText(QStringLiteral("Rita"));
     dialog->findChild<QRadioButton*>(QStringLiteral("optCash"))->click();
     dialog->findChild<QCheckBox*>(QStringLiteral("chkHideCost"))->setChecked(true);
@@ -176,7 +176,7 @@ TEST_P(SalesByRepTest, TheDialogPassesRepPeriodBasisAndHideCostAfterItsPermissio
     MDI mdi;
     mdi.SalesByRep_Click();
     EXPECT_TRUE(messages.empty());
-    dialog = toolkit::findWindow<frmSalesByRep>();
+    dialog = toolkit::findWindow<reports::frmSalesByRep>();
     ASSERT_TRUE(dialog);
     dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbSalesRep"))->selectText(QStringLiteral("Sam"));
     dialog->findChild<QRadioButton*>(QStringLiteral("optCash"))->click();
@@ -185,7 +185,7 @@ TEST_P(SalesByRepTest, TheDialogPassesRepPeriodBasisAndHideCostAfterItsPermissio
     testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to run this report."),
                                   QStringLiteral("Invalid Permission"), toolkit::Icon::Exclamation);
     EXPECT_EQ(shownReport(), shown);
-    ASSERT_EQ(toolkit::findWindow<frmSalesByRep>(), dialog);
+    ASSERT_EQ(toolkit::findWindow<reports::frmSalesByRep>(), dialog);
     EXPECT_EQ(dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbSalesRep"))->Text(), QStringLiteral("Sam"));
     EXPECT_TRUE(dialog->findChild<QRadioButton*>(QStringLiteral("optCash"))->isChecked());
 }
