@@ -77,6 +77,8 @@
 
 #include <algorithm>
 
+namespace app {
+
 namespace {
 
 const QColor kBackground(224, 224, 224);
@@ -790,3 +792,4 @@ void MDI::LocationEntry_Click()
     toolkit::openWindow<parties::frmLocationEntry>();
 }
 
+}  // namespace app

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace app {
+
 namespace {
 
 const QString kPermission = QStringLiteral("DB Maint");
@@ -187,3 +189,5 @@ void frmDBMaint::btnDBBackup_Click()
         toolkit::MsgBox(e.message(), QStringLiteral("Backup Database"), toolkit::Buttons::Ok, toolkit::Icon::Critical);
     }
 }
+
+}  // namespace app

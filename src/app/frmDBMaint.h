@@ -10,6 +10,8 @@
 class QDateEdit;
 class QPushButton;
 
+namespace app {
+
 class frmDBMaint : public toolkit::ChildWindow {
     Q_OBJECT
 public:
@@ -45,3 +47,5 @@ private:
     QPushButton* btnRebuildOnOrder;
     QPushButton* btnDBBackup;
 };
+
+}  // namespace app

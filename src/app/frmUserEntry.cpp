@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace app {
+
 namespace {
 
 const QString kUserType = QStringLiteral("User");
@@ -312,3 +314,5 @@ bool frmUserEntry::deleteRecord()
 {
     return app::deleteUser(MainMod::g_Connection, lblID->text().toLongLong());
 }
+
+}  // namespace app

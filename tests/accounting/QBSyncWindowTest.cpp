@@ -157,7 +157,7 @@ TEST_P(QBSyncWindowTest, TheResizeRuleStretchesTheTabsAndGridsAndMovesExit)
 
 TEST_P(QBSyncWindowTest, TheMenuCommandAsksForQBSync)
 {
-    MDI main;
+    app::MDI main;
     toolkit::setMdiArea(main.mdiArea());
     const qint64 clerk = addUser(s("clerk"));
     signIn(clerk, s("clerk"));

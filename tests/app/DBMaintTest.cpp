@@ -38,7 +38,7 @@ protected:
         clerk = addUser(s("clerk"));
         signIn(clerk, s("clerk"));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit::mdiArea()));
-        w = toolkit::openWindow<frmDBMaint>();
+        w = toolkit::openWindow<app::frmDBMaint>();
         ASSERT_TRUE(w);
     }
     void click(const char* name) const
@@ -63,7 +63,7 @@ protected:
     }
 
     testsupport::MessageRecorder messages;
-    frmDBMaint* w = nullptr;
+    app::frmDBMaint* w = nullptr;
     qint64 clerk = 0;
 };
 
@@ -326,14 +326,14 @@ TEST_P(DBMaintTest, TheStatusRepairVoidsItsListAndTheMainCommandOpensTheWindowUn
     app::RepairOrderStatuses(conn(), 999999, {a});
     EXPECT_EQ(db::toText(db::scalar(conn(), s("SELECT Status FROM Orders WHERE ID = ?"), {a})), s("Void"));
     EXPECT_EQ(db::toText(db::scalar(conn(), s("SELECT Status FROM Orders WHERE ID = ?"), {b})), s("Open"));
-    EXPECT_TRUE(frmDBMaint::OrdersToVoid().isEmpty());
+    EXPECT_TRUE(app::frmDBMaint::OrdersToVoid().isEmpty());
 
     toolkit::closeAllWindows();
-    MDI main;
+    app::MDI main;
     toolkit::setMdiArea(main.mdiArea());
     main.DBMaint_Click();
     EXPECT_TRUE(messages.empty());
-    EXPECT_NE(toolkit::findWindow<frmDBMaint>(), nullptr);
+    EXPECT_NE(toolkit::findWindow<app::frmDBMaint>(), nullptr);
     toolkit::closeAllWindows();
     toolkit::setMdiArea(nullptr);
 }

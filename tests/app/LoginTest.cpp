@@ -229,7 +229,7 @@ TEST_P(LoginTest, ASuccessfulSignInBringsEveryMenuToLife)
 {
     addUser(QStringLiteral("clerk"), session::hash(QStringLiteral("pw")));
     MessageRecorder messages;
-    std::unique_ptr<MDI> main(MDI::load());
+    std::unique_ptr<app::MDI> main(app::MDI::load());
     main->setLoggedIn(false);
     MainMod::SetLoginWindowOpener([] { toolkit::openWindow<app::frmLogin>(); });
 

@@ -86,7 +86,7 @@ TEST_P(NulCharacterTest, ABoxHoldingANulIsRefusedWithAMessageAndNothingWritten)
              type(w, "txtDueDays", s("45"));
          },
          "txtDescription", "btnSave", "SELECT COUNT(*) FROM Term WHERE Name = 'Net 45'"},
-        {"user", [] { return toolkit::openWindow<frmUserEntry>(); },
+        {"user", [] { return toolkit::openWindow<app::frmUserEntry>(); },
          [&](QWidget* w) {
              type(w, "txtName", s("Zed"));
              pick(w, "cmbType", "User");

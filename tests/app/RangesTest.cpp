@@ -101,7 +101,7 @@ protected:
                     }};
         if (window == u"user")
             return {[](const QString&) {
-                        auto* users = toolkit::openWindow<frmUserEntry>();
+                        auto* users = toolkit::openWindow<app::frmUserEntry>();
                         users->findChild<toolkit::IdCombo*>(s("cmbUser"))->selectText(s("Ann Able"));
                         return static_cast<QWidget*>(users);
                     },

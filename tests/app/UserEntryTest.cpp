@@ -48,7 +48,7 @@ protected:
         grant(ann, s("Customer Entry"));
         grant(ann, s("DB Maint"));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit::mdiArea()));
-        w = toolkit::openWindow<frmUserEntry>();
+        w = toolkit::openWindow<app::frmUserEntry>();
         ASSERT_TRUE(w);
     }
 
@@ -107,7 +107,7 @@ protected:
     }
 
     testsupport::MessageRecorder messages;
-    frmUserEntry* w = nullptr;
+    app::frmUserEntry* w = nullptr;
     qint64 ann = 0;
 };
 
@@ -370,7 +370,7 @@ class UserEntryMenuTest : public testsupport::WindowTest {};
 
 TEST_P(UserEntryMenuTest, TheMenuCommandAsksForUserEntry)
 {
-    MDI main;
+    app::MDI main;
     toolkit::setMdiArea(main.mdiArea());
     const qint64 clerk = addUser(s("clerk"));
     signIn(clerk, s("clerk"));
@@ -378,10 +378,10 @@ TEST_P(UserEntryMenuTest, TheMenuCommandAsksForUserEntry)
     main.UserEntry_Click();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("You do not have permission to view this screen."));
-    EXPECT_EQ(toolkit::findWindow<frmUserEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<app::frmUserEntry>(), nullptr);
     grant(clerk, s("User Entry"));
     main.UserEntry_Click();
-    EXPECT_NE(toolkit::findWindow<frmUserEntry>(), nullptr);
+    EXPECT_NE(toolkit::findWindow<app::frmUserEntry>(), nullptr);
     toolkit::closeAllWindows();
     toolkit::setMdiArea(nullptr);
 }

@@ -362,7 +362,7 @@ TEST_P(CustomerSaveTest, ASaveWhileAddingFromTheOrderWindowHandsBackAndCloses)
 TEST_P(CustomerSaveTest, TheMenuCommandAsksThePermissionAndOpensOneWindow)
 {
     reporttest::closeWindows();
-    auto main = std::make_unique<MDI>();
+    auto main = std::make_unique<app::MDI>();
     toolkit::setMdiArea(main->mdiArea());
     signInUserWith({});
     main->CustomerEntry_Click();

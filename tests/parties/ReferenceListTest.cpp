@@ -38,28 +38,28 @@ struct Member {
     const char* permission;
     const char* required;
     const char* deleteQuestion;  // nullptr: no Delete
-    void (MDI::*command)();
+    void (app::MDI::*command)();
     bool checkedAtOpening;
 };
 
 const Member kMembers[] = {
     {"parties::frmShipMethodEntry", [] { return toolkit::openWindow<parties::frmShipMethodEntry>(); }, "Shipping Method  Entry",
      "Shipping Name", "cmbName", "ShipMethod", "Name", "Ship Method Entry", "Shipping Name is Required.", nullptr,
-     &MDI::ShipMethodEntry_Click, true},
+     &app::MDI::ShipMethodEntry_Click, true},
     {"parties::frmZoneEntry", [] { return toolkit::openWindow<parties::frmZoneEntry>(); }, "Shipping Zone  Entry", "Zone Name", "cmbName",
-     "Zone", "Name", "Zone Entry", "Zone Name is Required.", nullptr, &MDI::ZoneEntry_Click, false},
+     "Zone", "Name", "Zone Entry", "Zone Name is Required.", nullptr, &app::MDI::ZoneEntry_Click, false},
     {"parties::frmTerritoryEntry", [] { return toolkit::openWindow<parties::frmTerritoryEntry>(); }, "Territory  Entry", "Territory Name",
      "cmbName", "Territory", "Name", "Territory Entry", "Territory Name is Required.", nullptr,
-     &MDI::TerritoryEntry_Click, false},
+     &app::MDI::TerritoryEntry_Click, false},
     {"parties::frmPaymentMethodEntry", [] { return toolkit::openWindow<parties::frmPaymentMethodEntry>(); }, "Payment Method  Entry",
      "Payment Name:", "cmbName", "PaymentType", "PaymentType", "Payment Method Entry", "Payment Name is Required.",
-     "Are you sure you want to delete this Payment Method?", &MDI::PaymentMethodEntry_Click, false},
+     "Are you sure you want to delete this Payment Method?", &app::MDI::PaymentMethodEntry_Click, false},
     {"parties::frmProductCategoryForContainerEntry", [] { return toolkit::openWindow<parties::frmProductCategoryForContainerEntry>(); },
      "Product Category for Container  Entry", "Product Category", "cmbName", "ProductCategoryForContainer",
      "ProductCategory", "ProductCategoryForContainer Entry", "Product Category Name is Required.",
-     "Are you sure you want to delete this Product Category?", &MDI::ProductCategoryForContainerEntry_Click, false},
+     "Are you sure you want to delete this Product Category?", &app::MDI::ProductCategoryForContainerEntry_Click, false},
     {"parties::frmStateEntry", [] { return toolkit::openWindow<parties::frmStateEntry>(); }, "State Entry", "State Name", "cmbState",
-     "State", "State", "State Entry", "State Name is Required.", nullptr, &MDI::StateEntry_Click, true},
+     "State", "State", "State Entry", "State Name is Required.", nullptr, &app::MDI::StateEntry_Click, true},
 };
 
 }  // namespace

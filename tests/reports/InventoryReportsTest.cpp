@@ -213,7 +213,7 @@ TEST_P(InventoryReportsTest, TheDialogsRefuseWithoutChoicesAndPassTheirValues)
     EXPECT_EQ(toolkit::findWindow<reports::frmItemHistoryReport>(), history);
     reporttest::closeWindows();
 
-    MDI mdi;
+    app::MDI mdi;
     messages.clear();
     mdi.ItemHistoryReport_Click();
     mdi.AvailableInventory_Click();

@@ -162,7 +162,7 @@ TEST_P(ItemListsTest, TheDialogsListTheirItemsAndPassTheTickedIds)
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptInventoryTags"));
     EXPECT_EQ(names(), (QStringList {"stool", "Table"}));
 
-    MDI mdi;
+    app::MDI mdi;
     signInUserWith({});
     messages.clear();
     mdi.ItemPriceList_Click();

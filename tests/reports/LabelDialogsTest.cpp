@@ -250,13 +250,13 @@ TEST_P(LabelDialogsTest, TheKitDialogListsActiveKitsAndPreviewsATagForEachChosen
 
 TEST_P(LabelDialogsTest, TheMenuCommandsOpenTheLabelDialogsWithoutACheck)
 {
-    MDI mdi;
+    app::MDI mdi;
     signInUserWith({});
-    (mdi.*(&MDI::ShipmentBCLabels_Click))();
-    (mdi.*(&MDI::POBCLabels_Click))();
-    (mdi.*(&MDI::BoxLabel_Click))();
-    (mdi.*(&MDI::KitBCTags_Click))();
-    (mdi.*(&MDI::KitBCTags_Click))();
+    (mdi.*(&app::MDI::ShipmentBCLabels_Click))();
+    (mdi.*(&app::MDI::POBCLabels_Click))();
+    (mdi.*(&app::MDI::BoxLabel_Click))();
+    (mdi.*(&app::MDI::KitBCTags_Click))();
+    (mdi.*(&app::MDI::KitBCTags_Click))();
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(toolkit::findWindow<reports::frmShipBCLabels>());
     EXPECT_TRUE(toolkit::findWindow<reports::frmPOBCLabels>());

@@ -385,7 +385,7 @@ TEST_P(ReceivablesTest, TheDialogsPassTheirTextsAfterTheirPermissions)
 
     signInUserWith({});
     messages.clear();
-    MDI mdi;
+    app::MDI mdi;
     mdi.Statements_Click();
     mdi.OpenInvoices_Click();
     EXPECT_TRUE(messages.empty()) << "the commands ask nothing";

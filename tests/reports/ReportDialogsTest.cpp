@@ -332,22 +332,22 @@ TEST_P(ReportDialogsTest, TheKitsNameListsCheckListAndDatePicker)
 
 TEST_P(ReportDialogsTest, MenuCommandsOpenTheDocumentDialogsAfterTheirChecks)
 {
-    MDI mdi;
+    app::MDI mdi;
     struct Command {
-        void (MDI::*command)();
+        void (app::MDI::*command)();
         QString permission;  // empty: no check
         std::function<QWidget*()> find;
     };
     const QList<Command> commands {
-        {&MDI::SalesOrder_Click, "Order Report", [] { return toolkit::findWindow<reports::frmSalesOrderRpt>(); }},
-        {&MDI::mnuProductionDetail_Click, "Production Detail Report", [] { return toolkit::findWindow<reports::frmProductionDetailReport>(); }},
-        {&MDI::PackingSlip_Click, "Packing Slip Report", [] { return toolkit::findWindow<reports::frmPackingSlipRpt>(); }},
-        {&MDI::mnuBillofLading_Click, "Bill of Lading Report", [] { return toolkit::findWindow<reports::frmBOLRpt>(); }},
-        {&MDI::SalesOrderBO_Click, "", [] { return toolkit::findWindow<reports::frmSalesOrderBORpt>(); }},
-        {&MDI::PickTicket_Click, "", [] { return toolkit::findWindow<reports::frmPickTicketRpt>(); }},
-        {&MDI::Invoice_Click, "", [] { return toolkit::findWindow<reports::frmInvoiceReport>(); }},
-        {&MDI::POReport_Click, "", [] { return toolkit::findWindow<reports::frmPurchaseOrderReport>(); }},
-        {&MDI::POReceiptReport_Click, "", [] { return toolkit::findWindow<reports::frmPurchaseOrderReceiptPrint>(); }},
+        {&app::MDI::SalesOrder_Click, "Order Report", [] { return toolkit::findWindow<reports::frmSalesOrderRpt>(); }},
+        {&app::MDI::mnuProductionDetail_Click, "Production Detail Report", [] { return toolkit::findWindow<reports::frmProductionDetailReport>(); }},
+        {&app::MDI::PackingSlip_Click, "Packing Slip Report", [] { return toolkit::findWindow<reports::frmPackingSlipRpt>(); }},
+        {&app::MDI::mnuBillofLading_Click, "Bill of Lading Report", [] { return toolkit::findWindow<reports::frmBOLRpt>(); }},
+        {&app::MDI::SalesOrderBO_Click, "", [] { return toolkit::findWindow<reports::frmSalesOrderBORpt>(); }},
+        {&app::MDI::PickTicket_Click, "", [] { return toolkit::findWindow<reports::frmPickTicketRpt>(); }},
+        {&app::MDI::Invoice_Click, "", [] { return toolkit::findWindow<reports::frmInvoiceReport>(); }},
+        {&app::MDI::POReport_Click, "", [] { return toolkit::findWindow<reports::frmPurchaseOrderReport>(); }},
+        {&app::MDI::POReceiptReport_Click, "", [] { return toolkit::findWindow<reports::frmPurchaseOrderReceiptPrint>(); }},
     };
     signInUserWith({});
     for (const Command& c : commands) {

@@ -228,7 +228,7 @@ TEST_P(SalesByCustomerTest, TheDialogsPassTheCustomerAndThePeriodAfterTheirPermi
     // The commands ask nothing; OK asks "Sales By Customer" and a refusal keeps the choices.
     signInUserWith({});
     messages.clear();
-    MDI mdi;
+    app::MDI mdi;
     mdi.SalesByCustomer_Click();
     mdi.SalesByCustomerLocation_Click();
     EXPECT_TRUE(messages.empty());

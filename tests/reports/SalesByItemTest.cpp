@@ -272,7 +272,7 @@ TEST_P(SalesByItemTest, LargeQuantitiesAndAmountsPrintWhole)
 TEST_P(SalesByItemTest, TheByItemDialogsPassTheirChoicesAfterThePermission)
 {
     addSales();
-    MDI mdi;
+    app::MDI mdi;
     mdi.SalesByItem_Click();
     auto* dialog = toolkit::findWindow<reports::frmSalesByItem>();
     ASSERT_TRUE(dialog);
@@ -408,7 +408,7 @@ TEST_P(SalesByItemTest, TheSummaryDialogReadsNothingAndChoosesItsOperation)
     order(acme, QDate::currentDate(), QStringLiteral("Void"));
     int statements = 0;
     const auto previous = db::setStatementHook([&statements](const QString&) { ++statements; });
-    MDI mdi;
+    app::MDI mdi;
     mdi.SalesOrderSummary_Click();
     db::setStatementHook(previous);
     auto* dialog = toolkit::findWindow<reports::frmSalesOrderSummaryReport>();
@@ -577,7 +577,7 @@ TEST_P(MonthTableTest, ALongPeriodOrAnIdListOfOtherThingsIsRefused)
 TEST_P(MonthTableTest, TheDialogRefusesInOrderAndCountsCalendarMonths)
 {
     signInUserWith({});  // neither the command nor the dialog asks a permission
-    MDI mdi;
+    app::MDI mdi;
     mdi.SalesByItemMonth_Click();
     auto* dialog = toolkit::findWindow<reports::frmSalesByItemMonthReport>();
     ASSERT_TRUE(dialog);

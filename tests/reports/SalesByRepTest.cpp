@@ -173,7 +173,7 @@ TEST_P(SalesByRepTest, TheDialogPassesRepPeriodBasisAndHideCostAfterItsPermissio
     // The command asks nothing; OK asks "Sales By Rep" and a refusal keeps the choices.
     signInUserWith({QStringLiteral("Sales By Customer")});
     messages.clear();
-    MDI mdi;
+    app::MDI mdi;
     mdi.SalesByRep_Click();
     EXPECT_TRUE(messages.empty());
     dialog = toolkit::findWindow<reports::frmSalesByRep>();

@@ -661,7 +661,7 @@ TEST_P(NavigatorTest, ProductionPermissions)
 
 TEST_P(NavigatorTest, TheMenuCommandsAskTheirPermissions)
 {
-    auto* main = new MDI;
+    auto* main = new app::MDI;
     signIn(clerk, s("carl"));
     main->OrderNavigator_Click();
     main->mnuProductionNavigator_Click();

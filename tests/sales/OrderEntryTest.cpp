@@ -90,7 +90,7 @@ TEST_P(OrderEntryTest, WithoutCustomerEntryThereIsNoAddNewEntry)
 
 TEST_P(OrderEntryTest, TheMenuCommandAsksForOrderEntry)
 {
-    auto* main = new MDI;
+    auto* main = new app::MDI;
     signIn(clerk, s("carl"));
     main->OrderEntry_Click();
     testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."),
