@@ -52,8 +52,8 @@ Shipping& shippingFor(db::Engine engine, int lines)
     entry.termsId = db::toId(db::scalar(c, QStringLiteral("SELECT MIN(ID) FROM Term")));
     entry.shipDate = QDate::currentDate();
     entry.shipMethod = QStringLiteral("UPS");
-    entry.shipTo = order.shipTo;
-    entry.billTo = order.billTo;
+    entry.shipTo.name = order.shipTo.name;
+    entry.billTo.name = order.billTo.name;
     entry.freight = 10;
     for (const QStringList& line : shipping::orderLines(c, orderID))
         entry.lines.append({line.at(0).toLongLong(), 1, line.at(1), line.at(2), line.at(7), line.at(8)});

@@ -9,6 +9,7 @@
 #include "purchasing/frmPurchaseOrderEntry.h"
 #include "sales/ShipmentOpener.h"
 #include "sales/frmOrderEntry.h"
+#include "sales/frmOrderNavigator.h"
 #include "schema/Schema.h"
 #include "shipping/frmShipmentEntry.h"
 #include "toolkit/Hourglass.h"
@@ -29,6 +30,11 @@ void installWindowLinks()
             shipping::frmShipmentEntry::NewShipment(*orderId);
         else
             toolkit::openWindow<shipping::frmShipmentEntry>();
+    });
+    // Closing the order window searches again in the order navigator while it is open.
+    sales::frmOrderEntry::setNavigatorRefresh([] {
+        if (auto* navigator = toolkit::findWindow<sales::frmOrderNavigator>())
+            navigator->UpdateGrids();
     });
     inventory::frmItemNavigator::setOrderWindow([](qint64 id) { toolkit::openWindow<sales::frmOrderEntry>()->OpenOrder(id); });
     // Afresh, as the purchase order navigator opens it: an order shown before (its loaded scans,

@@ -8,8 +8,9 @@ namespace app {
 
 // Installs every hook by which a window of one area opens or answers a window of a later area,
 // which it cannot include: the customer and vendor windows hand the saved name back to the order
-// and purchase order windows, the order navigator's Ship Order opens the shipment window, and
-// the item navigator's lines open the order and purchase order windows. Main installs them
+// and purchase order windows, the order navigator's Ship Order opens the shipment window, the
+// order window's close searches again in the open order navigator, and the item navigator's
+// lines open the order and purchase order windows. Main installs them
 // before anything opens; they work while either window is closed. Installing them again
 // changes nothing.
 void installWindowLinks();

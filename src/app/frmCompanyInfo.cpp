@@ -84,19 +84,23 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent)
         toolkit::formattedBox("Retail Markup", txtRetailMarkup, "txtRetailMarkup", Rate).at(11, 4).column("RetailMarkup"),
     });
     grid->addWidget(new QLabel(QStringLiteral("(Seconds)"), frame), 5, 5);
-    // The plain boxes cut what they hold, also a text read from the table, at 50 characters.
-    for (QLineEdit* box : {txtCompany, txtAddress1, txtAddress2, txtCity, txtZip, txtEmail, txtWebsite, txtTaxID,
-                           txtKeyPressDelay, txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty,
+    // The plain text boxes stop typing at their columns' widths; the number boxes, whose
+    // columns have none, cut what they hold, also a text read from the table, at 50 characters.
+    for (QLineEdit* box : {txtCompany, txtAddress1, txtAddress2, txtCity, txtZip, txtEmail, txtWebsite, txtTaxID})
+        toolkit::setColumnTypingLimit(box, QStringLiteral("Company"), m_form.column(box));
+    for (QLineEdit* box : {txtKeyPressDelay, txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty,
                            txtPickTicketPrintQty})
         box->setMaxLength(50);
 
-    // Carried and saved, never shown: the footers, which no document prints.
+    // Carried and saved, never shown: the footers, which no document prints. Each box (named
+    // txt and its column) cuts what it is given at its column's width, since the user could not
+    // shorten a footer the save refused.
     for (const auto& [footer, name] : {std::pair {&txtSalesOrderFooter, "txtSalesOrderFooter"},
                                        std::pair {&txtInvoiceFooter, "txtInvoiceFooter"},
                                        std::pair {&txtPackingSlipFooter, "txtPackingSlipFooter"},
                                        std::pair {&txtAcknowledgementFooter, "txtAcknowledgementFooter"}}) {
         *footer = toolkit::namedControl<QLineEdit>(this, name);
-        (*footer)->setMaxLength(250);
+        (*footer)->setMaxLength(toolkit::textColumnWidth(QStringLiteral("Company"), QLatin1String(name).sliced(3)));
         (*footer)->hide();
     }
 

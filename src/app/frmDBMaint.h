@@ -17,6 +17,8 @@ class frmDBMaint : public toolkit::ChildWindow {
 public:
     frmDBMaint();
 
+    // Closes the window as its close box does: the window's own close routine (it has no
+    // Close button).
     void CloseWindow();
 
     // The orders the "Update Order Status" repair voids, and the order it recalculates first.

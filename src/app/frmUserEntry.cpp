@@ -69,9 +69,10 @@ frmUserEntry::frmUserEntry()
                                                    "orders or customers."),
                     .showsUnnamed = true})
 {
-    // Each field as the user's description says (app::userFields); the password is never
-    // shown. The address boxes select their text on entry; the name, sign-in and quantity boxes
-    // do not.
+    // Each field as the user's description says (app::userFields), its box stopping at its
+    // column's width; the password is never shown. The typed password (the column keeps its
+    // hash) and the quantities (whole-number columns, of no width) take at most 50 characters.
+    // The address boxes select their text on entry; the name, sign-in and quantity boxes do not.
     const toolkit::RecordFields<app::User>& fields = app::userFields();
     m_form.setSelectAll(false);
 

@@ -1,5 +1,6 @@
 #include "parties/Address.h"
 
+#include "db/Database.h"
 #include "text/Numbers.h"
 
 namespace parties {
@@ -28,6 +29,24 @@ const toolkit::RecordFields<Contact>& contactFields()
         {"Email", &Contact::email, toolkit::textBox("Email", "txtEmail")},
     });
     return fields;
+}
+
+QList<schema::FieldValue> documentAddressValues(const DocumentAddress& address, const QString& prefix, int lines)
+{
+    const auto texts = documentAddressTexts(address);
+    QList<schema::FieldValue> values;
+    for (int line = 0; line < lines; ++line)
+        values.append({prefix + QLatin1String(kDocumentAddressColumns[line]), *texts[line]});
+    return values;
+}
+
+DocumentAddress readDocumentAddress(const QSqlQuery& row, int& first, int lines)
+{
+    DocumentAddress address;
+    const auto texts = documentAddressTexts(address);
+    for (int line = 0; line < lines; ++line)
+        *texts[line] = db::toText(row.value(first++));
+    return address;
 }
 
 }  // namespace parties

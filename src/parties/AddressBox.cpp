@@ -1,5 +1,6 @@
 #include "parties/AddressBox.h"
 
+#include "toolkit/EntryWindow.h"
 #include "toolkit/IdCombo.h"
 
 #include <QGridLayout>
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include <array>
 
 namespace parties {
 
@@ -17,22 +17,17 @@ using toolkit::IdCombo;
 
 namespace {
 
-// Each line's name after the control's prefix (and the column's, where the name line is the
-// prefix alone) and its caption in the width check; on the box the state's caption is
-// "State/Zip" and the zip has none of its own.
-const char* const kNames[] = {"To", "Address1", "Address2", "City", "State", "Zip",
-                              "Contact", "Phone1", "Phone2", "Cell", "Fax", "Email"};
+// Each line's caption in the width check; on the box the state's caption is "State/Zip" and
+// the zip has none of its own. The lines' controls are named after their columns
+// (kDocumentAddressColumns), the name line's as "To".
 const char* const kCaptions[] = {"", "Address 1", "Address 2", "City", "State", "Zip",
                                  "Contact", "Phone 1", "Phone 2", "Cell", "Fax", "Email"};
 const QString kStateZip = QStringLiteral("State/Zip");
 
-// The texts of an address (to read, or to write when not const) in the order of the lines.
-template <class Texts>
-auto textsOf(Texts& a)
+// A line's name after the control's prefix.
+QLatin1String controlName(int line)
 {
-    return std::array {&a.name,           &a.address.address1, &a.address.address2, &a.address.city,
-                       &a.address.state,  &a.address.zip,      &a.contact.name,      &a.contact.phone1,
-                       &a.contact.phone2, &a.contact.cell,     &a.contact.fax,       &a.contact.email};
+    return QLatin1String(line == AddressBox::Name ? "To" : kDocumentAddressColumns[line]);
 }
 
 }  // namespace
@@ -59,7 +54,7 @@ void AddressBox::build(Lines lines, const QString& prefix, const QString& nameCa
     m_lineCount = contact ? Email + 1 : Zip + 1;
     const auto caption = [this](const QString& text) { return new QLabel(text, this); };
     const auto make = [this, &prefix](Line line) -> QWidget* {
-        const QString name = prefix + QLatin1String(kNames[line]);
+        const QString name = prefix + controlName(line);
         if (line == State) {
             m_state = new IdCombo(this);
             m_state->setObjectName(QStringLiteral("cmb") + name);
@@ -143,7 +138,7 @@ QGroupBox* AddressBox::inFrame(const QString& title)
 
 void AddressBox::show(const DocumentAddress& address, EmptyText empty, StateChoice state)
 {
-    const auto texts = textsOf(address);
+    const auto texts = documentAddressTexts(address);
     for (int line = Name; line < m_lineCount; ++line) {
         const QString& text = *texts[line];
         if (m_boxes[line] && !(empty == EmptyText::Kept && text.isEmpty()))
@@ -173,7 +168,7 @@ QString AddressBox::text(Line line) const
 DocumentAddress AddressBox::address() const
 {
     DocumentAddress address;
-    const auto texts = textsOf(address);
+    const auto texts = documentAddressTexts(address);
     for (int line = Name; line < m_lineCount; ++line)
         *texts[line] = text(Line(line));
     return address;
@@ -186,22 +181,28 @@ void AddressBox::clear()
     m_state->setListIndex(-1);
 }
 
+void AddressBox::setTypingLimits(const QString& table, const QString& columnPrefix, const QList<Line>& lines)
+{
+    for (int line = Name; line < m_lineCount; ++line)
+        if (m_boxes[line] && (lines.isEmpty() || lines.contains(Line(line))))
+            toolkit::setColumnTypingLimit(m_boxes[line], table,
+                                          columnPrefix + QLatin1String(kDocumentAddressColumns[line]));
+}
+
 QHash<QString, QString> AddressBox::labels(const QString& columnPrefix, const QString& captionPrefix) const
 {
     QHash<QString, QString> labels;
     if (m_boxes[Name])
         labels.insert(columnPrefix, m_nameCaption);
     for (int line = Address1; line < m_lineCount; ++line)
-        labels.insert(columnPrefix + QLatin1String(kNames[line]), captionPrefix + QLatin1String(kCaptions[line]));
+        labels.insert(columnPrefix + QLatin1String(kDocumentAddressColumns[line]), captionPrefix + QLatin1String(kCaptions[line]));
     return labels;
 }
 
 QList<schema::FieldValue> AddressBox::columnValues(const QString& columnPrefix) const
 {
-    QList<schema::FieldValue> values;
-    for (int line = m_boxes[Name] ? Name : Address1; line < m_lineCount; ++line)
-        values.append({columnPrefix + (line == Name ? QString() : QLatin1String(kNames[line])), text(Line(line))});
-    return values;
+    // The name line only when the box has its box.
+    return documentAddressValues(address(), columnPrefix, m_lineCount).mid(m_boxes[Name] ? 0 : 1);
 }
 
 }  // namespace parties

@@ -5,8 +5,8 @@
 // txtBillAddress1, ... cmbBillState, txtBillZip, txtBillContact, ... txtBillEmail for the
 // prefix "Bill"), captions and places them, and shows, reads and empties an address (a
 // DocumentAddress: the name line, the parties' Address and Contact). What
-// differs between the windows stays theirs: typing limits, select-all on focus, the state list
-// and its type-ahead, the tab order around the box.
+// differs between the windows stays theirs: which boxes stop typing at their columns' widths,
+// select-all on focus, the state list and its type-ahead, the tab order around the box.
 #include "parties/Address.h"
 #include "schema/Schema.h"
 
@@ -72,6 +72,11 @@ public:
     DocumentAddress address() const;
     // Every text box emptied, no state chosen.
     void clear();
+
+    // The boxes of the lines (every text box of the box when none are named) stop typing at the
+    // widths of their columns of the table, named as for labels: the name line as
+    // columnPrefix, the others as columnPrefix + Address1, Address2, City, ...
+    void setTypingLimits(const QString& table, const QString& columnPrefix, const QList<Line>& lines = {});
 
     // The lines by column, for the width check of a save: the name line as columnPrefix
     // (captioned as on the box), the others as columnPrefix + Address1, Address2, City, State,

@@ -14,8 +14,6 @@ class ReferenceListWindow : public toolkit::RecordWindow {
 public:
     explicit ReferenceListWindow(const parties::ReferenceList& list);
 
-    const parties::ReferenceList& referenceList() const { return m_list; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

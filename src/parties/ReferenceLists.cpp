@@ -27,13 +27,6 @@ const ReferenceList kContainerCategories = {"Product Category for Container  Ent
 const ReferenceList kStates = {"State Entry", "State Name", "cmbState", "State", "State",
                                "State Entry", "State Name is Required.", nullptr};
 
-const QList<const ReferenceList*>& referenceLists()
-{
-    static const QList<const ReferenceList*> all = {&kShipMethods,    &kZones,               &kTerritories,
-                                                    &kPaymentMethods, &kContainerCategories, &kStates};
-    return all;
-}
-
 QStringList referenceNames(const QSqlDatabase& database, const ReferenceList& list)
 {
     const QString column = QLatin1String(list.column);

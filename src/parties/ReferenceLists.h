@@ -29,7 +29,6 @@ extern const ReferenceList kTerritories;
 extern const ReferenceList kPaymentMethods;
 extern const ReferenceList kContainerCategories;
 extern const ReferenceList kStates;
-const QList<const ReferenceList*>& referenceLists();
 
 // Every name of the list, ordered by name.
 QStringList referenceNames(const QSqlDatabase& database, const ReferenceList& list);

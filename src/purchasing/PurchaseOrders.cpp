@@ -266,15 +266,6 @@ QStringList kitItemNames(const QSqlDatabase& db, const QString& kitName, const Q
                             {kitName, vendorName});
 }
 
-std::optional<LocationAddress> locationAddress(const QSqlDatabase& db, qint64 locationId)
-{
-    QSqlQuery q = db::exec(db, QStringLiteral("SELECT Address1, Address2, City, State, Zip FROM Location WHERE ID = ?"),
-                           {locationId});
-    if (!q.next())
-        return std::nullopt;
-    return LocationAddress {textAt(q, 0), textAt(q, 1), textAt(q, 2), textAt(q, 3), textAt(q, 4)};
-}
-
 std::optional<StoredHeader> readHeader(const QSqlDatabase& db, qint64 poId)
 {
     QSqlQuery q = db::exec(db,
@@ -285,8 +276,10 @@ std::optional<StoredHeader> readHeader(const QSqlDatabase& db, qint64 poId)
     if (!q.next())
         return std::nullopt;
     StoredHeader h;
-    QString* texts[] = {&h.status, &h.vendorId, &h.id, &h.eta, &h.locationId, &h.address1, &h.address2,
-                        &h.city, &h.state, &h.zip, &h.memo, &h.trackNumber, &h.freight, &h.misc};
+    QString* texts[] = {&h.status,           &h.vendorId,          &h.id,          &h.eta,
+                        &h.locationId,       &h.shipTo.address1,   &h.shipTo.address2, &h.shipTo.city,
+                        &h.shipTo.state,     &h.shipTo.zip,        &h.memo,        &h.trackNumber,
+                        &h.freight,          &h.misc};
     for (int i = 0; i < 14; ++i)
         *texts[i] = textAt(q, i);
     h.poDate = db::toDate(q.value(14));
@@ -622,14 +615,13 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
                            QStringLiteral("PODate"), QStringLiteral("ShipDate"), QStringLiteral("ShipToLocationID")};
     const auto textOrEmpty = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
     QVariantList values = {status, textOrEmpty(in.trackNumber), in.vendorId, in.poDate, in.shipDate, in.locationId};
-    const QList<QPair<QString, QString>> optional = {
-        {QStringLiteral("ShipToAddress1"), in.address1}, {QStringLiteral("ShipToAddress2"), in.address2},
-        {QStringLiteral("ShipToCity"), in.city},         {QStringLiteral("ShipToState"), in.state},
-        {QStringLiteral("ShipToZip"), in.zip}};
-    for (const auto& [column, text] : optional)
-        if (!text.isEmpty()) {
-            columns << column;
-            values << text;
+    // The street columns after the name line, which a purchase order does not keep.
+    const QList<schema::FieldValue> street =
+        parties::documentAddressValues({QString(), in.shipTo, {}}, QStringLiteral("ShipTo"), parties::kNameAndStreet).mid(1);
+    for (const schema::FieldValue& text : street)
+        if (!text.value.isEmpty()) {
+            columns << text.column;
+            values << text.value;
         }
     columns << QStringLiteral("Freight") << QStringLiteral("Misc") << QStringLiteral("SubTotal")
             << QStringLiteral("Total") << QStringLiteral("ETA") << QStringLiteral("TotalCubes")

@@ -7,6 +7,7 @@
 //   0 line number, 1 item name, 2 vendor part number, 3 ordered, 4 received, 5 price each,
 //   6 price ext., 7 cubes each, 8 cubes ext., 9 weight each, 10 weight ext., 11 item ID.
 #include "db/KeyedPages.h"
+#include "parties/Address.h"
 #include "toolkit/DocumentStamp.h"
 #include "toolkit/EntryWindow.h"
 
@@ -55,15 +56,11 @@ std::optional<ItemFill> itemFill(const QSqlDatabase& db, qint64 itemId, qint64 v
 // The names of the kit's active items whose Item.Vendor is the vendor's name, by name.
 QStringList kitItemNames(const QSqlDatabase& db, const QString& kitName, const QString& vendorName);
 
-struct LocationAddress {
-    QString address1, address2, city, state, zip;
-};
-std::optional<LocationAddress> locationAddress(const QSqlDatabase& db, qint64 locationId);
-
 // The stored header as the window opens it: each value as text ("" for NULL).
 struct StoredHeader {
-    QString status, vendorId, id, eta, locationId, address1, address2, city, state, zip, memo,
-        trackNumber, freight, misc;
+    QString status, vendorId, id, eta, locationId;
+    parties::Address shipTo;  // ShipToAddress1 ... ShipToZip
+    QString memo, trackNumber, freight, misc;
     QDate poDate, shipDate;
 };
 std::optional<StoredHeader> readHeader(const QSqlDatabase& db, qint64 poId);
@@ -113,7 +110,9 @@ struct SaveInput {
     qint64 locationId = 0;
     QString originalLocationId;  // the location the order had when opened
     QDate poDate, shipDate;
-    QString eta, trackNumber, address1, address2, city, state, zip, memo;
+    QString eta, trackNumber;
+    parties::Address shipTo;     // ShipToAddress1 ... ShipToZip, each written only when filled
+    QString memo;
     QString freight, misc, subTotal, total, totalCubes, totalWeight;
     QList<Line> lines;           // as saved
     QList<Line> copy;            // as loaded (stored lines still on the order), stored numbers

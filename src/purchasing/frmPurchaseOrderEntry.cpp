@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "inventory/frmItemEntry.h"
 #include "parties/AddressBox.h"
+#include "parties/Locations.h"
 #include "parties/frmVendorEntry.h"
 #include "purchasing/frmPurchaseOrderNavigator.h"
 #include "session/MainMod.h"
@@ -96,16 +97,17 @@ frmPurchaseOrderEntry::frmPurchaseOrderEntry()
     dtPODate = datePicker("dtPODate");
     lblStatus = toolkit::framedLabel(this, "lblStatus");
     dtShipDate = datePicker("dtShipDate");
-    txtETA = textBox("txtETA", 50);
-    txtTrackNumber = textBox("txtTrackNumber", 20);
+    txtETA = textBox("txtETA");
+    txtTrackNumber = textBox("txtTrackNumber");
+    for (const auto& [box, column] : {std::pair {txtETA, "ETA"}, std::pair {txtTrackNumber, "TrackNumber"}})
+        toolkit::setColumnTypingLimit(box, QStringLiteral("PurchaseOrder"), QLatin1String(column));
     btnLoadBC = button("Load BC", "btnLoadBC");
 
     // ---- Ship-to ----
     cmbLocation = list("cmbLocation");
     shipAddress = new parties::AddressBox(parties::AddressBox::Lines::Street, QString(), QStringLiteral("Ship To"),
                                           cmbLocation, this);
-    for (QLineEdit* box : shipAddress->boxes())
-        toolkit::setTypingLimit(box, 50);
+    shipAddress->setTypingLimits(QStringLiteral("PurchaseOrder"), QStringLiteral("ShipTo"));
 
     txtOrgPO = hiddenBox("txtOrgPO");
     txtOriginalLocationID = hiddenBox("txtOriginalLocationID");
@@ -452,17 +454,15 @@ void frmPurchaseOrderEntry::cmbLocation_Click()
 
 void frmPurchaseOrderEntry::LoadLocationAddress()
 {
-    const std::optional<LocationAddress> a = locationAddress(MainMod::g_Connection, cmbLocation->CurrentId());
-    if (a)
-        showShipAddress(*a);
+    if (const std::optional<parties::Location> location = parties::loadLocation(MainMod::g_Connection, cmbLocation->CurrentId()))
+        showShipAddress(location->address);
 }
 
-template <class Stored>
-void frmPurchaseOrderEntry::showShipAddress(const Stored& stored)
+void frmPurchaseOrderEntry::showShipAddress(const parties::Address& address)
 {
     // An empty text leaves its box (and the state) as it is; a state the list lacks is added.
-    shipAddress->show({QString(), {stored.address1, stored.address2, stored.city, stored.state, stored.zip}, {}},
-                      parties::AddressBox::EmptyText::Kept, parties::AddressBox::StateChoice::AddedUnlessEmpty);
+    shipAddress->show({QString(), address, {}}, parties::AddressBox::EmptyText::Kept,
+                      parties::AddressBox::StateChoice::AddedUnlessEmpty);
 }
 
 // ---- Opening a stored order ----
@@ -506,7 +506,7 @@ void frmPurchaseOrderEntry::OpenPurchaseOrder(qint64 po)
         chooseId(cmbLocation, h->locationId, QStringLiteral("SELECT Name FROM Location WHERE ID = ?"));
         txtOriginalLocation->setText(cmbLocation->Text());
     }
-    showShipAddress(*h);
+    showShipAddress(h->shipTo);
     if (!h->memo.isEmpty())
         txtMemo->setText(h->memo);
     if (!h->trackNumber.isEmpty())

@@ -64,8 +64,7 @@ private:
     void ClearLineItem();
     void LoadLocationAddress();
     // The street lines of a stored order or a location into the ship address.
-    template <class Stored>
-    void showShipAddress(const Stored& stored);
+    void showShipAddress(const parties::Address& address);
     void LoadOriginalItems();
     void setVoidView();
 

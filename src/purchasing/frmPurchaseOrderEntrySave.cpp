@@ -205,12 +205,7 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
     in.shipDate = dtShipDate->date();
     in.eta = txtETA->text();
     in.trackNumber = txtTrackNumber->text();
-    const parties::Address shipTo = shipAddress->address().address;
-    in.address1 = shipTo.address1;
-    in.address2 = shipTo.address2;
-    in.city = shipTo.city;
-    in.state = shipTo.state;
-    in.zip = shipTo.zip;
+    in.shipTo = shipAddress->address().address;
     in.memo = txtMemo->text();
     in.freight = txtFreight->text();
     in.misc = txtMisc->text();

@@ -743,23 +743,4 @@ const PageSetup& PageLayout::setup() const
     return m_layouter->setup();
 }
 
-Pages paginate(const ReportDefinition& definition, const QList<QVariantList>& rows)
-{
-    RowStore store(definition.fields);
-    store.reserve(int(rows.size()));
-    for (const QVariantList& row : rows) {
-        store.beginRow();
-        for (int i = 0; i < row.size() && i < definition.fields.size(); ++i)
-            store.set(i, row.at(i), definition.name);
-        store.endRow();
-    }
-    PageLayout layout(definition, store);
-    layout.advance(0);
-    Pages out;
-    out.setup = definition.page;
-    for (int p = 0; p < layout.finishedPages(); ++p)
-        out.list.append(layout.page(p));
-    return out;
-}
-
 }  // namespace reportengine

@@ -77,9 +77,6 @@ private:
     std::unique_ptr<Layouter> m_layouter;
 };
 
-// Lays the rows out whole.
-Pages paginate(const ReportDefinition& definition, const QList<QVariantList>& rows);
-
 // The text a value is written as in the given format (the field's type decides Auto).
 QString formatValue(const QVariant& value, Format format, FieldType type = FieldType::String);
 

@@ -21,14 +21,6 @@ int ReportDefinition::fieldIndex(const QString& fieldName) const
     return -1;
 }
 
-int ReportDefinition::formulaIndex(const QString& formulaName) const
-{
-    for (int i = 0; i < formulas.size(); ++i)
-        if (formulas.at(i).name.compare(formulaName, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 QList<const Section*> ReportDefinition::sections() const
 {
     QList<const Section*> out {&reportHeader, &pageHeader};

@@ -157,7 +157,6 @@ struct ReportDefinition {
     int minimumColumns = 0;
 
     int fieldIndex(const QString& name) const;  // -1 when unknown; see FieldLookup rules
-    int formulaIndex(const QString& name) const;
     // Every section in layout order (report header ... report footer), for lookups.
     QList<const Section*> sections() const;
     QList<Section*> sections();

@@ -42,7 +42,6 @@ public:
     void setRows(const QStringList& columns, const QList<Row>& rows);
     // The rows, one value per field (made from the compact rows when asked for).
     const QList<Row>& rows() const;
-    const RowStore& rowStore() const { return m_store; }
 
     // Sets the text of a text object. Throws ReportError when the definition has no text
     // object of that name.

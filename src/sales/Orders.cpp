@@ -16,17 +16,6 @@ namespace {
 
 const QString kVoid = QStringLiteral("Void");
 
-// The twelve columns of an address block after its prefix ("BillTo", "ShipTo").
-const char* const kAddressSuffixes[] = {"",      "Address1", "Address2", "City", "State", "Zip",
-                                        "Contact", "Phone1",  "Phone2",   "Cell", "Fax",   "Email"};
-
-QStringList addressTexts(const Address& a)
-{
-    return {a.name,          a.address.address1, a.address.address2, a.address.city,
-            a.address.state, a.address.zip,      a.contact.name,      a.contact.phone1,
-            a.contact.phone2, a.contact.cell,    a.contact.fax,       a.contact.email};
-}
-
 // A text as stored: never NULL.
 QString stored(const QString& text)
 {
@@ -50,12 +39,8 @@ QList<schema::FieldValue> headerTexts(const OrderHeader& h)
     values.append({QStringLiteral("OrderNumber"), h.orderNumber});
     values.append({QStringLiteral("ShipMethod"), h.shipMethod});
     values.append({QStringLiteral("Status"), h.status});
-    const QStringList bill = addressTexts(h.billTo);
-    const QStringList ship = addressTexts(h.shipTo);
-    for (int i = 0; i < 12; ++i)
-        values.append({QStringLiteral("BillTo") + QLatin1String(kAddressSuffixes[i]), bill.at(i)});
-    for (int i = 0; i < 12; ++i)
-        values.append({QStringLiteral("ShipTo") + QLatin1String(kAddressSuffixes[i]), ship.at(i)});
+    values << parties::documentAddressValues(h.billTo, QStringLiteral("BillTo"))
+           << parties::documentAddressValues(h.shipTo, QStringLiteral("ShipTo"));
     values.append({QStringLiteral("Memo"), h.memo});
     return values;
 }
@@ -136,9 +121,11 @@ SaveResult checkShippedLines(const QSqlDatabase& database, qint64 orderId, const
 
 Address StoredOrder::address(const QString& prefix) const
 {
-    const auto text = [this, &prefix](int i) { return db::toText(value(prefix + QLatin1String(kAddressSuffixes[i]))); };
-    return {text(0), {text(1), text(2), text(3), text(4), text(5)},
-            {text(6), text(7), text(8), text(9), text(10), text(11)}};
+    Address address;
+    const auto texts = parties::documentAddressTexts(address);
+    for (size_t line = 0; line < texts.size(); ++line)
+        *texts[line] = db::toText(value(prefix + QLatin1String(parties::kDocumentAddressColumns[line])));
+    return address;
 }
 
 QList<schema::FieldValue> headerTextValues(const OrderHeader& header)

@@ -58,12 +58,6 @@ enum GridColumn { colRow, colItem, colDescription, colQty, colShipped, colPriceE
 
 toolkit::Hook<frmOrderEntry::NavigatorRefresh> navigatorRefresh;
 
-// A cell or box read as a number to store: nothing for an empty or unreadable text.
-std::optional<double> storedNumber(const QString& text)
-{
-    return text::readNumber(text);
-}
-
 // The tax percent box read for the totals: a fraction, or a percentage ("8.25%" is 0.0825).
 double taxRate(const QString& text)
 {
@@ -112,9 +106,15 @@ void frmOrderEntry::build()
 {
     setWindowTitle(QStringLiteral("Order Entry"));
 
-    const auto textBox = [this](const char* name, int limit) {
-        QLineEdit* box = toolkit::namedTextBox(this, name, limit);
+    const auto textBox = [this](const char* name) {
+        QLineEdit* box = toolkit::namedTextBox(this, name);
         toolkit::setSelectAllOnFocus(box);
+        return box;
+    };
+    // A box that stops typing at the width of the column it is saved to.
+    const auto columnBox = [&textBox](const char* name, const char* table, const char* column) {
+        QLineEdit* box = textBox(name);
+        toolkit::setColumnTypingLimit(box, QLatin1String(table), QLatin1String(column));
         return box;
     };
     const auto list = [this](const char* name) { return toolkit::namedControl<toolkit::IdCombo>(this, name); };
@@ -132,7 +132,7 @@ void frmOrderEntry::build()
 
     // ---- Order information ----
     cmbCustomer = list("cmbCustomer");
-    txtOrderNumber = textBox("txtOrderNumber", 0);
+    txtOrderNumber = textBox("txtOrderNumber");
     dtOrderDate = datePicker("dtOrderDate");
     dtReqShipDate = datePicker("dtReqShipDate");
     cmbTerms = list("cmbTerms");
@@ -141,7 +141,7 @@ void frmOrderEntry::build()
     lblID = framedLabel("lblID");
     lblStatus = framedLabel("lblStatus");
 
-    txtMemo = textBox("txtMemo", 254);
+    txtMemo = columnBox("txtMemo", "Orders", "Memo");
 
     // ---- Line editor, grid and totals ----
     lblItem = framedLabel("lblItem");
@@ -149,13 +149,13 @@ void frmOrderEntry::build()
     lblItem->setMinimumWidth(toolkit::twipsToPixelsX(500));
     cmbItem = list("cmbItem");
     toolkit::showCharacters(cmbItem, 50);  // an item name whole
-    txtDescription = textBox("txtDescription", 250);
-    txtPOLineItem = textBox("txtPOLineItem", 250);
-    txtJobNumber = textBox("txtJobNumber", 250);
-    txtQty = textBox("txtQty", 0);
+    txtDescription = columnBox("txtDescription", "OrderItems", "ItemDescription");
+    txtPOLineItem = columnBox("txtPOLineItem", "OrderItems", "PONumber");
+    txtJobNumber = columnBox("txtJobNumber", "OrderItems", "JobNumber");
+    txtQty = textBox("txtQty");
     txtQty->setAlignment(Qt::AlignCenter);
     txtQty->setText(QStringLiteral("0"));
-    txtShipped = textBox("txtShipped", 0);
+    txtShipped = textBox("txtShipped");
     txtShipped->setAlignment(Qt::AlignCenter);
     txtShipped->setEnabled(false);
     txtShipped->setText(QStringLiteral("0"));
@@ -214,14 +214,14 @@ void frmOrderEntry::build()
     tbsInfo->addTab(info, QStringLiteral("Order Information"));
 
     // The address pages. Each box selects its text on focus; the second phone, the cell and the
-    // e-mail alone take at most 50 characters.
+    // e-mail alone stop typing at their columns' widths.
     const auto addressTab = [this](const QString& title, const char* prefix, const QString& nameCaption) {
         auto* address = new parties::AddressBox(parties::AddressBox::Lines::StreetAndContact, QLatin1String(prefix),
                                                 nameCaption);
         for (QLineEdit* box : address->boxes())
             toolkit::setSelectAllOnFocus(box);
-        for (const auto line : {parties::AddressBox::Phone2, parties::AddressBox::Cell, parties::AddressBox::Email})
-            toolkit::setTypingLimit(address->box(line), 50);
+        address->setTypingLimits(QStringLiteral("Orders"), QLatin1String(prefix) + QLatin1String("To"),
+                                 {parties::AddressBox::Phone2, parties::AddressBox::Cell, parties::AddressBox::Email});
         tbsInfo->addTab(address, title);
         return address;
     };
@@ -618,7 +618,7 @@ void frmOrderEntry::btnInsert_Click()
         // Another item is one the user chose in place of the entry the line was loaded with
         // (which may not be the line's own item when the list cannot offer that one).
         const bool itemChanged = cmbItem->ListIndex() != m_loadedItemEntry;
-        const bool quantityChanged = storedNumber(txtQty->text()) != storedNumber(vsfgItems->TextMatrix(loaded, colQty));
+        const bool quantityChanged = text::readNumber(txtQty->text()) != text::readNumber(vsfgItems->TextMatrix(loaded, colQty));
         // A line that has shipped keeps its item and is never lowered below what it shipped:
         // its shipment lines name it by its number and item.
         const double shipped = text::numberOrZero(vsfgItems->TextMatrix(loaded, colShipped));
@@ -674,10 +674,10 @@ void frmOrderEntry::btnInsert_Click()
 
 void frmOrderEntry::extendMeasures(int row)
 {
-    const std::optional<double> quantity = storedNumber(vsfgItems->TextMatrix(row, colQty));
+    const std::optional<double> quantity = text::readNumber(vsfgItems->TextMatrix(row, colQty));
     for (const auto& [each, ext] : {std::pair {colCostEach, colCostExt}, std::pair {colWeightEach, colWeightExt},
                                     std::pair {colCubesEach, colCubesExt}}) {
-        const std::optional<double> unit = storedNumber(vsfgItems->TextMatrix(row, each));
+        const std::optional<double> unit = text::readNumber(vsfgItems->TextMatrix(row, each));
         vsfgItems->setTextMatrix(row, ext, unit && quantity ? text::plainNumber(*unit * *quantity) : QString());
     }
 }
@@ -746,10 +746,10 @@ QList<sales::OrderLine> frmOrderEntry::gridLines() const
         line.row = cell(colRow).toInt();
         line.itemName = cell(colItem);
         line.description = cell(colDescription);
-        line.quantity = storedNumber(cell(colQty));
-        line.shipped = storedNumber(cell(colShipped));
-        line.priceEach = storedNumber(cell(colPriceEach));
-        line.priceExt = storedNumber(cell(colPriceExt));
+        line.quantity = text::readNumber(cell(colQty));
+        line.shipped = text::readNumber(cell(colShipped));
+        line.priceEach = text::readNumber(cell(colPriceEach));
+        line.priceExt = text::readNumber(cell(colPriceExt));
         line.status = cell(colStatus);
         line.poNumber = cell(colPONumber);
         line.jobNumber = cell(colJobNumber);
@@ -786,11 +786,11 @@ void frmOrderEntry::SaveOrder()
     h.billTo = billingAddress->address();
     h.shipTo = shippingAddress->address();
     h.taxable = chkTaxable->isChecked();
-    h.freight = storedNumber(txtFreight->text()).value_or(0);
-    h.miscellaneous = storedNumber(txtMisc->text()).value_or(0);
-    h.tax = storedNumber(txtTax->text()).value_or(0);
-    h.subTotal = storedNumber(lblSubTotal->text()).value_or(0);
-    h.total = storedNumber(lblTotal->text()).value_or(0);
+    h.freight = text::readNumber(txtFreight->text()).value_or(0);
+    h.miscellaneous = text::readNumber(txtMisc->text()).value_or(0);
+    h.tax = text::readNumber(txtTax->text()).value_or(0);
+    h.subTotal = text::readNumber(lblSubTotal->text()).value_or(0);
+    h.total = text::readNumber(lblTotal->text()).value_or(0);
     h.memo = txtMemo->text();
     const QList<sales::OrderLine> lines = gridLines();
 

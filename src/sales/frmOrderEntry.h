@@ -46,8 +46,9 @@ public:
     void OpenOrder(qint64 id);
 
     // ---- Hooks ----
-    // Run when the window closes while MainMod::g_OrderNavigatorOpen is set: the order
-    // navigator installs its search. Returns the previous one; empty removes it.
+    // Run when the window closes while MainMod::g_OrderNavigatorOpen is set: the start-up
+    // installs the order navigator's search (app::installWindowLinks). Returns the previous
+    // one; empty removes it.
     using NavigatorRefresh = std::function<void()>;
     static NavigatorRefresh setNavigatorRefresh(NavigatorRefresh refresh);
 

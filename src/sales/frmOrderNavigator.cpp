@@ -25,11 +25,6 @@ frmOrderNavigator::frmOrderNavigator() : OrderNavigatorCore(Variant::Order)
 void frmOrderNavigator::Form_Load()
 {
     MainMod::g_OrderNavigatorOpen = true;
-    // Closing the order window searches again while this window is open.
-    frmOrderEntry::setNavigatorRefresh([] {
-        if (auto* navigator = toolkit::findWindow<frmOrderNavigator>())
-            navigator->UpdateGrids();
-    });
     OrderNavigatorCore::Form_Load();
 }
 

@@ -24,20 +24,6 @@ QString amountText(const QVariant& value)
     return value.isNull() ? QStringLiteral("0") : text::plainNumber(db::toNumber(value));
 }
 
-// The address and text columns of a shipment, in the order of textValues.
-const char* const kTextColumns[] = {
-    "ShipMethod", "ShipTo", "ShipToAddress1", "ShipToAddress2", "ShipToCity", "ShipToState", "ShipToZip",
-    "BillTo",     "BillToAddress1", "BillToAddress2", "BillToCity", "BillToState", "BillToZip",
-    "TrackNumber", "Memo",
-};
-
-QStringList texts(const ShipmentEntry& e)
-{
-    return {e.shipMethod, e.shipTo, e.shipToAddress1, e.shipToAddress2, e.shipToCity, e.shipToState, e.shipToZip,
-            e.billTo,     e.billToAddress1, e.billToAddress2, e.billToCity, e.billToState, e.billToZip,
-            e.trackNumber, e.memo};
-}
-
 // Two quantities closer than this are the same (REAL on SQLite; both engines keep four decimals).
 constexpr double kSameQuantity = 0.00005;
 
@@ -148,9 +134,8 @@ std::optional<OrderHeader> loadOrderHeader(const QSqlDatabase& database, qint64 
     h.customerId = db::toId(q.value(i++));
     h.orderNumber = db::toText(q.value(i++));
     h.orderDate = db::toDate(q.value(i++));
-    for (QString* text : {&h.shipTo, &h.shipToAddress1, &h.shipToAddress2, &h.shipToCity, &h.shipToState, &h.shipToZip,
-                          &h.billTo, &h.billToAddress1, &h.billToAddress2, &h.billToCity, &h.billToState, &h.billToZip})
-        *text = db::toText(q.value(i++));
+    h.shipTo = parties::readDocumentAddress(q, i, parties::kNameAndStreet);
+    h.billTo = parties::readDocumentAddress(q, i, parties::kNameAndStreet);
     h.tax = db::toNumber(q.value(i++));
     h.shipMethod = db::toText(q.value(i++));
     h.termsId = db::toId(q.value(i++));
@@ -227,21 +212,21 @@ std::optional<StoredShipment> loadShipment(const QSqlDatabase& database, qint64 
     s.freight = amountText(q.value(i++));
     s.miscellaneous = amountText(q.value(i++));
     s.shipMethod = db::toText(q.value(i++));
-    for (QString* text : {&s.shipTo, &s.shipToAddress1, &s.shipToAddress2, &s.shipToCity, &s.shipToState, &s.shipToZip,
-                          &s.billTo, &s.billToAddress1, &s.billToAddress2, &s.billToCity, &s.billToState, &s.billToZip,
-                          &s.memo})
-        *text = db::toText(q.value(i++));
+    s.shipTo = parties::readDocumentAddress(q, i, parties::kNameAndStreet);
+    s.billTo = parties::readDocumentAddress(q, i, parties::kNameAndStreet);
+    s.memo = db::toText(q.value(i++));
     return s;
 }
 
 // ---- Saving ----
 
-QList<schema::FieldValue> textValues(const ShipmentEntry& entry)
+QList<schema::FieldValue> textValues(const ShipmentEntry& e)
 {
-    QList<schema::FieldValue> values;
-    const QStringList t = texts(entry);
-    for (int i = 0; i < t.size(); ++i)
-        values.append({QLatin1String(kTextColumns[i]), t.at(i)});
+    QList<schema::FieldValue> values = {{QStringLiteral("ShipMethod"), e.shipMethod}};
+    values << parties::documentAddressValues(e.shipTo, QStringLiteral("ShipTo"), parties::kNameAndStreet)
+           << parties::documentAddressValues(e.billTo, QStringLiteral("BillTo"), parties::kNameAndStreet);
+    values.append({QStringLiteral("TrackNumber"), e.trackNumber});
+    values.append({QStringLiteral("Memo"), e.memo});
     return values;
 }
 
@@ -337,10 +322,10 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
     QStringList columns = {QStringLiteral("EditedBy"), QStringLiteral("EditedDate"), QStringLiteral("CustomerID"),
                            QStringLiteral("ShipDate"), QStringLiteral("Freight"),    QStringLiteral("Miscellaneous")};
     QVariantList values = {stored(userName), now, entry.customerId, entry.shipDate, entry.freight, entry.miscellaneous};
-    for (const char* column : kTextColumns)
-        columns << QLatin1String(column);
-    for (const QString& text : texts(entry))
-        values << stored(text);
+    for (const schema::FieldValue& text : textValues(entry)) {
+        columns << text.column;
+        values << stored(text.value);
+    }
     columns << QStringLiteral("Tax") << QStringLiteral("SubTotal") << QStringLiteral("Total") << QStringLiteral("Revision")
             << QStringLiteral("LocationID");
     values << entry.tax << entry.subtotal << entry.total << revision << (location.isNull() ? db::nullInt() : QVariant(db::toId(location)));

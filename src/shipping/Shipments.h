@@ -3,6 +3,7 @@
 // shipment, the save of a shipment with its lines and its one invoice, and the deletion of a
 // shipment with its invoice. Plain functions over a connection; every one throws db::DbError
 // when the database fails.
+#include "parties/Address.h"
 #include "schema/Schema.h"
 #include "toolkit/DocumentStamp.h"
 #include "toolkit/EntryWindow.h"
@@ -40,8 +41,8 @@ struct OrderHeader {
     qint64 customerId = 0;
     QString orderNumber;
     QDate orderDate;
-    QString shipTo, shipToAddress1, shipToAddress2, shipToCity, shipToState, shipToZip;
-    QString billTo, billToAddress1, billToAddress2, billToCity, billToState, billToZip;
+    // The order's ShipTo and BillTo with their street columns (no contact).
+    parties::DocumentAddress shipTo, billTo;
     double tax = 0;
     QString shipMethod;
     qint64 termsId = 0;
@@ -82,8 +83,7 @@ struct StoredShipment {
     QString orderFreight, orderMiscellaneous;  // "0" when empty
     QString freight, miscellaneous;            // "0" when empty
     QString shipMethod;
-    QString shipTo, shipToAddress1, shipToAddress2, shipToCity, shipToState, shipToZip;
-    QString billTo, billToAddress1, billToAddress2, billToCity, billToState, billToZip;
+    parties::DocumentAddress shipTo, billTo;  // the name and the street columns (no contact)
     QString memo;
 };
 // One left-join read of the shipment, its order and its customer; nothing when the shipment
@@ -108,8 +108,7 @@ struct ShipmentEntry {
     qint64 termsId = 0;
     QDate shipDate;
     QString shipMethod;
-    QString shipTo, shipToAddress1, shipToAddress2, shipToCity, shipToState, shipToZip;
-    QString billTo, billToAddress1, billToAddress2, billToCity, billToState, billToZip;
+    parties::DocumentAddress shipTo, billTo;  // the name and the street columns; the contact is not stored
     QString trackNumber;
     QString memo;
     double freight = 0, miscellaneous = 0, tax = 0;

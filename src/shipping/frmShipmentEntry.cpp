@@ -26,7 +26,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <tuple>
 
 namespace shipping {
 
@@ -43,12 +42,6 @@ const QStringList kHeaders = {QStringLiteral("#"),           QStringLiteral("Ite
 
 const QColor kEditableBack(238, 238, 238);
 const QString kInvalidEntry = QStringLiteral("Invalid Entry");
-
-// The street part of an address as a shipment stores it: to whom, the two lines, city, state, zip.
-std::tuple<QString, QString, QString, QString, QString, QString> streetLines(const parties::DocumentAddress& a)
-{
-    return {a.name, a.address.address1, a.address.address2, a.address.city, a.address.state, a.address.zip};
-}
 
 }  // namespace
 
@@ -86,17 +79,17 @@ frmShipmentEntry::frmShipmentEntry()
     dtDate->setCalendarPopup(true);
     dtDate->setDisplayFormat(QStringLiteral("M/d/yyyy"));
     cmbShipMethod = list("cmbShipMethod");
-    txtTrackNumber = textBox("txtTrackNumber", 50);
+    txtTrackNumber = textBox("txtTrackNumber", 0);
+    toolkit::setColumnTypingLimit(txtTrackNumber, QStringLiteral("Shipment"), QStringLiteral("TrackNumber"));
     cmbTerms = list("cmbTerms");
     cmbTerms->setEnabled(false);
 
-    // ---- Addresses: pages of the street lines, each box taking 50 characters at most ----
+    // ---- Addresses: pages of the street lines, each box stopping at its column's width ----
     const auto addressPage = [this](const char* prefix, const QString& nameCaption) {
         auto* address =
             new parties::AddressBox(parties::AddressBox::Lines::Street, QLatin1String(prefix), nameCaption, this);
         address->keepLinesAtTop();
-        for (QLineEdit* box : address->boxes())
-            toolkit::setTypingLimit(box, 50);
+        address->setTypingLimits(QStringLiteral("Shipment"), QLatin1String(prefix) + QLatin1String("To"));
         return address;
     };
     shippingAddress = addressPage("Ship", QStringLiteral("Ship To"));
@@ -310,12 +303,8 @@ void frmShipmentEntry::showAddresses(const Document& d)
 {
     // A stored state the list lacks is added, so that it is shown and saved as it is.
     using Box = parties::AddressBox;
-    const parties::DocumentAddress shipTo = {
-        d.shipTo, {d.shipToAddress1, d.shipToAddress2, d.shipToCity, d.shipToState, d.shipToZip}, {}};
-    const parties::DocumentAddress billTo = {
-        d.billTo, {d.billToAddress1, d.billToAddress2, d.billToCity, d.billToState, d.billToZip}, {}};
-    shippingAddress->show(shipTo, Box::EmptyText::Shown, Box::StateChoice::Added);
-    billingAddress->show(billTo, Box::EmptyText::Shown, Box::StateChoice::Added);
+    shippingAddress->show(d.shipTo, Box::EmptyText::Shown, Box::StateChoice::Added);
+    billingAddress->show(d.billTo, Box::EmptyText::Shown, Box::StateChoice::Added);
 }
 
 void frmShipmentEntry::setPrevBilled(qint64 orderID, qint64 exceptShipmentID)
@@ -597,10 +586,8 @@ void frmShipmentEntry::btnSave_Click()
     e.termsId = cmbTerms->CurrentId();
     e.shipDate = dtDate->date();
     e.shipMethod = cmbShipMethod->Text();
-    std::tie(e.shipTo, e.shipToAddress1, e.shipToAddress2, e.shipToCity, e.shipToState, e.shipToZip) =
-        streetLines(shippingAddress->address());
-    std::tie(e.billTo, e.billToAddress1, e.billToAddress2, e.billToCity, e.billToState, e.billToZip) =
-        streetLines(billingAddress->address());
+    e.shipTo = shippingAddress->address();
+    e.billTo = billingAddress->address();
     e.trackNumber = txtTrackNumber->text();
     e.memo = txtMemo->text();
     e.freight = text::numberOrZero(txtFreight->text());

@@ -1,6 +1,5 @@
 #include "toolkit/EntryForm.h"
 
-#include "schema/Schema.h"
 #include "toolkit/ChildWindow.h"
 #include "toolkit/EntryWindow.h"
 #include "toolkit/FormattedEdit.h"
@@ -293,9 +292,7 @@ int boxLimit(int given, bool limited, const QString& table, const QString& colum
 {
     if (given > 0 || !limited || column.isEmpty() || table.isEmpty())
         return given;
-    const schema::Table* stored = schema::findTable(table);
-    const schema::Column* described = stored ? stored->column(column) : nullptr;
-    return described && described->kind == schema::Kind::Text ? described->width : 0;
+    return textColumnWidth(table, column);
 }
 
 }  // namespace

@@ -100,6 +100,18 @@ int typingLimit(const QLineEdit* box)
     return limit ? limit->limit() : 0;
 }
 
+int textColumnWidth(const QString& table, const QString& column)
+{
+    const schema::Table* stored = schema::findTable(table);
+    const schema::Column* described = stored ? stored->column(column) : nullptr;
+    return described && described->kind == schema::Kind::Text ? described->width : 0;
+}
+
+void setColumnTypingLimit(QLineEdit* box, const QString& table, const QString& column)
+{
+    setTypingLimit(box, textColumnWidth(table, column));
+}
+
 QLineEdit* namedTextBox(QWidget* parent, const char* name, int limit)
 {
     auto* box = namedControl<QLineEdit>(parent, name);

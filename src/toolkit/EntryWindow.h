@@ -35,6 +35,13 @@ class IdCombo;
 // and can refuse them; while the box holds more than the limit the user can delete, not add.
 void setTypingLimit(QLineEdit* box, int limit);
 int typingLimit(const QLineEdit* box);  // 0 when the box has none
+// The width of a text column of the schema's table: 0 when the table has no text column of that
+// name or its width is not fixed.
+int textColumnWidth(const QString& table, const QString& column);
+// The box stops typing at the width of the column it is saved to (setTypingLimit; no limit for
+// a column of no fixed width), so that what it takes and what a save's width check allows are
+// one.
+void setColumnTypingLimit(QLineEdit* box, const QString& table, const QString& column);
 
 // A control of a window, made with the window as parent and named (objectName) as the
 // window's code and tests know it.

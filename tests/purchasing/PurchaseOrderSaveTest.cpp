@@ -24,10 +24,10 @@ protected:
         in.shipDate = QDate(2024, 5, 3);
         in.eta = s("Friday");
         in.trackNumber = s("1Z99");
-        in.address1 = s("1 Dock Rd");
-        in.city = s("Dallas");
-        in.state = s("TX");
-        in.zip = s("75201");
+        in.shipTo.address1 = s("1 Dock Rd");
+        in.shipTo.city = s("Dallas");
+        in.shipTo.state = s("TX");
+        in.shipTo.zip = s("75201");
         in.memo = s("call first");
         in.freight = s("30");
         in.misc = s("5");
@@ -471,8 +471,8 @@ TEST_P(PurchaseOrderSaveTest, EmptiedBoxesKeepStoredValuesAndAMissingOrderIsRefu
     const QList<Line> stored = {line(1, s("Widget"), widget, s("1"), s("0"), s("2"))};
     const qint64 po = storeOrder(acme, home, stored);
     SaveInput in = opened(po, home, stored);
-    in.address1.clear();
-    in.city.clear();
+    in.shipTo.address1.clear();
+    in.shipTo.city.clear();
     in.memo.clear();
     in.eta.clear();
     in.freight.clear();

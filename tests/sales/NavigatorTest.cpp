@@ -9,6 +9,7 @@
 #include "sales/frmProductionEntry.h"
 #include "sales/frmProductionNavigator.h"
 #include "app/MDI.h"
+#include "app/Startup.h"
 #include "support/SlowFill.h"
 #include "support/StallingProxy.h"
 
@@ -28,6 +29,7 @@ protected:
         OrderFixture::SetUp();
         if (IsSkipped())
             return;
+        app::installWindowLinks();  // the order window's refresh of this window, as the start-up links it
         previousOpener = sales::setShipmentOpener([this](std::optional<qint64> id) { shipments.push_back(id); });
         const auto order = [this](const QVariant& customer, const char* po, const char* status, QDate date,
                                   const QVariant& rep) {

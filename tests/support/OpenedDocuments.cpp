@@ -55,8 +55,8 @@ shipping::ShipmentEntry newShipmentAsOpened(const QSqlDatabase& workstation, qin
     e.termsId = h->termsId;
     e.shipDate = QDate::currentDate();
     e.shipMethod = h->shipMethod;
-    e.shipTo = h->shipTo;
-    e.billTo = h->billTo;
+    e.shipTo.name = h->shipTo.name;
+    e.billTo.name = h->billTo.name;
     e.memo = h->memo;
     // Row, ItemName, ItemDescription, Quantity, Shipped, PriceEach, Status, PONumber, JobNumber
     for (const QStringList& l : shipping::orderLines(workstation, order)) {
@@ -84,17 +84,7 @@ std::optional<shipping::ShipmentEntry> shipmentAsOpened(const QSqlDatabase& work
     e.shipDate = s->shipDate;
     e.shipMethod = s->shipMethod;
     e.shipTo = s->shipTo;
-    e.shipToAddress1 = s->shipToAddress1;
-    e.shipToAddress2 = s->shipToAddress2;
-    e.shipToCity = s->shipToCity;
-    e.shipToState = s->shipToState;
-    e.shipToZip = s->shipToZip;
     e.billTo = s->billTo;
-    e.billToAddress1 = s->billToAddress1;
-    e.billToAddress2 = s->billToAddress2;
-    e.billToCity = s->billToCity;
-    e.billToState = s->billToState;
-    e.billToZip = s->billToZip;
     e.trackNumber = s->trackNumber;
     e.memo = s->memo;
     e.freight = s->freight.toDouble();
