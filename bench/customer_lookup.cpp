@@ -68,7 +68,7 @@ void BM_BareStatement(benchmark::State& state, const QString& text)
 void BM_LookupWindow(benchmark::State& state, const QString& text)
 {
     database();
-    frmCustomerLookup* window = toolkit::openWindow<frmCustomerLookup>();
+    parties::frmCustomerLookup* window = toolkit::openWindow<parties::frmCustomerLookup>();
     window->LoadCustomer(text);  // the rows of the opening search go before the timing
     QCoreApplication::processEvents();
     for (auto _ : state) {

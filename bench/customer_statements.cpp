@@ -61,7 +61,7 @@ void BM_StatementsOfAllCustomersOnView(benchmark::State& state)
 {
     database();
     const auto [from, to] = period(int(state.range(0)));
-    const std::optional<reports::ReportJob> job = Reports::customerStatementsJob(kAll, from, to, false);
+    const std::optional<reports::ReportJob> job = reports::customerStatementsJob(kAll, from, to, false);
     if (!job) {
         state.SkipWithError("the period was refused");
         return;
@@ -71,7 +71,7 @@ void BM_StatementsOfAllCustomersOnView(benchmark::State& state)
     qint64 rows = 0;
     for (auto _ : state) {
         if (!timeOnView(state, onView, "the statements were not shown",
-                        [&from, &to] { Reports::ShowCustomerStatements(kAll, from, to, false); }))
+                        [&from, &to] { reports::ShowCustomerStatements(kAll, from, to, false); }))
             return;
         bareSeconds += bareStatements(*job, &rows);
     }

@@ -68,7 +68,7 @@ double seconds(const QElapsedTimer& timer)
 toolkit::IdCombo* openedCustomerList()
 {
     database();
-    frmCustomerEntry* window = toolkit::openWindow<frmCustomerEntry>();
+    parties::frmCustomerEntry* window = toolkit::openWindow<parties::frmCustomerEntry>();
     QCoreApplication::processEvents();
     return control<toolkit::IdCombo>(window, "cmbCustomer");
 }
@@ -101,7 +101,7 @@ void BM_OpenWindow(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        frmCustomerEntry* window = toolkit::openWindow<frmCustomerEntry>();
+        parties::frmCustomerEntry* window = toolkit::openWindow<parties::frmCustomerEntry>();
         QCoreApplication::processEvents();
         state.SetIterationTime(seconds(timer));
         entries = control<toolkit::IdCombo>(window, "cmbCustomer")->ListCount();
@@ -116,7 +116,7 @@ void BM_OpenWindow(benchmark::State& state)
 void BM_SaveWithRefill(benchmark::State& state)
 {
     database();
-    frmCustomerEntry* window = toolkit::openWindow<frmCustomerEntry>();
+    parties::frmCustomerEntry* window = toolkit::openWindow<parties::frmCustomerEntry>();
     QCoreApplication::processEvents();
     auto* customers = control<toolkit::IdCombo>(window, "cmbCustomer");
     auto* name = control<QLineEdit>(window, "txtName");

@@ -48,7 +48,7 @@ void BM_SalesOrderOfAThousandLongLinesOnView(benchmark::State& state)
     MainMod::g_Connection = conn;
     int pages = 0;
     for (auto _ : state) {
-        Reports::PrintSalesOrder(QString::number(order), 1, true, QString());
+        reports::PrintSalesOrder(QString::number(order), 1, true, QString());
         reports::Viewer* viewer = toolkit::findWindow<reports::Viewer>();
         if (!viewer || !viewer->CRViewer()->page()) {
             state.SkipWithError("the order was not shown");

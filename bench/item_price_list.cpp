@@ -58,18 +58,18 @@ double readAll(const QString& sql, const QVariantList& params, qint64* rows)
 void BM_PriceListOfEveryItemOnView(benchmark::State& state)
 {
     database();
-    const std::optional<reports::ReportJob> job = Reports::itemPriceListJob(g_ids);
+    const std::optional<reports::ReportJob> job = reports::itemPriceListJob(g_ids);
     if (!job) {
         state.SkipWithError("the ID list was refused");
         return;
     }
-    const QString bare = Reports::chosenItemsStatement(QString());
+    const QString bare = reports::chosenItemsStatement(QString());
     OnViewTotals onView;
     double bareSeconds = 0;
     double listedSeconds = 0;
     qint64 rows = 0;
     for (auto _ : state) {
-        if (!timeOnView(state, onView, "the price list was not shown", [] { Reports::ShowItemPriceList(g_ids); }))
+        if (!timeOnView(state, onView, "the price list was not shown", [] { reports::ShowItemPriceList(g_ids); }))
             return;
         bareSeconds += readAll(bare, {}, &rows);
         QElapsedTimer listed;
@@ -98,7 +98,7 @@ void BM_PriceListOfEveryItemOnView(benchmark::State& state)
 void BM_IdListAgainstNone(benchmark::State& state)
 {
     database();
-    const QString bare = Reports::chosenItemsStatement(QString());
+    const QString bare = reports::chosenItemsStatement(QString());
     double bareSeconds = 0;
     double listedSeconds = 0;
     double fillSeconds = 0;
@@ -106,7 +106,7 @@ void BM_IdListAgainstNone(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer listed;
         listed.start();
-        const std::optional<reports::ReportJob> job = Reports::itemPriceListJob(g_ids);
+        const std::optional<reports::ReportJob> job = reports::itemPriceListJob(g_ids);
         if (!job) {
             state.SkipWithError("the ID list was refused");
             return;

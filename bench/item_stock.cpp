@@ -39,7 +39,7 @@ const QSqlDatabase& connection()
 void BM_NavigatorFind(benchmark::State& state)
 {
     connection();
-    auto* w = toolkit::openWindow<frmItemNavigator>();
+    auto* w = toolkit::openWindow<inventory::frmItemNavigator>();
     auto* find = w->findChild<QPushButton*>(QStringLiteral("btnFind"));
     auto* grid = w->findChild<grid::FlexGrid*>(QStringLiteral("vsfgItems"));
     // Until the whole grid is in (its first rows: bench/navigators).
@@ -55,7 +55,7 @@ void BM_NavigatorMoveToItem(benchmark::State& state)
 {
     const qint64 item = db::toId(db::scalar(connection(), QStringLiteral("SELECT ItemID FROM OrderItems WHERE ItemID IS NOT NULL "
                                                                          "GROUP BY ItemID ORDER BY COUNT(*) DESC LIMIT 1")));
-    auto* w = toolkit::openWindow<frmItemNavigator>();
+    auto* w = toolkit::openWindow<inventory::frmItemNavigator>();
     for (auto _ : state) {
         w->UpdateSalesOrderGrid(item);
         w->UpdatePurchaseOrderGrid(item);
@@ -66,7 +66,7 @@ void BM_NavigatorMoveToItem(benchmark::State& state)
 void BM_AdjustmentChooseLocation(benchmark::State& state)
 {
     connection();
-    auto* w = toolkit::openWindow<frmInventoryAdjustment>();
+    auto* w = toolkit::openWindow<inventory::frmInventoryAdjustment>();
     auto* location = w->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation"));
     for (auto _ : state)
         location->setListIndex(0);

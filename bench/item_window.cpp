@@ -52,10 +52,10 @@ double seconds(const QElapsedTimer& timer)
     return timer.nsecsElapsed() / 1e9;
 }
 
-frmItemEntry* openedWindow()
+inventory::frmItemEntry* openedWindow()
 {
     database();
-    frmItemEntry* window = toolkit::openWindow<frmItemEntry>();
+    inventory::frmItemEntry* window = toolkit::openWindow<inventory::frmItemEntry>();
     QCoreApplication::processEvents();
     return window;
 }
@@ -67,7 +67,7 @@ void BM_OpenWindow(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        toolkit::openWindow<frmItemEntry>();
+        toolkit::openWindow<inventory::frmItemEntry>();
         QCoreApplication::processEvents();
         state.SetIterationTime(seconds(timer));
         toolkit::closeAllWindows();
@@ -79,7 +79,7 @@ void BM_OpenWindow(benchmark::State& state)
 // the cross-sale page shown (its chooser of every active item filled for the item).
 void BM_ChooseItem(benchmark::State& state)
 {
-    frmItemEntry* window = openedWindow();
+    inventory::frmItemEntry* window = openedWindow();
     auto* items = window->findChild<toolkit::IdCombo*>(QStringLiteral("cmbItem"));
     window->findChild<QTabWidget*>(QStringLiteral("tabItem"))->setCurrentIndex(int(state.range(0)));
     int turn = 0;
@@ -97,7 +97,7 @@ void BM_ChooseItem(benchmark::State& state)
 // New with an item shown, until the window is empty.
 void BM_New(benchmark::State& state)
 {
-    frmItemEntry* window = openedWindow();
+    inventory::frmItemEntry* window = openedWindow();
     auto* items = window->findChild<toolkit::IdCombo*>(QStringLiteral("cmbItem"));
     auto* btnNew = window->findChild<QPushButton*>(QStringLiteral("btnNew"));
     for (auto _ : state) {

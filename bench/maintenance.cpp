@@ -89,12 +89,12 @@ void runRebuild(benchmark::State& state, void (*rebuild)(const QSqlDatabase&), c
 
 void BM_RebuildSpokenFor(benchmark::State& state)
 {
-    runRebuild(state, &maintenance::RebuildSpokenFor, kSalesSums);
+    runRebuild(state, &app::RebuildSpokenFor, kSalesSums);
 }
 
 void BM_RebuildOnOrder(benchmark::State& state)
 {
-    runRebuild(state, &maintenance::RebuildOnOrder, kPurchaseSums);
+    runRebuild(state, &app::RebuildOnOrder, kPurchaseSums);
 }
 
 void runCommand(benchmark::State& state, const std::function<void(const QSqlDatabase&)>& command)
@@ -117,13 +117,13 @@ void runCommand(benchmark::State& state, const std::function<void(const QSqlData
 
 void BM_FixItemNames(benchmark::State& state)
 {
-    runCommand(state, [](const QSqlDatabase& c) { maintenance::FixItemNames(c); });
+    runCommand(state, [](const QSqlDatabase& c) { app::FixItemNames(c); });
 }
 
 void BM_ApplyAllDates(benchmark::State& state)
 {
     runCommand(state, [](const QSqlDatabase& c) {
-        maintenance::ApplyOrderItemCosts(c, QDate(1900, 1, 1), QDate(2100, 12, 31));
+        app::ApplyOrderItemCosts(c, QDate(1900, 1, 1), QDate(2100, 12, 31));
     });
 }
 

@@ -70,7 +70,7 @@ void BM_ShipmentLinesBareStatement(benchmark::State& state)
 void BM_ShipmentLinesFill(benchmark::State& state)
 {
     database();
-    auto* nav = toolkit::openWindow<frmShipmentNavigator>();
+    auto* nav = toolkit::openWindow<shipping::frmShipmentNavigator>();
     auto* grid = nav->findChild<grid::FlexGrid*>(QStringLiteral("vsfgShipments"));
     // One row holding the shipment, chosen again and again.
     // Two rows holding the shipment: each choice of the other row fills the lines once.
@@ -96,7 +96,7 @@ void BM_PaymentsBareStatement(benchmark::State& state)
 void BM_PaymentsFill(benchmark::State& state)
 {
     database();
-    auto* nav = toolkit::openWindow<frmInvoiceNavigator>();
+    auto* nav = toolkit::openWindow<shipping::frmInvoiceNavigator>();
     auto* grid = nav->findChild<grid::FlexGrid*>(QStringLiteral("vsfgInvoices"));
     const QStringList row = {QString::number(g_invoiceId)};
     grid->FillList({QStringLiteral("Invoice #")}, {row, row});

@@ -126,22 +126,22 @@ toolkit::ChildWindow* openNavigator(int)
 }
 
 const Navigator g_navigators[] = {
-    {"Order", openOrderNavigator<frmOrderNavigator>, "vsfgOrders",
+    {"Order", openOrderNavigator<sales::frmOrderNavigator>, "vsfgOrders",
      [](const QSqlDatabase& c, int criteria) { return sales::searchParts(c, orderCriteria(criteria)); }, true},
-    {"Production", openOrderNavigator<frmProductionNavigator>, "vsfgOrders",
+    {"Production", openOrderNavigator<sales::frmProductionNavigator>, "vsfgOrders",
      [](const QSqlDatabase& c, int criteria) {
          sales::OrderCriteria open = orderCriteria(criteria);
          open.statuses = {QStringLiteral("Open"), QStringLiteral("Partially Shipped")};
          return sales::searchParts(c, open);
      },
      true},
-    {"Shipment", openNavigator<frmShipmentNavigator>, "vsfgShipments",
+    {"Shipment", openNavigator<shipping::frmShipmentNavigator>, "vsfgShipments",
      [](const QSqlDatabase& c, int) { return shipping::shipmentSearchParts(c, {}); }},
-    {"Invoice", openNavigator<frmInvoiceNavigator>, "vsfgInvoices",
+    {"Invoice", openNavigator<shipping::frmInvoiceNavigator>, "vsfgInvoices",
      [](const QSqlDatabase& c, int) { return shipping::invoiceSearchParts(c, {}); }},
-    {"PurchaseOrder", openNavigator<frmPurchaseOrderNavigator>, "vsfgOrders",
+    {"PurchaseOrder", openNavigator<purchasing::frmPurchaseOrderNavigator>, "vsfgOrders",
      [](const QSqlDatabase& c, int) { return purchasing::searchParts(c, {}); }},
-    {"Item", openNavigator<frmItemNavigator>, "vsfgItems",
+    {"Item", openNavigator<inventory::frmItemNavigator>, "vsfgItems",
      [](const QSqlDatabase& c, int) { return inventory::navigatorStockParts(c, {}); }},
 };
 

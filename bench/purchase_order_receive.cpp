@@ -66,7 +66,7 @@ void BM_ReceivePurchaseOrder(benchmark::State& state, db::Engine engine)
     in.status = QStringLiteral("Open");
     in.originalLocationId = QString::number(location);
 
-    Reports::setDocumentInterceptor([](const QString&, const QVariantList&) { return true; });
+    reports::setDocumentInterceptor([](const QString&, const QVariantList&) { return true; });
     qint64 received = 0;
     for (auto _ : state) {
         // Opened as stored, one more unit received on every line.
@@ -80,11 +80,11 @@ void BM_ReceivePurchaseOrder(benchmark::State& state, db::Engine engine)
         if (result.changed)
             state.SkipWithError("the save was refused");
         if (result.receiptNumber != 0)
-            Reports::PrintPurchaseOrderReceipt(in.poNumber, QStringLiteral("1/1/2024"), int(result.receiptNumber), false);
-        Reports::PrintPurchaseOrder(in.poNumber, 1, false, false);
+            reports::PrintPurchaseOrderReceipt(in.poNumber, QStringLiteral("1/1/2024"), int(result.receiptNumber), false);
+        reports::PrintPurchaseOrder(in.poNumber, 1, false, false);
         ++received;
     }
-    Reports::setDocumentInterceptor({});
+    reports::setDocumentInterceptor({});
     state.counters["lines"] = double(lineCount);
 }
 

@@ -55,7 +55,7 @@ void BM_CustomerListingToFirstPage(benchmark::State& state)
     MainMod::g_UserType = QStringLiteral("Admin");
     int pages = 0;
     for (auto _ : state) {
-        Reports::ShowCustomerListing(true, QString());
+        reports::ShowCustomerListing(true, QString());
         reports::Viewer* viewer = toolkit::findWindow<reports::Viewer>();
         if (!viewer || !viewer->CRViewer()->page()) {
             state.SkipWithError("the listing was not shown");

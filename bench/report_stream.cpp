@@ -51,7 +51,7 @@ QString listingStatement()
         if (sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) && sql.contains(QLatin1String("FROM Customer")))
             caught = sql;
     });
-    Reports::ShowCustomerListing(true, QString());
+    reports::ShowCustomerListing(true, QString());
     db::setStatementHook(previous);
     return caught;
 }
@@ -110,7 +110,7 @@ reports::ReportView* shownListing()
 // Until the first page is painted: the operation, then the page drawn onto a picture.
 void firstPageOnView()
 {
-    Reports::ShowCustomerListing(true, QString());
+    reports::ShowCustomerListing(true, QString());
     reports::ReportView* view = shownListing();
     if (!view)
         return;
@@ -124,9 +124,9 @@ void exportShown(const QString& path)
     reports::ReportView* view = shownListing();
     if (!view)
         return;
-    const auto previous = reports::setSaveFileChooser([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
+    const auto previous = reportengine::setSaveFileChooser([path](QWidget*, const QString&, const QString&, const QString&) { return path; });
     view->exportReport();
-    reports::setSaveFileChooser(previous);
+    reportengine::setSaveFileChooser(previous);
 }
 
 void BM_BareListingRead(benchmark::State& state)
@@ -173,7 +173,7 @@ void BM_ListingPdfOfAllPages(benchmark::State& state)
         state.PauseTiming();
         QElapsedTimer t;
         t.start();
-        Reports::ShowCustomerListing(true, QString());
+        reports::ShowCustomerListing(true, QString());
         const double showing = t.nsecsElapsed() / 1e9;
         state.ResumeTiming();
         t.restart();
@@ -227,7 +227,7 @@ int runMemoryCase(const QString& spec)
                 QCoreApplication::processEvents();
     }
     else if (name == QLatin1String("pdf")) {
-        Reports::ShowCustomerListing(true, QString());
+        reports::ShowCustomerListing(true, QString());
         exportShown(dir.filePath(QStringLiteral("listing.pdf")));
     }
     const bool shown = name == QLatin1String("none") || shownListing();

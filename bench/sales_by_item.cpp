@@ -115,7 +115,7 @@ void BM_SalesByItemYearBound(benchmark::State& state)
     QVariantList params;
     const QString sql = reports::salesByItemStatement(true, QString(), QString(), kYear, params);
     for (auto _ : state) {
-        const auto report = reports::ReportInstance::create(QStringLiteral("crptSalesByItem"));
+        const auto report = reportengine::ReportInstance::create(QStringLiteral("crptSalesByItem"));
         QSqlQuery q = db::exec(db.connection, sql, params);
         report->setDataSource(q);
         benchmark::DoNotOptimize(report->rows().size());
@@ -129,7 +129,7 @@ void BM_SalesByItemYearOnView(benchmark::State& state)
     const QString sql = reports::salesByItemStatement(true, QString(), QString(), kYear, params);
     onViewAgainstBare(
         state, "a year of sales by item", 1.5,
-        [] { Reports::ShowSalesByItem(QString(), QString(), QStringLiteral("1/1/2015"), QStringLiteral("12/31/2015")); },
+        [] { reports::ShowSalesByItem(QString(), QString(), QStringLiteral("1/1/2015"), QStringLiteral("12/31/2015")); },
         sql, params);
 }
 
@@ -154,7 +154,7 @@ void BM_MonthTableBound(benchmark::State& state)
         items.insert(id);
     for (auto _ : state) {
         const reports::MonthTable table = reports::readMonthTable(items, kLocation, kYear);
-        const auto report = reports::ReportInstance::create(QStringLiteral("crptSalesByItemMonthReport"));
+        const auto report = reportengine::ReportInstance::create(QStringLiteral("crptSalesByItemMonthReport"));
         report->setRows(table.rows);
         benchmark::DoNotOptimize(report->rows().size());
     }
@@ -171,7 +171,7 @@ void BM_MonthTableOnView(benchmark::State& state)
     const QString sql = reports::monthQuantitiesStatement(kLocation, kYear, params);
     onViewAgainstBare(
         state, "the month table of every item", 2.0,
-        [&list] { Reports::ShowSalesByItemMonth(list, kLocation, kYear.first, kYear.last); }, sql, params);
+        [&list] { reports::ShowSalesByItemMonth(list, kLocation, kYear.first, kYear.last); }, sql, params);
     state.counters["items"] = double(ids.size());
 }
 

@@ -67,7 +67,7 @@ void BM_SaveNewShipment(benchmark::State& state, db::Engine engine)
     Shipping& s = shippingFor(engine, int(state.range(0)));
     const QSqlDatabase& c = s.database->connection;
     shipping::ShipmentEntry& entry = s.entry;
-    Reports::setDocumentInterceptor([](const QString&, const QVariantList&) { return true; });
+    reports::setDocumentInterceptor([](const QString&, const QVariantList&) { return true; });
     for (auto _ : state) {
         // The window's stamp, taken when it was filled from the order.
         state.PauseTiming();
@@ -76,10 +76,10 @@ void BM_SaveNewShipment(benchmark::State& state, db::Engine engine)
         const shipping::SaveResult saved = shipping::saveShipment(c, entry, QStringLiteral("bench"));
         if (saved.outcome != shipping::SaveOutcome::Saved)
             state.SkipWithError("the save was refused");
-        Reports::PrintInvoice(QString::number(saved.invoiceId), false, 1);
-        Reports::PrintPackingSlip(QString::number(saved.shipmentId), false, 1);
+        reports::PrintInvoice(QString::number(saved.invoiceId), false, 1);
+        reports::PrintPackingSlip(QString::number(saved.shipmentId), false, 1);
     }
-    Reports::setDocumentInterceptor({});
+    reports::setDocumentInterceptor({});
     state.counters["lines"] = double(state.range(0));
 }
 

@@ -5,5 +5,5 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return setup::run(app.arguments());
+    return schema::run(app.arguments());
 }

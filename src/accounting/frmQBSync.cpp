@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QTabWidget>
 
+namespace accounting {
+
 namespace {
 
 // Pixels to twips at the screen's resolution (the inverse of twipsToPixels).
@@ -241,3 +243,5 @@ void frmQBSync::btnExit_Click()
 {
     Unload();
 }
+
+}  // namespace accounting

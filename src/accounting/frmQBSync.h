@@ -7,6 +7,8 @@
 #include "toolkit/ChildWindow.h"
 #include "grid/Fwd.h"
 
+namespace accounting {
+
 class frmQBSync : public toolkit::ChildWindow {
     Q_OBJECT
 public:
@@ -62,3 +64,5 @@ private:
     std::unique_ptr<accounting::AccountingControls> m_controls;
     bool m_loaded = false;
 };
+
+}  // namespace accounting

@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace maintenance {
+namespace app {
 
 namespace {
 
@@ -266,4 +266,4 @@ QString BackupDatabase(const QSqlDatabase& database, const QString& target, cons
     return file;
 }
 
-}  // namespace maintenance
+}  // namespace app

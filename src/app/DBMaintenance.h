@@ -15,7 +15,7 @@
 
 #include <stdexcept>
 
-namespace maintenance {
+namespace app {
 
 // Order lines of orders dated from start through end (both days included) get the cost of
 // their item: orders of the sales type "Container" its FactoryCost, "Regular" its LandedCost;
@@ -83,4 +83,4 @@ QString CreateOwnerOnlyFile(const QString& file);
 QString BackupDatabase(const QSqlDatabase& database, const QString& target,
                        const QDateTime& when = QDateTime::currentDateTime());
 
-}  // namespace maintenance
+}  // namespace app

@@ -77,6 +77,8 @@
 
 #include <algorithm>
 
+namespace app {
+
 namespace {
 
 const QColor kBackground(224, 224, 224);
@@ -420,78 +422,78 @@ void MDI::Exit_Click()
 void MDI::OrderNavigator_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Order Navigator"), toolkit::Refusal::ViewReport))
-        toolkit::openWindow<frmOrderNavigator>();
+        toolkit::openWindow<sales::frmOrderNavigator>();
 }
 
 void MDI::OrderEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Order Entry"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmOrderEntry>();
+        toolkit::openWindow<sales::frmOrderEntry>();
 }
 
 void MDI::mnuProductionNavigator_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Production Navigator"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmProductionNavigator>();
+        toolkit::openWindow<sales::frmProductionNavigator>();
 }
 
 void MDI::ShipmentNavigator_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Shipment Navigator"), toolkit::Refusal::Screen))
-        toolkit::RunGuarded([] { toolkit::openWindow<frmShipmentNavigator>(); });
+        toolkit::RunGuarded([] { toolkit::openWindow<shipping::frmShipmentNavigator>(); });
 }
 
 void MDI::ShipmentEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Shipment Entry"), toolkit::Refusal::Screen))
-        toolkit::RunGuarded([] { toolkit::openWindow<frmShipmentEntry>(); });
+        toolkit::RunGuarded([] { toolkit::openWindow<shipping::frmShipmentEntry>(); });
 }
 
 void MDI::InvoiceNavigator_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Invoice Navigator"), toolkit::Refusal::Screen))
-        toolkit::RunGuarded([] { toolkit::openWindow<frmInvoiceNavigator>(); });
+        toolkit::RunGuarded([] { toolkit::openWindow<shipping::frmInvoiceNavigator>(); });
 }
 
 void MDI::mnuQBSync_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("QB Sync"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmQBSync>();
+        toolkit::openWindow<accounting::frmQBSync>();
 }
 
 void MDI::CustomerEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Customer Entry"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmCustomerEntry>();
+        toolkit::openWindow<parties::frmCustomerEntry>();
 }
 void MDI::ItemEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Item Entry"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmItemEntry>();
+        toolkit::openWindow<inventory::frmItemEntry>();
 }
 
 void MDI::mnuItemStatusEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Item Entry"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmItemStatusEntry>();
+        toolkit::openWindow<inventory::frmItemStatusEntry>();
 }
 
 void MDI::ShipMethodEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Ship Method Entry"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmShipMethodEntry>();
+        toolkit::openWindow<parties::frmShipMethodEntry>();
 }
 
 void MDI::StateEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("State Entry"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmStateEntry>();
+        toolkit::openWindow<parties::frmStateEntry>();
 }
 
 void MDI::TermsEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Terms Entry"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmTermsEntry>();
+        toolkit::openWindow<parties::frmTermsEntry>();
 }
 
 void MDI::UserEntry_Click()
@@ -503,146 +505,146 @@ void MDI::UserEntry_Click()
 void MDI::SalesOrder_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Order Report"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmSalesOrderRpt>();
+        toolkit::openWindow<reports::frmSalesOrderRpt>();
 }
 
 void MDI::SalesOrderBO_Click()
 {
-    toolkit::openWindow<frmSalesOrderBORpt>();
+    toolkit::openWindow<reports::frmSalesOrderBORpt>();
 }
 
 void MDI::PickTicket_Click()
 {
-    toolkit::openWindow<frmPickTicketRpt>();
+    toolkit::openWindow<reports::frmPickTicketRpt>();
 }
 
 void MDI::mnuProductionDetail_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Production Detail Report"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmProductionDetailReport>();
+        toolkit::openWindow<reports::frmProductionDetailReport>();
 }
 
 void MDI::PackingSlip_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Packing Slip Report"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmPackingSlipRpt>();
+        toolkit::openWindow<reports::frmPackingSlipRpt>();
 }
 
 void MDI::mnuBillofLading_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Bill of Lading Report"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmBOLRpt>();
+        toolkit::openWindow<reports::frmBOLRpt>();
 }
 
 void MDI::Invoice_Click()
 {
-    toolkit::openWindow<frmInvoiceReport>();
+    toolkit::openWindow<reports::frmInvoiceReport>();
 }
 
 void MDI::OpenInvoices_Click()
 {
-    toolkit::openWindow<frmOpenInvoicesReport>();
+    toolkit::openWindow<reports::frmOpenInvoicesReport>();
 }
 
 void MDI::Statements_Click()
 {
-    toolkit::openWindow<frmCustomerStatementReport>();
+    toolkit::openWindow<reports::frmCustomerStatementReport>();
 }
 
 void MDI::POReport_Click()
 {
-    toolkit::openWindow<frmPurchaseOrderReport>();
+    toolkit::openWindow<reports::frmPurchaseOrderReport>();
 }
 
 void MDI::POReceiptReport_Click()
 {
-    toolkit::openWindow<frmPurchaseOrderReceiptPrint>();
+    toolkit::openWindow<reports::frmPurchaseOrderReceiptPrint>();
 }
 
 void MDI::ItemPriceList_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Item Price List Report"), toolkit::Refusal::ViewReport))
-        toolkit::openWindow<frmItemPriceListReport>();
+        toolkit::openWindow<reports::frmItemPriceListReport>();
 }
 
 void MDI::ItemListing_Click()
 {
     // The item listing asks nothing itself: the command holds its check.
     if (toolkit::CheckPermission(QStringLiteral("Item Detail Report"), toolkit::Refusal::ViewReport))
-        Reports::ShowItemListing();
+        reports::ShowItemListing();
 }
 void MDI::AvailableInventory_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Available Inventory Report"), toolkit::Refusal::ViewReport))
-        toolkit::openWindow<frmAvailableInventoryReport>();
+        toolkit::openWindow<reports::frmAvailableInventoryReport>();
 }
 
 void MDI::ReorderReport_Click()
 {
-    toolkit::openWindow<frmReorderReport>();
+    toolkit::openWindow<reports::frmReorderReport>();
 }
 
 void MDI::ItemHistoryReport_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Item History Report"), toolkit::Refusal::ViewReport))
-        toolkit::openWindow<frmItemHistoryReport>();
+        toolkit::openWindow<reports::frmItemHistoryReport>();
 }
 
 void MDI::InventoryTags_Click()
 {
-    toolkit::openWindow<frmItemShowRoomBCTags>();
+    toolkit::openWindow<reports::frmItemShowRoomBCTags>();
 }
 
 void MDI::KitBCTags_Click()
 {
-    toolkit::openWindow<frmKitBCTags>();
+    toolkit::openWindow<reports::frmKitBCTags>();
 }
 
 void MDI::POBCLabels_Click()
 {
-    toolkit::openWindow<frmPOBCLabels>();
+    toolkit::openWindow<reports::frmPOBCLabels>();
 }
 
 void MDI::ShipmentBCLabels_Click()
 {
-    toolkit::openWindow<frmShipBCLabels>();
+    toolkit::openWindow<reports::frmShipBCLabels>();
 }
 
 void MDI::BoxLabel_Click()
 {
-    toolkit::openWindow<frmItemInvTagReport>();
+    toolkit::openWindow<reports::frmItemInvTagReport>();
 }
 
 void MDI::SalesByCustomer_Click()
 {
-    toolkit::openWindow<frmSalesByCustomer>();
+    toolkit::openWindow<reports::frmSalesByCustomer>();
 }
 
 void MDI::SalesByItemOnly_Click()
 {
-    toolkit::openWindow<frmSalesByItemOnly>();
+    toolkit::openWindow<reports::frmSalesByItemOnly>();
 }
 
 void MDI::SalesByRep_Click()
 {
-    toolkit::openWindow<frmSalesByRep>();
+    toolkit::openWindow<reports::frmSalesByRep>();
 }
 
 void MDI::CustomerListing_Click()
 {
-    Reports::ShowCustomerListing(true, QString());
+    reports::ShowCustomerListing(true, QString());
 }
 void MDI::CustomerListingActive_Click()
 {
-    Reports::ShowCustomerListing(false, QString());
+    reports::ShowCustomerListing(false, QString());
 }
 void MDI::CustomerContact_Click()
 {
-    Reports::ShowCustomerContactList();
+    reports::ShowCustomerContactList();
 }
 void MDI::SalesRepListing_Click()
 {
-    Reports::ShowSalesRepListing();
+    reports::ShowSalesRepListing();
 }
 void MDI::About_Click()
 {
@@ -652,16 +654,16 @@ void MDI::About_Click()
 
 void MDI::CategoryEntry_Click()
 {
-    toolkit::openWindow<frmCategoryEntry>();
+    toolkit::openWindow<inventory::frmCategoryEntry>();
 }
 
 void MDI::CategoryListing_Click()
 {
-    Reports::ShowCategoryListing();
+    reports::ShowCategoryListing();
 }
 void MDI::CustomerPriceHistory_Click()
 {
-    toolkit::openWindow<frmCustomerPriceHistory>();
+    toolkit::openWindow<parties::frmCustomerPriceHistory>();
 }
 
 void MDI::DBMaint_Click()
@@ -672,24 +674,24 @@ void MDI::DBMaint_Click()
 void MDI::ItemHistory_Click()
 {
     // The item history request window without the menu entry's check: its "Ok" asks.
-    toolkit::openWindow<frmItemHistoryReport>();
+    toolkit::openWindow<reports::frmItemHistoryReport>();
 }
 
 void MDI::ItemNavigator_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Item Navigator"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmItemNavigator>();
+        toolkit::openWindow<inventory::frmItemNavigator>();
 }
 
 void MDI::KitEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Item Entry"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmKitEntry>();
+        toolkit::openWindow<inventory::frmKitEntry>();
 }
 
 void MDI::LocationListing_Click()
 {
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
 }
 void MDI::RebuildInventoryNumbers_Click()
 {
@@ -697,69 +699,69 @@ void MDI::RebuildInventoryNumbers_Click()
 }
 void MDI::PaymentMethodEntry_Click()
 {
-    toolkit::openWindow<frmPaymentMethodEntry>();
+    toolkit::openWindow<parties::frmPaymentMethodEntry>();
 }
 
 void MDI::ProductCategoryForContainerEntry_Click()
 {
-    toolkit::openWindow<frmProductCategoryForContainerEntry>();
+    toolkit::openWindow<parties::frmProductCategoryForContainerEntry>();
 }
 
 void MDI::PurchaseOrderEntry_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Purchase Order Entry"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmPurchaseOrderEntry>();
+        toolkit::openWindow<purchasing::frmPurchaseOrderEntry>();
 }
 
 void MDI::PurchaseOrderNavigator_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Purchase Order Navigator"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmPurchaseOrderNavigator>();
+        toolkit::openWindow<purchasing::frmPurchaseOrderNavigator>();
 }
 
 void MDI::ReceivePayment_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Receive Payment"), toolkit::Refusal::Screen))
-        toolkit::RunGuarded([] { toolkit::openWindow<frmReceivePayment>(); });
+        toolkit::RunGuarded([] { toolkit::openWindow<shipping::frmReceivePayment>(); });
 }
 
 void MDI::SalesByCustomerLocation_Click()
 {
-    toolkit::openWindow<frmSalesByCustomerLocation>();
+    toolkit::openWindow<reports::frmSalesByCustomerLocation>();
 }
 
 void MDI::SalesByItemMonth_Click()
 {
-    toolkit::openWindow<frmSalesByItemMonthReport>();
+    toolkit::openWindow<reports::frmSalesByItemMonthReport>();
 }
 
 void MDI::SalesOrderSummary_Click()
 {
-    toolkit::openWindow<frmSalesOrderSummaryReport>();
+    toolkit::openWindow<reports::frmSalesOrderSummaryReport>();
 }
 
 void MDI::SalesTypeListing_Click()
 {
-    Reports::ShowSalesTypeListing();
+    reports::ShowSalesTypeListing();
 }
 void MDI::InventoryAdjustment_Click()
 {
     if (toolkit::CheckPermission(QStringLiteral("Inventory Adjustment"), toolkit::Refusal::Screen))
-        toolkit::openWindow<frmInventoryAdjustment>();
+        toolkit::openWindow<inventory::frmInventoryAdjustment>();
 }
 
 void MDI::SalesByItem_Click()
 {
-    toolkit::openWindow<frmSalesByItem>();
+    toolkit::openWindow<reports::frmSalesByItem>();
 }
 
 void MDI::TermsListing_Click()
 {
-    Reports::ShowTermsListing();
+    reports::ShowTermsListing();
 }
 void MDI::TerritoryEntry_Click()
 {
-    toolkit::openWindow<frmTerritoryEntry>();
+    toolkit::openWindow<parties::frmTerritoryEntry>();
 }
 
 void MDI::UploadDatabase_Click()
@@ -769,24 +771,25 @@ void MDI::UploadDatabase_Click()
 
 void MDI::UserPrivilegeListing_Click()
 {
-    Reports::ShowUserPrivilegeListing();
+    reports::ShowUserPrivilegeListing();
 }
 void MDI::VendorEntry_Click()
 {
-    toolkit::openWindow<frmVendorEntry>();
+    toolkit::openWindow<parties::frmVendorEntry>();
 }
 
 void MDI::VendorListing_Click()
 {
-    Reports::ShowVendorListing();
+    reports::ShowVendorListing();
 }
 void MDI::ZoneEntry_Click()
 {
-    toolkit::openWindow<frmZoneEntry>();
+    toolkit::openWindow<parties::frmZoneEntry>();
 }
 
 void MDI::LocationEntry_Click()
 {
-    toolkit::openWindow<frmLocationEntry>();
+    toolkit::openWindow<parties::frmLocationEntry>();
 }
 
+}  // namespace app

@@ -14,6 +14,8 @@
 class QAction;
 class QMenu;
 
+namespace app {
+
 class MDI : public QMainWindow {
     Q_OBJECT
 public:
@@ -154,3 +156,5 @@ private:
     QList<QAction*> m_controls;
     QAction* m_finderAction = nullptr;
 };
+
+}  // namespace app

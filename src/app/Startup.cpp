@@ -24,24 +24,24 @@ namespace app {
 void installWindowLinks()
 {
     sales::installOrderHandBack();
-    frmVendorEntry::setPurchaseOrderHandBack(&frmPurchaseOrderEntry::HandBackVendor);
+    parties::frmVendorEntry::setPurchaseOrderHandBack(&purchasing::frmPurchaseOrderEntry::HandBackVendor);
     sales::setShipmentOpener([](std::optional<qint64> orderId) {
         if (orderId)
-            frmShipmentEntry::NewShipment(*orderId);
+            shipping::frmShipmentEntry::NewShipment(*orderId);
         else
-            toolkit::openWindow<frmShipmentEntry>();
+            toolkit::openWindow<shipping::frmShipmentEntry>();
     });
     // Closing the order window searches again in the order navigator while it is open.
-    frmOrderEntry::setNavigatorRefresh([] {
-        if (auto* navigator = toolkit::findWindow<frmOrderNavigator>())
+    sales::frmOrderEntry::setNavigatorRefresh([] {
+        if (auto* navigator = toolkit::findWindow<sales::frmOrderNavigator>())
             navigator->UpdateGrids();
     });
-    frmItemNavigator::setOrderWindow([](qint64 id) { toolkit::openWindow<frmOrderEntry>()->OpenOrder(id); });
+    inventory::frmItemNavigator::setOrderWindow([](qint64 id) { toolkit::openWindow<sales::frmOrderEntry>()->OpenOrder(id); });
     // Afresh, as the purchase order navigator opens it: an order shown before (its loaded scans,
     // copy mode, void view, edits) is closed unsaved, as Exit would close it, and nothing of it is
     // carried into the next one. Its scans are only read until a save, so they wait stored for
     // the next Load BC.
-    frmItemNavigator::setPurchaseOrderWindow([](qint64 id) { frmPurchaseOrderEntry::OpenInFreshWindow(id, false); });
+    inventory::frmItemNavigator::setPurchaseOrderWindow([](qint64 id) { purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(id, false); });
 }
 
 bool Main()

@@ -213,7 +213,7 @@ namespace {
 // archive hold password hashes and customer data.
 void createPrivateFile(Step step, const QString& file)
 {
-    const QString refused = maintenance::CreateOwnerOnlyFile(file);
+    const QString refused = app::CreateOwnerOnlyFile(file);
     if (!refused.isEmpty())
         fail(step, refused);
 }
@@ -226,7 +226,7 @@ QString copyDatabase(const QSqlDatabase& database)
     const QString copy = CopyFileName(source);
     createPrivateFile(Step::Copy, copy);
     try {
-        maintenance::CopySQLiteDatabase(database, copy);
+        app::CopySQLiteDatabase(database, copy);
     } catch (const db::DbError& e) {
         QFile::remove(copy);
         fail(Step::Copy, QStringLiteral("The copy %1 could not be made.\n%2").arg(native(copy), e.message()));

@@ -7,7 +7,7 @@
 #include <QSet>
 #include <QSqlQuery>
 
-namespace users {
+namespace app {
 
 namespace {
 
@@ -51,7 +51,7 @@ SaveResult saveUser(const QSqlDatabase& database, User& user, const QList<qint64
     // The login verifies the password without the blanks around it, so that is what is hashed.
     const QString typed = user.password.trimmed();
     if (!typed.isEmpty())
-        columns.append({QStringLiteral("Password"), password::hash(typed)});
+        columns.append({QStringLiteral("Password"), session::hash(typed)});
     for (size_t i = 0; i < 4; ++i)
         if (const std::optional<double> qty = text::readNumber(user.printQty[i]))
             columns.append({QLatin1String(kPrintQtyColumns[i]), static_cast<qint64>(*qty)});
@@ -133,4 +133,4 @@ QList<toolkit::ListEntry> otherPermissions(const QSqlDatabase& database, qint64 
                            {userId});
 }
 
-}  // namespace users
+}  // namespace app

@@ -16,7 +16,7 @@
 #include <array>
 #include <optional>
 
-namespace users {
+namespace app {
 
 // The four print quantity columns, in the order of the window's boxes.
 inline const char* const kPrintQtyColumns[4] = {"SalesOrderPrintQty", "InvoicePrintQty", "PackingSlipPrintQty",
@@ -74,4 +74,4 @@ QList<toolkit::ListEntry> permissionList(const QSqlDatabase& database);  // ever
 QList<toolkit::ListEntry> grantedPermissions(const QSqlDatabase& database, qint64 userId);
 QList<toolkit::ListEntry> otherPermissions(const QSqlDatabase& database, qint64 userId);
 
-}  // namespace users
+}  // namespace app

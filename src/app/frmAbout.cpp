@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+namespace app {
+
 frmAbout::frmAbout()
 {
     setWindowTitle(QStringLiteral("About Screen"));
@@ -116,3 +118,5 @@ void frmAbout::StartSysInfo()
         toolkit::MsgBox(QStringLiteral("System Information Is Unavailable At This Time"), ProgramTitle(), toolkit::Buttons::Ok,
                       toolkit::Icon::None);
 }
+
+}  // namespace app

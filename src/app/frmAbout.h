@@ -14,6 +14,8 @@
 class QLabel;
 class QPushButton;
 
+namespace app {
+
 class frmAbout : public toolkit::ChildWindow {
     Q_OBJECT
 public:
@@ -46,3 +48,5 @@ public:
 protected:
     void Form_Load() override;
 };
+
+}  // namespace app

@@ -4,11 +4,12 @@
 // while a user is signed in.
 #include <QDialog>
 
-class MDI;
 class QLineEdit;
 class QListWidget;
 
 namespace app {
+
+class MDI;
 
 class frmCommandFinder : public QDialog {
     Q_OBJECT

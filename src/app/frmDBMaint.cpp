@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace app {
+
 namespace {
 
 const QString kPermission = QStringLiteral("DB Maint");
@@ -130,21 +132,21 @@ void frmDBMaint::btnOK_Click()
     if (!toolkit::CheckPermission(kPermission, toolkit::Refusal::RunReport))
         return;
     toolkit::Hourglass hourglass;
-    maintenance::ApplyOrderItemCosts(MainMod::g_Connection, dtStart->date(), dtEnd->date());
+    app::ApplyOrderItemCosts(MainMod::g_Connection, dtStart->date(), dtEnd->date());
 }
 
 void frmDBMaint::btnPS_Click()
 {
     if (!toolkit::CheckPermission(kPermission, toolkit::Refusal::Operation))
         return;
-    maintenance::AdvancePackingSlipNumber(MainMod::g_Connection);
+    app::AdvancePackingSlipNumber(MainMod::g_Connection);
 }
 
 void frmDBMaint::btnInvoice_Click()
 {
     if (!toolkit::CheckPermission(kPermission, toolkit::Refusal::Operation))
         return;
-    maintenance::AdvanceInvoiceNumber(MainMod::g_Connection);
+    app::AdvanceInvoiceNumber(MainMod::g_Connection);
 }
 
 void frmDBMaint::btnOrderStatus_Click()
@@ -152,29 +154,29 @@ void frmDBMaint::btnOrderStatus_Click()
     if (!toolkit::CheckPermission(kPermission, toolkit::Refusal::Operation))
         return;
     toolkit::Hourglass hourglass;
-    maintenance::RepairOrderStatuses(MainMod::g_Connection, kRecalculatedOrder, OrdersToVoid());
+    app::RepairOrderStatuses(MainMod::g_Connection, kRecalculatedOrder, OrdersToVoid());
 }
 
 void frmDBMaint::btnRebuildSpokenFor_Click()
 {
-    maintain(maintenance::RebuildSpokenFor);
+    maintain(app::RebuildSpokenFor);
 }
 
 void frmDBMaint::btnFixItemNames_Click()
 {
-    maintain(maintenance::FixItemNames);
+    maintain(app::FixItemNames);
 }
 
 void frmDBMaint::btnRebuildOnOrder_Click()
 {
-    maintain(maintenance::RebuildOnOrder);
+    maintain(app::RebuildOnOrder);
 }
 
 void frmDBMaint::btnDBBackup_Click()
 {
     if (!toolkit::CheckPermission(kPermission, toolkit::Refusal::Operation))
         return;
-    const QString target = maintenance::BackupTarget();
+    const QString target = app::BackupTarget();
     if (target.isEmpty()) {
         toolkit::MsgBox(QStringLiteral("No backup file is set. Name one as Target in the [Backup] section of settings.ini "
                                      "beside config.txt."),
@@ -182,8 +184,10 @@ void frmDBMaint::btnDBBackup_Click()
         return;
     }
     try {
-        maintenance::BackupDatabase(MainMod::g_Connection, target);
-    } catch (const maintenance::BackupError& e) {
+        app::BackupDatabase(MainMod::g_Connection, target);
+    } catch (const app::BackupError& e) {
         toolkit::MsgBox(e.message(), QStringLiteral("Backup Database"), toolkit::Buttons::Ok, toolkit::Icon::Critical);
     }
 }
+
+}  // namespace app

@@ -10,6 +10,8 @@
 class QDateEdit;
 class QPushButton;
 
+namespace app {
+
 class frmDBMaint : public toolkit::ChildWindow {
     Q_OBJECT
 public:
@@ -47,3 +49,5 @@ private:
     QPushButton* btnRebuildOnOrder;
     QPushButton* btnDBBackup;
 };
+
+}  // namespace app

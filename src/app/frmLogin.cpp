@@ -71,16 +71,16 @@ std::optional<LoginUser> FindLoginUser(const QSqlDatabase& database, const QStri
     }
     bool verified = false;
     const QString stored = row.isEmpty() ? QString() : db::toText(row.at(3));
-    if (password::isHash(stored)) {
-        verified = password::verify(stored, typed);
-    } else if (!row.isEmpty() && password::matchesClear(stored, typed)) {
+    if (session::isHash(stored)) {
+        verified = session::verify(stored, typed);
+    } else if (!row.isEmpty() && session::matchesClear(stored, typed)) {
         // A password kept in clear from before hashing: replace it by its hash now.
-        db::exec(database, QStringLiteral("UPDATE \"User\" SET Password = ? WHERE ID = ?"), {password::hash(typed), row.at(0)});
+        db::exec(database, QStringLiteral("UPDATE \"User\" SET Password = ? WHERE ID = ?"), {session::hash(typed), row.at(0)});
         verified = true;
     } else {
         // No hash to try (no such active user, or a clear password that differs): the refusal
         // costs as much as a wrong password.
-        password::verifyNothing(typed);
+        session::verifyNothing(typed);
     }
     if (!verified)
         return std::nullopt;

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace app {
+
 namespace {
 
 const QString kUserType = QStringLiteral("User");
@@ -67,11 +69,11 @@ frmUserEntry::frmUserEntry()
                                                    "orders or customers."),
                     .showsUnnamed = true})
 {
-    // Each field as the user's description says (users::userFields), its box stopping at its
+    // Each field as the user's description says (app::userFields), its box stopping at its
     // column's width; the password is never shown. The typed password (the column keeps its
     // hash) and the quantities (whole-number columns, of no width) take at most 50 characters.
     // The address boxes select their text on entry; the name, sign-in and quantity boxes do not.
-    const toolkit::RecordFields<users::User>& fields = users::userFields();
+    const toolkit::RecordFields<app::User>& fields = app::userFields();
     m_form.setSelectAll(false);
 
     // ---- The selector; the user's information with the printing preferences; the buttons;
@@ -110,11 +112,11 @@ frmUserEntry::frmUserEntry()
     auto* printingGrid = new QGridLayout(printing);
     m_form.addRows(printingGrid, {
         toolkit::textBox("Sales Order Qty", txtSalesOrderPrintQty, "txtSalesOrderPrintQty", 50)
-            .emptyAs("1").column(users::kPrintQtyColumns[0]),
-        toolkit::textBox("Invoice Qty", txtInvoicePrintQty, "txtInvoicePrintQty", 50).emptyAs("1").column(users::kPrintQtyColumns[1]),
+            .emptyAs("1").column(app::kPrintQtyColumns[0]),
+        toolkit::textBox("Invoice Qty", txtInvoicePrintQty, "txtInvoicePrintQty", 50).emptyAs("1").column(app::kPrintQtyColumns[1]),
         toolkit::textBox("Pack. Slip Qty", txtPackingSlipPrintQty, "txtPackingSlipPrintQty", 50)
-            .emptyAs("1").column(users::kPrintQtyColumns[2]),
-        toolkit::textBox("BOL Qty", txtPickTicketPrintQty, "txtPickTicketPrintQty", 50).emptyAs("1").column(users::kPrintQtyColumns[3]),
+            .emptyAs("1").column(app::kPrintQtyColumns[2]),
+        toolkit::textBox("BOL Qty", txtPickTicketPrintQty, "txtPickTicketPrintQty", 50).emptyAs("1").column(app::kPrintQtyColumns[3]),
     });
     m_quantityBoxes = {txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty, txtPickTicketPrintQty};
     right->addWidget(printing, right->rowCount(), 0, 1, 2);
@@ -174,19 +176,19 @@ void frmUserEntry::Form_Load()
 
 void frmUserEntry::bindRecords()
 {
-    toolkit::fillList(cmbUser, users::userList(MainMod::g_Connection));
+    toolkit::fillList(cmbUser, app::userList(MainMod::g_Connection));
 }
 
 void frmUserEntry::bindLists()
 {
-    toolkit::fillList(cmbType, users::userTypeList(MainMod::g_Connection));
+    toolkit::fillList(cmbType, app::userTypeList(MainMod::g_Connection));
     toolkit::fillList(cmbState, parties::stateList(MainMod::g_Connection));
     BindAllPermissions();
 }
 
 void frmUserEntry::BindAllPermissions()
 {
-    fillPermissions(lstAllPermissions, lstAllPermissionsID, users::permissionList(MainMod::g_Connection));
+    fillPermissions(lstAllPermissions, lstAllPermissionsID, app::permissionList(MainMod::g_Connection));
 }
 
 // ---- Showing and clearing ----
@@ -201,19 +203,19 @@ void frmUserEntry::clearFields()
 void frmUserEntry::showRecord(qint64 id)
 {
     toolkit::Hourglass hourglass;
-    const std::optional<users::User> found = users::loadUser(MainMod::g_Connection, id);
+    const std::optional<app::User> found = app::loadUser(MainMod::g_Connection, id);
     if (!found) {
         // Deleted at another workstation since the list was filled: shown as a new user.
         BindAllPermissions();
         return;
     }
-    const users::User& u = *found;
+    const app::User& u = *found;
     showLoaded(found);
     for (size_t i = 0; i < 4; ++i)
         if (!u.printQty[i].isEmpty())
             m_quantityBoxes[static_cast<int>(i)]->setText(u.printQty[i]);
-    fillPermissions(lstAllPermissions, lstAllPermissionsID, users::otherPermissions(MainMod::g_Connection, u.id));
-    fillPermissions(lstUserPermissions, lstUserPermissionsID, users::grantedPermissions(MainMod::g_Connection, u.id));
+    fillPermissions(lstAllPermissions, lstAllPermissionsID, app::otherPermissions(MainMod::g_Connection, u.id));
+    fillPermissions(lstUserPermissions, lstUserPermissionsID, app::grantedPermissions(MainMod::g_Connection, u.id));
 }
 
 // ---- The type rule ----
@@ -288,28 +290,30 @@ void frmUserEntry::btnRemoveAll_Click()
 
 toolkit::Saved frmUserEntry::saveRecord()
 {
-    users::User u = shownRecord<users::User>();
+    app::User u = shownRecord<app::User>();
     u.password = txtPassword->text();
     for (int i = 0; i < 4; ++i)
         u.printQty[static_cast<size_t>(i)] = m_quantityBoxes[i]->text();
 
-    if (!widthsFit(users::userFields(), u))
+    if (!widthsFit(app::userFields(), u))
         return toolkit::Saved::Refused;
     // A print quantity is a whole number of 1 or more, as in the company settings; an empty box
     // leaves the stored one (the user then prints the company's).
     for (int i = 0; i < 4; ++i) {
         QLineEdit* box = m_quantityBoxes[i];
-        const QString column = QLatin1String(users::kPrintQtyColumns[i]);
+        const QString column = QLatin1String(app::kPrintQtyColumns[i]);
         if (!box->text().trimmed().isEmpty() &&
             !toolkit::CheckedNumber(box, kTable, column, m_form.labels().value(column), MainMod::kPrintQuantityRefusal))
             return toolkit::Saved::Refused;
     }
     // A row gone at another workstation since it was shown: nothing is written, and the window
     // then holds the user as a new one, so the administrator decides.
-    return savedAs(users::saveUser(MainMod::g_Connection, u, idsOf(lstUserPermissionsID), MainMod::g_UserName));
+    return savedAs(app::saveUser(MainMod::g_Connection, u, idsOf(lstUserPermissionsID), MainMod::g_UserName));
 }
 
 bool frmUserEntry::deleteRecord()
 {
-    return users::deleteUser(MainMod::g_Connection, lblID->text().toLongLong());
+    return app::deleteUser(MainMod::g_Connection, lblID->text().toLongLong());
 }
+
+}  // namespace app

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+namespace app {
+
 class frmUserEntry : public toolkit::RecordWindow {
     Q_OBJECT
 public:
@@ -63,3 +65,5 @@ private:
 
     QList<QLineEdit*> m_quantityBoxes;
 };
+
+}  // namespace app

@@ -1,5 +1,7 @@
 #include "inventory/frmCategoryEntry.h"
 
+namespace inventory {
+
 frmCategoryEntry::frmCategoryEntry()
     : NameListWindow({inventory::NameList::Category, QStringLiteral("Category Entry"), "cmbCategory",
                       "Select Category:", QStringLiteral("Category Information"),
@@ -7,3 +9,5 @@ frmCategoryEntry::frmCategoryEntry()
                       QStringLiteral("This category has been deleted at another workstation, so nothing was saved.")})
 {
 }
+
+}  // namespace inventory

@@ -3,8 +3,12 @@
 // main window without a check; Save asks "Category Entry".
 #include "inventory/NameListWindow.h"
 
+namespace inventory {
+
 class frmCategoryEntry : public inventory::NameListWindow {
     Q_OBJECT
 public:
     frmCategoryEntry();
 };
+
+}  // namespace inventory

@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace inventory {
+
 namespace {
 
 enum Col { ItemCol = 0, OnHandCol = 1, AdjustmentCol = 2, NewOnHandCol = 3, IdCol = 4 };
@@ -277,3 +279,5 @@ void frmInventoryAdjustment::ResetForm()
     txtAdjDesc->clear();
     RefreshItemGrid();
 }
+
+}  // namespace inventory

@@ -13,6 +13,8 @@
 
 class QPrinter;
 
+namespace inventory {
+
 class frmInventoryAdjustment : public toolkit::ChildWindow {
     Q_OBJECT
 public:
@@ -60,3 +62,5 @@ private:
     qint64 m_gridLocation = 0;    // the location whose items the grid holds; 0: none
     bool m_countApplied = false;  // the loaded count was applied to the grid shown
 };
+
+}  // namespace inventory

@@ -35,6 +35,8 @@
 #include <cmath>
 #include <limits>
 
+namespace inventory {
+
 namespace {
 
 const int kPreviewSide = 96;  // the longer side of the picture's preview, in pixels
@@ -567,3 +569,5 @@ bool frmItemEntry::deleteRecord()
     offerItem(nullptr, lblID->text().toLongLong());
     return true;
 }
+
+}  // namespace inventory

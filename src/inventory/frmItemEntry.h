@@ -23,7 +23,6 @@ namespace inventory {
 struct ItemExtras;
 struct ItemRecord;
 class VendorEditor;
-}
 
 class frmItemEntry : public toolkit::RecordWindow {
     Q_OBJECT
@@ -126,3 +125,5 @@ private:
     std::optional<QList<inventory::OfferedItem>> m_offeredItems;
     qint64 m_chooserFor = -1;
 };
+
+}  // namespace inventory

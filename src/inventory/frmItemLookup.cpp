@@ -30,6 +30,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace inventory {
+
 namespace {
 
 const QColor kTotalBack(230, 250, 230);
@@ -518,3 +520,5 @@ void frmItemLookup::moveCrossSale(QListWidget* from, QListWidget* to)
     inventory::addListEntry(to, entry->text(), inventory::entryId(entry));
     delete from->takeItem(from->row(entry));
 }
+
+}  // namespace inventory

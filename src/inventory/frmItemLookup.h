@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace inventory {
+
 class frmItemLookup : public toolkit::ChildWindow {
     Q_OBJECT
 public:
@@ -107,3 +109,5 @@ private:
     QPushButton* btnAdd;
     QPushButton* btnRemove;
 };
+
+}  // namespace inventory

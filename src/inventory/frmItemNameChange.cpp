@@ -9,6 +9,8 @@
 
 #include <QLineEdit>
 
+namespace inventory {
+
 frmItemNameChange::frmItemNameChange() : NameChangeWindow(QStringLiteral("Change Item Name"))
 {
     txtID = new QLineEdit(this);
@@ -55,3 +57,5 @@ void frmItemNameChange::btnChange_Click()
     toolkit::openWindow<frmItemEntry>()->ClearForm();
     Unload();
 }
+
+}  // namespace inventory

@@ -7,7 +7,9 @@
 
 class QLineEdit;
 
-class frmItemNameChange : public NameChangeWindow {
+namespace inventory {
+
+class frmItemNameChange : public toolkit::NameChangeWindow {
     Q_OBJECT
 public:
     frmItemNameChange();
@@ -20,3 +22,5 @@ private:
 
     QLineEdit* txtID;
 };
+
+}  // namespace inventory

@@ -22,6 +22,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace inventory {
+
 namespace {
 
 const QColor kTotalBack(238, 238, 238);
@@ -259,5 +261,7 @@ void frmItemNavigator::btnPrintSO_Click()
     const int row = vsfgItems->Row();
     if (row < 1 || row >= vsfgItems->Rows())
         return;
-    Reports::ShowItemOpenOrders(vsfgItems->TextMatrix(row, kIdCol).toLongLong(), vsfgItems->TextMatrix(row, 0));
+    reports::ShowItemOpenOrders(vsfgItems->TextMatrix(row, kIdCol).toLongLong(), vsfgItems->TextMatrix(row, 0));
 }
+
+}  // namespace inventory

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace inventory {
+
 class frmItemNavigator : public toolkit::ChildWindow {
     Q_OBJECT
 public:
@@ -55,3 +57,5 @@ private:
     grid::FlexGrid* vsfgSalesOrders;
     grid::FlexGrid* vsfgPurchaseOrders;
 };
+
+}  // namespace inventory

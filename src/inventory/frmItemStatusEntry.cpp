@@ -1,5 +1,7 @@
 #include "inventory/frmItemStatusEntry.h"
 
+namespace inventory {
+
 frmItemStatusEntry::frmItemStatusEntry()
     : NameListWindow({inventory::NameList::Status, QStringLiteral("Item Status Entry/Edit"), "cmbName",
                       "Select Status:", QStringLiteral("Information"), QString(),
@@ -7,3 +9,5 @@ frmItemStatusEntry::frmItemStatusEntry()
                       QStringLiteral("This status has been deleted at another workstation, so nothing was saved.")})
 {
 }
+
+}  // namespace inventory

@@ -3,8 +3,12 @@
 // Administrative > Item Status Entry.
 #include "inventory/NameListWindow.h"
 
+namespace inventory {
+
 class frmItemStatusEntry : public inventory::NameListWindow {
     Q_OBJECT
 public:
     frmItemStatusEntry();
 };
+
+}  // namespace inventory

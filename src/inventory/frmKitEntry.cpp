@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace inventory {
 
 frmKitEntry::frmKitEntry()
     : RecordWindow({.caption = QStringLiteral("Kit Entry/Edit"),
@@ -176,3 +177,5 @@ bool frmKitEntry::deleteRecord()
     inventory::deleteKit(MainMod::g_Connection, cmbKitName->currentText());
     return true;
 }
+
+}  // namespace inventory

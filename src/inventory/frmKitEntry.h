@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace inventory {
+
 class frmKitEntry : public toolkit::RecordWindow {
     Q_OBJECT
 public:
@@ -37,3 +39,5 @@ private:
     QPushButton* btnRemove;
     QString m_lastText;  // the name's text as last changed
 };
+
+}  // namespace inventory

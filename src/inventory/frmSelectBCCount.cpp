@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace inventory {
+
 frmSelectBCCount::frmSelectBCCount()
 {
     setWindowTitle(QStringLiteral("Select BC Count"));
@@ -68,3 +70,5 @@ void frmSelectBCCount::btnSelect_Click()
     }
     Unload();
 }
+
+}  // namespace inventory

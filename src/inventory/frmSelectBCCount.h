@@ -9,6 +9,8 @@
 class QListWidget;
 class QPushButton;
 
+namespace inventory {
+
 class frmSelectBCCount : public toolkit::ChildWindow {
     Q_OBJECT
 public:
@@ -26,3 +28,5 @@ private:
     QPushButton* btnCancel;
     QList<QDate> m_dates;  // the count date of each entry, as read
 };
+
+}  // namespace inventory

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace parties {
+
 ReferenceListWindow::ReferenceListWindow(const parties::ReferenceList& list)
     : RecordWindow({.caption = QLatin1String(list.caption),
                     .permission = QLatin1String(list.permission),
@@ -120,3 +122,5 @@ bool ReferenceListWindow::eventFilter(QObject* watched, QEvent* event)
     }
     return ChildWindow::eventFilter(watched, event);
 }
+
+}  // namespace parties

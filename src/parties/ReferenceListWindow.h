@@ -7,6 +7,8 @@
 #include "grid/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
+namespace parties {
+
 class ReferenceListWindow : public toolkit::RecordWindow {
     Q_OBJECT
 public:
@@ -33,3 +35,5 @@ private:
     const parties::ReferenceList& m_list;
     QComboBox* m_box;
 };
+
+}  // namespace parties

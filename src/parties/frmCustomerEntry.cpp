@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace parties {
+
 namespace {
 
 const QString kApostrophe = QStringLiteral("'");
@@ -245,5 +247,7 @@ bool frmCustomerEntry::deleteRecord()
 void frmCustomerEntry::btnPrint_Click()
 {
     if (!lblID->text().isEmpty())
-        Reports::ShowCustomerListing(true, lblID->text());
+        reports::ShowCustomerListing(true, lblID->text());
 }
+
+}  // namespace parties

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace parties {
+
 class frmCustomerEntry : public toolkit::RecordWindow {
     Q_OBJECT
 public:
@@ -73,3 +75,5 @@ private:
     toolkit::IdCombo* cmbSalesRep;
     QPushButton* btnPrint;
 };
+
+}  // namespace parties

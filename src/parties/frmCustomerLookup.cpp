@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace parties {
+
 frmCustomerLookup::frmCustomerLookup()
 {
     setWindowTitle(QStringLiteral("Customer Lookup"));
@@ -90,3 +92,5 @@ void frmCustomerLookup::RefreshGrid()
     vsfgCustomers->FillList(kHeaders, parties::searchCustomers(MainMod::g_Connection, txtSearch->text()));
     vsfgCustomers->setFixedCols(1);
 }
+
+}  // namespace parties

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace parties {
+
 class frmCustomerLookup : public toolkit::ChildWindow {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ private:
     QPushButton* btnSelectItem;
     QPushButton* btnExit;
 };
+
+}  // namespace parties

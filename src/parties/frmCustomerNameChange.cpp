@@ -9,6 +9,8 @@
 
 #include <QLineEdit>
 
+namespace parties {
+
 namespace {
 
 void ShowNameExists()
@@ -51,3 +53,5 @@ void frmCustomerNameChange::btnChange_Click()
     frmCustomerEntry::OpenAndBindCustomers()->setCustomerText(newName);
     Unload();
 }
+
+}  // namespace parties

@@ -4,7 +4,9 @@
 // customer window. The price history and the orders' bill-to names keep the old name.
 #include "toolkit/NameChangeWindow.h"
 
-class frmCustomerNameChange : public NameChangeWindow {
+namespace parties {
+
+class frmCustomerNameChange : public toolkit::NameChangeWindow {
     Q_OBJECT
 public:
     frmCustomerNameChange();
@@ -12,3 +14,5 @@ public:
 protected:
     void btnChange_Click() override;
 };
+
+}  // namespace parties

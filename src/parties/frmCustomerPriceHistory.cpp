@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace parties {
+
 namespace {
 
 // The grid's columns.
@@ -198,3 +200,5 @@ void frmCustomerPriceHistory::btnExit_Click()
 {
     Unload();
 }
+
+}  // namespace parties

@@ -4,6 +4,8 @@
 #include "toolkit/ChildWindow.h"
 #include "grid/Fwd.h"
 
+namespace parties {
+
 class frmCustomerPriceHistory : public toolkit::ChildWindow {
     Q_OBJECT
 public:
@@ -35,3 +37,5 @@ private:
     QPushButton* btnSave;
     QPushButton* btnExit;
 };
+
+}  // namespace parties

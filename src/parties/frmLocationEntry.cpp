@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace parties {
+
 frmLocationEntry::frmLocationEntry()
     : RecordWindow({.caption = QStringLiteral("Location Entry/Edit"),
                     .permission = QStringLiteral("Location Entry"),
@@ -82,3 +84,5 @@ toolkit::Saved frmLocationEntry::saveRecord()
         return toolkit::Saved::Refused;
     return savedAs(parties::saveLocation(MainMod::g_Connection, l));
 }
+
+}  // namespace parties

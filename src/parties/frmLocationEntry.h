@@ -4,6 +4,8 @@
 #include "grid/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
+namespace parties {
+
 class frmLocationEntry : public toolkit::RecordWindow {
     Q_OBJECT
 public:
@@ -21,3 +23,5 @@ private:
     QLineEdit* txtName;
     toolkit::IdCombo* cmbState;
 };
+
+}  // namespace parties

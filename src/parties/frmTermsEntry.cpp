@@ -20,6 +20,8 @@
 #include <cmath>
 #include <limits>
 
+namespace parties {
+
 namespace {
 
 const QString kZero = QStringLiteral("0");
@@ -180,3 +182,5 @@ toolkit::Saved frmTermsEntry::saveRecord()
         return toolkit::Saved::Refused;
     return savedAs(parties::saveTerm(MainMod::g_Connection, t));
 }
+
+}  // namespace parties

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+namespace parties {
+
 class frmTermsEntry : public toolkit::RecordWindow {
     Q_OBJECT
 public:
@@ -32,3 +34,5 @@ private:
 
     QList<QLineEdit*> m_numberBoxes;
 };
+
+}  // namespace parties

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace parties {
+
 namespace {
 
 toolkit::Hook<void(const QString&)> purchaseOrderHandBack;
@@ -143,3 +145,5 @@ void frmVendorEntry::afterSave()
     BindVendors();
     cmbVendor->setFocus();
 }
+
+}  // namespace parties

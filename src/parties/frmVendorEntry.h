@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace parties {
+
 class frmVendorEntry : public toolkit::RecordWindow {
     Q_OBJECT
 public:
@@ -47,3 +49,5 @@ private:
     toolkit::IdCombo* cmbTerms;
     QPlainTextEdit* txtNotes;
 };
+
+}  // namespace parties

@@ -3,7 +3,9 @@
 // no part of the system renames a vendor.
 #include "toolkit/NameChangeWindow.h"
 
-class frmVendorNameChange : public NameChangeWindow {
+namespace parties {
+
+class frmVendorNameChange : public toolkit::NameChangeWindow {
     Q_OBJECT
 public:
     frmVendorNameChange() : NameChangeWindow(QStringLiteral("Change Vendor Name")) {}
@@ -11,3 +13,5 @@ public:
 protected:
     void btnChange_Click() override {}
 };
+
+}  // namespace parties

@@ -31,7 +31,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace purchasing;
+namespace purchasing {
 
 namespace {
 
@@ -355,7 +355,7 @@ void frmPurchaseOrderEntry::cmbVendor_Click()
             if (vendorOpener)
                 vendorOpener();
             else
-                toolkit::openWindow<frmVendorEntry>();
+                toolkit::openWindow<parties::frmVendorEntry>();
         }
         return;
     }
@@ -406,7 +406,7 @@ void frmPurchaseOrderEntry::cmbItem_Click()
         if (itemOpener)
             itemOpener();
         else
-            toolkit::openWindow<frmItemEntry>();
+            toolkit::openWindow<inventory::frmItemEntry>();
     }
 }
 
@@ -534,3 +534,5 @@ void frmPurchaseOrderEntry::OpenPurchaseOrder(qint64 po)
     }
     UpdateTotals();
 }
+
+}  // namespace purchasing

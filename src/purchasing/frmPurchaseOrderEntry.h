@@ -17,6 +17,8 @@ namespace parties {
 class AddressBox;
 }  // namespace parties
 
+namespace purchasing {
+
 class frmPurchaseOrderEntry : public toolkit::ChildWindow {
     Q_OBJECT
 public:
@@ -160,3 +162,5 @@ private:
     bool m_restoringLocation = false; // the location list goes back to the original one
     QHash<QString, QString> m_labels; // the boxes by column, for the width check
 };
+
+}  // namespace purchasing

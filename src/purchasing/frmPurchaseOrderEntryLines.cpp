@@ -18,7 +18,8 @@
 
 #include <cmath>
 
-using namespace purchasing;
+namespace purchasing {
+
 using text::numberOrZero;
 using text::plainNumber;
 
@@ -379,3 +380,5 @@ bool frmPurchaseOrderEntry::eventFilter(QObject* watched, QEvent* event)
     }
     return toolkit::ChildWindow::eventFilter(watched, event);
 }
+
+}  // namespace purchasing

@@ -20,7 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-using namespace purchasing;
+namespace purchasing {
+
 using text::numberOrZero;
 using text::plainNumber;
 
@@ -259,11 +260,13 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
     reports::PrintBatch printing;
     if (result.receiptNumber != 0)
         toolkit::RunGuarded([&] {
-            Reports::PrintPurchaseOrderReceipt(number, text::shortDate(in.today), static_cast<int>(result.receiptNumber),
+            reports::PrintPurchaseOrderReceipt(number, text::shortDate(in.today), static_cast<int>(result.receiptNumber),
                                                false);
         });
-    toolkit::RunGuarded([&] { Reports::PrintPurchaseOrder(number, 1, false, false); });
+    toolkit::RunGuarded([&] { reports::PrintPurchaseOrder(number, 1, false, false); });
     printing.report();
     Unload();
     return true;
 }
+
+}  // namespace purchasing

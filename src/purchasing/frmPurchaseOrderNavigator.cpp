@@ -22,6 +22,8 @@
 
 #include <algorithm>
 
+namespace purchasing {
+
 namespace {
 
 const QString kLineItems = QStringLiteral("Line Items");
@@ -175,7 +177,7 @@ void frmPurchaseOrderNavigator::vsfgOrders_AfterRowColChange(int newRow)
 void frmPurchaseOrderNavigator::btnPrint_Click(bool hidePrices)
 {
     if (const qint64 po = chosenNumber())
-        Reports::PrintPurchaseOrder(QString::number(po), 1, true, hidePrices);
+        reports::PrintPurchaseOrder(QString::number(po), 1, true, hidePrices);
 }
 
 void frmPurchaseOrderNavigator::btnNewPO_Click()
@@ -197,3 +199,5 @@ void frmPurchaseOrderNavigator::vsfgOrders_DblClick()
     if (po && toolkit::CheckPermission(QStringLiteral("Purchase Order Entry"), toolkit::Refusal::Screen))
         frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
 }
+
+}  // namespace purchasing

@@ -5,6 +5,8 @@
 #include "grid/Fwd.h"
 #include "grid/NavigatorWindow.h"
 
+namespace purchasing {
+
 class frmPurchaseOrderNavigator : public grid::NavigatorWindow {
     Q_OBJECT
 public:
@@ -44,3 +46,5 @@ private:
     grid::FlexGrid* vsfgOrders;
     grid::FlexGrid* vsfgItems;
 };
+
+}  // namespace purchasing

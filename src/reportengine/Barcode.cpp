@@ -4,7 +4,7 @@
 
 #include <zint.h>
 
-namespace reports {
+namespace reportengine {
 
 std::shared_ptr<const BarcodeVector> encodeBarcode(const QString& data, int symbology)
 {
@@ -34,4 +34,4 @@ std::shared_ptr<const BarcodeVector> encodeBarcode(const QString& data, int symb
     return out;
 }
 
-}  // namespace reports
+}  // namespace reportengine

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace reports {
+namespace reportengine {
 
 // The bars of one symbol, in the symbol's own units (size is the whole symbol).
 struct BarcodeVector {
@@ -21,4 +21,4 @@ constexpr int kDefaultSymbology = 20;  // BARCODE_CODE128
 // Encodes data; throws ReportError with zint's reason when the data cannot be encoded.
 std::shared_ptr<const BarcodeVector> encodeBarcode(const QString& data, int symbology = kDefaultSymbology);
 
-}  // namespace reports
+}  // namespace reportengine

@@ -2,7 +2,7 @@
 
 #include "session/MainMod.h"
 
-namespace reports {
+namespace reportengine {
 
 QList<HeaderText> companyHeader(Header variant, const QString& period)
 {
@@ -40,4 +40,4 @@ void setCompanyHeader(ReportInstance& report, Header variant, const QString& per
         report.setText(h.object, h.text);
 }
 
-}  // namespace reports
+}  // namespace reportengine

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace reports {
+namespace reportengine {
 
 // The company header variants and the text objects each one fills, in this order:
 //   Listing:   CompanyName, CompanyAddress1, CompanyCityLine, CompanyPhoneWeb
@@ -36,4 +36,4 @@ QList<HeaderText> companyHeader(Header variant, const QString& period = QString(
 // Sets them on an instance.
 void setCompanyHeader(ReportInstance& report, Header variant, const QString& period = QString());
 
-}  // namespace reports
+}  // namespace reportengine

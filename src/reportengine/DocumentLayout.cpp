@@ -6,7 +6,7 @@
 
 #include <QImageReader>
 
-namespace reports::document {
+namespace reportengine::document {
 
 namespace {
 
@@ -200,4 +200,4 @@ ReportDefinition documentDefinition(const Spec& spec)
     return d;
 }
 
-}  // namespace reports::document
+}  // namespace reportengine::document

@@ -6,7 +6,7 @@
 #include "reportengine/ReportDefinition.h"
 #include "reportengine/CompanyHeader.h"
 
-namespace reports::document {
+namespace reportengine::document {
 
 // A labelled value. The field is a field name, or "@Name" for a formula of the definition.
 struct Item {
@@ -71,4 +71,4 @@ double roomBesideHeading(double pageWidth, const QString& heading, const TextSty
 // room is written smaller. top is moved below the objects.
 QList<ReportObject> companyIdentity(double width, double& top, double besideHeading);
 
-}  // namespace reports::document
+}  // namespace reportengine::document

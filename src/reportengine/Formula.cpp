@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace reports {
+namespace reportengine {
 
 // A chain of operators of one level ("a + b - c", "a and b and c") is one node with every
 // operand as a kid, worked out left to right in a loop: a formula of a million terms takes no
@@ -549,4 +549,4 @@ bool isTrue(const QVariant& value)
     return false;
 }
 
-}  // namespace reports
+}  // namespace reportengine

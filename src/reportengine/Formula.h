@@ -20,7 +20,7 @@
 
 #include <memory>
 
-namespace reports {
+namespace reportengine {
 
 // What a formula can read while it is evaluated.
 class FormulaContext {
@@ -51,4 +51,4 @@ bool isTrue(const QVariant& value);
 // Does the value hold a number (whole or real)?
 bool isNumber(const QVariant& value);
 
-}  // namespace reports
+}  // namespace reportengine

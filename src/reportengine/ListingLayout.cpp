@@ -2,7 +2,7 @@
 
 #include "reportengine/CompanyHeader.h"
 
-namespace reports {
+namespace reportengine {
 
 QList<FieldDef> fieldList(const char* list)
 {
@@ -134,4 +134,4 @@ ReportDefinition listingDefinition(const QString& name, const QString& title, co
     return d;
 }
 
-}  // namespace reports
+}  // namespace reportengine

@@ -4,7 +4,7 @@
 // and the print date and "Page N of M" at the foot of every page.
 #include "reportengine/ReportDefinition.h"
 
-namespace reports {
+namespace reportengine {
 
 // A field list written compactly: "ID:N8 Name:S51 Inactive:B2" — N Number, I Int32,
 // B Boolean, D Date, T DateTime, S String, X Blob, followed by the declared size.
@@ -41,4 +41,4 @@ constexpr double kRowHeight = 12.0;
 constexpr double kFooterHeight = 24.0;
 }  // namespace listing
 
-}  // namespace reports
+}  // namespace reportengine

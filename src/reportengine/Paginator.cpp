@@ -18,7 +18,7 @@
 
 #include <vector>
 
-namespace reports {
+namespace reportengine {
 
 QStringList Page::texts() const
 {
@@ -743,4 +743,4 @@ const PageSetup& PageLayout::setup() const
     return m_layouter->setup();
 }
 
-}  // namespace reports
+}  // namespace reportengine

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace reports {
+namespace reportengine {
 
 struct DrawOp {
     enum Kind { Text, Line, Box, Picture, Barcode };
@@ -80,4 +80,4 @@ private:
 // The text a value is written as in the given format (the field's type decides Auto).
 QString formatValue(const QVariant& value, Format format, FieldType type = FieldType::String);
 
-}  // namespace reports
+}  // namespace reportengine

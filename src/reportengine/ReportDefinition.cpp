@@ -1,6 +1,6 @@
 #include "reportengine/ReportDefinition.h"
 
-namespace reports {
+namespace reportengine {
 
 QSizeF PageSetup::sizePoints() const
 {
@@ -41,4 +41,4 @@ QList<Section*> ReportDefinition::sections()
     return out;
 }
 
-}  // namespace reports
+}  // namespace reportengine

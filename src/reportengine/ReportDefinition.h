@@ -13,7 +13,7 @@
 
 #include <stdexcept>
 
-namespace reports {
+namespace reportengine {
 
 // A failure of the report engine (a definition that does not fit its data, a formula it
 // cannot read, a printer or file it cannot write). Shown to the user; never holds a secret.
@@ -168,4 +168,4 @@ using DefinitionFactory = ReportDefinition (*)();
 ReportDefinition createDefinition(const QString& name);
 QStringList definitionNames();
 
-}  // namespace reports
+}  // namespace reportengine

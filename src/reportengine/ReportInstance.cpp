@@ -4,7 +4,7 @@
 
 #include <QSqlRecord>
 
-namespace reports {
+namespace reportengine {
 
 ReportInstance::ReportInstance(ReportDefinition definition)
     : m_definition(std::move(definition)), m_store(m_definition.fields)
@@ -228,4 +228,4 @@ void ReportInstance::touch()
     emit changed();
 }
 
-}  // namespace reports
+}  // namespace reportengine

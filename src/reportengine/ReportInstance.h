@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-namespace reports {
+namespace reportengine {
 
 using Row = QVariantList;
 
@@ -98,4 +98,4 @@ private:
     mutable int m_pagesRevision = -1;
 };
 
-}  // namespace reports
+}  // namespace reportengine

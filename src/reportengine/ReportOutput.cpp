@@ -8,7 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-namespace reports {
+namespace reportengine {
 
 namespace {
 
@@ -77,4 +77,4 @@ SaveFileChooser setSaveFileChooser(SaveFileChooser chooser)
     return fileChooser.set(std::move(chooser));
 }
 
-}  // namespace reports
+}  // namespace reportengine

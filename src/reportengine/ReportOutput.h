@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace reports {
+namespace reportengine {
 
 struct PrintJob {
     std::shared_ptr<const ReportInstance> report;
@@ -42,4 +42,4 @@ using SaveFileChooser =
 // Replaces the file dialog (tests). An empty chooser restores it. Returns the old one.
 SaveFileChooser setSaveFileChooser(SaveFileChooser chooser);
 
-}  // namespace reports
+}  // namespace reportengine

@@ -12,7 +12,7 @@
 #include <optional>
 #include <unordered_map>
 
-namespace reports {
+namespace reportengine {
 
 QString reportFontFamily()
 {
@@ -349,4 +349,4 @@ void exportPdf(const PageSetup& setup, int pageCount, const PageSource& pageAt, 
     paintPages(writer, pageCount, pageAt, 1, -1);
 }
 
-}  // namespace reports
+}  // namespace reportengine

@@ -11,7 +11,7 @@
 
 class QPagedPaintDevice;
 
-namespace reports {
+namespace reportengine {
 
 // The family reports are written in (loaded once from the system's DejaVu fonts).
 QString reportFontFamily();
@@ -49,4 +49,4 @@ void exportPdf(const Pages& pages, const QString& path, const QString& title = Q
 void exportPdf(const PageSetup& setup, int pageCount, const PageSource& pageAt, const QString& path,
                const QString& title = QString());
 
-}  // namespace reports
+}  // namespace reportengine

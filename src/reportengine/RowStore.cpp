@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-namespace reports {
+namespace reportengine {
 
 namespace {
 
@@ -289,4 +289,4 @@ bool RowStore::same(int field, int a, int b) const
     return false;
 }
 
-}  // namespace reports
+}  // namespace reportengine

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace reports {
+namespace reportengine {
 
 class RowStore {
 public:
@@ -67,4 +67,4 @@ private:
     int m_filled = 0;  // fields given a value in the row being added
 };
 
-}  // namespace reports
+}  // namespace reportengine

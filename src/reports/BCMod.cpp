@@ -53,7 +53,7 @@ double measure(const QVariant& v, const char* what, const QVariant& itemId, cons
         const double d = text.toDouble(&ok);
         if (ok && std::isfinite(d))
             return d;
-        throw ReportError(QStringLiteral("The item \"%1\" (ID %2) has the %3 \"%4\", which is not a number. "
+        throw reportengine::ReportError(QStringLiteral("The item \"%1\" (ID %2) has the %3 \"%4\", which is not a number. "
                                          "No labels were made.")
                               .arg(db::toText(itemName), db::toText(itemId), QLatin1String(what), v.toString().left(50)));
     }
@@ -130,7 +130,7 @@ int openUnits(const QVariant& ordered, const QVariant& done, const QVariant& ite
     const std::optional<qint16> first = text::toWhole16(moved);
     const std::optional<qint16> last = text::toWhole16(quantity - 1);
     if (!first || !last)
-        throw ReportError(QStringLiteral("The line \"%1\" asks for more labels than can be made (%2 ordered, %3 done).")
+        throw reportengine::ReportError(QStringLiteral("The line \"%1\" asks for more labels than can be made (%2 ordered, %3 done).")
                               .arg(db::toText(itemName).left(100), text::plainNumber(quantity), text::plainNumber(moved)));
     return qMax(0, int(*last) - int(*first) + 1);
 }
@@ -164,7 +164,7 @@ void previewLabels(const QString& definition, const QString& table, const QStrin
 {
     ReportJob job;
     job.definition = definition;
-    job.header = Header::None;
+    job.header = reportengine::Header::None;
     job.workTables = std::move(fill);
     job.sql = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, order);
     runReport(job);
@@ -366,19 +366,19 @@ void itemLabels(const QString& itemIds, std::optional<int> count, bool shipForma
 
 void PrintItemLabelsShipFormat(const QString& itemIds, const QString& labelsPerItem)
 {
-    if (Reports::interceptDocument(QStringLiteral("PrintItemLabelsShipFormat"), {itemIds, labelsPerItem})) return;
+    if (reports::interceptDocument(QStringLiteral("PrintItemLabelsShipFormat"), {itemIds, labelsPerItem})) return;
     itemLabels(itemIds, reports::labels::shipFormatCount(labelsPerItem), true);
 }
 
 void PrintItemLabelsPOFormat(const QString& itemIds, const QString& labelsPerItem)
 {
-    if (Reports::interceptDocument(QStringLiteral("PrintItemLabelsPOFormat"), {itemIds, labelsPerItem})) return;
+    if (reports::interceptDocument(QStringLiteral("PrintItemLabelsPOFormat"), {itemIds, labelsPerItem})) return;
     itemLabels(itemIds, reports::labels::poFormatCount(labelsPerItem), false);
 }
 
 void PrintKitTags(const QString& kitIds)
 {
-    if (Reports::interceptDocument(QStringLiteral("PrintKitTags"), {kitIds})) return;
+    if (reports::interceptDocument(QStringLiteral("PrintKitTags"), {kitIds})) return;
     QString problem;
     const auto ids = reports::readIdList(kitIds, &problem);
     if (!ids) {
@@ -388,7 +388,7 @@ void PrintKitTags(const QString& kitIds)
     const auto filter = std::make_shared<reports::IdFilter>(*ids);
     reports::ReportJob job;
     job.definition = QStringLiteral("crptKitTags");
-    job.header = reports::Header::None;
+    job.header = reportengine::Header::None;
     job.workTables = [filter] { filter->fill(); };
     job.sql = QStringLiteral("SELECT KitID, KitName, DateAdded FROM Kit WHERE ") +
               filter->condition(QStringLiteral("KitID"), job.params) + QStringLiteral(" ORDER BY ") +

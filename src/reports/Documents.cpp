@@ -8,7 +8,7 @@
 #include "text/Numbers.h"
 
 namespace {
-using reports::Header;
+using reportengine::Header;
 using reports::Output;
 
 using reports::recordId;
@@ -17,7 +17,7 @@ using reports::recordId;
 // preview, or printing of the copies asked for.
 reports::RunResult document(const QString& definition, const QString& sql, const QVariantList& params, Header header,
                             bool preview, int copies, const QString& permission = QString(),
-                            std::function<void(reports::ReportInstance&)> options = {})
+                            std::function<void(reportengine::ReportInstance&)> options = {})
 {
     reports::ReportJob job;
     job.permission = permission;
@@ -64,7 +64,7 @@ QString pickStatement(const QString& shipped, const QString& more, const QString
            more + kOrderJoins + joins + kOneOrder;
 }
 
-void setTitle(reports::ReportInstance& report, const QString& title)
+void setTitle(reportengine::ReportInstance& report, const QString& title)
 {
     if (!title.isEmpty())
         report.setText(QStringLiteral("Title"), title);
@@ -101,7 +101,7 @@ void orderSearch(const QString& operation, const QString& definition, const QStr
                  const QString& lastKey, const QString& customerId, const QString& orderNumber, const QString& statusList,
                  int useDates, const QDate& fromDate, const QDate& toDate, const QString& salesRepId)
 {
-    if (Reports::interceptDocument(operation, {customerId, orderNumber, statusList, useDates, fromDate, toDate, salesRepId}))
+    if (reports::interceptDocument(operation, {customerId, orderNumber, statusList, useDates, fromDate, toDate, salesRepId}))
         return;
     QStringList conditions;
     QVariantList params;
@@ -153,7 +153,7 @@ void orderSearch(const QString& operation, const QString& definition, const QStr
 
 }  // namespace
 
-namespace Reports {
+namespace reports {
 
 namespace {
 toolkit::Hook<DocumentInterceptor> interceptor;
@@ -174,7 +174,7 @@ void PrintSalesOrder(const QString& orderId, int copies, bool preview, const QSt
     if (interceptDocument(QStringLiteral("PrintSalesOrder"), {orderId, copies, preview, title})) return;
     document(QStringLiteral("crptSalesOrderReport"), salesOrderStatement(QStringLiteral("Orders.Status")),
              {recordId(orderId)}, Header::Document, preview, copies, QString(),
-             [&title](reports::ReportInstance& r) { setTitle(r, title); });
+             [&title](reportengine::ReportInstance& r) { setTitle(r, title); });
 }
 
 void PrintProductionDetail(const QString& orderId, int copies, bool preview, const QString& title)
@@ -182,7 +182,7 @@ void PrintProductionDetail(const QString& orderId, int copies, bool preview, con
     if (interceptDocument(QStringLiteral("PrintProductionDetail"), {orderId, copies, preview, title})) return;
     document(QStringLiteral("crptProductionDetailReport"),
              salesOrderStatement(QStringLiteral("Orders.Status AS OrderStatus")), {recordId(orderId)}, Header::Document,
-             preview, copies, QString(), [&title](reports::ReportInstance& r) { setTitle(r, title); });
+             preview, copies, QString(), [&title](reportengine::ReportInstance& r) { setTitle(r, title); });
 }
 
 void PrintPickTicket(const QString& orderId, bool preview, int copies)
@@ -255,7 +255,7 @@ void ShowItemOpenOrders(qint64 itemId, const QString& itemName)
         "ORDER BY Orders.ID, OrderItems.Row");
     job.params = {itemId};
     job.header = Header::Listing;
-    job.options = [&itemName](reports::ReportInstance& r) { r.setText(QStringLiteral("ItemText"), itemName); };
+    job.options = [&itemName](reportengine::ReportInstance& r) { r.setText(QStringLiteral("ItemText"), itemName); };
     reports::runReport(job);
 }
 
@@ -331,7 +331,7 @@ void PrintPurchaseOrder(const QString& poNumber, int copies, bool preview, bool 
                      "LEFT JOIN Item ON PurchaseOrderItems.ItemID = Item.ID "
                      "WHERE PurchaseOrder.ID = ? ORDER BY PurchaseOrderItems.Row"),
              {recordId(poNumber)}, Header::Document, preview, copies, kPurchaseOrderPermission,
-             [hidePrices](reports::ReportInstance& r) {
+             [hidePrices](reportengine::ReportInstance& r) {
                  if (!hidePrices)
                      return;
                  // The redacted form: the six money field objects.
@@ -374,19 +374,19 @@ void PrintPurchaseOrderReceipt(const QString& poNumber, const QString& receiptDa
              {recordId(poNumber), day, nextDay, poDateCount}, Header::Document, preview, 1, kPurchaseOrderPermission);
 }
 
-}  // namespace Reports
+}  // namespace reports
 
 namespace BCMod {
 
 void PrintOrderBoxLabels(const QString& orderId)
 {
-    if (Reports::interceptDocument(QStringLiteral("PrintOrderBoxLabels"), {orderId})) return;
+    if (reports::interceptDocument(QStringLiteral("PrintOrderBoxLabels"), {orderId})) return;
     reports::labels::runOrderBoxLabels(orderId);
 }
 
 void PrintPOBoxLabels(const QString& poNumber)
 {
-    if (Reports::interceptDocument(QStringLiteral("PrintPOBoxLabels"), {poNumber})) return;
+    if (reports::interceptDocument(QStringLiteral("PrintPOBoxLabels"), {poNumber})) return;
     reports::labels::runPOBoxLabels(poNumber);
 }
 

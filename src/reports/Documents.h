@@ -9,7 +9,7 @@
 #include <QVariantList>
 #include <functional>
 
-namespace Reports {
+namespace reports {
 
 // Called with the operation's name ("PrintPackingSlip") and its arguments in their order.
 // Answer true to stop the call there (a recording double), false to let it run.
@@ -47,7 +47,7 @@ void PrintPurchaseOrder(const QString& poNumber, int copies, bool preview, bool 
 void PrintPurchaseOrderReceipt(const QString& poNumber, const QString& receiptDate,
                                int poDateCount, bool preview);
 
-}  // namespace Reports
+}  // namespace reports
 
 namespace BCMod {
 

@@ -6,7 +6,7 @@
 #include "db/Database.h"
 #include "session/MainMod.h"
 
-namespace Reports {
+namespace reports {
 
 namespace {
 
@@ -36,8 +36,8 @@ ReportJob itemStockJob(const QString& definition, const QString& locationId, con
     job.definition = definition;
     const qint64 location = recordId(locationId);
     job.params = {location, location, location};
-    job.header = reports::Header::Listing;
-    job.options = [locationName](reports::ReportInstance& r) { r.setText(QStringLiteral("LocationText"), locationName); };
+    job.header = reportengine::Header::Listing;
+    job.options = [locationName](reportengine::ReportInstance& r) { r.setText(QStringLiteral("LocationText"), locationName); };
     return job;
 }
 
@@ -51,10 +51,10 @@ void ShowItemHistory(const QString& itemId, const QString& itemName, const QStri
     job.sql = QStringLiteral("SELECT ID, ItemID, LocationID, AdjQty, AdjAcFor, AdjOrder, Notes, EnteredBy, EnteredDate "
                              "FROM Adjustments WHERE ItemID = ? AND LocationID = ? ORDER BY EnteredDate, ID");
     job.params = {recordId(itemId), recordId(locationId)};
-    job.header = reports::Header::Listing;
+    job.header = reportengine::Header::Listing;
     job.keepPointer = true;
     const QString title = itemName + QStringLiteral(" - ") + locationName;
-    job.options = [title](reports::ReportInstance& r) { r.setText(QStringLiteral("Title"), title); };
+    job.options = [title](reportengine::ReportInstance& r) { r.setText(QStringLiteral("Title"), title); };
     reports::runReport(job);
 }
 
@@ -81,7 +81,7 @@ void ShowAvailableInventory(const QString& locationName, const QString& location
                    db::nameOrder(MainMod::g_Connection, QStringLiteral("ItemCategory.Name")) + QStringLiteral(", ");
     job.sql += db::nameOrder(MainMod::g_Connection, QStringLiteral("Item.Name")) + QStringLiteral(", Item.ID");
     const auto location = job.options;
-    job.options = [location, showZeroAvailable](reports::ReportInstance& r) {
+    job.options = [location, showZeroAvailable](reportengine::ReportInstance& r) {
         location(r);
         if (!showZeroAvailable)
             r.setFormulaText(3, QStringLiteral("if {@Available}=0 then true"));
@@ -89,4 +89,4 @@ void ShowAvailableInventory(const QString& locationName, const QString& location
     reports::runReport(job);
 }
 
-}  // namespace Reports
+}  // namespace reports

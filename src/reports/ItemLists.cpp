@@ -8,7 +8,7 @@
 
 #include <QSignalBlocker>
 
-namespace Reports {
+namespace reports {
 
 namespace {
 
@@ -45,13 +45,13 @@ QString chosenItemsStatement(const QString& condition)
 std::optional<reports::ReportJob> itemPriceListJob(const QString& itemIds)
 {
     reports::ReportJob job;
-    job.header = reports::Header::None;
-    job.afterPreview = [](reports::ReportInstance& r) {
+    job.header = reportengine::Header::None;
+    job.afterPreview = [](reportengine::ReportInstance& r) {
         // The viewer lays the report out afresh on every change it hears of: the header's
         // texts reach it as one change, not one per text.
         {
             const QSignalBlocker quiet(&r);
-            reports::setCompanyHeader(r, reports::Header::Document);
+            reportengine::setCompanyHeader(r, reportengine::Header::Document);
         }
         emit r.changed();
     };
@@ -67,9 +67,9 @@ void ShowItemPriceList(const QString& itemIds)
 void PrintShowroomTags(const QString& itemIds)
 {
     reports::ReportJob job;
-    job.header = reports::Header::None;
+    job.header = reportengine::Header::None;
     if (const std::optional<reports::ReportJob> tags = chosenItems(itemIds, QStringLiteral("crptInventoryTags"), job))
         reports::runReport(*tags);
 }
 
-}  // namespace Reports
+}  // namespace reports

@@ -1,11 +1,11 @@
 #pragma once
 // The reports of chosen items as report jobs, for callers that time or inspect their
-// statements apart from the report (Reports::ShowItemPriceList and PrintShowroomTags run them).
+// statements apart from the report (reports::ShowItemPriceList and PrintShowroomTags run them).
 #include "reports/ReportFrame.h"
 
 #include <optional>
 
-namespace Reports {
+namespace reports {
 
 // The statement reading items with their category, by name; condition, when not empty, is the
 // WHERE clause's text.
@@ -15,4 +15,4 @@ QString chosenItemsStatement(const QString& condition);
 // the list is not whole numbers (the user was told).
 std::optional<reports::ReportJob> itemPriceListJob(const QString& itemIds);
 
-}  // namespace Reports
+}  // namespace reports

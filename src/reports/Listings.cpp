@@ -4,7 +4,7 @@
 #include "db/Database.h"
 #include "session/MainMod.h"
 
-namespace Reports {
+namespace reports {
 
 namespace {
 
@@ -40,8 +40,8 @@ void listing(const QString& permission, const QString& definition, const QString
     job.sql = sql;
     job.params = params;
     if (!title.isEmpty())
-        job.options = [title](reports::ReportInstance& report) { report.setText(QStringLiteral("Title"), title); };
-    job.header = reports::Header::Listing;
+        job.options = [title](reportengine::ReportInstance& report) { report.setText(QStringLiteral("Title"), title); };
+    job.header = reportengine::Header::Listing;
     reports::runReport(job);
 }
 
@@ -146,4 +146,4 @@ void ShowItemListing()
                 byFlagThenName(QStringLiteral("Item"), QStringLiteral("Inactive")));
 }
 
-}  // namespace Reports
+}  // namespace reports

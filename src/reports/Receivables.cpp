@@ -10,7 +10,7 @@
 #include "db/Database.h"
 #include "text/Numbers.h"
 
-namespace Reports {
+namespace reports {
 
 namespace {
 
@@ -105,9 +105,9 @@ std::optional<reports::ReportJob> customerStatementsJob(const QString& customerN
     }
     job.sql += QStringLiteral(" ORDER BY ") + db::nameOrder(MainMod::g_Connection, QStringLiteral("Customer")) +
                QStringLiteral(", Customer, Date, Total DESC, ID");
-    job.header = reports::Header::Statement;
+    job.header = reportengine::Header::Statement;
     job.period = fromDate + QStringLiteral(" - ") + toDate;
-    job.options = [includeZeroBalance](reports::ReportInstance& r) {
+    job.options = [includeZeroBalance](reportengine::ReportInstance& r) {
         if (!includeZeroBalance)
             r.setFormulaText(5, QStringLiteral("if ({@EndingBalance} >= -0.001) and ({@EndingBalance} <= 0.001) then true"));
     };
@@ -139,9 +139,9 @@ void ShowOpenInvoices(const QString& asOfDate)
                   "WHERE Invoice.InvoiceDate < ? ORDER BY CASE WHEN Customer.Name IS NULL THEN 0 ELSE 1 END, ") +
               db::nameOrder(MainMod::g_Connection, QStringLiteral("Customer.Name")) + QStringLiteral(", Invoice.CustomerID, Invoice.InvoiceDate, Invoice.ID");
     job.params = {end, end};
-    job.header = reports::Header::Short;
-    job.options = [asOfDate](reports::ReportInstance& r) { r.setText(QStringLiteral("AsOf"), asOfDate); };
+    job.header = reportengine::Header::Short;
+    job.options = [asOfDate](reportengine::ReportInstance& r) { r.setText(QStringLiteral("AsOf"), asOfDate); };
     reports::runReport(job);
 }
 
-}  // namespace Reports
+}  // namespace reports

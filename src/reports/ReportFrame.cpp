@@ -12,7 +12,7 @@
 
 namespace reports {
 
-void preview(const std::shared_ptr<ReportInstance>& report)
+void preview(const std::shared_ptr<reportengine::ReportInstance>& report)
 {
     report->layOut(1);  // its first page first: a report that cannot be laid out replaces nothing
     reports::Viewer* viewer = toolkit::openWindow<reports::Viewer>();
@@ -65,7 +65,7 @@ RunResult runReport(const ReportJob& job)
         if (!job.keepPointer)
             hourglass.emplace();
         // The instance first, so that a failing statement is reported under the report's title.
-        const std::shared_ptr<ReportInstance> report = ReportInstance::create(job.definition);
+        const std::shared_ptr<reportengine::ReportInstance> report = reportengine::ReportInstance::create(job.definition);
         title = report->definition().title;
         if (job.workTables)
             job.workTables();
@@ -76,7 +76,7 @@ RunResult runReport(const ReportJob& job)
             QSqlQuery rows = db::exec(MainMod::g_Connection, job.sql, job.params);
             report->setDataSource(rows);
         }  // the result set is closed here: the instance holds its rows
-        setCompanyHeader(*report, job.header, job.period);
+        reportengine::setCompanyHeader(*report, job.header, job.period);
         if (job.options)
             job.options(*report);
         if (job.output == Output::Preview) {
@@ -87,13 +87,13 @@ RunResult runReport(const ReportJob& job)
         } else if (job.copies > 0) {
             failure = QStringLiteral("printed");
             report->pageCount();  // the whole layout: a printed page carries its final page count
-            print(PrintJob {report, job.copies, false, nullptr});
+            reportengine::print(reportengine::PrintJob {report, job.copies, false, nullptr});
         }
         return finish(RunResult::Done);
     } catch (const db::DbError& e) {
         detail = QStringLiteral("The database reported: ") + e.message();
         failure = QStringLiteral("read from the database");
-    } catch (const NoPrinterError& e) {
+    } catch (const reportengine::NoPrinterError& e) {
         if (PrintBatch* batch = PrintBatch::current()) {
             batch->m_reason = e.message();
             if (!batch->m_notPrinted.contains(title))
@@ -101,7 +101,7 @@ RunResult runReport(const ReportJob& job)
             return finish(RunResult::Failed);
         }
         detail = e.message();
-    } catch (const ReportError& e) {
+    } catch (const reportengine::ReportError& e) {
         detail = e.message();
         if (failure.isEmpty())
             failure = QStringLiteral("produced");

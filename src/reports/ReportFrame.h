@@ -21,7 +21,7 @@ enum class Output { Preview, Print };
 // Rows an operation built itself, with the names of their columns (see ReportInstance::setRows).
 struct BuiltRows {
     QStringList columns;
-    QList<Row> rows;
+    QList<reportengine::Row> rows;
 };
 
 struct ReportJob {
@@ -29,11 +29,11 @@ struct ReportJob {
     QString definition;  // the crpt... name
     QString sql;         // the one reading statement; every value a '?' parameter
     QVariantList params;
-    Header header = Header::Listing;
+    reportengine::Header header = reportengine::Header::Listing;
     QString period;      // the Statement header's period text
-    std::function<void(ReportInstance&)> options;  // texts, suppressions, formula texts
+    std::function<void(reportengine::ReportInstance&)> options;  // texts, suppressions, formula texts
     // Preview: texts set once the report is on view (the viewer shows them).
-    std::function<void(ReportInstance&)> afterPreview;
+    std::function<void(reportengine::ReportInstance&)> afterPreview;
     Output output = Output::Preview;
     int copies = 1;      // Print: nothing is printed when 0 or less
     bool keepPointer = false;  // leave the mouse pointer as it is (no hourglass)
@@ -152,7 +152,7 @@ QString paidIsNotZero(const QString& paidExpression);
 
 // Shows an instance in the viewer window, replacing what it showed. Throws ReportError when
 // the report cannot be laid out (the viewer then keeps what it showed).
-void preview(const std::shared_ptr<ReportInstance>& report);
+void preview(const std::shared_ptr<reportengine::ReportInstance>& report);
 
 // Reports a failure of a report run once, in a message box.
 void showFailure(const QString& reportTitle, const QString& what, const QString& detail);

@@ -29,7 +29,7 @@ public:
 
     void updateSize()
     {
-        const Page* p = m_view->page();
+        const reportengine::Page* p = m_view->page();
         if (!p || !m_view->reportSource()) {
             setFixedSize(1, 1);
             return;
@@ -43,8 +43,8 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
-        if (const Page* p = m_view->page())
-            paintPage(painter, *p, scale());
+        if (const reportengine::Page* p = m_view->page())
+            reportengine::paintPage(painter, *p, scale());
     }
 
 private:
@@ -158,7 +158,7 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent)
 
 ReportView::~ReportView() = default;
 
-void ReportView::setReportSource(std::shared_ptr<ReportInstance> report)
+void ReportView::setReportSource(std::shared_ptr<reportengine::ReportInstance> report)
 {
     if (m_report)
         disconnect(m_report.get(), nullptr, this, nullptr);
@@ -168,7 +168,7 @@ void ReportView::setReportSource(std::shared_ptr<ReportInstance> report)
     m_report = std::move(report);
     m_page = 0;
     if (m_report)
-        connect(m_report.get(), &ReportInstance::changed, this, &ReportView::reportChanged);
+        connect(m_report.get(), &reportengine::ReportInstance::changed, this, &ReportView::reportChanged);
     refresh();
 }
 
@@ -193,7 +193,7 @@ void ReportView::ViewReport()
         try {
             if (m_report->layOut(1) == false)
                 m_report->layOut(pace().slicePages, QDeadlineTimer(pace().firstMilliseconds));
-        } catch (const ReportError&) {
+        } catch (const reportengine::ReportError&) {
             // Shown as an empty view; the frame lays the first page out before it comes here.
         }
     }
@@ -216,7 +216,7 @@ int ReportView::pageCount() const
     int count = 0;
     try {
         count = m_report->pageCount();
-    } catch (const ReportError&) {
+    } catch (const reportengine::ReportError&) {
         return m_report->pagesLaidOut();
     }
     if (!wasComplete)
@@ -243,7 +243,7 @@ void ReportView::showPage(int page)
     refresh();
 }
 
-const Page* ReportView::page() const
+const reportengine::Page* ReportView::page() const
 {
     if (!m_report || m_page < 1 || m_page > pagesLaidOut())
         return nullptr;
@@ -253,7 +253,7 @@ const Page* ReportView::page() const
         m_shown.reset();
         try {
             m_shown = ShownPage {m_report.get(), m_report->revision(), m_page, laidOut, m_report->page(m_page - 1)};
-        } catch (const ReportError&) {
+        } catch (const reportengine::ReportError&) {
             return nullptr;
         }
     }
@@ -268,7 +268,7 @@ void ReportView::reportChanged()
     if (m_report) {
         try {
             m_report->layOut(qMax(1, m_page));
-        } catch (const ReportError&) {
+        } catch (const reportengine::ReportError&) {
         }
     }
     refresh();
@@ -293,7 +293,7 @@ void ReportView::layOutFurther(int pages, const QDeadlineTimer& deadline)
         return;
     try {
         m_report->layOut(pages, deadline);
-    } catch (const ReportError& e) {
+    } catch (const reportengine::ReportError& e) {
         // A failure further on (a formula on a later row) is told once; the pages laid out stay.
         m_layoutFailed = true;
         refresh();
@@ -342,8 +342,8 @@ void ReportView::printReport()
     if (!m_report->layoutComplete())
         return;
     try {
-        print(PrintJob {m_report, 1, true, this});
-    } catch (const ReportError& e) {
+        reportengine::print(reportengine::PrintJob {m_report, 1, true, this});
+    } catch (const reportengine::ReportError& e) {
         showFailure(m_report->definition().title, QStringLiteral("printed"), e.message());
     }
 }
@@ -359,7 +359,7 @@ void ReportView::exportReport()
     // A title may hold characters that file names cannot ("User/Privilege Listing").
     QString fileName = title;
     fileName.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("-"));
-    QString path = chooseSaveFile(this, tr("Export to PDF"), QDir::home().filePath(fileName + QStringLiteral(".pdf")),
+    QString path = reportengine::chooseSaveFile(this, tr("Export to PDF"), QDir::home().filePath(fileName + QStringLiteral(".pdf")),
                                   tr("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
@@ -367,10 +367,10 @@ void ReportView::exportReport()
         path += QStringLiteral(".pdf");
     try {
         toolkit::Hourglass hourglass;
-        const ReportInstance& report = *m_report;
-        exportPdf(report.pageSetup(), report.pageCount(), [&report](int index) { return report.page(index); }, path,
+        const reportengine::ReportInstance& report = *m_report;
+        reportengine::exportPdf(report.pageSetup(), report.pageCount(), [&report](int index) { return report.page(index); }, path,
                   title);
-    } catch (const ReportError& e) {
+    } catch (const reportengine::ReportError& e) {
         showFailure(title, QStringLiteral("exported"), e.message());
     }
 }

@@ -41,8 +41,8 @@ public:
     ~ReportView() override;
 
     // The report to show; it replaces the one shown at the next ViewReport.
-    void setReportSource(std::shared_ptr<ReportInstance> report);
-    std::shared_ptr<ReportInstance> reportSource() const { return m_report; }
+    void setReportSource(std::shared_ptr<reportengine::ReportInstance> report);
+    std::shared_ptr<reportengine::ReportInstance> reportSource() const { return m_report; }
     // Shows the report source from its first page, at 100 %.
     void ViewReport();
     // The zoom at which the page fills the view's width, or fits in it whole.
@@ -59,7 +59,7 @@ public:
     int currentPage() const { return m_page; }  // 1-based; 0 when nothing is shown
     void showPage(int page);
     // The page on view, or nullptr.
-    const Page* page() const;
+    const reportengine::Page* page() const;
 
     // The toolbar's Print: the printer dialog, then the chosen pages. Failures are shown.
     void printReport();
@@ -73,14 +73,14 @@ private:
     void layOutFurther(int pages, const QDeadlineTimer& deadline);
     void reportChanged();
 
-    std::shared_ptr<ReportInstance> m_report;
+    std::shared_ptr<reportengine::ReportInstance> m_report;
     QTimer* m_layoutTimer = nullptr;
     bool m_layoutFailed = false;
     // The page on view, made once for what it was made from.
     struct ShownPage {
-        const ReportInstance* report = nullptr;
+        const reportengine::ReportInstance* report = nullptr;
         int revision = -1, index = -1, laidOut = -1;
-        Page page;
+        reportengine::Page page;
     };
     mutable std::optional<ShownPage> m_shown;
     int m_page = 0;

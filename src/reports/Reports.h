@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QString>
 
-namespace Reports {
+namespace reports {
 
 // ---- Listings of the reference data (preview, listing header) ----
 
@@ -102,4 +102,4 @@ void ShowSalesOrderSummaryDetail(bool openOnly, const QString& startDate, const 
 void ShowSalesByItemMonth(const QString& itemIds, const QString& locationName, const QDate& startDate,
                           const QDate& endDate);
 
-}  // namespace Reports
+}  // namespace reports

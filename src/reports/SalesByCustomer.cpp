@@ -7,7 +7,7 @@
 #include "db/Database.h"
 #include "session/MainMod.h"
 
-namespace Reports {
+namespace reports {
 
 namespace {
 
@@ -44,7 +44,7 @@ QString customerConditions(const QString& customerId, const DayPeriod& period, Q
 }
 
 // The period texts: the start and end exactly as received.
-void setPeriodTexts(reports::ReportInstance& r, const QString& startDate, const QString& endDate)
+void setPeriodTexts(reportengine::ReportInstance& r, const QString& startDate, const QString& endDate)
 {
     r.setText(QStringLiteral("PeriodStart"), startDate);
     r.setText(QStringLiteral("PeriodEnd"), endDate);
@@ -59,7 +59,7 @@ void runCustomerAnalysis(const QString& definition, const QString& sql, const QV
     job.definition = definition;
     job.sql = sql;
     job.params = params;
-    job.options = [startDate, endDate, emptyThirdText](reports::ReportInstance& r) {
+    job.options = [startDate, endDate, emptyThirdText](reportengine::ReportInstance& r) {
         setPeriodTexts(r, startDate, endDate);
         if (emptyThirdText)
             r.setText(QStringLiteral("PeriodNote"), QString());
@@ -163,7 +163,7 @@ void ShowSalesByRep(const QString& salesRepId, const QString& startDate, const Q
     job.definition = QStringLiteral("crptSalesByRep");
     job.sql = sql;
     job.params = params;
-    job.options = [startDate, endDate, hideCost](reports::ReportInstance& r) {
+    job.options = [startDate, endDate, hideCost](reportengine::ReportInstance& r) {
         setPeriodTexts(r, startDate, endDate);
         if (hideCost) {
             // The cost heading and the cost of each invoice, of each rep and of the report.
@@ -174,4 +174,4 @@ void ShowSalesByRep(const QString& salesRepId, const QString& startDate, const Q
     reports::runReport(job);
 }
 
-}  // namespace Reports
+}  // namespace reports

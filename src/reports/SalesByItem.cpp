@@ -15,7 +15,7 @@
 #include <set>
 #include <vector>
 
-namespace Reports {
+namespace reports {
 
 namespace {
 
@@ -28,8 +28,8 @@ const QString kPeriodEnd = QStringLiteral("PeriodEnd");
 // The listing header, then the two period texts as the operation received them.
 void setPeriodTexts(ReportJob& job, const QString& start, const QString& end)
 {
-    job.header = reports::Header::Listing;
-    job.options = [start, end](reports::ReportInstance& r) {
+    job.header = reportengine::Header::Listing;
+    job.options = [start, end](reportengine::ReportInstance& r) {
         r.setText(kPeriodStart, start);
         r.setText(kPeriodEnd, end);
     };
@@ -146,7 +146,7 @@ void ShowSalesByItemMonth(const QString& itemIds, const QString& locationName, c
     const auto labels = std::make_shared<QStringList>();
     ReportJob job;
     job.definition = QStringLiteral("crptSalesByItemMonthReport");
-    job.header = reports::Header::Listing;
+    job.header = reportengine::Header::Listing;
     job.rows = [=] {
         reports::MonthTable table = reports::readMonthTable(items, locationName, {startDate, endDate});
         *labels = table.months;
@@ -156,7 +156,7 @@ void ShowSalesByItemMonth(const QString& itemIds, const QString& locationName, c
             columns << QStringLiteral("2005-%1").arg(k, 2, 10, QLatin1Char('0'));
         return reports::BuiltRows {columns, table.rows};
     };
-    job.options = [=](reports::ReportInstance& r) {
+    job.options = [=](reportengine::ReportInstance& r) {
         r.setText(kPeriodStart, text::shortDate(startDate));
         r.setText(kPeriodEnd, text::shortDate(endDate));
         const int monthCount = int(labels->size());
@@ -169,7 +169,7 @@ void ShowSalesByItemMonth(const QString& itemIds, const QString& locationName, c
     reports::runReport(job);
 }
 
-}  // namespace Reports
+}  // namespace reports
 
 namespace reports {
 
@@ -310,7 +310,7 @@ MonthTable readMonthTable(const QSet<qint64>& items, const QString& locationName
         table.months << QStringLiteral("%1-%2").arg(month / 12, 4, 10, QLatin1Char('0')).arg(month % 12 + 1, 2, 10, QLatin1Char('0'));
     table.rows.reserve(qsizetype(byItem.size()));
     for (const ItemMonths& item : byItem) {
-        Row row;
+        reportengine::Row row;
         row.reserve(qsizetype(2 + months.size()));
         row << item.id << item.name;
         for (const int month : months)

@@ -27,7 +27,7 @@ QString monthQuantitiesStatement(const QString& locationName, const DayPeriod& p
 // month, 0 where it has none), by name.
 struct MonthTable {
     QStringList months;
-    QList<Row> rows;
+    QList<reportengine::Row> rows;
 };
 MonthTable readMonthTable(const QSet<qint64>& items, const QString& locationName, const DayPeriod& period);
 

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+namespace reports {
+
 frmAvailableInventoryReport::frmAvailableInventoryReport() : ReportDialog(QStringLiteral("Available Inventory Report"))
 {
     auto* cmbLocation = addNameList(QStringLiteral("Location"), QStringLiteral("cmbLocation"), QStringLiteral("SELECT ID,Name FROM Location ORDER BY Name"), QString(),
@@ -17,7 +19,9 @@ frmAvailableInventoryReport::frmAvailableInventoryReport() : ReportDialog(QStrin
     auto* chkAvail = addCheck(QStringLiteral("chkAvail"), QStringLiteral("Show Zero Quantity Available Items"));
     requireChoice(cmbLocation, QStringLiteral("You must select a location."));
     setOperation([=] {
-        Reports::ShowAvailableInventory(cmbLocation->Text(), cmbLocation->CurrentIdText(), chkAvail->isChecked(),
+        reports::ShowAvailableInventory(cmbLocation->Text(), cmbLocation->CurrentIdText(), chkAvail->isChecked(),
                                         optName->isChecked(), chkActiveOnly->isChecked());
     });
 }
+
+}  // namespace reports

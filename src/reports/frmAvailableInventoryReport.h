@@ -3,8 +3,12 @@
 // available there.
 #include "reports/ReportDialog.h"
 
+namespace reports {
+
 class frmAvailableInventoryReport : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmAvailableInventoryReport();
 };
+
+}  // namespace reports

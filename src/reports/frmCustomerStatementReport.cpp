@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 
+namespace reports {
+
 frmCustomerStatementReport::frmCustomerStatementReport() : ReportDialog(QStringLiteral("Customer Statements"))
 {
     auto* cmbCustomer = addNameOnlyList(QStringLiteral("Customer"), QStringLiteral("cmbCustomer"),
@@ -21,7 +23,9 @@ frmCustomerStatementReport::frmCustomerStatementReport() : ReportDialog(QStringL
     auto* chkZeroBalance = addCheck(QStringLiteral("chkZeroBalance"), QStringLiteral("Print Zero Balance Statements"));
     setPermission(QStringLiteral("Customer Statement Report"));
     setOperation([=] {
-        Reports::ShowCustomerStatements(cmbCustomer->currentText(), period.start->Text(), period.end->Text(),
+        reports::ShowCustomerStatements(cmbCustomer->currentText(), period.start->Text(), period.end->Text(),
                                         chkZeroBalance->isChecked());
     });
 }
+
+}  // namespace reports

@@ -3,8 +3,12 @@
 // zero print, and previews the statements.
 #include "reports/ReportDialog.h"
 
+namespace reports {
+
 class frmCustomerStatementReport : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmCustomerStatementReport();
 };
+
+}  // namespace reports

@@ -3,6 +3,8 @@
 #include "reports/Reports.h"
 #include "toolkit/IdCombo.h"
 
+namespace reports {
+
 frmItemHistoryReport::frmItemHistoryReport() : ReportDialog(QStringLiteral("Item History Report"))
 {
     auto* cmbItem = addNameList(QStringLiteral("Item"), QStringLiteral("cmbItem"), QStringLiteral("SELECT ID,Name FROM Item ORDER BY Name"));
@@ -11,5 +13,7 @@ frmItemHistoryReport::frmItemHistoryReport() : ReportDialog(QStringLiteral("Item
     setPermission(QStringLiteral("Item History Report"));
     require([=] { return cmbItem->ListIndex() >= 0 && cmbLocation->ListIndex() >= 0; },
             QStringLiteral("You must select an Item and Location."));
-    setOperation([=] { Reports::ShowItemHistory(cmbItem->CurrentIdText(), cmbItem->Text(), cmbLocation->CurrentIdText(), cmbLocation->Text()); });
+    setOperation([=] { reports::ShowItemHistory(cmbItem->CurrentIdText(), cmbItem->Text(), cmbLocation->CurrentIdText(), cmbLocation->Text()); });
 }
+
+}  // namespace reports

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+namespace reports {
+
 namespace {
 // Calls back when the box loses the focus, and lets the focus go on.
 class FocusOutWatch : public QObject {
@@ -56,3 +58,5 @@ void frmItemInvTagReport::txtQty_LostFocus()
     if (!text::readsAsNumber(txtQty->text()))
         toolkit::MsgBox(QStringLiteral("You must enter a number in this field."), QStringLiteral("Invalid Entry"));
 }
+
+}  // namespace reports

@@ -6,6 +6,8 @@
 
 class QLineEdit;
 
+namespace reports {
+
 class frmItemInvTagReport : public reports::ReportDialog {
     Q_OBJECT
 public:
@@ -17,3 +19,5 @@ public:
 private:
     QLineEdit* txtQty = nullptr;
 };
+
+}  // namespace reports

@@ -3,9 +3,13 @@
 #include "reports/Reports.h"
 #include "toolkit/CheckList.h"
 
+namespace reports {
+
 frmItemPriceListReport::frmItemPriceListReport() : ReportDialog(QStringLiteral("Item Price List Report"))
 {
     auto* lstItem = addMultiList(QStringLiteral("Items:"), QStringLiteral("SELECT ID,Name FROM Item ORDER BY Name"), false);
     require([lstItem] { return lstItem->SelectedCount() > 0; }, QStringLiteral("You must select an Item."));
-    setOperation([lstItem] { Reports::ShowItemPriceList(lstItem->SelectedIds()); });
+    setOperation([lstItem] { reports::ShowItemPriceList(lstItem->SelectedIds()); });
 }
+
+}  // namespace reports

@@ -3,8 +3,12 @@
 // their price list.
 #include "reports/ReportDialog.h"
 
+namespace reports {
+
 class frmItemPriceListReport : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmItemPriceListReport();
 };
+
+}  // namespace reports

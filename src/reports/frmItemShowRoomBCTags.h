@@ -3,8 +3,12 @@
 // showroom tags.
 #include "reports/ReportDialog.h"
 
+namespace reports {
+
 class frmItemShowRoomBCTags : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmItemShowRoomBCTags();
 };
+
+}  // namespace reports

@@ -3,6 +3,8 @@
 #include "reports/Documents.h"
 #include "toolkit/CheckList.h"
 
+namespace reports {
+
 frmKitBCTags::frmKitBCTags() : ReportDialog(QStringLiteral("Kit Barcode Labels"))
 {
     auto* lstItem = addMultiList(QStringLiteral("Kits:"),
@@ -10,3 +12,5 @@ frmKitBCTags::frmKitBCTags() : ReportDialog(QStringLiteral("Kit Barcode Labels")
     require([lstItem] { return lstItem->SelectedCount() > 0; }, QStringLiteral("You must select a Kit."));
     setOperation([lstItem] { BCMod::PrintKitTags(lstItem->SelectedIds()); });
 }
+
+}  // namespace reports

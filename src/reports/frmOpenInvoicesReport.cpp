@@ -4,9 +4,13 @@
 #include "toolkit/DatePicker.h"
 #include "toolkit/IdCombo.h"
 
+namespace reports {
+
 frmOpenInvoicesReport::frmOpenInvoicesReport() : ReportDialog(QStringLiteral("Open Invoices Report"))
 {
     auto* dtStart = addDate(QStringLiteral("As Of:"), QStringLiteral("dtStart"));
     setPermission(QStringLiteral("Open Invoices Report"));
-    setOperation([dtStart] { Reports::ShowOpenInvoices(dtStart->Text()); });
+    setOperation([dtStart] { reports::ShowOpenInvoices(dtStart->Text()); });
 }
+
+}  // namespace reports

@@ -3,6 +3,8 @@
 #include "reports/Documents.h"
 #include "toolkit/IdCombo.h"
 
+namespace reports {
+
 frmPOBCLabels::frmPOBCLabels() : ReportDialog(QStringLiteral("PO Barcode Labels"))
 {
     auto* cmbOrders = addRecordChoice(QStringLiteral("PO Number:"), QStringLiteral("cmbOrders"),
@@ -11,3 +13,5 @@ frmPOBCLabels::frmPOBCLabels() : ReportDialog(QStringLiteral("PO Barcode Labels"
     setPermission(QStringLiteral("Purchase Order Entry"));
     setOperation([cmbOrders] { BCMod::PrintPOBoxLabels(cmbOrders->Text()); });
 }
+
+}  // namespace reports

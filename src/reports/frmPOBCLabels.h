@@ -3,8 +3,12 @@
 // still to receive. OK asks "Purchase Order Entry".
 #include "reports/ReportDialog.h"
 
+namespace reports {
+
 class frmPOBCLabels : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmPOBCLabels();
 };
+
+}  // namespace reports

@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 
+namespace reports {
+
 frmPickTicketRpt::frmPickTicketRpt() : ReportDialog(QStringLiteral("Pick Ticket Report"))
 {
     auto* cmbOrders = addRecordChoice(QStringLiteral("Order Number:"), QStringLiteral("cmbOrders"),
@@ -13,5 +15,7 @@ frmPickTicketRpt::frmPickTicketRpt() : ReportDialog(QStringLiteral("Pick Ticket 
                                       {QStringLiteral("cmbOrdersID")});
     auto* cmbOrdersID = findChild<QComboBox*>(QStringLiteral("cmbOrdersID"));
     setPermission(QStringLiteral("Pick Ticket Report"));
-    setOperation([cmbOrders, cmbOrdersID] { Reports::PrintPickTicket(cmbOrdersID->itemText(cmbOrders->currentIndex()), true, 1); });
+    setOperation([cmbOrders, cmbOrdersID] { reports::PrintPickTicket(cmbOrdersID->itemText(cmbOrders->currentIndex()), true, 1); });
 }
+
+}  // namespace reports

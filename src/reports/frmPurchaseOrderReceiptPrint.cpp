@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 
+namespace reports {
+
 frmPurchaseOrderReceiptPrint::frmPurchaseOrderReceiptPrint() : ReportDialog(QStringLiteral("Print Purchase Order Receipt"))
 {
     cmbOrder = new toolkit::IdCombo(this);
@@ -20,7 +22,7 @@ frmPurchaseOrderReceiptPrint::frmPurchaseOrderReceiptPrint() : ReportDialog(QStr
     requireChoice(cmbOrder, QStringLiteral("You must select a Purchase Order Receipt."));
     setOperation([this] {
         const int i = cmbOrder->currentIndex();
-        Reports::PrintPurchaseOrderReceipt(cmbPO->itemText(i), cmbDate->itemText(i), cmbCount->itemText(i).toShort(), true);
+        reports::PrintPurchaseOrderReceipt(cmbPO->itemText(i), cmbDate->itemText(i), cmbCount->itemText(i).toShort(), true);
     });
 }
 
@@ -43,3 +45,5 @@ void frmPurchaseOrderReceiptPrint::fillLists()
         cmbCount->addItem(count);
     }
 }
+
+}  // namespace reports

@@ -6,6 +6,8 @@
 
 class QComboBox;
 
+namespace reports {
+
 class frmPurchaseOrderReceiptPrint : public reports::ReportDialog {
     Q_OBJECT
 public:
@@ -20,3 +22,5 @@ private:
     QComboBox* cmbDate = nullptr;
     QComboBox* cmbCount = nullptr;
 };
+
+}  // namespace reports

@@ -3,8 +3,12 @@
 // The operation asks the permission.
 #include "reports/ReportDialog.h"
 
+namespace reports {
+
 class frmPurchaseOrderReport : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmPurchaseOrderReport();
 };
+
+}  // namespace reports

@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 
+namespace reports {
+
 frmSalesByCustomer::frmSalesByCustomer() : ReportDialog(QStringLiteral("Sales By Customer Report"))
 {
     auto* cmbCustomer = addNameList(QStringLiteral("Customer"), QStringLiteral("cmbCustomer"),
@@ -14,7 +16,9 @@ frmSalesByCustomer::frmSalesByCustomer() : ReportDialog(QStringLiteral("Sales By
     auto* chkDetail = addCheck(QStringLiteral("chkDetail"), QStringLiteral("Include Line Item Details"));
     setPermission(QStringLiteral("Sales By Customer"));
     setOperation([=] {
-        const auto show = chkDetail->isChecked() ? Reports::ShowSalesByCustomerDetail : Reports::ShowSalesByCustomer;
+        const auto show = chkDetail->isChecked() ? reports::ShowSalesByCustomerDetail : reports::ShowSalesByCustomer;
         show(cmbCustomer->CurrentIdText(), period.start->Text(), period.end->Text());
     });
 }
+
+}  // namespace reports

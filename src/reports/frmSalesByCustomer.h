@@ -3,8 +3,12 @@
 // lines are wanted, and previews the analysis.
 #include "reports/ReportDialog.h"
 
+namespace reports {
+
 class frmSalesByCustomer : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmSalesByCustomer();
 };
+
+}  // namespace reports

@@ -4,6 +4,8 @@
 #include "toolkit/DatePicker.h"
 #include "toolkit/IdCombo.h"
 
+namespace reports {
+
 frmSalesByCustomerLocation::frmSalesByCustomerLocation() : ReportDialog(QStringLiteral("Sales By Customer and Location Report"))
 {
     auto* cmbCustomer = addNameList(QStringLiteral("Customer"), QStringLiteral("cmbCustomer"),
@@ -12,6 +14,8 @@ frmSalesByCustomerLocation::frmSalesByCustomerLocation() : ReportDialog(QStringL
     setPermission(QStringLiteral("Sales By Customer"));
     setMinimumWidth(380);  // room for the whole caption
     setOperation([=] {
-        Reports::ShowSalesByCustomerLocation(cmbCustomer->CurrentIdText(), period.start->Text(), period.end->Text());
+        reports::ShowSalesByCustomerLocation(cmbCustomer->CurrentIdText(), period.start->Text(), period.end->Text());
     });
 }
+
+}  // namespace reports

@@ -3,8 +3,12 @@
 // previews the analysis by customer and shipping location.
 #include "reports/ReportDialog.h"
 
+namespace reports {
+
 class frmSalesByCustomerLocation : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmSalesByCustomerLocation();
 };
+
+}  // namespace reports

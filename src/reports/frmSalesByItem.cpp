@@ -4,6 +4,8 @@
 #include "toolkit/DatePicker.h"
 #include "toolkit/IdCombo.h"
 
+namespace reports {
+
 frmSalesByItem::frmSalesByItem() : ReportDialog(QStringLiteral("Sales By Item Report"))
 {
     auto* cmbItem = addNameList(QStringLiteral("Item"), QStringLiteral("cmbItem"), QStringLiteral("SELECT ID,Name FROM Item ORDER BY Name"),
@@ -13,6 +15,8 @@ frmSalesByItem::frmSalesByItem() : ReportDialog(QStringLiteral("Sales By Item Re
     const Period period = addPeriod();
     setPermission(QStringLiteral("Sales By Item"));
     setOperation([=] {
-        Reports::ShowSalesByItem(cmbItem->CurrentIdText(), cmbLocation->CurrentIdText(), period.start->Text(), period.end->Text());
+        reports::ShowSalesByItem(cmbItem->CurrentIdText(), cmbLocation->CurrentIdText(), period.start->Text(), period.end->Text());
     });
 }
+
+}  // namespace reports

@@ -3,8 +3,12 @@
 // previews the invoiced shipment lines with cost and price.
 #include "reports/ReportDialog.h"
 
+namespace reports {
+
 class frmSalesByItem : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmSalesByItem();
 };
+
+}  // namespace reports

@@ -5,6 +5,8 @@
 #include "toolkit/DatePicker.h"
 #include "toolkit/IdCombo.h"
 
+namespace reports {
+
 frmSalesByItemMonthReport::frmSalesByItemMonthReport() : ReportDialog(QStringLiteral("Sales By Item and Month Report"))
 {
     auto* cmbLocation = addNameOnlyList(QStringLiteral("Location"), QStringLiteral("cmbLocation"),
@@ -23,5 +25,7 @@ frmSalesByItemMonthReport::frmSalesByItemMonthReport() : ReportDialog(QStringLit
             return (e.year() * 12 + e.month()) - (b.year() * 12 + b.month()) < 12;
         },
         QStringLiteral("You cannot select more than twelve months."));
-    setOperation([=] { Reports::ShowSalesByItemMonth(lstItem->SelectedIds(), cmbLocation->Text(), dtBegin->Value(), dtEnd->Value()); });
+    setOperation([=] { reports::ShowSalesByItemMonth(lstItem->SelectedIds(), cmbLocation->Text(), dtBegin->Value(), dtEnd->Value()); });
 }
+
+}  // namespace reports

@@ -3,8 +3,12 @@
 // most twelve calendar months, and previews the items' shipped quantities month by month.
 #include "reports/ReportDialog.h"
 
+namespace reports {
+
 class frmSalesByItemMonthReport : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmSalesByItemMonthReport();
 };
+
+}  // namespace reports

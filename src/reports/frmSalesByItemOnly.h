@@ -3,8 +3,12 @@
 // invoiced shipment lines with their prices, without cost.
 #include "reports/ReportDialog.h"
 
+namespace reports {
+
 class frmSalesByItemOnly : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmSalesByItemOnly();
 };
+
+}  // namespace reports

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+namespace reports {
+
 frmSalesByRep::frmSalesByRep() : ReportDialog(QStringLiteral("Sales By Rep Report"))
 {
     auto* cmbSalesRep = addNameList(QStringLiteral("Sales Rep"), QStringLiteral("cmbSalesRep"),
@@ -19,7 +21,9 @@ frmSalesByRep::frmSalesByRep() : ReportDialog(QStringLiteral("Sales By Rep Repor
     auto* chkHideCost = addCheck(QStringLiteral("chkHideCost"), QStringLiteral("Hide Cost Information"));
     setPermission(QStringLiteral("Sales By Rep"));
     setOperation([=] {
-        Reports::ShowSalesByRep(cmbSalesRep->CurrentIdText(), period.start->Text(), period.end->Text(), optCash->isChecked(),
+        reports::ShowSalesByRep(cmbSalesRep->CurrentIdText(), period.start->Text(), period.end->Text(), optCash->isChecked(),
                                 chkHideCost->isChecked());
     });
 }
+
+}  // namespace reports

@@ -3,8 +3,12 @@
 // cost is hidden, and previews the analysis.
 #include "reports/ReportDialog.h"
 
+namespace reports {
+
 class frmSalesByRep : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmSalesByRep();
 };
+
+}  // namespace reports

@@ -4,10 +4,14 @@
 #include "session/MainMod.h"
 #include "toolkit/IdCombo.h"
 
+namespace reports {
+
 frmSalesOrderRpt::frmSalesOrderRpt() : ReportDialog(QStringLiteral("Order Report"))
 {
     auto* cmbOrdersID = addRecordChoice(QStringLiteral("Order Number:"), QStringLiteral("cmbOrdersID"),
                                         QStringLiteral("SELECT ID FROM Orders ORDER BY ID DESC"), QStringLiteral("You must select an Order."));
     setPermission(QStringLiteral("Sales Order Report"));
-    setOperation([cmbOrdersID] { Reports::PrintSalesOrder(cmbOrdersID->Text(), MainMod::g_SalesOrderPrintQty, true, QString()); });
+    setOperation([cmbOrdersID] { reports::PrintSalesOrder(cmbOrdersID->Text(), MainMod::g_SalesOrderPrintQty, true, QString()); });
 }
+
+}  // namespace reports

@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 
+namespace reports {
+
 frmSalesOrderSummaryReport::frmSalesOrderSummaryReport() : ReportDialog(QStringLiteral("Sales Order Summary Report"))
 {
     const Period period = addPeriod();
@@ -13,7 +15,9 @@ frmSalesOrderSummaryReport::frmSalesOrderSummaryReport() : ReportDialog(QStringL
     // The order summaries share the permission of the sales-by-customer analyses.
     setPermission(QStringLiteral("Sales By Customer"));
     setOperation([=] {
-        const auto show = chkShowDetail->isChecked() ? Reports::ShowSalesOrderSummaryDetail : Reports::ShowSalesOrderSummary;
+        const auto show = chkShowDetail->isChecked() ? reports::ShowSalesOrderSummaryDetail : reports::ShowSalesOrderSummary;
         show(chkOpenOrders->isChecked(), period.start->Text(), period.end->Text());
     });
 }
+
+}  // namespace reports

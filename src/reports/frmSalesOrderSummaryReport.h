@@ -3,8 +3,12 @@
 // open orders, and previews the orders of the period. Reads nothing when it opens.
 #include "reports/ReportDialog.h"
 
+namespace reports {
+
 class frmSalesOrderSummaryReport : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmSalesOrderSummaryReport();
 };
+
+}  // namespace reports

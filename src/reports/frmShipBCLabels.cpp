@@ -3,6 +3,8 @@
 #include "reports/Documents.h"
 #include "toolkit/IdCombo.h"
 
+namespace reports {
+
 frmShipBCLabels::frmShipBCLabels() : ReportDialog(QStringLiteral("Shipment Barcode Labels"))
 {
     auto* cmbOrders = addRecordChoice(QStringLiteral("Order Number:"), QStringLiteral("cmbOrders"),
@@ -12,3 +14,5 @@ frmShipBCLabels::frmShipBCLabels() : ReportDialog(QStringLiteral("Shipment Barco
     setPermission(QStringLiteral("Order Entry"));
     setOperation([cmbOrders] { BCMod::PrintOrderBoxLabels(cmbOrders->Text()); });
 }
+
+}  // namespace reports

@@ -3,8 +3,12 @@
 // label for every unit still to ship. OK asks "Order Entry".
 #include "reports/ReportDialog.h"
 
+namespace reports {
+
 class frmShipBCLabels : public reports::ReportDialog {
     Q_OBJECT
 public:
     frmShipBCLabels();
 };
+
+}  // namespace reports

@@ -32,6 +32,8 @@
 
 #include <cmath>
 
+namespace sales {
+
 namespace {
 
 const QString kAddNewCustomer = QStringLiteral("(Add New Customer)");
@@ -445,7 +447,7 @@ void frmOrderEntry::cmbCustomer_Click()
     ClearHeader();
     if (cmbCustomer->CurrentIdText() == kNew) {
         MainMod::g_AddingCustomerFromOrder = true;
-        toolkit::openWindow<frmCustomerEntry>();
+        toolkit::openWindow<parties::frmCustomerEntry>();
         return;
     }
     QSqlQuery row = db::exec(MainMod::g_Connection,
@@ -971,11 +973,9 @@ void frmOrderEntry::btnVoid_Click()
 
 // ---- The customer window's hand-back ----
 
-namespace sales {
-
 void installOrderHandBack()
 {
-    frmCustomerEntry::setOrderHandBack([](const QString& savedName) {
+    parties::frmCustomerEntry::setOrderHandBack([](const QString& savedName) {
         frmOrderEntry* order = toolkit::openWindow<frmOrderEntry>();
         order->BindCustomers();
         order->cmbCustomer->selectText(savedName);

@@ -24,7 +24,6 @@ struct OrderLine;
 // app/Startup.cpp): the saved customer is chosen in the order window, which opens first when
 // closed.
 void installOrderHandBack();
-}  // namespace sales
 
 class frmOrderEntry : public toolkit::ChildWindow {
     Q_OBJECT
@@ -166,3 +165,5 @@ private:
     friend void sales::installOrderHandBack();
     void build();
 };
+
+}  // namespace sales

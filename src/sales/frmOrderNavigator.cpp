@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+namespace sales {
+
 frmOrderNavigator::frmOrderNavigator() : OrderNavigatorCore(Variant::Order)
 {
     toolkit::onClicks(this, {{btnNewOrder, &frmOrderNavigator::btnNewOrder_Click},
@@ -58,7 +60,7 @@ void frmOrderNavigator::btnPrint_Click()
     if (!toolkit::CheckPermission(QStringLiteral("Order Report"), toolkit::Refusal::Screen))
         return;
     if (const int row = currentDataRow())
-        Reports::PrintSalesOrder(QString::number(orderIdAt(row)), 1, true, QString());
+        reports::PrintSalesOrder(QString::number(orderIdAt(row)), 1, true, QString());
 }
 
 void frmOrderNavigator::btnPrintSearch_Click()
@@ -83,9 +85,11 @@ void frmOrderNavigator::printSearch(bool longForm)
     const QString statuses = sales::statusListText(c.statuses);
     const int useDates = chkOrderDate->isChecked() ? 1 : 0;
     if (longForm)
-        Reports::PrintOrderSearchLong(customerId, txtOrderNumber->text(), statuses, useDates, dtStartDate->date(),
+        reports::PrintOrderSearchLong(customerId, txtOrderNumber->text(), statuses, useDates, dtStartDate->date(),
                                       dtEndDate->date(), salesRepId);
     else
-        Reports::PrintOrderSearchShort(customerId, txtOrderNumber->text(), statuses, useDates, dtStartDate->date(),
+        reports::PrintOrderSearchShort(customerId, txtOrderNumber->text(), statuses, useDates, dtStartDate->date(),
                                        dtEndDate->date(), salesRepId);
 }
+
+}  // namespace sales

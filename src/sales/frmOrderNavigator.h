@@ -5,6 +5,8 @@
 // and the print selection prints the orders selected in its grid.
 #include "sales/OrderNavigatorCore.h"
 
+namespace sales {
+
 class frmOrderPrint;
 
 class frmOrderNavigator : public sales::OrderNavigatorCore {
@@ -27,3 +29,5 @@ private:
     // The two printouts: "No Results" below two rows, otherwise the seven arguments.
     void printSearch(bool longForm);
 };
+
+}  // namespace sales

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+namespace sales {
 
 frmOrderPrint::frmOrderPrint()
 {
@@ -144,22 +145,24 @@ void frmOrderPrint::forEachSelectedOrder(const std::function<void(const QString&
 
 void frmOrderPrint::PrintSalesOrders()
 {
-    forEachSelectedOrder([this](const QString& id) { Reports::PrintSalesOrder(id, copies(txtSalesOrderQty), false, QString()); });
+    forEachSelectedOrder([this](const QString& id) { reports::PrintSalesOrder(id, copies(txtSalesOrderQty), false, QString()); });
 }
 
 void frmOrderPrint::PrintAcknowledgements()
 {
     forEachSelectedOrder([this](const QString& id) {
-        Reports::PrintSalesOrder(id, copies(txtAcknowledgementQty), false, QStringLiteral("ACKNOWLEDGEMENT"));
+        reports::PrintSalesOrder(id, copies(txtAcknowledgementQty), false, QStringLiteral("ACKNOWLEDGEMENT"));
     });
 }
 
 void frmOrderPrint::PrintPickTickets()
 {
-    forEachSelectedOrder([this](const QString& id) { Reports::PrintPickTicket(id, false, copies(txtPickTicketQty)); });
+    forEachSelectedOrder([this](const QString& id) { reports::PrintPickTicket(id, false, copies(txtPickTicketQty)); });
 }
 
 void frmOrderPrint::PrintBoxLabels()
 {
     forEachSelectedOrder([](const QString& id) { BCMod::PrintOrderBoxLabels(id); });
 }
+
+}  // namespace sales

@@ -8,6 +8,8 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
+namespace sales {
+
 class frmOrderPrint : public toolkit::ChildWindow {
     Q_OBJECT
 public:
@@ -41,3 +43,5 @@ private:
     QPushButton* btnPrint;
     QPushButton* btnCancel;
 };
+
+}  // namespace sales

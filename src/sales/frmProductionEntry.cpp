@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+namespace sales {
+
 frmProductionEntry::frmProductionEntry() : frmOrderEntry(Variant::Production)
 {
     setWindowTitle(QStringLiteral("Production Entry"));
@@ -44,3 +46,5 @@ void frmProductionEntry::chooseStoredCustomer(qint64 customerId)
     const QSignalBlocker noPick(cmbCustomer);
     cmbCustomer->setListIndex(customerId > 0 ? cmbCustomer->IndexOfId(customerId) : -1);
 }
+
+}  // namespace sales

@@ -6,6 +6,8 @@
 // navigator, which then calls OpenOrder.
 #include "sales/frmOrderEntry.h"
 
+namespace sales {
+
 class frmProductionEntry : public frmOrderEntry {
     Q_OBJECT
 public:
@@ -18,3 +20,5 @@ protected:
     // The stored customer is shown without a customer pick.
     void chooseStoredCustomer(qint64 customerId) override;
 };
+
+}  // namespace sales

@@ -5,6 +5,8 @@
 #include "session/MainMod.h"
 #include "toolkit/MessageBox.h"
 
+namespace sales {
+
 frmProductionNavigator::frmProductionNavigator() : OrderNavigatorCore(Variant::Production)
 {
 }
@@ -28,5 +30,7 @@ void frmProductionNavigator::btnPrint_Click()
     if (!toolkit::CheckPermission(QStringLiteral("Production Detail Report"), toolkit::Refusal::Screen))
         return;
     if (const int row = currentDataRow())
-        Reports::PrintProductionDetail(QString::number(orderIdAt(row)), 1, true, QString());
+        reports::PrintProductionDetail(QString::number(orderIdAt(row)), 1, true, QString());
 }
+
+}  // namespace sales

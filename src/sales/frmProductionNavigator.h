@@ -4,6 +4,8 @@
 // production entry window, starts shipments, and previews an order's production detail.
 #include "sales/OrderNavigatorCore.h"
 
+namespace sales {
+
 class frmProductionNavigator : public sales::OrderNavigatorCore {
     Q_OBJECT
 public:
@@ -14,3 +16,5 @@ protected:
     void openOrder(qint64 orderId) override;
     void btnPrint_Click() override;
 };
+
+}  // namespace sales

@@ -16,7 +16,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace setup {
+namespace schema {
 
 namespace {
 
@@ -166,7 +166,7 @@ void createDatabase(const QString& connectionString, const QString& adminUserNam
         db::exec(database,
                  QStringLiteral("INSERT INTO \"User\" (Name, Type, Username, Password, SalesRep, Inactive, "
                                 "EnteredDate, EnteredBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {admin, QStringLiteral("Admin"), admin, password::hash(adminPassword.trimmed()), 0, 0,
+                 {admin, QStringLiteral("Admin"), admin, session::hash(adminPassword.trimmed()), 0, 0,
                   QDateTime::currentDateTime(), admin});
         tx.commit();
         if (settings.engine == db::Engine::SQLite)
@@ -290,4 +290,4 @@ int run(const QStringList& arguments)
     }
 }
 
-}  // namespace setup
+}  // namespace schema

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace setup {
+namespace schema {
 
 // Creates the schema and set-up rows and the first user of type "Admin" whose password is
 // stored only as its hash. Refuses a database that already holds the schema.
@@ -30,4 +30,4 @@ void writeConfig(const QString& folder, const QString& connectionString, const Q
 // Returns the exit code.
 int run(const QStringList& arguments);
 
-}  // namespace setup
+}  // namespace schema

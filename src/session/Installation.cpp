@@ -7,7 +7,7 @@
 
 // The resources live in a static library, so they are registered by hand. The macro declares
 // the registration function, which must sit outside every namespace.
-static void initShellResources()
+static void initSessionResources()
 {
     Q_INIT_RESOURCE(session);
 }
@@ -32,7 +32,7 @@ QString mainWindowCaption()
 
 QPixmap logoPicture()
 {
-    initShellResources();
+    initSessionResources();
     const QVariant logo = installationSetting(QStringLiteral("MainWindow/Logo"));
     if (!logo.isValid())
         return QPixmap(QStringLiteral(":/session/logo.png"));

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <stdexcept>
 
-namespace password {
+namespace session {
 
 namespace {
 
@@ -97,4 +97,4 @@ bool matchesClear(const QString& stored, const QString& typed)
     return same;
 }
 
-}  // namespace password
+}  // namespace session

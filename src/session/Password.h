@@ -3,7 +3,7 @@
 // its own salt and cost settings. Clear passwords never leave these functions.
 #include <QString>
 
-namespace password {
+namespace session {
 
 // The encoded hash of a password. Throws std::runtime_error when the library fails.
 QString hash(const QString& clear);
@@ -25,4 +25,4 @@ quint64 verificationCount();
 // one, case-sensitively and in constant time. An empty stored text matches nothing.
 bool matchesClear(const QString& stored, const QString& typed);
 
-}  // namespace password
+}  // namespace session

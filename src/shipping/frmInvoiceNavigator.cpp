@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace shipping {
+
 namespace {
 
 const QStringList kInvoiceHeaders = {QStringLiteral("Invoice #"), QStringLiteral("Customer"), QStringLiteral("Invoice Date"),
@@ -153,5 +155,7 @@ void frmInvoiceNavigator::btnPrintInvoice_Click()
     toolkit::Hourglass hourglass;
     const QString id = vsfgInvoices->TextMatrix(row, 0);
     if (!id.isEmpty())
-        Reports::PrintInvoice(id, true, 1);
+        reports::PrintInvoice(id, true, 1);
 }
+
+}  // namespace shipping

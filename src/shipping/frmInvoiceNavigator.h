@@ -4,6 +4,8 @@
 #include "grid/Fwd.h"
 #include "grid/NavigatorWindow.h"
 
+namespace shipping {
+
 class frmInvoiceNavigator : public grid::NavigatorWindow {
     Q_OBJECT
 public:
@@ -36,3 +38,5 @@ private:
     grid::FlexGrid* vsfgPayments;
     QPushButton* btnDeletePayment;
 };
+
+}  // namespace shipping

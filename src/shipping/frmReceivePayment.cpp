@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace shipping {
+
 namespace {
 
 const QString kZero = QStringLiteral("0");
@@ -262,3 +264,5 @@ void frmReceivePayment::btnSave_Click()
     ClearInvoiceAndPayment();
     cmbCustomer->setListIndex(-1);
 }
+
+}  // namespace shipping

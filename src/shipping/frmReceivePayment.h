@@ -5,6 +5,8 @@
 #include "toolkit/ChildWindow.h"
 #include "grid/Fwd.h"
 
+namespace shipping {
+
 class frmReceivePayment : public toolkit::ChildWindow {
     Q_OBJECT
 public:
@@ -40,3 +42,5 @@ private:
     QPushButton* btnExit;
     bool m_enterOnTypedMethod = false;  // Enter pressed in the method box: typing, not a pick
 };
+
+}  // namespace shipping

@@ -27,6 +27,8 @@
 #include <QVBoxLayout>
 
 
+namespace shipping {
+
 namespace {
 
 // Columns of the line grid.
@@ -646,8 +648,8 @@ void frmShipmentEntry::btnSave_Click()
     // saved. Without a printer, one message names both.
     reports::PrintBatch printing;
     toolkit::RunGuarded([&saved] {
-        Reports::PrintInvoice(QString::number(saved.invoiceId), false, MainMod::g_InvoicePrintQty);
-        Reports::PrintPackingSlip(QString::number(saved.shipmentId), false, MainMod::g_PackingSlipPrintQty);
+        reports::PrintInvoice(QString::number(saved.invoiceId), false, MainMod::g_InvoicePrintQty);
+        reports::PrintPackingSlip(QString::number(saved.shipmentId), false, MainMod::g_PackingSlipPrintQty);
     });
     printing.report();
     Unload();
@@ -677,3 +679,5 @@ void frmShipmentEntry::btnExit_Click()
 {
     Unload();
 }
+
+}  // namespace shipping

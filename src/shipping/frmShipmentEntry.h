@@ -16,6 +16,8 @@ namespace parties {
 class AddressBox;
 }  // namespace parties
 
+namespace shipping {
+
 class frmShipmentEntry : public toolkit::ChildWindow {
     Q_OBJECT
 public:
@@ -107,3 +109,5 @@ private:
     QHash<QString, QString> m_labels;  // the boxes by column, for the width check
     toolkit::DocumentStamp m_loaded;     // the stored shipment and order the window was filled from
 };
+
+}  // namespace shipping

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace shipping {
+
 namespace {
 
 const QStringList kShipmentHeaders = {QStringLiteral("Customer"),    QStringLiteral("Order Number"),
@@ -153,7 +155,9 @@ void frmShipmentNavigator::printShipmentDocument(bool billOfLading)
     if (id.isEmpty())
         return;
     if (billOfLading)
-        Reports::PrintBillOfLading(id, true, 1);
+        reports::PrintBillOfLading(id, true, 1);
     else
-        Reports::PrintPackingSlip(id, true, 1);
+        reports::PrintPackingSlip(id, true, 1);
 }
+
+}  // namespace shipping

@@ -5,6 +5,8 @@
 #include "grid/Fwd.h"
 #include "grid/NavigatorWindow.h"
 
+namespace shipping {
+
 class frmShipmentNavigator : public grid::NavigatorWindow {
     Q_OBJECT
 public:
@@ -39,3 +41,5 @@ private:
     grid::FlexGrid* vsfgShipments;
     grid::FlexGrid* vsfgItems;
 };
+
+}  // namespace shipping

@@ -83,7 +83,7 @@ private:
 
 void keepMaximisedState(QMdiArea* area)
 {
-    static const char* const kKept = "shellMaximisedState";
+    static const char* const kKept = "keepsMaximisedState";
     if (area && !area->property(kKept).toBool()) {
         new MaximisedState(area);
         area->setProperty(kKept, true);

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace toolkit {
+
 NameChangeWindow::NameChangeWindow(const QString& caption)
 {
     setWindowTitle(caption);
@@ -80,3 +82,5 @@ bool NameChangeWindow::confirmChange(const QString& noun) const
                              txtNewName->text() + QStringLiteral("?"),
                          QStringLiteral("Confirm Change"), toolkit::Buttons::YesNo) == toolkit::Answer::Yes;
 }
+
+}  // namespace toolkit

@@ -11,6 +11,8 @@
 class QLineEdit;
 class QPushButton;
 
+namespace toolkit {
+
 class NameChangeWindow : public toolkit::ChildWindow {
     Q_OBJECT
 public:
@@ -36,3 +38,5 @@ protected:
     QPushButton* btnChange;
     QPushButton* btnExit;
 };
+
+}  // namespace toolkit

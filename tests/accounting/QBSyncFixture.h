@@ -97,9 +97,9 @@ protected:
     }
     qint64 queueCount() const { return db::toId(db::scalar(conn(), s("SELECT COUNT(*) FROM QBInvoicesToBeDeleted"))); }
 
-    frmQBSync* open()
+    accounting::frmQBSync* open()
     {
-        w = toolkit::openWindow<frmQBSync>();
+        w = toolkit::openWindow<accounting::frmQBSync>();
         EXPECT_TRUE(w);
         return w;
     }
@@ -129,7 +129,7 @@ protected:
 
     testsupport::RecordingAccounting package;
     testsupport::MessageRecorder messages;
-    frmQBSync* w = nullptr;
+    accounting::frmQBSync* w = nullptr;
 };
 
 }  // namespace synctest

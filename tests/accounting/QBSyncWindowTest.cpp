@@ -123,7 +123,7 @@ TEST_P(QBSyncWindowTest, SelectionAndRefreshTouchOnlyTheirOwnGrid)
 
     click("btnExit");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(toolkit::findWindow<frmQBSync>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<accounting::frmQBSync>(), nullptr);
 }
 
 TEST_P(QBSyncWindowTest, TheResizeRuleStretchesTheTabsAndGridsAndMovesExit)
@@ -157,17 +157,17 @@ TEST_P(QBSyncWindowTest, TheResizeRuleStretchesTheTabsAndGridsAndMovesExit)
 
 TEST_P(QBSyncWindowTest, TheMenuCommandAsksForQBSync)
 {
-    MDI main;
+    app::MDI main;
     toolkit::setMdiArea(main.mdiArea());
     const qint64 clerk = addUser(s("clerk"));
     signIn(clerk, s("clerk"));
     main.mnuQBSync_Click();
     testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."), s("Invalid Permission"),
                                   toolkit::Icon::Exclamation);
-    EXPECT_EQ(toolkit::findWindow<frmQBSync>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<accounting::frmQBSync>(), nullptr);
     grant(clerk, s("QB Sync"));
     main.mnuQBSync_Click();
-    EXPECT_NE(toolkit::findWindow<frmQBSync>(), nullptr);
+    EXPECT_NE(toolkit::findWindow<accounting::frmQBSync>(), nullptr);
     toolkit::closeAllWindows();
     toolkit::setMdiArea(nullptr);
 }
@@ -212,7 +212,7 @@ protected:
     void saveFreightElsewhere(double freight)
     {
         testsupport::AtWorkstation there(otherWorkstation());
-        frmShipmentEntry* entry = frmShipmentEntry::OpenShipment(shipment);
+        shipping::frmShipmentEntry* entry = shipping::frmShipmentEntry::OpenShipment(shipment);
         ASSERT_TRUE(entry);
         auto* box = entry->findChild<QLineEdit*>(s("txtFreight"));
         box->setFocus();

@@ -26,7 +26,7 @@ protected:
     {
         ASSERT_TRUE(m_programFolder.isValid());
         MainMod::SetProgramFolder(m_programFolder.path());
-        m_main = new MDI;
+        m_main = new app::MDI;
         toolkit::setMdiArea(m_main->mdiArea());
         m_main->show();
         QApplication::setActiveWindow(m_main);
@@ -50,13 +50,13 @@ protected:
     {
         int count = 0;
         for (QMdiSubWindow* sub : toolkit::mdiArea()->subWindowList())
-            if (sub->widget() && qobject_cast<frmAbout*>(sub->widget()) && sub->isVisible())
+            if (sub->widget() && qobject_cast<app::frmAbout*>(sub->widget()) && sub->isVisible())
                 ++count;
         return count;
     }
 
     QTemporaryDir m_programFolder;
-    MDI* m_main = nullptr;
+    app::MDI* m_main = nullptr;
 };
 
 TEST_F(AboutTest, ShowsItsTextsAndOpensOnceFromTheHelpMenu)
@@ -64,7 +64,7 @@ TEST_F(AboutTest, ShowsItsTextsAndOpensOnceFromTheHelpMenu)
     writeSettings("[About]\nLine1=Maker Ltd.\nLine2=1 Main Street\nLine3=Springfield\nLine4=Tel 555 0100\n"
                   "Line5=Fax 555 0101\n");
     m_main->entry(s("About"))->trigger();
-    frmAbout* about = toolkit::findWindow<frmAbout>();
+    app::frmAbout* about = toolkit::findWindow<app::frmAbout>();
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->windowTitle(), s("About Screen"));
     EXPECT_EQ(about->lblTitle->text(), s("Order Management Software"));
@@ -86,18 +86,18 @@ TEST_F(AboutTest, ShowsItsTextsAndOpensOnceFromTheHelpMenu)
     // Chosen again while open: the same window stays where the user put it.
     about->subWindow()->move(40, 30);
     m_main->entry(s("About"))->trigger();
-    EXPECT_EQ(toolkit::findWindow<frmAbout>(), about);
+    EXPECT_EQ(toolkit::findWindow<app::frmAbout>(), about);
     EXPECT_EQ(aboutWindows(), 1);
     EXPECT_EQ(about->subWindow()->pos(), QPoint(40, 30));
 }
 
 TEST_F(AboutTest, WithoutContactSettingsTheLinesAreEmpty)
 {
-    frmAbout* about = toolkit::openWindow<frmAbout>();
+    app::frmAbout* about = toolkit::openWindow<app::frmAbout>();
     for (QLabel* line : {about->Label1, about->Label2, about->Label3, about->Label4, about->Label5})
         EXPECT_TRUE(line->text().isEmpty());
     QString value = s("left over");
-    EXPECT_FALSE(frmAbout::GetKeyValue(s("About"), s("Line1"), value));
+    EXPECT_FALSE(app::frmAbout::GetKeyValue(s("About"), s("Line1"), value));
     EXPECT_EQ(value, QString());
 }
 
@@ -105,10 +105,10 @@ TEST_F(AboutTest, EnterAndEscapeEachCloseIt)
 {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         SCOPED_TRACE(int(key));
-        frmAbout* about = toolkit::openWindow<frmAbout>();
+        app::frmAbout* about = toolkit::openWindow<app::frmAbout>();
         QTest::keyClick(about, key);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(toolkit::findWindow<frmAbout>(), nullptr);
+        EXPECT_EQ(toolkit::findWindow<app::frmAbout>(), nullptr);
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(AboutTest, TheSystemInformationProgramIsStartedAloneAndDetached)
     }
     writeSettings("[About]\nSystemInfo=\"" + script.toUtf8() + "\"\n");
 
-    frmAbout* about = toolkit::openWindow<frmAbout>();
+    app::frmAbout* about = toolkit::openWindow<app::frmAbout>();
     MessageRecorder messages;
     QTest::mouseClick(about->cmdSysInfo, Qt::LeftButton);
     EXPECT_TRUE(messages.empty());
@@ -143,7 +143,7 @@ TEST_F(AboutTest, TheSystemInformationProgramIsStartedAloneAndDetached)
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{folderName});
     for (const QString& stray : {s("injected"), s("injected2"), s("injected3")})
         EXPECT_FALSE(QFile::exists(QDir::current().filePath(stray))) << stray.toStdString();
-    EXPECT_NE(toolkit::findWindow<frmAbout>(), nullptr);
+    EXPECT_NE(toolkit::findWindow<app::frmAbout>(), nullptr);
 }
 
 TEST_F(AboutTest, AProgramThatCannotBeStartedGivesTheMessageAndTheWindowStays)
@@ -167,7 +167,7 @@ TEST_F(AboutTest, AProgramThatCannotBeStartedGivesTheMessageAndTheWindowStays)
         {"a folder", "[About]\nSystemInfo=\"" + folder.path().toUtf8() + "\"\n"},
         {"not executable", "[About]\nSystemInfo=\"" + plain.toUtf8() + "\"\n"},
     };
-    frmAbout* about = toolkit::openWindow<frmAbout>();
+    app::frmAbout* about = toolkit::openWindow<app::frmAbout>();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         writeSettings(c.settings);
@@ -178,7 +178,7 @@ TEST_F(AboutTest, AProgramThatCannotBeStartedGivesTheMessageAndTheWindowStays)
         EXPECT_EQ(messages.last().title, s("Order Management Software"));
         EXPECT_EQ(messages.last().icon, toolkit::Icon::None);
         EXPECT_EQ(messages.last().buttons, toolkit::Buttons::Ok);
-        EXPECT_EQ(toolkit::findWindow<frmAbout>(), about);
+        EXPECT_EQ(toolkit::findWindow<app::frmAbout>(), about);
     }
     QTest::qWait(200);
     EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath(s("ran"))));

@@ -557,7 +557,7 @@ TEST_P(CompanyInfoTest, ExitClosesWithoutSaving)
 TEST_P(CompanyInfoTest, FileSetupAsksForCompanyInfo)
 {
     insertCompany();
-    MDI* main = MDI::load();
+    app::MDI* main = app::MDI::load();
     MainMod::g_UserType = QStringLiteral("User");
     MainMod::g_UserID = 0;
     main->CompanyInfo_Click();

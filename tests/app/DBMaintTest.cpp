@@ -38,7 +38,7 @@ protected:
         clerk = addUser(s("clerk"));
         signIn(clerk, s("clerk"));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit::mdiArea()));
-        w = toolkit::openWindow<frmDBMaint>();
+        w = toolkit::openWindow<app::frmDBMaint>();
         ASSERT_TRUE(w);
     }
     void click(const char* name) const
@@ -63,7 +63,7 @@ protected:
     }
 
     testsupport::MessageRecorder messages;
-    frmDBMaint* w = nullptr;
+    app::frmDBMaint* w = nullptr;
     qint64 clerk = 0;
 };
 
@@ -252,7 +252,7 @@ TEST_P(DBMaintTest, TheBackupHoldsTheRowsAndAFailedOneLeavesNoFile)
     const QString target = folder.filePath(s("OrderData.bak"));
     db::exec(conn(), s("INSERT INTO Location (Name) VALUES (?)"), {s("Kept Location")});
 
-    const QString file = maintenance::BackupDatabase(conn(), target, QDateTime(QDate(2024, 1, 5), QTime(15, 30)));
+    const QString file = app::BackupDatabase(conn(), target, QDateTime(QDate(2024, 1, 5), QTime(15, 30)));
     EXPECT_EQ(QFileInfo(file).fileName(), s("OrderData_20240105_153000.bak"));
     ASSERT_TRUE(QFileInfo(file).size() > 0);
     if (engine() == db::Engine::SQLite) {
@@ -270,7 +270,7 @@ TEST_P(DBMaintTest, TheBackupHoldsTheRowsAndAFailedOneLeavesNoFile)
             EXPECT_TRUE(contents.contains(QRegularExpression(s("table data \\S+ %1 ").arg(s(table))))) << table;
     }
     // A second backup in the same second goes to a new file; the first stays.
-    const QString second = maintenance::BackupDatabase(conn(), target, QDateTime(QDate(2024, 1, 5), QTime(15, 30)));
+    const QString second = app::BackupDatabase(conn(), target, QDateTime(QDate(2024, 1, 5), QTime(15, 30)));
     EXPECT_NE(second, file);
     EXPECT_TRUE(QFile::exists(file));
     // Both hold every password hash and all business data: only their owner may read them,
@@ -283,8 +283,8 @@ TEST_P(DBMaintTest, TheBackupHoldsTheRowsAndAFailedOneLeavesNoFile)
 
     // An unwritable target: a message and no file.
     const QString missing = folder.filePath(s("no/such/folder/OrderData.bak"));
-    EXPECT_THROW(maintenance::BackupDatabase(conn(), missing, QDateTime(QDate(2024, 1, 5), QTime(15, 30))),
-                 maintenance::BackupError);
+    EXPECT_THROW(app::BackupDatabase(conn(), missing, QDateTime(QDate(2024, 1, 5), QTime(15, 30))),
+                 app::BackupError);
     EXPECT_FALSE(QDir(folder.filePath(s("no"))).exists());
 }
 
@@ -323,17 +323,17 @@ TEST_P(DBMaintTest, TheStatusRepairVoidsItsListAndTheMainCommandOpensTheWindowUn
 {
     const qint64 a = addOrder(conn(), QDate(2024, 1, 1), s("Open"));
     const qint64 b = addOrder(conn(), QDate(2024, 1, 1), s("Open"));
-    maintenance::RepairOrderStatuses(conn(), 999999, {a});
+    app::RepairOrderStatuses(conn(), 999999, {a});
     EXPECT_EQ(db::toText(db::scalar(conn(), s("SELECT Status FROM Orders WHERE ID = ?"), {a})), s("Void"));
     EXPECT_EQ(db::toText(db::scalar(conn(), s("SELECT Status FROM Orders WHERE ID = ?"), {b})), s("Open"));
-    EXPECT_TRUE(frmDBMaint::OrdersToVoid().isEmpty());
+    EXPECT_TRUE(app::frmDBMaint::OrdersToVoid().isEmpty());
 
     toolkit::closeAllWindows();
-    MDI main;
+    app::MDI main;
     toolkit::setMdiArea(main.mdiArea());
     main.DBMaint_Click();
     EXPECT_TRUE(messages.empty());
-    EXPECT_NE(toolkit::findWindow<frmDBMaint>(), nullptr);
+    EXPECT_NE(toolkit::findWindow<app::frmDBMaint>(), nullptr);
     toolkit::closeAllWindows();
     toolkit::setMdiArea(nullptr);
 }

@@ -46,9 +46,9 @@ protected:
 
 TEST_P(LoginTest, SignInCases)
 {
-    const qint64 clerk = addUser(QStringLiteral("clerk"), password::hash(QStringLiteral("Secret1")));
-    addUser(QStringLiteral("gone"), password::hash(QStringLiteral("pw")), QStringLiteral("User"), 1);
-    addUser(QStringLiteral("limbo"), password::hash(QStringLiteral("pw")), QStringLiteral("User"), db::nullInt());
+    const qint64 clerk = addUser(QStringLiteral("clerk"), session::hash(QStringLiteral("Secret1")));
+    addUser(QStringLiteral("gone"), session::hash(QStringLiteral("pw")), QStringLiteral("User"), 1);
+    addUser(QStringLiteral("limbo"), session::hash(QStringLiteral("pw")), QStringLiteral("User"), db::nullInt());
     addUser(QStringLiteral("nopass"), db::nullText());
     addUser(QStringLiteral("emptypass"), QString(""));
 
@@ -106,7 +106,7 @@ TEST_P(LoginTest, SignInCases)
         toolkit::closeAllWindows();
     }
     // No attempt wrote anything into the rows that failed.
-    EXPECT_TRUE(password::isHash(storedPassword(clerk)));
+    EXPECT_TRUE(session::isHash(storedPassword(clerk)));
 }
 
 TEST_P(LoginTest, AClearPasswordSignsInOnceAndIsReplacedByItsHash)
@@ -122,9 +122,9 @@ TEST_P(LoginTest, AClearPasswordSignsInOnceAndIsReplacedByItsHash)
     EXPECT_EQ(user->id, id);
     EXPECT_EQ(user->type, QStringLiteral("Admin"));
     const QString stored = storedPassword(id);
-    EXPECT_TRUE(password::isHash(stored));
+    EXPECT_TRUE(session::isHash(stored));
     EXPECT_FALSE(stored.contains(QLatin1String("Plain9")));
-    EXPECT_TRUE(password::verify(stored, QStringLiteral("Plain9")));  // the trimmed text was hashed
+    EXPECT_TRUE(session::verify(stored, QStringLiteral("Plain9")));  // the trimmed text was hashed
 
     // The same password keeps working against the hash; another does not.
     EXPECT_TRUE(app::FindLoginUser(conn(), QStringLiteral("old"), QStringLiteral("Plain9")));
@@ -138,8 +138,8 @@ TEST_P(LoginTest, AClearPasswordSignsInOnceAndIsReplacedByItsHash)
 TEST_P(LoginTest, OfRowsSharingAUserNameTheOneNamedAsTypedIsTried)
 {
     addUser(QStringLiteral("sam"), db::nullText());
-    const qint64 first = addUser(QStringLiteral("Sam"), password::hash(QStringLiteral("first")));
-    const qint64 second = addUser(QStringLiteral("sam "), password::hash(QStringLiteral("second")));
+    const qint64 first = addUser(QStringLiteral("Sam"), session::hash(QStringLiteral("first")));
+    const qint64 second = addUser(QStringLiteral("sam "), session::hash(QStringLiteral("second")));
     const struct {
         const char* typed;
         const char* pass;
@@ -159,9 +159,9 @@ TEST_P(LoginTest, OfRowsSharingAUserNameTheOneNamedAsTypedIsTried)
 
 TEST_P(LoginTest, PrintQuantitiesComeFromTheUserWhereTheUserHasThem)
 {
-    addUser(QStringLiteral("own"), password::hash(QStringLiteral("a")), QStringLiteral("User"), 0,
+    addUser(QStringLiteral("own"), session::hash(QStringLiteral("a")), QStringLiteral("User"), 0,
             {7, db::nullInt(), 9, db::nullInt()});
-    addUser(QStringLiteral("none"), password::hash(QStringLiteral("b")));
+    addUser(QStringLiteral("none"), session::hash(QStringLiteral("b")));
     // The company's quantities are in force before anyone signs in.
     MainMod::g_SalesOrderPrintQty = 2;
     MainMod::g_InvoicePrintQty = 3;
@@ -187,7 +187,7 @@ TEST_P(LoginTest, PrintQuantitiesComeFromTheUserWhereTheUserHasThem)
 
 TEST_P(LoginTest, EnterInEitherBoxPressesLogin)
 {
-    addUser(QStringLiteral("clerk"), password::hash(QStringLiteral("pw")));
+    addUser(QStringLiteral("clerk"), session::hash(QStringLiteral("pw")));
     MessageRecorder messages;
 
     app::frmLogin* w = open();
@@ -227,9 +227,9 @@ TEST_P(LoginTest, OpensEmptyAndSelectsTheWholeTextOfABoxOnEntry)
 
 TEST_P(LoginTest, ASuccessfulSignInBringsEveryMenuToLife)
 {
-    addUser(QStringLiteral("clerk"), password::hash(QStringLiteral("pw")));
+    addUser(QStringLiteral("clerk"), session::hash(QStringLiteral("pw")));
     MessageRecorder messages;
-    std::unique_ptr<MDI> main(MDI::load());
+    std::unique_ptr<app::MDI> main(app::MDI::load());
     main->setLoggedIn(false);
     MainMod::SetLoginWindowOpener([] { toolkit::openWindow<app::frmLogin>(); });
 
@@ -280,22 +280,22 @@ TEST_P(LoginTest, CloseEndsTheProgram)
 // time does not tell an unknown user name from a wrong password.
 TEST_P(LoginTest, EveryRefusalCostsOneHashVerification)
 {
-    addUser(QStringLiteral("ann"), password::hash(QStringLiteral("right")));
+    addUser(QStringLiteral("ann"), session::hash(QStringLiteral("right")));
     addUser(QStringLiteral("Ann"), db::nullText());
-    addUser(QStringLiteral("old"), password::hash(QStringLiteral("right")), QStringLiteral("User"), 1);
+    addUser(QStringLiteral("old"), session::hash(QStringLiteral("right")), QStringLiteral("User"), 1);
     // Two names that differ only in case: still one verification, so nothing tells them apart.
-    addUser(QStringLiteral("Bob"), password::hash(QStringLiteral("bob1")));
-    addUser(QStringLiteral("bob"), password::hash(QStringLiteral("bob2")));
+    addUser(QStringLiteral("Bob"), session::hash(QStringLiteral("bob1")));
+    addUser(QStringLiteral("bob"), session::hash(QStringLiteral("bob2")));
     addUser(QStringLiteral("clear"), QStringLiteral("Plain9"));
     const std::pair<const char*, const char*> cases[] = {
         {"ann", "wrong"}, {"nobody", "right"}, {"old", "right"}, {"ann", "right"}, {"bob", "wrong"},
         {"BOB", "wrong"}, {"Bob", "bob2"},     {"clear", "plain9"}, {"Ann", "wrong"}};
     for (const auto& [user, typed] : cases) {
         SCOPED_TRACE(user);
-        password::verifyNothing(QString());  // the stand-in hash is made before counting
-        const quint64 before = password::verificationCount();
+        session::verifyNothing(QString());  // the stand-in hash is made before counting
+        const quint64 before = session::verificationCount();
         const auto found = app::FindLoginUser(conn(), QString::fromLatin1(user), QString::fromLatin1(typed));
-        EXPECT_EQ(password::verificationCount() - before, 1u);
+        EXPECT_EQ(session::verificationCount() - before, 1u);
         EXPECT_EQ(found.has_value(), QByteArray(user) == "ann" && QByteArray(typed) == "right");
     }
 }

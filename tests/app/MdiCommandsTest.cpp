@@ -37,17 +37,17 @@ protected:
 TEST_P(MdiCommandsTest, ListingCommandsAskTheirPermissionThenPreview)
 {
     struct Case {
-        void (MDI::*command)();
+        void (app::MDI::*command)();
         const char* permission;
         const char* definition;
     };
     const Case cases[] = {
-        {&MDI::ItemListing_Click, "Item Detail Report", "crptItemDetailReport"},
-        {&MDI::CustomerListing_Click, "Customer Listing Report", "crptCustomerListing"},
-        {&MDI::CustomerListingActive_Click, "Customer Listing Report", "crptCustomerListing"},
-        {&MDI::SalesRepListing_Click, "Sales Rep Listing Report", "crptSalesRepListing"},
-        {&MDI::VendorListing_Click, "Vendor Listing Report", "crptVendorListing"},
-        {&MDI::TermsListing_Click, "Terms Listing Report", "crptTermsListing"},
+        {&app::MDI::ItemListing_Click, "Item Detail Report", "crptItemDetailReport"},
+        {&app::MDI::CustomerListing_Click, "Customer Listing Report", "crptCustomerListing"},
+        {&app::MDI::CustomerListingActive_Click, "Customer Listing Report", "crptCustomerListing"},
+        {&app::MDI::SalesRepListing_Click, "Sales Rep Listing Report", "crptSalesRepListing"},
+        {&app::MDI::VendorListing_Click, "Vendor Listing Report", "crptVendorListing"},
+        {&app::MDI::TermsListing_Click, "Terms Listing Report", "crptTermsListing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.permission);
@@ -133,7 +133,7 @@ enum class Then {
 
 struct CommandCase {
     const char* entry;  // the menu entry's name, or nullptr for a command no menu reaches
-    void (MDI::*command)();
+    void (app::MDI::*command)();
     const char* permission;  // asked by the command itself; nullptr: none
     const QString* refusal;  // its refusal text
     Then then;
@@ -143,111 +143,111 @@ struct CommandCase {
 
 const CommandCase kCommands[] = {
     // ---- The menu, in menu order ----
-    {"CompanyInfo", &MDI::CompanyInfo_Click, "Company Info", &kScreen, Then::Window, "Setup", nullptr},
-    {"LogOff", &MDI::LogOff_Click, nullptr, nullptr, Then::Special, nullptr, nullptr},
-    {"Exit", &MDI::Exit_Click, nullptr, nullptr, Then::Special, nullptr, nullptr},
-    {"OrderNavigator", &MDI::OrderNavigator_Click, "Order Navigator", &kViewReport, Then::Window, "Order Navigator", nullptr},
-    {"OrderEntry", &MDI::OrderEntry_Click, "Order Entry", &kScreen, Then::Window, "Order Entry", nullptr},
-    {"mnuProductionNavigator", &MDI::mnuProductionNavigator_Click, "Production Navigator", &kScreen, Then::Window,
+    {"CompanyInfo", &app::MDI::CompanyInfo_Click, "Company Info", &kScreen, Then::Window, "Setup", nullptr},
+    {"LogOff", &app::MDI::LogOff_Click, nullptr, nullptr, Then::Special, nullptr, nullptr},
+    {"Exit", &app::MDI::Exit_Click, nullptr, nullptr, Then::Special, nullptr, nullptr},
+    {"OrderNavigator", &app::MDI::OrderNavigator_Click, "Order Navigator", &kViewReport, Then::Window, "Order Navigator", nullptr},
+    {"OrderEntry", &app::MDI::OrderEntry_Click, "Order Entry", &kScreen, Then::Window, "Order Entry", nullptr},
+    {"mnuProductionNavigator", &app::MDI::mnuProductionNavigator_Click, "Production Navigator", &kScreen, Then::Window,
      "Production Navigator", nullptr},
-    {"ShipmentNavigator", &MDI::ShipmentNavigator_Click, "Shipment Navigator", &kScreen, Then::Window,
+    {"ShipmentNavigator", &app::MDI::ShipmentNavigator_Click, "Shipment Navigator", &kScreen, Then::Window,
      "Shipment Navigator", nullptr},
-    {"ShipmentEntry", &MDI::ShipmentEntry_Click, "Shipment Entry", &kScreen, Then::Window, "Shipment Entry", nullptr},
-    {"InvoiceNavigator", &MDI::InvoiceNavigator_Click, "Invoice Navigator", &kScreen, Then::Window, "Invoice Navigator",
+    {"ShipmentEntry", &app::MDI::ShipmentEntry_Click, "Shipment Entry", &kScreen, Then::Window, "Shipment Entry", nullptr},
+    {"InvoiceNavigator", &app::MDI::InvoiceNavigator_Click, "Invoice Navigator", &kScreen, Then::Window, "Invoice Navigator",
      nullptr},
-    {"mnuQBSync", &MDI::mnuQBSync_Click, "QB Sync", &kScreen, Then::Window, "Quickbooks Sync", nullptr},
-    {"CustomerEntry", &MDI::CustomerEntry_Click, "Customer Entry", &kScreen, Then::Window, "Customer Entry/Edit", nullptr},
-    {"ItemEntry", &MDI::ItemEntry_Click, "Item Entry", &kScreen, Then::Window, "Item Entry/Edit", nullptr},
-    {"mnuItemStatusEntry", &MDI::mnuItemStatusEntry_Click, "Item Entry", &kScreen, Then::Window, "Item Status Entry/Edit",
+    {"mnuQBSync", &app::MDI::mnuQBSync_Click, "QB Sync", &kScreen, Then::Window, "Quickbooks Sync", nullptr},
+    {"CustomerEntry", &app::MDI::CustomerEntry_Click, "Customer Entry", &kScreen, Then::Window, "Customer Entry/Edit", nullptr},
+    {"ItemEntry", &app::MDI::ItemEntry_Click, "Item Entry", &kScreen, Then::Window, "Item Entry/Edit", nullptr},
+    {"mnuItemStatusEntry", &app::MDI::mnuItemStatusEntry_Click, "Item Entry", &kScreen, Then::Window, "Item Status Entry/Edit",
      nullptr},
-    {"ShipMethodEntry", &MDI::ShipMethodEntry_Click, "Ship Method Entry", &kScreen, Then::Window, "Shipping Method  Entry",
+    {"ShipMethodEntry", &app::MDI::ShipMethodEntry_Click, "Ship Method Entry", &kScreen, Then::Window, "Shipping Method  Entry",
      nullptr},
-    {"StateEntry", &MDI::StateEntry_Click, "State Entry", &kScreen, Then::Window, "State Entry", nullptr},
-    {"TermsEntry", &MDI::TermsEntry_Click, "Terms Entry", &kScreen, Then::Window, "Terms Entry/Edit", nullptr},
-    {"UserEntry", &MDI::UserEntry_Click, "User Entry", &kScreen, Then::Window, "User Entry/Edit", nullptr},
-    {"SalesOrder", &MDI::SalesOrder_Click, "Order Report", &kScreen, Then::Window, "Order Report", nullptr},
-    {"SalesOrderBO", &MDI::SalesOrderBO_Click, nullptr, nullptr, Then::Window, "Sales Order Back Order Report", nullptr},
-    {"PickTicket", &MDI::PickTicket_Click, nullptr, nullptr, Then::Window, "Pick Ticket Report", nullptr},
-    {"mnuProductionDetail", &MDI::mnuProductionDetail_Click, "Production Detail Report", &kScreen, Then::Window,
+    {"StateEntry", &app::MDI::StateEntry_Click, "State Entry", &kScreen, Then::Window, "State Entry", nullptr},
+    {"TermsEntry", &app::MDI::TermsEntry_Click, "Terms Entry", &kScreen, Then::Window, "Terms Entry/Edit", nullptr},
+    {"UserEntry", &app::MDI::UserEntry_Click, "User Entry", &kScreen, Then::Window, "User Entry/Edit", nullptr},
+    {"SalesOrder", &app::MDI::SalesOrder_Click, "Order Report", &kScreen, Then::Window, "Order Report", nullptr},
+    {"SalesOrderBO", &app::MDI::SalesOrderBO_Click, nullptr, nullptr, Then::Window, "Sales Order Back Order Report", nullptr},
+    {"PickTicket", &app::MDI::PickTicket_Click, nullptr, nullptr, Then::Window, "Pick Ticket Report", nullptr},
+    {"mnuProductionDetail", &app::MDI::mnuProductionDetail_Click, "Production Detail Report", &kScreen, Then::Window,
      "Production Detail  Report", nullptr},
-    {"PackingSlip", &MDI::PackingSlip_Click, "Packing Slip Report", &kScreen, Then::Window, "Packing Slip Report", nullptr},
-    {"mnuBillofLading", &MDI::mnuBillofLading_Click, "Bill of Lading Report", &kScreen, Then::Window,
+    {"PackingSlip", &app::MDI::PackingSlip_Click, "Packing Slip Report", &kScreen, Then::Window, "Packing Slip Report", nullptr},
+    {"mnuBillofLading", &app::MDI::mnuBillofLading_Click, "Bill of Lading Report", &kScreen, Then::Window,
      "Bill of Lading Report", nullptr},
-    {"Invoice", &MDI::Invoice_Click, nullptr, nullptr, Then::Window, "Invoice Report", nullptr},
-    {"OpenInvoices", &MDI::OpenInvoices_Click, nullptr, nullptr, Then::Window, "Open Invoices Report", nullptr},
-    {"Statements", &MDI::Statements_Click, nullptr, nullptr, Then::Window, "Customer Statements", nullptr},
-    {"POReport", &MDI::POReport_Click, nullptr, nullptr, Then::Window, "Purchase Order Report", nullptr},
-    {"POReceiptReport", &MDI::POReceiptReport_Click, nullptr, nullptr, Then::Window, "Print Purchase Order Receipt",
+    {"Invoice", &app::MDI::Invoice_Click, nullptr, nullptr, Then::Window, "Invoice Report", nullptr},
+    {"OpenInvoices", &app::MDI::OpenInvoices_Click, nullptr, nullptr, Then::Window, "Open Invoices Report", nullptr},
+    {"Statements", &app::MDI::Statements_Click, nullptr, nullptr, Then::Window, "Customer Statements", nullptr},
+    {"POReport", &app::MDI::POReport_Click, nullptr, nullptr, Then::Window, "Purchase Order Report", nullptr},
+    {"POReceiptReport", &app::MDI::POReceiptReport_Click, nullptr, nullptr, Then::Window, "Print Purchase Order Receipt",
      nullptr},
-    {"ItemPriceList", &MDI::ItemPriceList_Click, "Item Price List Report", &kViewReport, Then::Window,
+    {"ItemPriceList", &app::MDI::ItemPriceList_Click, "Item Price List Report", &kViewReport, Then::Window,
      "Item Price List Report", nullptr},
-    {"ItemListing", &MDI::ItemListing_Click, "Item Detail Report", &kViewReport, Then::Report, "crptItemDetailReport",
+    {"ItemListing", &app::MDI::ItemListing_Click, "Item Detail Report", &kViewReport, Then::Report, "crptItemDetailReport",
      nullptr},
-    {"AvailableInventory", &MDI::AvailableInventory_Click, "Available Inventory Report", &kViewReport, Then::Window,
+    {"AvailableInventory", &app::MDI::AvailableInventory_Click, "Available Inventory Report", &kViewReport, Then::Window,
      "Available Inventory Report", nullptr},
-    {"ReorderReport", &MDI::ReorderReport_Click, nullptr, nullptr, Then::Window, "Inventory Reorder Report", nullptr},
-    {"ItemHistoryReport", &MDI::ItemHistoryReport_Click, "Item History Report", &kViewReport, Then::Window,
+    {"ReorderReport", &app::MDI::ReorderReport_Click, nullptr, nullptr, Then::Window, "Inventory Reorder Report", nullptr},
+    {"ItemHistoryReport", &app::MDI::ItemHistoryReport_Click, "Item History Report", &kViewReport, Then::Window,
      "Item History Report", nullptr},
-    {"InventoryTags", &MDI::InventoryTags_Click, nullptr, nullptr, Then::Window, "Item Showroom Barcode Labels", nullptr},
-    {"KitBCTags", &MDI::KitBCTags_Click, nullptr, nullptr, Then::Window, "Kit Barcode Labels", nullptr},
-    {"POBCLabels", &MDI::POBCLabels_Click, nullptr, nullptr, Then::Window, "PO Barcode Labels", nullptr},
-    {"ShipmentBCLabels", &MDI::ShipmentBCLabels_Click, nullptr, nullptr, Then::Window, "Shipment Barcode Labels", nullptr},
-    {"BoxLabel", &MDI::BoxLabel_Click, nullptr, nullptr, Then::Window, "Item Inventory Tag Report", nullptr},
-    {"SalesByCustomer", &MDI::SalesByCustomer_Click, nullptr, nullptr, Then::Window, "Sales By Customer Report", nullptr},
-    {"SalesByItemOnly", &MDI::SalesByItemOnly_Click, nullptr, nullptr, Then::Window, "Sales By Item Only Report", nullptr},
-    {"SalesByRep", &MDI::SalesByRep_Click, nullptr, nullptr, Then::Window, "Sales By Rep Report", nullptr},
-    {"CustomerListing", &MDI::CustomerListing_Click, nullptr, nullptr, Then::Listing, "crptCustomerListing",
+    {"InventoryTags", &app::MDI::InventoryTags_Click, nullptr, nullptr, Then::Window, "Item Showroom Barcode Labels", nullptr},
+    {"KitBCTags", &app::MDI::KitBCTags_Click, nullptr, nullptr, Then::Window, "Kit Barcode Labels", nullptr},
+    {"POBCLabels", &app::MDI::POBCLabels_Click, nullptr, nullptr, Then::Window, "PO Barcode Labels", nullptr},
+    {"ShipmentBCLabels", &app::MDI::ShipmentBCLabels_Click, nullptr, nullptr, Then::Window, "Shipment Barcode Labels", nullptr},
+    {"BoxLabel", &app::MDI::BoxLabel_Click, nullptr, nullptr, Then::Window, "Item Inventory Tag Report", nullptr},
+    {"SalesByCustomer", &app::MDI::SalesByCustomer_Click, nullptr, nullptr, Then::Window, "Sales By Customer Report", nullptr},
+    {"SalesByItemOnly", &app::MDI::SalesByItemOnly_Click, nullptr, nullptr, Then::Window, "Sales By Item Only Report", nullptr},
+    {"SalesByRep", &app::MDI::SalesByRep_Click, nullptr, nullptr, Then::Window, "Sales By Rep Report", nullptr},
+    {"CustomerListing", &app::MDI::CustomerListing_Click, nullptr, nullptr, Then::Listing, "crptCustomerListing",
      "Customer Listing Report"},
-    {"CustomerListingActive", &MDI::CustomerListingActive_Click, nullptr, nullptr, Then::Listing, "crptCustomerListing",
+    {"CustomerListingActive", &app::MDI::CustomerListingActive_Click, nullptr, nullptr, Then::Listing, "crptCustomerListing",
      "Customer Listing Report"},
-    {"CustomerContact", &MDI::CustomerContact_Click, nullptr, nullptr, Then::Listing, "crptCustomerContact",
+    {"CustomerContact", &app::MDI::CustomerContact_Click, nullptr, nullptr, Then::Listing, "crptCustomerContact",
      "Customer Listing Report"},
-    {"SalesRepListing", &MDI::SalesRepListing_Click, nullptr, nullptr, Then::Listing, "crptSalesRepListing",
+    {"SalesRepListing", &app::MDI::SalesRepListing_Click, nullptr, nullptr, Then::Listing, "crptSalesRepListing",
      "Sales Rep Listing Report"},
-    {"About", &MDI::About_Click, nullptr, nullptr, Then::Window, "About Screen", nullptr},
+    {"About", &app::MDI::About_Click, nullptr, nullptr, Then::Window, "About Screen", nullptr},
 
     // ---- The commands that no menu reaches ----
-    {nullptr, &MDI::CategoryEntry_Click, nullptr, nullptr, Then::Window, "Category Entry", nullptr},
-    {nullptr, &MDI::CategoryListing_Click, nullptr, nullptr, Then::Listing, "crptCategoryListing",
+    {nullptr, &app::MDI::CategoryEntry_Click, nullptr, nullptr, Then::Window, "Category Entry", nullptr},
+    {nullptr, &app::MDI::CategoryListing_Click, nullptr, nullptr, Then::Listing, "crptCategoryListing",
      "Category Listing Report"},
-    {nullptr, &MDI::CustomerPriceHistory_Click, nullptr, nullptr, Then::Window, "Customer Price History", nullptr},
-    {nullptr, &MDI::DBMaint_Click, nullptr, nullptr, Then::Window, "Database Maintenance", nullptr},
-    {nullptr, &MDI::ItemHistory_Click, nullptr, nullptr, Then::Window, "Item History Report", nullptr},
-    {nullptr, &MDI::ItemNavigator_Click, "Item Navigator", &kScreen, Then::Window, "Item Navigator", nullptr},
-    {nullptr, &MDI::KitEntry_Click, "Item Entry", &kScreen, Then::Window, "Kit Entry/Edit", nullptr},
-    {nullptr, &MDI::LocationListing_Click, nullptr, nullptr, Then::Listing, "crptLocationListing",
+    {nullptr, &app::MDI::CustomerPriceHistory_Click, nullptr, nullptr, Then::Window, "Customer Price History", nullptr},
+    {nullptr, &app::MDI::DBMaint_Click, nullptr, nullptr, Then::Window, "Database Maintenance", nullptr},
+    {nullptr, &app::MDI::ItemHistory_Click, nullptr, nullptr, Then::Window, "Item History Report", nullptr},
+    {nullptr, &app::MDI::ItemNavigator_Click, "Item Navigator", &kScreen, Then::Window, "Item Navigator", nullptr},
+    {nullptr, &app::MDI::KitEntry_Click, "Item Entry", &kScreen, Then::Window, "Kit Entry/Edit", nullptr},
+    {nullptr, &app::MDI::LocationListing_Click, nullptr, nullptr, Then::Listing, "crptLocationListing",
      "Location Listing Report"},
-    {nullptr, &MDI::RebuildInventoryNumbers_Click, "Rebuild Inventory Numbers", &kScreen, Then::Special, nullptr, nullptr},
-    {nullptr, &MDI::PaymentMethodEntry_Click, nullptr, nullptr, Then::Window, "Payment Method  Entry", nullptr},
-    {nullptr, &MDI::ProductCategoryForContainerEntry_Click, nullptr, nullptr, Then::Window,
+    {nullptr, &app::MDI::RebuildInventoryNumbers_Click, "Rebuild Inventory Numbers", &kScreen, Then::Special, nullptr, nullptr},
+    {nullptr, &app::MDI::PaymentMethodEntry_Click, nullptr, nullptr, Then::Window, "Payment Method  Entry", nullptr},
+    {nullptr, &app::MDI::ProductCategoryForContainerEntry_Click, nullptr, nullptr, Then::Window,
      "Product Category for Container  Entry", nullptr},
-    {nullptr, &MDI::PurchaseOrderEntry_Click, "Purchase Order Entry", &kScreen, Then::Window,
+    {nullptr, &app::MDI::PurchaseOrderEntry_Click, "Purchase Order Entry", &kScreen, Then::Window,
      "Purchase Order Entry/Receipt", nullptr},
-    {nullptr, &MDI::PurchaseOrderNavigator_Click, "Purchase Order Navigator", &kScreen, Then::Window,
+    {nullptr, &app::MDI::PurchaseOrderNavigator_Click, "Purchase Order Navigator", &kScreen, Then::Window,
      "Purchase Order Navigator", nullptr},
-    {nullptr, &MDI::ReceivePayment_Click, "Receive Payment", &kScreen, Then::Window, "Receive Payment", nullptr},
-    {nullptr, &MDI::SalesByCustomerLocation_Click, nullptr, nullptr, Then::Window, "Sales By Customer and Location Report",
+    {nullptr, &app::MDI::ReceivePayment_Click, "Receive Payment", &kScreen, Then::Window, "Receive Payment", nullptr},
+    {nullptr, &app::MDI::SalesByCustomerLocation_Click, nullptr, nullptr, Then::Window, "Sales By Customer and Location Report",
      nullptr},
-    {nullptr, &MDI::SalesByItemMonth_Click, nullptr, nullptr, Then::Window, "Sales By Item and Month Report", nullptr},
-    {nullptr, &MDI::SalesOrderSummary_Click, nullptr, nullptr, Then::Window, "Sales Order Summary Report", nullptr},
-    {nullptr, &MDI::SalesTypeListing_Click, nullptr, nullptr, Then::Listing, "crptSalesTypeListing",
+    {nullptr, &app::MDI::SalesByItemMonth_Click, nullptr, nullptr, Then::Window, "Sales By Item and Month Report", nullptr},
+    {nullptr, &app::MDI::SalesOrderSummary_Click, nullptr, nullptr, Then::Window, "Sales Order Summary Report", nullptr},
+    {nullptr, &app::MDI::SalesTypeListing_Click, nullptr, nullptr, Then::Listing, "crptSalesTypeListing",
      "Sales Type Listing Report"},
-    {nullptr, &MDI::InventoryAdjustment_Click, "Inventory Adjustment", &kScreen, Then::Window, "Inventory Adjustment",
+    {nullptr, &app::MDI::InventoryAdjustment_Click, "Inventory Adjustment", &kScreen, Then::Window, "Inventory Adjustment",
      nullptr},
-    {nullptr, &MDI::SalesByItem_Click, nullptr, nullptr, Then::Window, "Sales By Item Report", nullptr},
-    {nullptr, &MDI::TermsListing_Click, nullptr, nullptr, Then::Listing, "crptTermsListing", "Terms Listing Report"},
-    {nullptr, &MDI::TerritoryEntry_Click, nullptr, nullptr, Then::Window, "Territory  Entry", nullptr},
-    {nullptr, &MDI::UploadDatabase_Click, nullptr, nullptr, Then::Special, nullptr, nullptr},
-    {nullptr, &MDI::UserPrivilegeListing_Click, nullptr, nullptr, Then::Listing, "crptUserPrivilegeList",
+    {nullptr, &app::MDI::SalesByItem_Click, nullptr, nullptr, Then::Window, "Sales By Item Report", nullptr},
+    {nullptr, &app::MDI::TermsListing_Click, nullptr, nullptr, Then::Listing, "crptTermsListing", "Terms Listing Report"},
+    {nullptr, &app::MDI::TerritoryEntry_Click, nullptr, nullptr, Then::Window, "Territory  Entry", nullptr},
+    {nullptr, &app::MDI::UploadDatabase_Click, nullptr, nullptr, Then::Special, nullptr, nullptr},
+    {nullptr, &app::MDI::UserPrivilegeListing_Click, nullptr, nullptr, Then::Listing, "crptUserPrivilegeList",
      "User/Privilege Listing Report"},
-    {nullptr, &MDI::VendorEntry_Click, nullptr, nullptr, Then::Window, "Vendor Entry/Edit", nullptr},
-    {nullptr, &MDI::VendorListing_Click, nullptr, nullptr, Then::Listing, "crptVendorListing", "Vendor Listing Report"},
-    {nullptr, &MDI::ZoneEntry_Click, nullptr, nullptr, Then::Window, "Shipping Zone  Entry", nullptr},
-    {nullptr, &MDI::LocationEntry_Click, nullptr, nullptr, Then::Window, "Location Entry/Edit", nullptr},
+    {nullptr, &app::MDI::VendorEntry_Click, nullptr, nullptr, Then::Window, "Vendor Entry/Edit", nullptr},
+    {nullptr, &app::MDI::VendorListing_Click, nullptr, nullptr, Then::Listing, "crptVendorListing", "Vendor Listing Report"},
+    {nullptr, &app::MDI::ZoneEntry_Click, nullptr, nullptr, Then::Window, "Shipping Zone  Entry", nullptr},
+    {nullptr, &app::MDI::LocationEntry_Click, nullptr, nullptr, Then::Window, "Location Entry/Edit", nullptr},
 };
 
 // Chooses the command as the user would: its menu entry, or the command itself.
-void choose(MDI* main, const CommandCase& c)
+void choose(app::MDI* main, const CommandCase& c)
 {
     if (c.entry) {
         QAction* action = main->entry(s(c.entry));
@@ -271,7 +271,7 @@ int windowsCaptioned(const QString& caption)
 // The name a failure message shows for a row.
 std::string label(const CommandCase& c)
 {
-    for (const MDI::Command& command : MDI::commands())
+    for (const app::MDI::Command& command : app::MDI::commands())
         if (command.slot == c.command)
             return command.name.toStdString();
     return "(a command missing from the command list)";
@@ -289,10 +289,10 @@ TEST_P(MdiCommandsTest, EveryCommandRefusesOrOpensAsTabled)
     m_main->show();
     m_main->setLoggedIn(true);
     ASSERT_EQ(std::size(kCommands), size_t(46 + 28));
-    QList<void (MDI::*)()> tabled;
+    QList<void (app::MDI::*)()> tabled;
     for (const CommandCase& c : kCommands)
         tabled << c.command;
-    for (const MDI::Command& command : MDI::commands())
+    for (const app::MDI::Command& command : app::MDI::commands())
         EXPECT_TRUE(tabled.contains(command.slot)) << command.name.toStdString() << " has no row";
     int menuRows = 0;
     for (const CommandCase& c : kCommands)
@@ -343,9 +343,9 @@ TEST_P(MdiCommandsTest, EveryCommandRefusesOrOpensAsTabled)
             const auto shown = reporttest::shownReport();
             ASSERT_NE(shown, nullptr);
             EXPECT_EQ(shown->name(), s(c.target));
-            if (c.command == &MDI::CustomerListing_Click)
+            if (c.command == &app::MDI::CustomerListing_Click)
                 EXPECT_EQ(shown->rows().size(), 2);
-            if (c.command == &MDI::CustomerListingActive_Click)
+            if (c.command == &app::MDI::CustomerListingActive_Click)
                 EXPECT_EQ(shown->rows().size(), 1);
         }
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -459,9 +459,9 @@ TEST_P(MdiCommandsTest, TheNavigatorsDatePickersShowTheWholeDate)
     large.setPointSizeF(large.pointSizeF() * 1.4);
     m_main->setFont(large);
     m_main->show();
-    const QList<void (MDI::*)()> navigators = {&MDI::OrderNavigator_Click, &MDI::mnuProductionNavigator_Click,
-                                               &MDI::ShipmentNavigator_Click, &MDI::InvoiceNavigator_Click,
-                                               &MDI::PurchaseOrderNavigator_Click};
+    const QList<void (app::MDI::*)()> navigators = {&app::MDI::OrderNavigator_Click, &app::MDI::mnuProductionNavigator_Click,
+                                               &app::MDI::ShipmentNavigator_Click, &app::MDI::InvoiceNavigator_Click,
+                                               &app::MDI::PurchaseOrderNavigator_Click};
     int pickers = 0;
     for (auto command : navigators) {
         (m_main->*command)();
@@ -538,10 +538,10 @@ protected:
 // menu reaches; the menu tree keeps its 62 entries.
 TEST_P(CommandFinderTest, ListsEveryCommandOnceAndLeavesTheMenusAlone)
 {
-    const QList<MDI::Command>& commands = MDI::commands();
+    const QList<app::MDI::Command>& commands = app::MDI::commands();
     QSet<QString> names;
-    QList<void (MDI::*)()> seen;
-    for (const MDI::Command& c : commands) {
+    QList<void (app::MDI::*)()> seen;
+    for (const app::MDI::Command& c : commands) {
         names.insert(c.name);
         EXPECT_FALSE(seen.contains(c.slot)) << c.name.toStdString();
         seen.append(c.slot);
@@ -596,11 +596,11 @@ TEST_P(CommandFinderTest, TheFirstCommandOfWhatIsTypedIsTheOneEnterOpens)
         const char* window;  // the class of the window Enter opens; empty: not looked at
     };
     const Case cases[] = {
-        {"location", "Location Entry", "frmLocationEntry"},  // before Location Listing
-        {"customer", "Administrative > Customer Entry", "frmCustomerEntry"},
-        {"shipment navigator", "Shipments > Shipment Navgator", "frmShipmentNavigator"},  // the menu's spelling
-        {"locaton", "Location Entry", "frmLocationEntry"},                      // a letter missing
-        {"custommer entry", "Administrative > Customer Entry", "frmCustomerEntry"},  // one too many
+        {"location", "Location Entry", "parties::frmLocationEntry"},  // before Location Listing
+        {"customer", "Administrative > Customer Entry", "parties::frmCustomerEntry"},
+        {"shipment navigator", "Shipments > Shipment Navgator", "shipping::frmShipmentNavigator"},  // the menu's spelling
+        {"locaton", "Location Entry", "parties::frmLocationEntry"},                      // a letter missing
+        {"custommer entry", "Administrative > Customer Entry", "parties::frmCustomerEntry"},  // one too many
         {"vendir", "Vendor Entry", ""},                                         // a wrong letter
         {"ivnentory adj", "Inventory Adjustment", ""},                          // two letters swapped
         {"navigator", "Item Navigator", ""},  // windows alike: the shorter; "Navgator" only by a slip

@@ -101,7 +101,7 @@ void describe(const QList<QAction*>& actions, int depth, QStringList& lines, QLi
 }
 
 // The captions the user can reach under a header: visible entries of visible headers.
-QStringList reachable(const MDI& mdi, const QString& header)
+QStringList reachable(const app::MDI& mdi, const QString& header)
 {
     QStringList captions;
     const QAction* h = mdi.entry(header);
@@ -135,7 +135,7 @@ protected:
 
 TEST_F(MainWindow, MenuTreeHoldsEveryEntryWithItsNameCaptionAndVisibility)
 {
-    MDI mdi;
+    app::MDI mdi;
     QStringList lines;
     QList<QAction*> walked;
     describe(mdi.menuBar()->actions(), 0, lines, walked);
@@ -160,7 +160,7 @@ TEST_F(MainWindow, MenuTreeHoldsEveryEntryWithItsNameCaptionAndVisibility)
 
 TEST_F(MainWindow, HiddenEntriesLeaveOnlyTheirVisibleNeighboursReachable)
 {
-    MDI mdi;
+    app::MDI mdi;
     mdi.setLoggedIn(true);
     EXPECT_EQ(reachable(mdi, QStringLiteral("AR")), QStringList {QStringLiteral("QB Sync")});
     EXPECT_EQ(reachable(mdi, QStringLiteral("SalesOrderS")), QStringList {QStringLiteral("Order")});
@@ -174,7 +174,7 @@ TEST_F(MainWindow, HiddenEntriesLeaveOnlyTheirVisibleNeighboursReachable)
 
 TEST_F(MainWindow, LoggedInEnablesEveryEntryAndLoggedOutOnlyFileAndExit)
 {
-    MDI mdi;
+    app::MDI mdi;
     mdi.setLoggedIn(true);
     // Enabled or not, the hidden entries stay hidden (and a hidden entry never reads as enabled).
     int hidden = 0;
@@ -219,7 +219,7 @@ class PlainWindow : public toolkit::ChildWindow {};
 
 TEST_F(MainWindow, LogOffClosesEveryChildWindowWithoutAskingAndOpensTheLogin)
 {
-    MDI mdi;
+    app::MDI mdi;
     mdi.show();
     mdi.setLoggedIn(true);
     MainMod::g_UserName = QStringLiteral("clerk");
@@ -249,7 +249,7 @@ TEST_F(MainWindow, LogOffClosesEveryChildWindowWithoutAskingAndOpensTheLogin)
 
 TEST_F(MainWindow, ClosingTheMainWindowClosesEachChildThroughItsOwnClosing)
 {
-    MDI mdi;
+    app::MDI mdi;
     mdi.show();
     EditingWindow::queries = EditingWindow::unloads = 0;
     toolkit::openWindow<EditingWindow>();
@@ -265,7 +265,7 @@ TEST_F(MainWindow, ClosingTheMainWindowClosesEachChildThroughItsOwnClosing)
 
 TEST_F(MainWindow, TheLogoStaysCentredOnTheGreyBackgroundAtItsOwnSize)
 {
-    MDI mdi;
+    app::MDI mdi;
     EXPECT_TRUE(mdi.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(mdi.mdiArea()->background().color(), QColor(224, 224, 224));
     QWidget* logo = mdi.findChild<QWidget*>(QStringLiteral("frmMDIBackgroundImage"));
@@ -293,7 +293,7 @@ TEST_F(MainWindow, TheLogoStaysCentredOnTheGreyBackgroundAtItsOwnSize)
 TEST_F(MainWindow, CaptionAndLogoComeFromTheInstallationSettings)
 {
     {
-        MDI mdi;
+        app::MDI mdi;
         EXPECT_EQ(mdi.windowTitle(), QStringLiteral("Order Management"));
     }
     const QPixmap builtIn = session::logoPicture();
@@ -323,7 +323,7 @@ TEST_F(MainWindow, CaptionAndLogoComeFromTheInstallationSettings)
         file.write(c.settings);
         file.close();
         testsupport::MessageRecorder messages;
-        MDI mdi;
+        app::MDI mdi;
         EXPECT_EQ(mdi.windowTitle(), c.caption);
         const QPixmap logo = session::logoPicture();
         EXPECT_EQ(logo.isNull() ? QSize() : logo.size(), c.logo);

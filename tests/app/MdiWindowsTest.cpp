@@ -70,7 +70,7 @@ TEST_P(MaximisedWindowTest, AFixedSizeWindowOpensNormalOverAMaximisedOneAndTheMa
 {
     // Where the order window opens, and how large, when no window is maximised.
     choose("OrderEntry");
-    QMdiSubWindow* alone = frameOf("frmOrderEntry");
+    QMdiSubWindow* alone = frameOf("sales::frmOrderEntry");
     ASSERT_TRUE(alone);
     const QRect usual = alone->geometry();
     ASSERT_EQ(alone->minimumSize(), alone->maximumSize()) << "a window of a fixed size";
@@ -78,13 +78,13 @@ TEST_P(MaximisedWindowTest, AFixedSizeWindowOpensNormalOverAMaximisedOneAndTheMa
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     choose("OrderNavigator");
-    QMdiSubWindow* navigator = frameOf("frmOrderNavigator");
+    QMdiSubWindow* navigator = frameOf("sales::frmOrderNavigator");
     ASSERT_TRUE(navigator);
     navigator->showMaximized();
     ASSERT_TRUE(navigator->isMaximized());
 
     choose("OrderEntry");
-    QMdiSubWindow* entry = frameOf("frmOrderEntry");
+    QMdiSubWindow* entry = frameOf("sales::frmOrderEntry");
     ASSERT_TRUE(entry);
     EXPECT_FALSE(entry->isMaximized());
     EXPECT_EQ(entry->geometry(), usual) << "where and as large as it always opens";
@@ -99,7 +99,7 @@ TEST_P(MaximisedWindowTest, AFixedSizeWindowOpensNormalOverAMaximisedOneAndTheMa
     // Brought forward again from the menu, after the navigator was used: still as it was.
     m_main->mdiArea()->setActiveSubWindow(navigator);
     choose("OrderEntry");
-    EXPECT_EQ(frameOf("frmOrderEntry"), entry);
+    EXPECT_EQ(frameOf("sales::frmOrderEntry"), entry);
     EXPECT_FALSE(entry->isMaximized());
     EXPECT_EQ(entry->pos(), before + QPoint(60, 40));
 
@@ -113,12 +113,12 @@ TEST_P(MaximisedWindowTest, AFixedSizeWindowOpensNormalOverAMaximisedOneAndTheMa
 TEST_P(MaximisedWindowTest, AWindowThatCanBeMaximisedOpensMaximisedOverAMaximisedOne)
 {
     choose("OrderNavigator");
-    QMdiSubWindow* orders = frameOf("frmOrderNavigator");
+    QMdiSubWindow* orders = frameOf("sales::frmOrderNavigator");
     ASSERT_TRUE(orders);
     orders->showMaximized();
 
     choose("mnuProductionNavigator");
-    QMdiSubWindow* production = frameOf("frmProductionNavigator");
+    QMdiSubWindow* production = frameOf("sales::frmProductionNavigator");
     ASSERT_TRUE(production);
     EXPECT_TRUE(production->isMaximized());
     EXPECT_EQ(m_main->mdiArea()->activeSubWindow(), production);

@@ -68,25 +68,25 @@ TEST_P(NulCharacterTest, ABoxHoldingANulIsRefusedWithAMessageAndNothingWritten)
         const char* button;
         const char* written;  // the rows a save would have added
     } cases[] = {
-        {"one-list window", [] { return toolkit::openWindow<frmShipMethodEntry>(); }, {}, "cmbName", "btnSave",
+        {"one-list window", [] { return toolkit::openWindow<parties::frmShipMethodEntry>(); }, {}, "cmbName", "btnSave",
          "SELECT COUNT(*) FROM ShipMethod"},
-        {"vendor", [] { return toolkit::openWindow<frmVendorEntry>(); }, [&](QWidget* w) { type(w, "txtName", s("Acme")); },
+        {"vendor", [] { return toolkit::openWindow<parties::frmVendorEntry>(); }, [&](QWidget* w) { type(w, "txtName", s("Acme")); },
          "txtCity", "btnSave", "SELECT COUNT(*) FROM Vendor"},
-        {"location", [] { return toolkit::openWindow<frmLocationEntry>(); }, {}, "txtName", "btnSave",
+        {"location", [] { return toolkit::openWindow<parties::frmLocationEntry>(); }, {}, "txtName", "btnSave",
          "SELECT COUNT(*) FROM Location"},
-        {"customer", [] { return toolkit::openWindow<frmCustomerEntry>(); },
+        {"customer", [] { return toolkit::openWindow<parties::frmCustomerEntry>(); },
          [&](QWidget* w) {
              type(w, "txtName", s("Acme"));
              pick(w, "cmbTerms", "Net 30");
          },
          "txtAddress1", "btnSave", "SELECT COUNT(*) FROM Customer"},
-        {"terms", [] { return toolkit::openWindow<frmTermsEntry>(); },
+        {"terms", [] { return toolkit::openWindow<parties::frmTermsEntry>(); },
          [&](QWidget* w) {
              type(w, "txtName", s("Net 45"));
              type(w, "txtDueDays", s("45"));
          },
          "txtDescription", "btnSave", "SELECT COUNT(*) FROM Term WHERE Name = 'Net 45'"},
-        {"user", [] { return toolkit::openWindow<frmUserEntry>(); },
+        {"user", [] { return toolkit::openWindow<app::frmUserEntry>(); },
          [&](QWidget* w) {
              type(w, "txtName", s("Zed"));
              pick(w, "cmbType", "User");
@@ -100,9 +100,9 @@ TEST_P(NulCharacterTest, ABoxHoldingANulIsRefusedWithAMessageAndNothingWritten)
                  type(w, quantity, s("1"));
          },
          "txtCity", "btnSave", "SELECT COUNT(*) FROM Company"},
-        {"item navigator", [] { return toolkit::openWindow<frmItemNavigator>(); }, {}, "txtPartNumber", "btnFind", nullptr},
-        {"order navigator", [] { return toolkit::openWindow<frmOrderNavigator>(); }, {}, "txtOrderNumber", "btnFind", nullptr},
-        {"statements", [] { return toolkit::openWindow<frmCustomerStatementReport>(); }, {}, "cmbCustomer", "btnOK", nullptr},
+        {"item navigator", [] { return toolkit::openWindow<inventory::frmItemNavigator>(); }, {}, "txtPartNumber", "btnFind", nullptr},
+        {"order navigator", [] { return toolkit::openWindow<sales::frmOrderNavigator>(); }, {}, "txtOrderNumber", "btnFind", nullptr},
+        {"statements", [] { return toolkit::openWindow<reports::frmCustomerStatementReport>(); }, {}, "cmbCustomer", "btnOK", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);

@@ -81,7 +81,7 @@ protected:
     void selectOneOrder()
     {
         const qint64 order = storeOrder(s("Open"), {{chair, 1, 0}});
-        auto* navigator = toolkit::openWindow<frmOrderNavigator>();
+        auto* navigator = toolkit::openWindow<sales::frmOrderNavigator>();
         QTest::mouseClick(navigator->findChild<QPushButton*>(s("btnFind")), Qt::LeftButton);
         auto* orders = navigator->findChild<grid::FlexGrid*>(s("vsfgOrders"));
         ASSERT_EQ(orders->Rows(), 2);
@@ -101,7 +101,7 @@ protected:
                     }};
         if (window == u"user")
             return {[](const QString&) {
-                        auto* users = toolkit::openWindow<frmUserEntry>();
+                        auto* users = toolkit::openWindow<app::frmUserEntry>();
                         users->findChild<toolkit::IdCombo*>(s("cmbUser"))->selectText(s("Ann Able"));
                         return static_cast<QWidget*>(users);
                     },
@@ -111,7 +111,7 @@ protected:
                     }};
         if (window == u"terms")
             return {[](const QString&) {
-                        auto* terms = toolkit::openWindow<frmTermsEntry>();
+                        auto* terms = toolkit::openWindow<parties::frmTermsEntry>();
                         terms->findChild<toolkit::IdCombo*>(s("cmbName"))->selectText(s("2% 10 Net 30"));
                         return static_cast<QWidget*>(terms);
                     },
@@ -137,7 +137,7 @@ protected:
                     if (printedOrder.isEmpty())
                         selectOneOrder();
                     MainMod::g_OrderNavigatorOpen = true;
-                    auto* print = toolkit::openWindow<frmOrderPrint>();
+                    auto* print = toolkit::openWindow<sales::frmOrderPrint>();
                     const QString option = box == u"txtSalesOrderQty"        ? s("chkSalesOrder")
                                            : box == u"txtAcknowledgementQty" ? s("chkAcknowledgement")
                                                                              : s("chkPickTicket");

@@ -52,10 +52,10 @@ TEST_P(StampTest, EveryWriterStampsItsRowsWithTheWallTimeOfTheWorkstation)
     } writers[] = {
         {"user",
          [&](const QDateTime& now) {
-             users::User user;
+             app::User user;
              user.name = user.username = s("clerk%1").arg(++serial);
              user.type = s("Admin");
-             users::saveUser(conn(), user, {}, s("boss"), now);
+             app::saveUser(conn(), user, {}, s("boss"), now);
              return QList<QDateTime> {stampOf(s("SELECT EnteredDate FROM \"User\" WHERE ID = ?"), {user.id})};
          }},
         {"customer",

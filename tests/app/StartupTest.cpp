@@ -37,14 +37,14 @@ public:
         MainMod::SetLoginWindowOpener([this] { events << QStringLiteral("login"); });
         MainMod::SetCompanySettingsWindowOpener([this] {
             // The settings window opens inside the main window, which must be up to hold it.
-            events << (MDI::instance() && MDI::instance()->isVisible() ? QStringLiteral("company")
+            events << (app::MDI::instance() && app::MDI::instance()->isVisible() ? QStringLiteral("company")
                                                                          : QStringLiteral("company without main window"));
             messagesAtCompanyWindow = messages.count();
         });
     }
     ~ProgramSurroundings()
     {
-        delete MDI::instance();
+        delete app::MDI::instance();
         toolkit::closeAllWindows();
         MainMod::ReleaseInstanceLock();
         const QString name = MainMod::g_Connection.connectionName();
@@ -158,7 +158,7 @@ TEST(ConfigFile, MissingUnreadableOrShortFilesStopStartUpWithAMessage)
         EXPECT_TRUE(program.messages.last().text.contains(QLatin1String(c.expectedPart))) << program.messages.last().text.toStdString();
         EXPECT_TRUE(program.messages.last().text.contains(QLatin1String("config.txt")));
         EXPECT_FALSE(connectionIsOpen());
-        EXPECT_EQ(MDI::instance(), nullptr);
+        EXPECT_EQ(app::MDI::instance(), nullptr);
         EXPECT_TRUE(program.events.isEmpty());
     }
 }
@@ -194,7 +194,7 @@ TEST(ConfigFile, AConnectionThatFailsEndsStartUpWithoutShowingThePassword)
         EXPECT_TRUE(text.contains(QLatin1String(c.expectedPart))) << text.toStdString();
         EXPECT_FALSE(text.contains(QLatin1String("hunter2"))) << text.toStdString();
         EXPECT_FALSE(connectionIsOpen());
-        EXPECT_EQ(MDI::instance(), nullptr);
+        EXPECT_EQ(app::MDI::instance(), nullptr);
         EXPECT_TRUE(program.events.isEmpty());
     }
 }
@@ -287,7 +287,7 @@ protected:
     }
 
     // Every entry greyed but File and Exit; the eleven hidden entries still hidden.
-    static void expectLoggedOutMenus(const MDI& mdi)
+    static void expectLoggedOutMenus(const app::MDI& mdi)
     {
         ASSERT_EQ(mdi.Controls().size(), 62);
         int hidden = 0;
@@ -318,7 +318,7 @@ TEST_P(Startup, LoadsTheCompanyRowAndShowsTheMainWindowLoggedOut)
     expectCompanyLoaded();
     EXPECT_FALSE(MainMod::g_POCopyMode);
 
-    MDI* mdi = MDI::instance();
+    app::MDI* mdi = app::MDI::instance();
     ASSERT_NE(mdi, nullptr);
     EXPECT_TRUE(mdi->isVisible());
     EXPECT_TRUE(mdi->isMaximized());
@@ -364,8 +364,8 @@ TEST_P(Startup, AnEmptyCompanyTableOpensTheSettingsWindowAndLeavesTheGlobalsInit
     ASSERT_TRUE(app::Main());
     expectCompanyInitial();
     EXPECT_EQ(program->events, (QStringList {QStringLiteral("company"), QStringLiteral("login")}));
-    ASSERT_NE(MDI::instance(), nullptr);
-    expectLoggedOutMenus(*MDI::instance());
+    ASSERT_NE(app::MDI::instance(), nullptr);
+    expectLoggedOutMenus(*app::MDI::instance());
 }
 
 TEST_P(Startup, LoadCompanySettingsOverwritesEveryGlobalEachTime)
@@ -402,7 +402,7 @@ TEST_P(Startup, ASecondCopyReadsTheCompanyRowThenRefuses)
     EXPECT_EQ(program->messages.last().buttons, toolkit::Buttons::Ok);
     EXPECT_EQ(program->messages.last().icon, toolkit::Icon::None);
     expectCompanyLoaded();
-    EXPECT_EQ(MDI::instance(), nullptr);
+    EXPECT_EQ(app::MDI::instance(), nullptr);
     EXPECT_TRUE(program->events.isEmpty());
     EXPECT_FALSE(connectionIsOpen());
     EXPECT_TRUE(firstCopy.isLocked());
@@ -451,7 +451,7 @@ TEST_P(Startup, ExitClosesTheConnectionAndEndsTheProgramWithoutAsking)
     Stubborn* window = toolkit::openWindow<Stubborn>();
     ASSERT_TRUE(connectionIsOpen());
 
-    MDI::instance()->Exit()->trigger();  // usable in the logged-out state
+    app::MDI::instance()->Exit()->trigger();  // usable in the logged-out state
 
     EXPECT_EQ(program->exitCodes, QList<int> {0});
     EXPECT_FALSE(MainMod::g_Connection.isOpen());

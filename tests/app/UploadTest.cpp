@@ -40,7 +40,7 @@ protected:
         MainMod::SetProgramFolder(m_programFolder.path());
         const qint64 clerk = addUser(s("clerk"));
         signIn(clerk, s("clerk"));
-        m_main = new MDI;
+        m_main = new app::MDI;
         toolkit::setMdiArea(m_main->mdiArea());
     }
     void TearDown() override
@@ -137,7 +137,7 @@ protected:
     QTemporaryDir m_programFolder;
     QTemporaryDir m_unpacked;
     int m_unpackCount = 0;
-    MDI* m_main = nullptr;
+    app::MDI* m_main = nullptr;
 };
 
 // The command of the main window, for a user without any grant: no question, no message,
@@ -184,8 +184,8 @@ TEST_P(UploadTest, TheArchiveArrivesWithTheSameRowsAndASecondRunSendsAgain)
 
     // A second run makes the copy again and replaces what the server holds.
     addLocation(s("Second Location"));
-    m_main->runCommand(*std::find_if(MDI::commands().cbegin(), MDI::commands().cend(), [](const MDI::Command& c) {
-        return c.slot == &MDI::UploadDatabase_Click;
+    m_main->runCommand(*std::find_if(app::MDI::commands().cbegin(), app::MDI::commands().cend(), [](const app::MDI::Command& c) {
+        return c.slot == &app::MDI::UploadDatabase_Click;
     }));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(locationsIn(localCopy()), locationsIn(databaseFile()));

@@ -44,11 +44,11 @@ protected:
               "SalesOrderPrintQty, InvoicePrintQty, EnteredDate, EnteredBy) "
               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 3, NULL, ?, ?)"),
             {s("Ann Able"), s("1 Main St"), s("Austin"), s("TX"), s("5125550101"), s("User"), s("ann"),
-             password::hash(s("old")), QDateTime(QDate(2024, 1, 2), QTime(9, 0)), s("setup")});
+             session::hash(s("old")), QDateTime(QDate(2024, 1, 2), QTime(9, 0)), s("setup")});
         grant(ann, s("Customer Entry"));
         grant(ann, s("DB Maint"));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit::mdiArea()));
-        w = toolkit::openWindow<frmUserEntry>();
+        w = toolkit::openWindow<app::frmUserEntry>();
         ASSERT_TRUE(w);
     }
 
@@ -107,7 +107,7 @@ protected:
     }
 
     testsupport::MessageRecorder messages;
-    frmUserEntry* w = nullptr;
+    app::frmUserEntry* w = nullptr;
     qint64 ann = 0;
 };
 
@@ -191,7 +191,7 @@ TEST_P(UserEntryTest, AGroupMoveArrivesReversedAndSaveStoresExactlyTheListedGran
     for (const char* column : {"salesorderprintqty", "invoiceprintqty", "packingslipprintqty", "pickticketprintqty"})
         EXPECT_TRUE(stored.value(s(column)).isNull()) << column;  // empty boxes at opening store nothing
     EXPECT_EQ(stored.value(s("enteredby")).toString(), s("boss"));
-    EXPECT_TRUE(password::isHash(stored.value(s("password")).toString()));
+    EXPECT_TRUE(session::isHash(stored.value(s("password")).toString()));
     // The trimmed password is what signs in, typed with or without the blanks.
     db::exec(conn(), s("UPDATE \"User\" SET Username = ? WHERE ID = ?"), {s("bob"), bob});
     EXPECT_TRUE(app::FindLoginUser(conn(), s("bob"), s("s3cret")).has_value());
@@ -236,7 +236,7 @@ TEST_P(UserEntryTest, SavingAStoredUserKeepsWhatEmptyBoxesWouldBlank)
     pickUser(s("Ann Able"));
     box("txtPassword")->setText(s("fresh"));
     click("btnSave");
-    EXPECT_TRUE(password::verify(row(ann).value(s("password")).toString(), s("fresh")));
+    EXPECT_TRUE(session::verify(row(ann).value(s("password")).toString(), s("fresh")));
 }
 
 TEST_P(UserEntryTest, AdminClearsTheGrantsAndAnUnknownTypeSavesTheListedOnes)
@@ -370,7 +370,7 @@ class UserEntryMenuTest : public testsupport::WindowTest {};
 
 TEST_P(UserEntryMenuTest, TheMenuCommandAsksForUserEntry)
 {
-    MDI main;
+    app::MDI main;
     toolkit::setMdiArea(main.mdiArea());
     const qint64 clerk = addUser(s("clerk"));
     signIn(clerk, s("clerk"));
@@ -378,10 +378,10 @@ TEST_P(UserEntryMenuTest, TheMenuCommandAsksForUserEntry)
     main.UserEntry_Click();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("You do not have permission to view this screen."));
-    EXPECT_EQ(toolkit::findWindow<frmUserEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<app::frmUserEntry>(), nullptr);
     grant(clerk, s("User Entry"));
     main.UserEntry_Click();
-    EXPECT_NE(toolkit::findWindow<frmUserEntry>(), nullptr);
+    EXPECT_NE(toolkit::findWindow<app::frmUserEntry>(), nullptr);
     toolkit::closeAllWindows();
     toolkit::setMdiArea(nullptr);
 }

@@ -18,20 +18,20 @@ class InventoryCommandsTest : public InventoryFixture {};
 
 TEST_P(InventoryCommandsTest, EachCommandAsksItsPermissionThenOpensItsWindow)
 {
-    MDI main;
+    app::MDI main;
     toolkit::setMdiArea(main.mdiArea());
     signInUserWith({});
     struct Case {
-        void (MDI::*command)();
+        void (app::MDI::*command)();
         const char* permission;
         std::function<bool()> open;
     };
     const Case cases[] = {
-        {&MDI::ItemEntry_Click, "Item Entry", [] { return toolkit::findWindow<frmItemEntry>() != nullptr; }},
-        {&MDI::mnuItemStatusEntry_Click, "Item Entry", [] { return toolkit::findWindow<frmItemStatusEntry>() != nullptr; }},
-        {&MDI::KitEntry_Click, "Item Entry", [] { return toolkit::findWindow<frmKitEntry>() != nullptr; }},
-        {&MDI::ItemNavigator_Click, "Item Navigator", [] { return toolkit::findWindow<frmItemNavigator>() != nullptr; }},
-        {&MDI::InventoryAdjustment_Click, "Inventory Adjustment", [] { return toolkit::findWindow<frmInventoryAdjustment>() != nullptr; }},
+        {&app::MDI::ItemEntry_Click, "Item Entry", [] { return toolkit::findWindow<inventory::frmItemEntry>() != nullptr; }},
+        {&app::MDI::mnuItemStatusEntry_Click, "Item Entry", [] { return toolkit::findWindow<inventory::frmItemStatusEntry>() != nullptr; }},
+        {&app::MDI::KitEntry_Click, "Item Entry", [] { return toolkit::findWindow<inventory::frmKitEntry>() != nullptr; }},
+        {&app::MDI::ItemNavigator_Click, "Item Navigator", [] { return toolkit::findWindow<inventory::frmItemNavigator>() != nullptr; }},
+        {&app::MDI::InventoryAdjustment_Click, "Inventory Adjustment", [] { return toolkit::findWindow<inventory::frmInventoryAdjustment>() != nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.permission);
@@ -49,7 +49,7 @@ TEST_P(InventoryCommandsTest, EachCommandAsksItsPermissionThenOpensItsWindow)
     messages.clear();
     db::exec(conn(), s("DELETE FROM UserPermission"));
     main.CategoryEntry_Click();
-    EXPECT_TRUE(toolkit::findWindow<frmCategoryEntry>()) << "no permission asked";
+    EXPECT_TRUE(toolkit::findWindow<inventory::frmCategoryEntry>()) << "no permission asked";
     EXPECT_TRUE(messages.empty());
     toolkit::closeAllWindows();
     toolkit::setMdiArea(nullptr);

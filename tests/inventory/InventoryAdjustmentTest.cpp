@@ -36,12 +36,12 @@ protected:
         insertRow(s("ItemLocation"), {{"ItemID", apple}, {"LocationID", north}, {"Quantity", 10.5}, {"SpokenFor", 2}});
         insertRow(s("ItemLocation"), {{"ItemID", bolt}, {"LocationID", north}, {"Quantity", 3}});
         insertRow(s("ItemLocation"), {{"ItemID", apple}, {"LocationID", south}, {"Quantity", 1}});
-        w = toolkit::openWindow<frmInventoryAdjustment>();
+        w = toolkit::openWindow<inventory::frmInventoryAdjustment>();
         ASSERT_TRUE(w);
     }
     void TearDown() override
     {
-        frmInventoryAdjustment::setPrinterDialog({});
+        inventory::frmInventoryAdjustment::setPrinterDialog({});
         InventoryFixture::TearDown();
     }
 
@@ -86,7 +86,7 @@ protected:
         w->LoadBCCount();
     }
 
-    frmInventoryAdjustment* w = nullptr;
+    inventory::frmInventoryAdjustment* w = nullptr;
     qint64 north = 0, south = 0, apple = 0, bolt = 0, cork = 0, dead = 0;
 };
 
@@ -269,7 +269,7 @@ TEST_P(InventoryAdjustmentTest, ThePrintShowsOnlyTheAdjustedRows)
     int shownRows = -1;
     QString job;
     QPageLayout::Orientation orientation = QPageLayout::Landscape;
-    frmInventoryAdjustment::setPrinterDialog([&](QPrinter& printer) {
+    inventory::frmInventoryAdjustment::setPrinterDialog([&](QPrinter& printer) {
         job = printer.docName();
         orientation = printer.pageLayout().orientation();
         shownRows = 0;
@@ -341,17 +341,17 @@ TEST_P(InventoryAdjustmentTest, ACountFollowsTheGridItWasAppliedTo)
     messages.clear();
     control<QPushButton>(w, "btnLoadBCInventoryCount")->click();
     EXPECT_TRUE(messages.empty());
-    auto* chooser = toolkit::findWindow<frmSelectBCCount>();
+    auto* chooser = toolkit::findWindow<inventory::frmSelectBCCount>();
     ASSERT_TRUE(chooser);
     EXPECT_FALSE(w->isEnabled());
     ASSERT_EQ(control<QListWidget>(chooser, "lstCountDates")->count(), 1);
     click(chooser, "btnCancel");
     EXPECT_TRUE(w->isEnabled());
-    EXPECT_FALSE(toolkit::findWindow<frmSelectBCCount>());
+    EXPECT_FALSE(toolkit::findWindow<inventory::frmSelectBCCount>());
 
     // Picked, then a location chosen, then another: the count is applied to each new grid.
     control<QPushButton>(w, "btnLoadBCInventoryCount")->click();
-    chooser = toolkit::findWindow<frmSelectBCCount>();
+    chooser = toolkit::findWindow<inventory::frmSelectBCCount>();
     ASSERT_TRUE(chooser);
     control<QListWidget>(chooser, "lstCountDates")->setCurrentRow(0);
     click(chooser, "btnSelect");
@@ -405,7 +405,7 @@ TEST_P(InventoryAdjustmentTest, ACountWhoseScansChangedElsewhereIsNotSaved)
         scan(day, apple, s("Apple"), 12);
         toolkit::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        w = toolkit::openWindow<frmInventoryAdjustment>();
+        w = toolkit::openWindow<inventory::frmInventoryAdjustment>();
         chooseLocation("North");
         loadCount(day);
         ASSERT_EQ(grid()->TextMatrix(rowOf(apple), 2), s("1.5"));

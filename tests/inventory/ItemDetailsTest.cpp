@@ -48,7 +48,7 @@ protected:
         insertRow(s("ItemVendor"), {{"ItemID", widget}, {"VendorID", zeta}, {"VendorPartNumber", "Z-1"}, {"Cost", 4.5}, {"Preferred", 1}});
         for (qint64 related : {sprocket, oldie})
             insertRow(s("ItemCrossSale"), {{"ItemID", widget}, {"CrossSaleItemID", related}});
-        w = toolkit::openWindow<frmItemEntry>();
+        w = toolkit::openWindow<inventory::frmItemEntry>();
         ASSERT_TRUE(w);
     }
     void TearDown() override
@@ -143,7 +143,7 @@ protected:
         return db::scalar(conn(), s("SELECT %1 FROM Item WHERE ID = ?").arg(QLatin1String(column)), {item});
     }
 
-    frmItemEntry* w = nullptr;
+    inventory::frmItemEntry* w = nullptr;
     qint64 tools = 0, parts = 0, acme = 0, best = 0, zeta = 0;
     qint64 widget = 0, gadget = 0, sprocket = 0, oldie = 0;
 };

@@ -21,7 +21,7 @@ protected:
         widget = insert(s("Item"), {{"Name", "Widget"}, {"Description", "A blue widget"}, {"Price", 12.5}, {"Inactive", 0},
                                     {"LandedCost", 4.25}, {"Image", "w.png"}});
         bolt = insert(s("Item"), {{"Name", "bolt"}, {"Inactive", 1}});
-        w = toolkit::openWindow<frmItemEntry>();
+        w = toolkit::openWindow<inventory::frmItemEntry>();
         ASSERT_TRUE(w);
     }
 
@@ -42,7 +42,7 @@ protected:
     }
     qint64 itemCount() const { return count(s("SELECT COUNT(*) FROM Item")); }
 
-    frmItemEntry* w = nullptr;
+    inventory::frmItemEntry* w = nullptr;
     qint64 widget = 0, bolt = 0;
 };
 

@@ -40,12 +40,12 @@ protected:
         gadget = insert(s("Item"), {{"Name", "Gadget"}, {"Description", "half_off 50% sale"}, {"Inactive", 0}, {"CategoryID", parts}});
         oldie = insert(s("Item"), {{"Name", "Aardvark Old"}, {"Inactive", 1}});
         nullie = insert(s("Item"), {{"Name", "Aardvark Null"}});
-        w = toolkit::openWindow<frmItemLookup>();
+        w = toolkit::openWindow<inventory::frmItemLookup>();
         ASSERT_TRUE(w);
     }
     void TearDown() override
     {
-        frmItemLookup::setImageChooser({});
+        inventory::frmItemLookup::setImageChooser({});
         InventoryFixture::TearDown();
     }
 
@@ -87,7 +87,7 @@ protected:
             t << list->item(i)->text();
         return t;
     }
-    frmItemLookup* w = nullptr;
+    inventory::frmItemLookup* w = nullptr;
     qint64 tools = 0, parts = 0, acme = 0, zeta = 0, best = 0, cheap = 0;
     qint64 widget = 0, gadget = 0, oldie = 0, nullie = 0;
 };
@@ -308,10 +308,10 @@ TEST_P(ItemLookupPictureTest, AStoredPictureShowsOnlyAsABareNameInsideTheItemsFo
 TEST_P(ItemLookupPictureTest, AChosenPictureGetsItsLongerSideAt260)
 {
     QString title;
-    QList<frmItemLookup::ImageFilter> filters;
+    QList<inventory::frmItemLookup::ImageFilter> filters;
     int selected = -1;
     QString answer;
-    frmItemLookup::setImageChooser([&](const QString& t, const QList<frmItemLookup::ImageFilter>& f, int sel) {
+    inventory::frmItemLookup::setImageChooser([&](const QString& t, const QList<inventory::frmItemLookup::ImageFilter>& f, int sel) {
         title = t;
         filters = f;
         selected = sel;
@@ -502,14 +502,14 @@ TEST_P(ItemLookupTest, TheCalculatorAddsEachMarkupToTheLandedCost)
 TEST_P(ItemLookupTest, SelectCancelAndADoubleClickClose)
 {
     click(w, "btnSelectItem");
-    EXPECT_FALSE(toolkit::findWindow<frmItemLookup>());
-    w = toolkit::openWindow<frmItemLookup>();
+    EXPECT_FALSE(toolkit::findWindow<inventory::frmItemLookup>());
+    w = toolkit::openWindow<inventory::frmItemLookup>();
     click(w, "btnExit");
-    EXPECT_FALSE(toolkit::findWindow<frmItemLookup>());
-    w = toolkit::openWindow<frmItemLookup>();
+    EXPECT_FALSE(toolkit::findWindow<inventory::frmItemLookup>());
+    w = toolkit::openWindow<inventory::frmItemLookup>();
     const QRect cell = grid()->visualRect(grid()->model()->index(0, 1));
     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_FALSE(toolkit::findWindow<frmItemLookup>());
+    EXPECT_FALSE(toolkit::findWindow<inventory::frmItemLookup>());
 }
 
 INSTANTIATE_DB_TEST(ItemLookupTest);

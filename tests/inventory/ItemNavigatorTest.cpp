@@ -52,13 +52,13 @@ protected:
         const qint64 closedPo = purchase(s("Closed"), vendor);
         poLine(openPo, 1, bolt, 10, 10);  // fully received, still shown
         poLine(closedPo, 1, bolt, 4, 0);
-        w = toolkit::openWindow<frmItemNavigator>();
+        w = toolkit::openWindow<inventory::frmItemNavigator>();
         ASSERT_TRUE(w);
     }
     void TearDown() override
     {
-        frmItemNavigator::setOrderOpener({});
-        frmItemNavigator::setPurchaseOrderOpener({});
+        inventory::frmItemNavigator::setOrderOpener({});
+        inventory::frmItemNavigator::setPurchaseOrderOpener({});
         InventoryFixture::TearDown();
     }
 
@@ -101,7 +101,7 @@ protected:
     }
     void find() const { click(w, "btnFind"); }
 
-    frmItemNavigator* w = nullptr;
+    inventory::frmItemNavigator* w = nullptr;
     qint64 north = 0, south = 0, bolt = 0, nutA = 0, nutB = 0, idle = 0, openPo = 0;
 };
 
@@ -296,8 +296,8 @@ TEST_P(ItemNavigatorTest, DuringALongFillAnItemShowsItsLinesAndANewSearchOrClear
 TEST_P(ItemNavigatorTest, DoubleClicksAskTheirPermissionAndOpen)
 {
     QList<qint64> orders, purchaseOrders;
-    frmItemNavigator::setOrderOpener([&](qint64 id) { orders << id; });
-    frmItemNavigator::setPurchaseOrderOpener([&](qint64 id) { purchaseOrders << id; });
+    inventory::frmItemNavigator::setOrderOpener([&](qint64 id) { orders << id; });
+    inventory::frmItemNavigator::setPurchaseOrderOpener([&](qint64 id) { purchaseOrders << id; });
     find();
     stockGrid()->setRow(totalRowOf(bolt));
     grid("vsfgSalesOrders")->setRow(1);
@@ -311,7 +311,7 @@ TEST_P(ItemNavigatorTest, DoubleClicksAskTheirPermissionAndOpen)
     ASSERT_EQ(messages.count(), 3);
     for (const auto& m : messages.messages())
         EXPECT_EQ(m.text, s("You do not have permission to view this screen."));
-    EXPECT_FALSE(toolkit::findWindow<frmItemEntry>());
+    EXPECT_FALSE(toolkit::findWindow<inventory::frmItemEntry>());
     EXPECT_TRUE(orders.isEmpty());
     EXPECT_TRUE(purchaseOrders.isEmpty());
 
@@ -322,7 +322,7 @@ TEST_P(ItemNavigatorTest, DoubleClicksAskTheirPermissionAndOpen)
     emit grid("vsfgSalesOrders")->DblClick();
     emit grid("vsfgPurchaseOrders")->DblClick();
     EXPECT_TRUE(messages.empty());
-    auto* items = toolkit::findWindow<frmItemEntry>();
+    auto* items = toolkit::findWindow<inventory::frmItemEntry>();
     ASSERT_TRUE(items);
     EXPECT_EQ(control<QLabel>(items, "lblID")->text(), QString::number(bolt));
     EXPECT_EQ(control<QLineEdit>(items, "txtItem")->text(), s("Bolt"));
@@ -335,19 +335,19 @@ TEST_P(ItemNavigatorTest, DoubleClicksAskTheirPermissionAndOpen)
     EXPECT_EQ(orders.last(), 0);
 
     // Without a replacement the real order window opens and shows the order.
-    frmItemNavigator::setOrderOpener({});
+    inventory::frmItemNavigator::setOrderOpener({});
     stockGrid()->setRow(totalRowOf(nutA));
     stockGrid()->setRow(totalRowOf(bolt));
     grid("vsfgSalesOrders")->setRow(1);
     emit grid("vsfgSalesOrders")->DblClick();
-    auto* orderWindow = toolkit::findWindow<frmOrderEntry>();
+    auto* orderWindow = toolkit::findWindow<sales::frmOrderEntry>();
     ASSERT_TRUE(orderWindow);
     EXPECT_EQ(control<QLabel>(orderWindow, "lblID")->text(), QString::number(order));
     EXPECT_EQ(control<QLineEdit>(orderWindow, "txtOrderNumber")->text(), s("SO-1"));
-    frmItemNavigator::setPurchaseOrderOpener({});
+    inventory::frmItemNavigator::setPurchaseOrderOpener({});
     grid("vsfgPurchaseOrders")->setRow(1);
     emit grid("vsfgPurchaseOrders")->DblClick();
-    auto* poWindow = toolkit::findWindow<frmPurchaseOrderEntry>();
+    auto* poWindow = toolkit::findWindow<purchasing::frmPurchaseOrderEntry>();
     ASSERT_TRUE(poWindow);
     EXPECT_EQ(control<QLineEdit>(poWindow, "txtPONumber")->text(), QString::number(openPo));
 }

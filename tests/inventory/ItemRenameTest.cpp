@@ -26,7 +26,7 @@ protected:
             insertRow(s("OrderItemBC"), {{"ItemID", item}, {"ItemName", "Widget"}});
             insertRow(s("OrderReqItems"), {{"Item", item}, {"ItemName", "Widget"}});
         }
-        w = toolkit::openWindow<frmItemNameChange>();
+        w = toolkit::openWindow<inventory::frmItemNameChange>();
         w->Prepare(target, s("Widget"));
     }
 
@@ -42,7 +42,7 @@ protected:
         return names;
     }
 
-    frmItemNameChange* w = nullptr;
+    inventory::frmItemNameChange* w = nullptr;
     qint64 target = 0, other = 0;
 };
 
@@ -64,8 +64,8 @@ TEST_P(ItemRenameTest, TheNewNameReachesTheItemAndItsLinesOnly)
     EXPECT_EQ(namesOf(target), QStringList(6, s("Widget Pro")));
     EXPECT_EQ(namesOf(other), (QStringList {"Gizmo", "Widget", "Widget", "Widget", "Widget", "Widget"}));
 
-    EXPECT_FALSE(toolkit::findWindow<frmItemNameChange>()) << "the rename window closed";
-    auto* items = toolkit::findWindow<frmItemEntry>();
+    EXPECT_FALSE(toolkit::findWindow<inventory::frmItemNameChange>()) << "the rename window closed";
+    auto* items = toolkit::findWindow<inventory::frmItemEntry>();
     ASSERT_TRUE(items) << "the item window was opened";
     EXPECT_EQ(control<QLineEdit>(items, "txtItem")->text(), QString());
     EXPECT_EQ(entries(control<toolkit::IdCombo>(items, "cmbItem")), (QStringList {"Gizmo", "Widget Pro"}));
@@ -106,7 +106,7 @@ TEST_P(ItemRenameTest, RefusalsWriteNothing)
         EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message));
         EXPECT_EQ(messages.last().title, QString::fromUtf8(c.title));
         EXPECT_EQ(namesOf(target), (QStringList {"Widget", "Widget", "Widget", "Widget", "Widget", "Widget"}));
-        EXPECT_TRUE(toolkit::findWindow<frmItemNameChange>()) << "the window stays open";
+        EXPECT_TRUE(toolkit::findWindow<inventory::frmItemNameChange>()) << "the window stays open";
     }
 
     // A name longer than the item name column.
@@ -136,7 +136,7 @@ TEST_P(ItemRenameTest, AFailureBeforeTheLastUpdateChangesNoName)
     ASSERT_EQ(messages.count(), 2) << "the question, then the failure";
     EXPECT_NE(messages.last().title, s("Name Changed"));
     EXPECT_EQ(namesOf(target), (QStringList {"Widget", "Widget", "Widget", "Widget", "Widget", "Widget"}));
-    EXPECT_TRUE(toolkit::findWindow<frmItemNameChange>());
+    EXPECT_TRUE(toolkit::findWindow<inventory::frmItemNameChange>());
 }
 
 INSTANTIATE_DB_TEST(ItemRenameTest);

@@ -24,7 +24,7 @@ protected:
         insertRow(s("Kit"), {{"KitName", "Starter"}, {"EnteredDate", stamp}, {"EnteredBy", "setup"}});
         for (qint64 id : {bolt, cork, qint64(999)})
             insertRow(s("KitItems"), {{"KitName", "Starter"}, {"ItemID", id}});
-        w = toolkit::openWindow<frmKitEntry>();
+        w = toolkit::openWindow<inventory::frmKitEntry>();
         ASSERT_TRUE(w);
     }
 
@@ -60,7 +60,7 @@ protected:
         QTest::keyClicks(kitName(), name);
     }
 
-    frmKitEntry* w = nullptr;
+    inventory::frmKitEntry* w = nullptr;
     qint64 apple = 0, bolt = 0, cork = 0, drum = 0;
     const QDateTime stamp = QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9));
 };

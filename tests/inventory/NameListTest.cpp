@@ -22,7 +22,7 @@ TEST_P(NameListTest, TheStatusWindowAddsAndRenamesTheShownRow)
     const qint64 entered = count(s("SELECT ID FROM ItemStatus WHERE Name = 'Entered'"));
     ASSERT_GT(entered, 0);
     insert(s("ItemStatus"), {{"Name", "Cut"}});
-    auto* w = toolkit::openWindow<frmItemStatusEntry>();
+    auto* w = toolkit::openWindow<inventory::frmItemStatusEntry>();
     EXPECT_EQ(w->windowTitle(), s("Item Status Entry/Edit"));
     auto* list = control<toolkit::IdCombo>(w, "cmbName");
     EXPECT_EQ(entries(list), (QStringList {"Cut", "Entered"}));
@@ -55,7 +55,7 @@ TEST_P(NameListTest, TheStatusWindowAddsAndRenamesTheShownRow)
 TEST_P(NameListTest, TheCategorySaveAsksCategoryEntryAndRenamesTheChosenEntry)
 {
     const qint64 tools = insert(s("ItemCategory"), {{"Name", "Tools"}});
-    auto* w = toolkit::openWindow<frmCategoryEntry>();
+    auto* w = toolkit::openWindow<inventory::frmCategoryEntry>();
     EXPECT_EQ(w->windowTitle(), s("Category Entry"));
     auto* list = control<toolkit::IdCombo>(w, "cmbCategory");
     signInUserWith({s("Item Entry")});
@@ -88,7 +88,7 @@ TEST_P(NameListTest, TheCategorySaveAsksCategoryEntryAndRenamesTheChosenEntry)
 TEST_P(NameListTest, NewEmptiesTheFieldsAndABlankNameIsStoredEmpty)
 {
     insert(s("ItemCategory"), {{"Name", "Tools"}});
-    auto* w = toolkit::openWindow<frmCategoryEntry>();
+    auto* w = toolkit::openWindow<inventory::frmCategoryEntry>();
     auto* list = control<toolkit::IdCombo>(w, "cmbCategory");
     list->selectText(s("Tools"));
     click(w, "btnNew");

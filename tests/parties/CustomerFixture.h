@@ -18,7 +18,7 @@ inline const char* const kTextBoxes[] = {
 };
 inline const char* const kLists[] = {"cmbState", "cmbShipState", "cmbTerms", "cmbSalesRep"};
 
-class CustomerFixture : public partytest::PartyWindowFixture<frmCustomerEntry> {
+class CustomerFixture : public partytest::PartyWindowFixture<parties::frmCustomerEntry> {
 protected:
     void seed() override
     {
@@ -43,7 +43,7 @@ protected:
 
     void TearDown() override
     {
-        frmCustomerEntry::setOrderHandBack({});
+        parties::frmCustomerEntry::setOrderHandBack({});
         PartyWindowFixture::TearDown();
     }
 

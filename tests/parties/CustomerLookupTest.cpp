@@ -9,7 +9,7 @@
 
 using namespace partytest;
 
-class CustomerLookupTest : public PartyWindowFixture<frmCustomerLookup> {
+class CustomerLookupTest : public PartyWindowFixture<parties::frmCustomerLookup> {
 protected:
     void seed() override
     {
@@ -185,7 +185,7 @@ TEST_P(CustomerLookupTest, SelectDoubleClickAndCancelCloseTheWindow)
 {
     for (const char* how : {"btnSelectItem", "double click", "btnExit"}) {
         SCOPED_TRACE(how);
-        if (!toolkit::findWindow<frmCustomerLookup>())
+        if (!toolkit::findWindow<parties::frmCustomerLookup>())
             open();
         if (QLatin1String(how) == s("double click")) {
             grid()->setRow(2);
@@ -193,7 +193,7 @@ TEST_P(CustomerLookupTest, SelectDoubleClickAndCancelCloseTheWindow)
         } else {
             click(how);
         }
-        EXPECT_EQ(toolkit::findWindow<frmCustomerLookup>(), nullptr);
+        EXPECT_EQ(toolkit::findWindow<parties::frmCustomerLookup>(), nullptr);
     }
     EXPECT_EQ(QTest::qWaitForWindowExposed(toolkit::mdiArea()), true);
     open();

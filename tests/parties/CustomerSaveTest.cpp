@@ -292,7 +292,7 @@ TEST_P(CustomerSaveTest, PrintPreviewsTheListingOfTheShownCustomer)
         << "the stored row, not the window's edits";
 
     reporttest::closeWindows();
-    w = toolkit::openWindow<frmCustomerEntry>();
+    w = toolkit::openWindow<parties::frmCustomerEntry>();
     signInUserWith({s("Customer Entry")});
     pick(0);
     click("btnPrint");
@@ -305,13 +305,13 @@ TEST_P(CustomerSaveTest, ClosingClearsTheAddFromOrderFlag)
 {
     MainMod::g_AddingCustomerFromOrder = true;
     click("btnExit");
-    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<parties::frmCustomerEntry>(), nullptr);
     EXPECT_FALSE(MainMod::g_AddingCustomerFromOrder);
 
-    w = toolkit::openWindow<frmCustomerEntry>();
+    w = toolkit::openWindow<parties::frmCustomerEntry>();
     MainMod::g_AddingCustomerFromOrder = true;
     w->subWindow()->close();  // the close box
-    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<parties::frmCustomerEntry>(), nullptr);
     EXPECT_FALSE(MainMod::g_AddingCustomerFromOrder);
 }
 
@@ -323,8 +323,8 @@ TEST_P(CustomerSaveTest, ASaveWhileAddingFromTheOrderWindowHandsBackAndCloses)
         bool flag = false;
     };
     QList<HandBack> handBacks;
-    frmCustomerEntry::setOrderHandBack([&handBacks](const QString& name) {
-        handBacks.append({name, toolkit::findWindow<frmCustomerEntry>() != nullptr, MainMod::g_AddingCustomerFromOrder});
+    parties::frmCustomerEntry::setOrderHandBack([&handBacks](const QString& name) {
+        handBacks.append({name, toolkit::findWindow<parties::frmCustomerEntry>() != nullptr, MainMod::g_AddingCustomerFromOrder});
     });
     MainMod::g_AddingCustomerFromOrder = true;
 
@@ -343,18 +343,18 @@ TEST_P(CustomerSaveTest, ASaveWhileAddingFromTheOrderWindowHandsBackAndCloses)
     EXPECT_TRUE(handBacks[0].windowOpen) << "handed back before the window closes";
     EXPECT_TRUE(handBacks[0].flag);
     EXPECT_EQ(row(alpha2).value(s("name")).toString(), s("Alpha Two"));
-    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<parties::frmCustomerEntry>(), nullptr);
     EXPECT_FALSE(MainMod::g_AddingCustomerFromOrder);
 
     // Without an order window to hand back to, the save still closes the window.
-    frmCustomerEntry::setOrderHandBack({});
-    w = toolkit::openWindow<frmCustomerEntry>();
+    parties::frmCustomerEntry::setOrderHandBack({});
+    w = toolkit::openWindow<parties::frmCustomerEntry>();
     MainMod::g_AddingCustomerFromOrder = true;
     box("txtName")->setText(s("Gamma"));
     list("cmbTerms")->setListIndex(0);
     click("btnSave");
     EXPECT_NE(idOf(s("Gamma")), 0);
-    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<parties::frmCustomerEntry>(), nullptr);
     EXPECT_FALSE(MainMod::g_AddingCustomerFromOrder);
     EXPECT_EQ(handBacks.size(), 1);
 }
@@ -362,22 +362,22 @@ TEST_P(CustomerSaveTest, ASaveWhileAddingFromTheOrderWindowHandsBackAndCloses)
 TEST_P(CustomerSaveTest, TheMenuCommandAsksThePermissionAndOpensOneWindow)
 {
     reporttest::closeWindows();
-    auto main = std::make_unique<MDI>();
+    auto main = std::make_unique<app::MDI>();
     toolkit::setMdiArea(main->mdiArea());
     signInUserWith({});
     main->CustomerEntry_Click();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, s("You do not have permission to view this screen."));
     EXPECT_EQ(messages.last().title, s("Invalid Permission"));
-    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<parties::frmCustomerEntry>(), nullptr);
 
     signInUserWith({s("Customer Entry")});
     main->CustomerEntry_Click();
-    frmCustomerEntry* opened = toolkit::findWindow<frmCustomerEntry>();
+    parties::frmCustomerEntry* opened = toolkit::findWindow<parties::frmCustomerEntry>();
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->subWindow()->mdiArea(), main->mdiArea());
     main->CustomerEntry_Click();
-    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), opened);
+    EXPECT_EQ(toolkit::findWindow<parties::frmCustomerEntry>(), opened);
     EXPECT_EQ(toolkit::openWindowCount(), 1);
     EXPECT_EQ(messages.count(), 1);
 

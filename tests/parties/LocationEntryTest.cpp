@@ -11,7 +11,7 @@ namespace {
 const char* const kLocationTextBoxes[] = {"txtName", "txtAddress1", "txtAddress2", "txtCity", "txtZip"};
 }
 
-class LocationEntryTest : public PartyWindowFixture<frmLocationEntry> {
+class LocationEntryTest : public PartyWindowFixture<parties::frmLocationEntry> {
 protected:
     void seed() override
     {
@@ -189,10 +189,10 @@ TEST_P(LocationEntryTest, TheMainWindowCommandOpensOneWindowWithoutACheck)
     MainWindowScope mdi;
     signInUserWith({});
     mdi->LocationEntry_Click();
-    frmLocationEntry* opened = toolkit::findWindow<frmLocationEntry>();
+    parties::frmLocationEntry* opened = toolkit::findWindow<parties::frmLocationEntry>();
     ASSERT_TRUE(opened);
     mdi->LocationEntry_Click();
-    EXPECT_EQ(toolkit::findWindow<frmLocationEntry>(), opened);
+    EXPECT_EQ(toolkit::findWindow<parties::frmLocationEntry>(), opened);
     EXPECT_TRUE(messages.empty());
 }
 

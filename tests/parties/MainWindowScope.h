@@ -10,7 +10,7 @@ namespace partytest {
 
 class MainWindowScope {
 public:
-    MainWindowScope() : m_main(std::make_unique<MDI>())
+    MainWindowScope() : m_main(std::make_unique<app::MDI>())
     {
         toolkit::closeAllWindows();
         toolkit::setMdiArea(m_main->mdiArea());
@@ -23,11 +23,11 @@ public:
     MainWindowScope(const MainWindowScope&) = delete;
     MainWindowScope& operator=(const MainWindowScope&) = delete;
 
-    MDI* operator->() const { return m_main.get(); }
-    MDI& main() const { return *m_main; }
+    app::MDI* operator->() const { return m_main.get(); }
+    app::MDI& main() const { return *m_main; }
 
 private:
-    std::unique_ptr<MDI> m_main;
+    std::unique_ptr<app::MDI> m_main;
 };
 
 }  // namespace partytest

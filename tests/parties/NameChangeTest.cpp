@@ -15,7 +15,7 @@ namespace {
 const char* const kCopies[] = {"Invoice", "Orders", "Payments", "Shipment"};
 }  // namespace
 
-class NameChangeTest : public PartyWindowFixture<frmCustomerNameChange> {
+class NameChangeTest : public PartyWindowFixture<parties::frmCustomerNameChange> {
 protected:
     void seed() override
     {
@@ -67,7 +67,7 @@ TEST_P(NameChangeTest, TheFormHasADisabledOldNameThatTheOpenerFills)
     QCoreApplication::processEvents();
     EXPECT_EQ(box("txtNewName")->selectedText(), s("Typed"));
     click("btnExit");
-    EXPECT_EQ(toolkit::findWindow<frmCustomerNameChange>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<parties::frmCustomerNameChange>(), nullptr);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -122,7 +122,7 @@ TEST_P(NameChangeTest, RefusalsAndNoChangeNothing)
     EXPECT_EQ(messages.last().title, s("Confirm Change"));
     EXPECT_EQ(messages.last().buttons, toolkit::Buttons::YesNo);
     EXPECT_EQ(allNames(), before);
-    EXPECT_EQ(toolkit::findWindow<frmCustomerNameChange>(), w);
+    EXPECT_EQ(toolkit::findWindow<parties::frmCustomerNameChange>(), w);
 
     // Refused by the permission, the window asks nothing of the database: without a customer
     // table the refusal is still the only message.
@@ -149,8 +149,8 @@ TEST_P(NameChangeTest, YesRenamesTheCustomerAndItsCopiesAndShowsItInTheCustomerW
         << "both customers of the old name take the trimmed new one; bill-to and prices keep the old";
 
     // The customer window opened and shows the first customer of the new name.
-    EXPECT_EQ(toolkit::findWindow<frmCustomerNameChange>(), nullptr);
-    frmCustomerEntry* customers = toolkit::findWindow<frmCustomerEntry>();
+    EXPECT_EQ(toolkit::findWindow<parties::frmCustomerNameChange>(), nullptr);
+    parties::frmCustomerEntry* customers = toolkit::findWindow<parties::frmCustomerEntry>();
     ASSERT_TRUE(customers);
     EXPECT_EQ(customers->findChild<QLabel*>(s("lblID"))->text(), QString::number(acme));
     EXPECT_EQ(customers->findChild<QLineEdit*>(s("txtCity"))->text(), s("Austin"));
@@ -159,11 +159,11 @@ TEST_P(NameChangeTest, YesRenamesTheCustomerAndItsCopiesAndShowsItInTheCustomerW
 
 TEST_P(NameChangeTest, TheCustomerWindowAlreadyOpenIsRefilled)
 {
-    frmCustomerEntry* customers = toolkit::openWindow<frmCustomerEntry>();
+    parties::frmCustomerEntry* customers = toolkit::openWindow<parties::frmCustomerEntry>();
     customers->findChild<toolkit::IdCombo*>(s("cmbCustomer"))->setListIndex(2);  // Other
     prepare(s("Other"), s("Another"));
     click("btnChange");
-    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), customers);
+    EXPECT_EQ(toolkit::findWindow<parties::frmCustomerEntry>(), customers);
     EXPECT_EQ(customers->findChild<QLabel*>(s("lblID"))->text(), QString::number(other));
     QStringList listed;
     const auto* list = customers->findChild<toolkit::IdCombo*>(s("cmbCustomer"));
@@ -185,19 +185,19 @@ TEST_P(NameChangeTest, AFailingLaterUpdateLeavesEveryNameAsItWas)
     QStringList after = allNames();
     EXPECT_EQ(after.mid(0, 9), before.mid(0, 9)) << "the customer, invoice, order and payment names stay";
     EXPECT_TRUE(after.contains(s("Shipment:Acme")));
-    EXPECT_EQ(toolkit::findWindow<frmCustomerNameChange>(), w) << "the window stays open";
+    EXPECT_EQ(toolkit::findWindow<parties::frmCustomerNameChange>(), w) << "the window stays open";
 }
 
 TEST_P(NameChangeTest, TheVendorWindowsChangeDoesNothing)
 {
-    auto* vendors = toolkit::openWindow<frmVendorNameChange>();
+    auto* vendors = toolkit::openWindow<parties::frmVendorNameChange>();
     EXPECT_EQ(vendors->windowTitle(), s("Change Vendor Name"));
     vendors->setOldName(s("Vend Co"));
     vendors->findChild<QLineEdit*>(s("txtNewName"))->setText(s("New Vend"));
     QTest::mouseClick(vendors->findChild<QPushButton*>(s("btnChange")), Qt::LeftButton);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(row(s("Vendor"), vendor).value(s("name")).toString(), s("Vend Co"));
-    EXPECT_EQ(toolkit::findWindow<frmVendorNameChange>(), vendors);
+    EXPECT_EQ(toolkit::findWindow<parties::frmVendorNameChange>(), vendors);
     EXPECT_EQ(vendors->findChild<QLineEdit*>(s("txtNewName"))->text(), s("New Vend"));
 }
 

@@ -12,7 +12,7 @@
 
 using namespace partytest;
 
-class PriceHistoryTest : public PartyWindowFixture<frmCustomerPriceHistory> {
+class PriceHistoryTest : public PartyWindowFixture<parties::frmCustomerPriceHistory> {
 protected:
     void seed() override
     {
@@ -358,11 +358,11 @@ TEST_P(PriceHistoryTest, TheMainWindowCommandOpensOneWindowWithoutACheck)
     MainWindowScope main;
     signInUserWith({});
     main->CustomerPriceHistory_Click();
-    auto* opened = toolkit::findWindow<frmCustomerPriceHistory>();
+    auto* opened = toolkit::findWindow<parties::frmCustomerPriceHistory>();
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->subWindow()->mdiArea(), main->mdiArea());
     main->CustomerPriceHistory_Click();
-    EXPECT_EQ(toolkit::findWindow<frmCustomerPriceHistory>(), opened);
+    EXPECT_EQ(toolkit::findWindow<parties::frmCustomerPriceHistory>(), opened);
     EXPECT_TRUE(messages.empty());
 }
 

@@ -29,7 +29,7 @@ namespace {
 
 struct Member {
     const char* window;
-    std::function<ReferenceListWindow*()> open;
+    std::function<parties::ReferenceListWindow*()> open;
     const char* caption;
     const char* label;
     const char* box;
@@ -38,28 +38,28 @@ struct Member {
     const char* permission;
     const char* required;
     const char* deleteQuestion;  // nullptr: no Delete
-    void (MDI::*command)();
+    void (app::MDI::*command)();
     bool checkedAtOpening;
 };
 
 const Member kMembers[] = {
-    {"frmShipMethodEntry", [] { return toolkit::openWindow<frmShipMethodEntry>(); }, "Shipping Method  Entry",
+    {"parties::frmShipMethodEntry", [] { return toolkit::openWindow<parties::frmShipMethodEntry>(); }, "Shipping Method  Entry",
      "Shipping Name", "cmbName", "ShipMethod", "Name", "Ship Method Entry", "Shipping Name is Required.", nullptr,
-     &MDI::ShipMethodEntry_Click, true},
-    {"frmZoneEntry", [] { return toolkit::openWindow<frmZoneEntry>(); }, "Shipping Zone  Entry", "Zone Name", "cmbName",
-     "Zone", "Name", "Zone Entry", "Zone Name is Required.", nullptr, &MDI::ZoneEntry_Click, false},
-    {"frmTerritoryEntry", [] { return toolkit::openWindow<frmTerritoryEntry>(); }, "Territory  Entry", "Territory Name",
+     &app::MDI::ShipMethodEntry_Click, true},
+    {"parties::frmZoneEntry", [] { return toolkit::openWindow<parties::frmZoneEntry>(); }, "Shipping Zone  Entry", "Zone Name", "cmbName",
+     "Zone", "Name", "Zone Entry", "Zone Name is Required.", nullptr, &app::MDI::ZoneEntry_Click, false},
+    {"parties::frmTerritoryEntry", [] { return toolkit::openWindow<parties::frmTerritoryEntry>(); }, "Territory  Entry", "Territory Name",
      "cmbName", "Territory", "Name", "Territory Entry", "Territory Name is Required.", nullptr,
-     &MDI::TerritoryEntry_Click, false},
-    {"frmPaymentMethodEntry", [] { return toolkit::openWindow<frmPaymentMethodEntry>(); }, "Payment Method  Entry",
+     &app::MDI::TerritoryEntry_Click, false},
+    {"parties::frmPaymentMethodEntry", [] { return toolkit::openWindow<parties::frmPaymentMethodEntry>(); }, "Payment Method  Entry",
      "Payment Name:", "cmbName", "PaymentType", "PaymentType", "Payment Method Entry", "Payment Name is Required.",
-     "Are you sure you want to delete this Payment Method?", &MDI::PaymentMethodEntry_Click, false},
-    {"frmProductCategoryForContainerEntry", [] { return toolkit::openWindow<frmProductCategoryForContainerEntry>(); },
+     "Are you sure you want to delete this Payment Method?", &app::MDI::PaymentMethodEntry_Click, false},
+    {"parties::frmProductCategoryForContainerEntry", [] { return toolkit::openWindow<parties::frmProductCategoryForContainerEntry>(); },
      "Product Category for Container  Entry", "Product Category", "cmbName", "ProductCategoryForContainer",
      "ProductCategory", "ProductCategoryForContainer Entry", "Product Category Name is Required.",
-     "Are you sure you want to delete this Product Category?", &MDI::ProductCategoryForContainerEntry_Click, false},
-    {"frmStateEntry", [] { return toolkit::openWindow<frmStateEntry>(); }, "State Entry", "State Name", "cmbState",
-     "State", "State", "State Entry", "State Name is Required.", nullptr, &MDI::StateEntry_Click, true},
+     "Are you sure you want to delete this Product Category?", &app::MDI::ProductCategoryForContainerEntry_Click, false},
+    {"parties::frmStateEntry", [] { return toolkit::openWindow<parties::frmStateEntry>(); }, "State Entry", "State Name", "cmbState",
+     "State", "State", "State Entry", "State Name is Required.", nullptr, &app::MDI::StateEntry_Click, true},
 };
 
 }  // namespace
@@ -120,7 +120,7 @@ protected:
     }
 
     testsupport::MessageRecorder messages;
-    ReferenceListWindow* w = nullptr;
+    parties::ReferenceListWindow* w = nullptr;
     QComboBox* combo = nullptr;
     qint64 clerk = 0;
 };
@@ -336,7 +336,7 @@ TEST_P(ReferenceListTest, TheMainWindowCommandsOpenEachWindowOnce)
         }
         EXPECT_TRUE(messages.empty());
         ASSERT_EQ(toolkit::openWindowCount(), 1);
-        ReferenceListWindow* opened = m.open();
+        parties::ReferenceListWindow* opened = m.open();
         EXPECT_EQ(QLatin1String(opened->metaObject()->className()), QLatin1String(m.window));
         EXPECT_EQ(opened->subWindow()->mdiArea(), mdi->mdiArea());
         (mdi.main().*m.command)();

@@ -13,7 +13,7 @@ namespace {
 const char* const kNumberBoxes[] = {"txtDueDays", "txtDiscountDays", "txtDiscountPercent"};
 }
 
-class TermsEntryTest : public PartyWindowFixture<frmTermsEntry> {
+class TermsEntryTest : public PartyWindowFixture<parties::frmTermsEntry> {
 protected:
     void seed() override
     {
@@ -305,13 +305,13 @@ TEST_P(TermsEntryTest, TheMenuCommandAsksThePermissionAndOpensOneWindow)
     main->TermsEntry_Click();
     testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."),
                                   s("Invalid Permission"), toolkit::Icon::Exclamation);
-    EXPECT_EQ(toolkit::findWindow<frmTermsEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<parties::frmTermsEntry>(), nullptr);
     grant(clerk, s("Terms Entry"));
     main->TermsEntry_Click();
-    frmTermsEntry* opened = toolkit::findWindow<frmTermsEntry>();
+    parties::frmTermsEntry* opened = toolkit::findWindow<parties::frmTermsEntry>();
     ASSERT_TRUE(opened);
     main->TermsEntry_Click();
-    EXPECT_EQ(toolkit::findWindow<frmTermsEntry>(), opened);
+    EXPECT_EQ(toolkit::findWindow<parties::frmTermsEntry>(), opened);
     EXPECT_EQ(messages.count(), 1);
 }
 

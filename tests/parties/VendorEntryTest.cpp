@@ -25,7 +25,7 @@ const QList<QPair<const char*, const char*>> kOptional = {
 
 }  // namespace
 
-class VendorEntryTest : public PartyWindowFixture<frmVendorEntry> {
+class VendorEntryTest : public PartyWindowFixture<parties::frmVendorEntry> {
 protected:
     void seed() override
     {
@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        frmVendorEntry::setPurchaseOrderHandBack({});
+        parties::frmVendorEntry::setPurchaseOrderHandBack({});
         PartyWindowFixture::TearDown();
     }
 
@@ -269,7 +269,7 @@ TEST_P(VendorEntryTest, SavingAVendorDeletedElsewhereWritesNothing)
 TEST_P(VendorEntryTest, SavesWhileAddingFromAPurchaseOrderHandBackAndKeepTheVendorShown)
 {
     QStringList handedBack;
-    frmVendorEntry::setPurchaseOrderHandBack([&handedBack](const QString& name) { handedBack << name; });
+    parties::frmVendorEntry::setPurchaseOrderHandBack([&handedBack](const QString& name) { handedBack << name; });
     MainMod::g_AddingVendorFromPO = true;
 
     // A refused save hands nothing back.
@@ -292,7 +292,7 @@ TEST_P(VendorEntryTest, SavesWhileAddingFromAPurchaseOrderHandBackAndKeepTheVend
     EXPECT_EQ(entries("cmbVendor"), (QStringList {"Acme Supply", "Bolt Co", "old Works"}));
     EXPECT_EQ(list("cmbVendor")->ListIndex(), -1);
     EXPECT_TRUE(MainMod::g_AddingVendorFromPO) << "the save leaves the flag alone";
-    EXPECT_EQ(toolkit::findWindow<frmVendorEntry>(), w);
+    EXPECT_EQ(toolkit::findWindow<parties::frmVendorEntry>(), w);
 
     // A second save changes that vendor and hands it back again.
     box("txtCity")->setText(s("Carson City"));
@@ -309,7 +309,7 @@ TEST_P(VendorEntryTest, SavesWhileAddingFromAPurchaseOrderHandBackAndKeepTheVend
     EXPECT_EQ(shownId(), QString::number(idOf(s("Vendor"), s("Cog Ltd"))));
 
     // Without a purchase order window to hand back to, the save still keeps the vendor shown.
-    frmVendorEntry::setPurchaseOrderHandBack({});
+    parties::frmVendorEntry::setPurchaseOrderHandBack({});
     box("txtName")->setText(s("Cog Limited"));
     click("btnSave");
     EXPECT_TRUE(messages.empty());
@@ -317,7 +317,7 @@ TEST_P(VendorEntryTest, SavesWhileAddingFromAPurchaseOrderHandBackAndKeepTheVend
 
     // Unloading ends the hand-back; a later save clears the window.
     click("btnExit");
-    EXPECT_EQ(toolkit::findWindow<frmVendorEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<parties::frmVendorEntry>(), nullptr);
     EXPECT_FALSE(MainMod::g_AddingVendorFromPO);
     open();
     MainMod::g_AddingVendorFromPO = true;
@@ -399,11 +399,11 @@ TEST_P(VendorEntryTest, TheMainWindowCommandOpensOneWindowWithoutACheck)
     MainWindowScope main;
     signInUserWith({});
     main->VendorEntry_Click();
-    frmVendorEntry* opened = toolkit::findWindow<frmVendorEntry>();
+    parties::frmVendorEntry* opened = toolkit::findWindow<parties::frmVendorEntry>();
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->subWindow()->mdiArea(), main->mdiArea());
     main->VendorEntry_Click();
-    EXPECT_EQ(toolkit::findWindow<frmVendorEntry>(), opened);
+    EXPECT_EQ(toolkit::findWindow<parties::frmVendorEntry>(), opened);
     EXPECT_TRUE(messages.empty());
 }
 

@@ -15,11 +15,11 @@ protected:
         if (IsSkipped())
             return;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit::mdiArea()));
-        w = toolkit::openWindow<frmPurchaseOrderEntry>();
+        w = toolkit::openWindow<purchasing::frmPurchaseOrderEntry>();
         ASSERT_TRUE(w);
     }
 
-    frmPurchaseOrderEntry* window() const { return toolkit::findWindow<frmPurchaseOrderEntry>(); }
+    purchasing::frmPurchaseOrderEntry* window() const { return toolkit::findWindow<purchasing::frmPurchaseOrderEntry>(); }
 
     template <class T>
     T* control(const char* name) const
@@ -116,7 +116,7 @@ protected:
         return opened;
     }
 
-    frmPurchaseOrderEntry* w = nullptr;
+    purchasing::frmPurchaseOrderEntry* w = nullptr;
 };
 
 }  // namespace purchasetest

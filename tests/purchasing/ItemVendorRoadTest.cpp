@@ -14,7 +14,7 @@ protected:
     // FC-1 at 7.5, preferred, with the item's own vendor when one is given; its ID.
     qint64 enterCrate(const QString& itemVendor = QString())
     {
-        auto* items = toolkit::openWindow<frmItemEntry>();
+        auto* items = toolkit::openWindow<inventory::frmItemEntry>();
         EXPECT_TRUE(items);
         if (!items)
             return 0;

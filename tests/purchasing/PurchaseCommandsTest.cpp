@@ -15,8 +15,8 @@ TEST_P(PurchaseCommandsTest, EachCommandAsksItsPermissionThenOpensItsWindow)
     testsupport::MessageRecorder messages;
     m_main->PurchaseOrderEntry_Click();
     m_main->PurchaseOrderNavigator_Click();
-    EXPECT_FALSE(toolkit::findWindow<frmPurchaseOrderEntry>());
-    EXPECT_FALSE(toolkit::findWindow<frmPurchaseOrderNavigator>());
+    EXPECT_FALSE(toolkit::findWindow<purchasing::frmPurchaseOrderEntry>());
+    EXPECT_FALSE(toolkit::findWindow<purchasing::frmPurchaseOrderNavigator>());
     ASSERT_EQ(messages.count(), 2);
     for (const auto& m : messages.messages()) {
         EXPECT_EQ(m.text, s("You do not have permission to view this screen."));
@@ -27,8 +27,8 @@ TEST_P(PurchaseCommandsTest, EachCommandAsksItsPermissionThenOpensItsWindow)
     grant(m_userId, s("Purchase Order Navigator"));
     m_main->PurchaseOrderEntry_Click();
     m_main->PurchaseOrderNavigator_Click();
-    EXPECT_TRUE(toolkit::findWindow<frmPurchaseOrderEntry>());
-    EXPECT_TRUE(toolkit::findWindow<frmPurchaseOrderNavigator>());
+    EXPECT_TRUE(toolkit::findWindow<purchasing::frmPurchaseOrderEntry>());
+    EXPECT_TRUE(toolkit::findWindow<purchasing::frmPurchaseOrderNavigator>());
     EXPECT_EQ(messages.count(), 2);
 }
 

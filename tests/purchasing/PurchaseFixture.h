@@ -57,9 +57,9 @@ protected:
 
     void TearDown() override
     {
-        frmPurchaseOrderEntry::setVendorWindowOpener({});
-        frmPurchaseOrderEntry::setItemWindowOpener({});
-        frmVendorEntry::setPurchaseOrderHandBack({});
+        purchasing::frmPurchaseOrderEntry::setVendorWindowOpener({});
+        purchasing::frmPurchaseOrderEntry::setItemWindowOpener({});
+        parties::frmVendorEntry::setPurchaseOrderHandBack({});
         WindowTest::TearDown();
     }
 

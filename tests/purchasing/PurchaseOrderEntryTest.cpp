@@ -106,7 +106,7 @@ TEST_P(PurchaseOrderEntryTest, TheLocationQuestionComesOnlyForAStoredOrderWithLi
     EXPECT_TRUE(messages.empty()) << "a new order never asks";
 
     const qint64 po = storeOrder(acme, home, {line(1, s("Widget"), widget, s("10"), s("0"), s("2"))});
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     EXPECT_TRUE(messages.empty()) << "opening never asks";
     EXPECT_EQ(text("txtAddress1"), s("Dock 4"));
     EXPECT_EQ(text("txtAddress2"), QString());
@@ -135,8 +135,8 @@ TEST_P(PurchaseOrderEntryTest, TheLocationQuestionComesOnlyForAStoredOrderWithLi
 TEST_P(PurchaseOrderEntryTest, AddNewVendorHandsTheSavedVendorBackEvenToAClosedWindow)
 {
     int opened = 0, itemWindows = 0;
-    frmPurchaseOrderEntry::setVendorWindowOpener([&] { ++opened; });
-    frmPurchaseOrderEntry::setItemWindowOpener([&] { ++itemWindows; });
+    purchasing::frmPurchaseOrderEntry::setVendorWindowOpener([&] { ++opened; });
+    purchasing::frmPurchaseOrderEntry::setItemWindowOpener([&] { ++itemWindows; });
     pickVendor(s("Acme Supply"));
     ASSERT_TRUE(list("cmbItem")->selectText(s("(Add New Item)")));
     EXPECT_EQ(itemWindows, 1);
@@ -148,7 +148,7 @@ TEST_P(PurchaseOrderEntryTest, AddNewVendorHandsTheSavedVendorBackEvenToAClosedW
 
     const qint64 zeta = insert(s("Vendor"), {{"Name", "Zeta Parts"}});
     addItem("Zeta Bolt", zeta, "Z-1", 1, 1, 1, 0);
-    frmPurchaseOrderEntry::HandBackVendor(s("Zeta Parts"));
+    purchasing::frmPurchaseOrderEntry::HandBackVendor(s("Zeta Parts"));
     EXPECT_EQ(list("cmbVendor")->Text(), s("Zeta Parts"));
     EXPECT_EQ(list("cmbVendor")->CurrentId(), zeta);
     EXPECT_EQ(entries("cmbItem"), (QStringList {"(Add New Item)", "Zeta Bolt"})) << "the vendor pick ran";
@@ -156,7 +156,7 @@ TEST_P(PurchaseOrderEntryTest, AddNewVendorHandsTheSavedVendorBackEvenToAClosedW
 
     click("btnExit");
     EXPECT_FALSE(window());
-    frmPurchaseOrderEntry::HandBackVendor(s("Bolt Co"));
+    purchasing::frmPurchaseOrderEntry::HandBackVendor(s("Bolt Co"));
     ASSERT_TRUE(window()) << "the hand-back opens the window again";
     EXPECT_EQ(list("cmbVendor")->Text(), s("Bolt Co"));
     EXPECT_EQ(entries("cmbItem"), (QStringList {"(Add New Item)", "Nut"}));
@@ -167,7 +167,7 @@ TEST_P(PurchaseOrderEntryTest, TheVendorWindowHandsItsSavedVendorBackEndToEnd)
     app::installWindowLinks();  // the vendor window's hand-back, as the start-up links it
     pickVendor(s("Acme Supply"));
     ASSERT_TRUE(list("cmbVendor")->selectText(s("(Add New Vendor)")));
-    auto* vendors = toolkit::findWindow<frmVendorEntry>();
+    auto* vendors = toolkit::findWindow<parties::frmVendorEntry>();
     ASSERT_TRUE(vendors) << "the vendor window opens";
     vendors->findChild<QLineEdit*>(s("txtName"))->setText(s("Delta Freight"));
     QTest::mouseClick(vendors->findChild<QPushButton*>(s("btnSave")), Qt::LeftButton);
@@ -188,7 +188,7 @@ TEST_P(PurchaseOrderEntryTest, TheVendorWindowHandsItsSavedVendorBackEndToEnd)
 
     // "(Add New Item)" opens the item window empty and gets nothing back.
     ASSERT_TRUE(list("cmbItem")->selectText(s("(Add New Item)")));
-    EXPECT_TRUE(toolkit::findWindow<frmItemEntry>());
+    EXPECT_TRUE(toolkit::findWindow<inventory::frmItemEntry>());
     EXPECT_EQ(text("txtQty"), s("0"));
 }
 
@@ -199,7 +199,7 @@ TEST_P(PurchaseOrderEntryTest, AStoredOrderOpensWithItsLinesKeptAside)
                                               line(2, s("Gadget"), gadget, s("3"), s("0"), s("10"))});
     db::exec(conn(), s("UPDATE PurchaseOrderItems SET PriceExt = 999 WHERE POID = ?"), {po});
     db::exec(conn(), s("UPDATE PurchaseOrder SET Status = NULL, ShipToState = 'QQ' WHERE ID = ?"), {po});
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
 
     EXPECT_EQ(text("txtPONumber"), QString::number(po));
     EXPECT_EQ(text("txtOrgPO"), QString::number(po));
@@ -232,7 +232,7 @@ TEST_P(PurchaseOrderEntryTest, AStoredOrderOpensWithItsLinesKeptAside)
 TEST_P(PurchaseOrderEntryTest, AVoidOrderOpensReadOnlyAndACopyIsANewUnsavedOrder)
 {
     const qint64 po = storeOrder(acme, home, {line(1, s("Widget"), widget, s("10"), s("4"), s("2.5"))}, s("Void"));
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     for (const char* name : {"cmbVendor", "cmbLocation", "cmbItem", "cmbState", "txtQty", "txtPriceEach", "txtFreight",
                              "txtMisc", "txtAddress1", "txtETA", "vsfgItems", "btnInsert", "btnRemove", "btnClear",
                              "btnClose", "btnOpenOrder", "btnVoidOrder", "btnReceive", "btnSave", "btnLoadBC"})
@@ -244,7 +244,7 @@ TEST_P(PurchaseOrderEntryTest, AVoidOrderOpensReadOnlyAndACopyIsANewUnsavedOrder
     // A copy of an open order.
     const qint64 open = storeOrder(acme, west, {line(1, s("Widget"), widget, s("10"), s("4"), s("2.5")),
                                                 line(2, s("Gadget"), gadget, s("3"), s("3"), s("10"))});
-    frmPurchaseOrderEntry::OpenInFreshWindow(open, true);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(open, true);
     EXPECT_TRUE(MainMod::g_POCopyMode);
     EXPECT_TRUE(control<QWidget>("btnSave")->isEnabled()) << "a fresh window: nothing of the void view is left";
     EXPECT_EQ(text("txtPONumber"), QString());
@@ -264,7 +264,7 @@ TEST_P(PurchaseOrderEntryTest, AVoidOrderOpensReadOnlyAndACopyIsANewUnsavedOrder
     EXPECT_FALSE(MainMod::g_POCopyMode) << "closing ends copy mode";
 
     // A copy of a void order shows the void view with the status "Open".
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, true);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, true);
     EXPECT_EQ(status(), s("Open"));
     EXPECT_FALSE(control<QWidget>("btnSave")->isEnabled());
 }

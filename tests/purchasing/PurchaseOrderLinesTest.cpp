@@ -18,7 +18,7 @@ protected:
                                                   line(2, s("Gadget"), gadget, s("5"), s("0"), s("10")),
                                                   line(3, s("Sprocket"), sprocket, s("4"), s("2"), s("1")),
                                                   line(4, s("Nut"), nut, s("8"), s("0"), s("0.1"))});
-        frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+        purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
         return po;
     }
     void removeLine(int row, toolkit::Answer answer = toolkit::Answer::Yes)
@@ -173,7 +173,7 @@ TEST_P(PurchaseOrderLinesTest, AKitAddsTheVendorsActiveItemsAndSkipsOnesAlreadyT
 // under the name as stored whatever case the user typed, and the kit command finds them.
 TEST_P(PurchaseOrderLinesTest, AKitResavedUnderItsNameInAnotherCaseStillExpands)
 {
-    auto* kits = toolkit::openWindow<frmKitEntry>();
+    auto* kits = toolkit::openWindow<inventory::frmKitEntry>();
     ASSERT_TRUE(kits);
     auto* name = kits->findChild<QComboBox*>(s("cmbKitName"));
     name->setFocus();
@@ -272,7 +272,7 @@ TEST_P(PurchaseOrderLinesTest, TheReceivedCellAloneCanBeTypedAndAnExcessIsAskedA
 
     // Closed and void orders take no typing.
     const qint64 po = storeOrder(acme, home, {line(1, s("Widget"), widget, s("10"), s("0"), s("2.5"))}, s("Closed"));
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     EXPECT_FALSE(editorOpens(1, 4));
 }
 
@@ -310,7 +310,7 @@ TEST_P(PurchaseOrderLinesTest, NumbersTypedWithSeparatorsGiveOneValueEverywhere)
 TEST_P(PurchaseOrderLinesTest, InsertOnAClosedOrderAsksToReopenFirst)
 {
     const qint64 po = storeOrder(acme, home, {line(1, s("Widget"), widget, s("10"), s("10"), s("2.5"))}, s("Closed"));
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     messages.answerNext(toolkit::Answer::No);
     enterLine(s("Gadget"), s("2"));
     ASSERT_EQ(messages.count(), 1);

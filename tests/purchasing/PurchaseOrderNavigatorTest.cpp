@@ -26,7 +26,7 @@ protected:
         db::exec(conn(), s("UPDATE PurchaseOrder SET PODate = ?, Total = 1234.5 WHERE ID = ?"), {QDate(2024, 4, 10), second});
         db::exec(conn(), s("UPDATE PurchaseOrder SET PODate = ?, ShipToLocationID = NULL WHERE ID = ?"),
                  {QDate(2024, 4, 20), third});
-        nav = toolkit::openWindow<frmPurchaseOrderNavigator>();
+        nav = toolkit::openWindow<purchasing::frmPurchaseOrderNavigator>();
         ASSERT_TRUE(nav);
     }
 
@@ -54,7 +54,7 @@ protected:
         orders()->setRow(row);
     }
 
-    frmPurchaseOrderNavigator* nav = nullptr;
+    purchasing::frmPurchaseOrderNavigator* nav = nullptr;
     qint64 first = 0, second = 0, third = 0;
 };
 
@@ -178,23 +178,23 @@ TEST_P(PurchaseOrderNavigatorTest, NewCopyAndDoubleClickOpenThePurchaseOrderWind
 {
     click("btnFind");
     click("btnNewPO");
-    auto* po = toolkit::findWindow<frmPurchaseOrderEntry>();
+    auto* po = toolkit::findWindow<purchasing::frmPurchaseOrderEntry>();
     ASSERT_TRUE(po);
     po->findChild<QLineEdit*>(s("txtMemo"))->setText(s("typing"));
     click("btnNewPO");
-    EXPECT_EQ(toolkit::findWindow<frmPurchaseOrderEntry>(), po);
+    EXPECT_EQ(toolkit::findWindow<purchasing::frmPurchaseOrderEntry>(), po);
     EXPECT_EQ(po->findChild<QLineEdit*>(s("txtMemo"))->text(), s("typing")) << "an open window stays as it is";
 
     choose(1);
     click("btnCopy");
-    po = toolkit::findWindow<frmPurchaseOrderEntry>();
+    po = toolkit::findWindow<purchasing::frmPurchaseOrderEntry>();
     ASSERT_TRUE(po);
     EXPECT_EQ(po->findChild<QLineEdit*>(s("txtPONumber"))->text(), QString()) << "a copy";
     EXPECT_EQ(po->findChild<grid::FlexGrid*>(s("vsfgItems"))->Rows(), 3);
 
     choose(3);
     emit orders()->DblClick();
-    po = toolkit::findWindow<frmPurchaseOrderEntry>();
+    po = toolkit::findWindow<purchasing::frmPurchaseOrderEntry>();
     ASSERT_TRUE(po);
     EXPECT_EQ(po->findChild<QLineEdit*>(s("txtPONumber"))->text(), id(first)) << "the stored order, not a copy";
     EXPECT_FALSE(MainMod::g_POCopyMode);
@@ -207,7 +207,7 @@ TEST_P(PurchaseOrderNavigatorTest, NewCopyAndDoubleClickOpenThePurchaseOrderWind
     click("btnNewPO");
     click("btnCopy");
     emit orders()->DblClick();
-    EXPECT_FALSE(toolkit::findWindow<frmPurchaseOrderEntry>());
+    EXPECT_FALSE(toolkit::findWindow<purchasing::frmPurchaseOrderEntry>());
     ASSERT_EQ(messages.count(), 3);
     EXPECT_EQ(messages.last().text, s("You do not have permission to view this screen."));
 }
@@ -219,11 +219,11 @@ TEST_P(PurchaseOrderNavigatorTest, ClosingThePurchaseOrderWindowRepeatsTheSearch
     EXPECT_EQ(column(orders(), 0), QStringList {id(first)});
     choose(1);
     emit orders()->DblClick();
-    auto* po = toolkit::findWindow<frmPurchaseOrderEntry>();
+    auto* po = toolkit::findWindow<purchasing::frmPurchaseOrderEntry>();
     ASSERT_TRUE(po);
     QTest::mouseClick(po->findChild<QPushButton*>(s("btnReceive")), Qt::LeftButton);
     QTest::mouseClick(po->findChild<QPushButton*>(s("btnSave")), Qt::LeftButton);  // received in full: closed
-    EXPECT_FALSE(toolkit::findWindow<frmPurchaseOrderEntry>());
+    EXPECT_FALSE(toolkit::findWindow<purchasing::frmPurchaseOrderEntry>());
     EXPECT_EQ(orders()->Rows(), 1) << "searched again with the criteria still set: no open order left";
     EXPECT_EQ(control<toolkit::IdCombo>("cmbStatus")->Text(), s("Open"));
 

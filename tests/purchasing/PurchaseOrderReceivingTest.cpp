@@ -55,7 +55,7 @@ TEST_P(PurchaseOrderReceivingTest, SaveStoresPrintsInOrderAndClosesTheWindow)
 
     // Opened again and saved without a change: no receipt, the order still printed.
     documents.calls.clear();
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     click("btnSave");
     EXPECT_EQ(documents.operations(), QStringList {"PrintPurchaseOrder"});
     EXPECT_EQ(receipts(po).size(), 1);
@@ -70,12 +70,12 @@ TEST_P(PurchaseOrderReceivingTest, WithoutAPrinterTheSaveSaysSoOnceNamingBothDoc
     typeIntoCell(2, 4, s("3"));
     messages.clear();
     messages.answerNext(toolkit::Answer::No);  // landed cost
-    const Reports::DocumentInterceptor recorder = Reports::setDocumentInterceptor({});
+    const reports::DocumentInterceptor recorder = reports::setDocumentInterceptor({});
     {
         reporttest::NoPrinter noPrinter;
         click("btnSave");
     }
-    Reports::setDocumentInterceptor(recorder);
+    reports::setDocumentInterceptor(recorder);
 
     const qint64 po = lastPO();
     ASSERT_GT(po, 0);
@@ -105,7 +105,7 @@ TEST_P(PurchaseOrderReceivingTest, RefusedSavesWriteNothingAndKeepTheWindow)
 
     // Missing vendor, location or lines; "(Add New Vendor)" still chosen.
     grant(clerk, s("Purchase Order Entry"));
-    frmPurchaseOrderEntry::setVendorWindowOpener([] {});
+    purchasing::frmPurchaseOrderEntry::setVendorWindowOpener([] {});
     ASSERT_TRUE(list("cmbVendor")->selectText(s("(Add New Vendor)")));
     messages.clear();
     click("btnSave");
@@ -186,7 +186,7 @@ TEST_P(PurchaseOrderReceivingTest, ReceiveAllReceivesEveryLineAndTheSaveClosesTh
                                               line(2, s("Gadget"), gadget, s("5"), s("0"), s("10"))});
     setCounters(widget, home, 4, 6);
     setCounters(gadget, home, 0, 5);
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     click("btnReceive");
     EXPECT_EQ(rows("vsfgItems", {3, 4}), (QStringList {s("10 10"), s("5 5")}));
     click("btnSave");
@@ -216,7 +216,7 @@ TEST_P(PurchaseOrderReceivingTest, LoadBCMergesTheScansOfItsLinesAndTheSaveDelet
     addScan(po, 1, widget, 12);           // over the ordered 10: Yes
     addScan(po, 3, sprocket, 12);         // over: No
     addScan(po + 1, 1, widget, 1);        // another order's scan
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     EXPECT_TRUE(control<QWidget>("btnLoadBC")->isEnabled());
     messages.clear();
     messages.answerNext(toolkit::Answer::Yes);
@@ -252,7 +252,7 @@ TEST_P(PurchaseOrderReceivingTest, ClosePOCutsTheOrderToWhatWasReceived)
                                               line(2, s("Gadget"), gadget, s("5"), s("5"), s("10"))});
     setCounters(widget, home, 6, 4);
     setCounters(gadget, home, 5, 0);
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     messages.answerNext(toolkit::Answer::No);
     click("btnClose");
     ASSERT_EQ(messages.count(), 1);
@@ -271,7 +271,7 @@ TEST_P(PurchaseOrderReceivingTest, ClosePOCutsTheOrderToWhatWasReceived)
     EXPECT_EQ(counters(gadget, home), s("5/0"));
 
     // A new order whose lines are all unreceived is stored closed with nothing ordered.
-    toolkit::openWindow<frmPurchaseOrderEntry>();
+    toolkit::openWindow<purchasing::frmPurchaseOrderEntry>();
     enterNewOrder();
     click("btnClose");
     const qint64 fresh = lastPO();
@@ -296,7 +296,7 @@ TEST_P(PurchaseOrderReceivingTest, VoidPOPutsTheLoadedLinesBackAndTakesTheStockB
              {po, QDate(2024, 3, 2), widget});
     setCounters(widget, home, 4, 6);
     setCounters(gadget, home, 0, 5);
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     typeIntoCell(2, 4, s("5"));
     box("txtMemo")->setText(s("cancelled"));
     messages.clear();
@@ -324,7 +324,7 @@ TEST_P(PurchaseOrderReceivingTest, VoidPOPutsTheLoadedLinesBackAndTakesTheStockB
 TEST_P(PurchaseOrderReceivingTest, OpenPOReopensInTheWindowOnlyUntilSaved)
 {
     const qint64 po = storeOrder(acme, home, {line(1, s("Widget"), widget, s("10"), s("4"), s("2.5"))}, s("Closed"));
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     messages.answerNext(toolkit::Answer::Yes);
     click("btnOpenOrder");
     EXPECT_EQ(messages.last().title, s("Open Purchase Order Confirmations"));
@@ -334,7 +334,7 @@ TEST_P(PurchaseOrderReceivingTest, OpenPOReopensInTheWindowOnlyUntilSaved)
     EXPECT_EQ(header(po)["status"].toString(), s("Closed")) << "Exit stores nothing";
 
     // Reopened and saved while still not fully received: stored "Open".
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     click("btnOpenOrder");
     click("btnSave");
     EXPECT_EQ(header(po)["status"].toString(), s("Open"));
@@ -381,7 +381,7 @@ TEST_P(PurchaseOrderReceivingTest, AnOrdersLifeThroughTheWindowKeepsTheCountersE
     EXPECT_EQ(counterRows(), storedStock(po));
 
     // Opened: a receipt, a stored line removed, a line added and received, the location moved.
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     typeIntoCell(1, 4, s("4"));
     grid()->setRow(-1);
     grid()->setRow(2);
@@ -397,7 +397,7 @@ TEST_P(PurchaseOrderReceivingTest, AnOrdersLifeThroughTheWindowKeepsTheCountersE
     EXPECT_EQ(counterRows(), storedStock(po)) << "nothing left at the main warehouse";
 
     // Opened again: a line's order cut, then Close PO.
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     grid()->setRow(1);
     box("txtQty")->setText(s("6"));
     click("btnInsert");
@@ -409,7 +409,7 @@ TEST_P(PurchaseOrderReceivingTest, AnOrdersLifeThroughTheWindowKeepsTheCountersE
               (QStringList {s("Gadget@West Yard 2/0"), s("Sprocket@West Yard 1/0"), s("Widget@West Yard 4/0")}));
 
     // Reopened and voided: everything the order had posted is taken back.
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     messages.answerNext(toolkit::Answer::Yes);
     click("btnOpenOrder");
     messages.answerNext(toolkit::Answer::Yes);
@@ -426,7 +426,7 @@ TEST_P(PurchaseOrderReceivingTest, AWindowOpenedBeforeAnotherWorkstationsReceipt
 {
     const qint64 po = storeOrder(acme, home, {line(1, s("Widget"), widget, s("10"), s("0"), s("2.5"))});
     setCounters(widget, home, 0, 10);
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
 
     // Meanwhile the other workstation receives 4 on the line.
     purchasing::SaveInput other = testsupport::purchaseOrderAsOpened(otherWorkstation(), po);
@@ -454,7 +454,7 @@ TEST_P(PurchaseOrderReceivingTest, AWindowOpenedBeforeAnotherWorkstationsReceipt
 
     // Closed and opened again, it shows the receipt and saves the memo.
     click("btnExit");
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     EXPECT_EQ(rows("vsfgItems", {4}), QStringList {s("4")});
     box("txtMemo")->setText(s("call first"));
     messages.answerNext(toolkit::Answer::No);

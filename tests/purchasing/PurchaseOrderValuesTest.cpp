@@ -117,7 +117,7 @@ TEST_P(PurchaseOrderValuesTest, TextsThatLookLikeDatesStayAsTyped)
                                   s("2025-01-20"), s("2025-01-21")};
     EXPECT_EQ(stored(), expected);
 
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     for (const auto& [name, value] : typed)
         EXPECT_EQ(text(name), value) << name;
     EXPECT_EQ(grid()->TextMatrix(1, 2), s("2025-01-21"));

@@ -19,7 +19,7 @@ namespace {
 
 // Everything the purchase order window shows and lets the user do, control by control: texts,
 // choices, dates and whether each is enabled; the three line grids cell by cell; copy mode.
-QStringList windowState(const frmPurchaseOrderEntry* w)
+QStringList windowState(const purchasing::frmPurchaseOrderEntry* w)
 {
     QStringList state;
     for (const QWidget* c : w->findChildren<QWidget*>()) {
@@ -94,7 +94,7 @@ protected:
     // of that order.
     void doubleClickInItemNavigator(qint64 item, qint64 po)
     {
-        auto* navigator = toolkit::openWindow<frmItemNavigator>();
+        auto* navigator = toolkit::openWindow<inventory::frmItemNavigator>();
         ASSERT_TRUE(navigator);
         QTest::mouseClick(navigator->findChild<QPushButton*>(s("btnFind")), Qt::LeftButton);
         auto* stock = navigator->findChild<grid::FlexGrid*>(s("vsfgItems"));
@@ -138,7 +138,7 @@ TEST_P(PurchaseOrderWorkstationsTest, AWindowTurnedToAnotherOrderLeavesTheFirstO
     setCounters(widget, home, 0, 10);
     setCounters(gadget, home, 0, 5);
     addScan(x, 1, widget, 5, conn());
-    frmPurchaseOrderEntry::OpenInFreshWindow(x, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(x, false);
     click("btnLoadBC");
     ASSERT_EQ(rows("vsfgItems", {4}), QStringList {s("5")});
 
@@ -158,7 +158,7 @@ TEST_P(PurchaseOrderWorkstationsTest, AWindowTurnedToAnotherOrderLeavesTheFirstO
     EXPECT_EQ(counters(gadget, home), s("0/5"));
 
     // Opened again, the first order loads its scan and receives it.
-    frmPurchaseOrderEntry::OpenInFreshWindow(x, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(x, false);
     click("btnLoadBC");
     EXPECT_EQ(rows("vsfgItems", {4}), QStringList {s("5")});
     saveAnsweringNo();
@@ -180,7 +180,7 @@ TEST_P(PurchaseOrderWorkstationsTest, AWindowTurnedToAnotherOrderShowsItAsAFresh
                        "VALUES (?, 1, ?, 5, 0, 10, ?)"),
              {y, s("Gadget"), gadget});
     setCounters(gadget, home, 0, 5);
-    frmPurchaseOrderEntry::OpenInFreshWindow(y, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(y, false);
     const QStringList fresh = windowState(window());
     click("btnExit");
 
@@ -192,11 +192,11 @@ TEST_P(PurchaseOrderWorkstationsTest, AWindowTurnedToAnotherOrderShowsItAsAFresh
                                            line(2, s("Sprocket"), sprocket, s("4"), s("0"), s("1"))};
     const Case cases[] = {
         {"a void order", [&, this] {
-             frmPurchaseOrderEntry::OpenInFreshWindow(storeOrder(acme, west, lines, s("Void")), false);
+             purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(storeOrder(acme, west, lines, s("Void")), false);
          }},
-        {"a copy", [&, this] { frmPurchaseOrderEntry::OpenInFreshWindow(storeOrder(acme, west, lines), true); }},
+        {"a copy", [&, this] { purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(storeOrder(acme, west, lines), true); }},
         {"an order being edited", [&, this] {
-             frmPurchaseOrderEntry::OpenInFreshWindow(storeOrder(acme, west, lines), false);
+             purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(storeOrder(acme, west, lines), false);
              typeIntoCell(1, 4, s("3"));
              removeLine(2);
              grid()->setRow(1);
@@ -230,7 +230,7 @@ TEST_P(PurchaseOrderWorkstationsTest, RemovingALineTakesTheLaterLinesReceiptsAnd
     receiveElsewhere(po, 2, s("3"));
     addScan(po, 3, sprocket, 4, conn());
 
-    frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+    purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
     removeLine(1);
     ASSERT_EQ(rows("vsfgItems", {0, 1}), (QStringList {s("1 Gadget"), s("2 Sprocket")}));
     click("btnLoadBC");
@@ -245,7 +245,7 @@ TEST_P(PurchaseOrderWorkstationsTest, RemovingALineTakesTheLaterLinesReceiptsAnd
     // The other workstation loads the waiting scan onto the sprocket's line and receives it.
     {
         testsupport::AtWorkstation there(otherWorkstation());
-        frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
+        purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(po, false);
         click("btnLoadBC");
         EXPECT_EQ(rows("vsfgItems", {1, 4}), (QStringList {s("Gadget 3"), s("Sprocket 5")}));
         saveAnsweringNo();
@@ -285,7 +285,7 @@ TEST_P(PurchaseOrderWorkstationsTest, ALineWithReceiptsOrScansIsNeverRemoved)
         // Recorded before the window opens: the editor refuses.
         const qint64 before = storeOrder(acme, home, stored);
         c.record(before);
-        frmPurchaseOrderEntry::OpenInFreshWindow(before, false);
+        purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(before, false);
         messages.clear();
         removeLine(2);
         ASSERT_EQ(messages.count(), 1);
@@ -297,7 +297,7 @@ TEST_P(PurchaseOrderWorkstationsTest, ALineWithReceiptsOrScansIsNeverRemoved)
         // Recorded at another workstation after the removal: the save refuses.
         const qint64 after = storeOrder(acme, home, stored);
         receiveElsewhere(after, 1, s("0"));  // saved once, so that its totals are stored as every save stores them
-        frmPurchaseOrderEntry::OpenInFreshWindow(after, false);
+        purchasing::frmPurchaseOrderEntry::OpenInFreshWindow(after, false);
         removeLine(2);
         ASSERT_EQ(grid()->Rows(), 3);
         box("txtMemo")->setText(s("second delivery"));

@@ -18,7 +18,7 @@
 
 #include <limits>
 
-using namespace reports;
+using namespace reportengine;
 using namespace reporttest;
 
 namespace {
@@ -323,12 +323,12 @@ TEST(ReportEngineFeatures, IdListsAreWholeNumbersOrRefusedWithTheEntryNamed)
                              {QStringLiteral("99999999999999999999999"), std::nullopt}};
     for (const Case& c : cases) {
         QString problem;
-        const auto ids = readIdList(c.text, &problem);
+        const auto ids = reports::readIdList(c.text, &problem);
         EXPECT_EQ(ids, c.ids) << c.text.toStdString();
         EXPECT_EQ(problem.isEmpty(), c.ids.has_value()) << c.text.toStdString();
     }
     QString problem;
-    readIdList(QStringLiteral("4, x7"), &problem);
+    reports::readIdList(QStringLiteral("4, x7"), &problem);
     EXPECT_EQ(problem, QStringLiteral("The list of IDs \"4, x7\" holds \"x7\", which is not a whole number."));
 }
 
@@ -355,16 +355,16 @@ protected:
 TEST_P(FrameFeaturesTest, AnIdFilterBindsEachIdAndALongListGoesThroughTheConnectionsTable)
 {
     const QList<qint64> ids = addCategories(1200);
-    for (const int n : {0, 3, IdFilter::kMostBound, 1100}) {
+    for (const int n : {0, 3, reports::IdFilter::kMostBound, 1100}) {
         QList<qint64> chosen = ids.mid(7, n);
-        const IdFilter filter(chosen);
-        ReportJob job;
+        const reports::IdFilter filter(chosen);
+        reports::ReportJob job;
         job.definition = QStringLiteral("crptCategoryListing");
         job.sql = QStringLiteral("SELECT ID, Name FROM ItemCategory WHERE ") +
                   filter.condition(QStringLiteral("ID"), job.params) + QStringLiteral(" ORDER BY ID");
         job.workTables = [&filter] { filter.fill(); };
-        EXPECT_EQ(job.params.size(), n > IdFilter::kMostBound ? 0 : n);
-        EXPECT_EQ(runReport(job), RunResult::Done) << n;
+        EXPECT_EQ(job.params.size(), n > reports::IdFilter::kMostBound ? 0 : n);
+        EXPECT_EQ(reports::runReport(job), reports::RunResult::Done) << n;
         ASSERT_EQ(shownRows(), n) << n;
         if (n > 0) {
             EXPECT_EQ(db::toId(shownReport()->rows().first().first()), ids[7]);
@@ -373,10 +373,10 @@ TEST_P(FrameFeaturesTest, AnIdFilterBindsEachIdAndALongListGoesThroughTheConnect
     }
     // Every ID reaches the table exactly, however large: an ID past a double's whole numbers is
     // neither rounded to its neighbour nor lost.
-    QList<qint64> large = ids.mid(0, IdFilter::kMostBound);
+    QList<qint64> large = ids.mid(0, reports::IdFilter::kMostBound);
     const qint64 far = (qint64(1) << 53) + 1;
     large << far << std::numeric_limits<qint64>::max();
-    IdFilter(large).fill();
+    reports::IdFilter(large).fill();
     for (const auto& [id, count] : {std::pair {far, 1}, std::pair {far - 1, 0}, std::pair {far + 1, 0},
                                     std::pair {std::numeric_limits<qint64>::max(), 1}, std::pair {ids[0], 1}})
         EXPECT_EQ(db::toId(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM tmpReportIds WHERE ID = ?"), {id})), count)
@@ -390,19 +390,19 @@ TEST_P(FrameFeaturesTest, AnIdFilterBindsEachIdAndALongListGoesThroughTheConnect
 TEST_P(FrameFeaturesTest, AFailingWorkTableStepIsReportedOnceAndShowsNothing)
 {
     addCategories(2);
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
     const auto before = shownReport();
     bool statementRan = false;
-    ReportJob job;
+    reports::ReportJob job;
     job.definition = QStringLiteral("crptCategoryListing");
     job.workTables = [] { db::exec(MainMod::g_Connection, QStringLiteral("DELETE FROM NoSuchTable")); };
     job.rows = [&statementRan] {
         statementRan = true;
-        return BuiltRows {};
+        return reports::BuiltRows {};
     };
     messages.clear();
-    EXPECT_EQ(runReport(job), RunResult::Failed);
-    EXPECT_EQ(lastRunResult(), RunResult::Failed);
+    EXPECT_EQ(reports::runReport(job), reports::RunResult::Failed);
+    EXPECT_EQ(reports::lastRunResult(), reports::RunResult::Failed);
     EXPECT_FALSE(statementRan);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, QStringLiteral("Report Error"));
@@ -412,32 +412,32 @@ TEST_P(FrameFeaturesTest, AFailingWorkTableStepIsReportedOnceAndShowsNothing)
 
 TEST_P(FrameFeaturesTest, BuiltRowsThePointerOptionAndARefusalToldFromAFailure)
 {
-    ReportJob job;
+    reports::ReportJob job;
     job.definition = QStringLiteral("crptCategoryListing");
     job.keepPointer = true;
     bool hourglass = true;
     job.rows = [&hourglass] {
         hourglass = QApplication::overrideCursor() != nullptr;
-        return BuiltRows {{QStringLiteral("ID"), QStringLiteral("Name")}, {{1, QStringLiteral("Built")}}};
+        return reports::BuiltRows {{QStringLiteral("ID"), QStringLiteral("Name")}, {{1, QStringLiteral("Built")}}};
     };
-    EXPECT_EQ(runReport(job), RunResult::Done);
+    EXPECT_EQ(reports::runReport(job), reports::RunResult::Done);
     EXPECT_FALSE(hourglass) << "the pointer is left alone";
     ASSERT_EQ(shownRows(), 1);
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("fldName")), QStringList {"Built"});
 
     job.keepPointer = false;
-    EXPECT_EQ(runReport(job), RunResult::Done);
+    EXPECT_EQ(reports::runReport(job), reports::RunResult::Done);
     EXPECT_TRUE(hourglass);
 
     signInUserWith({});
     job.permission = QStringLiteral("Category Listing Report");
     messages.clear();
-    EXPECT_EQ(runReport(job), RunResult::Refused);
-    EXPECT_EQ(lastRunResult(), RunResult::Refused);
+    EXPECT_EQ(reports::runReport(job), reports::RunResult::Refused);
+    EXPECT_EQ(reports::lastRunResult(), reports::RunResult::Refused);
     EXPECT_EQ(messages.count(), 1);
 
-    refuseInput(QStringLiteral("No."));
-    EXPECT_EQ(lastRunResult(), RunResult::Refused);
+    reports::refuseInput(QStringLiteral("No."));
+    EXPECT_EQ(reports::lastRunResult(), reports::RunResult::Refused);
     EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Entry"));
 }
 

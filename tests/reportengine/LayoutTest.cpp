@@ -14,7 +14,7 @@
 #include <QTextItem>
 #include <gtest/gtest.h>
 
-using namespace reports;
+using namespace reportengine;
 
 namespace {
 
@@ -136,7 +136,7 @@ TEST(Layout, ListingColumnsHoldWhatTheyList)
 // standard page icons, room for its page label and the two fitting zooms.
 TEST(Viewer, ANewPreviewOpensAtHundredPercentWithAFullToolbar)
 {
-    ReportView view;
+    reports::ReportView view;
     view.resize(900, 700);
     view.Zoom(200);
     view.ViewReport();

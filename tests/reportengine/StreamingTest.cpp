@@ -26,7 +26,7 @@
 #include <functional>
 
 using namespace reporttest;
-using namespace reports;
+using namespace reportengine;
 
 namespace {
 
@@ -322,7 +322,7 @@ protected:
         if (IsSkipped())
             return;
         // One page a slice, no time before the first page shows.
-        m_pace = setLayoutPace({0, 0, 1});
+        m_pace = reports::setLayoutPace({0, 0, 1});
         for (int i = 0; i < kCustomers; ++i)
             insertRow(QStringLiteral("Customer"), {{"Name", QStringLiteral("Cust %1").arg(i, 3, 10, QLatin1Char('0'))},
                                                    {"Inactive", 0},
@@ -331,7 +331,7 @@ protected:
 
     void TearDown() override
     {
-        setLayoutPace(m_pace);
+        reports::setLayoutPace(m_pace);
         ReportDbTest::TearDown();
     }
 
@@ -345,7 +345,7 @@ protected:
         return int(std::ceil(kCustomers / std::floor(body / listing::kRowHeight)));
     }
 
-    static ReportView* view() { return viewer()->CRViewer(); }
+    static reports::ReportView* view() { return viewer()->CRViewer(); }
     static QString label() { return view()->findChild<QLabel*>(QStringLiteral("lblPage"))->text(); }
     static QPushButton* button(const char* name) { return view()->findChild<QPushButton*>(QLatin1String(name)); }
     static QString shownPageNumber() { return view()->page()->textsOf(QStringLiteral("PageNumber")).value(0); }
@@ -362,14 +362,14 @@ protected:
         return labels;
     }
 
-    LayoutPace m_pace;
+    reports::LayoutPace m_pace;
 };
 
 TEST_P(StreamingViewerTest, TheFirstPageShowsAtOnceAndTheCountIsMarkedUntilKnown)
 {
     const int pages = expectedPages();
     ASSERT_GE(pages, 5);
-    Reports::ShowCustomerListing(true, QString());
+    reports::ShowCustomerListing(true, QString());
     ASSERT_TRUE(viewer());
     ASSERT_FALSE(view()->layoutComplete());
     const int soFar = view()->pagesLaidOut();
@@ -429,7 +429,7 @@ TEST_P(StreamingViewerTest, LastPagePrintAndExportFinishTheLayoutFirst)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(pdf);
-        Reports::ShowCustomerListing(true, QString());
+        reports::ShowCustomerListing(true, QString());
         ASSERT_FALSE(view()->layoutComplete());
         c.act();
         EXPECT_TRUE(view()->layoutComplete());
@@ -446,7 +446,7 @@ TEST_P(StreamingViewerTest, LastPagePrintAndExportFinishTheLayoutFirst)
 TEST_P(StreamingViewerTest, ClosingOrReplacingTheReportMidLayoutIsSafe)
 {
     const int pages = expectedPages();
-    Reports::ShowCustomerListing(true, QString());
+    reports::ShowCustomerListing(true, QString());
     ASSERT_FALSE(view()->layoutComplete());
     std::shared_ptr<ReportInstance> first = shownReport();
     closeWindows();
@@ -456,11 +456,11 @@ TEST_P(StreamingViewerTest, ClosingOrReplacingTheReportMidLayoutIsSafe)
     EXPECT_EQ(first->pageCount(), pages) << "the report itself is whole";
     first.reset();
 
-    Reports::ShowCustomerListing(true, QString());
+    reports::ShowCustomerListing(true, QString());
     ASSERT_TRUE(viewer());
     const std::shared_ptr<ReportInstance> listing = shownReport();
     ASSERT_FALSE(listing->layoutComplete());
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptLocationListing"));
     runUntilLaidOut();
     EXPECT_EQ(label(), QStringLiteral("Page 1 of 1"));
@@ -489,7 +489,7 @@ TEST_P(StreamingViewerTest, AFailureFurtherOnIsToldOnceAndThePagesShownStay)
         rows << Row {QStringLiteral("Row %1").arg(i), double(i)};
     report->setRows(rows);
 
-    preview(report);
+    reports::preview(report);
     ASSERT_TRUE(viewer());
     EXPECT_TRUE(messages.empty());
     runUntilLaidOut();

@@ -14,11 +14,11 @@ namespace reporttest {
 
 // The text of the pages as pdftotext reads it from an exported PDF, blanks and line breaks
 // folded into single blanks.
-inline QString pdfText(const reports::Pages& pages)
+inline QString pdfText(const reportengine::Pages& pages)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("doc.pdf"));
-    reports::exportPdf(pages, path, QStringLiteral("Document"));
+    reportengine::exportPdf(pages, path, QStringLiteral("Document"));
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     p.waitForFinished(30000);

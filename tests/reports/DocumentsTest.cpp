@@ -19,8 +19,8 @@ using namespace reporttest;
 TEST(Documents, ARecorderSeesEachCallWithItsArgumentsAndStopsIt)
 {
     DocumentRecorder recorder;
-    Reports::PrintPackingSlip(QStringLiteral("12"), false, 2);
-    Reports::PrintPurchaseOrder(QStringLiteral("7"), 1, true, true);
+    reports::PrintPackingSlip(QStringLiteral("12"), false, 2);
+    reports::PrintPurchaseOrder(QStringLiteral("7"), 1, true, true);
     BCMod::PrintOrderBoxLabels(QStringLiteral("3"));
     ASSERT_EQ(recorder.operations(),
               (QStringList{"PrintPackingSlip", "PrintPurchaseOrder", "PrintOrderBoxLabels"}));
@@ -33,10 +33,10 @@ TEST(Documents, RecordersNestAndTheOuterOneComesBack)
     DocumentRecorder outer;
     {
         DocumentRecorder inner;
-        Reports::PrintInvoice(QStringLiteral("5"), true, 1);
+        reports::PrintInvoice(QStringLiteral("5"), true, 1);
         EXPECT_EQ(inner.calls.size(), 1u);
     }
-    Reports::PrintInvoice(QStringLiteral("6"), true, 1);
+    reports::PrintInvoice(QStringLiteral("6"), true, 1);
     ASSERT_EQ(outer.calls.size(), 1u);
     EXPECT_EQ(outer.calls[0].args.value(0).toString(), QStringLiteral("6"));
 }
@@ -73,13 +73,13 @@ protected:
 TEST_P(DocumentsTest, TheSalesOrderShowsTheOrderItsLinesAndBothStatusesApart)
 {
     addOrder();
-    Reports::PrintSalesOrder(id(orderId), 1, true, QString());
+    reports::PrintSalesOrder(id(orderId), 1, true, QString());
     expectShown(QStringLiteral("crptSalesOrderReport"), 3);
     EXPECT_EQ(column(4), QVariantList(3, QStringLiteral("Partially Shipped"))) << "the order's status";
     EXPECT_EQ(column(37), (QVariantList {"In Production", "Entered", "Shipped"})) << "each line's status";
     EXPECT_TRUE(column(34)[1].isNull()) << "an empty shipped quantity stays empty";
 
-    const reports::Page& first = shownReport()->pages()[0];
+    const reportengine::Page& first = shownReport()->pages()[0];
     EXPECT_EQ(first.textsOf(QStringLiteral("infOrderStatus")), QStringList {"Partially Shipped"});
     EXPECT_EQ(first.textsOf(QStringLiteral("fldLineStatus")).join(QLatin1Char(' ')),
               QStringLiteral("In Production Entered Shipped"));
@@ -95,7 +95,7 @@ TEST_P(DocumentsTest, TheSalesOrderShowsTheOrderItsLinesAndBothStatusesApart)
     EXPECT_TRUE(text.contains(kLongDescription)) << "the long description printed whole: " << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Oak Furniture"))) << "the layout names the company";
 
-    Reports::PrintSalesOrder(id(orderId), 1, true, QStringLiteral("ACKNOWLEDGEMENT"));
+    reports::PrintSalesOrder(id(orderId), 1, true, QStringLiteral("ACKNOWLEDGEMENT"));
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("Title")), QStringList {"ACKNOWLEDGEMENT"});
     EXPECT_TRUE(shownPdf().contains(QStringLiteral("ACKNOWLEDGEMENT")));
 }
@@ -103,7 +103,7 @@ TEST_P(DocumentsTest, TheSalesOrderShowsTheOrderItsLinesAndBothStatusesApart)
 TEST_P(DocumentsTest, ProductionDetailPickTicketAndBackOrderTakeTheirOwnColumns)
 {
     addOrder();
-    Reports::PrintProductionDetail(id(orderId), 1, true, QStringLiteral("RUSH"));
+    reports::PrintProductionDetail(id(orderId), 1, true, QStringLiteral("RUSH"));
     expectShown(QStringLiteral("crptProductionDetailReport"), 3);
     EXPECT_EQ(shownReport()->definition().fields[4].name, QStringLiteral("OrderStatus"));
     EXPECT_EQ(column(4)[0].toString(), QStringLiteral("Partially Shipped"));
@@ -113,7 +113,7 @@ TEST_P(DocumentsTest, ProductionDetailPickTicketAndBackOrderTakeTheirOwnColumns)
     EXPECT_TRUE(text.contains(QStringLiteral("JOB-2")));
     EXPECT_TRUE(text.contains(QStringLiteral("In Production"))) << "a line status longer than its column prints whole";
 
-    Reports::PrintPickTicket(id(orderId), true, 1);
+    reports::PrintPickTicket(id(orderId), true, 1);
     expectShown(QStringLiteral("crptPickTicketReport"), 3);
     EXPECT_EQ(column(36), (QVariantList {1.0, 0.0, 1.0})) << "the pick ticket's missing shipped quantity is 0";
     EXPECT_EQ(column(43), (QVariantList {"A-12", QVariant(), QVariant()})) << "the bin of the line's item";
@@ -121,7 +121,7 @@ TEST_P(DocumentsTest, ProductionDetailPickTicketAndBackOrderTakeTheirOwnColumns)
     for (const char* expected : {"PICK TICKET", "A-12", "Origin", "Retail"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
 
-    Reports::ShowBackOrderReport(id(orderId));
+    reports::ShowBackOrderReport(id(orderId));
     expectShown(QStringLiteral("crptSalesOrderBOReport"), 3);
     EXPECT_TRUE(column(36)[1].isNull());
     EXPECT_TRUE(column(43)[0].isNull()) << "no down payment: an empty amount";
@@ -131,7 +131,7 @@ TEST_P(DocumentsTest, ProductionDetailPickTicketAndBackOrderTakeTheirOwnColumns)
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("fldOwed")), (QStringList {"1.00", "6.00"}));
 
     insertKeyless(QStringLiteral("SODownPayment"), {{"OrderID", orderId}, {"Amount", 200.0}});
-    Reports::ShowBackOrderReport(id(orderId));
+    reports::ShowBackOrderReport(id(orderId));
     EXPECT_EQ(column(43)[0].toDouble(), 200.0);
     EXPECT_TRUE(shownPdf().contains(QStringLiteral("$200.00")));
 }
@@ -142,9 +142,9 @@ TEST_P(DocumentsTest, TheBackOrderTotalAddsTheLinesItPrints)
 {
     addOrder();
     addLine(4, "Oak Stool", "Bar stool", 1, 3, 150, "Shipped", QVariant());
-    Reports::ShowBackOrderReport(id(orderId));
+    reports::ShowBackOrderReport(id(orderId));
     expectShown(QStringLiteral("crptSalesOrderBOReport"), 4);
-    const reports::Page& page = shownReport()->pages()[0];
+    const reportengine::Page& page = shownReport()->pages()[0];
     EXPECT_EQ(page.textsOf(QStringLiteral("fldItemName")), (QStringList {"Oak Table", "Oak Chair"}));
     EXPECT_EQ(page.textsOf(QStringLiteral("fldOwedAmount")), (QStringList {"$500.00", "$300.00"}));
     EXPECT_EQ(page.textsOf(QStringLiteral("totOwedTotal")), QStringList {"$800.00"});
@@ -154,13 +154,13 @@ TEST_P(DocumentsTest, AnOrderWithoutLinesOrAnUnknownIdGivesTheHeaderAndNoLines)
 {
     addOrder();
     db::exec(conn(), QStringLiteral("DELETE FROM OrderItems"));
-    Reports::PrintSalesOrder(id(orderId), 1, true, QString());
+    reports::PrintSalesOrder(id(orderId), 1, true, QString());
     expectShown(QStringLiteral("crptSalesOrderReport"), 1);
     EXPECT_TRUE(column(30)[0].isNull()) << "the line columns of the one row are empty";
     EXPECT_TRUE(shownPdf().contains(QStringLiteral("PO-4471")));
 
     for (const QString& unknown : {QStringLiteral("999"), QStringLiteral("abc"), QStringLiteral("1 OR 1=1")}) {
-        Reports::PrintPickTicket(unknown, true, 1);
+        reports::PrintPickTicket(unknown, true, 1);
         expectShown(QStringLiteral("crptPickTicketReport"), 0);
         EXPECT_TRUE(shownPdf().contains(QStringLiteral("12 Main St"))) << "the header is still shown";
     }
@@ -172,17 +172,17 @@ TEST_P(DocumentsTest, PrintingSendsItsCopiesWithoutADialogZeroPrintsNothingAndTh
     addShipment();
     addPurchaseOrder();
     PrintRecorder printer;
-    Reports::ShowBackOrderReport(id(orderId));
+    reports::ShowBackOrderReport(id(orderId));
     const auto shown = shownReport();
 
-    Reports::PrintSalesOrder(id(orderId), 2, false, QString());
-    Reports::PrintProductionDetail(id(orderId), 1, false, QString());
-    Reports::PrintPickTicket(id(orderId), false, 3);
-    Reports::PrintPackingSlip(id(shipmentId), false, 4);
-    Reports::PrintBillOfLading(id(shipmentId), false, 5);
-    Reports::PrintInvoice(id(invoiceId), false, 6);
-    Reports::PrintPurchaseOrder(id(poId), 7, false, false);
-    Reports::PrintPurchaseOrderReceipt(id(poId), QStringLiteral("2/9/2026"), 1, false);
+    reports::PrintSalesOrder(id(orderId), 2, false, QString());
+    reports::PrintProductionDetail(id(orderId), 1, false, QString());
+    reports::PrintPickTicket(id(orderId), false, 3);
+    reports::PrintPackingSlip(id(shipmentId), false, 4);
+    reports::PrintBillOfLading(id(shipmentId), false, 5);
+    reports::PrintInvoice(id(invoiceId), false, 6);
+    reports::PrintPurchaseOrder(id(poId), 7, false, false);
+    reports::PrintPurchaseOrderReceipt(id(poId), QStringLiteral("2/9/2026"), 1, false);
     const QList<std::pair<QString, int>> expected {
         {"crptSalesOrderReport", 2}, {"crptProductionDetailReport", 1}, {"crptPickTicketReport", 3},
         {"crptPackingSlipReport", 4}, {"crptBOLReport", 5}, {"crptInvoiceReport", 6},
@@ -197,18 +197,18 @@ TEST_P(DocumentsTest, PrintingSendsItsCopiesWithoutADialogZeroPrintsNothingAndTh
     EXPECT_TRUE(messages.empty());
 
     reporttest::closeWindows();
-    Reports::PrintSalesOrder(id(orderId), 0, false, QString());
-    Reports::PrintProductionDetail(id(orderId), 0, false, QString());
-    Reports::PrintPickTicket(id(orderId), false, 0);
-    Reports::PrintPackingSlip(id(shipmentId), false, 0);
-    Reports::PrintBillOfLading(id(shipmentId), false, -1);
-    Reports::PrintInvoice(id(invoiceId), false, 0);
-    Reports::PrintPurchaseOrder(id(poId), 0, false, false);
+    reports::PrintSalesOrder(id(orderId), 0, false, QString());
+    reports::PrintProductionDetail(id(orderId), 0, false, QString());
+    reports::PrintPickTicket(id(orderId), false, 0);
+    reports::PrintPackingSlip(id(shipmentId), false, 0);
+    reports::PrintBillOfLading(id(shipmentId), false, -1);
+    reports::PrintInvoice(id(invoiceId), false, 0);
+    reports::PrintPurchaseOrder(id(poId), 0, false, false);
     EXPECT_EQ(printer.jobs().size(), expected.size()) << "0 copies print nothing";
     EXPECT_EQ(viewer(), nullptr) << "and show nothing";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-    Reports::PrintPurchaseOrder(id(poId), 0, true, false);
+    reports::PrintPurchaseOrder(id(poId), 0, true, false);
     expectShown(QStringLiteral("crptPurchaseOrderReport"), 2);
     EXPECT_EQ(printer.jobs().size(), expected.size()) << "preview prints nothing, whatever the copies";
 }
@@ -217,7 +217,7 @@ TEST_P(DocumentsTest, PackingSlipAndBillOfLadingListEveryShippedLine)
 {
     addOrder();
     addShipment();
-    Reports::PrintPackingSlip(id(shipmentId), true, 1);
+    reports::PrintPackingSlip(id(shipmentId), true, 1);
     expectShown(QStringLiteral("crptPackingSlipReport"), 3);
     EXPECT_EQ(column(24), (QVariantList {1.0, 0.0, 1.0})) << "the line stored with 0 is listed with 0";
     EXPECT_EQ(column(29), (QVariantList {"In Production", "Entered", "Shipped"}));
@@ -227,7 +227,7 @@ TEST_P(DocumentsTest, PackingSlipAndBillOfLadingListEveryShippedLine)
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
     EXPECT_TRUE(text.contains(kLongDescription));
 
-    Reports::PrintBillOfLading(id(shipmentId), true, 1);
+    reports::PrintBillOfLading(id(shipmentId), true, 1);
     expectShown(QStringLiteral("crptBOLReport"), 3);
     EXPECT_EQ(column(7)[0].toString(), QStringLiteral("555-0002")) << "the order's ship-to phone";
     EXPECT_EQ(column(27), (QVariantList {1.0, 0.0, 1.0}));
@@ -239,7 +239,7 @@ TEST_P(DocumentsTest, PackingSlipAndBillOfLadingListEveryShippedLine)
     EXPECT_FALSE(text.contains(QStringLiteral("555-9876"))) << "the short header has no phone line";
 
     db::exec(conn(), QStringLiteral("DELETE FROM Invoice"));
-    Reports::PrintBillOfLading(id(shipmentId), true, 1);
+    reports::PrintBillOfLading(id(shipmentId), true, 1);
     EXPECT_TRUE(column(31)[0].isNull()) << "no invoice: an empty subtotal";
 }
 
@@ -247,14 +247,14 @@ TEST_P(DocumentsTest, TheInvoiceListsItsShipmentsLinesAndItsPayments)
 {
     addOrder();
     addShipment();
-    Reports::PrintInvoice(id(invoiceId), true, 1);
+    reports::PrintInvoice(id(invoiceId), true, 1);
     expectShown(QStringLiteral("crptInvoiceReport"), 3);
     EXPECT_EQ(column(10), QVariantList(3, 0.0)) << "no payments: 0 paid";
     EXPECT_EQ(column(11), QVariantList(3, 0.0));
 
     addPayment(300, 25);
     addPayment(100, QVariant());
-    Reports::PrintInvoice(id(invoiceId), true, 1);
+    reports::PrintInvoice(id(invoiceId), true, 1);
     expectShown(QStringLiteral("crptInvoiceReport"), 3);
     EXPECT_EQ(column(10)[0].toDouble(), 400.0);
     EXPECT_EQ(column(11)[0].toDouble(), 25.0);
@@ -272,7 +272,7 @@ TEST_P(DocumentsTest, ThePurchaseOrderItsRedactedFormAndItsGate)
 {
     addOrder();
     addPurchaseOrder();
-    Reports::PrintPurchaseOrder(id(poId), 1, true, false);
+    reports::PrintPurchaseOrder(id(poId), 1, true, false);
     expectShown(QStringLiteral("crptPurchaseOrderReport"), 2);
     EXPECT_EQ(column(32), (QVariantList {"Current table text", QVariant()})) << "the item's current description";
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("hdrWeightExt")), QStringList {"Weight"})
@@ -283,7 +283,7 @@ TEST_P(DocumentsTest, ThePurchaseOrderItsRedactedFormAndItsGate)
                                  "$1,297.00", "Kiln dried only"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
 
-    Reports::PrintPurchaseOrder(id(poId), 1, true, true);
+    reports::PrintPurchaseOrder(id(poId), 1, true, true);
     expectShown(QStringLiteral("crptPurchaseOrderReport"), 2);
     text = shownPdf();
     EXPECT_FALSE(text.contains(QLatin1Char('$'))) << "the redacted form holds no price: " << text.toStdString();
@@ -292,8 +292,8 @@ TEST_P(DocumentsTest, ThePurchaseOrderItsRedactedFormAndItsGate)
     const auto shown = shownReport();
     signInUserWith({});
     messages.clear();
-    Reports::PrintPurchaseOrder(id(poId), 1, true, false);
-    Reports::PrintPurchaseOrderReceipt(id(poId), QStringLiteral("2/9/2026"), 1, true);
+    reports::PrintPurchaseOrder(id(poId), 1, true, false);
+    reports::PrintPurchaseOrderReceipt(id(poId), QStringLiteral("2/9/2026"), 1, true);
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to view this report."));
     EXPECT_EQ(shownReport(), shown);
@@ -303,7 +303,7 @@ TEST_P(DocumentsTest, AReceiptListsTheLinesOfThatReceiptAlone)
 {
     addOrder();
     addPurchaseOrder();
-    Reports::PrintPurchaseOrderReceipt(id(poId), QStringLiteral("2/9/2026"), 2, true);
+    reports::PrintPurchaseOrderReceipt(id(poId), QStringLiteral("2/9/2026"), 2, true);
     expectShown(QStringLiteral("crptPurchaseOrderReceiptReport"), 2);
     EXPECT_EQ(column(30), (QVariantList {-1.0, 2.0})) << "a lowered quantity prints negative";
     EXPECT_EQ(column(25), QVariantList(2, 2));
@@ -311,10 +311,10 @@ TEST_P(DocumentsTest, AReceiptListsTheLinesOfThatReceiptAlone)
     for (const char* expected : {"PURCHASE ORDER RECEIPT", "02/09/2026", "Timber Supply", "Walnut Veneer", "-1.00"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
 
-    Reports::PrintPurchaseOrderReceipt(id(poId), QStringLiteral("2/9/2026"), 1, true);
+    reports::PrintPurchaseOrderReceipt(id(poId), QStringLiteral("2/9/2026"), 1, true);
     EXPECT_EQ(column(30), (QVariantList {5.0}));
     for (const QString& day : {QStringLiteral("2/10/2026"), QStringLiteral("not a date")}) {
-        Reports::PrintPurchaseOrderReceipt(id(poId), day, 1, true);
+        reports::PrintPurchaseOrderReceipt(id(poId), day, 1, true);
         expectShown(QStringLiteral("crptPurchaseOrderReceiptReport"), 0);
     }
 }
@@ -333,26 +333,26 @@ TEST_P(DocumentsTest, EveryDocumentNamesTheCompanyAboveItsAddressLines)
         std::function<void()> show;
     };
     const QList<Case> cases = {
-        {"crptSalesOrderReport", [&] { Reports::PrintSalesOrder(id(orderId), 1, true, QString()); }},
-        {"crptProductionDetailReport", [&] { Reports::PrintProductionDetail(id(orderId), 1, true, QString()); }},
-        {"crptPickTicketReport", [&] { Reports::PrintPickTicket(id(orderId), true, 1); }},
-        {"crptSalesOrderBOReport", [&] { Reports::ShowBackOrderReport(id(orderId)); }},
-        {"crptPackingSlipReport", [&] { Reports::PrintPackingSlip(id(shipmentId), true, 1); }},
-        {"crptInvoiceReport", [&] { Reports::PrintInvoice(id(invoiceId), true, 1); }},
-        {"crptPurchaseOrderReport", [&] { Reports::PrintPurchaseOrder(id(poId), 1, true, false); }},
+        {"crptSalesOrderReport", [&] { reports::PrintSalesOrder(id(orderId), 1, true, QString()); }},
+        {"crptProductionDetailReport", [&] { reports::PrintProductionDetail(id(orderId), 1, true, QString()); }},
+        {"crptPickTicketReport", [&] { reports::PrintPickTicket(id(orderId), true, 1); }},
+        {"crptSalesOrderBOReport", [&] { reports::ShowBackOrderReport(id(orderId)); }},
+        {"crptPackingSlipReport", [&] { reports::PrintPackingSlip(id(shipmentId), true, 1); }},
+        {"crptInvoiceReport", [&] { reports::PrintInvoice(id(invoiceId), true, 1); }},
+        {"crptPurchaseOrderReport", [&] { reports::PrintPurchaseOrder(id(poId), 1, true, false); }},
         {"crptPurchaseOrderReceiptReport",
-         [&] { Reports::PrintPurchaseOrderReceipt(id(poId), QStringLiteral("2/9/2026"), 1, true); }},
-        {"crptItemListing", [&] { Reports::ShowItemPriceList(id(tableId)); }},
+         [&] { reports::PrintPurchaseOrderReceipt(id(poId), QStringLiteral("2/9/2026"), 1, true); }},
+        {"crptItemListing", [&] { reports::ShowItemPriceList(id(tableId)); }},
         {"crptCustomerStatements",
          [&] {
-             Reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
+             reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
                                              QStringLiteral("3/31/2026"), true);
          }},
     };
     // The written extent of a text op: right-aligned texts end at their box's right edge.
-    const auto written = [](const reports::DrawOp& op) {
-        const double w = reports::textWidth(op.text, op.style);
-        return op.style.align == reports::Align::Right ? QRectF(op.rect.right() - w, op.rect.top(), w, op.rect.height())
+    const auto written = [](const reportengine::DrawOp& op) {
+        const double w = reportengine::textWidth(op.text, op.style);
+        return op.style.align == reportengine::Align::Right ? QRectF(op.rect.right() - w, op.rect.top(), w, op.rect.height())
                                                        : QRectF(op.rect.left(), op.rect.top(), w, op.rect.height());
     };
     const QString longName = QStringLiteral("Northern Industrial Fasteners & Supply Company Ltd");
@@ -366,15 +366,15 @@ TEST_P(DocumentsTest, EveryDocumentNamesTheCompanyAboveItsAddressLines)
                 ASSERT_TRUE(shownReport());
                 EXPECT_EQ(shownReport()->name(), QLatin1String(c.definition));
                 EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : messages.last().text.toStdString());
-                const reports::Page& page = shownReport()->pages()[0];
-                EXPECT_TRUE(page.textsOf(reports::headerObject::CompanyName).isEmpty()) << "no header text object holds the name";
-                QList<reports::DrawOp> names, addresses, pictures, headings;
-                for (const reports::DrawOp& op : page.ops) {
-                    if (op.kind == reports::DrawOp::Text && op.text == company)
+                const reportengine::Page& page = shownReport()->pages()[0];
+                EXPECT_TRUE(page.textsOf(reportengine::headerObject::CompanyName).isEmpty()) << "no header text object holds the name";
+                QList<reportengine::DrawOp> names, addresses, pictures, headings;
+                for (const reportengine::DrawOp& op : page.ops) {
+                    if (op.kind == reportengine::DrawOp::Text && op.text == company)
                         names << op;
-                    if (op.object == reports::headerObject::CompanyAddress1)
+                    if (op.object == reportengine::headerObject::CompanyAddress1)
                         addresses << op;
-                    if (op.kind == reports::DrawOp::Picture)
+                    if (op.kind == reportengine::DrawOp::Picture)
                         pictures << op;
                     if (op.object == QLatin1String("Heading"))
                         headings << op;
@@ -385,14 +385,14 @@ TEST_P(DocumentsTest, EveryDocumentNamesTheCompanyAboveItsAddressLines)
                 EXPECT_EQ(addresses[0].text, QStringLiteral("12 Main St"));
                 EXPECT_LE(names[0].rect.bottom(), addresses[0].rect.top() + 0.01) << "the name above the address lines";
                 EXPECT_GT(names[0].style.size, addresses[0].style.size);
-                EXPECT_EQ(reports::fittedText(company, names[0].style, names[0].rect.width()).toStdString(),
+                EXPECT_EQ(reportengine::fittedText(company, names[0].style, names[0].rect.width()).toStdString(),
                           company.toStdString())
                     << "the name is written whole";
                 EXPECT_FALSE(written(names[0]).intersects(written(headings[0]))) << "the name runs into the heading";
                 if (company.size() < 20)
                     EXPECT_EQ(names[0].style.size, 12.0) << "a short name at its own size";
                 int logos = 0;
-                for (const reports::DrawOp& p : pictures)
+                for (const reportengine::DrawOp& p : pictures)
                     if (p.rect.bottom() <= names[0].rect.top() + 0.01) {
                         ++logos;
                         EXPECT_EQ(p.image.size(), QSize(60, 30));
@@ -403,10 +403,10 @@ TEST_P(DocumentsTest, EveryDocumentNamesTheCompanyAboveItsAddressLines)
     check(false);
     // Beside a short heading the long name keeps its own size.
     MainMod::g_CompanyName = longName;
-    Reports::PrintInvoice(id(invoiceId), true, 1);
+    reports::PrintInvoice(id(invoiceId), true, 1);
     ASSERT_TRUE(shownReport());
     EXPECT_TRUE(shownPdf().contains(longName)) << "the invoice's PDF names the company whole";
-    for (const reports::DrawOp& op : shownReport()->pages()[0].ops)
+    for (const reportengine::DrawOp& op : shownReport()->pages()[0].ops)
         if (op.text == longName)
             EXPECT_EQ(op.style.size, 12.0);
 

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace reporttest;
-using reports::Header;
+using reportengine::Header;
 
 namespace {
 
@@ -55,11 +55,11 @@ protected:
         MainMod::g_CompanyWebsite = QStringLiteral("www.oak.example");
     }
 
-    static QStringList headerTexts(const reports::Page& page)
+    static QStringList headerTexts(const reportengine::Page& page)
     {
         QStringList out;
-        for (const QString& name : {reports::headerObject::CompanyName, reports::headerObject::CompanyAddress1,
-                                    reports::headerObject::CompanyCityLine, reports::headerObject::CompanyPhoneWeb})
+        for (const QString& name : {reportengine::headerObject::CompanyName, reportengine::headerObject::CompanyAddress1,
+                                    reportengine::headerObject::CompanyCityLine, reportengine::headerObject::CompanyPhoneWeb})
             out << page.textsOf(name).join(QLatin1Char('|'));
         return out;
     }
@@ -69,13 +69,13 @@ protected:
 
 TEST_P(FrameTest, ARefusedListingLeavesTheViewerShowingWhatItShowed)
 {
-    Reports::ShowCategoryListing();
+    reports::ShowCategoryListing();
     const auto before = shownReport();
     ASSERT_TRUE(before);
     signInUserWith({QStringLiteral("Category Listing Report")});
     messages.clear();
 
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to view this report."));
     EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Permission"));
@@ -86,13 +86,13 @@ TEST_P(FrameTest, ARefusedListingLeavesTheViewerShowingWhatItShowed)
 
 TEST_P(FrameTest, TwoPreviewsLeaveOneViewerShowingTheSecondAtFullSize)
 {
-    Reports::ShowCategoryListing();
+    reports::ShowCategoryListing();
     reports::Viewer* first = viewer();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Report Viewer"));
     first->CRViewer()->Zoom(50);
 
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
     EXPECT_EQ(viewer(), first);
     EXPECT_EQ(viewerWindowCount(), 1);
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptLocationListing"));
@@ -107,13 +107,13 @@ class WindowOnTop : public toolkit::ChildWindow {};
 // A report asked for while the viewer lies behind another window brings the viewer forward.
 TEST_P(FrameTest, APreviewBringsTheOpenViewerForward)
 {
-    Reports::ShowCategoryListing();
+    reports::ShowCategoryListing();
     reports::Viewer* shown = viewer();
     ASSERT_TRUE(shown);
     WindowOnTop* other = toolkit::openWindow<WindowOnTop>();
     ASSERT_EQ(toolkit::mdiArea()->activeSubWindow(), other->subWindow());
 
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
     EXPECT_EQ(viewer(), shown);
     EXPECT_EQ(toolkit::mdiArea()->activeSubWindow(), shown->subWindow());
     EXPECT_EQ(toolkit::mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), shown->subWindow());
@@ -146,7 +146,7 @@ TEST_P(FrameTest, PrintingSendsTheCopiesAskedForAndNothingForZero)
 TEST_P(FrameTest, PrintingLeavesTheReportOnView)
 {
     PrintRecorder printer;
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
     const auto shown = shownReport();
     EXPECT_TRUE(reports::runReport(printJob(1)));
     ASSERT_EQ(printer.jobs().size(), 1);
@@ -156,12 +156,12 @@ TEST_P(FrameTest, PrintingLeavesTheReportOnView)
 
 TEST_P(FrameTest, EmptyCompanySettingsGiveTheBareHeaderSeparators)
 {
-    Reports::ShowCategoryListing();
+    reports::ShowCategoryListing();
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(headerTexts(shownReport()->pages()[0]), (QStringList {"", "", ",   ", "  *  "}));
 
     setCompany();
-    Reports::ShowCategoryListing();
+    reports::ShowCategoryListing();
     EXPECT_EQ(headerTexts(shownReport()->pages()[0]),
               (QStringList {"Oak Furniture", "12 Main St", "Springfield, IL  62701", "555-1234  *  www.oak.example"}));
 }
@@ -171,7 +171,7 @@ TEST_P(FrameTest, HeaderVariantsFillTheirTextsInOrder)
     setCompany();
     auto texts = [](Header h, const QString& period = QString()) {
         QStringList out;
-        for (const reports::HeaderText& t : reports::companyHeader(h, period))
+        for (const reportengine::HeaderText& t : reportengine::companyHeader(h, period))
             out << t.object + QLatin1Char('=') + t.text;
         return out;
     };
@@ -192,22 +192,22 @@ TEST_P(FrameTest, HeaderVariantsFillTheirTextsInOrder)
 TEST_P(FrameTest, AReportWithoutRowsIsShownWithItsHeader)
 {
     setCompany();
-    Reports::ShowCategoryListing();
+    reports::ShowCategoryListing();
     const auto report = shownReport();
     ASSERT_TRUE(report);
     EXPECT_TRUE(report->rows().isEmpty());
     ASSERT_EQ(viewer()->CRViewer()->pageCount(), 1);
-    const reports::Page* page = viewer()->CRViewer()->page();
+    const reportengine::Page* page = viewer()->CRViewer()->page();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->textsOf(QStringLiteral("Title")), QStringList {"Category Listing"});
-    EXPECT_EQ(page->textsOf(reports::headerObject::CompanyName), QStringList {"Oak Furniture"});
+    EXPECT_EQ(page->textsOf(reportengine::headerObject::CompanyName), QStringList {"Oak Furniture"});
     EXPECT_EQ(page->textsOf(QStringLiteral("hdrName")), QStringList {"Category"});
     EXPECT_TRUE(page->textsOf(QStringLiteral("fldName")).isEmpty());
 }
 
 TEST_P(FrameTest, FailuresAreReportedOnceAndChangeNothingShown)
 {
-    Reports::ShowCategoryListing();
+    reports::ShowCategoryListing();
     const auto shown = shownReport();
     messages.clear();
 
@@ -231,16 +231,16 @@ TEST_P(FrameTest, FailuresAreReportedOnceAndChangeNothingShown)
 
     messages.clear();
     broken.sql = QStringLiteral("SELECT ID, Name, Address1, Address2, City, State, Zip FROM Location");
-    broken.options = [](reports::ReportInstance& r) { r.setFormulaText(1, QStringLiteral("true")); };
+    broken.options = [](reportengine::ReportInstance& r) { r.setFormulaText(1, QStringLiteral("true")); };
     EXPECT_FALSE(reports::runReport(broken)) << "a listing has no formula field 1";
     EXPECT_EQ(messages.count(), 1);
 
     messages.clear();
     {
-        const auto old = reports::setPrintHandler(
-            [](const reports::PrintJob&) { throw reports::ReportError(QStringLiteral("The printer is out of paper.")); });
+        const auto old = reportengine::setPrintHandler(
+            [](const reportengine::PrintJob&) { throw reportengine::ReportError(QStringLiteral("The printer is out of paper.")); });
         EXPECT_FALSE(reports::runReport(printJob(1)));
-        reports::setPrintHandler(old);
+        reportengine::setPrintHandler(old);
     }
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("could not be printed")));
@@ -248,7 +248,7 @@ TEST_P(FrameTest, FailuresAreReportedOnceAndChangeNothingShown)
 
     EXPECT_EQ(shownReport(), shown);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptLocationListing")) << "the program goes on";
 }
 
@@ -257,7 +257,7 @@ TEST_P(FrameTest, TheViewerFillsItsWindowAtFullSizeOnEveryResize)
     addLocations(5);
     toolkit::mdiArea()->resize(1200, 900);
     toolkit::mdiArea()->show();
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
     reports::Viewer* v = viewer();
     ASSERT_TRUE(v);
     v->CRViewer()->Zoom(150);
@@ -278,7 +278,7 @@ TEST_P(FrameTest, TheViewerFillsItsWindowAtFullSizeOnEveryResize)
 TEST_P(FrameTest, TheViewerPagesPrintsWithTheDialogAndExportsToPdf)
 {
     addLocations(120);
-    Reports::ShowLocationListing();
+    reports::ShowLocationListing();
     reports::ReportView* view = viewer()->CRViewer();
     const int pages = view->pageCount();
     ASSERT_GE(pages, 3);
@@ -303,8 +303,8 @@ TEST_P(FrameTest, TheViewerPagesPrintsWithTheDialogAndExportsToPdf)
     EXPECT_EQ(zoom->currentData().toInt(), 100);
 
     // A text set after the view still shows.
-    shownReport()->setText(reports::headerObject::CompanyName, QStringLiteral("Set Late"));
-    EXPECT_EQ(view->page()->textsOf(reports::headerObject::CompanyName), QStringList {"Set Late"});
+    shownReport()->setText(reportengine::headerObject::CompanyName, QStringLiteral("Set Late"));
+    EXPECT_EQ(view->page()->textsOf(reportengine::headerObject::CompanyName), QStringList {"Set Late"});
 
     {
         PrintRecorder printer;
@@ -316,7 +316,7 @@ TEST_P(FrameTest, TheViewerPagesPrintsWithTheDialogAndExportsToPdf)
 
     QTemporaryDir dir;
     QString asked;
-    const auto old = reports::setSaveFileChooser([&](QWidget*, const QString&, const QString& suggested, const QString&) {
+    const auto old = reportengine::setSaveFileChooser([&](QWidget*, const QString&, const QString& suggested, const QString&) {
         asked = suggested;
         return dir.filePath(QStringLiteral("locations"));
     });
@@ -327,28 +327,28 @@ TEST_P(FrameTest, TheViewerPagesPrintsWithTheDialogAndExportsToPdf)
     EXPECT_EQ(QString::fromLatin1(pdf.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"))),
               pages);
 
-    reports::setSaveFileChooser([](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
+    reportengine::setSaveFileChooser([](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
     button("btnExport")->click();  // cancelled: nothing happens
-    reports::setSaveFileChooser([&](QWidget*, const QString&, const QString&, const QString&) {
+    reportengine::setSaveFileChooser([&](QWidget*, const QString&, const QString&, const QString&) {
         return dir.filePath(QStringLiteral("missing/folder/x.pdf"));
     });
     button("btnExport")->click();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("could not be exported")));
-    reports::setSaveFileChooser(old);
+    reportengine::setSaveFileChooser(old);
 }
 
 TEST_P(FrameTest, ExportSuggestsAFileInTheHomeFolderNamedAfterTheWholeTitle)
 {
     QString asked;
-    const auto old = reports::setSaveFileChooser([&](QWidget*, const QString&, const QString& suggested, const QString&) {
+    const auto old = reportengine::setSaveFileChooser([&](QWidget*, const QString&, const QString& suggested, const QString&) {
         asked = suggested;
         return QString();
     });
-    Reports::ShowUserPrivilegeListing();
+    reports::ShowUserPrivilegeListing();
     ASSERT_TRUE(shownReport());
     viewer()->CRViewer()->findChild<QPushButton*>(QStringLiteral("btnExport"))->click();
-    reports::setSaveFileChooser(old);
+    reportengine::setSaveFileChooser(old);
 
     // The title "User/Privilege Listing" holds a folder separator: it must not name a folder.
     const QFileInfo suggested(asked);

@@ -88,15 +88,15 @@ TEST_P(InventoryReportsTest, TheItemHistoryListsTheLogByDateThenEntryUnderItsTit
     log(QDate(2026, 3, 1), -1, "first B", north);
     log(QDate(2026, 2, 1), 9, "elsewhere", south);
 
-    Reports::ShowItemHistory(n(desk), QStringLiteral("Desk"), n(north), QStringLiteral("North"));
+    reports::ShowItemHistory(n(desk), QStringLiteral("Desk"), n(north), QStringLiteral("North"));
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptItemHistoryReport"));
-    const reports::Page& page = shownReport()->pages()[0];
+    const reportengine::Page& page = shownReport()->pages()[0];
     EXPECT_EQ(page.textsOf(QStringLiteral("fldNotes")), (QStringList {"first A", "first B", "second day"}));
     EXPECT_EQ(page.textsOf(QStringLiteral("Title")), QStringList {"Desk - North"});
-    EXPECT_EQ(page.textsOf(reports::headerObject::CompanyName), QStringList {"Oak Furniture"});
+    EXPECT_EQ(page.textsOf(reportengine::headerObject::CompanyName), QStringList {"Oak Furniture"});
 
-    Reports::ShowItemHistory(n(bench), QStringLiteral("bench"), n(south), QStringLiteral("South"));
+    reports::ShowItemHistory(n(bench), QStringLiteral("bench"), n(south), QStringLiteral("South"));
     EXPECT_EQ(shownReport()->rows().size(), 0);
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("Title")), QStringList {"bench - South"});
     EXPECT_TRUE(messages.empty());
@@ -104,21 +104,21 @@ TEST_P(InventoryReportsTest, TheItemHistoryListsTheLogByDateThenEntryUnderItsTit
     // Names as long as their columns hold: the whole title is printed, above the headings.
     const QString item = QStringLiteral("Solid Walnut Extension Dining Table With Two Leaves");
     const QString location = QStringLiteral("Riverside Distribution Center Building 4 North Dock");
-    Reports::ShowItemHistory(n(desk), item, n(north), location);
+    reports::ShowItemHistory(n(desk), item, n(north), location);
     ASSERT_TRUE(shownReport());
     EXPECT_TRUE(pdfText(shownReport()->pages()).contains(item + QStringLiteral(" - ") + location));
     double headings = 0;
-    for (const reports::DrawOp& op : shownReport()->pages()[0].ops)
+    for (const reportengine::DrawOp& op : shownReport()->pages()[0].ops)
         if (op.object == QStringLiteral("hdrNotes"))
             headings = op.rect.top();
-    for (const reports::DrawOp& op : shownReport()->pages()[0].ops)
+    for (const reportengine::DrawOp& op : shownReport()->pages()[0].ops)
         if (op.object == QStringLiteral("Title"))
             EXPECT_LE(op.rect.bottom(), headings) << op.text.toStdString();
 }
 
 TEST_P(InventoryReportsTest, TheReorderReportListsEveryItemWithZeroWhereNothingIsCounted)
 {
-    Reports::ShowReorderReport(n(north), QStringLiteral("North"));
+    reports::ShowReorderReport(n(north), QStringLiteral("North"));
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptReorderReport"));
     EXPECT_EQ(stockRows(), (QStringList {"bench:3:3:0:0", "Desk:10:4:2:5", "Lamp:0:0:7:1", "Stool:0:0:0:2"}))
@@ -129,29 +129,29 @@ TEST_P(InventoryReportsTest, TheReorderReportListsEveryItemWithZeroWhereNothingI
 TEST_P(InventoryReportsTest, AvailableInventoryInBothOrdersActiveOnlyAndWithoutZeroAvailable)
 {
     // Inactive first, then active, then the empty flag; by name or by category (none first).
-    Reports::ShowAvailableInventory(QStringLiteral("North"), n(north), true, true, false);
+    reports::ShowAvailableInventory(QStringLiteral("North"), n(north), true, true, false);
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptAvailableInventoryReport"));
     EXPECT_EQ(stockRows(), (QStringList {"Stool:0:0:0:2", "bench:3:3:0:0", "Desk:10:4:2:5", "Lamp:0:0:7:1"}));
     EXPECT_EQ(shownReport()->formulaText(3), QStringLiteral("false")) << "the stored text hides nothing";
     EXPECT_TRUE(pdfText(shownReport()->pages()).contains(QStringLiteral("bench")));
 
-    Reports::ShowAvailableInventory(QStringLiteral("North"), n(north), true, false, false);
+    reports::ShowAvailableInventory(QStringLiteral("North"), n(north), true, false, false);
     EXPECT_EQ(stockRows(), (QStringList {"Stool:0:0:0:2", "bench:3:3:0:0", "Desk:10:4:2:5", "Lamp:0:0:7:1"}))
         << "inactive Stool; then bench (no category) before Desk (Tables); then Lamp with its empty flag";
     insertRow(QStringLiteral("Item"), {{"Name", "Armchair"}, {"CategoryID", db::toId(db::scalar(conn(), QStringLiteral(
                                                                   "SELECT ID FROM ItemCategory WHERE Name = 'Chairs'")))},
                                        {"Inactive", 0}});
-    Reports::ShowAvailableInventory(QStringLiteral("North"), n(north), true, false, false);
+    reports::ShowAvailableInventory(QStringLiteral("North"), n(north), true, false, false);
     EXPECT_EQ(stockRows(),
               (QStringList {"Stool:0:0:0:2", "bench:3:3:0:0", "Armchair:0:0:0:0", "Desk:10:4:2:5", "Lamp:0:0:7:1"}));
 
-    Reports::ShowAvailableInventory(QStringLiteral("North"), n(north), true, true, true);
+    reports::ShowAvailableInventory(QStringLiteral("North"), n(north), true, true, true);
     EXPECT_EQ(stockRows(), (QStringList {"Armchair:0:0:0:0", "bench:3:3:0:0", "Desk:10:4:2:5"}))
         << "active only: the flag equal to 0, not an empty one";
 
     // Without zero-available items: the lines whose on hand less spoken for is 0 are not printed.
-    Reports::ShowAvailableInventory(QStringLiteral("North"), n(north), false, true, false);
+    reports::ShowAvailableInventory(QStringLiteral("North"), n(north), false, true, false);
     EXPECT_EQ(shownReport()->formulaText(3), QStringLiteral("if {@Available}=0 then true"));
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("fldName")), (QStringList {"Desk"}));
     const QString text = pdfText(shownReport()->pages());
@@ -166,7 +166,7 @@ TEST_P(InventoryReportsTest, TheDialogsRefuseWithoutChoicesAndPassTheirValues)
     DocumentRecorder recorder;  // (the stock reports are not intercepted: they run)
     const auto click = [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton); };
 
-    auto* history = toolkit::openWindow<frmItemHistoryReport>();
+    auto* history = toolkit::openWindow<reports::frmItemHistoryReport>();
     auto* items = history->findChild<toolkit::IdCombo*>(QStringLiteral("cmbItem"));
     auto* locations = history->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation"));
     ASSERT_TRUE(items && locations);
@@ -181,10 +181,10 @@ TEST_P(InventoryReportsTest, TheDialogsRefuseWithoutChoicesAndPassTheirValues)
     EXPECT_TRUE(messages.empty());
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("Title")), QStringList {"Desk - North"});
-    EXPECT_EQ(toolkit::findWindow<frmItemHistoryReport>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<reports::frmItemHistoryReport>(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-    auto* reorder = toolkit::openWindow<frmReorderReport>();
+    auto* reorder = toolkit::openWindow<reports::frmReorderReport>();
     click(reorder);
     EXPECT_EQ(messages.last().text, QStringLiteral("You must select a location."));
     reorder->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation"))->selectId(south);
@@ -192,7 +192,7 @@ TEST_P(InventoryReportsTest, TheDialogsRefuseWithoutChoicesAndPassTheirValues)
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptReorderReport"));
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("LocationText")), QStringList {"South"});
 
-    auto* available = toolkit::openWindow<frmAvailableInventoryReport>();
+    auto* available = toolkit::openWindow<reports::frmAvailableInventoryReport>();
     EXPECT_TRUE(available->findChild<QRadioButton*>(QStringLiteral("optName"))->isChecked());
     EXPECT_FALSE(available->findChild<QCheckBox*>(QStringLiteral("chkActiveOnly"))->isChecked());
     EXPECT_FALSE(available->findChild<QCheckBox*>(QStringLiteral("chkAvail"))->isChecked());
@@ -207,28 +207,28 @@ TEST_P(InventoryReportsTest, TheDialogsRefuseWithoutChoicesAndPassTheirValues)
     // The permission of the item history dialog, and the menu commands' checks.
     signInUserWith({});
     messages.clear();
-    history = toolkit::openWindow<frmItemHistoryReport>();
+    history = toolkit::openWindow<reports::frmItemHistoryReport>();
     click(history);
     EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to run this report."));
-    EXPECT_EQ(toolkit::findWindow<frmItemHistoryReport>(), history);
+    EXPECT_EQ(toolkit::findWindow<reports::frmItemHistoryReport>(), history);
     reporttest::closeWindows();
 
-    MDI mdi;
+    app::MDI mdi;
     messages.clear();
     mdi.ItemHistoryReport_Click();
     mdi.AvailableInventory_Click();
     mdi.ReorderReport_Click();
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to view this report."));
-    EXPECT_FALSE(toolkit::findWindow<frmItemHistoryReport>());
-    EXPECT_FALSE(toolkit::findWindow<frmAvailableInventoryReport>());
-    EXPECT_TRUE(toolkit::findWindow<frmReorderReport>());
+    EXPECT_FALSE(toolkit::findWindow<reports::frmItemHistoryReport>());
+    EXPECT_FALSE(toolkit::findWindow<reports::frmAvailableInventoryReport>());
+    EXPECT_TRUE(toolkit::findWindow<reports::frmReorderReport>());
     grant(MainMod::g_UserID, QStringLiteral("Item History Report"));
     grant(MainMod::g_UserID, QStringLiteral("Available Inventory Report"));
     mdi.ItemHistoryReport_Click();
     mdi.AvailableInventory_Click();
-    EXPECT_TRUE(toolkit::findWindow<frmItemHistoryReport>());
-    EXPECT_TRUE(toolkit::findWindow<frmAvailableInventoryReport>());
+    EXPECT_TRUE(toolkit::findWindow<reports::frmItemHistoryReport>());
+    EXPECT_TRUE(toolkit::findWindow<reports::frmAvailableInventoryReport>());
 }
 
 INSTANTIATE_DB_TEST(InventoryReportsTest);

@@ -55,11 +55,11 @@ protected:
         return out;
     }
 
-    QList<reports::DrawOp> ops(const QString& object) const
+    QList<reportengine::DrawOp> ops(const QString& object) const
     {
-        QList<reports::DrawOp> out;
-        for (const reports::Page& p : shownReport()->pages().list)
-            for (const reports::DrawOp& op : p.ops)
+        QList<reportengine::DrawOp> out;
+        for (const reportengine::Page& p : shownReport()->pages().list)
+            for (const reportengine::DrawOp& op : p.ops)
                 if (op.object == object)
                     out << op;
         return out;
@@ -73,7 +73,7 @@ protected:
 
 TEST_P(ItemListsTest, ThePriceListOfTheChosenItemsByNameWithTheHeaderSetOnViewAndTheirPictures)
 {
-    Reports::ShowItemPriceList(QStringLiteral("%1,%2").arg(table).arg(stool));
+    reports::ShowItemPriceList(QStringLiteral("%1,%2").arg(table).arg(stool));
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptItemListing"));
     EXPECT_EQ(names(), (QStringList {"stool", "Table"})) << "by name whatever the order of the IDs";
@@ -81,24 +81,24 @@ TEST_P(ItemListsTest, ThePriceListOfTheChosenItemsByNameWithTheHeaderSetOnViewAn
     EXPECT_TRUE(shownReport()->rows()[1][12].isNull()) << "an empty reorder point stays empty";
     EXPECT_TRUE(shownReport()->rows()[1][2].isNull()) << "no category";
 
-    const reports::Page& page = shownReport()->pages()[0];
-    EXPECT_EQ(page.textsOf(reports::headerObject::CompanyAddress1), QStringList {"12 Main St"}) << "set after the preview";
-    EXPECT_EQ(page.textsOf(reports::headerObject::CompanyPhoneFax), QStringList {"P: 555-1234 * F: 555-9876"});
+    const reportengine::Page& page = shownReport()->pages()[0];
+    EXPECT_EQ(page.textsOf(reportengine::headerObject::CompanyAddress1), QStringList {"12 Main St"}) << "set after the preview";
+    EXPECT_EQ(page.textsOf(reportengine::headerObject::CompanyPhoneFax), QStringList {"P: 555-1234 * F: 555-9876"});
     EXPECT_TRUE(pdfText(shownReport()->pages()).contains(QStringLiteral("Springfield, IL 62701")));
 
-    const QList<reports::DrawOp> pictures = ops(QStringLiteral("picItem"));
+    const QList<reportengine::DrawOp> pictures = ops(QStringLiteral("picItem"));
     ASSERT_EQ(pictures.size(), 2);
     EXPECT_EQ(pictures[0].image.size(), QSize(20, 10)) << "stool: the file named by Image";
     EXPECT_EQ(pictures[1].image.size(), QSize(12, 9)) << "Table: the picture stored in the row, not its file";
 
-    Reports::ShowItemPriceList(QString::number(stool));
+    reports::ShowItemPriceList(QString::number(stool));
     EXPECT_EQ(names(), QStringList {"stool"});
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_P(ItemListsTest, AnIdListThatIsNotWholeNumbersIsRefusedAndEveryItemFitsInOneList)
 {
-    Reports::ShowItemPriceList(QStringLiteral("%1,x").arg(table));
+    reports::ShowItemPriceList(QStringLiteral("%1,x").arg(table));
     testsupport::expectOneMessage(messages, QStringLiteral("The list of IDs \"%1,x\" holds \"x\", which is not a whole number.").arg(table),
                                   QStringLiteral("Invalid Entry"), toolkit::Icon::Exclamation);
     EXPECT_EQ(viewer(), nullptr);
@@ -112,7 +112,7 @@ TEST_P(ItemListsTest, AnIdListThatIsNotWholeNumbersIsRefusedAndEveryItemFitsInOn
         tx.commit();
     }
     messages.clear();
-    Reports::PrintShowroomTags(ids.join(QLatin1Char(',')));
+    reports::PrintShowroomTags(ids.join(QLatin1Char(',')));
     EXPECT_TRUE(messages.empty());
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->rows().size(), 700);
@@ -121,26 +121,26 @@ TEST_P(ItemListsTest, AnIdListThatIsNotWholeNumbersIsRefusedAndEveryItemFitsInOn
 
 TEST_P(ItemListsTest, TagsFillTheSheetAcrossThenDownEachWithItsIdAsABarcode)
 {
-    Reports::PrintShowroomTags(QStringLiteral("%1,%2,%3").arg(table).arg(stool).arg(old));
+    reports::PrintShowroomTags(QStringLiteral("%1,%2,%3").arg(table).arg(stool).arg(old));
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptInventoryTags"));
     EXPECT_EQ(names(), (QStringList {"Old Bench", "stool", "Table"}));
-    const QList<reports::DrawOp> tags = ops(QStringLiteral("fldName"));
+    const QList<reportengine::DrawOp> tags = ops(QStringLiteral("fldName"));
     ASSERT_EQ(tags.size(), 3);
     EXPECT_DOUBLE_EQ(tags[0].rect.top(), tags[1].rect.top()) << "across";
     EXPECT_LT(tags[0].rect.left(), tags[1].rect.left());
     EXPECT_GT(tags[2].rect.top(), tags[0].rect.top()) << "then down";
-    const QList<reports::DrawOp> barcodes = ops(QStringLiteral("bcID"));
+    const QList<reportengine::DrawOp> barcodes = ops(QStringLiteral("bcID"));
     ASSERT_EQ(barcodes.size(), 3);
     EXPECT_EQ(barcodes[1].text, QString::number(stool));
     EXPECT_TRUE(barcodes[1].barcode && !barcodes[1].barcode->bars.isEmpty());
-    EXPECT_TRUE(shownReport()->pages()[0].textsOf(reports::headerObject::CompanyAddress1).isEmpty()) << "no header";
+    EXPECT_TRUE(shownReport()->pages()[0].textsOf(reportengine::headerObject::CompanyAddress1).isEmpty()) << "no header";
 }
 
 TEST_P(ItemListsTest, TheDialogsListTheirItemsAndPassTheTickedIds)
 {
     const auto ok = [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton); };
-    auto* prices = toolkit::openWindow<frmItemPriceListReport>();
+    auto* prices = toolkit::openWindow<reports::frmItemPriceListReport>();
     auto* list = prices->findChild<toolkit::CheckList*>(QStringLiteral("lstItem"));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->ListCount(), 3) << "inactive items too";
@@ -152,9 +152,9 @@ TEST_P(ItemListsTest, TheDialogsListTheirItemsAndPassTheTickedIds)
     ok(prices);
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(names(), QStringList {"Old Bench"});
-    EXPECT_EQ(toolkit::findWindow<frmItemPriceListReport>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<reports::frmItemPriceListReport>(), nullptr);
 
-    auto* tags = toolkit::openWindow<frmItemShowRoomBCTags>();
+    auto* tags = toolkit::openWindow<reports::frmItemShowRoomBCTags>();
     list = tags->findChild<toolkit::CheckList*>(QStringLiteral("lstItem"));
     EXPECT_EQ(list->ListCount(), 2) << "active items only";
     QTest::mouseClick(tags->findChild<QPushButton*>(QStringLiteral("btnSelectAll")), Qt::LeftButton);
@@ -162,18 +162,18 @@ TEST_P(ItemListsTest, TheDialogsListTheirItemsAndPassTheTickedIds)
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptInventoryTags"));
     EXPECT_EQ(names(), (QStringList {"stool", "Table"}));
 
-    MDI mdi;
+    app::MDI mdi;
     signInUserWith({});
     messages.clear();
     mdi.ItemPriceList_Click();
     testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to view this report."),
                                   QStringLiteral("Invalid Permission"), toolkit::Icon::Exclamation);
-    EXPECT_FALSE(toolkit::findWindow<frmItemPriceListReport>());
+    EXPECT_FALSE(toolkit::findWindow<reports::frmItemPriceListReport>());
     mdi.InventoryTags_Click();
-    EXPECT_TRUE(toolkit::findWindow<frmItemShowRoomBCTags>());
+    EXPECT_TRUE(toolkit::findWindow<reports::frmItemShowRoomBCTags>());
     grant(MainMod::g_UserID, QStringLiteral("Item Price List Report"));
     mdi.ItemPriceList_Click();
-    EXPECT_TRUE(toolkit::findWindow<frmItemPriceListReport>());
+    EXPECT_TRUE(toolkit::findWindow<reports::frmItemPriceListReport>());
 }
 
 INSTANTIATE_DB_TEST(ItemListsTest);

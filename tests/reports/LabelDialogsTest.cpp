@@ -82,9 +82,9 @@ TEST_P(LabelDialogsTest, TheDocumentDialogsListOpenDocumentsNewestFirstAskThePer
         pos << insertRow(QStringLiteral("PurchaseOrder"), {{"Status", status}});
 
     const QList<OrderDialogCase> cases {
-        {[] { return toolkit::openWindow<frmShipBCLabels>(); }, "Shipment Barcode Labels", "Order Entry",
+        {[] { return toolkit::openWindow<reports::frmShipBCLabels>(); }, "Shipment Barcode Labels", "Order Entry",
          {id(orders[4]), id(orders[2]), id(orders[0])}, "You must select an Order.", "PrintOrderBoxLabels"},
-        {[] { return toolkit::openWindow<frmPOBCLabels>(); }, "PO Barcode Labels", "Purchase Order Entry",
+        {[] { return toolkit::openWindow<reports::frmPOBCLabels>(); }, "PO Barcode Labels", "Purchase Order Entry",
          {id(pos[2]), id(pos[0])}, "You must select a Purchase Order.", "PrintPOBoxLabels"},
     };
     signInUserWith({});
@@ -128,7 +128,7 @@ TEST_P(LabelDialogsTest, TheOrderDialogPreviewsTheLabelsAndCloses)
     insertKeyless(QStringLiteral("OrderItems"), {{"OrderID", order}, {"Row", 1}, {"ItemID", item}, {"ItemName", "Lamp"},
                                                  {"Quantity", 3}, {"Shipped", 1}});
     PrintRecorder printer;
-    auto* dialog = toolkit::openWindow<frmShipBCLabels>();
+    auto* dialog = toolkit::openWindow<reports::frmShipBCLabels>();
     control<toolkit::IdCombo>(dialog, "cmbOrders")->setListIndex(0);
     click(dialog, "btnOK");
     EXPECT_TRUE(messages.empty());
@@ -136,7 +136,7 @@ TEST_P(LabelDialogsTest, TheOrderDialogPreviewsTheLabelsAndCloses)
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptItemBoxLabelRptShip"));
     EXPECT_EQ(shownReport()->rows().size(), 2);
     EXPECT_TRUE(printer.jobs().isEmpty()) << "labels are only previewed";
-    EXPECT_EQ(toolkit::findWindow<frmShipBCLabels>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<reports::frmShipBCLabels>(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -147,7 +147,7 @@ TEST_P(LabelDialogsTest, TheItemLabelDialogWarnsOnLeavingTheQuantityAndRequiresI
     const qint64 desk = insertRow(QStringLiteral("Item"), {{"Name", "Desk"}, {"Inactive", 0}});
     signInUserWith({});  // no command, dialog or operation of the item labels asks a permission
     DocumentRecorder recorder;
-    auto* dialog = toolkit::openWindow<frmItemInvTagReport>();
+    auto* dialog = toolkit::openWindow<reports::frmItemInvTagReport>();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Item Inventory Tag Report"));
     auto* items = control<toolkit::CheckList>(dialog, "lstItem");
     auto* qty = control<QLineEdit>(dialog, "txtQty");
@@ -209,7 +209,7 @@ TEST_P(LabelDialogsTest, TheItemLabelDialogWarnsOnLeavingTheQuantityAndRequiresI
         << "the text is passed on unchanged";
     EXPECT_EQ(toolkit::openWindowCount(), 0);
 
-    dialog = toolkit::openWindow<frmItemInvTagReport>();
+    dialog = toolkit::openWindow<reports::frmItemInvTagReport>();
     control<toolkit::CheckList>(dialog, "lstItem")->setSelected(1, true);
     control<QLineEdit>(dialog, "txtQty")->setText(QStringLiteral("3"));
     control<QRadioButton>(dialog, "optShip")->setChecked(true);
@@ -224,7 +224,7 @@ TEST_P(LabelDialogsTest, TheKitDialogListsActiveKitsAndPreviewsATagForEachChosen
     const qint64 zeta = addKit({{"KitName", "Zeta Set"}, {"Status", "Active"}});
     addKit({{"KitName", "Gone Set"}, {"Status", "Inactive"}});
     const qint64 alpha = addKit({{"KitName", "Alpha Set"}, {"Status", "Active"}});
-    auto* dialog = toolkit::openWindow<frmKitBCTags>();
+    auto* dialog = toolkit::openWindow<reports::frmKitBCTags>();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Kit Barcode Labels"));
     auto* kits = control<toolkit::CheckList>(dialog, "lstItem");
     ASSERT_TRUE(kits);
@@ -245,23 +245,23 @@ TEST_P(LabelDialogsTest, TheKitDialogListsActiveKitsAndPreviewsATagForEachChosen
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptKitTags"));
     ASSERT_EQ(shownReport()->rows().size(), 2);
     EXPECT_EQ(shownReport()->rows().at(1).value(0), int(zeta));
-    EXPECT_EQ(toolkit::findWindow<frmKitBCTags>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<reports::frmKitBCTags>(), nullptr);
 }
 
 TEST_P(LabelDialogsTest, TheMenuCommandsOpenTheLabelDialogsWithoutACheck)
 {
-    MDI mdi;
+    app::MDI mdi;
     signInUserWith({});
-    (mdi.*(&MDI::ShipmentBCLabels_Click))();
-    (mdi.*(&MDI::POBCLabels_Click))();
-    (mdi.*(&MDI::BoxLabel_Click))();
-    (mdi.*(&MDI::KitBCTags_Click))();
-    (mdi.*(&MDI::KitBCTags_Click))();
+    (mdi.*(&app::MDI::ShipmentBCLabels_Click))();
+    (mdi.*(&app::MDI::POBCLabels_Click))();
+    (mdi.*(&app::MDI::BoxLabel_Click))();
+    (mdi.*(&app::MDI::KitBCTags_Click))();
+    (mdi.*(&app::MDI::KitBCTags_Click))();
     EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(toolkit::findWindow<frmShipBCLabels>());
-    EXPECT_TRUE(toolkit::findWindow<frmPOBCLabels>());
-    EXPECT_TRUE(toolkit::findWindow<frmItemInvTagReport>());
-    EXPECT_TRUE(toolkit::findWindow<frmKitBCTags>());
+    EXPECT_TRUE(toolkit::findWindow<reports::frmShipBCLabels>());
+    EXPECT_TRUE(toolkit::findWindow<reports::frmPOBCLabels>());
+    EXPECT_TRUE(toolkit::findWindow<reports::frmItemInvTagReport>());
+    EXPECT_TRUE(toolkit::findWindow<reports::frmKitBCTags>());
     EXPECT_EQ(toolkit::openWindowCount(), 4) << "one of each";
 }
 

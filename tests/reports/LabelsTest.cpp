@@ -97,8 +97,8 @@ TEST_P(LabelsTest, OrderLabelsGiveOneRowPerOpenUnitGroupedByLine)
     BCMod::PrintOrderBoxLabels(id(order));
     expectShown(QStringLiteral("crptItemBoxLabelRptShip"), 14);
     EXPECT_EQ(column(OrderLine), (QVariantList {1, 1, 1, 3, 3, 3, 4, 4, 4, 5, 5, 5, 8, 8}));
-    const QList<reports::Row>& rows = shownReport()->rows();
-    const reports::Row& first = rows.first();
+    const QList<reportengine::Row>& rows = shownReport()->rows();
+    const reportengine::Row& first = rows.first();
     EXPECT_EQ(first.value(OrderID), int(order));
     EXPECT_EQ(first.value(OrderDate).toDateTime().date(), QDate(2026, 3, 2));
     EXPECT_EQ(first.value(CustOrderNumber), QStringLiteral("CPO-77"));
@@ -112,7 +112,7 @@ TEST_P(LabelsTest, OrderLabelsGiveOneRowPerOpenUnitGroupedByLine)
     EXPECT_EQ(first.mid(ShipHeight), (QVariantList {0.0, 20.0, 8.0, 1.5, 0.0}));
     EXPECT_EQ(rows.at(0), rows.at(2)) << "the labels of one line are identical";
 
-    const reports::Row& noItem = rows.last();
+    const reportengine::Row& noItem = rows.last();
     EXPECT_EQ(noItem.value(ShipItemID).toString(), QString());
     EXPECT_EQ(noItem.value(ShipDescription).toString(), QString());
     EXPECT_EQ(noItem.mid(ShipHeight), (QVariantList {0.0, 0.0, 0.0, 0.0, 0.0}));
@@ -132,7 +132,7 @@ TEST_P(LabelsTest, PurchaseOrderLabelsTakeTheLinesOwnPartNumberAndOnlyUnitsStill
     BCMod::PrintPOBoxLabels(id(po));
     expectShown(QStringLiteral("crptItemBoxLabelRptPO"), 6);
     EXPECT_EQ(column(POLine), (QVariantList {2, 2, 2, 2, 2, 3}));
-    const reports::Row& row = shownReport()->rows().first();
+    const reportengine::Row& row = shownReport()->rows().first();
     EXPECT_EQ(row.value(PONumber), int(po));
     EXPECT_EQ(row.value(PODate).toDateTime().date(), QDate(2026, 2, 1));
     EXPECT_EQ(row.value(POItemID), id(plank));
@@ -181,7 +181,7 @@ TEST_P(LabelsTest, ItemLabelsCarryThePlaceholdersAndThePurchaseOrderFormatComesO
 
     BCMod::PrintItemLabelsShipFormat(ids, QStringLiteral("1"));
     expectShown(QStringLiteral("crptItemBoxLabelRptShip"), 2);
-    for (const reports::Row& row : shownReport()->rows()) {
+    for (const reportengine::Row& row : shownReport()->rows()) {
         EXPECT_EQ(row.value(OrderID), 0);
         EXPECT_EQ(row.value(OrderLine), 0);
         EXPECT_EQ(row.value(OrderDate).toDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
@@ -330,9 +330,9 @@ struct PdfInfo {
     QSizeF size;
 };
 
-PdfInfo pdfInfo(const reports::Pages& pages, const QString& path)
+PdfInfo pdfInfo(const reportengine::Pages& pages, const QString& path)
 {
-    reports::exportPdf(pages, path, QStringLiteral("Labels"));
+    reportengine::exportPdf(pages, path, QStringLiteral("Labels"));
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {path});
     p.waitForFinished(30000);
@@ -347,14 +347,14 @@ PdfInfo pdfInfo(const reports::Pages& pages, const QString& path)
 }
 
 // The codes zbarimg reads on a page rendered at 300 dots per inch ("CODE-128:123" each).
-QStringList decodedBarcodes(const reports::Page& page, const QSizeF& paper, const QString& path)
+QStringList decodedBarcodes(const reportengine::Page& page, const QSizeF& paper, const QString& path)
 {
     const double scale = 300.0 / 72.0;
     QImage image((paper * scale).toSize(), QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        reports::paintPage(painter, page, scale);
+        reportengine::paintPage(painter, page, scale);
     }
     image.save(path);
     QProcess p;

@@ -87,7 +87,7 @@ protected:
         if (!report)
             return out;
         const int i = report->definition().fieldIndex(field);
-        for (const reports::Row& row : report->rows())
+        for (const reportengine::Row& row : report->rows())
             out << row.value(i).toString();
         return out;
     }
@@ -109,27 +109,27 @@ struct ListingCase {
 TEST_P(ListingsTest, EachListingFeedsItsDefinitionInItsOrder)
 {
     const QList<ListingCase> cases = {
-        {"customers, all", [](qint64) { Reports::ShowCustomerListing(true, QString()); }, "crptCustomerListing", "Name",
+        {"customers, all", [](qint64) { reports::ShowCustomerListing(true, QString()); }, "crptCustomerListing", "Name",
          {"Delta", "Alpha Inc", "beta Co", "Gamma LLC"}},
-        {"customers, active", [](qint64) { Reports::ShowCustomerListing(false, QString()); }, "crptCustomerListing",
+        {"customers, active", [](qint64) { reports::ShowCustomerListing(false, QString()); }, "crptCustomerListing",
          "Name", {"Alpha Inc", "beta Co"}},
-        {"one inactive customer", [](qint64 gamma) { Reports::ShowCustomerListing(false, QString::number(gamma)); },
+        {"one inactive customer", [](qint64 gamma) { reports::ShowCustomerListing(false, QString::number(gamma)); },
          "crptCustomerListing", "Name", {"Gamma LLC"}},
-        {"customer contacts", [](qint64) { Reports::ShowCustomerContactList(); }, "crptCustomerContact", "Name",
+        {"customer contacts", [](qint64) { reports::ShowCustomerContactList(); }, "crptCustomerContact", "Name",
          {"Alpha Inc", "beta Co"}},
-        {"vendors", [](qint64) { Reports::ShowVendorListing(); }, "crptVendorListing", "Name",
+        {"vendors", [](qint64) { reports::ShowVendorListing(); }, "crptVendorListing", "Name",
          {"vend A", "Vend B", "Vend C"}},
-        {"sales reps", [](qint64) { Reports::ShowSalesRepListing(); }, "crptSalesRepListing", "Name",
+        {"sales reps", [](qint64) { reports::ShowSalesRepListing(); }, "crptSalesRepListing", "Name",
          {"Bob Rep", "Zed Rep", "Amy Rep"}},
-        {"categories", [](qint64) { Reports::ShowCategoryListing(); }, "crptCategoryListing", "Name", {"chairs", "Tables"}},
-        {"locations", [](qint64) { Reports::ShowLocationListing(); }, "crptLocationListing", "Name",
+        {"categories", [](qint64) { reports::ShowCategoryListing(); }, "crptCategoryListing", "Name", {"chairs", "Tables"}},
+        {"locations", [](qint64) { reports::ShowLocationListing(); }, "crptLocationListing", "Name",
          {"Showroom", "Warehouse"}},
-        {"terms", [](qint64) { Reports::ShowTermsListing(); }, "crptTermsListing", "Name", {"COD", "Net 30"}},
-        {"sales types", [](qint64) { Reports::ShowSalesTypeListing(); }, "crptSalesTypeListing", "Name",
+        {"terms", [](qint64) { reports::ShowTermsListing(); }, "crptTermsListing", "Name", {"COD", "Net 30"}},
+        {"sales types", [](qint64) { reports::ShowSalesTypeListing(); }, "crptSalesTypeListing", "Name",
          {"Container", "Export", "Regular"}},
-        {"users and permissions", [](qint64) { Reports::ShowUserPrivilegeListing(); }, "crptUserPrivilegeList",
+        {"users and permissions", [](qint64) { reports::ShowUserPrivilegeListing(); }, "crptUserPrivilegeList",
          "Permission.Name", {"", "Customer Listing Report", "Vendor Listing Report", "", ""}},
-        {"items", [](qint64) { Reports::ShowItemListing(); }, "crptItemDetailReport", "Name",
+        {"items", [](qint64) { reports::ShowItemListing(); }, "crptItemDetailReport", "Name",
          {"anvil", "Widget", "Old Thing"}},
     };
     for (const ListingCase& c : cases) {
@@ -140,7 +140,7 @@ TEST_P(ListingsTest, EachListingFeedsItsDefinitionInItsOrder)
         const auto report = shownReport();
         ASSERT_TRUE(report);
         EXPECT_EQ(report->name(), QLatin1String(c.definition));
-        for (const reports::Row& row : report->rows())
+        for (const reportengine::Row& row : report->rows())
             ASSERT_EQ(row.size(), report->definition().fields.size());
         EXPECT_EQ(column(QString::fromLatin1(c.keyField)), c.expected);
         EXPECT_EQ(report->pages().count(), 1);
@@ -156,27 +156,27 @@ TEST_P(ListingsTest, EachListingFeedsItsDefinitionInItsOrder)
 
 TEST_P(ListingsTest, JoinedNamesAndEmptyValuesAreListedAsTheListingSays)
 {
-    Reports::ShowCustomerListing(true, QString::number(m_alpha));
+    reports::ShowCustomerListing(true, QString::number(m_alpha));
     ASSERT_EQ(column(QStringLiteral("Name")), QStringList {"Alpha Inc"});
     EXPECT_EQ(column(QStringLiteral("SalesRep")), QStringList {"Zed Rep"});
     EXPECT_EQ(column(QStringLiteral("TermsName")), QStringList {"Net 30"});
     EXPECT_EQ(column(QStringLiteral("Taxable")), QStringList {"true"});
     EXPECT_EQ(shownReport()->rows().at(0).at(29).toDateTime(), QDateTime(QDate(2024, 1, 2), QTime(9, 0)));
 
-    Reports::ShowUserPrivilegeListing();
+    reports::ShowUserPrivilegeListing();
     EXPECT_EQ(column(QStringLiteral("User.Name")),
               (QStringList {"Amy Rep", "Bob Rep", "Bob Rep", "Carl Clerk", "Zed Rep"}))
         << "a user without permissions once; a permission nobody holds never";
 
-    Reports::ShowItemListing();
+    reports::ShowItemListing();
     EXPECT_EQ(column(QStringLiteral("CategoryName")), (QStringList {"", "Tables", "Tables"}));
     EXPECT_EQ(column(QStringLiteral("ReorderPoint")), (QStringList {"0", "5", "0"}));
     const QStringList firstPage = shownReport()->pages()[0].textsOf(QStringLiteral("fldReorderPoint"));
     EXPECT_EQ(firstPage, (QStringList {"0", "5", "0"}));
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("fldRetailPrice")), (QStringList {"", "$19.50", ""}));
 
-    Reports::ShowSalesRepListing();
-    for (const reports::Row& row : shownReport()->rows())
+    reports::ShowSalesRepListing();
+    for (const reportengine::Row& row : shownReport()->rows())
         for (const QVariant& v : row)
             EXPECT_NE(v.toString(), QStringLiteral("hash-not-listed")) << "no password reaches a listing";
 }
@@ -188,15 +188,15 @@ TEST_P(ListingsTest, EachListingAsksItsOwnPermission)
         std::function<void()> run;
         const char* definition;
     } cases[] = {
-        {"Customer Listing Report", [] { Reports::ShowCustomerListing(true, QString()); }, "crptCustomerListing"},
-        {"Customer Listing Report", [] { Reports::ShowCustomerContactList(); }, "crptCustomerContact"},
-        {"Vendor Listing Report", [] { Reports::ShowVendorListing(); }, "crptVendorListing"},
-        {"Sales Rep Listing Report", [] { Reports::ShowSalesRepListing(); }, "crptSalesRepListing"},
-        {"Category Listing Report", [] { Reports::ShowCategoryListing(); }, "crptCategoryListing"},
-        {"Location Listing Report", [] { Reports::ShowLocationListing(); }, "crptLocationListing"},
-        {"Terms Listing Report", [] { Reports::ShowTermsListing(); }, "crptTermsListing"},
-        {"Sales Type Listing Report", [] { Reports::ShowSalesTypeListing(); }, "crptSalesTypeListing"},
-        {"User/Privilege Listing Report", [] { Reports::ShowUserPrivilegeListing(); }, "crptUserPrivilegeList"},
+        {"Customer Listing Report", [] { reports::ShowCustomerListing(true, QString()); }, "crptCustomerListing"},
+        {"Customer Listing Report", [] { reports::ShowCustomerContactList(); }, "crptCustomerContact"},
+        {"Vendor Listing Report", [] { reports::ShowVendorListing(); }, "crptVendorListing"},
+        {"Sales Rep Listing Report", [] { reports::ShowSalesRepListing(); }, "crptSalesRepListing"},
+        {"Category Listing Report", [] { reports::ShowCategoryListing(); }, "crptCategoryListing"},
+        {"Location Listing Report", [] { reports::ShowLocationListing(); }, "crptLocationListing"},
+        {"Terms Listing Report", [] { reports::ShowTermsListing(); }, "crptTermsListing"},
+        {"Sales Type Listing Report", [] { reports::ShowSalesTypeListing(); }, "crptSalesTypeListing"},
+        {"User/Privilege Listing Report", [] { reports::ShowUserPrivilegeListing(); }, "crptUserPrivilegeList"},
     };
     signInUserWith({});
     for (const auto& c : cases) {
@@ -210,7 +210,7 @@ TEST_P(ListingsTest, EachListingAsksItsOwnPermission)
         EXPECT_EQ(viewer(), nullptr);
     }
     // The item listing leaves the check to the menu command that calls it.
-    Reports::ShowItemListing();
+    reports::ShowItemListing();
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptItemDetailReport"));
     closeWindows();

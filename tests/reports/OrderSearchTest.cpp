@@ -45,14 +45,14 @@ protected:
     QList<qint64> longRows(const QString& customer, const QString& number, const QString& statuses, int useDates,
                            const QDate& from, const QDate& to, const QString& rep)
     {
-        Reports::PrintOrderSearchLong(customer, number, statuses, useDates, from, to, rep);
+        reports::PrintOrderSearchLong(customer, number, statuses, useDates, from, to, rep);
         return ids(13, QStringLiteral("crptSalesOrderNavReport"));
     }
 
     QList<qint64> shortRows(const QString& customer, const QString& number, const QString& statuses, int useDates,
                             const QDate& from, const QDate& to, const QString& rep)
     {
-        Reports::PrintOrderSearchShort(customer, number, statuses, useDates, from, to, rep);
+        reports::PrintOrderSearchShort(customer, number, statuses, useDates, from, to, rep);
         return ids(0, QStringLiteral("crptSalesOrderNavShortReport"));
     }
 
@@ -190,7 +190,7 @@ TEST_P(OrderSearchTest, TheShortPrintoutHeadsEachOrderOnce)
 {
     shortRows(QString(), QString(), QString(), 0, none, none, QString());
     QStringList headings;
-    for (const reports::Page& page : shownReport()->pages().list)
+    for (const reportengine::Page& page : shownReport()->pages().list)
         headings << page.textsOf(QStringLiteral("grpOrderNumber"));
     EXPECT_EQ(headings.join(QLatin1Char('|')).toStdString(), "Z%9|PO-11|PO-11|L1|X_1");
 }
@@ -236,7 +236,7 @@ TEST_P(ItemOpenOrdersTest, TheItemsLinesStillOpenVoidOrdersIncludedUnderItsName)
     line(orders[3], 1, item, 6, QVariant()); // shipped empty: not listed
     line(orders[3], 2, item, 1, 3);          // over-shipped: -2 open, listed
 
-    Reports::ShowItemOpenOrders(item, QStringLiteral("Oak Chair"));
+    reports::ShowItemOpenOrders(item, QStringLiteral("Oak Chair"));
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptItemNavSOReport"));
     QStringList got;
@@ -244,11 +244,11 @@ TEST_P(ItemOpenOrdersTest, TheItemsLinesStillOpenVoidOrdersIncludedUnderItsName)
         got << QStringLiteral("%1:%2:%3").arg(db::toId(row[0])).arg(db::toNumber(row[5])).arg(row[16].toString());
     EXPECT_EQ(got, (QStringList {QStringLiteral("%1:3:Rita").arg(orders[0]), QStringLiteral("%1:4:Rita").arg(orders[1]),
                                  QStringLiteral("%1:-2:Rita").arg(orders[3])}));
-    const reports::Page& page = shownReport()->pages()[0];
+    const reportengine::Page& page = shownReport()->pages()[0];
     EXPECT_EQ(page.textsOf(QStringLiteral("ItemText")), QStringList {"Oak Chair"});
-    EXPECT_EQ(page.textsOf(reports::headerObject::CompanyName), QStringList {"Oak Furniture"}) << "the listing header";
+    EXPECT_EQ(page.textsOf(reportengine::headerObject::CompanyName), QStringList {"Oak Furniture"}) << "the listing header";
 
-    Reports::ShowItemOpenOrders(other + 100, QStringLiteral("None"));
+    reports::ShowItemOpenOrders(other + 100, QStringLiteral("None"));
     EXPECT_EQ(shownReport()->rows().size(), 0);
     EXPECT_TRUE(messages.empty());
 }

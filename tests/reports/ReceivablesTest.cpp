@@ -86,7 +86,7 @@ protected:
     QStringList pageTexts(const QString& object) const
     {
         QStringList out;
-        for (const reports::Page& p : shownReport()->pages().list)
+        for (const reportengine::Page& p : shownReport()->pages().list)
             out << p.textsOf(object).join(QLatin1Char('|'));
         return out;
     }
@@ -98,7 +98,7 @@ protected:
 
 TEST_P(ReceivablesTest, StatementsCarryTheBalanceForwardAndTheLinesOfThePeriodInOrder)
 {
-    Reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
+    reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
                                     QStringLiteral("3/31/2026"), true);
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.last().text.toStdString());
     ASSERT_TRUE(shownReport());
@@ -127,14 +127,14 @@ TEST_P(ReceivablesTest, StatementsCarryTheBalanceForwardAndTheLinesOfThePeriodIn
     EXPECT_EQ(pageTexts(QStringLiteral("PageNumber")), (QStringList {"Page 1 of 1", "Page 1 of 1", "Page 1 of 1"}));
     EXPECT_EQ(pageTexts(QStringLiteral("grpBalanceForward")), (QStringList {"$50.00", "$0.00", "$0.00"}));
     EXPECT_EQ(pageTexts(QStringLiteral("grpEndingBalance")), (QStringList {"$115.00", "$0.00", "$0.01"}));
-    EXPECT_EQ(pageTexts(reports::headerObject::Period).first(), QStringLiteral("3/1/2026 - 3/31/2026"));
-    EXPECT_EQ(pageTexts(reports::headerObject::CompanyPhoneFax).first(), QStringLiteral("555-1234  *  Fax 555-9876"));
+    EXPECT_EQ(pageTexts(reportengine::headerObject::Period).first(), QStringLiteral("3/1/2026 - 3/31/2026"));
+    EXPECT_EQ(pageTexts(reportengine::headerObject::CompanyPhoneFax).first(), QStringLiteral("555-1234  *  Fax 555-9876"));
     EXPECT_EQ(shownReport()->formulaText(5), QStringLiteral("false"));
 }
 
 TEST_P(ReceivablesTest, StatementsEndingAtZeroAreLeftOutOnRequestAndOneCustomerByName)
 {
-    Reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
+    reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
                                     QStringLiteral("3/31/2026"), false);
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->formulaText(5),
@@ -145,7 +145,7 @@ TEST_P(ReceivablesTest, StatementsEndingAtZeroAreLeftOutOnRequestAndOneCustomerB
     EXPECT_FALSE(text.contains(QStringLiteral("Bell")));
     EXPECT_TRUE(text.contains(QStringLiteral("Cole")));
 
-    Reports::ShowCustomerStatements(QStringLiteral("acme "), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), true);
+    reports::ShowCustomerStatements(QStringLiteral("acme "), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), true);
     EXPECT_EQ(shownReport()->rows().size(), 5);
     EXPECT_EQ(pageTexts(QStringLiteral("grpCustomer")), QStringList {"Acme"});
     // The work tables hold every customer whatever the name asked for.
@@ -154,9 +154,9 @@ TEST_P(ReceivablesTest, StatementsEndingAtZeroAreLeftOutOnRequestAndOneCustomerB
 
 TEST_P(ReceivablesTest, EachRunReplacesTheRowsOfItsOwnConnectionOnly)
 {
-    Reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
+    reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
                                     QStringLiteral("3/31/2026"), true);
-    Reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/9/2026"),
+    reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/9/2026"),
                                     QStringLiteral("3/31/2026"), true);
     EXPECT_EQ(db::toId(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM tmpCustomerStatement"))), 4)
         << "only the second run's rows";
@@ -164,7 +164,7 @@ TEST_P(ReceivablesTest, EachRunReplacesTheRowsOfItsOwnConnectionOnly)
     QSqlDatabase other = database().openSecond(QStringLiteral("workstation2"));
     const QSqlDatabase mine = MainMod::g_Connection;
     MainMod::g_Connection = other;
-    Reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/12/2026"),
+    reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/12/2026"),
                                     QStringLiteral("3/12/2026"), true);
     MainMod::g_Connection = mine;
     EXPECT_EQ(db::toId(db::scalar(other, QStringLiteral("SELECT COUNT(*) FROM tmpCustomerStatement"))), 2);
@@ -172,7 +172,7 @@ TEST_P(ReceivablesTest, EachRunReplacesTheRowsOfItsOwnConnectionOnly)
         << "the other workstation's run leaves these rows alone";
     EXPECT_TRUE(messages.empty());
 
-    Reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("31/31/2026"),
+    reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("31/31/2026"),
                                     QStringLiteral("3/31/2026"), true);
     testsupport::expectOneMessage(messages, QStringLiteral("\"31/31/2026\" is not a date."), QStringLiteral("Invalid Entry"),
                                   toolkit::Icon::Exclamation);
@@ -202,9 +202,9 @@ TEST_P(ReceivablesTest, AFailedFillLeavesThePreviousRunsRows)
         return !sql.startsWith(QLatin1String("BEGIN")) && !sql.startsWith(QLatin1String("COMMIT")) &&
                !sql.startsWith(QLatin1String("ROLLBACK")) && !sql.startsWith(QLatin1String("SELECT pg_advisory"));
     };
-    const auto first = Reports::customerStatementsJob(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
+    const auto first = reports::customerStatementsJob(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
                                                       QStringLiteral("3/31/2026"), true);
-    const auto second = Reports::customerStatementsJob(QStringLiteral("**All Customers**"), QStringLiteral("3/9/2026"),
+    const auto second = reports::customerStatementsJob(QStringLiteral("**All Customers**"), QStringLiteral("3/9/2026"),
                                                        QStringLiteral("3/31/2026"), true);
     ASSERT_TRUE(first && second && first->workTables && second->workTables);
     first->workTables();
@@ -243,18 +243,18 @@ TEST_P(ReceivablesTest, OpenInvoicesAsOfTheDayBeforeAndOfAPayment)
                 return db::toNumber(row[9]);
         return -1.0;
     };
-    Reports::ShowOpenInvoices(QStringLiteral("3/11/2026"));
+    reports::ShowOpenInvoices(QStringLiteral("3/11/2026"));
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptOpenInvoices"));
     EXPECT_EQ(bellPaid(), 0.0);
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("AsOf")), QStringList {"3/11/2026"});
-    EXPECT_EQ(shownReport()->pages()[0].textsOf(reports::headerObject::CompanyName), QStringList {"Oak Furniture"});
+    EXPECT_EQ(shownReport()->pages()[0].textsOf(reportengine::headerObject::CompanyName), QStringList {"Oak Furniture"});
 
-    Reports::ShowOpenInvoices(QStringLiteral("3/12/2026"));
+    reports::ShowOpenInvoices(QStringLiteral("3/12/2026"));
     EXPECT_EQ(bellPaid(), 50.0) << "the whole as-of day counts";
     EXPECT_EQ(shownReport()->rows().size(), 5) << "every invoice dated up to the day";
     // Acme's old invoice (100 less 30) and its March one (200 less 110, less the 25 adjustment).
-    const reports::Page& page = shownReport()->pages()[0];
+    const reportengine::Page& page = shownReport()->pages()[0];
     EXPECT_EQ(page.textsOf(QStringLiteral("grpCustomerOpen")).first(), QStringLiteral("$135.00"));
     EXPECT_FALSE(page.textsOf(QStringLiteral("fldID")).contains(QString::number(bellInvoice)))
         << "Bell's invoice is settled within a thousandth";
@@ -271,9 +271,9 @@ TEST_P(ReceivablesTest, OpenInvoicesHideACustomerOnlyWhenEveryInvoiceIsSettled)
     const qint64 fay = customer("Fay");
     const qint64 owed = invoice(fay, QDate(2026, 3, 2), 100);
     const qint64 credit = invoice(fay, QDate(2026, 3, 3), -100);
-    Reports::ShowOpenInvoices(QStringLiteral("3/12/2026"));
+    reports::ShowOpenInvoices(QStringLiteral("3/12/2026"));
     ASSERT_TRUE(shownReport());
-    const reports::Page& page = shownReport()->pages()[0];
+    const reportengine::Page& page = shownReport()->pages()[0];
     EXPECT_EQ(page.textsOf(QStringLiteral("grpCustomer")), (QStringList {"Acme", "Cole", "Dave", "Fay"}))
         << "Bell stays hidden: its one invoice is settled";
     const QStringList ids = page.textsOf(QStringLiteral("fldID"));
@@ -308,10 +308,10 @@ TEST_P(ReceivablesTest, EveryStatementPageNamesItsCustomerAndTheCityLineHasNoLon
     for (int i = 0; i < 70; ++i)
         invoice(eve, QDate(2026, 3, 1).addDays(i % 28), 1);  // two pages and more
 
-    Reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
+    reports::ShowCustomerStatements(QStringLiteral("**All Customers**"), QStringLiteral("3/1/2026"),
                                     QStringLiteral("3/31/2026"), true);
     ASSERT_TRUE(shownReport());
-    const QList<reports::Page>& pages = shownReport()->pages().list;
+    const QList<reportengine::Page>& pages = shownReport()->pages().list;
     ASSERT_GT(pages.size(), names.size()) << "Eve's statement runs over more than one page";
     QMap<QString, QString> cityLines;
     for (int p = 0; p < pages.size(); ++p) {
@@ -334,7 +334,7 @@ TEST_P(ReceivablesTest, TheDialogsPassTheirTextsAfterTheirPermissions)
 {
     DocumentRecorder recorder;
     const auto ok = [](QWidget* w) { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton); };
-    auto* statements = toolkit::openWindow<frmCustomerStatementReport>();
+    auto* statements = toolkit::openWindow<reports::frmCustomerStatementReport>();
     auto* customers = statements->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"));
     ASSERT_TRUE(customers);
     EXPECT_EQ(customers->Text(), QStringLiteral("**All Customers**"));
@@ -345,9 +345,9 @@ TEST_P(ReceivablesTest, TheDialogsPassTheirTextsAfterTheirPermissions)
     ok(statements);
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(pageTexts(QStringLiteral("grpCustomer")), (QStringList {"Acme", "Cole"})) << "zero balances left out";
-    EXPECT_EQ(toolkit::findWindow<frmCustomerStatementReport>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<reports::frmCustomerStatementReport>(), nullptr);
 
-    statements = toolkit::openWindow<frmCustomerStatementReport>();
+    statements = toolkit::openWindow<reports::frmCustomerStatementReport>();
     statements->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"))->selectText(QStringLiteral("Bell"));
     statements->findChild<QCheckBox*>(QStringLiteral("chkZeroBalance"))->setChecked(true);
     statements->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
@@ -356,7 +356,7 @@ TEST_P(ReceivablesTest, TheDialogsPassTheirTextsAfterTheirPermissions)
 
     // The customer box takes a text of its own, passed as it stands: emptied, it names no
     // customer (not every customer); letters still choose the name that begins with them.
-    statements = toolkit::openWindow<frmCustomerStatementReport>();
+    statements = toolkit::openWindow<reports::frmCustomerStatementReport>();
     customers = statements->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"));
     ASSERT_TRUE(customers->lineEdit()) << "the customer box takes typed text";
     statements->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
@@ -368,7 +368,7 @@ TEST_P(ReceivablesTest, TheDialogsPassTheirTextsAfterTheirPermissions)
     ok(statements);
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->rows().size(), 0) << "an empty customer text is no customer";
-    statements = toolkit::openWindow<frmCustomerStatementReport>();
+    statements = toolkit::openWindow<reports::frmCustomerStatementReport>();
     customers = statements->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"));
     statements->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
     statements->findChild<toolkit::DatePicker*>(QStringLiteral("dtEnd"))->setValue(QDate(2026, 3, 31));
@@ -378,23 +378,23 @@ TEST_P(ReceivablesTest, TheDialogsPassTheirTextsAfterTheirPermissions)
     ok(statements);
     EXPECT_EQ(pageTexts(QStringLiteral("grpCustomer")), (QStringList {"Cole"}));
 
-    auto* open = toolkit::openWindow<frmOpenInvoicesReport>();
+    auto* open = toolkit::openWindow<reports::frmOpenInvoicesReport>();
     open->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 11));
     ok(open);
     EXPECT_EQ(shownReport()->pages()[0].textsOf(QStringLiteral("AsOf")), QStringList {"3/11/2026"});
 
     signInUserWith({});
     messages.clear();
-    MDI mdi;
+    app::MDI mdi;
     mdi.Statements_Click();
     mdi.OpenInvoices_Click();
     EXPECT_TRUE(messages.empty()) << "the commands ask nothing";
-    ok(toolkit::findWindow<frmCustomerStatementReport>());
-    ok(toolkit::findWindow<frmOpenInvoicesReport>());
+    ok(toolkit::findWindow<reports::frmCustomerStatementReport>());
+    ok(toolkit::findWindow<reports::frmOpenInvoicesReport>());
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to run this report."));
-    EXPECT_TRUE(toolkit::findWindow<frmCustomerStatementReport>());
-    EXPECT_TRUE(toolkit::findWindow<frmOpenInvoicesReport>());
+    EXPECT_TRUE(toolkit::findWindow<reports::frmCustomerStatementReport>());
+    EXPECT_TRUE(toolkit::findWindow<reports::frmOpenInvoicesReport>());
 }
 
 INSTANTIATE_DB_TEST(ReceivablesTest);

@@ -46,7 +46,7 @@ public:
     }
     void run() override
     {
-        Reports::interceptDocument(QStringLiteral("Kit"),
+        reports::interceptDocument(QStringLiteral("Kit"),
                                    {customers->CurrentIdText(), names->Text(), items->SelectedIds(), start->Text()});
     }
     toolkit::IdCombo* customers;
@@ -119,18 +119,18 @@ TEST_P(ReportDialogsTest, EachIdDialogListsNewestFirstRefusesNoChoiceAndCallsIts
     const QString order = QStringLiteral("You must select an Order.");
     const QString shipment = QStringLiteral("You must select a Shipment.");
     const QList<IdDialogCase> cases {
-        {[this] { return open<frmSalesOrderRpt>(); }, "cmbOrdersID", orders, order, "PrintSalesOrder", {o2, 4, true, QString()}},
-        {[this] { return open<frmProductionDetailReport>(); }, "cmbOrdersID", orders, order, "PrintProductionDetail",
+        {[this] { return open<reports::frmSalesOrderRpt>(); }, "cmbOrdersID", orders, order, "PrintSalesOrder", {o2, 4, true, QString()}},
+        {[this] { return open<reports::frmProductionDetailReport>(); }, "cmbOrdersID", orders, order, "PrintProductionDetail",
          {o2, 4, true, QString()}},
-        {[this] { return open<frmSalesOrderBORpt>(); }, "cmbOrdersID", orders, order, "ShowBackOrderReport", {o2}},
-        {[this] { return open<frmPickTicketRpt>(); }, "cmbOrders", orders, order, "PrintPickTicket", {o2, true, 1}},
-        {[this] { return open<frmPackingSlipRpt>(); }, "cmbShipment", shipments, shipment, "PrintPackingSlip",
+        {[this] { return open<reports::frmSalesOrderBORpt>(); }, "cmbOrdersID", orders, order, "ShowBackOrderReport", {o2}},
+        {[this] { return open<reports::frmPickTicketRpt>(); }, "cmbOrders", orders, order, "PrintPickTicket", {o2, true, 1}},
+        {[this] { return open<reports::frmPackingSlipRpt>(); }, "cmbShipment", shipments, shipment, "PrintPackingSlip",
          {QString::number(shipmentId + 1), true, 3}},
-        {[this] { return open<frmBOLRpt>(); }, "cmbShipment", shipments, shipment, "PrintBillOfLading",
+        {[this] { return open<reports::frmBOLRpt>(); }, "cmbShipment", shipments, shipment, "PrintBillOfLading",
          {QString::number(shipmentId + 1), true, 1}},
-        {[this] { return open<frmInvoiceReport>(); }, "cmbInvoice", invoices, QStringLiteral("You must select an Invoice."),
+        {[this] { return open<reports::frmInvoiceReport>(); }, "cmbInvoice", invoices, QStringLiteral("You must select an Invoice."),
          "PrintInvoice", {QString::number(invoiceId + 1), true, 1}},
-        {[this] { return open<frmPurchaseOrderReport>(); }, "cmbPO", {QString::number(poId)},
+        {[this] { return open<reports::frmPurchaseOrderReport>(); }, "cmbPO", {QString::number(poId)},
          QStringLiteral("You must select a Purchase Order."), "PrintPurchaseOrder", {QString::number(poId), 1, true, false}},
     };
     for (const IdDialogCase& c : cases) {
@@ -164,17 +164,17 @@ TEST_P(ReportDialogsTest, ARefusedPermissionKeepsTheDialogAndItsChoice)
     addRecords();
     signInUserWith({QStringLiteral("Pick Ticket Report")});
     DocumentRecorder recorder;
-    auto* dialog = open<frmSalesOrderRpt>();
+    auto* dialog = open<reports::frmSalesOrderRpt>();
     control<toolkit::IdCombo>(dialog, "cmbOrdersID")->setListIndex(2);
     clickOk(dialog);
     testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to run this report."),
                                   QStringLiteral("Invalid Permission"), toolkit::Icon::Exclamation);
     EXPECT_TRUE(recorder.calls.empty());
-    EXPECT_EQ(toolkit::findWindow<frmSalesOrderRpt>(), dialog);
+    EXPECT_EQ(toolkit::findWindow<reports::frmSalesOrderRpt>(), dialog);
     EXPECT_EQ(control<toolkit::IdCombo>(dialog, "cmbOrdersID")->currentIndex(), 2);
 
     messages.clear();
-    auto* pick = open<frmPickTicketRpt>();
+    auto* pick = open<reports::frmPickTicketRpt>();
     control<toolkit::IdCombo>(pick, "cmbOrders")->setListIndex(0);
     clickOk(pick);
     EXPECT_TRUE(messages.empty());
@@ -185,7 +185,7 @@ TEST_P(ReportDialogsTest, OkPreviewsTheDocumentAndClosesAFailedRunStaysOpen)
 {
     addRecords();
     PrintRecorder printer;
-    auto* dialog = open<frmSalesOrderRpt>();
+    auto* dialog = open<reports::frmSalesOrderRpt>();
     auto* list = control<toolkit::IdCombo>(dialog, "cmbOrdersID");
     list->setListIndex(list->findText(QString::number(orderId)));
     clickOk(dialog);
@@ -193,37 +193,37 @@ TEST_P(ReportDialogsTest, OkPreviewsTheDocumentAndClosesAFailedRunStaysOpen)
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesOrderReport"));
     EXPECT_EQ(shownReport()->rows().size(), 3);
     EXPECT_TRUE(printer.jobs().isEmpty()) << "a document dialog never prints";
-    EXPECT_EQ(toolkit::findWindow<frmSalesOrderRpt>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<reports::frmSalesOrderRpt>(), nullptr);
 
     // A run that fails is reported once and the dialog stays with its choice.
     db::exec(conn(), QStringLiteral("DROP TABLE SODownPayment"));
     messages.clear();
-    auto* backOrder = open<frmSalesOrderBORpt>();
+    auto* backOrder = open<reports::frmSalesOrderBORpt>();
     control<toolkit::IdCombo>(backOrder, "cmbOrdersID")->setListIndex(1);
     clickOk(backOrder);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, QStringLiteral("Report Error"));
-    EXPECT_EQ(toolkit::findWindow<frmSalesOrderBORpt>(), backOrder);
+    EXPECT_EQ(toolkit::findWindow<reports::frmSalesOrderBORpt>(), backOrder);
     EXPECT_EQ(control<toolkit::IdCombo>(backOrder, "cmbOrdersID")->currentIndex(), 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // The purchase order's own refusal is told by the operation, and the dialog closes.
     signInUserWith({});
     messages.clear();
-    auto* po = open<frmPurchaseOrderReport>();
+    auto* po = open<reports::frmPurchaseOrderReport>();
     control<toolkit::IdCombo>(po, "cmbPO")->setListIndex(0);
     control<QCheckBox>(po, "chkRedacted")->setChecked(true);
     clickOk(po);
     testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to view this report."),
                                   QStringLiteral("Invalid Permission"), toolkit::Icon::Exclamation);
-    EXPECT_EQ(toolkit::findWindow<frmPurchaseOrderReport>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<reports::frmPurchaseOrderReport>(), nullptr);
 }
 
 TEST_P(ReportDialogsTest, ThePickTicketPassesTheHiddenEntryAtTheChosenIndex)
 {
     addRecords();
     DocumentRecorder recorder;
-    auto* dialog = open<frmPickTicketRpt>();
+    auto* dialog = open<reports::frmPickTicketRpt>();
     auto* twin = control<QComboBox>(dialog, "cmbOrdersID");
     EXPECT_FALSE(twin->isVisibleTo(dialog));
     EXPECT_EQ(entries(twin), entries(control<QComboBox>(dialog, "cmbOrders")));
@@ -240,7 +240,7 @@ TEST_P(ReportDialogsTest, TheReceiptDialogListsEachReceiptNewestFirstAndPassesIt
     insertKeyless(QStringLiteral("PurchaseOrderReceiptHistory"),
               {{"POID", poId}, {"ReceiptDate", QDate(2026, 1, 30)}, {"PODateCount", 1}, {"Row", 1}, {"Received", 1}});
     DocumentRecorder recorder;
-    auto* dialog = open<frmPurchaseOrderReceiptPrint>();
+    auto* dialog = open<reports::frmPurchaseOrderReceiptPrint>();
     auto* list = control<toolkit::IdCombo>(dialog, "cmbOrder");
     const QString po = QString::number(poId);
     EXPECT_EQ(entries(list), (QStringList {po + "  -  2/9/2026  -  2", po + "  -  2/9/2026  -  1", po + "  -  1/30/2026  -  1"}));
@@ -260,16 +260,16 @@ TEST_P(ReportDialogsTest, TheReceiptDialogListsEachReceiptNewestFirstAndPassesIt
     clickOk(dialog);
     ASSERT_EQ(recorder.calls.size(), 1u);
     EXPECT_EQ(recorder.calls[0].args, (QVariantList {po, QStringLiteral("2/9/2026"), 1, true}));
-    EXPECT_EQ(toolkit::findWindow<frmPurchaseOrderReceiptPrint>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<reports::frmPurchaseOrderReceiptPrint>(), nullptr);
 
     // Shown for real: the receipt's one line.
-    dialog = open<frmPurchaseOrderReceiptPrint>();
+    dialog = open<reports::frmPurchaseOrderReceiptPrint>();
     control<toolkit::IdCombo>(dialog, "cmbOrder")->setListIndex(2);
     recorder.calls.clear();
     {
-        Reports::DocumentInterceptor none = Reports::setDocumentInterceptor({});
+        reports::DocumentInterceptor none = reports::setDocumentInterceptor({});
         clickOk(dialog);
-        Reports::setDocumentInterceptor(none);
+        reports::setDocumentInterceptor(none);
     }
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptPurchaseOrderReceiptReport"));
@@ -332,22 +332,22 @@ TEST_P(ReportDialogsTest, TheKitsNameListsCheckListAndDatePicker)
 
 TEST_P(ReportDialogsTest, MenuCommandsOpenTheDocumentDialogsAfterTheirChecks)
 {
-    MDI mdi;
+    app::MDI mdi;
     struct Command {
-        void (MDI::*command)();
+        void (app::MDI::*command)();
         QString permission;  // empty: no check
         std::function<QWidget*()> find;
     };
     const QList<Command> commands {
-        {&MDI::SalesOrder_Click, "Order Report", [] { return toolkit::findWindow<frmSalesOrderRpt>(); }},
-        {&MDI::mnuProductionDetail_Click, "Production Detail Report", [] { return toolkit::findWindow<frmProductionDetailReport>(); }},
-        {&MDI::PackingSlip_Click, "Packing Slip Report", [] { return toolkit::findWindow<frmPackingSlipRpt>(); }},
-        {&MDI::mnuBillofLading_Click, "Bill of Lading Report", [] { return toolkit::findWindow<frmBOLRpt>(); }},
-        {&MDI::SalesOrderBO_Click, "", [] { return toolkit::findWindow<frmSalesOrderBORpt>(); }},
-        {&MDI::PickTicket_Click, "", [] { return toolkit::findWindow<frmPickTicketRpt>(); }},
-        {&MDI::Invoice_Click, "", [] { return toolkit::findWindow<frmInvoiceReport>(); }},
-        {&MDI::POReport_Click, "", [] { return toolkit::findWindow<frmPurchaseOrderReport>(); }},
-        {&MDI::POReceiptReport_Click, "", [] { return toolkit::findWindow<frmPurchaseOrderReceiptPrint>(); }},
+        {&app::MDI::SalesOrder_Click, "Order Report", [] { return toolkit::findWindow<reports::frmSalesOrderRpt>(); }},
+        {&app::MDI::mnuProductionDetail_Click, "Production Detail Report", [] { return toolkit::findWindow<reports::frmProductionDetailReport>(); }},
+        {&app::MDI::PackingSlip_Click, "Packing Slip Report", [] { return toolkit::findWindow<reports::frmPackingSlipRpt>(); }},
+        {&app::MDI::mnuBillofLading_Click, "Bill of Lading Report", [] { return toolkit::findWindow<reports::frmBOLRpt>(); }},
+        {&app::MDI::SalesOrderBO_Click, "", [] { return toolkit::findWindow<reports::frmSalesOrderBORpt>(); }},
+        {&app::MDI::PickTicket_Click, "", [] { return toolkit::findWindow<reports::frmPickTicketRpt>(); }},
+        {&app::MDI::Invoice_Click, "", [] { return toolkit::findWindow<reports::frmInvoiceReport>(); }},
+        {&app::MDI::POReport_Click, "", [] { return toolkit::findWindow<reports::frmPurchaseOrderReport>(); }},
+        {&app::MDI::POReceiptReport_Click, "", [] { return toolkit::findWindow<reports::frmPurchaseOrderReceiptPrint>(); }},
     };
     signInUserWith({});
     for (const Command& c : commands) {

@@ -21,18 +21,18 @@ class PrintRecorder {
 public:
     PrintRecorder()
     {
-        m_previous = reports::setPrintHandler([this](const reports::PrintJob& job) {
+        m_previous = reportengine::setPrintHandler([this](const reportengine::PrintJob& job) {
             m_jobs << RecordedPrint {job.report->name(), job.copies, job.askUser, job.report->pages().count()};
         });
     }
-    ~PrintRecorder() { reports::setPrintHandler(std::move(m_previous)); }
+    ~PrintRecorder() { reportengine::setPrintHandler(std::move(m_previous)); }
     PrintRecorder(const PrintRecorder&) = delete;
     PrintRecorder& operator=(const PrintRecorder&) = delete;
     const QList<RecordedPrint>& jobs() const { return m_jobs; }
 
 private:
     QList<RecordedPrint> m_jobs;
-    reports::PrintHandler m_previous;
+    reportengine::PrintHandler m_previous;
 };
 
 // A computer with no printer installed, as the printer reports it, for as long as it lives.
@@ -40,16 +40,16 @@ class NoPrinter {
 public:
     NoPrinter()
     {
-        m_previous = reports::setPrintHandler([](const reports::PrintJob&) {
-            throw reports::NoPrinterError(QStringLiteral("No printer is installed on this computer."));
+        m_previous = reportengine::setPrintHandler([](const reportengine::PrintJob&) {
+            throw reportengine::NoPrinterError(QStringLiteral("No printer is installed on this computer."));
         });
     }
-    ~NoPrinter() { reports::setPrintHandler(std::move(m_previous)); }
+    ~NoPrinter() { reportengine::setPrintHandler(std::move(m_previous)); }
     NoPrinter(const NoPrinter&) = delete;
     NoPrinter& operator=(const NoPrinter&) = delete;
 
 private:
-    reports::PrintHandler m_previous;
+    reportengine::PrintHandler m_previous;
 };
 
 inline reports::Viewer* viewer()
@@ -58,7 +58,7 @@ inline reports::Viewer* viewer()
 }
 
 // The report on view, or nullptr when the viewer window is closed or empty.
-inline std::shared_ptr<reports::ReportInstance> shownReport()
+inline std::shared_ptr<reportengine::ReportInstance> shownReport()
 {
     reports::Viewer* v = viewer();
     return v ? v->CRViewer()->reportSource() : nullptr;
@@ -80,10 +80,10 @@ inline void closeWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-inline QStringList allTexts(const reports::Pages& pages)
+inline QStringList allTexts(const reportengine::Pages& pages)
 {
     QStringList out;
-    for (const reports::Page& p : pages.list)
+    for (const reportengine::Page& p : pages.list)
         out << p.texts();
     return out;
 }

@@ -47,7 +47,7 @@ protected:
 
 TEST_P(SalesByCustomerTest, TheSummaryListsTheWholeDaysOfThePeriodByCustomerName)
 {
-    Reports::ShowSalesByCustomer(QString(), QStringLiteral("3/1/2026"), QStringLiteral("03/31/2026"));
+    reports::ShowSalesByCustomer(QString(), QStringLiteral("3/1/2026"), QStringLiteral("03/31/2026"));
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.last().text.toStdString());
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByCustomer"));
@@ -60,28 +60,28 @@ TEST_P(SalesByCustomerTest, TheSummaryListsTheWholeDaysOfThePeriodByCustomerName
     // The period texts exactly as received; the third one emptied whatever the layout holds.
     EXPECT_EQ(firstPageText(QStringLiteral("PeriodStart")), QStringLiteral("3/1/2026"));
     EXPECT_EQ(firstPageText(QStringLiteral("PeriodEnd")), QStringLiteral("03/31/2026"));
-    EXPECT_FALSE(reports::ReportInstance::create(QStringLiteral("crptSalesByCustomer"))->text(QStringLiteral("PeriodNote")).isEmpty());
+    EXPECT_FALSE(reportengine::ReportInstance::create(QStringLiteral("crptSalesByCustomer"))->text(QStringLiteral("PeriodNote")).isEmpty());
     EXPECT_EQ(shownReport()->text(QStringLiteral("PeriodNote")), QString());
-    EXPECT_EQ(firstPageText(reports::headerObject::CompanyName), QStringLiteral("Oak Furniture"));
-    EXPECT_EQ(firstPageText(reports::headerObject::CompanyPhoneWeb), QStringLiteral("555-1234  *  "));
+    EXPECT_EQ(firstPageText(reportengine::headerObject::CompanyName), QStringLiteral("Oak Furniture"));
+    EXPECT_EQ(firstPageText(reportengine::headerObject::CompanyPhoneWeb), QStringLiteral("555-1234  *  "));
     EXPECT_EQ(firstPageText(QStringLiteral("grpTotal")), QStringLiteral("$40.00|$170.00|$90.00|$100.00"));
     EXPECT_EQ(firstPageText(QStringLiteral("totTotal")), QStringLiteral("$400.00"));
 }
 
 TEST_P(SalesByCustomerTest, OneCustomerAnEmptyPeriodAndATextThatIsNoDate)
 {
-    Reports::ShowSalesByCustomer(QString::number(acme), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
+    reports::ShowSalesByCustomer(QString::number(acme), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
     EXPECT_EQ(column(1), ids({acmeEarly, acmeLastDay}));
 
     // A start after the end: the report with its header and period, and no invoice.
-    Reports::ShowSalesByCustomer(QString(), QStringLiteral("3/31/2026"), QStringLiteral("3/1/2026"));
+    reports::ShowSalesByCustomer(QString(), QStringLiteral("3/31/2026"), QStringLiteral("3/1/2026"));
     ASSERT_TRUE(shownReport());
     EXPECT_TRUE(shownReport()->rows().isEmpty());
     EXPECT_EQ(firstPageText(QStringLiteral("PeriodStart")), QStringLiteral("3/31/2026"));
-    EXPECT_EQ(firstPageText(reports::headerObject::CompanyName), QStringLiteral("Oak Furniture"));
+    EXPECT_EQ(firstPageText(reportengine::headerObject::CompanyName), QStringLiteral("Oak Furniture"));
     EXPECT_TRUE(messages.empty());
 
-    Reports::ShowSalesByCustomerLocation(QString(), QStringLiteral("3/1/2026"), QStringLiteral("2/30/2026"));
+    reports::ShowSalesByCustomerLocation(QString(), QStringLiteral("3/1/2026"), QStringLiteral("2/30/2026"));
     testsupport::expectOneMessage(messages, QStringLiteral("\"2/30/2026\" is not a date."), QStringLiteral("Invalid Entry"),
                                   toolkit::Icon::Exclamation);
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByCustomer")) << "the report on view stays";
@@ -107,7 +107,7 @@ TEST_P(SalesByCustomerTest, TheDetailListsEachLineWithTheQuantityOfTheInvoicesOw
     const qint64 empty = order(cole);
     invoice(cole, QDate(2026, 3, 8), 6, empty, shipment(empty));
 
-    Reports::ShowSalesByCustomerDetail(QString(), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
+    reports::ShowSalesByCustomerDetail(QString(), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.last().text.toStdString());
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByCustomerDetail"));
@@ -121,12 +121,12 @@ TEST_P(SalesByCustomerTest, TheDetailListsEachLineWithTheQuantityOfTheInvoicesOw
     EXPECT_EQ(column(17).last(), QStringLiteral("JOB-3"));
     EXPECT_EQ(column(8).first(), QString::number(o));
     EXPECT_EQ(shownReport()->text(QStringLiteral("PeriodNote")), QString());
-    const reports::Page& page = shownReport()->pages()[0];
+    const reportengine::Page& page = shownReport()->pages()[0];
     EXPECT_EQ(page.textsOf(QStringLiteral("invPriceExt")), (QStringList {"$280.00", "$200.00"}));
     EXPECT_EQ(page.textsOf(QStringLiteral("invTotal")), (QStringList {"$286.00", "$206.00"}));
     EXPECT_EQ(page.textsOf(QStringLiteral("grpPriceExt")), QStringList {"$480.00"});
 
-    Reports::ShowSalesByCustomerDetail(QString::number(acme), QStringLiteral("3/6/2026"), QStringLiteral("3/6/2026"));
+    reports::ShowSalesByCustomerDetail(QString::number(acme), QStringLiteral("3/6/2026"), QStringLiteral("3/6/2026"));
     EXPECT_EQ(column(1), (QStringList {b, b, b}));
 }
 
@@ -142,7 +142,7 @@ TEST_P(SalesByCustomerTest, TheDetailShowsLongItemNamesAndOrderNumbersWhole)
     shipped(s, o, 1, 1);
     invoice(acme, QDate(2026, 3, 12), 906, o, s);
 
-    Reports::ShowSalesByCustomerDetail(QString::number(acme), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
+    reports::ShowSalesByCustomerDetail(QString::number(acme), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
     ASSERT_TRUE(shownReport());
     ASSERT_EQ(shownReport()->rows().size(), 1);
     const QString text = pdfText(shownReport()->pages());
@@ -169,7 +169,7 @@ TEST_P(SalesByCustomerTest, TheLocationAnalysisAddsTheLocationTheCostAndWhatWasP
     payment(acmeEarly, QDate(2026, 4, 2), 60);          // paid only after the end
     payment(acmeBefore, QDate(2026, 3, 5), 80);   // dated before the start: not listed
 
-    Reports::ShowSalesByCustomerLocation(QString::number(acme), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
+    reports::ShowSalesByCustomerLocation(QString::number(acme), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.last().text.toStdString());
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByCustomerLocation"));
@@ -193,7 +193,7 @@ TEST_P(SalesByCustomerTest, TheDialogsPassTheCustomerAndThePeriodAfterTheirPermi
     };
 
     // The all-entry passes the empty ID: every customer's invoices.
-    auto* dialog = toolkit::openWindow<frmSalesByCustomer>();
+    auto* dialog = toolkit::openWindow<reports::frmSalesByCustomer>();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sales By Customer Report"));
     auto* customers = dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"));
     ASSERT_TRUE(customers);
@@ -207,17 +207,17 @@ TEST_P(SalesByCustomerTest, TheDialogsPassTheCustomerAndThePeriodAfterTheirPermi
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByCustomer"));
     EXPECT_EQ(column(1), ids({orphan, acmeEarly, acmeLastDay, bellFirstDay, coleInvoice}));
     EXPECT_EQ(firstPageText(QStringLiteral("PeriodStart")), QStringLiteral("3/1/2026"));
-    EXPECT_EQ(toolkit::findWindow<frmSalesByCustomer>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<reports::frmSalesByCustomer>(), nullptr);
 
     // Ticked, the detail of the chosen customer.
-    dialog = toolkit::openWindow<frmSalesByCustomer>();
+    dialog = toolkit::openWindow<reports::frmSalesByCustomer>();
     dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"))->selectText(QStringLiteral("Cole"));
     dialog->findChild<QCheckBox*>(QStringLiteral("chkDetail"))->setChecked(true);
     setPeriod(dialog, QDate(2026, 3, 1), QDate(2026, 3, 31));
     ok(dialog);
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByCustomerDetail"));
 
-    auto* byLocation = toolkit::openWindow<frmSalesByCustomerLocation>();
+    auto* byLocation = toolkit::openWindow<reports::frmSalesByCustomerLocation>();
     EXPECT_EQ(byLocation->windowTitle(), QStringLiteral("Sales By Customer and Location Report"));
     EXPECT_EQ(byLocation->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"))->Text(), QStringLiteral("**All Customers**"));
     setPeriod(byLocation, QDate(2026, 3, 15), QDate(2026, 3, 31));
@@ -228,12 +228,12 @@ TEST_P(SalesByCustomerTest, TheDialogsPassTheCustomerAndThePeriodAfterTheirPermi
     // The commands ask nothing; OK asks "Sales By Customer" and a refusal keeps the choices.
     signInUserWith({});
     messages.clear();
-    MDI mdi;
+    app::MDI mdi;
     mdi.SalesByCustomer_Click();
     mdi.SalesByCustomerLocation_Click();
     EXPECT_TRUE(messages.empty());
-    dialog = toolkit::findWindow<frmSalesByCustomer>();
-    byLocation = toolkit::findWindow<frmSalesByCustomerLocation>();
+    dialog = toolkit::findWindow<reports::frmSalesByCustomer>();
+    byLocation = toolkit::findWindow<reports::frmSalesByCustomerLocation>();
     ASSERT_TRUE(dialog && byLocation);
     dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"))->selectText(QStringLiteral("bell"));
     dialog->findChild<QCheckBox*>(QStringLiteral("chkDetail"))->setChecked(true);
@@ -247,8 +247,8 @@ TEST_P(SalesByCustomerTest, TheDialogsPassTheCustomerAndThePeriodAfterTheirPermi
     EXPECT_EQ(messages.last().text, QStringLiteral("You do not have permission to run this report."));
     EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Permission"));
     EXPECT_EQ(shownReport(), shown) << "nothing ran";
-    ASSERT_EQ(toolkit::findWindow<frmSalesByCustomer>(), dialog);
-    ASSERT_EQ(toolkit::findWindow<frmSalesByCustomerLocation>(), byLocation);
+    ASSERT_EQ(toolkit::findWindow<reports::frmSalesByCustomer>(), dialog);
+    ASSERT_EQ(toolkit::findWindow<reports::frmSalesByCustomerLocation>(), byLocation);
     EXPECT_EQ(byLocation->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"))->Text(), QStringLiteral("Cole"));
     EXPECT_EQ(byLocation->findChild<toolkit::DatePicker*>(QStringLiteral("dtEnd"))->Value(), QDate(2026, 2, 4));
     EXPECT_EQ(dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbCustomer"))->Text(), QStringLiteral("bell"));
@@ -260,7 +260,7 @@ TEST_P(SalesByCustomerTest, TheDialogsPassTheCustomerAndThePeriodAfterTheirPermi
     ok(dialog);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByCustomerDetail"));
-    EXPECT_EQ(toolkit::findWindow<frmSalesByCustomer>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<reports::frmSalesByCustomer>(), nullptr);
 }
 
 INSTANTIATE_DB_TEST(SalesByCustomerTest);

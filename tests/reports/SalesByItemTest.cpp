@@ -117,7 +117,7 @@ protected:
     QStringList texts(const QString& object) const
     {
         QStringList out;
-        for (const reports::Page& p : shownReport()->pages().list)
+        for (const reportengine::Page& p : shownReport()->pages().list)
             out << p.textsOf(object);
         return out;
     }
@@ -138,7 +138,7 @@ void clickOk(QWidget* w)
 TEST_P(SalesByItemTest, EveryInvoicedShipmentLineOfThePeriodByItemDateAndInvoiceNumber)
 {
     addSales();
-    Reports::ShowSalesByItem(QString(), QString(), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
+    reports::ShowSalesByItem(QString(), QString(), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.last().text.toStdString());
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByItem"));
@@ -170,7 +170,7 @@ TEST_P(SalesByItemTest, EveryInvoicedShipmentLineOfThePeriodByItemDateAndInvoice
     EXPECT_EQ(texts(QStringLiteral("ReportCost")), QStringList {"$1,084.50"});
     EXPECT_EQ(texts(QStringLiteral("PeriodStart")), QStringList {"3/1/2026"});
     EXPECT_EQ(texts(QStringLiteral("PeriodEnd")), QStringList {"3/31/2026"});
-    EXPECT_EQ(texts(reports::headerObject::CompanyName), QStringList {"Oak Furniture"});
+    EXPECT_EQ(texts(reportengine::headerObject::CompanyName), QStringList {"Oak Furniture"});
 }
 
 TEST_P(SalesByItemTest, TheItemLocationAndPeriodNarrowTheLines)
@@ -199,11 +199,11 @@ TEST_P(SalesByItemTest, TheItemLocationAndPeriodNarrowTheLines)
     for (const Case& c : cases) {
         const QString item = c.byTable ? inv(table) : c.byChair ? inv(chair) : QString();
         const QString location = c.byNorth ? inv(north) : c.bySouth ? inv(south) : QString();
-        Reports::ShowSalesByItem(item, location, QLatin1String(c.from), QLatin1String(c.to));
+        reports::ShowSalesByItem(item, location, QLatin1String(c.from), QLatin1String(c.to));
         ASSERT_TRUE(shownReport()) << c.what;
         EXPECT_EQ(itemLines(), c.expected) << c.what;
         if (!c.bySouth && !c.byNorth) {
-            Reports::ShowSalesByItemOnly(item, QLatin1String(c.from), QLatin1String(c.to));
+            reports::ShowSalesByItemOnly(item, QLatin1String(c.from), QLatin1String(c.to));
             EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByItemOnly"));
             EXPECT_EQ(itemLines(), c.expected) << c.what << " (prices only)";
         }
@@ -214,10 +214,10 @@ TEST_P(SalesByItemTest, TheItemLocationAndPeriodNarrowTheLines)
     db::exec(conn(), QStringLiteral("UPDATE ShipmentItems SET ItemID = ? WHERE ShipmentID = (SELECT ShipmentID FROM Invoice "
                                     "WHERE ID = ?)"),
              {lamp, bellInvoice});
-    Reports::ShowSalesByItem(inv(lamp), QString(), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
+    reports::ShowSalesByItem(inv(lamp), QString(), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
     EXPECT_EQ(itemLines(), QStringList {"Oak Table " + b + " Bell 1"});
 
-    Reports::ShowSalesByItemOnly(QString(), QStringLiteral("2/30/2026"), QStringLiteral("3/31/2026"));
+    reports::ShowSalesByItemOnly(QString(), QStringLiteral("2/30/2026"), QStringLiteral("3/31/2026"));
     testsupport::expectOneMessage(messages, QStringLiteral("\"2/30/2026\" is not a date."), QStringLiteral("Invalid Entry"),
                                   toolkit::Icon::Exclamation);
 }
@@ -225,13 +225,13 @@ TEST_P(SalesByItemTest, TheItemLocationAndPeriodNarrowTheLines)
 TEST_P(SalesByItemTest, ThePricesOnlyReportShowsNoCost)
 {
     addSales();
-    Reports::ShowSalesByItem(QString(), QString(), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
+    reports::ShowSalesByItem(QString(), QString(), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
     const QString withCost = pdfText(shownReport()->pages());
     EXPECT_TRUE(withCost.contains(QStringLiteral("$321.50"))) << withCost.toStdString();
     EXPECT_TRUE(withCost.contains(QStringLiteral("$964.50")));
     EXPECT_TRUE(withCost.contains(QStringLiteral("Cost")));
 
-    Reports::ShowSalesByItemOnly(QString(), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
+    reports::ShowSalesByItemOnly(QString(), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
     const QString pricesOnly = pdfText(shownReport()->pages());
     EXPECT_TRUE(pricesOnly.contains(QStringLiteral("$1,480.00"))) << pricesOnly.toStdString();
     for (const char* cost : {"321.5", "964.5", "1,084.5", "120.00", "Cost"})
@@ -248,9 +248,9 @@ TEST_P(SalesByItemTest, LargeQuantitiesAndAmountsPrintWhole)
     invoice(shipment(o, north, QDate(2026, 3, 3), {{1, table, "Oak Table", 55000}}), o, acme, QDate(2026, 3, 3));
     for (const bool withCost : {true, false}) {
         if (withCost)
-            Reports::ShowSalesByItem(QString(), QString(), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
+            reports::ShowSalesByItem(QString(), QString(), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
         else
-            Reports::ShowSalesByItemOnly(QString(), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
+            reports::ShowSalesByItemOnly(QString(), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"));
         ASSERT_TRUE(shownReport());
         const QString text = pdfText(shownReport()->pages());
         QStringList shown {"60,000.00", "115,000.00", "$2,925,000.00", "$5,606,250.00"};
@@ -263,7 +263,7 @@ TEST_P(SalesByItemTest, LargeQuantitiesAndAmountsPrintWhole)
     // The order summary of the same months: its customer and report totals.
     db::exec(conn(), QStringLiteral("UPDATE Orders SET Total = ? WHERE ID = ?"), {5606250.0, o});
     order(acme, QDate(2026, 1, 6), QStringLiteral("Open"));
-    Reports::ShowSalesOrderSummary(false, QStringLiteral("1/1/2026"), QStringLiteral("1/31/2026"));
+    reports::ShowSalesOrderSummary(false, QStringLiteral("1/1/2026"), QStringLiteral("1/31/2026"));
     ASSERT_TRUE(shownReport());
     const QString summary = pdfText(shownReport()->pages());
     EXPECT_EQ(summary.count(QStringLiteral("$5,606,350.00")), 2) << "customer and report total: " << summary.toStdString();
@@ -272,9 +272,9 @@ TEST_P(SalesByItemTest, LargeQuantitiesAndAmountsPrintWhole)
 TEST_P(SalesByItemTest, TheByItemDialogsPassTheirChoicesAfterThePermission)
 {
     addSales();
-    MDI mdi;
+    app::MDI mdi;
     mdi.SalesByItem_Click();
-    auto* dialog = toolkit::findWindow<frmSalesByItem>();
+    auto* dialog = toolkit::findWindow<reports::frmSalesByItem>();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sales By Item Report"));
     auto* items = dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbItem"));
@@ -294,10 +294,10 @@ TEST_P(SalesByItemTest, TheByItemDialogsPassTheirChoicesAfterThePermission)
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(shownReport()->rows().size(), 5) << "the all-entries pass the empty IDs";
     EXPECT_EQ(texts(QStringLiteral("PeriodEnd")), QStringList {"3/31/2026"});
-    EXPECT_FALSE(toolkit::findWindow<frmSalesByItem>());
+    EXPECT_FALSE(toolkit::findWindow<reports::frmSalesByItem>());
 
     mdi.SalesByItem_Click();
-    dialog = toolkit::findWindow<frmSalesByItem>();
+    dialog = toolkit::findWindow<reports::frmSalesByItem>();
     dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbItem"))->selectText(QStringLiteral("Oak Table"));
     dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation"))->selectText(QStringLiteral("North"));
     dialog->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 3, 1));
@@ -307,7 +307,7 @@ TEST_P(SalesByItemTest, TheByItemDialogsPassTheirChoicesAfterThePermission)
 
     // Prices only: the menu's command, its own caption, the item list alone.
     mdi.SalesByItemOnly_Click();
-    auto* only = toolkit::findWindow<frmSalesByItemOnly>();
+    auto* only = toolkit::findWindow<reports::frmSalesByItemOnly>();
     ASSERT_TRUE(only);
     EXPECT_EQ(only->windowTitle(), QStringLiteral("Sales By Item Only Report"));
     EXPECT_FALSE(only->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation")));
@@ -325,8 +325,8 @@ TEST_P(SalesByItemTest, TheByItemDialogsPassTheirChoicesAfterThePermission)
             mdi.SalesByItemOnly_Click();
         else
             mdi.SalesByItem_Click();
-        reports::ReportDialog* d = onlyPrices ? static_cast<reports::ReportDialog*>(toolkit::findWindow<frmSalesByItemOnly>())
-                                              : toolkit::findWindow<frmSalesByItem>();
+        reports::ReportDialog* d = onlyPrices ? static_cast<reports::ReportDialog*>(toolkit::findWindow<reports::frmSalesByItemOnly>())
+                                              : toolkit::findWindow<reports::frmSalesByItem>();
         ASSERT_TRUE(d);
         d->findChild<toolkit::IdCombo*>(QStringLiteral("cmbItem"))->selectText(QStringLiteral("Ash Chair"));
         d->findChild<toolkit::DatePicker*>(QStringLiteral("dtStart"))->setValue(QDate(2026, 1, 2));
@@ -370,9 +370,9 @@ TEST_P(SalesByItemTest, OrderSummariesListThePeriodsOrdersByCustomerWithTheirLin
     };
     for (const Case& c : cases) {
         if (c.detail)
-            Reports::ShowSalesOrderSummaryDetail(c.openOnly, QStringLiteral("5/1/2026"), QStringLiteral("5/31/2026"));
+            reports::ShowSalesOrderSummaryDetail(c.openOnly, QStringLiteral("5/1/2026"), QStringLiteral("5/31/2026"));
         else
-            Reports::ShowSalesOrderSummary(c.openOnly, QStringLiteral("5/1/2026"), QStringLiteral("5/31/2026"));
+            reports::ShowSalesOrderSummary(c.openOnly, QStringLiteral("5/1/2026"), QStringLiteral("5/31/2026"));
         ASSERT_TRUE(shownReport());
         EXPECT_EQ(shownReport()->name(), c.detail ? QStringLiteral("crptSalesOrderSummaryReportDetail")
                                                   : QStringLiteral("crptSalesOrderSummaryReport"));
@@ -396,7 +396,7 @@ TEST_P(SalesByItemTest, OrderSummariesListThePeriodsOrdersByCustomerWithTheirLin
     EXPECT_EQ(texts(QStringLiteral("grpCustomer")), (QStringList {"Acme", "Bell"}));
 
     // The summary totals per customer and for the report.
-    Reports::ShowSalesOrderSummary(false, QStringLiteral("5/1/2026"), QStringLiteral("5/31/2026"));
+    reports::ShowSalesOrderSummary(false, QStringLiteral("5/1/2026"), QStringLiteral("5/31/2026"));
     EXPECT_EQ(texts(QStringLiteral("grpCustomerTotal")), (QStringList {"$100.00", "$300.00", "$100.00"}));
     EXPECT_EQ(texts(QStringLiteral("ReportTotal")), QStringList {"$500.00"});
     EXPECT_TRUE(messages.empty());
@@ -408,10 +408,10 @@ TEST_P(SalesByItemTest, TheSummaryDialogReadsNothingAndChoosesItsOperation)
     order(acme, QDate::currentDate(), QStringLiteral("Void"));
     int statements = 0;
     const auto previous = db::setStatementHook([&statements](const QString&) { ++statements; });
-    MDI mdi;
+    app::MDI mdi;
     mdi.SalesOrderSummary_Click();
     db::setStatementHook(previous);
-    auto* dialog = toolkit::findWindow<frmSalesOrderSummaryReport>();
+    auto* dialog = toolkit::findWindow<reports::frmSalesOrderSummaryReport>();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(statements, 0) << "no lists: nothing read when it opens";
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sales Order Summary Report"));
@@ -430,21 +430,21 @@ TEST_P(SalesByItemTest, TheSummaryDialogReadsNothingAndChoosesItsOperation)
     signInUserWith({QStringLiteral("Sales By Item")});
     messages.clear();
     mdi.SalesOrderSummary_Click();
-    dialog = toolkit::findWindow<frmSalesOrderSummaryReport>();
+    dialog = toolkit::findWindow<reports::frmSalesOrderSummaryReport>();
     EXPECT_TRUE(messages.empty()) << "the command asks nothing";
     dialog->findChild<QCheckBox*>(QStringLiteral("chkShowDetail"))->setChecked(true);
     dialog->findChild<QCheckBox*>(QStringLiteral("chkOpenOrders"))->setChecked(true);
     clickOk(dialog);
     testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to run this report."),
                                   QStringLiteral("Invalid Permission"), toolkit::Icon::Exclamation);
-    ASSERT_EQ(toolkit::findWindow<frmSalesOrderSummaryReport>(), dialog);
+    ASSERT_EQ(toolkit::findWindow<reports::frmSalesOrderSummaryReport>(), dialog);
     EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("chkShowDetail"))->isChecked());
 
     grant(MainMod::g_UserID, QStringLiteral("Sales By Customer"));
     clickOk(dialog);
     EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesOrderSummaryReportDetail"));
     EXPECT_EQ(shownReport()->rows().size(), 1) << "the open order alone, without lines";
-    EXPECT_FALSE(toolkit::findWindow<frmSalesOrderSummaryReport>());
+    EXPECT_FALSE(toolkit::findWindow<reports::frmSalesOrderSummaryReport>());
 }
 
 // ---- The item-by-month table ----
@@ -506,12 +506,12 @@ TEST_P(MonthTableTest, OneColumnPerMonthWithShipmentsAndOneRowPerItemWithLines)
     };
     for (const Case& c : cases) {
         const QString what = c.from.toString(Qt::ISODate) + QStringLiteral(" to ") + c.to.toString(Qt::ISODate);
-        Reports::ShowSalesByItemMonth(chosen, QStringLiteral("North"), c.from, c.to);
+        reports::ShowSalesByItemMonth(chosen, QStringLiteral("North"), c.from, c.to);
         ASSERT_TRUE(shownReport()) << what.toStdString();
         EXPECT_EQ(shownReport()->name(), QStringLiteral("crptSalesByItemMonthReport"));
         EXPECT_EQ(cells(), c.rows) << what.toStdString();
         // The used slots carry the months' labels; the others are absent from the page.
-        const reports::Page& page = shownReport()->pages()[0];
+        const reportengine::Page& page = shownReport()->pages()[0];
         QStringList labels;
         for (int k = 1; k <= 12; ++k) {
             const QStringList header = page.textsOf(QStringLiteral("hdrMonth%1").arg(k));
@@ -527,10 +527,10 @@ TEST_P(MonthTableTest, OneColumnPerMonthWithShipmentsAndOneRowPerItemWithLines)
         EXPECT_EQ(page.textsOf(QStringLiteral("PeriodEnd")), QStringList {text::shortDate(c.to)});
     }
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.last().text.toStdString());
-    EXPECT_EQ(shownReport()->pages()[0].textsOf(reports::headerObject::CompanyName), QStringList {"Oak Furniture"});
+    EXPECT_EQ(shownReport()->pages()[0].textsOf(reportengine::headerObject::CompanyName), QStringList {"Oak Furniture"});
 
     // The slot totals at the foot; the location by its name.
-    Reports::ShowSalesByItemMonth(chosen, QStringLiteral("South"), QDate(2025, 1, 1), QDate(2025, 12, 31));
+    reports::ShowSalesByItemMonth(chosen, QStringLiteral("South"), QDate(2025, 1, 1), QDate(2025, 12, 31));
     EXPECT_EQ(cells(), QStringList {"Oak Table: 9"});
     EXPECT_EQ(texts(QStringLiteral("hdrMonth1")), QStringList {"2025-03"});
     EXPECT_EQ(texts(QStringLiteral("totMonth1")), QStringList {"9.00"});
@@ -545,7 +545,7 @@ TEST_P(MonthTableTest, TwelveMonthsOfLargeQuantitiesAreReadableOnThePage)
     line(o, 2, chair, "Ash Chair", 1, 1, 1);
     for (int month = 1; month <= 12; ++month)
         shipment(o, north, QDate(2024, month, 28), {{1, table, "Oak Table", 123456.0 + month}, {2, chair, "Ash Chair", 456789.0}});
-    Reports::ShowSalesByItemMonth(chosen, QStringLiteral("North"), QDate(2024, 1, 1), QDate(2024, 12, 31));
+    reports::ShowSalesByItemMonth(chosen, QStringLiteral("North"), QDate(2024, 1, 1), QDate(2024, 12, 31));
     ASSERT_TRUE(shownReport());
     const QString text = pdfText(shownReport()->pages());
     QStringList missing;
@@ -561,13 +561,13 @@ TEST_P(MonthTableTest, TwelveMonthsOfLargeQuantitiesAreReadableOnThePage)
 
 TEST_P(MonthTableTest, ALongPeriodOrAnIdListOfOtherThingsIsRefused)
 {
-    Reports::ShowSalesByItemMonth(chosen, QStringLiteral("North"), QDate(2025, 1, 31), QDate(2026, 1, 1));
+    reports::ShowSalesByItemMonth(chosen, QStringLiteral("North"), QDate(2025, 1, 31), QDate(2026, 1, 1));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Entry"));
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("at most twelve"))) << messages.last().text.toStdString();
     EXPECT_FALSE(shownReport());
     messages.clear();
-    Reports::ShowSalesByItemMonth(QStringLiteral("1,2) OR (1=1"), QStringLiteral("North"), QDate(2025, 1, 1),
+    reports::ShowSalesByItemMonth(QStringLiteral("1,2) OR (1=1"), QStringLiteral("North"), QDate(2025, 1, 1),
                                   QDate(2025, 12, 31));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().title, QStringLiteral("Invalid Entry"));
@@ -577,9 +577,9 @@ TEST_P(MonthTableTest, ALongPeriodOrAnIdListOfOtherThingsIsRefused)
 TEST_P(MonthTableTest, TheDialogRefusesInOrderAndCountsCalendarMonths)
 {
     signInUserWith({});  // neither the command nor the dialog asks a permission
-    MDI mdi;
+    app::MDI mdi;
     mdi.SalesByItemMonth_Click();
-    auto* dialog = toolkit::findWindow<frmSalesByItemMonthReport>();
+    auto* dialog = toolkit::findWindow<reports::frmSalesByItemMonthReport>();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sales By Item and Month Report"));
     auto* location = dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation"));
@@ -617,7 +617,7 @@ TEST_P(MonthTableTest, TheDialogRefusesInOrderAndCountsCalendarMonths)
     };
     for (const Case& c : cases) {
         mdi.SalesByItemMonth_Click();
-        dialog = toolkit::findWindow<frmSalesByItemMonthReport>();
+        dialog = toolkit::findWindow<reports::frmSalesByItemMonthReport>();
         ASSERT_TRUE(dialog);
         location = dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbLocation"));
         items = dialog->findChild<toolkit::CheckList*>(QStringLiteral("lstItem"));
@@ -634,11 +634,11 @@ TEST_P(MonthTableTest, TheDialogRefusesInOrderAndCountsCalendarMonths)
         const std::string what = c.from.toString(Qt::ISODate).toStdString() + " " + c.to.toString(Qt::ISODate).toStdString();
         if (c.refusal.isEmpty()) {
             EXPECT_TRUE(messages.empty()) << what;
-            EXPECT_FALSE(toolkit::findWindow<frmSalesByItemMonthReport>()) << what;
+            EXPECT_FALSE(toolkit::findWindow<reports::frmSalesByItemMonthReport>()) << what;
             continue;
         }
         testsupport::expectOneMessage(messages, c.refusal, QStringLiteral("Invalid Selection"), toolkit::Icon::None);
-        EXPECT_EQ(toolkit::findWindow<frmSalesByItemMonthReport>(), dialog) << what;
+        EXPECT_EQ(toolkit::findWindow<reports::frmSalesByItemMonthReport>(), dialog) << what;
         EXPECT_EQ(location->Text(), QLatin1String(c.location)) << "the choices stay";
         EXPECT_EQ(items->SelectedCount(), c.ticked.size());
         EXPECT_EQ(dialog->findChild<toolkit::DatePicker*>(QStringLiteral("dtBegin"))->Value(), c.from);

@@ -74,7 +74,7 @@ TEST_P(SalesByRepTest, TheFourCasesOfRepAndBasis)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Reports::ShowSalesByRep(c.oneRep ? QString::number(rita) : QString(), QStringLiteral("3/1/2026"),
+        reports::ShowSalesByRep(c.oneRep ? QString::number(rita) : QString(), QStringLiteral("3/1/2026"),
                                 QStringLiteral("3/31/2026"), c.cash, false);
         ASSERT_TRUE(messages.empty()) << messages.last().text.toStdString();
         ASSERT_TRUE(shownReport());
@@ -95,25 +95,25 @@ TEST_P(SalesByRepTest, TheFourCasesOfRepAndBasis)
 
     // Sam's invoices cancel out or round to nothing: on the cash basis he has none; a start
     // after the end leaves the report empty on either basis.
-    Reports::ShowSalesByRep(QString::number(sam), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), true, false);
+    reports::ShowSalesByRep(QString::number(sam), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), true, false);
     EXPECT_TRUE(shownReport()->rows().isEmpty());
     for (bool cash : {false, true}) {
-        Reports::ShowSalesByRep(QString(), QStringLiteral("3/31/2026"), QStringLiteral("3/1/2026"), cash, false);
+        reports::ShowSalesByRep(QString(), QStringLiteral("3/31/2026"), QStringLiteral("3/1/2026"), cash, false);
         EXPECT_TRUE(shownReport()->rows().isEmpty()) << cash;
-        EXPECT_EQ(firstPageText(reports::headerObject::CompanyName), QStringLiteral("Oak Furniture"));
+        EXPECT_EQ(firstPageText(reportengine::headerObject::CompanyName), QStringLiteral("Oak Furniture"));
     }
 }
 
 TEST_P(SalesByRepTest, HidingTheCostTakesItOffThePage)
 {
-    Reports::ShowSalesByRep(QString::number(rita), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), false, false);
+    reports::ShowSalesByRep(QString::number(rita), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), false, false);
     ASSERT_TRUE(shownReport());
     QString text = pdfText(shownReport()->pages());
     EXPECT_TRUE(text.contains(QStringLiteral("Cost"))) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("$432.10")), 3) << "the invoice, the rep and the report" << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("$125.00")));
 
-    Reports::ShowSalesByRep(QString::number(rita), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), false, true);
+    reports::ShowSalesByRep(QString::number(rita), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), false, true);
     text = pdfText(shownReport()->pages());
     EXPECT_FALSE(text.contains(QStringLiteral("Cost"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("432"))) << text.toStdString();
@@ -126,7 +126,7 @@ TEST_P(SalesByRepTest, ACustomersWholeNameStandsOnThePage)
     // A name of the full fifty characters, longer than its column is wide.
     const qint64 longName = customer("Northwestern Hospitality Supply Cooperative Ltd.");
     invoice(longName, QDate(2026, 3, 18), 40, order(longName, rita));
-    Reports::ShowSalesByRep(QString::number(rita), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), false, false);
+    reports::ShowSalesByRep(QString::number(rita), QStringLiteral("3/1/2026"), QStringLiteral("3/31/2026"), false, false);
     ASSERT_TRUE(shownReport());
     const QString text = pdfText(shownReport()->pages());
     for (const char* word : {"Northwestern", "Hospitality", "Cooperative", "Ltd."})
@@ -142,7 +142,7 @@ TEST_P(SalesByRepTest, TheDialogPassesRepPeriodBasisAndHideCostAfterItsPermissio
     };
     addUser(QStringLiteral("nonrep"));  // not a sales rep: not listed
 
-    auto* dialog = toolkit::openWindow<frmSalesByRep>();
+    auto* dialog = toolkit::openWindow<reports::frmSalesByRep>();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sales By Rep Report"));
     auto* reps = dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbSalesRep"));
     ASSERT_TRUE(reps);
@@ -159,9 +159,9 @@ TEST_P(SalesByRepTest, TheDialogPassesRepPeriodBasisAndHideCostAfterItsPermissio
     ASSERT_TRUE(shownReport());
     EXPECT_EQ(column(2), ids({noRep, inPeriod, paidLater, cancelled, pennies})) << "all reps, accrual";
     EXPECT_FALSE(shownReport()->isSuppressed(QStringLiteral("fldTotalCost")));
-    EXPECT_EQ(toolkit::findWindow<frmSalesByRep>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<reports::frmSalesByRep>(), nullptr);
 
-    dialog = toolkit::openWindow<frmSalesByRep>();
+    dialog = toolkit::openWindow<reports::frmSalesByRep>();
     dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbSalesRep"))->selectText(QStringLiteral("Rita"));
     dialog->findChild<QRadioButton*>(QStringLiteral("optCash"))->click();
     dialog->findChild<QCheckBox*>(QStringLiteral("chkHideCost"))->setChecked(true);
@@ -173,10 +173,10 @@ TEST_P(SalesByRepTest, TheDialogPassesRepPeriodBasisAndHideCostAfterItsPermissio
     // The command asks nothing; OK asks "Sales By Rep" and a refusal keeps the choices.
     signInUserWith({QStringLiteral("Sales By Customer")});
     messages.clear();
-    MDI mdi;
+    app::MDI mdi;
     mdi.SalesByRep_Click();
     EXPECT_TRUE(messages.empty());
-    dialog = toolkit::findWindow<frmSalesByRep>();
+    dialog = toolkit::findWindow<reports::frmSalesByRep>();
     ASSERT_TRUE(dialog);
     dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbSalesRep"))->selectText(QStringLiteral("Sam"));
     dialog->findChild<QRadioButton*>(QStringLiteral("optCash"))->click();
@@ -185,7 +185,7 @@ TEST_P(SalesByRepTest, TheDialogPassesRepPeriodBasisAndHideCostAfterItsPermissio
     testsupport::expectOneMessage(messages, QStringLiteral("You do not have permission to run this report."),
                                   QStringLiteral("Invalid Permission"), toolkit::Icon::Exclamation);
     EXPECT_EQ(shownReport(), shown);
-    ASSERT_EQ(toolkit::findWindow<frmSalesByRep>(), dialog);
+    ASSERT_EQ(toolkit::findWindow<reports::frmSalesByRep>(), dialog);
     EXPECT_EQ(dialog->findChild<toolkit::IdCombo*>(QStringLiteral("cmbSalesRep"))->Text(), QStringLiteral("Sam"));
     EXPECT_TRUE(dialog->findChild<QRadioButton*>(QStringLiteral("optCash"))->isChecked());
 }

@@ -112,7 +112,7 @@ protected:
 
 TEST_P(NavigatorTest, OpeningLeavesBothGridsEmptyAndSetsTheFlag)
 {
-    openNavigator<frmOrderNavigator>();
+    openNavigator<sales::frmOrderNavigator>();
     EXPECT_TRUE(MainMod::g_OrderNavigatorOpen);
     EXPECT_EQ(nav->windowTitle(), s("Order Navigator"));
     EXPECT_EQ(orders()->Rows(), 0);
@@ -128,14 +128,14 @@ TEST_P(NavigatorTest, OpeningLeavesBothGridsEmptyAndSetsTheFlag)
 
     nav->Unload();
     EXPECT_FALSE(MainMod::g_OrderNavigatorOpen) << "the close box clears it too";
-    openNavigator<frmOrderNavigator>();
+    openNavigator<sales::frmOrderNavigator>();
     press("btnExit");
     EXPECT_FALSE(MainMod::g_OrderNavigatorOpen);
 }
 
 TEST_P(NavigatorTest, FindAppliesEachCriterion)
 {
-    auto* n = openNavigator<frmOrderNavigator>();
+    auto* n = openNavigator<sales::frmOrderNavigator>();
     const struct {
         const char* label;
         std::function<void()> set;
@@ -190,7 +190,7 @@ TEST_P(NavigatorTest, AnEmptyPONumberComesFirstWithinItsCustomerOnBothEngines)
 
 TEST_P(NavigatorTest, TheGridsShowTheOrderAndItsLines)
 {
-    openNavigator<frmOrderNavigator>();
+    openNavigator<sales::frmOrderNavigator>();
     press("btnFind");
     EXPECT_EQ(orders()->TextMatrix(0, 6), s("Total"));
     const int r = rowOf(o2);
@@ -229,7 +229,7 @@ TEST_P(NavigatorTest, TheGridsShowTheOrderAndItsLines)
 
 TEST_P(NavigatorTest, CommandsFindTheOrderWhereverItsColumnsWereDragged)
 {
-    openNavigator<frmOrderNavigator>();
+    openNavigator<sales::frmOrderNavigator>();
     press("btnFind");
     dragColumns();
     const int r = rowOf(o6);
@@ -247,7 +247,7 @@ TEST_P(NavigatorTest, CommandsFindTheOrderWhereverItsColumnsWereDragged)
     EXPECT_EQ(documents.calls[0].args, (QVariantList {QString::number(o6), 1, true, QString()}));
 
     doubleClick(r);
-    auto* entry = toolkit::findWindow<frmOrderEntry>();
+    auto* entry = toolkit::findWindow<sales::frmOrderEntry>();
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->findChild<QLabel*>(s("lblID"))->text(), QString::number(o6));
     EXPECT_TRUE(messages.empty());
@@ -255,7 +255,7 @@ TEST_P(NavigatorTest, CommandsFindTheOrderWhereverItsColumnsWereDragged)
 
 TEST_P(NavigatorTest, ShipOrderByStatus)
 {
-    openNavigator<frmOrderNavigator>();
+    openNavigator<sales::frmOrderNavigator>();
     press("btnNewShipment");  // no search yet: no row
     press("btnFind");
     const struct {
@@ -290,7 +290,7 @@ TEST_P(NavigatorTest, ShipOrderByStatus)
 
 TEST_P(NavigatorTest, ShipOrderWithoutARowOpensTheShipmentWindowEmpty)
 {
-    openNavigator<frmOrderNavigator>();
+    openNavigator<sales::frmOrderNavigator>();
     press("btnNewShipment");
     EXPECT_EQ(shipments, (std::vector<std::optional<qint64>> {std::nullopt}));
 }
@@ -298,7 +298,7 @@ TEST_P(NavigatorTest, ShipOrderWithoutARowOpensTheShipmentWindowEmpty)
 TEST_P(NavigatorTest, PermissionsOfNewOrderDoubleClickAndPrint)
 {
     signIn(clerk, s("carl"));
-    openNavigator<frmOrderNavigator>();
+    openNavigator<sales::frmOrderNavigator>();
     press("btnFind");
     const QString refusal = s("You do not have permission to view this screen.");
     press("btnNewOrder");
@@ -306,7 +306,7 @@ TEST_P(NavigatorTest, PermissionsOfNewOrderDoubleClickAndPrint)
     messages.clear();
     doubleClick(rowOf(o2));
     testsupport::expectOneMessage(messages, refusal, s("Invalid Permission"), toolkit::Icon::Exclamation);
-    EXPECT_EQ(toolkit::findWindow<frmOrderEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<sales::frmOrderEntry>(), nullptr);
     messages.clear();
     press("btnPrint");
     testsupport::expectOneMessage(messages, refusal, s("Invalid Permission"), toolkit::Icon::Exclamation);
@@ -316,7 +316,7 @@ TEST_P(NavigatorTest, PermissionsOfNewOrderDoubleClickAndPrint)
     grant(clerk, s("Order Report"));
     messages.clear();
     press("btnNewOrder");
-    EXPECT_NE(toolkit::findWindow<frmOrderEntry>(), nullptr);
+    EXPECT_NE(toolkit::findWindow<sales::frmOrderEntry>(), nullptr);
     orders()->setRow(0);
     press("btnPrint");
     EXPECT_TRUE(documents.calls.empty()) << "no data row, nothing printed";
@@ -325,7 +325,7 @@ TEST_P(NavigatorTest, PermissionsOfNewOrderDoubleClickAndPrint)
 
 TEST_P(NavigatorTest, ThePrintoutsTakeTheCriteria)
 {
-    openNavigator<frmOrderNavigator>();
+    openNavigator<sales::frmOrderNavigator>();
     press("btnPrintSearch");
     testsupport::expectOneMessage(messages, s("There are no search results to print."), s("No Results"),
                                   toolkit::Icon::None);
@@ -358,7 +358,7 @@ TEST_P(NavigatorTest, ThePrintoutsTakeTheCriteria)
 
 TEST_P(NavigatorTest, ClosingTheOrderWindowSearchesAgain)
 {
-    openNavigator<frmOrderNavigator>();
+    openNavigator<sales::frmOrderNavigator>();
     ASSERT_EQ(orders()->Rows(), 0);
     openOrderWindow();
     click("btnExit");
@@ -381,7 +381,7 @@ TEST_P(NavigatorTest, ClosingTheOrderWindowSearchesAgain)
 TEST_P(NavigatorTest, AFindOrClearDuringALongFillLeavesExactlyTheNewResult)
 {
     testsupport::SlowFill slow;
-    openNavigator<frmOrderNavigator>();
+    openNavigator<sales::frmOrderNavigator>();
     const struct {
         const char* label;
         std::function<void()> act;
@@ -410,7 +410,7 @@ TEST_P(NavigatorTest, AFindOrClearDuringALongFillLeavesExactlyTheNewResult)
 TEST_P(NavigatorTest, ARowChosenBeforeTheFillEndsShowsItsLines)
 {
     testsupport::SlowFill slow(3);
-    openNavigator<frmOrderNavigator>();
+    openNavigator<sales::frmOrderNavigator>();
     press("btnFind");
     ASSERT_TRUE(orders()->Filling());
     const int r = rowOf(o6);
@@ -456,7 +456,7 @@ TEST_P(NavigatorTest, AFillReadAPageAtATimeGivesTheRowsOfTheOneSearchStatement)
           "ORDER BY CASE WHEN c.ID IS NULL THEN 0 ELSE 1 END, LOWER(c.Name), "
           "CASE WHEN o.OrderNumber IS NULL THEN 0 ELSE 1 END, o.OrderNumber, o.ID");
 
-    openNavigator<frmOrderNavigator>();
+    openNavigator<sales::frmOrderNavigator>();
     testsupport::expectFillsOfOneStatement(conn(), *orders(), [this] { press("btnFind"); }, {0, 1, 2}, oneStatement,
                                           {
                                               {"customers of names of their own", [] {}, {}},
@@ -494,7 +494,7 @@ TEST_P(NavigatorTest, CustomersOfEveryAlphabetComeInOneOrderReadInPagesOrWhole)
     EXPECT_EQ(whole, expected);
 
     testsupport::SlowFill slow(1);
-    openNavigator<frmOrderNavigator>();
+    openNavigator<sales::frmOrderNavigator>();
     navControl<QLineEdit>("txtOrderNumber")->setText(s("N-"));
     press("btnFind");
     EXPECT_TRUE(orders()->Filling()) << "a row a page";
@@ -505,7 +505,7 @@ TEST_P(NavigatorTest, CustomersOfEveryAlphabetComeInOneOrderReadInPagesOrWhole)
 TEST_P(NavigatorTest, ExitDuringAFillReadsNothingMore)
 {
     testsupport::SlowFill slow;
-    openNavigator<frmOrderNavigator>();
+    openNavigator<sales::frmOrderNavigator>();
     press("btnFind");
     ASSERT_TRUE(orders()->Filling());
     press("btnExit");
@@ -514,7 +514,7 @@ TEST_P(NavigatorTest, ExitDuringAFillReadsNothingMore)
     testsupport::turnEventLoop(10);
     db::setStatementHook(previous);
     EXPECT_EQ(statements, 0);
-    EXPECT_EQ(toolkit::findWindow<frmOrderNavigator>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<sales::frmOrderNavigator>(), nullptr);
     EXPECT_FALSE(MainMod::g_OrderNavigatorOpen);
     EXPECT_TRUE(messages.empty());
 }
@@ -544,7 +544,7 @@ TEST_P(NavigatorTest, FindClearAndExitReturnAtOnceWhenTheServerStopsAnswering)
         MainMod::g_Connection = window;
     }
     testsupport::SlowFill slow;  // the grid takes a row a turn: the reader reads ahead and waits
-    openNavigator<frmOrderNavigator>();
+    openNavigator<sales::frmOrderNavigator>();
     for (const char* button : {"btnFind", "btnClear", "btnExit"}) {
         SCOPED_TRACE(button);
         press("btnFind");
@@ -559,11 +559,11 @@ TEST_P(NavigatorTest, FindClearAndExitReturnAtOnceWhenTheServerStopsAnswering)
         if (QLatin1String(button) == "btnFind")
             EXPECT_GT(orders()->Rows(), 1) << "the new search shows its first rows";
         proxy.release();
-        if (toolkit::findWindow<frmOrderNavigator>())
+        if (toolkit::findWindow<sales::frmOrderNavigator>())
             press("btnClear");
         EXPECT_TRUE(QTest::qWaitFor([&] { return readers() == 0; }, 30000)) << "every reader ends";
     }
-    EXPECT_EQ(toolkit::findWindow<frmOrderNavigator>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<sales::frmOrderNavigator>(), nullptr);
     EXPECT_TRUE(messages.empty());
     MainMod::g_Connection = conn();
     db::closeConnection(s("throughProxy"));
@@ -583,7 +583,7 @@ TEST_P(NavigatorTest, SavesDuringAFillAreNeitherHeldUpNorLost)
         db::exec(other, s("SET lock_timeout = 10000"));
 
     testsupport::SlowFill slow;
-    openNavigator<frmOrderNavigator>();
+    openNavigator<sales::frmOrderNavigator>();
     press("btnFind");
     ASSERT_TRUE(orders()->Filling());
     testsupport::turnEventLoop();
@@ -615,7 +615,7 @@ TEST_P(NavigatorTest, SavesDuringAFillAreNeitherHeldUpNorLost)
 
 TEST_P(NavigatorTest, TheProductionNavigatorFindsOpenWorkWithoutPrices)
 {
-    openNavigator<frmProductionNavigator>();
+    openNavigator<sales::frmProductionNavigator>();
     EXPECT_EQ(nav->windowTitle(), s("Production Navigator"));
     EXPECT_FALSE(MainMod::g_OrderNavigatorOpen);
     EXPECT_EQ(nav->findChild<QListWidget*>(s("cmbStatus")), nullptr);
@@ -637,7 +637,7 @@ TEST_P(NavigatorTest, TheProductionNavigatorFindsOpenWorkWithoutPrices)
 
     // The double click opens the production entry window; closing it refreshes nothing.
     doubleClick(rowOf(o2));
-    auto* entry = toolkit::findWindow<frmProductionEntry>();
+    auto* entry = toolkit::findWindow<sales::frmProductionEntry>();
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->findChild<QLabel*>(s("lblID"))->text(), QString::number(o2));
     db::exec(conn(), s("UPDATE Orders SET Status = 'Open' WHERE ID = ?"), {o5});
@@ -648,56 +648,56 @@ TEST_P(NavigatorTest, TheProductionNavigatorFindsOpenWorkWithoutPrices)
 TEST_P(NavigatorTest, ProductionPermissions)
 {
     signIn(clerk, s("carl"));
-    openNavigator<frmProductionNavigator>();
+    openNavigator<sales::frmProductionNavigator>();
     press("btnFind");
     doubleClick(rowOf(o2));
-    EXPECT_EQ(toolkit::findWindow<frmProductionEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<sales::frmProductionEntry>(), nullptr);
     EXPECT_TRUE(messages.empty()) << "the double click refuses silently";
     press("btnPrint");
     testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."),
                                   s("Invalid Permission"), toolkit::Icon::Exclamation);
     grant(clerk, s("Production Entry"));
     doubleClick(rowOf(o2));
-    EXPECT_NE(toolkit::findWindow<frmProductionEntry>(), nullptr);
+    EXPECT_NE(toolkit::findWindow<sales::frmProductionEntry>(), nullptr);
 }
 
 TEST_P(NavigatorTest, TheMenuCommandsAskTheirPermissions)
 {
-    auto* main = new MDI;
+    auto* main = new app::MDI;
     signIn(clerk, s("carl"));
     main->OrderNavigator_Click();
     main->mnuProductionNavigator_Click();
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.messages()[0].text, s("You do not have permission to view this report."));
     EXPECT_EQ(messages.messages()[1].text, s("You do not have permission to view this screen."));
-    EXPECT_EQ(toolkit::findWindow<frmOrderNavigator>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<sales::frmOrderNavigator>(), nullptr);
     grant(clerk, s("Order Navigator"));
     grant(clerk, s("Production Navigator"));
     main->OrderNavigator_Click();
     main->mnuProductionNavigator_Click();
-    EXPECT_NE(toolkit::findWindow<frmOrderNavigator>(), nullptr);
-    EXPECT_NE(toolkit::findWindow<frmProductionNavigator>(), nullptr);
+    EXPECT_NE(toolkit::findWindow<sales::frmOrderNavigator>(), nullptr);
+    EXPECT_NE(toolkit::findWindow<sales::frmProductionNavigator>(), nullptr);
     toolkit::closeAllWindows();
     delete main;
     toolkit::setMdiArea(nullptr);
-    frmCustomerEntry::setOrderHandBack({});
+    parties::frmCustomerEntry::setOrderHandBack({});
 }
 
 TEST_P(NavigatorTest, ADoubleClickOpensTheRowClickedAndNeverComesFromTheHeader)
 {
-    openNavigator<frmOrderNavigator>();
+    openNavigator<sales::frmOrderNavigator>();
     press("btnFind");
     QCoreApplication::processEvents();
     orders()->setRow(rowOf(o2));
     QHeaderView* header = orders()->horizontalHeader();
     const QPoint onHeader(header->sectionViewportPosition(1) + 5, header->height() / 2);
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, onHeader);
-    EXPECT_EQ(toolkit::findWindow<frmOrderEntry>(), nullptr) << "a double click on the header only sorts";
+    EXPECT_EQ(toolkit::findWindow<sales::frmOrderEntry>(), nullptr) << "a double click on the header only sorts";
 
     const int r = rowOf(o6);
     const QRect cell = orders()->visualRect(orders()->model()->index(r - 1, 0));
     QTest::mouseDClick(orders()->viewport(), Qt::LeftButton, {}, cell.center());
-    auto* entry = toolkit::findWindow<frmOrderEntry>();
+    auto* entry = toolkit::findWindow<sales::frmOrderEntry>();
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->findChild<QLabel*>(s("lblID"))->text(), QString::number(o6));
     EXPECT_TRUE(messages.empty());
@@ -710,9 +710,9 @@ TEST_P(NavigatorTest, TheLineFrameStandsBelowTheOrdersFrameAlsoInALowMainWindow)
     main->resize(size.width(), toolkit::twipsToPixelsY(3000));
     for (int which = 0; which < 2; ++which) {
         if (which == 0)
-            openNavigator<frmOrderNavigator>();
+            openNavigator<sales::frmOrderNavigator>();
         else
-            openNavigator<frmProductionNavigator>();
+            openNavigator<sales::frmProductionNavigator>();
         QCoreApplication::processEvents();
         const QRect ordersFrame = navControl<QGroupBox>("fraOrders")->geometry();
         const QRect linesFrame = navControl<QGroupBox>("fraLineItems")->geometry();
@@ -724,7 +724,7 @@ TEST_P(NavigatorTest, TheLineFrameStandsBelowTheOrdersFrameAlsoInALowMainWindow)
 
 TEST_P(NavigatorTest, TheSortMarkShowsOnlyAfterAHeaderClickUntilTheNextSearch)
 {
-    openNavigator<frmOrderNavigator>();
+    openNavigator<sales::frmOrderNavigator>();
     press("btnFind");
     QCoreApplication::processEvents();
     QHeaderView* header = orders()->horizontalHeader();

@@ -20,13 +20,13 @@ protected:
     void shipThere(qint64 order, const QList<QPair<int, double>>& quantities)
     {
         testsupport::AtWorkstation there(otherWorkstation());
-        frmShipmentEntry* shipment = frmShipmentEntry::NewShipment(order);
+        shipping::frmShipmentEntry* shipment = shipping::frmShipmentEntry::NewShipment(order);
         auto* lines = shipment->findChild<grid::FlexGrid*>(s("vsfgItems"));
         for (const auto& [line, qty] : quantities)
             lines->setTextMatrix(line, 5, text::plainNumber(qty));
         QTest::mouseClick(shipment->findChild<QPushButton*>(s("btnSave")), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_FALSE(toolkit::findWindow<frmShipmentEntry>()) << "the shipment is saved";
+        ASSERT_FALSE(toolkit::findWindow<shipping::frmShipmentEntry>()) << "the shipment is saved";
     }
     // Every row of the tables an order's save or delete writes, as text.
     QStringList snapshot() const
@@ -71,7 +71,7 @@ TEST_P(OrderElsewhereTest, ADeleteFromAWindowOpenedBeforeAShipmentElsewhereDelet
     EXPECT_EQ(messages.last().icon, toolkit::Icon::Exclamation);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(snapshot(), before) << "nothing deleted";
-    ASSERT_EQ(toolkit::findWindow<frmOrderEntry>(), w) << "the window stays open";
+    ASSERT_EQ(toolkit::findWindow<sales::frmOrderEntry>(), w) << "the window stays open";
     EXPECT_EQ(shownId(), id);
     EXPECT_EQ(gridColumn(4), (QStringList {s("0"), s("0")})) << "as it was opened";
 
@@ -83,7 +83,7 @@ TEST_P(OrderElsewhereTest, ADeleteFromAWindowOpenedBeforeAShipmentElsewhereDelet
     click("btnDelete");
     EXPECT_EQ(messages.count(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(toolkit::findWindow<frmOrderEntry>());
+    EXPECT_FALSE(toolkit::findWindow<sales::frmOrderEntry>());
     for (const char* table : {"Orders WHERE ID", "OrderItems WHERE OrderID", "Shipment WHERE OrderID", "Invoice WHERE OrderID"})
         EXPECT_EQ(count(s("SELECT COUNT(*) FROM %1 = ?").arg(QLatin1String(table)), {id}), 0) << table;
 }
@@ -230,7 +230,7 @@ TEST_P(OrderElsewhereTest, AShippedLineKeepsItsItemAndNeverGoesBelowWhatItShippe
         SCOPED_TRACE(c.name);
         toolkit::closeAllWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        w = c.production ? toolkit::openWindow<frmProductionEntry>() : openOrderWindow();
+        w = c.production ? toolkit::openWindow<sales::frmProductionEntry>() : openOrderWindow();
         w->OpenOrder(id);
         ASSERT_EQ(gridColumn(4), (QStringList {s("0"), s("4")}));
         // As reopened: Insert goes straight to the line (production entry never reopens).

@@ -90,19 +90,19 @@ TEST_P(OrderEntryTest, WithoutCustomerEntryThereIsNoAddNewEntry)
 
 TEST_P(OrderEntryTest, TheMenuCommandAsksForOrderEntry)
 {
-    auto* main = new MDI;
+    auto* main = new app::MDI;
     signIn(clerk, s("carl"));
     main->OrderEntry_Click();
     testsupport::expectOneMessage(messages, s("You do not have permission to view this screen."),
                                   s("Invalid Permission"), toolkit::Icon::Exclamation);
-    EXPECT_EQ(toolkit::findWindow<frmOrderEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<sales::frmOrderEntry>(), nullptr);
     grant(clerk, s("Order Entry"));
     main->OrderEntry_Click();
-    EXPECT_NE(toolkit::findWindow<frmOrderEntry>(), nullptr);
+    EXPECT_NE(toolkit::findWindow<sales::frmOrderEntry>(), nullptr);
     toolkit::closeAllWindows();
     delete main;
     toolkit::setMdiArea(nullptr);
-    frmCustomerEntry::setOrderHandBack({});
+    parties::frmCustomerEntry::setOrderHandBack({});
 }
 
 TEST_P(OrderEntryTest, ACustomerPickCopiesTheCustomerIntoTheHeader)
@@ -241,13 +241,13 @@ protected:
     }
     void TearDown() override
     {
-        frmCustomerEntry::setOrderHandBack({});
+        parties::frmCustomerEntry::setOrderHandBack({});
         OrderEntryTest::TearDown();
     }
     // In the open customer window: fills name and terms, ticks Inactive as asked, saves.
     void saveNewCustomer(const QString& name, bool inactive)
     {
-        auto* customer = toolkit::findWindow<frmCustomerEntry>();
+        auto* customer = toolkit::findWindow<parties::frmCustomerEntry>();
         ASSERT_TRUE(customer);
         customer->findChild<QLineEdit*>(s("txtName"))->setText(name);
         customer->findChild<QLineEdit*>(s("txtCity"))->setText(s("Newtown"));
@@ -263,11 +263,11 @@ TEST_P(OrderHandBackTest, ANewCustomerSavedComesBackChosen)
     openOrderWindow();
     list("cmbCustomer")->setListIndex(0);
     EXPECT_TRUE(MainMod::g_AddingCustomerFromOrder);
-    ASSERT_TRUE(toolkit::findWindow<frmCustomerEntry>());
+    ASSERT_TRUE(toolkit::findWindow<parties::frmCustomerEntry>());
     EXPECT_EQ(box("txtTaxPercent")->text(), s("0.0825")) << "the header was cleared";
 
     saveNewCustomer(s("Gamma LLC"), false);
-    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<parties::frmCustomerEntry>(), nullptr);
     EXPECT_FALSE(MainMod::g_AddingCustomerFromOrder);
     EXPECT_EQ(list("cmbCustomer")->Text(), s("Gamma LLC"));
     EXPECT_EQ(box("txtBillTo")->text(), s("Gamma LLC"));
@@ -282,14 +282,14 @@ TEST_P(OrderHandBackTest, TheOrderWindowClosedMeanwhileOpensAgainWithTheCustomer
     list("cmbCustomer")->setListIndex(0);
     w->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(toolkit::findWindow<frmOrderEntry>(), nullptr);
+    ASSERT_EQ(toolkit::findWindow<sales::frmOrderEntry>(), nullptr);
 
     saveNewCustomer(s("Gamma LLC"), false);
-    w = toolkit::findWindow<frmOrderEntry>();
+    w = toolkit::findWindow<sales::frmOrderEntry>();
     ASSERT_TRUE(w);
     EXPECT_EQ(list("cmbCustomer")->Text(), s("Gamma LLC"));
     EXPECT_EQ(box("txtBillCity")->text(), s("Newtown"));
-    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<parties::frmCustomerEntry>(), nullptr);
     EXPECT_FALSE(MainMod::g_AddingCustomerFromOrder);
 }
 
@@ -300,7 +300,7 @@ TEST_P(OrderHandBackTest, AnInactiveCustomerLeavesNoChoice)
     saveNewCustomer(s("Sleepy"), true);
     EXPECT_EQ(list("cmbCustomer")->ListIndex(), -1);
     EXPECT_FALSE(entries("cmbCustomer").contains(s("Sleepy")));
-    EXPECT_EQ(toolkit::findWindow<frmCustomerEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<parties::frmCustomerEntry>(), nullptr);
 }
 
 TEST_P(OrderHandBackTest, ClosingTheCustomerWindowUnsavedKeepsAddNewAndSaveRefuses)
@@ -309,7 +309,7 @@ TEST_P(OrderHandBackTest, ClosingTheCustomerWindowUnsavedKeepsAddNewAndSaveRefus
     insertLine(s("Chair"), s("1"), s("5"));
     list("cmbShipMethod")->selectText(s("UPS"));
     list("cmbCustomer")->setListIndex(0);
-    toolkit::findWindow<frmCustomerEntry>()->Unload();
+    toolkit::findWindow<parties::frmCustomerEntry>()->Unload();
     EXPECT_FALSE(MainMod::g_AddingCustomerFromOrder);
     EXPECT_EQ(list("cmbCustomer")->Text(), s("(Add New Customer)"));
     list("cmbTerms")->selectText(s("COD"));
@@ -487,7 +487,7 @@ TEST_P(OrderEntryTest, AGridNameMissingFromTheListIsAddedWithNoItem)
 TEST_P(OrderEntryTest, ClosingRefreshesTheNavigatorOnlyWhileItIsOpen)
 {
     int refreshed = 0;
-    frmOrderEntry::setNavigatorRefresh([&refreshed] { ++refreshed; });
+    sales::frmOrderEntry::setNavigatorRefresh([&refreshed] { ++refreshed; });
     openOrderWindow()->Unload();
     EXPECT_EQ(refreshed, 0);
     MainMod::g_OrderNavigatorOpen = true;

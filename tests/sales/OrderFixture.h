@@ -73,13 +73,13 @@ protected:
 
     void TearDown() override
     {
-        frmOrderEntry::setNavigatorRefresh({});
+        sales::frmOrderEntry::setNavigatorRefresh({});
         WindowTest::TearDown();
     }
 
-    frmOrderEntry* openOrderWindow()
+    sales::frmOrderEntry* openOrderWindow()
     {
-        w = toolkit::openWindow<frmOrderEntry>();
+        w = toolkit::openWindow<sales::frmOrderEntry>();
         return w;
     }
 
@@ -213,7 +213,7 @@ protected:
 
     testsupport::MessageRecorder messages;
     DocumentRecorder documents;
-    frmOrderEntry* w = nullptr;
+    sales::frmOrderEntry* w = nullptr;
     qint64 net30 = 0, cod = 0, zed = 0, amy = 0, gone = 0, clerk = 0;
     qint64 chair = 0, desk = 0, lamp = 0;
     qint64 alpha = 0, beta = 0;

@@ -21,7 +21,7 @@ protected:
         unselected = storeOrder(s("Open"), {{desk, 1, 0}});
         db::exec(conn(), s("UPDATE Orders SET OrderNumber = CASE WHEN ID = ? THEN 'A' WHEN ID = ? THEN 'B' ELSE 'C' END"),
                  {first, second});
-        navigator = toolkit::openWindow<frmOrderNavigator>();
+        navigator = toolkit::openWindow<sales::frmOrderNavigator>();
         QTest::mouseClick(navigator->findChild<QPushButton*>(s("btnFind")), Qt::LeftButton);
         ordersGrid = navigator->findChild<grid::FlexGrid*>(s("vsfgOrders"));
         ASSERT_EQ(ordersGrid->Rows(), 4);
@@ -32,7 +32,7 @@ protected:
         ordersGrid->selectionModel()->select(ordersGrid->model()->index(1, 0),
                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
         ASSERT_EQ(ordersGrid->SelectedRows(), (QList<int> {1, 2}));
-        printWindow = toolkit::openWindow<frmOrderPrint>();
+        printWindow = toolkit::openWindow<sales::frmOrderPrint>();
     }
     QCheckBox* option(const char* name) const { return printWindow->findChild<QCheckBox*>(QLatin1String(name)); }
     QLineEdit* qty(const char* name) const { return printWindow->findChild<QLineEdit*>(QLatin1String(name)); }
@@ -42,9 +42,9 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    frmOrderNavigator* navigator = nullptr;
+    sales::frmOrderNavigator* navigator = nullptr;
     grid::FlexGrid* ordersGrid = nullptr;
-    frmOrderPrint* printWindow = nullptr;
+    sales::frmOrderPrint* printWindow = nullptr;
     qint64 first = 0, second = 0, unselected = 0;
 };
 
@@ -73,7 +73,7 @@ TEST_P(OrderPrintTest, EachDocumentForEverySelectedOrderInTurn)
         EXPECT_EQ(documents.calls[i].operation, expected[i].first) << i;
         EXPECT_EQ(documents.calls[i].args, expected[i].second) << i;
     }
-    EXPECT_EQ(toolkit::findWindow<frmOrderPrint>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<sales::frmOrderPrint>(), nullptr);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -110,7 +110,7 @@ TEST_P(OrderPrintTest, QuantitiesEmptyOrRefused)
         SCOPED_TRACE(c.text);
         documents.calls.clear();
         messages.clear();
-        printWindow = toolkit::openWindow<frmOrderPrint>();
+        printWindow = toolkit::openWindow<sales::frmOrderPrint>();
         option("chkSalesOrder")->setChecked(true);
         option("chkAcknowledgement")->setChecked(false);
         option("chkPickTicket")->setChecked(false);
@@ -123,7 +123,7 @@ TEST_P(OrderPrintTest, QuantitiesEmptyOrRefused)
         } else {
             EXPECT_TRUE(documents.calls.empty());
             testsupport::expectOneMessage(messages, s(c.message), s("Invalid Entry"), toolkit::Icon::Exclamation);
-            ASSERT_EQ(toolkit::findWindow<frmOrderPrint>(), printWindow);
+            ASSERT_EQ(toolkit::findWindow<sales::frmOrderPrint>(), printWindow);
             EXPECT_EQ(qty("txtSalesOrderQty")->text(), s(c.text));
             printWindow->Unload();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -138,20 +138,20 @@ TEST_P(OrderPrintTest, NothingPrintsWithoutTheNavigatorOrASelection)
     option("chkSalesOrder")->setChecked(true);
     print();
     EXPECT_TRUE(documents.calls.empty());
-    EXPECT_EQ(toolkit::findWindow<frmOrderPrint>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<sales::frmOrderPrint>(), nullptr);
 
     // The navigator open again, but no row current.
-    navigator = toolkit::openWindow<frmOrderNavigator>();
-    printWindow = toolkit::openWindow<frmOrderPrint>();
+    navigator = toolkit::openWindow<sales::frmOrderNavigator>();
+    printWindow = toolkit::openWindow<sales::frmOrderPrint>();
     option("chkPickTicket")->setChecked(true);
     print();
     EXPECT_TRUE(documents.calls.empty());
-    EXPECT_EQ(toolkit::findWindow<frmOrderPrint>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<sales::frmOrderPrint>(), nullptr);
 
     // Nothing ticked: the window closes all the same.
-    printWindow = toolkit::openWindow<frmOrderPrint>();
+    printWindow = toolkit::openWindow<sales::frmOrderPrint>();
     QTest::mouseClick(printWindow->findChild<QPushButton*>(s("btnCancel")), Qt::LeftButton);
-    EXPECT_EQ(toolkit::findWindow<frmOrderPrint>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<sales::frmOrderPrint>(), nullptr);
 }
 
 INSTANTIATE_DB_TEST(OrderPrintTest);

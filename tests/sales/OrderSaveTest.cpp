@@ -477,7 +477,7 @@ TEST_P(OrderSaveTest, DeleteRemovesTheOrderWithShipmentsAndInvoicesButKeepsPayme
     messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(toolkit::findWindow<frmOrderEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<sales::frmOrderEntry>(), nullptr);
     const QVariantMap queued = row(s("SELECT * FROM QBInvoicesToBeDeleted"), {});
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM QBInvoicesToBeDeleted")), 1);
     EXPECT_EQ(db::toId(queued.value("invoiceid")), sent);
@@ -496,7 +496,7 @@ TEST_P(OrderSaveTest, DeleteRemovesTheOrderWithShipmentsAndInvoicesButKeepsPayme
     openOrderWindow();
     messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
-    EXPECT_EQ(toolkit::findWindow<frmOrderEntry>(), nullptr);
+    EXPECT_EQ(toolkit::findWindow<sales::frmOrderEntry>(), nullptr);
     EXPECT_EQ(count(s("SELECT COUNT(*) FROM Orders")), 1);
 }
 

@@ -20,7 +20,7 @@ protected:
         db::exec(conn(), s("UPDATE OrderItems SET CostEach = 2.5, WeightEach = 7, PONumber = 'P1', JobNumber = 'J1' "
                            "WHERE OrderID = ? AND Row = 1"),
                  {order});
-        w = toolkit::openWindow<frmProductionEntry>();
+        w = toolkit::openWindow<sales::frmProductionEntry>();
     }
     QStringList visibleHeaders() const
     {
@@ -167,7 +167,7 @@ TEST_P(ProductionEntryTest, ALineWithoutAPriceCannotBeUpdated)
 TEST_P(ProductionEntryTest, AnOrderWindowOpenedBeforeProductionSavesNothingOverIt)
 {
     // The order window here, production entry at the other workstation, on the same order.
-    auto* orders = toolkit::openWindow<frmOrderEntry>();
+    auto* orders = toolkit::openWindow<sales::frmOrderEntry>();
     orders->OpenOrder(order);
     {
         testsupport::AtWorkstation there(otherWorkstation());

@@ -61,7 +61,7 @@ TEST_P(SetupTest, CreatesTheSchemaAndTheFirstAdministrator)
 {
     // The clock of the set-up machine, whose zone is not the server's (the suite's server keeps UTC).
     const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
-    setup::createDatabase(target(), QStringLiteral("  boss "), QStringLiteral(" Pa55 word "));
+    schema::createDatabase(target(), QStringLiteral("  boss "), QStringLiteral(" Pa55 word "));
     const QDateTime after = QDateTime::currentDateTime().addMSecs(1);
     QSqlDatabase check = targetConnection();
     ASSERT_TRUE(schema::hasSchema(check));
@@ -77,15 +77,15 @@ TEST_P(SetupTest, CreatesTheSchemaAndTheFirstAdministrator)
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("boss"));
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("Admin"));
     const QString stored = q.value(2).toString();
-    EXPECT_TRUE(password::isHash(stored));
+    EXPECT_TRUE(session::isHash(stored));
     EXPECT_FALSE(stored.contains(QLatin1String("Pa55")));
-    EXPECT_TRUE(password::verify(stored, QStringLiteral("Pa55 word")));
-    EXPECT_FALSE(password::verify(stored, QStringLiteral("pa55 word")));
+    EXPECT_TRUE(session::verify(stored, QStringLiteral("Pa55 word")));
+    EXPECT_FALSE(session::verify(stored, QStringLiteral("pa55 word")));
     EXPECT_EQ(q.value(3).toInt(), 0);
     EXPECT_FALSE(q.next());
 
     // A second run refuses and changes nothing.
-    EXPECT_THROW(setup::createDatabase(target(), QStringLiteral("other"), QStringLiteral("x")), std::runtime_error);
+    EXPECT_THROW(schema::createDatabase(target(), QStringLiteral("other"), QStringLiteral("x")), std::runtime_error);
     EXPECT_EQ(db::scalar(check, QStringLiteral("SELECT COUNT(*) FROM \"User\"")).toInt(), 1);
     q = QSqlQuery();
     if (check.connectionName() != conn().connectionName())
@@ -94,8 +94,8 @@ TEST_P(SetupTest, CreatesTheSchemaAndTheFirstAdministrator)
 
 TEST_P(SetupTest, RefusesAnEmptyPasswordOrUserName)
 {
-    EXPECT_THROW(setup::createDatabase(target(), QStringLiteral("boss"), QStringLiteral("   ")), std::runtime_error);
-    EXPECT_THROW(setup::createDatabase(target(), QStringLiteral(""), QStringLiteral("pw")), std::runtime_error);
+    EXPECT_THROW(schema::createDatabase(target(), QStringLiteral("boss"), QStringLiteral("   ")), std::runtime_error);
+    EXPECT_THROW(schema::createDatabase(target(), QStringLiteral(""), QStringLiteral("pw")), std::runtime_error);
     QSqlDatabase check = targetConnection();
     EXPECT_FALSE(schema::hasSchema(check));
     if (check.connectionName() != conn().connectionName())
@@ -126,7 +126,7 @@ QMap<QString, QString> indexDefinitions(const QSqlDatabase& database)
 // case.
 TEST_P(SetupTest, TheUpgradeRekeysTheNameIndexesOfAnOlderDatabase)
 {
-    setup::createDatabase(target(), QStringLiteral("boss"), QStringLiteral("pw"));
+    schema::createDatabase(target(), QStringLiteral("boss"), QStringLiteral("pw"));
     QSqlDatabase check = targetConnection();
     const QMap<QString, QString> made = indexDefinitions(check);
     const QStringList tables = {QStringLiteral("Customer"), QStringLiteral("Vendor"), QStringLiteral("Item")};
@@ -142,7 +142,7 @@ TEST_P(SetupTest, TheUpgradeRekeysTheNameIndexesOfAnOlderDatabase)
             db::exec(check, QStringLiteral("INSERT INTO %1 (Name) VALUES (?)").arg(table), {name});
     db::exec(check, QStringLiteral("UPDATE SchemaVersion SET Version = ?"), {4});
 
-    EXPECT_EQ(setup::run({QStringLiteral("ordermgmt-setup"), QStringLiteral("--upgrade"), QStringLiteral("--database"), target()}), 0);
+    EXPECT_EQ(schema::run({QStringLiteral("ordermgmt-setup"), QStringLiteral("--upgrade"), QStringLiteral("--database"), target()}), 0);
     EXPECT_EQ(schema::storedVersion(check), schema::kVersion);
     EXPECT_EQ(indexDefinitions(check), made);
     if (engine() == db::Engine::SQLite)
@@ -175,7 +175,7 @@ INSTANTIATE_DB_TEST(SetupTest);
 TEST(Setup, WritesAConfigFileOfFiveQuotedItems)
 {
     QTemporaryDir dir;
-    setup::writeConfig(dir.path(), QStringLiteral("Driver=SQLite;Database=/srv/orders.db"), QStringLiteral("/srv/data/"));
+    schema::writeConfig(dir.path(), QStringLiteral("Driver=SQLite;Database=/srv/orders.db"), QStringLiteral("/srv/data/"));
     QFile f(dir.filePath(QStringLiteral("config.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()),
@@ -183,7 +183,7 @@ TEST(Setup, WritesAConfigFileOfFiveQuotedItems)
                              "\"Data Folder\",\"/srv/data/\"\n"));
 
     // A connection string with a password is readable by its owner only.
-    setup::writeConfig(dir.path(), QStringLiteral("Driver=PostgreSQL;Database=o;Password=pw"), QStringLiteral("/d/"));
+    schema::writeConfig(dir.path(), QStringLiteral("Driver=PostgreSQL;Database=o;Password=pw"), QStringLiteral("/d/"));
     const auto perms = QFile(dir.filePath(QStringLiteral("config.txt"))).permissions();
     EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
 }
@@ -209,7 +209,7 @@ TEST(Setup, TheProgramReadsBackTheConnectionStringItWrote)
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString written = QString::fromUtf8(c.connectionString);
-        setup::writeConfig(dir.path(), written, QStringLiteral("/srv/data/"));
+        schema::writeConfig(dir.path(), written, QStringLiteral("/srv/data/"));
         MainMod::SetProgramFolder(dir.path());
         MainMod::ReadConfig();
         MainMod::SetProgramFolder(QString());
@@ -222,13 +222,13 @@ TEST(Setup, TheProgramReadsBackTheConnectionStringItWrote)
     // A double quote together with a comma fits neither form of an item: refused, and the
     // config.txt already there stays as it was. The message does not show the password.
     QTemporaryDir dir;
-    setup::writeConfig(dir.path(), QStringLiteral("Driver=SQLite;Database=/srv/orders.db"), QStringLiteral("/d/"));
+    schema::writeConfig(dir.path(), QStringLiteral("Driver=SQLite;Database=/srv/orders.db"), QStringLiteral("/d/"));
     QFile file(dir.filePath(QStringLiteral("config.txt")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
     file.close();
     try {
-        setup::writeConfig(dir.path(), QStringLiteral("Driver=PostgreSQL;Database=a,b;Password=\"s3cr;t\""),
+        schema::writeConfig(dir.path(), QStringLiteral("Driver=PostgreSQL;Database=a,b;Password=\"s3cr;t\""),
                            QStringLiteral("/d/"));
         ADD_FAILURE() << "a connection string that config.txt cannot hold was written";
     } catch (const std::runtime_error& e) {
@@ -240,13 +240,13 @@ TEST(Setup, TheProgramReadsBackTheConnectionStringItWrote)
 
 TEST(Password, HashesAreSaltedAndVerified)
 {
-    const QString a = password::hash(QStringLiteral("correct horse"));
-    const QString b = password::hash(QStringLiteral("correct horse"));
+    const QString a = session::hash(QStringLiteral("correct horse"));
+    const QString b = session::hash(QStringLiteral("correct horse"));
     EXPECT_NE(a, b);
     EXPECT_TRUE(a.startsWith(QLatin1String("$argon2id$")));
-    EXPECT_TRUE(password::verify(a, QStringLiteral("correct horse")));
-    EXPECT_FALSE(password::verify(a, QStringLiteral("correct horse ")));
-    EXPECT_FALSE(password::verify(QStringLiteral("correct horse"), QStringLiteral("correct horse")))
+    EXPECT_TRUE(session::verify(a, QStringLiteral("correct horse")));
+    EXPECT_FALSE(session::verify(a, QStringLiteral("correct horse ")));
+    EXPECT_FALSE(session::verify(QStringLiteral("correct horse"), QStringLiteral("correct horse")))
         << "a clear text is no hash";
 }
 
@@ -256,7 +256,7 @@ TEST(Setup, TheDatabaseFileAndItsNewFolderAreTheOwnersOnly)
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("orders"));
     const QString file = folder + QStringLiteral("/orders.db");
-    setup::createDatabase(QStringLiteral("Driver=SQLite;Database=%1").arg(file), QStringLiteral("admin"),
+    schema::createDatabase(QStringLiteral("Driver=SQLite;Database=%1").arg(file), QStringLiteral("admin"),
                           QStringLiteral("secret"));
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -276,7 +276,7 @@ TEST(Setup, AnUnwritableConfigFolderIsRefusedBeforeAnythingIsCreated)
     const QString database = dir.filePath(QStringLiteral("orders.db"));
     for (const QString& config : {blocker.fileName(), blocker.fileName() + QStringLiteral("/sub")}) {
         testing::internal::CaptureStderr();
-        const int code = setup::run({QStringLiteral("ordermgmt-setup"), QStringLiteral("--database"),
+        const int code = schema::run({QStringLiteral("ordermgmt-setup"), QStringLiteral("--database"),
                                      QStringLiteral("Driver=SQLite;Database=%1").arg(database), QStringLiteral("--admin"),
                                      QStringLiteral("admin"), QStringLiteral("--config"), config});
         const std::string said = testing::internal::GetCapturedStderr();
@@ -296,7 +296,7 @@ TEST(Setup, APasswordOnTheCommandLineIsWarnedAbout)
     blocker.close();
     testing::internal::CaptureStderr();
     // The unwritable config folder ends the run before any question.
-    setup::run({QStringLiteral("ordermgmt-setup"), QStringLiteral("--database"),
+    schema::run({QStringLiteral("ordermgmt-setup"), QStringLiteral("--database"),
                 QStringLiteral("Driver=PostgreSQL;Host=%1;Database=x;Password=Hunter2").arg(dir.path()),
                 QStringLiteral("--admin"), QStringLiteral("admin"), QStringLiteral("--config"), blocker.fileName()});
     const std::string said = testing::internal::GetCapturedStderr();

@@ -14,16 +14,16 @@ class ShippingCommandsTest : public ShippingFixture {};
 TEST_P(ShippingCommandsTest, EachCommandAsksItsPermissionBeforeItOpensItsWindow)
 {
     const struct {
-        void (MDI::*command)();
+        void (app::MDI::*command)();
         const char* permission;
         std::function<bool()> open;
     } cases[] = {
-        {&MDI::ShipmentEntry_Click, "Shipment Entry", [] { return toolkit::findWindow<frmShipmentEntry>() != nullptr; }},
-        {&MDI::ShipmentNavigator_Click, "Shipment Navigator", [] { return toolkit::findWindow<frmShipmentNavigator>() != nullptr; }},
-        {&MDI::InvoiceNavigator_Click, "Invoice Navigator", [] { return toolkit::findWindow<frmInvoiceNavigator>() != nullptr; }},
-        {&MDI::ReceivePayment_Click, "Receive Payment", [] { return toolkit::findWindow<frmReceivePayment>() != nullptr; }},
+        {&app::MDI::ShipmentEntry_Click, "Shipment Entry", [] { return toolkit::findWindow<shipping::frmShipmentEntry>() != nullptr; }},
+        {&app::MDI::ShipmentNavigator_Click, "Shipment Navigator", [] { return toolkit::findWindow<shipping::frmShipmentNavigator>() != nullptr; }},
+        {&app::MDI::InvoiceNavigator_Click, "Invoice Navigator", [] { return toolkit::findWindow<shipping::frmInvoiceNavigator>() != nullptr; }},
+        {&app::MDI::ReceivePayment_Click, "Receive Payment", [] { return toolkit::findWindow<shipping::frmReceivePayment>() != nullptr; }},
     };
-    MDI main;
+    app::MDI main;
     toolkit::setMdiArea(main.mdiArea());
     const qint64 clerk = addUser(s("clerk"));
     signIn(clerk, s("clerk"));

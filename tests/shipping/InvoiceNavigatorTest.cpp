@@ -32,7 +32,7 @@ protected:
                                          {"EnteredBy", s("amy")}});
         pay2 = insertRow(s("Payments"), {{"InvoiceID", acmeLate}, {"EnteredDate", QDate(2025, 6, 2)}, {"Amount", 5.0},
                                          {"Adjustment", 1.5}, {"Method", s("Cash")}});
-        nav = toolkit::openWindow<frmInvoiceNavigator>();
+        nav = toolkit::openWindow<shipping::frmInvoiceNavigator>();
         ASSERT_TRUE(nav);
     }
 
@@ -56,7 +56,7 @@ protected:
     QString id(qint64 v) const { return QString::number(v); }
 
     qint64 boltInvoice = 0, acmeLate = 0, acmeEarly = 0, pay1 = 0, pay2 = 0;
-    frmInvoiceNavigator* nav = nullptr;
+    shipping::frmInvoiceNavigator* nav = nullptr;
 };
 
 TEST_P(InvoiceNavigatorTest, CriteriaAloneAndTogether)

@@ -28,7 +28,7 @@ protected:
                                            {"TermDiscountDays", 10}, {"TermDiscount", 2.0}});
         other = insertRow(s("Invoice"), {{"ShipmentID", shipment}, {"OrderID", order}, {"CustomerID", acme},
                                          {"InvoiceDate", QDate(2025, 4, 1)}, {"Total", 100.0}});
-        w = toolkit::openWindow<frmReceivePayment>();
+        w = toolkit::openWindow<shipping::frmReceivePayment>();
         ASSERT_TRUE(w);
     }
 
@@ -65,7 +65,7 @@ protected:
     void save() const { QTest::mouseClick(at<QPushButton>("btnSave"), Qt::LeftButton); }
 
     qint64 order = 0, shipment = 0, invoice = 0, other = 0;
-    frmReceivePayment* w = nullptr;
+    shipping::frmReceivePayment* w = nullptr;
 };
 
 TEST_P(ReceivePaymentTest, OpensWithEveryCustomerAndNothingChosen)
@@ -246,7 +246,7 @@ TEST_P(ReceivePaymentTest, SaveChecksInOrderThenStoresOneRowAndTheOrderStatus)
     EXPECT_EQ(at<QComboBox>("cmbPaymentMethod")->currentText(), QString());
     EXPECT_EQ(boxText("txtPaymentAmount"), s("0"));
     EXPECT_EQ(at<QDateEdit>("dtDate")->date(), day);
-    EXPECT_TRUE(toolkit::findWindow<frmReceivePayment>());
+    EXPECT_TRUE(toolkit::findWindow<shipping::frmReceivePayment>());
 
     // A check with its number, above the balance.
     pick(acme, other, day);

@@ -12,15 +12,15 @@ TEST_P(ShipmentDocumentsTest, ASavePrintsTheInvoiceAndThePackingSlipInTheirQuant
 {
     const qint64 order = addOrder(acme, s("S-7"), {{1, "Bolt", 10, 2.5}, {2, "Nut", 4, 1.25}});
     reporttest::PrintRecorder printer;
-    const Reports::DocumentInterceptor recorder = Reports::setDocumentInterceptor({});
-    frmShipmentEntry::NewShipment(order);
+    const reports::DocumentInterceptor recorder = reports::setDocumentInterceptor({});
+    shipping::frmShipmentEntry::NewShipment(order);
     typeQty(1, s("4"));
     click("btnSave");
     MainMod::g_PackingSlipPrintQty = 0;
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
     typeQty(2, s("1"));
     click("btnSave");
-    Reports::setDocumentInterceptor(recorder);
+    reports::setDocumentInterceptor(recorder);
 
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.last().text.toStdString());
     ASSERT_EQ(printer.jobs().size(), 3);
@@ -40,12 +40,12 @@ TEST_P(ShipmentDocumentsTest, WithoutAPrinterTheSaveSaysSoOnceNamingBothDocument
     const qint64 order = addOrder(acme, s("S-8"), {{1, "Bolt", 10, 2.5}});
     // Ships a quantity of the order's line on a computer without a printer, the documents run.
     const auto shipWithoutPrinter = [&](const char* qty) {
-        const Reports::DocumentInterceptor recorder = Reports::setDocumentInterceptor({});
+        const reports::DocumentInterceptor recorder = reports::setDocumentInterceptor({});
         reporttest::NoPrinter noPrinter;
-        frmShipmentEntry::NewShipment(order);
+        shipping::frmShipmentEntry::NewShipment(order);
         typeQty(1, s(qty));
         click("btnSave");
-        Reports::setDocumentInterceptor(recorder);
+        reports::setDocumentInterceptor(recorder);
     };
     shipWithoutPrinter("4");
 
@@ -58,7 +58,7 @@ TEST_P(ShipmentDocumentsTest, WithoutAPrinterTheSaveSaysSoOnceNamingBothDocument
     EXPECT_TRUE(lines.contains(s("Packing Slip"))) << messages.last().text.toStdString();
     EXPECT_EQ(db::scalar(conn(), s("SELECT COUNT(*) FROM Shipment WHERE OrderID = ?"), {order}).toInt(), 1)
         << "the shipment is saved";
-    EXPECT_EQ(toolkit::findWindow<frmShipmentEntry>(), nullptr) << "and the window closes as after any save";
+    EXPECT_EQ(toolkit::findWindow<shipping::frmShipmentEntry>(), nullptr) << "and the window closes as after any save";
 
     // A packing slip quantity of 0 leaves only the invoice to name.
     messages.clear();

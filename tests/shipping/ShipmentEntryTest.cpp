@@ -16,7 +16,7 @@ TEST_P(ShipmentEntryTest, NewShipmentLoadsTheOrderWithBothListsDisabled)
     addShipment(order, 60, 5, {{1, 4}});
     addShipment(order, 50, 5, {{2, 1}});
 
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
     EXPECT_EQ(window()->windowTitle(), s("Shipment Entry"));
     EXPECT_TRUE(messages.empty());
     EXPECT_FALSE(list("cmbCustomer")->isEnabled());
@@ -66,7 +66,7 @@ TEST_P(ShipmentEntryTest, NewShipmentLoadsTheOrderWithBothListsDisabled)
 
 TEST_P(ShipmentEntryTest, TabGoesThroughTheMoneyBoxesThenShipAllSaveExitDelete)
 {
-    frmShipmentEntry* w = toolkit::openWindow<frmShipmentEntry>();
+    shipping::frmShipmentEntry* w = toolkit::openWindow<shipping::frmShipmentEntry>();
     ASSERT_TRUE(w);
     const QStringList expected = {"txtMemo",  "vsfgItems",   "txtOrderFreight", "txtPrevFreight", "txtFreight",
                                   "txtOrderMisc", "txtPrevMisc", "txtMisc",      "txtSubtotal",    "txtTax",
@@ -88,7 +88,7 @@ TEST_P(ShipmentEntryTest, CustomerAndOrderListsOfferOnlyOpenOrdersAndClearTheWin
     addOrder(acme, s("C-3"), {{1, "Bolt", 3, 1}}, {{"Status", s("Fully Shipped")}});
     addOrder(acme, s("D-4"), {{1, "Bolt", 3, 1}}, {{"Status", s("Void")}});
     addOrder(bolt, s("E-5"), {{1, "Bolt", 3, 1}});
-    toolkit::openWindow<frmShipmentEntry>();
+    toolkit::openWindow<shipping::frmShipmentEntry>();
 
     EXPECT_EQ(entries("cmbCustomer"), (QStringList {s("Acme Corp"), s("Bolt Bros")})) << "inactive customers are not listed";
     EXPECT_EQ(entries("cmbShipMethod"), (QStringList {s("Freight Line"), s("UPS"), s("Will Call")}));
@@ -138,7 +138,7 @@ TEST_P(ShipmentEntryTest, ValuesMissingFromTheListsAreAddedSoTheOrderShowsWhole)
                                   {{"ShipMethod", s("Pigeon")}, {"ShipToState", s("ZZ")}, {"TermsID", gone}, {"Tax", 0.0}});
     db::exec(conn(), s("DELETE FROM Term WHERE ID = ?"), {gone});
     insertRow(s("Term"), {{"Name", "Later"}});
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
     EXPECT_EQ(list("cmbCustomer")->Text(), s("Dormant LLC"));
     EXPECT_EQ(list("cmbCustomer")->CurrentId(), dormant);
     EXPECT_EQ(list("cmbShipMethod")->Text(), s("Pigeon"));
@@ -149,7 +149,7 @@ TEST_P(ShipmentEntryTest, ValuesMissingFromTheListsAreAddedSoTheOrderShowsWhole)
 
 TEST_P(ShipmentEntryTest, ANewShipmentOfAnOrderThatIsGoneLoadsNothing)
 {
-    frmShipmentEntry::NewShipment(qint64(999));
+    shipping::frmShipmentEntry::NewShipment(qint64(999));
     ASSERT_TRUE(window());
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(text("txtOrderID"), QString());
@@ -163,7 +163,7 @@ TEST_P(ShipmentEntryTest, OverShippingIsRefusedAndReplacedByWhatIsLeft)
 {
     const qint64 order = addOrder(acme, s("Q-1"), {{1, "Bolt", 10, 2}, {2, "Nut", 5, 1}, {3, "Cap", 3, 1}});
     addShipment(order, 0, 0, {{1, 4}, {3, 3}});
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
 
     EXPECT_FALSE(grid()->viewport()->findChild<QLineEdit*>());
     grid()->setRow(1);
@@ -214,7 +214,7 @@ TEST_P(ShipmentEntryTest, AnOpenedShipmentCountsItsOwnQuantityInTheCheck)
     const qint64 order = addOrder(acme, s("Q-2"), {{1, "Bolt", 10, 1}, {2, "Nut", 2, 1}});
     addShipment(order, 0, 0, {{1, 5}});
     const qint64 mine = addShipment(order, 0, 0, {{1, 4}, {2, 2}});
-    frmShipmentEntry::OpenShipment(mine);
+    shipping::frmShipmentEntry::OpenShipment(mine);
     EXPECT_EQ(column(4), (QStringList {s("9"), s("2")}));
     EXPECT_EQ(column(5), (QStringList {s("4"), s("2")}));
     EXPECT_EQ(copy()->TextMatrix(1, 5), s("4"));
@@ -235,7 +235,7 @@ TEST_P(ShipmentEntryTest, TotalsRoundTheTaxHalfEvenAndKeepTheTotalUnrounded)
 {
     const qint64 order = addOrder(acme, s("T-1"), {{1, "Bolt", 3, 0.3333}, {2, "Nut", 10, 0.5}},
                                   {{"Freight", 0.0}, {"Miscellaneous", 0.0}});
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
     typeQty(1, s("3"));
     control<QCheckBox>("chkTaxable")->setChecked(false);
     typeQty(1, s("3"));
@@ -255,7 +255,7 @@ TEST_P(ShipmentEntryTest, TotalsRoundTheTaxHalfEvenAndKeepTheTotalUnrounded)
     // 1,234.50 at 8.25 %: 101.85.
     MainMod::g_TaxRate = 0.0825;
     db::exec(conn(), s("UPDATE OrderItems SET PriceEach = 123.45 WHERE OrderID = ? AND Row = 2"), {order});
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
     control<QCheckBox>("chkTaxable")->setChecked(true);
     typeQty(2, s("10"));
     EXPECT_EQ(text("txtSubtotal"), s("1,234.50"));
@@ -265,7 +265,7 @@ TEST_P(ShipmentEntryTest, TotalsRoundTheTaxHalfEvenAndKeepTheTotalUnrounded)
 TEST_P(ShipmentEntryTest, ChargeAndMemoBoxesCheckWhatIsLeftInThem)
 {
     const qint64 order = addOrder(acme, s("F-1"), {{1, "Bolt", 1, 10}});
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
     const QString total = text("txtTotal");
 
     typeAndLeave("txtFreight", s("a"));

@@ -29,7 +29,7 @@ protected:
                             {{"ShipDate", QDate(2025, 3, 5)}, {"TrackNumber", s("abc-55")}, {"Invoiced", 0}});
         db::exec(conn(), s("UPDATE Shipment SET CustomerID = ? WHERE ID = ?"), {bolt, third});
         invoice = insertRow(s("Invoice"), {{"ShipmentID", first}, {"OrderID", orderA}, {"CustomerID", acme}});
-        nav = toolkit::openWindow<frmShipmentNavigator>();
+        nav = toolkit::openWindow<shipping::frmShipmentNavigator>();
         ASSERT_TRUE(nav);
     }
 
@@ -57,7 +57,7 @@ protected:
     }
 
     qint64 orderA = 0, orderB = 0, first = 0, second = 0, third = 0, invoice = 0;
-    frmShipmentNavigator* nav = nullptr;
+    shipping::frmShipmentNavigator* nav = nullptr;
 };
 
 TEST_P(ShipmentNavigatorTest, OpensEmptyAndMarksItselfOpen)

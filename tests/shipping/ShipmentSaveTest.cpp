@@ -14,7 +14,7 @@ class ShipmentSaveTest : public ShippingFixture {};
 TEST_P(ShipmentSaveTest, ANewShipmentStoresEveryLineItsInvoiceAndPrintsAfterwards)
 {
     const qint64 order = addOrder(acme, s("S-1"), {{1, "Bolt", 10, 2.5}, {2, "Nut", 4, 1.25}, {5, "Cap", 1, 7}});
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
     control<QDateEdit>("dtDate")->setDate(QDate(2025, 1, 31));
     typeQty(1, s("4"));
     box("txtTrackNumber")->setText(s("1Z \"quoted\" O'Neil"));
@@ -100,7 +100,7 @@ TEST_P(ShipmentSaveTest, NumbersReadOneWayAndTextsStayAsTyped)
     db::exec(conn(), s("UPDATE OrderItems SET ItemDescription = '2025-01-18', PONumber = '2025-01-19', "
                        "JobNumber = '2025-01-20 08:00:00' WHERE OrderID = ? AND Row = 1"),
              {order});
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
     const QStringList copied = {grid()->TextMatrix(1, 1), grid()->TextMatrix(1, 2), grid()->TextMatrix(1, 9),
                                 grid()->TextMatrix(1, 10)};
     EXPECT_EQ(copied, (QStringList {s("2025-01-17"), s("2025-01-18"), s("2025-01-19"), s("2025-01-20 08:00:00")}));
@@ -144,7 +144,7 @@ TEST_P(ShipmentSaveTest, NumbersReadOneWayAndTextsStayAsTyped)
     EXPECT_EQ(db::toText(line["ponumber"]), s("2025-01-19"));
     EXPECT_EQ(db::toText(line["jobnumber"]), s("2025-01-20 08:00:00"));
 
-    frmShipmentEntry::OpenShipment(db::toId(sh["id"]));
+    shipping::frmShipmentEntry::OpenShipment(db::toId(sh["id"]));
     EXPECT_EQ(grid()->TextMatrix(1, 2), s("2025-01-18"));
     EXPECT_EQ(grid()->TextMatrix(1, 10), s("2025-01-20 08:00:00"));
     EXPECT_EQ(grid()->TextMatrix(1, 5), s("1000"));
@@ -155,7 +155,7 @@ TEST_P(ShipmentSaveTest, NumbersReadOneWayAndTextsStayAsTyped)
 TEST_P(ShipmentSaveTest, AQuantityTheColumnCannotHoldIsRefusedByItsLine)
 {
     const qint64 order = addOrder(acme, s("S-9"), {{1, "Bolt", 10, 2.5}, {2, "Sample", 5, 0}});
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
     typeQty(1, s("1"));
     typeQty(2, s("-9999999999999999999"));  // below what is left, so the line check lets it pass
     messages.clear();
@@ -179,7 +179,7 @@ TEST_P(ShipmentSaveTest, AQuantityTheColumnCannotHoldIsRefusedByItsLine)
 TEST_P(ShipmentSaveTest, SavingAgainMakesARevisionAndRewritesTheSameInvoice)
 {
     const qint64 order = addOrder(acme, s("S-2"), {{1, "Bolt", 10, 1}});
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
     typeQty(1, s("3"));
     click("btnSave");
     const qint64 shipment = db::toId(db::scalar(conn(), s("SELECT ID FROM Shipment")));
@@ -191,7 +191,7 @@ TEST_P(ShipmentSaveTest, SavingAgainMakesARevisionAndRewritesTheSameInvoice)
 
     documents.calls.clear();
     MainMod::g_UserName = s("editor");
-    frmShipmentEntry::OpenShipment(shipment);
+    shipping::frmShipmentEntry::OpenShipment(shipment);
     EXPECT_EQ(text("txtRevision"), s("0"));
     control<QDateEdit>("dtDate")->setDate(QDate(2024, 1, 31));
     typeQty(1, s("10"));
@@ -218,11 +218,11 @@ TEST_P(ShipmentSaveTest, SavingAgainMakesARevisionAndRewritesTheSameInvoice)
     EXPECT_EQ(status(order), s("Fully Shipped"));
 
     // A third save: revision 2; a stored revision that is empty saves as 0.
-    frmShipmentEntry::OpenShipment(shipment);
+    shipping::frmShipmentEntry::OpenShipment(shipment);
     click("btnSave");
     EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT Revision FROM Shipment"))), 2);
     db::exec(conn(), s("UPDATE Shipment SET Revision = NULL"));
-    frmShipmentEntry::OpenShipment(shipment);
+    shipping::frmShipmentEntry::OpenShipment(shipment);
     EXPECT_EQ(text("txtRevision"), QString());
     click("btnSave");
     EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT Revision FROM Shipment"))), 0);
@@ -251,7 +251,7 @@ TEST_P(ShipmentSaveTest, TheInvoiceRoundsToCentsWhileTheShipmentKeepsItsTotal)
                                   {{"Freight", 0.0}, {"Miscellaneous", 0.0}, {"Tax", 0.0}});
     db::exec(conn(), s("UPDATE Term SET DueDays = NULL, DiscountDays = NULL WHERE ID = ?"), {net30});
     MainMod::g_PackingSlipPrintQty = 0;
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
     control<QDateEdit>("dtDate")->setDate(QDate(2025, 6, 10));
     click("btnShipAll");
     click("btnSave");
@@ -281,7 +281,7 @@ TEST_P(ShipmentSaveTest, TheInvoiceTakesHalfCentsAwayFromZero)
         db::exec(conn(), s("DELETE FROM Shipment"));
         const qint64 order = addOrder(acme, s("H-%1").arg(QLatin1String(c.freight)), {{1, "Bolt", 1, 0.125}},
                                       {{"Freight", 0.0}, {"Miscellaneous", 0.0}, {"Tax", 0.0}});
-        frmShipmentEntry::NewShipment(order);
+        shipping::frmShipmentEntry::NewShipment(order);
         click("btnShipAll");
         box("txtFreight")->setText(s(c.freight));
         click("btnSave");
@@ -303,12 +303,12 @@ TEST_P(ShipmentSaveTest, RefusedSavesWriteNothingAndKeepTheWindow)
     const QString required = s("Customer, Order, Ship Method, Terms, and Shipment Quantities are required.");
 
     // An order without lines, and a missing ship method.
-    frmShipmentEntry::NewShipment(empty);
+    shipping::frmShipmentEntry::NewShipment(empty);
     click("btnSave");
     testsupport::expectOneMessage(messages, required, s("Unable to Save"), toolkit::Icon::None);
     ASSERT_TRUE(window());
     messages.clear();
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
     list("cmbShipMethod")->setListIndex(-1);
     click("btnSave");
     testsupport::expectOneMessage(messages, required, s("Unable to Save"), toolkit::Icon::None);
@@ -341,7 +341,7 @@ TEST_P(ShipmentSaveTest, RefusedSavesWriteNothingAndKeepTheWindow)
     click("btnSave");
     ASSERT_TRUE(messages.empty());
     const qint64 shipment = db::toId(db::scalar(conn(), s("SELECT ID FROM Shipment")));
-    frmShipmentEntry::OpenShipment(shipment);
+    shipping::frmShipmentEntry::OpenShipment(shipment);
     shipping::deleteShipment(conn(), shipment, {});
     const QStringList afterDelete = snapshot();
     click("btnSave");
@@ -362,7 +362,7 @@ TEST_P(ShipmentSaveTest, ReopeningKeepsStoredChargesAndQuantities)
     db::exec(conn(), s("INSERT INTO OrderItems (OrderID, Row, ItemName, Quantity, Shipped, PriceEach) VALUES (?, 3, 'New', 2, 0, 5)"),
              {order});
 
-    frmShipmentEntry::OpenShipment(mine);
+    shipping::frmShipmentEntry::OpenShipment(mine);
     EXPECT_EQ(text("txtNewShipment"), s("no"));
     EXPECT_EQ(text("txtID"), QString::number(mine));
     EXPECT_EQ(text("txtRevision"), s("2"));
@@ -412,7 +412,7 @@ TEST_P(ShipmentSaveTest, DeletionQueuesOnlySentInvoicesAndLeavesPayments)
     const QString question = s("Are you sure you want to delete this shipment? This will permanently delete the shipment and "
                                "invoice. This cannot be undone.");
 
-    frmShipmentEntry::OpenShipment(mine);
+    shipping::frmShipmentEntry::OpenShipment(mine);
     messages.answerNext(toolkit::Answer::No);
     click("btnDelete");
     ASSERT_EQ(messages.count(), 1);
@@ -436,7 +436,7 @@ TEST_P(ShipmentSaveTest, DeletionQueuesOnlySentInvoicesAndLeavesPayments)
     EXPECT_EQ(status(order), s("Fully Shipped"));
 
     // The unsent invoice's shipment: nothing queued; the order reopens.
-    frmShipmentEntry::OpenShipment(other);
+    shipping::frmShipmentEntry::OpenShipment(other);
     messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     EXPECT_EQ(count(s("QBInvoicesToBeDeleted")), 1);
@@ -446,7 +446,7 @@ TEST_P(ShipmentSaveTest, DeletionQueuesOnlySentInvoicesAndLeavesPayments)
     Q_UNUSED(unsent);
 
     // Yes on a shipment never saved closes the window and changes nothing.
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
     const QStringList before = snapshot();
     messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
@@ -457,17 +457,17 @@ TEST_P(ShipmentSaveTest, DeletionQueuesOnlySentInvoicesAndLeavesPayments)
 TEST_P(ShipmentSaveTest, TheOrderStatusFollowsShipmentsSavedAndDeleted)
 {
     const qint64 order = addOrder(acme, s("ST-1"), {{1, "Bolt", 4, 1}, {2, "Nut", 2, 1}});
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
     click("btnSave");  // all quantities 0
     EXPECT_EQ(status(order), s("Open"));
     EXPECT_EQ(count(s("ShipmentItems")), 2);
 
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
     typeQty(1, s("4"));
     click("btnSave");
     EXPECT_EQ(status(order), s("Partially Shipped"));
 
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
     click("btnShipAll");
     EXPECT_EQ(column(5), (QStringList {s("0"), s("2")}));
     click("btnSave");
@@ -476,7 +476,7 @@ TEST_P(ShipmentSaveTest, TheOrderStatusFollowsShipmentsSavedAndDeleted)
 
     // Deleting the middle shipment: line 1 unshipped again.
     const qint64 middle = db::toId(db::scalar(conn(), s("SELECT ID FROM Shipment ORDER BY ID LIMIT 1 OFFSET 1")));
-    frmShipmentEntry::OpenShipment(middle);
+    shipping::frmShipmentEntry::OpenShipment(middle);
     messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");
     EXPECT_EQ(status(order), s("Partially Shipped"));
@@ -520,9 +520,9 @@ TEST_P(ShipmentSaveTest, AFailureAtAnyStatementOfSaveOrDeleteLeavesTheDatabaseAs
         int messages;  // the question of a delete, then the failure
     };
     const Action actions[] = {
-        {"new shipment", [&] { frmShipmentEntry::NewShipment(order); typeQty(2, s("2")); }, "btnSave", 1},
-        {"opened shipment", [&] { frmShipmentEntry::OpenShipment(earlier); typeQty(2, s("2")); }, "btnSave", 1},
-        {"delete", [&] { frmShipmentEntry::OpenShipment(earlier); messages.answerNext(toolkit::Answer::Yes); }, "btnDelete", 2},
+        {"new shipment", [&] { shipping::frmShipmentEntry::NewShipment(order); typeQty(2, s("2")); }, "btnSave", 1},
+        {"opened shipment", [&] { shipping::frmShipmentEntry::OpenShipment(earlier); typeQty(2, s("2")); }, "btnSave", 1},
+        {"delete", [&] { shipping::frmShipmentEntry::OpenShipment(earlier); messages.answerNext(toolkit::Answer::Yes); }, "btnDelete", 2},
     };
     for (const Action& a : actions) {
         reset();
@@ -550,7 +550,7 @@ TEST_P(ShipmentSaveTest, AFailureAtAnyStatementOfSaveOrDeleteLeavesTheDatabaseAs
 TEST_P(ShipmentSaveTest, TwoWindowsShippingOneOrderShipAndInvoiceItOnce)
 {
     const qint64 order = addOrder(acme, s("S-9"), {{1, "Bolt", 5, 10}});
-    frmShipmentEntry::NewShipment(order);
+    shipping::frmShipmentEntry::NewShipment(order);
     click("btnShipAll");
     ASSERT_EQ(column(5), QStringList {s("5")});
 
@@ -623,7 +623,7 @@ TEST_P(ShipmentSaveTest, NoLineIsShippedBeyondItsQuantityByWhatIsStoredNow)
     // recalculation still counts.
     const qint64 third = addOrder(acme, s("window"), {{1, "Bolt", 5, 10}});
     const qint64 empty = addShipment(third, 0, 0, {{1, 0}});
-    frmShipmentEntry::NewShipment(third);
+    shipping::frmShipmentEntry::NewShipment(third);
     click("btnShipAll");
     db::exec(otherWorkstation(), s("UPDATE ShipmentItems SET Qty = 2 WHERE ShipmentID = ?"), {empty});
     messages.clear();
@@ -674,10 +674,10 @@ TEST_P(ShipmentSaveTest, ADeleteFromAWindowOpenedBeforeAChangeElsewhereDeletesNo
     const qint64 order = addOrder(acme, s("D-1"), {{1, "Bolt", 5, 10}, {2, "Nut", 2, 1}}, {{"SalesRepID", rep}});
     const qint64 shipment = addShipment(order, 10, 0, {{1, 2}, {2, 0}}, {{"Revision", 0}, {"ShipMethod", s("UPS")}});
     insertRow(s("Invoice"), {{"ShipmentID", shipment}, {"OrderID", order}, {"QBID", s("QB-3")}});
-    frmShipmentEntry::OpenShipment(shipment);
+    shipping::frmShipmentEntry::OpenShipment(shipment);
     {
         testsupport::AtWorkstation there(otherWorkstation());
-        auto* orders = toolkit::openWindow<frmOrderEntry>();
+        auto* orders = toolkit::openWindow<sales::frmOrderEntry>();
         orders->OpenOrder(order);
         orders->findChild<grid::FlexGrid*>(s("vsfgItems"))->setRow(1);
         orders->findChild<QLineEdit*>(s("txtQty"))->setText(s("8"));
@@ -702,7 +702,7 @@ TEST_P(ShipmentSaveTest, ADeleteFromAWindowOpenedBeforeAChangeElsewhereDeletesNo
     ASSERT_TRUE(window()) << "the window stays open";
     EXPECT_EQ(column(3), (QStringList {s("5"), s("2")})) << "as it was opened";
 
-    frmShipmentEntry::OpenShipment(shipment);
+    shipping::frmShipmentEntry::OpenShipment(shipment);
     messages.clear();
     messages.answerNext(toolkit::Answer::Yes);
     click("btnDelete");

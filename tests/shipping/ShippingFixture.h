@@ -115,11 +115,11 @@ protected:
     }
 
     // ---- The window ----
-    frmShipmentEntry* window() const { return toolkit::findWindow<frmShipmentEntry>(); }
+    shipping::frmShipmentEntry* window() const { return toolkit::findWindow<shipping::frmShipmentEntry>(); }
     template <class T>
     T* control(const char* name) const
     {
-        frmShipmentEntry* w = window();
+        shipping::frmShipmentEntry* w = window();
         EXPECT_TRUE(w) << "the shipment window is open";
         if (!w)
             return nullptr;

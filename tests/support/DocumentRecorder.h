@@ -16,12 +16,12 @@ class DocumentRecorder {
 public:
     DocumentRecorder()
     {
-        previous_ = Reports::setDocumentInterceptor([this](const QString& op, const QVariantList& args) {
+        previous_ = reports::setDocumentInterceptor([this](const QString& op, const QVariantList& args) {
             calls.push_back({op, args});
             return true;
         });
     }
-    ~DocumentRecorder() { Reports::setDocumentInterceptor(std::move(previous_)); }
+    ~DocumentRecorder() { reports::setDocumentInterceptor(std::move(previous_)); }
     DocumentRecorder(const DocumentRecorder&) = delete;
     DocumentRecorder& operator=(const DocumentRecorder&) = delete;
 
@@ -36,5 +36,5 @@ public:
     std::vector<DocumentCall> calls;
 
 private:
-    Reports::DocumentInterceptor previous_;
+    reports::DocumentInterceptor previous_;
 };

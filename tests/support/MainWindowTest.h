@@ -16,7 +16,7 @@ protected:
         WindowTest::SetUp();
         if (IsSkipped())
             return;
-        m_main = new MDI;
+        m_main = new app::MDI;
         toolkit::setMdiArea(m_main->mdiArea());
         m_userId = addUser(QStringLiteral("clerk"));
         signIn(m_userId, QStringLiteral("clerk"));
@@ -29,7 +29,7 @@ protected:
         WindowTest::TearDown();
     }
 
-    MDI* m_main = nullptr;
+    app::MDI* m_main = nullptr;
     qint64 m_userId = 0;
 };
 

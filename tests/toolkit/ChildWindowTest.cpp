@@ -74,7 +74,7 @@ TEST(ChildWindow, OpeningAnOpenWindowActivatesItAndRaisesItAboveTheOthers)
 TEST(ChildWindow, WindowsCarryTheProgramsIcon)
 {
     g_loads = 1;
-    auto* main = new MDI;
+    auto* main = new app::MDI;
     toolkit::setMdiArea(main->mdiArea());
     ASSERT_FALSE(main->windowIcon().isNull());
     FailsOnceWindow* w = toolkit::openWindow<FailsOnceWindow>();

@@ -2,7 +2,7 @@
 // The stored report definitions, one factory per crpt... name.
 #include "reportengine/ReportDefinition.h"
 
-namespace reports::definitions {
+namespace reportengine::definitions {
 
 // Listings of the reference data.
 ReportDefinition crptCustomerListing();
@@ -64,4 +64,4 @@ ReportDefinition crptItemBoxLabelRptShip();
 ReportDefinition crptItemBoxLabelRptPO();
 ReportDefinition crptKitTags();
 
-}  // namespace reports::definitions
+}  // namespace reportengine::definitions

@@ -3,7 +3,7 @@
 #include "reportengine/DocumentLayout.h"
 #include "reportengine/definitions/Definitions.h"
 
-namespace reports::definitions {
+namespace reportengine::definitions {
 
 namespace {
 
@@ -332,4 +332,4 @@ ReportDefinition crptPurchaseOrderReceiptReport()
     return document::documentDefinition(s);
 }
 
-}  // namespace reports::definitions
+}  // namespace reportengine::definitions

@@ -3,7 +3,7 @@
 #include "reportengine/ListingLayout.h"
 #include "reportengine/definitions/Definitions.h"
 
-namespace reports::definitions {
+namespace reportengine::definitions {
 
 namespace {
 
@@ -115,4 +115,4 @@ ReportDefinition crptAvailableInventoryReport()
     return d;
 }
 
-}  // namespace reports::definitions
+}  // namespace reportengine::definitions

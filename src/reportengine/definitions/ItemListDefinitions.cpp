@@ -4,7 +4,7 @@
 #include "reportengine/ListingLayout.h"
 #include "reportengine/definitions/Definitions.h"
 
-namespace reports::definitions {
+namespace reportengine::definitions {
 
 namespace {
 
@@ -82,4 +82,4 @@ ReportDefinition crptInventoryTags()
     return d;
 }
 
-}  // namespace reports::definitions
+}  // namespace reportengine::definitions

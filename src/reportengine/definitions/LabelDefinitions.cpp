@@ -5,7 +5,7 @@
 #include "reportengine/ListingLayout.h"
 #include "reportengine/definitions/Definitions.h"
 
-namespace reports::definitions {
+namespace reportengine::definitions {
 
 namespace {
 
@@ -171,4 +171,4 @@ ReportDefinition crptKitTags()
     return d;
 }
 
-}  // namespace reports::definitions
+}  // namespace reportengine::definitions

@@ -3,7 +3,7 @@
 #include "reportengine/ListingLayout.h"
 #include "reportengine/definitions/Definitions.h"
 
-namespace reports::definitions {
+namespace reportengine::definitions {
 
 namespace {
 
@@ -170,4 +170,4 @@ ReportDefinition crptItemDetailReport()
         Landscape);
 }
 
-}  // namespace reports::definitions
+}  // namespace reportengine::definitions

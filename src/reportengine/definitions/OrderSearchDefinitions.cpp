@@ -3,7 +3,7 @@
 #include "reportengine/ListingLayout.h"
 #include "reportengine/definitions/Definitions.h"
 
-namespace reports::definitions {
+namespace reportengine::definitions {
 
 namespace {
 
@@ -148,4 +148,4 @@ ReportDefinition crptItemNavSOReport()
     return d;
 }
 
-}  // namespace reports::definitions
+}  // namespace reportengine::definitions

@@ -6,7 +6,7 @@
 #include "reportengine/CompanyHeader.h"
 #include "reportengine/definitions/Definitions.h"
 
-namespace reports::definitions {
+namespace reportengine::definitions {
 
 namespace {
 
@@ -163,4 +163,4 @@ ReportDefinition crptOpenInvoices()
     return d;
 }
 
-}  // namespace reports::definitions
+}  // namespace reportengine::definitions

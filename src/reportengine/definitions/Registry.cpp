@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-namespace reports {
+namespace reportengine {
 
 namespace {
 
@@ -73,4 +73,4 @@ QStringList definitionNames()
     return out;
 }
 
-}  // namespace reports
+}  // namespace reportengine

@@ -5,7 +5,7 @@
 #include "reportengine/CompanyHeader.h"
 #include "reportengine/definitions/Definitions.h"
 
-namespace reports::definitions {
+namespace reportengine::definitions {
 
 namespace {
 
@@ -237,4 +237,4 @@ ReportDefinition crptSalesByRep()
     return d;
 }
 
-}  // namespace reports::definitions
+}  // namespace reportengine::definitions

@@ -6,7 +6,7 @@
 #include "reportengine/ListingLayout.h"
 #include "reportengine/definitions/Definitions.h"
 
-namespace reports::definitions {
+namespace reportengine::definitions {
 
 namespace {
 
@@ -280,4 +280,4 @@ ReportDefinition crptSalesByItemMonthReport()
     return d;
 }
 
-}  // namespace reports::definitions
+}  // namespace reportengine::definitions
