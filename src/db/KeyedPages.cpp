@@ -78,6 +78,31 @@ KeyedPages::KeyedPages(const QSqlDatabase& database, QList<KeyedPart> parts)
 {
 }
 
+QList<KeyedPages> KeyedPages::eachPartLeft() const
+{
+    QList<KeyedPages> result;
+    for (qsizetype i = m_part; i < m_parts.size(); ++i) {
+        KeyedPages pages(m_database, {m_parts.at(i)});
+        pages.m_fetch = m_fetch;
+        if (i == m_part)
+            pages.m_last = m_last;
+        result << pages;
+    }
+    return result;
+}
+
+KeyedPages KeyedPages::oneAfterAnother(const QList<KeyedPages>& pages)
+{
+    if (pages.isEmpty())
+        return KeyedPages(QSqlDatabase(), {});
+    KeyedPages result = pages.constFirst();
+    result.m_parts = result.m_parts.mid(result.m_part);
+    result.m_part = 0;
+    for (qsizetype i = 1; i < pages.size(); ++i)
+        result.m_parts << pages.at(i).m_parts.mid(pages.at(i).m_part);
+    return result;
+}
+
 QString KeyedPages::wholeStatement(const KeyedPart& part)
 {
     return statementOf(part, {}, 0);
@@ -190,6 +215,40 @@ QStringList partyNameKey(const QSqlDatabase& database, const QString& party, con
     if (shared)
         return {name};
     return {name, alias + QStringLiteral(".ID")};
+}
+
+QList<KeyedPart> byPartyNameRanges(const QSqlDatabase& database, const KeyedPart& part, const QString& party, int pieces)
+{
+    const QString name = nameOrder(database, QStringLiteral("Name"));
+    const QString named = QStringLiteral("Name IS NOT NULL AND Name <> ''");
+    const qint64 parties =
+        scalar(database, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(party, named)).toLongLong();
+    // The name that starts each piece but the first, through the index of the names.
+    QVariantList starts;
+    for (int k = 1; k < pieces && parties > 0; ++k) {
+        const QVariant start = scalar(database, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1 LIMIT 1 OFFSET ?")
+                                                    .arg(name, party, named),
+                                      {parties * k / pieces});
+        if (!start.isNull() && (starts.isEmpty() || start.toString() != starts.constLast().toString()))
+            starts << start;
+    }
+    if (starts.isEmpty())
+        return {part};
+    const QString first = expressionOf(part.key.constFirst());
+    QList<KeyedPart> result;
+    for (qsizetype k = 0; k <= starts.size(); ++k) {
+        KeyedPart piece = part;
+        if (k > 0) {
+            piece.where << first + QStringLiteral(" >= ?");
+            piece.params << starts.at(k - 1);
+        }
+        if (k < starts.size()) {
+            piece.where << first + QStringLiteral(" < ?");
+            piece.params << starts.at(k);
+        }
+        result << piece;
+    }
+    return result;
 }
 
 }  // namespace db

@@ -50,6 +50,14 @@ public:
         m_fetch = fetch;
     }
 
+    // The rows not read yet as pages of their own, one for each part left: the first goes on
+    // from where these pages are, the others start at their part's beginning. Read one after
+    // another they give the rows these pages would.
+    QList<KeyedPages> eachPartLeft() const;
+    // Such pages read one after another as one (on the first's connection); only the first
+    // may be under way.
+    static KeyedPages oneAfterAnother(const QList<KeyedPages>& pages);
+
     // The statement of a whole part, with its values (for measuring the bare statement).
     static QString wholeStatement(const KeyedPart& part);
 
@@ -76,5 +84,11 @@ QString missingReference(const QSqlDatabase& database, const QString& table, con
 // an index of the name and ID gives the order and each party's rows come together; rows of
 // parties sharing a name are ordered together by the rest of the key.
 QStringList partyNameKey(const QSqlDatabase& database, const QString& party, const QString& alias);
+
+// A part keyed by partyNameKey (its rows all with a named party) cut into at most `pieces`
+// parts by ranges of the name, each holding about as many of the parties, in the key's order:
+// rows of one name stay in one piece. Read one after another they give the part's rows; each
+// may be read on a connection of its own, at the same time as the others.
+QList<KeyedPart> byPartyNameRanges(const QSqlDatabase& database, const KeyedPart& part, const QString& party, int pieces);
 
 }  // namespace db

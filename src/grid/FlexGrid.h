@@ -45,6 +45,8 @@ class GridRowSink {
 public:
     // One row of texts, the first `count` columns (the rest empty). The texts are copied.
     virtual void addRow(const QAnyStringView* texts, int count) = 0;
+    // One row whose texts are made already (by a reader's thread), taken as they are.
+    virtual void addRow(RowTexts&& row);
 
 protected:
     ~GridRowSink() = default;

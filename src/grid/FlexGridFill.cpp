@@ -15,9 +15,12 @@
 #include <QHeaderView>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <unordered_map>
 
 namespace grid {
 
@@ -98,11 +101,13 @@ public:
         if (m_formats.size() <= static_cast<size_t>(col)) {
             m_formats.resize(static_cast<size_t>(col) + 1);
             m_dateWidths.resize(static_cast<size_t>(col) + 1);
+            m_shapeWidths.resize(static_cast<size_t>(col) + 1);
         }
         if (!m_formats[static_cast<size_t>(col)] || m_formatTexts.value(col) != c.format) {
             m_formats[static_cast<size_t>(col)] = std::make_unique<text::TextFormat>(c.format);
             m_formatTexts.insert(col, c.format);
             m_dateWidths[static_cast<size_t>(col)].clear();
+            m_shapeWidths[static_cast<size_t>(col)].clear();
         }
         const text::TextFormat& format = *m_formats[static_cast<size_t>(col)];
         QHash<QString, int>& dateWidths = m_dateWidths[static_cast<size_t>(col)];
@@ -131,8 +136,7 @@ public:
             } else if (c.format.isEmpty()) {
                 w = r.cells.visit(col, [this](auto text) { return m_plain.width(text); });
             } else if (!format.isDate()) {
-                const QString shown = format(r.cells.at(col));
-                w = m_plain.width(QStringView(shown));
+                w = numberWidth(col, r.cells, format);
             } else {
                 const QString raw = r.cells.at(col);
                 auto known = dateWidths.constFind(raw);
@@ -148,6 +152,78 @@ public:
     }
 
 private:
+    // The width of a text shown through a format that is not a date's. A plain number that
+    // the format shows unrounded, digit by digit, is as wide as every number of its shape (its
+    // sign, its digits and point where they are, a 0 as a 0 and every other digit alike) while
+    // the digits 1 to 9 are as wide as one another, as in most fonts: each shape is formatted
+    // and measured once. Any other text is formatted and measured.
+    int numberWidth(int col, const RowTexts& cells, const text::TextFormat& format)
+    {
+        const int places = format.placedDecimals();
+        char shape[kLongestShape];
+        int n = places >= 0 && digitsAlike() ? cells.visit(col, [&](auto text) { return shapeOf(text, places, shape); }) : 0;
+        if (n == 0)
+            return m_plain.width(QStringView(format(cells.at(col))));
+        auto& widths = m_shapeWidths[static_cast<size_t>(col)];
+        const std::string key(shape, size_t(n));
+        if (const auto known = widths.find(key); known != widths.end())
+            return known->second;
+        const int w = m_plain.width(QStringView(format(cells.at(col))));
+        if (widths.size() < kShapesRemembered)
+            widths.emplace(key, w);
+        return w;
+    }
+
+    // The shape of a plain number text ("-12.5" is "-11.1") in `out`, its length; 0 for any
+    // other text or one with more than `places` decimals.
+    template <class Text>
+    static int shapeOf(Text text, int places, char* out)
+    {
+        const qsizetype size = text.size();
+        if (size == 0 || size > kLongestShape)
+            return 0;
+        qsizetype i = 0;
+        int n = 0;
+        if (QChar(text[0]) == u'-') {
+            out[n++] = '-';
+            ++i;
+        }
+        int digits = 0;
+        int decimals = -1;  // none until the point
+        for (; i < size; ++i) {
+            const char16_t c = QChar(text[i]).unicode();
+            if (c >= u'0' && c <= u'9') {
+                out[n++] = c == u'0' ? '0' : '1';
+                ++digits;
+                if (decimals >= 0)
+                    ++decimals;
+            } else if (c == u'.' && decimals < 0 && digits > 0) {
+                out[n++] = '.';
+                decimals = 0;
+            } else {
+                return 0;
+            }
+        }
+        if (digits == 0 || digits > 15 || decimals == 0 || decimals > places)
+            return 0;
+        return n;
+    }
+
+    bool digitsAlike()
+    {
+        if (m_digitsAlike < 0) {
+            m_digitsAlike = 1;
+            const int one = m_plain.width(QLatin1StringView("1"));
+            for (const char d : {'2', '3', '4', '5', '6', '7', '8', '9'})
+                if (m_plain.width(QLatin1StringView(&d, 1)) != one)
+                    m_digitsAlike = 0;
+        }
+        return m_digitsAlike == 1;
+    }
+
+    static constexpr int kLongestShape = 32;
+    static constexpr size_t kShapesRemembered = 4096;
+
     static QFont boldFont(QFont font)
     {
         font.setBold(true);
@@ -165,6 +241,8 @@ private:
     std::vector<std::unique_ptr<text::TextFormat>> m_formats;
     QHash<int, QString> m_formatTexts;
     std::vector<QHash<QString, int>> m_dateWidths;
+    std::vector<std::unordered_map<std::string, int>> m_shapeWidths;  // of each number shape shown
+    int m_digitsAlike = -1;  // unknown yet
 };
 
 void FlexGrid::AutoSize(int firstCol, int lastCol)
@@ -186,10 +264,25 @@ FlexGrid::Fill::Fill(FlexGrid& g, std::unique_ptr<GridRowSource> s, const GroupT
 
 FlexGrid::Fill::~Fill() = default;
 
+void GridRowSink::addRow(RowTexts&& row)
+{
+    QVarLengthArray<QAnyStringView, 16> texts(row.size());
+    for (int c = 0; c < row.size(); ++c)
+        texts[c] = row.visit(c, [](auto text) { return QAnyStringView(text); });
+    addRow(texts.constData(), row.size());
+}
+
 void FlexGrid::Fill::addRow(const QAnyStringView* texts, int count)
 {
+    addRow(RowTexts(texts, std::min(count, grid.Cols()), grid.Cols()));
+}
+
+void FlexGrid::Fill::addRow(RowTexts&& cells)
+{
     GridRow row;
-    row.cells = RowTexts(texts, std::min(count, grid.Cols()), grid.Cols());
+    row.cells = std::move(cells);
+    if (row.cells.size() != grid.Cols())
+        row.cells.resize(grid.Cols());
     ++handed;
     if (totals.groupOnCol < 0 || totals.totals.isEmpty()) {
         incoming.push_back(std::move(row));

@@ -79,6 +79,7 @@ struct FlexGrid::Fill : GridRowSink {
     ~Fill();
 
     void addRow(const QAnyStringView* texts, int count) override;
+    void addRow(RowTexts&& row) override;
     // The group's rows and its total row go to the incoming rows.
     void closeGroup();
 

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <limits>
 #include <type_traits>
 
 namespace grid {
@@ -245,9 +246,12 @@ struct ValueTexts {
 
 }  // namespace
 
-// The rest of a keyed statement's rows, read by a thread of its own on a connection of its
-// own, as cell texts in batches; the grid takes them as it asks for them. At most a few
-// batches wait, so that the reader never holds much more than the grid is about to take.
+// The rest of a keyed statement's rows, read by threads of their own, one for each part left,
+// each on a connection of its own, at the same time: the rows come as cell texts in batches,
+// which the grid takes as it asks for them, a part's after the part before it. At most a few
+// batches of the first part left wait: it never holds much more than the grid is about to
+// take. The later parts read ahead; their rows are made in the reader's thread as the grid
+// keeps them (RowTexts), so what waits costs what the grid then holds.
 //
 // A reader that is stopped before it ends is let go of at once: the window never waits for
 // the database, which may take long to stop the statement or (a server that no longer
@@ -257,68 +261,82 @@ struct ValueTexts {
 // below, shared), nothing of the window's.
 class PagedRows::Reader {
 public:
-    Reader(db::KeyedPages pages, db::ConnectionTwin twin, int columns, int pageRows, Texts texts)
-        : m_shared(std::make_shared<Shared>(std::move(pages), std::move(twin), columns, pageRows, std::move(texts))),
-          m_columns(columns)
+    Reader(const QList<db::KeyedPages>& parts, const db::ConnectionTwin& twin, int columns, int pageRows, const Texts& texts)
+        : m_columns(columns)
     {
-        readerStarted();
-        m_thread = std::thread([shared = m_shared, ended = m_ended]() mutable {
-            shared->run();
-            shared.reset();
-            readerEnded(*ended);
-        });
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            Part part;
+            part.shared = std::make_shared<Shared>(parts.at(i), twin, columns, pageRows, texts, i > 0);
+            readerStarted();
+            part.thread = std::thread([shared = part.shared, ended = part.ended]() mutable {
+                shared->run();
+                shared.reset();
+                readerEnded(*ended);
+            });
+            m_parts.push_back(std::move(part));
+        }
     }
 
     ~Reader()
     {
-        bool finished = false;
-        {
-            std::lock_guard lock(m_shared->mutex);
-            m_shared->stop = true;
-            finished = m_shared->finished;
+        for (Part& part : m_parts) {
+            bool finished = false;
+            {
+                std::lock_guard lock(part.shared->mutex);
+                part.shared->stop = true;
+                finished = part.shared->finished;
+            }
+            part.shared->changed.notify_all();
+            if (finished) {
+                part.thread.join();
+                continue;
+            }
+            {
+                ReaderThreads& threads = readerThreads();
+                std::lock_guard lock(threads.mutex);
+                threads.joinEnded();
+                threads.letGo.push_back({std::move(part.thread), part.ended});
+            }
+            std::thread([shared = part.shared] { shared->interruptUntilFinished(); }).detach();
         }
-        m_shared->changed.notify_all();
-        if (finished) {
-            m_thread.join();
-            return;
-        }
-        {
-            ReaderThreads& threads = readerThreads();
-            std::lock_guard lock(threads.mutex);
-            threads.joinEnded();
-            threads.letGo.push_back({std::move(m_thread), m_ended});
-        }
-        std::thread([shared = m_shared] { shared->interruptUntilFinished(); }).detach();
     }
 
-    // The reader could not open its connection (the server takes no more, say): it read
-    // nothing, and the rows are read on the window's connection instead.
-    struct Unopened {};
+    // A part's reader could not open its connection (the server takes no more, say): it read
+    // nothing, and the rows from its part on are read on the window's connection instead.
+    struct Unopened {
+        qsizetype part;
+    };
 
     // As PagedRows::read: at least minRows while the deadline lasts, or until they come when
     // `patient`; at most maxRows (0: no limit). True once every row is handed. Throws
     // Unopened, or what failed the reading.
     bool hand(GridRowSink& sink, const QDeadlineTimer& deadline, int minRows, int maxRows, bool patient)
     {
-        Shared& shared = *m_shared;
         int handed = 0;
         std::vector<QAnyStringView> views(static_cast<size_t>(m_columns));
         for (;;) {
             while (m_pos < m_current.rows) {
                 if (maxRows > 0 && handed >= maxRows)
                     return false;
-                const qsizetype* ends = m_current.ends.data() + qsizetype(m_pos) * m_columns;
-                qsizetype start = m_pos == 0 ? 0 : ends[-1];
-                for (int c = 0; c < m_columns; ++c) {
-                    views[size_t(c)] = QStringView(m_current.texts).mid(start, ends[c] - start);
-                    start = ends[c];
+                if (!m_current.made.empty()) {
+                    sink.addRow(std::move(m_current.made[size_t(m_pos)]));
+                } else {
+                    const qsizetype* ends = m_current.ends.data() + qsizetype(m_pos) * m_columns;
+                    qsizetype start = m_pos == 0 ? 0 : ends[-1];
+                    for (int c = 0; c < m_columns; ++c) {
+                        views[size_t(c)] = QStringView(m_current.texts).mid(start, ends[c] - start);
+                        start = ends[c];
+                    }
+                    sink.addRow(views.data(), m_columns);
                 }
-                sink.addRow(views.data(), m_columns);
                 ++m_pos;
                 ++handed;
                 if (handed >= minRows && deadline.hasExpired())
                     return false;
             }
+            if (m_part >= qsizetype(m_parts.size()))
+                return true;
+            Shared& shared = *m_parts[m_part].shared;
             std::unique_lock lock(shared.mutex);
             if (!shared.ready.empty()) {
                 m_current = std::move(shared.ready.front());
@@ -330,10 +348,11 @@ public:
             }
             if (shared.finished) {
                 if (shared.unopened)
-                    throw Unopened();
+                    throw Unopened {m_part};
                 if (shared.error)
                     std::rethrow_exception(std::exchange(shared.error, nullptr));
-                return true;
+                ++m_part;
+                continue;
             }
             if (handed >= minRows)
                 return false;
@@ -347,18 +366,22 @@ public:
     }
 
 private:
-    // Rows of cell texts, one text after another.
+    // Rows of cell texts, one text after another; or, read ahead, the rows as the grid keeps
+    // them (made in the reader's thread, the memory they take is what the grid then holds).
     struct Batch {
         QString texts;
         std::vector<qsizetype> ends;  // the end of each cell's text, row after row
+        std::vector<RowTexts> made;
         int rows = 0;
     };
     struct Stopped {};
 
-    // What the reader's thread works with, and what it hands over.
+    // What a part's reader thread works with, and what it hands over.
     struct Shared {
-        Shared(db::KeyedPages pages_, db::ConnectionTwin twin_, int columns, int pageRows_, Texts texts_)
-            : pages(std::move(pages_)), twin(std::move(twin_)), pageRows(pageRows_), textsOf(std::move(texts_)), cells(columns)
+        Shared(db::KeyedPages pages_, db::ConnectionTwin twin_, int columns_, int pageRows_, Texts texts_, bool ahead_)
+            : pages(std::move(pages_)), twin(std::move(twin_)), columns(columns_), pageRows(pageRows_), ahead(ahead_),
+              waiting(ahead_ ? std::numeric_limits<size_t>::max() : kWaitingBatches), textsOf(std::move(texts_)),
+              cells(columns_)
         {
             // The reader reads on its own connection only.
             pages.readOn(QSqlDatabase(), db::Fetch::Whole);
@@ -430,7 +453,7 @@ private:
                 if (batch.rows == 0)
                     return;
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [this] { return stop || ready.size() < kWaitingBatches; });
+                changed.wait(lock, [this] { return stop || ready.size() < waiting; });
                 if (stop)
                     throw Stopped();
                 ready.push_back(std::exchange(batch, Batch()));
@@ -442,7 +465,11 @@ private:
                 while (!stop && !pages.atEnd()) {
                     pages.next(pageRows, [&](const db::RowView& row) {
                         textsOf(row, cells);
-                        append(batch, cells);
+                        if (ahead)
+                            batch.made.emplace_back(cells.data(), cells.size(), columns);
+                        else
+                            append(batch, cells);
+                        ++batch.rows;
                         if (batch.rows >= kBatchRows || since.hasExpired(kBatchMilliseconds))
                             pass();
                     });
@@ -470,7 +497,10 @@ private:
         // The reader's thread alone.
         db::KeyedPages pages;
         db::ConnectionTwin twin;
+        const int columns;
         const int pageRows;
+        const bool ahead;      // reads ahead of the parts before it
+        const size_t waiting;  // the most batches that wait to be taken
         Texts textsOf;
         RowCells cells;
 
@@ -504,19 +534,23 @@ private:
             });
             batch.ends.push_back(batch.texts.size());
         }
-        ++batch.rows;
     }
+
+    struct Part {
+        std::shared_ptr<Shared> shared;
+        std::shared_ptr<bool> ended = std::make_shared<bool>(false);  // under the threads' lock
+        std::thread thread;
+    };
 
     static constexpr int kBatchRows = 2048;
     static constexpr int kBatchMilliseconds = 20;
     static constexpr size_t kWaitingBatches = 16;
 
-    std::shared_ptr<Shared> m_shared;
-    std::shared_ptr<bool> m_ended = std::make_shared<bool>(false);  // under the threads' lock
-    std::thread m_thread;
+    std::vector<Part> m_parts;
 
-    // The grid's side: the batch it takes rows from.
+    // The grid's side: the part and the batch it takes rows from.
     const int m_columns;
+    qsizetype m_part = 0;
     Batch m_current;
     int m_pos = 0;
 };
@@ -548,7 +582,8 @@ bool PagedRows::startReader(int pageRows)
         m_noReader = true;
         return false;
     }
-    m_reader = std::make_unique<Reader>(m_pages, std::move(*twin), m_cells.size(), pageRows, m_textsOf);
+    m_left = m_pages.eachPartLeft();
+    m_reader = std::make_unique<Reader>(m_left, *twin, m_cells.size(), pageRows, m_textsOf);
     return true;
 }
 
@@ -557,9 +592,12 @@ std::optional<bool> PagedRows::fromReader(GridRowSink& sink, const QDeadlineTime
 {
     try {
         return m_reader->hand(sink, deadline, minRows, maxRows, patient);
-    } catch (const Reader::Unopened&) {
+    } catch (const Reader::Unopened& unopened) {
+        // The parts before it are handed whole; the rest is read here, from that part on.
         m_reader.reset();
         m_noReader = true;
+        m_pages = db::KeyedPages::oneAfterAnother(m_left.mid(unopened.part));
+        m_left.clear();
         return std::nullopt;
     }
 }

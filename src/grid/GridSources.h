@@ -84,6 +84,7 @@ private:
                                    bool patient);
 
     db::KeyedPages m_pages;
+    QList<db::KeyedPages> m_left;  // the parts the reader reads, as they were when it started
     RowCells m_cells;
     Texts m_textsOf;
     double m_msPerRow = 0;

@@ -25,6 +25,17 @@ QString withoutName(const QSqlDatabase& database, const QString& table, const QS
                                 QStringLiteral("Name IS NULL OR Name = ''"));
 }
 
+// The rows of named customers, of every customer (customerId 0) cut into ranges of the
+// customer's name that the grid's fill reads at the same time, each on a connection of its own:
+// reading and sorting a million rows takes one thread of the database several seconds.
+QList<db::KeyedPart> namedPieces(const QSqlDatabase& database, const db::KeyedPart& named, qint64 customerId)
+{
+    constexpr int kPieces = 4;
+    if (customerId != 0)
+        return {named};
+    return db::byPartyNameRanges(database, named, QStringLiteral("Customer"), kPieces);
+}
+
 // The nine texts of a shipments grid row from a row of the search: its columns as valueText
 // writes them, the ship-to parts joined as stored ("name, address 1, address 2, city, state  zip",
 // a missing part as empty).
@@ -117,7 +128,7 @@ QList<db::KeyedPart> shipmentSearchParts(const QSqlDatabase& database, const Shi
     const db::KeyedPart named {columns, QStringLiteral("Customer c JOIN Shipment s ON s.CustomerID = c.ID") + joins,
                                conditions + QStringList {QStringLiteral("c.Name <> ''")}, params,
                                db::partyNameKey(database, QStringLiteral("Customer"), QStringLiteral("c")) + ownKey};
-    return {unnamed, named};
+    return QList<db::KeyedPart> {unnamed} + namedPieces(database, named, c.customerId);
 }
 
 std::function<void(const db::RowView&, grid::RowCells&)> shipmentTexts()
@@ -169,7 +180,7 @@ QList<db::KeyedPart> invoiceSearchParts(const QSqlDatabase& database, const Invo
     const db::KeyedPart named {columns, QStringLiteral("Customer c JOIN Invoice i ON i.CustomerID = c.ID"),
                                conditions + QStringList {QStringLiteral("c.Name <> ''")}, params,
                                db::partyNameKey(database, QStringLiteral("Customer"), QStringLiteral("c")) + ownKey};
-    return {unnamed, named};
+    return QList<db::KeyedPart> {unnamed} + namedPieces(database, named, c.customerId);
 }
 
 std::unique_ptr<grid::GridRowSource> findInvoices(const QSqlDatabase& database, const InvoiceCriteria& criteria)

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 
+#include <algorithm>
 #include <QRegularExpression>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -971,6 +972,21 @@ TextFormat::TextFormat(const QString& format)
 {
     if (!format.isEmpty() && !m_date && !m_maskPlaces)
         m_parsed = std::make_shared<const Parsed>(Parsed{parsedFormat(format)});
+}
+
+int TextFormat::placedDecimals() const
+{
+    if (!m_parsed)
+        return -1;
+    int fewest = -1;
+    for (const Section& section : m_parsed->sections) {
+        if (section.empty)
+            continue;
+        if (section.percents > 0)
+            return -1;
+        fewest = fewest < 0 ? section.fracPlaces : std::min(fewest, section.fracPlaces);
+    }
+    return fewest;
 }
 
 QString TextFormat::operator()(const QString& raw) const

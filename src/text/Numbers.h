@@ -123,6 +123,11 @@ public:
     explicit TextFormat(const QString& format = {});
     QString operator()(const QString& raw) const;
     bool isDate() const { return m_date; }
+    // For a number format that shows a number's digits in the places its text has them (no
+    // percent), the fewest decimal places it shows: a plain number text with no more decimals
+    // is shown unrounded, each digit where the format puts it whatever its value but for 0.
+    // -1 for any other format.
+    int placedDecimals() const;
 
 private:
     QString m_format;

@@ -176,6 +176,34 @@ TEST_F(FlexGridTest, FillingManyRowsTellsTheViewOnce)
     EXPECT_GT(grid->ColWidth(2), grid->fontMetrics().horizontalAdvance(s("$2,498.75")));
 }
 
+TEST_F(FlexGridTest, AFormattedNumberColumnFitsItsWidestShownTextWhateverNumbersShareItsDigitsPlaces)
+{
+    // Each column of numbers is as wide as a plain column of the same numbers as the format shows
+    // them. The numbers come so that one measured first has the places of a later, wider one but
+    // for its rounding, its zeros, its sign or its length.
+    struct Case {
+        const char* label;
+        QString format;
+        QStringList numbers;
+    };
+    const Case cases[] = {
+        {"rounded to more digits", s("#,##0.00"), {s("111.111"), s("999.999")}},
+        {"a zero shown otherwise", s("#.##"), {s("0.55"), s("1.55")}},
+        {"the zero section", s("#,##0.00;(#,##0.00);\"nothing at all\""), {s("5"), s("0")}},
+        {"the negative section", s("#,##0.00;(#,##0.00)"), {s("5"), s("-5")}},
+        {"money", formats::GridMoney, {s("1.5"), s("-1.5"), s("1000"), s("-1000"), s("0"), s("12.25")}},
+        {"more digits than a double holds", s("#,##0.00"), {s("1111111111111111.1"), s("9999999999999999.9")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QList<QStringList> rows;
+        for (const QString& number : c.numbers)
+            rows << QStringList {number, text::formatText(number, c.format)};
+        grid->FillList({s("a"), s("b")}, rows, {{0, c.format}});
+        EXPECT_EQ(grid->ColWidth(0), grid->ColWidth(1));
+    }
+}
+
 TEST_F(FlexGridTest, HeaderClickSortsTheRowsAndTheCurrentRowFollowsItsRecord)
 {
     fillStock();

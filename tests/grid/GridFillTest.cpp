@@ -411,6 +411,42 @@ TEST_P(GridFillDbTest, KeyedPagesReadEveryRowOnceInTheKeysOrderWhateverThePageSi
     EXPECT_EQ(pagedIds({samplePart({s("ID")}, s("1 = 0"))}, 2), QStringList()) << "no row at all";
 }
 
+TEST_P(GridFillDbTest, APartCutByRangesOfThePartysNameGivesItsRowsWithEachNameInOnePiece)
+{
+    db::exec(conn(), s("CREATE TABLE Party (ID INTEGER PRIMARY KEY, Name VARCHAR(10))"));
+    db::exec(conn(), s("CREATE TABLE Sample (ID INTEGER PRIMARY KEY, PartyID INTEGER)"));
+    // Names shared, in either case, missing or empty; a party without rows.
+    const QVariantList names = {s("b"), s("B"), s("a"), s("c"), s("b"), s("d"), QVariant(), s(""), s("e"), s("A"), s("f")};
+    for (int i = 0; i < names.size(); ++i)
+        db::exec(conn(), s("INSERT INTO Party (ID, Name) VALUES (?, ?)"), {i + 1, names.at(i)});
+    QHash<qint64, QString> nameOf;  // each row's party name, folded
+    for (int i = 1; i <= 60; ++i) {
+        const int party = (i * 7) % 10 + 1;
+        db::exec(conn(), s("INSERT INTO Sample (ID, PartyID) VALUES (?, ?)"), {i, party});
+        nameOf.insert(i, names.at(party - 1).toString().toLower());
+    }
+    const db::KeyedPart named {s("t.ID"), s("Party p JOIN Sample t ON t.PartyID = p.ID"), {s("p.Name <> ''")}, {},
+                               db::partyNameKey(conn(), s("Party"), s("p")) + QStringList {s("t.ID")}};
+    const QStringList whole = pagedIds({named}, 0);
+    ASSERT_EQ(whole.size(), 48);
+    for (const int pieces : {1, 2, 3, 4, 6, 20}) {
+        SCOPED_TRACE(pieces);
+        const QList<db::KeyedPart> cut = db::byPartyNameRanges(conn(), named, s("Party"), pieces);
+        EXPECT_GE(cut.size(), qMin(pieces, 2));
+        EXPECT_LE(cut.size(), pieces);
+        EXPECT_EQ(pagedIds(cut, 0), whole);
+        EXPECT_EQ(pagedIds(cut, 1), whole);
+        QSet<QString> earlier;
+        for (const db::KeyedPart& piece : cut) {
+            QSet<QString> own;
+            for (const QString& id : pagedIds({piece}, 0))
+                own.insert(nameOf.value(id.toLongLong()));
+            EXPECT_FALSE(own.intersects(earlier)) << "the rows of a name are in one piece";
+            earlier.unite(own);
+        }
+    }
+}
+
 TEST_P(GridFillDbTest, RowsWhosePartyIsGoneOrPickedAreFoundByTheRangesOfItsKeys)
 {
     db::exec(conn(), s("CREATE TABLE Party (ID INTEGER PRIMARY KEY, Name VARCHAR(10))"));
@@ -547,6 +583,33 @@ TEST_P(GridFillDbTest, TheRestIsReadOnAConnectionOfItsOwnThatStopsWithTheFill)
     EXPECT_TRUE(QTest::qWaitFor([] { return readerConnections() == 0; }, 30000));
 }
 
+TEST_P(GridFillDbTest, PartsReadAtTheSameTimeComeInTheirOrderAndStopWithTheFill)
+{
+    makeSample(conn(), 100000);
+    // Four parts, the later ones read ahead of the grid while it takes the first's rows.
+    QList<db::KeyedPart> parts;
+    const int bounds[] = {0, 40000, 41000, 100000, 200000};
+    for (int k = 0; k + 1 < int(std::size(bounds)); ++k)
+        parts << db::KeyedPart {s("ID, Note"), s("Sample"), {s("ID > ?"), s("ID <= ?")}, {bounds[k], bounds[k + 1]}, {s("ID")}};
+    const QStringList headers = {s("ID"), s("Note")};
+
+    FlexGrid grid;
+    grid.StreamList(headers, std::make_unique<grid::PagedRows>(db::KeyedPages(conn(), parts), 2));
+    grid.FinishFill();
+    ASSERT_EQ(grid.Rows(), 100001);
+    int outOfPlace = 0;
+    for (int row = 1; row <= 100000; ++row)
+        outOfPlace += grid.TextMatrix(row, 0) == QString::number(row) && grid.TextMatrix(row, 1) == s("row %1").arg(row) ? 0 : 1;
+    EXPECT_EQ(outOfPlace, 0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return readerConnections() == 0; }, 30000));
+
+    grid.StreamList(headers, std::make_unique<grid::PagedRows>(db::KeyedPages(conn(), parts), 2));
+    ASSERT_TRUE(grid.Filling());
+    grid.StopFill();
+    EXPECT_TRUE(QTest::qWaitFor([] { return readerConnections() == 0; }, 30000)) << "a stopped fill leaves no reader behind";
+    EXPECT_LT(grid.Rows(), 100001);
+}
+
 TEST_P(GridFillDbTest, WithoutASecondConnectionTheRestIsReadOnTheWindowsOwn)
 {
     if (engine() != db::Engine::SQLite)
@@ -558,14 +621,22 @@ TEST_P(GridFillDbTest, WithoutASecondConnectionTheRestIsReadOnTheWindowsOwn)
     const QString file = conn().databaseName();
     ASSERT_TRUE(QFile::rename(file, file + s(".moved")));
 
-    testsupport::SlowFill slow(100);
-    FlexGrid grid;
-    grid.StreamList({s("ID"), s("Note")},
-                    std::make_unique<grid::PagedRows>(db::KeyedPages(conn(), {{s("ID, Note"), s("Sample"), {}, {}, {s("ID")}}}), 2));
-    ASSERT_TRUE(grid.Filling());
-    grid.FinishFill();
-    ASSERT_EQ(grid.Rows(), 5001);
-    EXPECT_EQ(grid.TextMatrix(5000, 1), s("row 5000"));
+    // The rows in one part, and in three, each of which a reader of its own would read.
+    const db::KeyedPart whole {s("ID, Note"), s("Sample"), {}, {}, {s("ID")}};
+    const QList<db::KeyedPart> three = {{s("ID, Note"), s("Sample"), {s("ID <= 1500")}, {}, {s("ID")}},
+                                        {s("ID, Note"), s("Sample"), {s("ID > 1500"), s("ID <= 3000")}, {}, {s("ID")}},
+                                        {s("ID, Note"), s("Sample"), {s("ID > 3000")}, {}, {s("ID")}}};
+    for (const QList<db::KeyedPart>& parts : {QList<db::KeyedPart> {whole}, three}) {
+        SCOPED_TRACE(parts.size());
+        testsupport::SlowFill slow(100);
+        FlexGrid grid;
+        grid.StreamList({s("ID"), s("Note")}, std::make_unique<grid::PagedRows>(db::KeyedPages(conn(), parts), 2));
+        ASSERT_TRUE(grid.Filling());
+        grid.FinishFill();
+        ASSERT_EQ(grid.Rows(), 5001);
+        for (const int row : {1, 100, 101, 1500, 1501, 3001, 5000})
+            EXPECT_EQ(grid.TextMatrix(row, 1), s("row %1").arg(row));
+    }
     QFile::rename(file + s(".moved"), file);
 }
 
