@@ -86,6 +86,19 @@ int writeShortDate(QAnyStringView text, char* out)
 
 }  // namespace
 
+QAnyStringView CellTexts::stored(const db::RowView& row, int i)
+{
+    switch (row.type(i)) {
+    case db::RowView::Type::Null: return {};
+    case db::RowView::Type::Text: return row.text(i);
+    default:
+        if (m_columns.size() < size_t(row.columns()))
+            m_columns.resize(size_t(row.columns()));
+        m_columns[size_t(i)].made = row.value(i).toString();
+        return m_columns[size_t(i)].made;
+    }
+}
+
 QAnyStringView CellTexts::text(const db::RowView& row, int i)
 {
     if (m_columns.size() < size_t(row.columns()))

@@ -46,6 +46,9 @@ class CellTexts {
 public:
     // The text of column i of the row, valid until the next call for the same column.
     QAnyStringView text(const db::RowView& row, int i);
+    // Column i of the row as stored, without a reading as a date or number (a text column
+    // joined with others into one cell); valid until the next call for the same column.
+    QAnyStringView stored(const db::RowView& row, int i);
 
 private:
     struct Column {

@@ -75,33 +75,21 @@ public:
     void operator()(const db::RowView& row, grid::RowCells& cells)
     {
         cells.view(0, m_texts.text(row, 0));
-        cells.view(1, stored(row, 1));
-        cells.view(2, stored(row, 2));
+        cells.view(1, m_texts.stored(row, 1));
+        cells.view(2, m_texts.stored(row, 2));
         cells.view(3, m_texts.text(row, 3));
         cells.view(4, m_texts.text(row, 4));
-        cells.view(5, stored(row, 5));
+        cells.view(5, m_texts.stored(row, 5));
         if (row.type(6) == db::RowView::Type::Real)
             amount(row.real(6), cells);
         else
             cells.view(6, m_texts.text(row, 6));
         const QLatin1StringView dash(" - ");
-        cells.join(7, {stored(row, 7), dash, m_texts.text(row, 8)});
-        cells.join(8, {stored(row, 9), dash, m_texts.text(row, 10)});
+        cells.join(7, {m_texts.stored(row, 7), dash, m_texts.text(row, 8)});
+        cells.join(8, {m_texts.stored(row, 9), dash, m_texts.text(row, 10)});
     }
 
 private:
-    // A text column as stored, without a reading as a date or number.
-    QAnyStringView stored(const db::RowView& row, int i)
-    {
-        switch (row.type(i)) {
-        case db::RowView::Type::Null: return {};
-        case db::RowView::Type::Text: return row.text(i);
-        default:
-            m_stored[size_t(i)] = row.value(i).toString();
-            return m_stored[size_t(i)];
-        }
-    }
-
     // The total's text as QString::number(amount, 'g', 15) writes it: between 1e-4 and 1e15 the
     // shortest text that reads back, when it has fifteen significant digits or fewer.
     void amount(double value, grid::RowCells& cells)
@@ -132,7 +120,6 @@ private:
     }
 
     grid::CellTexts m_texts;
-    std::array<QString, 11> m_stored;
     std::array<char, 400> m_amount {};
 };
 

@@ -46,26 +46,15 @@ public:
         for (int i = 0; i < 5; ++i)
             cells.view(i, m_texts.text(row, i));
         const QLatin1StringView comma(", ");
-        cells.join(5, {stored(row, 5), comma, stored(row, 6), comma, stored(row, 7), comma, stored(row, 8), comma,
-                       stored(row, 9), QLatin1StringView("  "), stored(row, 10)});
+        cells.join(5, {m_texts.stored(row, 5), comma, m_texts.stored(row, 6), comma, m_texts.stored(row, 7), comma,
+                       m_texts.stored(row, 8), comma, m_texts.stored(row, 9), QLatin1StringView("  "),
+                       m_texts.stored(row, 10)});
         for (int i = 6; i < 9; ++i)
             cells.view(i, m_texts.text(row, i + 5));
     }
 
 private:
-    QAnyStringView stored(const db::RowView& row, int i)
-    {
-        switch (row.type(i)) {
-        case db::RowView::Type::Null: return {};
-        case db::RowView::Type::Text: return row.text(i);
-        default:
-            m_stored[size_t(i)] = row.value(i).toString();
-            return m_stored[size_t(i)];
-        }
-    }
-
     grid::CellTexts m_texts;
-    std::array<QString, 11> m_stored;
 };
 
 }  // namespace
