@@ -180,21 +180,20 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
                                                         {"WeightEach", "Weight Each"}, {"WeightExt", "Weight Ext"}})))
             return false;
     }
-    SaveInput totals;
-    totals.freight = txtFreight->text();
-    totals.misc = txtMisc->text();
-    totals.subTotal = lblSubTotal->text();
-    totals.total = lblTotal->text();
-    totals.totalCubes = txtTotalCubes->text();
-    totals.totalWeight = txtTotalWeight->text();
-    if (!toolkit::CheckNumbers(QStringLiteral("PurchaseOrder"), numberValues(totals), m_labels))
+    SaveInput in;
+    in.freight = txtFreight->text();
+    in.misc = txtMisc->text();
+    in.subTotal = lblSubTotal->text();
+    in.total = lblTotal->text();
+    in.totalCubes = txtTotalCubes->text();
+    in.totalWeight = txtTotalWeight->text();
+    if (!toolkit::CheckNumbers(QStringLiteral("PurchaseOrder"), numberValues(in), m_labels))
         return false;
 
     const double perCube = costPerCube(txtFreight->text(), txtMisc->text(), txtTotalCubes->text());
     const bool landed = toolkit::MsgBox(landedCostQuestion(perCube), QStringLiteral("Update Landed Cost Confirmation"),
                                       toolkit::Buttons::YesNo) == toolkit::Answer::Yes;
 
-    SaveInput in;
     in.poNumber = txtPONumber->text();
     in.orgPO = txtOrgPO->text();
     in.status = lblStatus->text();
@@ -207,12 +206,6 @@ bool frmPurchaseOrderEntry::SavePurchaseOrder()
     in.trackNumber = txtTrackNumber->text();
     in.shipTo = shipAddress->address().address;
     in.memo = txtMemo->text();
-    in.freight = txtFreight->text();
-    in.misc = txtMisc->text();
-    in.subTotal = lblSubTotal->text();
-    in.total = lblTotal->text();
-    in.totalCubes = txtTotalCubes->text();
-    in.totalWeight = txtTotalWeight->text();
     in.lines = gridLines(vsfgItems, 1);
     in.copy = gridLines(vsfgCopy, 0);
     in.deleted = gridLines(vsfgDeleteItems, 0);
