@@ -148,6 +148,9 @@ public:
     static std::optional<ConnectionTwin> of(const QSqlDatabase& database);
     // Opens the twin under the given name, in the thread that will use it. Throws DbError.
     QSqlDatabase open(const QString& connectionName) const;
+    // Closes the twin opened under that name, in its thread, and gives the memory its page
+    // cache took back to the system.
+    static void close(const QString& connectionName);
 
 private:
     ConnectionSettings m_settings;

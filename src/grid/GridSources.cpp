@@ -433,7 +433,7 @@ private:
                     pages.readOn(QSqlDatabase(), db::Fetch::Whole);
                 }
             }
-            db::closeConnection(name);
+            db::ConnectionTwin::close(name);
             {
                 std::lock_guard lock(mutex);
                 finished = true;

@@ -4,8 +4,10 @@
 #include "grid/GridSources.h"
 
 #include <QStringList>
+#include <QThread>
 #include <QVariantList>
 
+#include <algorithm>
 #include <array>
 
 namespace shipping {
@@ -28,12 +30,18 @@ QString withoutName(const QSqlDatabase& database, const QString& table, const QS
 // The rows of named customers, of every customer (customerId 0) cut into ranges of the
 // customer's name that the grid's fill reads at the same time, each on a connection of its own:
 // reading and sorting a million rows takes one thread of the database several seconds.
+//
+// SQLite reads each range in a thread of the program, its work in proportion to the range's
+// rows: as many ranges as the workstation has processors, from 4 to 8. A PostgreSQL server
+// gives each range workers of its own and reads the whole of the orders and invoices for each:
+// 4 ranges, whatever the workstation.
 QList<db::KeyedPart> namedPieces(const QSqlDatabase& database, const db::KeyedPart& named, qint64 customerId)
 {
-    constexpr int kPieces = 4;
     if (customerId != 0)
         return {named};
-    return db::byPartyNameRanges(database, named, QStringLiteral("Customer"), kPieces);
+    const int pieces =
+        db::engineOf(database) == db::Engine::SQLite ? std::clamp(QThread::idealThreadCount(), 4, 8) : 4;
+    return db::byPartyNameRanges(database, named, QStringLiteral("Customer"), pieces);
 }
 
 // The nine texts of a shipments grid row from a row of the search: its columns as valueText
