@@ -16,14 +16,6 @@ namespace db {
 
 using namespace internal;
 
-namespace {
-
-// The page cache of a reader's connection, in KiB: room for the indexes a range of a search
-// seeks its rows' partners in (those of the benchmark's million shipments take 14 MB).
-constexpr int kReaderCacheKiB = 16 * 1024;
-
-}  // namespace
-
 std::optional<ConnectionTwin> ConnectionTwin::of(const QSqlDatabase& database)
 {
     ConnectionTwin twin;
@@ -53,14 +45,11 @@ std::optional<ConnectionTwin> ConnectionTwin::of(const QSqlDatabase& database)
     return twin;
 }
 
-QSqlDatabase ConnectionTwin::open(const QString& connectionName) const
+QSqlDatabase ConnectionTwin::open(const QString& connectionName, int cacheKiB) const
 {
     QSqlDatabase database = openConnection(m_settings, connectionName);
-    // A reader walks a range of one index while it seeks each row's partners all over others (a
-    // shipment's invoice by the shipment's number): in SQLite's default cache of 2 MB those pages
-    // would be read from the file again and again, each read a copy from the system's cache.
-    if (m_settings.engine == Engine::SQLite)
-        exec(database, QStringLiteral("PRAGMA cache_size = -%1").arg(kReaderCacheKiB));
+    if (m_settings.engine == Engine::SQLite && cacheKiB > 0)
+        exec(database, QStringLiteral("PRAGMA cache_size = -%1").arg(cacheKiB));
     if (!m_searchPath.isEmpty())
         exec(database, QStringLiteral("SELECT set_config('search_path', ?, false)"), {m_searchPath});
     return database;

@@ -408,7 +408,7 @@ private:
             {
                 QSqlDatabase connection;
                 try {
-                    connection = twin.open(name);
+                    connection = twin.open(name, pages.readerCacheKiB());
                 } catch (const db::DbError&) {
                     std::lock_guard lock(mutex);
                     unopened = true;

@@ -135,8 +135,13 @@ std::function<void(const db::RowView&, grid::RowCells&)> shipmentTexts()
 
 std::unique_ptr<grid::GridRowSource> findShipments(const QSqlDatabase& database, const ShipmentCriteria& criteria)
 {
-    return std::make_unique<grid::PagedRows>(db::KeyedPages(database, shipmentSearchParts(database, criteria)), 9,
-                                              ShipmentTexts());
+    // Each range's reader seeks every shipment's invoice by the shipment's number, all over the
+    // invoices' index (14 MB for the benchmark's million shipments): in SQLite's default cache of
+    // 2 MB nearly every seek would read its page from the file again.
+    constexpr int kReaderCacheKiB = 16 * 1024;
+    db::KeyedPages pages(database, shipmentSearchParts(database, criteria));
+    pages.setReaderCacheKiB(kReaderCacheKiB);
+    return std::make_unique<grid::PagedRows>(std::move(pages), 9, ShipmentTexts());
 }
 
 QSqlQuery shipmentLines(const QSqlDatabase& database, qint64 shipmentId)
