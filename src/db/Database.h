@@ -146,8 +146,12 @@ public:
     // connection (in memory) or keeps no write-ahead log (a long reading there would hold up
     // every writer). Throws DbError.
     static std::optional<ConnectionTwin> of(const QSqlDatabase& database);
-    // Opens the twin under the given name, in the thread that will use it. Throws DbError.
-    QSqlDatabase open(const QString& connectionName) const;
+    // Opens the twin under the given name, in the thread that will use it, on SQLite with a page
+    // cache of cacheKiB (0: the engine's default). Throws DbError.
+    QSqlDatabase open(const QString& connectionName, int cacheKiB = 0) const;
+    // Closes the twin opened under that name, in its thread, and gives the memory its page
+    // cache took back to the system.
+    static void close(const QString& connectionName);
 
 private:
     ConnectionSettings m_settings;

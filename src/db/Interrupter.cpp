@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace db {
 
 using namespace internal;
@@ -41,12 +45,24 @@ std::optional<ConnectionTwin> ConnectionTwin::of(const QSqlDatabase& database)
     return twin;
 }
 
-QSqlDatabase ConnectionTwin::open(const QString& connectionName) const
+QSqlDatabase ConnectionTwin::open(const QString& connectionName, int cacheKiB) const
 {
     QSqlDatabase database = openConnection(m_settings, connectionName);
+    if (m_settings.engine == Engine::SQLite && cacheKiB > 0)
+        exec(database, QStringLiteral("PRAGMA cache_size = -%1").arg(cacheKiB));
     if (!m_searchPath.isEmpty())
         exec(database, QStringLiteral("SELECT set_config('search_path', ?, false)"), {m_searchPath});
     return database;
+}
+
+void ConnectionTwin::close(const QString& connectionName)
+{
+    closeConnection(connectionName);
+#ifdef __GLIBC__
+    // The cache's pages are freed with the connection, but the allocator would keep them for
+    // the reader's thread, which is ending.
+    malloc_trim(0);
+#endif
 }
 
 Interrupter::Interrupter(const QSqlDatabase& database)

@@ -84,6 +84,7 @@ QList<KeyedPages> KeyedPages::eachPartLeft() const
     for (qsizetype i = m_part; i < m_parts.size(); ++i) {
         KeyedPages pages(m_database, {m_parts.at(i)});
         pages.m_fetch = m_fetch;
+        pages.m_readerCacheKiB = m_readerCacheKiB;
         if (i == m_part)
             pages.m_last = m_last;
         result << pages;

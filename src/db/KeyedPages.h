@@ -61,9 +61,16 @@ public:
     // The statement of a whole part, with its values (for measuring the bare statement).
     static QString wholeStatement(const KeyedPart& part);
 
+    // The page cache, in KiB, of a connection of its own that reads these pages on SQLite (0:
+    // the engine's default), for statements that seek each row's partners all over other
+    // indexes: in the default cache their pages would be read from the file again and again.
+    int readerCacheKiB() const { return m_readerCacheKiB; }
+    void setReaderCacheKiB(int kib) { m_readerCacheKiB = kib; }
+
 private:
     QSqlDatabase m_database;
     Fetch m_fetch = Fetch::Whole;
+    int m_readerCacheKiB = 0;
     QList<KeyedPart> m_parts;
     qsizetype m_part = 0;
     QVariantList m_last;  // the key of the last row read in the current part; empty at its start

@@ -408,7 +408,7 @@ private:
             {
                 QSqlDatabase connection;
                 try {
-                    connection = twin.open(name);
+                    connection = twin.open(name, pages.readerCacheKiB());
                 } catch (const db::DbError&) {
                     std::lock_guard lock(mutex);
                     unopened = true;
@@ -433,7 +433,7 @@ private:
                     pages.readOn(QSqlDatabase(), db::Fetch::Whole);
                 }
             }
-            db::closeConnection(name);
+            db::ConnectionTwin::close(name);
             {
                 std::lock_guard lock(mutex);
                 finished = true;

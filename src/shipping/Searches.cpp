@@ -4,8 +4,10 @@
 #include "grid/GridSources.h"
 
 #include <QStringList>
+#include <QThread>
 #include <QVariantList>
 
+#include <algorithm>
 #include <array>
 
 namespace shipping {
@@ -28,12 +30,18 @@ QString withoutName(const QSqlDatabase& database, const QString& table, const QS
 // The rows of named customers, of every customer (customerId 0) cut into ranges of the
 // customer's name that the grid's fill reads at the same time, each on a connection of its own:
 // reading and sorting a million rows takes one thread of the database several seconds.
+//
+// SQLite reads each range in a thread of the program, its work in proportion to the range's
+// rows: as many ranges as the workstation has processors, from 4 to 8. A PostgreSQL server
+// gives each range workers of its own and reads the whole of the orders and invoices for each:
+// 4 ranges, whatever the workstation.
 QList<db::KeyedPart> namedPieces(const QSqlDatabase& database, const db::KeyedPart& named, qint64 customerId)
 {
-    constexpr int kPieces = 4;
     if (customerId != 0)
         return {named};
-    return db::byPartyNameRanges(database, named, QStringLiteral("Customer"), kPieces);
+    const int pieces =
+        db::engineOf(database) == db::Engine::SQLite ? std::clamp(QThread::idealThreadCount(), 4, 8) : 4;
+    return db::byPartyNameRanges(database, named, QStringLiteral("Customer"), pieces);
 }
 
 // The nine texts of a shipments grid row from a row of the search: its columns as valueText
@@ -127,8 +135,13 @@ std::function<void(const db::RowView&, grid::RowCells&)> shipmentTexts()
 
 std::unique_ptr<grid::GridRowSource> findShipments(const QSqlDatabase& database, const ShipmentCriteria& criteria)
 {
-    return std::make_unique<grid::PagedRows>(db::KeyedPages(database, shipmentSearchParts(database, criteria)), 9,
-                                              ShipmentTexts());
+    // Each range's reader seeks every shipment's invoice by the shipment's number, all over the
+    // invoices' index (14 MB for the benchmark's million shipments): in SQLite's default cache of
+    // 2 MB nearly every seek would read its page from the file again.
+    constexpr int kReaderCacheKiB = 16 * 1024;
+    db::KeyedPages pages(database, shipmentSearchParts(database, criteria));
+    pages.setReaderCacheKiB(kReaderCacheKiB);
+    return std::make_unique<grid::PagedRows>(std::move(pages), 9, ShipmentTexts());
 }
 
 QSqlQuery shipmentLines(const QSqlDatabase& database, qint64 shipmentId)
