@@ -33,8 +33,8 @@ QString withoutName(const QSqlDatabase& database, const QString& table, const QS
 //
 // SQLite reads each range in a thread of the program, its work in proportion to the range's
 // rows: as many ranges as the workstation has processors, from 4 to 8. A PostgreSQL server
-// gives each range workers of its own and reads the whole of the orders and invoices for each:
-// 4 ranges, whatever the workstation.
+// gives each range workers of its own and scans its tables whole for each (the shipments' ranges
+// hash every order and invoice): 4 ranges, whatever the workstation.
 QList<db::KeyedPart> namedPieces(const QSqlDatabase& database, const db::KeyedPart& named, qint64 customerId)
 {
     if (customerId != 0)
