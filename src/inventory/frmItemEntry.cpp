@@ -65,7 +65,7 @@ frmItemEntry::frmItemEntry()
 
     auto* frame = new QGroupBox(QStringLiteral("Item Information"), this);
     auto* grid = new QGridLayout(frame);
-    const int descriptionWidth = schema::findTable(QStringLiteral("Item"))->column(QStringLiteral("Description"))->width;
+    const int descriptionWidth = toolkit::textColumnWidth(QStringLiteral("Item"), QStringLiteral("Description"));
     txtDescription = new inventory::LimitedTextEdit(descriptionWidth, frame);
     txtDescription->setTabChangesFocus(true);
     txtDescription->setFixedHeight(toolkit::twipsToPixelsY(1200));

@@ -1,6 +1,5 @@
 #include "parties/ReferenceListWindow.h"
 
-#include "schema/Schema.h"
 #include "session/MainMod.h"
 #include "toolkit/EntryWindow.h"
 #include "toolkit/MessageBox.h"
@@ -93,7 +92,7 @@ bool ReferenceListWindow::deleteRecord()
 
 bool ReferenceListWindow::tooLongForStates() const
 {
-    const int width = schema::findTable(QStringLiteral("State"))->column(QStringLiteral("State"))->width;
+    const int width = toolkit::textColumnWidth(QStringLiteral("State"), QStringLiteral("State"));
     return m_box->currentText().size() > width;
 }
 
