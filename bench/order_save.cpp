@@ -72,7 +72,7 @@ void BM_FirstSave(benchmark::State& state, db::Engine engine)
     const QList<sales::OrderLine> orderLines = lines(int(state.range(0)));
     for (auto _ : state) {
         sales::OrderHeader h = header();
-        sales::saveOrder(db.connection, h, orderLines, QStringLiteral("bench"), 1);
+        sales::saveOrder(db.connection, h, orderLines, QStringLiteral("bench"), {.defaultLocationId = 1});
         benchmark::DoNotOptimize(h.id);
     }
     state.counters["lines"] = double(state.range(0));
@@ -83,7 +83,7 @@ void BM_Resave(benchmark::State& state, db::Engine engine)
     BenchDatabase& db = database(engine);
     QList<sales::OrderLine> orderLines = lines(int(state.range(0)));
     sales::OrderHeader h = header();
-    sales::saveOrder(db.connection, h, orderLines, QStringLiteral("bench"), 1);
+    sales::saveOrder(db.connection, h, orderLines, QStringLiteral("bench"), {.defaultLocationId = 1});
     for (sales::OrderLine& line : orderLines)
         line.storedRow = line.row;
     for (auto _ : state) {
@@ -91,7 +91,7 @@ void BM_Resave(benchmark::State& state, db::Engine engine)
         state.PauseTiming();
         h.loaded = sales::orderStamp(db.connection, h.id);
         state.ResumeTiming();
-        if (sales::saveOrder(db.connection, h, orderLines, QStringLiteral("bench"), 1) != sales::SaveResult::Updated)
+        if (sales::saveOrder(db.connection, h, orderLines, QStringLiteral("bench"), {.defaultLocationId = 1}) != sales::SaveResult::Updated)
             state.SkipWithError("the save was refused");
     }
     state.counters["lines"] = double(state.range(0));

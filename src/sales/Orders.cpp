@@ -69,24 +69,28 @@ const QString kLineColumns = QStringLiteral(
 
 // Two quantities closer than this are the same (REAL on SQLite; both engines keep four decimals).
 constexpr double kSameQuantity = 0.00005;
+// Two prices closer than this are the same (both engines keep four decimals).
+constexpr double kSamePrice = 0.00005;
 
 // Would the lines saved remove, renumber, give another item to, or order less than it has
 // shipped, a stored line that has shipped something? Shipment lines point at an order line by
 // its number, and name its item, so such a line stays under its number as the line it was
 // loaded as, with its item, and is never lowered below what its shipment lines hold of it as
 // stored now (a line stored below that already may keep its quantity or be raised). Shipment
-// lines of quantity 0 (every shipment stores one per line) bind nothing.
+// lines of quantity 0 (every shipment stores one per line) bind nothing. The shipped lines whose
+// price the save changes are added to `repriced`: their shipments bill them again.
 SaveResult checkShippedLines(const QSqlDatabase& database, qint64 orderId, const QList<OrderLine>& lines,
-                             ShippedLine* refused)
+                             ShippedLine* refused, QList<int>& repriced)
 {
     QHash<int, const OrderLine*> kept;
     for (const OrderLine& line : lines)
         if (line.storedRow > 0 && line.row == line.storedRow)
             kept.insert(line.row, &line);
-    // Each shipped line with its shipped sum and the item it is stored with.
+    // Each shipped line with its shipped sum and the item and price it is stored with.
     QSqlQuery shipped = db::exec(
         database,
-        QStringLiteral("SELECT si.Row, SUM(si.Qty), MIN(oi.ItemID), MIN(oi.ItemName), MIN(COALESCE(oi.Quantity, 0)) "
+        QStringLiteral("SELECT si.Row, SUM(si.Qty), MIN(oi.ItemID), MIN(oi.ItemName), MIN(COALESCE(oi.Quantity, 0)), "
+                       "MIN(oi.PriceEach) "
                        "FROM ShipmentItems si "
                        "LEFT JOIN OrderItems oi ON oi.OrderID = si.OrderID AND oi.Row = si.Row "
                        "WHERE si.OrderID = ? AND si.Qty <> 0 GROUP BY si.Row ORDER BY si.Row"),
@@ -113,6 +117,9 @@ SaveResult checkShippedLines(const QSqlDatabase& database, qint64 orderId, const
                 *refused = {row, sum};
             return result;
         }
+        // An empty price bills as 0, as the shipment window reads it.
+        if (std::abs(line->priceEach.value_or(0) - db::toNumber(shipped.value(5))) >= kSamePrice)
+            repriced.append(row);
     }
     return SaveResult::Updated;
 }
@@ -159,12 +166,12 @@ QList<schema::NumberValue> lineNumberValues(const OrderLine& line)
 }
 
 SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QList<OrderLine>& lines,
-                     const QString& userName, qint64 defaultLocationId, const QDateTime& now, ShippedLine* refused)
+                     const QString& userName, const SaveOptions& options, SaveReport* report)
 {
     QStringList columns;
     QVariantList values;
     columns << QStringLiteral("EditedBy") << QStringLiteral("EditedDate");
-    values << stored(userName) << now;
+    values << stored(userName) << options.now;
     headerColumns(header, columns, values);
 
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
@@ -179,8 +186,9 @@ SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QL
     if (header.customerId > 0 &&
         !db::exists(database, QStringLiteral("SELECT 1 FROM Customer WHERE ID = ?"), {header.customerId}))
         return SaveResult::CustomerMissing;
+    QList<int> repriced;
     if (id != 0) {
-        const SaveResult shipped = checkShippedLines(database, id, lines, refused);
+        const SaveResult shipped = checkShippedLines(database, id, lines, report ? &report->refused : nullptr, repriced);
         if (shipped != SaveResult::Updated)
             return shipped;
     }
@@ -188,7 +196,7 @@ SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QL
     SaveResult result = SaveResult::Updated;
     if (id == 0) {
         columns << QStringLiteral("EnteredBy") << QStringLiteral("EnteredDate") << QStringLiteral("LocationID");
-        values << stored(userName) << now << idOrNull(defaultLocationId);
+        values << stored(userName) << options.now << idOrNull(options.defaultLocationId);
         const QString sql = QStringLiteral("INSERT INTO Orders (%1) VALUES (?%2)")
                                 .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size() - 1));
         id = db::insertReturningId(database, sql, values);
@@ -232,8 +240,11 @@ SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QL
 
     if (header.status != kVoid)
         UpdateOrderStatus(id, 0, database);
+    const QList<RebilledInvoice> rebilled = rebillShipments(database, id, repriced, options.taxRate);
     transaction.commit();
     header.id = id;
+    if (report)
+        report->rebilled = rebilled;
     return result;
 }
 
@@ -287,17 +298,19 @@ bool anyLineShipped(const QSqlDatabase& database, qint64 orderId)
 
 QList<toolkit::StampPart> orderStampParts(const char* order)
 {
-    // What an order's shipments are as a whole: how many, the last one, and what they billed.
-    // One row however often the order was shipped.
+    // Every column of the order's shipments and invoices but the invoices' accounting state,
+    // which the synchronisation writes and no order or shipment window relies on (a delete reads
+    // the reference under the lock and queues it).
     return {{"Orders", "ID", order},
             {"OrderItems", "OrderID", order, "Row"},
-            {"Shipment", "OrderID", order, nullptr, "COUNT(*), SUM(t.Freight), SUM(t.Miscellaneous), MAX(t.ID)"}};
+            {"Shipment", "OrderID", order, "ID"},
+            {"Invoice", "OrderID", order, "ID", nullptr, "QBID, NeedsUpdated"}};
 }
 
 toolkit::DocumentStamp orderStamp(const QSqlDatabase& database, qint64 orderId)
 {
     static const toolkit::StampReader reader(orderStampParts("?"));
-    return reader.read(database, {orderId, orderId, orderId});
+    return reader.read(database, {orderId, orderId, orderId, orderId});
 }
 
 DeleteResult deleteOrder(const QSqlDatabase& database, qint64 orderId, const toolkit::DocumentStamp& loaded)

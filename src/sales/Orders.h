@@ -3,6 +3,7 @@
 // saved together with the status recalculation, read back, and deleted with the order's
 // shipments and invoices; and the lists those windows pick from. Plain functions over a
 // connection; every one throws db::DbError when the database fails.
+#include "sales/Billing.h"
 #include "schema/Schema.h"
 #include "parties/Address.h"
 #include "toolkit/DocumentStamp.h"
@@ -98,9 +99,22 @@ struct ShippedLine {
     double shipped = 0;
 };
 
+// What a save takes besides the order.
+struct SaveOptions {
+    qint64 defaultLocationId = 0;  // the location of a new order; 0: none
+    double taxRate = 0;            // the company's rate, at which a shipment billed again is taxed
+    QDateTime now = QDateTime::currentDateTime();
+};
+
+// What a save tells besides its result.
+struct SaveReport {
+    ShippedLine refused;                // ShippedItemChanged, ShippedQuantityBelow: the line refused
+    QList<RebilledInvoice> rebilled;    // the invoices billed again at the lines' new prices, by number
+};
+
 // Saves an order in one transaction, all or nothing: a new Orders row when header.id is 0
-// (stamped EnteredBy/EnteredDate, with LocationID = defaultLocationId when that is above 0;
-// header.id is set to the new ID), otherwise the row with that ID, whose other columns stay.
+// (stamped EnteredBy/EnteredDate, with LocationID = options.defaultLocationId when that is above
+// 0; header.id is set to the new ID), otherwise the row with that ID, whose other columns stay.
 // Every save stamps EditedBy/EditedDate. The order's lines are replaced by `lines`, in their
 // order. Unless the status is "Void", the shipped quantities and the status are then
 // recalculated from the shipments (UpdateOrderStatus). The caller checks the widths.
@@ -114,11 +128,14 @@ struct ShippedLine {
 // item (ShippedItemChanged: its item name, and its item ID where both have one) and
 // is never lowered below what it has shipped (ShippedQuantityBelow: a quantity less than both
 // the shipped sum and the quantity stored; an empty quantity counts as 0). What a line has
-// shipped is summed from the shipment lines stored now, whatever the window showed; `refused`,
+// shipped is summed from the shipment lines stored now, whatever the window showed; the report,
 // when given, gets the first line refused so.
+//
+// A shipped line may take a new price: the shipments that ship it are billed again at it in
+// the same transaction, as a save of each of them would bill it now (rebillShipments, at
+// options.taxRate), and their invoices are marked as needing an update; the report lists them.
 SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QList<OrderLine>& lines,
-                     const QString& userName, qint64 defaultLocationId = 0,
-                     const QDateTime& now = QDateTime::currentDateTime(), ShippedLine* refused = nullptr);
+                     const QString& userName, const SaveOptions& options = {}, SaveReport* report = nullptr);
 
 // An order as stored, every value as the database gives it (NULL stays NULL), by column
 // name: the columns that saveOrder writes plus EnteredBy, EnteredDate, EditedBy, EditedDate.
@@ -151,9 +168,9 @@ UnitMeasures unitMeasures(const QSqlDatabase& database, qint64 itemId, qint64 or
 // ---- The order's stamp (toolkit/DocumentStamp.h) ----
 // What of an order its stamp covers, the order named by `order` ("?", or a subquery with one
 // "?"): its Orders row and its OrderItems (status, shipped quantities, line statuses and every
-// other column included), and the number of the order's shipments with what they billed
-// (freight, miscellaneous): a shipment saved elsewhere changes the stamp even where it changes
-// no shipped quantity, so a delete of the order never takes it along unseen.
+// other column included), and every column of the order's shipments and invoices but the
+// invoices' accounting reference and mark: a shipment saved elsewhere changes the stamp
+// whatever it changed, so a delete of the order never takes it along unseen.
 QList<toolkit::StampPart> orderStampParts(const char* order);
 // The stamp of the stored order; found() when its row is stored.
 toolkit::DocumentStamp orderStamp(const QSqlDatabase& database, qint64 orderId);

@@ -86,6 +86,35 @@ QString amountText(const QVariant& value)
     return value.isNull() ? QString() : text::plainNumber(db::toNumber(value));
 }
 
+// "12", "12 and 15", "12, 15 and 17".
+QString numberList(const QList<qint64>& numbers)
+{
+    QStringList texts;
+    for (const qint64 n : numbers)
+        texts << QString::number(n);
+    const QString last = texts.takeLast();
+    return texts.isEmpty() ? last : texts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+// What the user is told of the invoices a save billed again at its lines' new prices.
+QString rebilledText(const QList<sales::RebilledInvoice>& rebilled)
+{
+    QList<qint64> all, sent;
+    for (const sales::RebilledInvoice& invoice : rebilled) {
+        all << invoice.id;
+        if (invoice.sent)
+            sent << invoice.id;
+    }
+    QString text = all.size() == 1 ? QStringLiteral("Invoice %1 was billed again at the new prices.").arg(numberList(all))
+                                   : QStringLiteral("Invoices %1 were billed again at the new prices.").arg(numberList(all));
+    if (!sent.isEmpty())
+        text += (sent.size() == 1 ? QStringLiteral(" Invoice %1 was already sent to the accounting package; ")
+                                  : QStringLiteral(" Invoices %1 were already sent to the accounting package; "))
+                    .arg(numberList(sent)) +
+                QStringLiteral("\"Update Existing Invoices\" sends the new amounts there.");
+    return text;
+}
+
 }  // namespace
 
 frmOrderEntry::NavigatorRefresh frmOrderEntry::setNavigatorRefresh(NavigatorRefresh refresh)
@@ -176,6 +205,7 @@ void frmOrderEntry::build()
     lblEdited = toolkit::namedControl<QLabel>(this, "lblEdited");
     lblSubTotal = moneyBox("lblSubTotal", text::formats::Money, false);
     txtTaxPercent = moneyBox("txtTaxPercent", text::formats::Percent, true);
+    connect(txtTaxPercent, &QLineEdit::textChanged, this, [this] { m_toldTaxPercent.clear(); });
     txtTax = moneyBox("txtTax", text::formats::Money, false);
     txtFreight = moneyBox("txtFreight", text::formats::Money, true);
     txtMisc = moneyBox("txtMisc", text::formats::Money, true);
@@ -499,8 +529,9 @@ void frmOrderEntry::moneyBox_LostFocus(QLineEdit* box)
     // The tax percent is a rate held as a fraction, which may be typed as a percentage.
     const bool percent = box == txtTaxPercent;
     if (const std::optional<double> value = text::readNumber(box->text(), percent)) {
-        // A percent outside the company rate's range is refused and kept for the user to mend.
-        if (percent && !toolkit::CheckNumbers(kRateTable, {{kRateColumn, *value}}, {{kRateColumn, kTaxPercentLabel}})) {
+        // A percent outside the company rate's range is refused and kept for the user to mend
+        // (told once, see m_toldTaxPercent).
+        if (percent && !taxPercentInRange()) {
             QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
             return;
         }
@@ -514,6 +545,21 @@ void frmOrderEntry::moneyBox_LostFocus(QLineEdit* box)
     box->setText(QStringLiteral("0.00"));
     // Back into the box once the focus change under way has ended.
     QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
+}
+
+bool frmOrderEntry::taxPercentInRange()
+{
+    const QString typed = txtTaxPercent->text();
+    const std::optional<double> value = text::readNumber(typed, true);
+    if (!value)
+        return false;
+    if (schema::holdsNumber(*schema::findTable(kRateTable)->column(kRateColumn), *value))
+        return true;
+    if (m_toldTaxPercent != typed) {
+        toolkit::CheckNumbers(kRateTable, {{kRateColumn, *value}}, {{kRateColumn, kTaxPercentLabel}});
+        m_toldTaxPercent = typed;
+    }
+    return false;
 }
 
 // ---- Lines ----
@@ -814,18 +860,25 @@ void frmOrderEntry::SaveOrder()
         return;
     // The tax was worked out from the percent: a taxable order's percent must be a rate (the
     // production window shows no amounts and keeps the stored tax).
-    if (m_variant == Variant::Order && chkTaxable->isChecked() &&
-        !toolkit::CheckedNumber(txtTaxPercent, kRateTable, kRateColumn, kTaxPercentLabel))
-        return;
+    if (m_variant == Variant::Order && chkTaxable->isChecked()) {
+        if (!text::readNumber(txtTaxPercent->text(), true)) {
+            if (!toolkit::CheckedNumber(txtTaxPercent, kRateTable, kRateColumn, kTaxPercentLabel))
+                return;
+        } else if (!taxPercentInRange()) {
+            txtTaxPercent->setFocus();
+            return;
+        }
+    }
 
     h.loaded = m_loaded;
 
     toolkit::Hourglass hourglass;
-    sales::ShippedLine refusedLine;
-    const sales::SaveResult result =
-        sales::saveOrder(MainMod::g_Connection, h, lines, MainMod::g_UserName,
-                         MainMod::g_DefaultLocationID > 0 ? MainMod::g_DefaultLocationID : 0,
-                         QDateTime::currentDateTime(), &refusedLine);
+    sales::SaveOptions options;
+    options.defaultLocationId = MainMod::g_DefaultLocationID > 0 ? MainMod::g_DefaultLocationID : 0;
+    options.taxRate = MainMod::g_TaxRate;
+    sales::SaveReport report;
+    const sales::SaveResult result = sales::saveOrder(MainMod::g_Connection, h, lines, MainMod::g_UserName, options, &report);
+    const sales::ShippedLine& refusedLine = report.refused;
     const QString hasShipped =
         QStringLiteral("Line %1 has %2 shipped: ").arg(refusedLine.row).arg(text::plainNumber(refusedLine.shipped));
     // A refused save writes nothing, and the window keeps what the user typed.
@@ -860,6 +913,9 @@ void frmOrderEntry::SaveOrder()
         break;
     }
     showStored(h.id);
+    if (!report.rebilled.isEmpty())
+        toolkit::MsgBox(rebilledText(report.rebilled), QStringLiteral("Invoices Billed Again"), toolkit::Buttons::Ok,
+                        toolkit::Icon::Information);
 }
 
 void frmOrderEntry::showStored(qint64 id)

@@ -374,18 +374,16 @@ SaveResult saveShipment(const QSqlDatabase& database, const ShipmentEntry& entry
 
 toolkit::DocumentStamp shipmentStamp(const QSqlDatabase& database, qint64 orderId, qint64 shipmentId)
 {
-    // What the order's shipments billed and how many there are, rather than each of their rows:
-    // an order shipped many times still reads one row for them.
     const auto parts = [](const char* order) {
         return sales::orderStampParts(order) + QList<toolkit::StampPart> {{"Shipment", "ID"},
                                                                           {"ShipmentItems", "ShipmentID", "?", "OrderID, Row"}};
     };
     if (orderId == 0) {
         static const toolkit::StampReader stored(parts("(SELECT s.OrderID FROM Shipment s WHERE s.ID = ?)"));
-        return stored.read(database, {shipmentId, shipmentId, shipmentId, shipmentId, shipmentId});
+        return stored.read(database, {shipmentId, shipmentId, shipmentId, shipmentId, shipmentId, shipmentId});
     }
     static const toolkit::StampReader ofOrder(parts("?"));
-    return ofOrder.read(database, {orderId, orderId, orderId, shipmentId, shipmentId});
+    return ofOrder.read(database, {orderId, orderId, orderId, orderId, shipmentId, shipmentId});
 }
 
 DeleteOutcome deleteShipment(const QSqlDatabase& database, qint64 shipmentId, const toolkit::DocumentStamp& loaded)

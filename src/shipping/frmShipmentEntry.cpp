@@ -1,5 +1,7 @@
 #include "shipping/frmShipmentEntry.h"
 
+#include "sales/Billing.h"
+
 #include "parties/AddressBox.h"
 #include "parties/Customers.h"
 #include "reports/Documents.h"
@@ -515,23 +517,22 @@ void frmShipmentEntry::btnShipAll_Click()
 
 void frmShipmentEntry::UpdateTotals()
 {
-    txtSubtotal->setText(QStringLiteral("0"));
-    for (int r = 1; r < vsfgItems->Rows(); ++r) {
-        const double extension = text::numberOrZero(vsfgItems->TextMatrix(r, ColPrice)) *
-                                 text::numberOrZero(vsfgItems->TextMatrix(r, ColThisShipment));
-        vsfgItems->setTextMatrix(r, ColExt, text::plainNumber(extension));
-        txtSubtotal->setText(text::plainNumber(text::numberOrZero(txtSubtotal->text()) + extension));
-    }
-    const double subtotal = text::numberOrZero(txtSubtotal->text());
-    txtTax->setText(chkTaxable->isChecked() ? text::plainNumber(text::roundHalfEven(subtotal * MainMod::g_TaxRate, 2))
-                                            : QStringLiteral("0"));
     if (txtFreight->text().isEmpty())
         txtFreight->setText(QStringLiteral("0"));
     if (txtMisc->text().isEmpty())
         txtMisc->setText(QStringLiteral("0"));
-    txtTotal->setText(text::plainNumber(text::numberOrZero(txtTax->text()) + text::numberOrZero(txtFreight->text()) +
-                                        text::numberOrZero(txtMisc->text()) + subtotal));
-    txtSubtotal->setText(text::formatNumber(subtotal, text::formats::Amount));
+    QList<sales::BilledLine> lines;
+    for (int r = 1; r < vsfgItems->Rows(); ++r)
+        lines.append({text::numberOrZero(vsfgItems->TextMatrix(r, ColPrice)),
+                      text::numberOrZero(vsfgItems->TextMatrix(r, ColThisShipment))});
+    const sales::ShipmentAmounts amounts =
+        sales::shipmentAmounts(lines, text::numberOrZero(txtFreight->text()), text::numberOrZero(txtMisc->text()),
+                               chkTaxable->isChecked(), MainMod::g_TaxRate);
+    for (int r = 1; r < vsfgItems->Rows(); ++r)
+        vsfgItems->setTextMatrix(r, ColExt, text::plainNumber(amounts.extensions.at(r - 1)));
+    txtTax->setText(chkTaxable->isChecked() ? text::plainNumber(amounts.tax) : QStringLiteral("0"));
+    txtTotal->setText(text::plainNumber(amounts.total));
+    txtSubtotal->setText(text::formatNumber(amounts.subtotal, text::formats::Amount));
 }
 
 // ---- Field handlers ----

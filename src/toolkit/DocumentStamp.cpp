@@ -16,6 +16,21 @@ QString orderOf(const StampPart& part)
     return columns.join(QStringLiteral(", "));
 }
 
+// The columns of a part's rows: every column ("t.*"), or those of its table but the ones left out.
+QString columnsOf(const StampPart& part)
+{
+    if (!part.except)
+        return QStringLiteral("t.*");
+    const QStringList leftOut = QString::fromLatin1(part.except).toLower().split(QStringLiteral(", "));
+    const schema::Table* table = schema::findTable(QLatin1String(part.table));
+    Q_ASSERT(table);
+    QStringList columns;
+    for (const schema::Column& column : table->columns)
+        if (!leftOut.contains(column.name.toLower()))
+            columns << QStringLiteral("t.") + column.name;
+    return columns.join(QStringLiteral(", "));
+}
+
 QString fromPart(const StampPart& part)
 {
     return QStringLiteral(" FROM %1 t WHERE t.%2 = %3")
@@ -26,7 +41,7 @@ QString fromPart(const StampPart& part)
 // text, in the order of an index: no padding and no sort.
 QString sqliteStatement(const StampPart& part)
 {
-    QString sql = QStringLiteral("SELECT ") + QLatin1String(part.summary ? part.summary : "t.*") + fromPart(part);
+    QString sql = QStringLiteral("SELECT ") + (part.summary ? QLatin1String(part.summary) : columnsOf(part)) + fromPart(part);
     if (part.order && !part.summary)
         sql += QStringLiteral(" ORDER BY ") + orderOf(part);
     return sql;
@@ -41,9 +56,10 @@ QString postgresStatement(const QList<StampPart>& parts)
     QStringList selects;
     for (int i = 0; i < parts.size(); ++i) {
         const StampPart& p = parts.at(i);
+        const QString row = p.except ? QStringLiteral("ROW(%1)::text").arg(columnsOf(p)) : QStringLiteral("t::text");
         const QString digest = p.summary ? QStringLiteral("md5(ROW(%1)::text)").arg(QLatin1String(p.summary))
-                               : p.order ? QStringLiteral("md5(string_agg(t::text, '' ORDER BY %1))").arg(orderOf(p))
-                                         : QStringLiteral("md5(string_agg(t::text, ''))");
+                               : p.order ? QStringLiteral("md5(string_agg(%1, '' ORDER BY %2))").arg(row, orderOf(p))
+                                         : QStringLiteral("md5(string_agg(%1, ''))").arg(row);
         selects << QStringLiteral("SELECT COUNT(*), %1, %2").arg(digest).arg(i) + fromPart(p);
     }
     return selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 3");

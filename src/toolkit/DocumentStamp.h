@@ -40,16 +40,17 @@ private:
 };
 
 // One group of the stored rows a stamp covers: the rows of `table` whose `key` column equals
-// `match` ("?", or a subquery with one "?"), every column of them, in the order of `order` (the
-// columns after `key` of an index that starts with it, so that the rows come in the index's
-// order without a sort; none for a table of one row per key); or, with `summary`, the one row of
-// those aggregates over them.
+// `match` ("?", or a subquery with one "?"), every column of them but those of `except` ("A, B"),
+// in the order of `order` (the columns after `key` of an index that starts with it, so that the
+// rows come in the index's order without a sort; none for a table of one row per key); or,
+// with `summary`, the one row of those aggregates over them.
 struct StampPart {
     const char* table;
     const char* key;
     const char* match = "?";
     const char* order = nullptr;
     const char* summary = nullptr;
+    const char* except = nullptr;
 };
 
 // The reading of one kind of stamp, its statements made once from its parts. The first part is

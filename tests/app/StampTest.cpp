@@ -93,9 +93,9 @@ TEST_P(StampTest, EveryWriterStampsItsRowsWithTheWallTimeOfTheWorkstation)
              header.orderDate = now.date();
              header.customerId = customer;
              header.termsId = terms;
-             sales::saveOrder(conn(), header, {}, s("boss"), 0, now);
+             sales::saveOrder(conn(), header, {}, s("boss"), {.now = now});
              const QDateTime later = now.addSecs(90 * 60);  // edited an hour and a half later
-             sales::saveOrder(conn(), header, {}, s("boss"), 0, later);
+             sales::saveOrder(conn(), header, {}, s("boss"), {.now = later});
              const std::optional<sales::StoredOrder> order = sales::loadOrder(conn(), header.id);
              if (!order)
                  return QList<QDateTime> {};
@@ -108,7 +108,7 @@ TEST_P(StampTest, EveryWriterStampsItsRowsWithTheWallTimeOfTheWorkstation)
              header.orderNumber = s("S-%1").arg(++serial);
              header.customerId = customer;
              header.termsId = terms;
-             sales::saveOrder(conn(), header, {}, s("boss"), 0, now);
+             sales::saveOrder(conn(), header, {}, s("boss"), {.now = now});
              shipping::ShipmentEntry entry;
              entry.orderId = header.id;
              entry.customerId = customer;

@@ -123,7 +123,17 @@ TEST_P(OrderElsewhereTest, TheDeleteOfAnOrderChecksItsStampUnderTheLock)
          sales::DeleteResult::Changed},
         {"a line's status", [&](qint64 order, qint64) { exec("UPDATE OrderItems SET Status = 'Done' WHERE OrderID = ?", {order}); },
          sales::DeleteResult::Changed},
+        {"a shipment's tax and tracking number",
+         [&](qint64 order, qint64) { exec("UPDATE Shipment SET Tax = 5, TrackNumber = '1Z9' WHERE OrderID = ?", {order}); },
+         sales::DeleteResult::Changed},
+        {"a shipment's memo", [&](qint64 order, qint64) { exec("UPDATE Shipment SET Memo = 'fragile' WHERE OrderID = ?", {order}); },
+         sales::DeleteResult::Changed},
+        {"the invoice's total", [&](qint64, qint64 invoice) { exec("UPDATE Invoice SET Total = 11 WHERE ID = ?", {invoice}); },
+         sales::DeleteResult::Changed},
         {"the invoice sent", [&](qint64, qint64 invoice) { exec("UPDATE Invoice SET QBID = 'QB-9' WHERE ID = ?", {invoice}); },
+         sales::DeleteResult::Deleted},
+        {"the invoice marked for an update",
+         [&](qint64, qint64 invoice) { exec("UPDATE Invoice SET NeedsUpdated = 'YES' WHERE ID = ?", {invoice}); },
          sales::DeleteResult::Deleted},
         {"the order deleted",
          [this](qint64 order, qint64) {
@@ -174,6 +184,14 @@ TEST_P(OrderElsewhereTest, AFailureAtAnyStatementOfASaveOrDeleteLeavesTheOrderAs
              o.lines[0].quantity = 4;
              o.lines[1].status = s("Done");
              sales::saveOrder(conn(), o.header, o.lines, s("admin"));
+         }},
+        {"save billing the shipment again",
+         [&] {
+             testsupport::OpenedOrder o = testsupport::orderAsOpened(conn(), id);
+             o.lines[0].priceEach = 12;
+             sales::SaveReport report;
+             sales::saveOrder(conn(), o.header, o.lines, s("admin"), {.taxRate = 0.0825}, &report);
+             EXPECT_EQ(report.rebilled.size(), 1);
          }},
         {"delete", [&] { sales::deleteOrder(conn(), id, sales::orderStamp(conn(), id)); }},
     };
@@ -302,8 +320,9 @@ TEST_P(OrderElsewhereTest, TheSaveRefusesAShippedLineChangedByWhatIsStoredNow)
             o.lines[1].itemName = s("Chair");
         }
         const QStringList before = snapshot();
-        sales::ShippedLine refused;
-        EXPECT_EQ(sales::saveOrder(conn(), o.header, o.lines, s("admin"), 0, QDateTime::currentDateTime(), &refused), c.result);
+        sales::SaveReport report;
+        EXPECT_EQ(sales::saveOrder(conn(), o.header, o.lines, s("admin"), {}, &report), c.result);
+        const sales::ShippedLine& refused = report.refused;
         if (c.result != sales::SaveResult::Updated) {
             EXPECT_EQ(snapshot(), before) << "nothing written";
             EXPECT_EQ(refused.row, 2);
@@ -352,3 +371,108 @@ TEST_P(OrderElsewhereTest, AnOrderOpenedInTheWindowOfAnotherStartsFromItAlone)
 }
 
 INSTANTIATE_DB_TEST(OrderElsewhereTest);
+
+// Line 1 is 6 chairs at 10.00 on a taxable order; the other workstation ships 4 of them (an
+// invoice of 40.00 and its tax) and a desk in a second shipment. The order window opened after
+// sets line 1's price to 25.00 and saves: the shipment of the chairs is billed again as a save of
+// it would bill it now, its invoice, sent already, is marked for the accounting package's update,
+// and the window names it. The desk's shipment, which ships no changed line, stays as it was. A
+// save of the shipment at the other workstation afterwards bills the very same amounts.
+TEST_P(OrderElsewhereTest, ANewPriceOnAShippedLineBillsItsShipmentAgain)
+{
+    const qint64 id = storeOrder(s("Open"), {{chair, 6, 0}, {desk, 2, 0}});
+    db::exec(conn(), s("UPDATE Orders SET Tax = 1, Taxable = 1 WHERE ID = ?"), {id});  // its shipments are taxed
+    shipThere(id, {{1, 4}});
+    shipThere(id, {{2, 1}});
+    const auto invoiceOf = [this, id](const char* item) {
+        return count(s("SELECT i.ID FROM Invoice i INNER JOIN ShipmentItems si ON si.ShipmentID = i.ShipmentID "
+                       "INNER JOIN OrderItems oi ON oi.OrderID = si.OrderID AND oi.Row = si.Row "
+                       "WHERE i.OrderID = ? AND si.Qty <> 0 AND oi.ItemName = ?"),
+                     {id, QLatin1String(item)});
+    };
+    const qint64 chairs = invoiceOf("Chair"), desks = invoiceOf("Desk");
+    ASSERT_NE(chairs, desks);
+    db::exec(conn(), s("UPDATE Invoice SET QBID = 'QB-1', NeedsUpdated = NULL WHERE ID = ?"), {chairs});  // sent
+    const QVariantMap deskInvoice = row(s("SELECT * FROM Invoice WHERE ID = ?"), {desks});
+    const auto amounts = [this](qint64 invoice) {
+        const QVariantMap i = row(s("SELECT * FROM Invoice WHERE ID = ?"), {invoice});
+        const QVariantMap sh = row(s("SELECT * FROM Shipment WHERE ID = ?"), {i.value("shipmentid")});
+        QStringList texts;
+        for (const QVariant& v : {i.value("subtotal"), i.value("tax"), i.value("total"), sh.value("subtotal"), sh.value("tax"),
+                                  sh.value("total")})
+            texts << text::plainNumber(db::toNumber(v));
+        return texts.join(s(" "));
+    };
+    ASSERT_EQ(amounts(chairs), s("40 3.3 43.3 40 3.3 43.3"));
+
+    openOrderWindow()->OpenOrder(id);
+    selectLine(1);
+    box("txtPriceEach")->setText(s("25"));
+    messages.answerNext(toolkit::Answer::Yes);  // the partly shipped order is opened again for the line
+    click("btnInsert");
+    messages.clear();
+    click("btnSave");
+    testsupport::expectOneMessage(messages,
+                                  s("Invoice %1 was billed again at the new prices. Invoice %1 was already sent to the "
+                                    "accounting package; \"Update Existing Invoices\" sends the new amounts there.")
+                                      .arg(chairs),
+                                  s("Invoices Billed Again"), toolkit::Icon::Information);
+    EXPECT_EQ(amounts(chairs), s("100 8.25 108.25 100 8.25 108.25")) << "4 x 25.00, taxed at the company's rate";
+    EXPECT_EQ(row(s("SELECT NeedsUpdated, QBID FROM Invoice WHERE ID = ?"), {chairs}).value("needsupdated").toString(), s("YES"));
+    EXPECT_EQ(row(s("SELECT * FROM Invoice WHERE ID = ?"), {desks}), deskInvoice) << "the desk's invoice bills no changed line";
+
+    const std::optional<shipping::ShipmentEntry> again =
+        testsupport::shipmentAsOpened(otherWorkstation(), db::toId(row(s("SELECT ShipmentID FROM Invoice WHERE ID = ?"), {chairs})
+                                                                       .value("shipmentid")));
+    ASSERT_TRUE(again);
+    ASSERT_EQ(shipping::saveShipment(otherWorkstation(), *again, s("other")).outcome, shipping::SaveOutcome::Saved);
+    EXPECT_EQ(amounts(chairs), s("100 8.25 108.25 100 8.25 108.25")) << "a save of the shipment bills what the order's save did";
+}
+
+// Saves that change no shipped line's price bill nothing again: the price of a line nothing
+// ships, the same price typed another way, the memo. No message, and the shipments and
+// invoices stay as they were.
+TEST_P(OrderElsewhereTest, ASaveThatRepricesNoShippedLineBillsNothingAgain)
+{
+    const struct {
+        const char* name;
+        int line;
+        const char* price;  // nullptr: the memo changes instead
+    } cases[] = {
+        {"the price of the line nothing ships", 2, "12"},
+        {"the same price typed again", 1, "10.00"},
+        {"the memo", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        toolkit::closeAllWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const qint64 id = storeOrder(s("Open"), {{chair, 6, 0}, {desk, 2, 0}});
+        shipThere(id, {{1, 4}});
+        db::exec(conn(), s("UPDATE Invoice SET NeedsUpdated = NULL WHERE OrderID = ?"), {id});
+        const auto billing = [this, id] {
+            QStringList rows;
+            for (const char* sql : {"SELECT * FROM Shipment WHERE OrderID = ? ORDER BY ID", "SELECT * FROM Invoice WHERE OrderID = ? ORDER BY ID"}) {
+                QSqlQuery q = db::exec(conn(), s(sql), {id});
+                while (q.next())
+                    for (int i = 0; i < q.record().count(); ++i)
+                        rows << q.value(i).toString();
+            }
+            return rows;
+        };
+        const QStringList billed = billing();
+        openOrderWindow()->OpenOrder(id);
+        if (c.price) {
+            selectLine(c.line);
+            box("txtPriceEach")->setText(QLatin1String(c.price));
+            label("lblStatus")->setText(s("Open"));  // as reopened
+            click("btnInsert");
+        } else {
+            box("txtMemo")->setText(s("rush"));
+        }
+        messages.clear();
+        click("btnSave");
+        EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
+        EXPECT_EQ(billing(), billed);
+    }
+}

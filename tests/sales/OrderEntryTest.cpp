@@ -228,6 +228,36 @@ TEST_P(OrderEntryTest, AMoneyBoxLeftWithLettersIsPutBackToZero)
     EXPECT_EQ(control<toolkit::FormattedEdit>("txtTaxPercent")->shownText(), s("30.00%"));
 }
 
+// A tax percent the company's rate cannot take is told once, however the box is left: by the
+// Save button too, whose save then writes nothing and puts the focus back in the box.
+TEST_P(OrderEntryTest, ATaxPercentOutOfRangeIsToldOnce)
+{
+    openOrderWindow();
+    fillHeader();
+    insertLine(s("Chair"), s("1"), s("10"));
+    tick("chkTaxable")->setChecked(true);
+    QLineEdit* percent = box("txtTaxPercent");
+    for (const auto& [how, typed] : {std::pair {"Save", "1.5"}, std::pair {"Tab, then Save", "2"}}) {
+        SCOPED_TRACE(how);
+        messages.clear();
+        percent->setFocus();
+        QApplication::processEvents();
+        percent->setText(QLatin1String(typed));
+        if (QLatin1String(how) != QLatin1String("Save")) {
+            box("txtOrderNumber")->setFocus();
+            QApplication::processEvents();
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_EQ(QApplication::focusWidget(), percent);
+        }
+        click("btnSave");
+        QApplication::processEvents();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().text.startsWith(s("Tax % is out of range"))) << messages.last().text.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), percent);
+        EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT COUNT(*) FROM Orders"))), 0);
+    }
+}
+
 // ---- The customer window's hand-back ----
 
 class OrderHandBackTest : public OrderEntryTest {

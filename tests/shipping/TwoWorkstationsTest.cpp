@@ -316,7 +316,7 @@ protected:
             l.itemId = items[i];
             lines << l;
         }
-        sales::saveOrder(conn(), h, lines, s("setup"), location);
+        sales::saveOrder(conn(), h, lines, s("setup"), {.defaultLocationId = location});
         documents.order = h.id;
     }
 
