@@ -354,6 +354,23 @@ QList<HeldDocument> heldDocuments(AccountingControls& controls, const QSqlDataba
     return held;
 }
 
+// Does the package hold the reference as a document of the other kind than the invoice's (an
+// invoice for a credit memo, a credit memo for an invoice)? It does when the invoice's total
+// crossed zero after its document was sent. A failure other than NotFound passes up.
+bool heldAsOtherKind(AccountingControls& controls, bool creditMemo, const QString& reference)
+{
+    DocumentControl& other = documentControl(controls, !creditMemo);
+    other.Reset();
+    try {
+        other.Get(reference);
+        return true;
+    } catch (const AccountingError& e) {
+        if (e.number() != errors::NotFound)
+            throw;
+        return false;
+    }
+}
+
 enum class Stored {
     InStep,   // the package holds the invoice as stored now
     Changed,  // the invoice changed after its document was built: it stays marked for update
@@ -471,8 +488,28 @@ void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& control
     QString over;         // the invoice saved over; empty: a new document is added
     QStringList replaced; // what goes once the row's document is stored
     Charges charges;
-    if (kind == RunKind::Send) {
-        // An invoice that an earlier send added but could not store is the one to write.
+    // The invoice's total crossed zero after it was sent: the package holds its reference as a
+    // document of the other kind, which a whole new document of the invoice's kind replaces.
+    bool crossed = false;
+    if (kind == RunKind::Update) {
+        charges = readCharges(row);
+        doc.Reset();
+        try {
+            doc.Get(stored.reference);
+        } catch (const AccountingError& e) {
+            if (e.number() != errors::NotFound || !heldAsOtherKind(controls, creditMemo, stored.reference))
+                throw;  // a reference neither kind knows keeps its own kind's failure
+            crossed = true;
+        }
+        if (creditMemo || crossed)
+            replaced << stored.reference;
+        else {
+            over = stored.reference;
+            setHeader(doc, invoice, row, false);  // the package keeps the number and customer
+        }
+    }
+    if (kind == RunKind::Send || crossed) {
+        // An invoice that an earlier attempt added but could not store is the one to write.
         if (!creditMemo)
             for (const HeldDocument& h : held)
                 if (!h.creditMemo) {
@@ -483,24 +520,15 @@ void processInvoiceRow(RunKind kind, const Row& row, AccountingControls& control
         if (!over.isEmpty())
             doc.Get(over);
         setHeader(doc, invoice, row, true);
-        charges = readCharges(row);
-    } else {
-        charges = readCharges(row);
-        doc.Reset();
-        doc.Get(stored.reference);
-        if (creditMemo)
-            replaced << stored.reference;
-        else {
-            over = stored.reference;
-            setHeader(doc, invoice, row, false);  // the package keeps the number and customer
-        }
+        if (kind == RunKind::Send)
+            charges = readCharges(row);
     }
     const QList<ShipmentLine> lines = stored.lines();
     if (lines.isEmpty()) {
         row.setText(col::Result, kErrorWithInvoice);
         return;
     }
-    if (kind == RunKind::Update && creditMemo) {
+    if (kind == RunKind::Update && creditMemo && !crossed) {
         // A credit memo is replaced: a new one is added, and the old one goes only once the
         // new one is stored.
         doc.Reset();

@@ -94,6 +94,13 @@ void EnsureAccountingCustomer(CustomerControl& customer, const QSqlDatabase& dat
 // replaced the same way; when the invoice was deleted meanwhile, nothing is stored and the new
 // document is queued for the removal run. The "Invoice" cell must read as a whole number.
 //
+// An invoice whose total crossed zero after it was sent names a document of the other kind,
+// which its own kind's control does not know (NotFound); the update then asks the other kind's
+// control for the reference, and when that holds it, writes a whole new document of the
+// invoice's kind as a send does (over an invoice an earlier attempt left) and replaces the old
+// one as above, and the run goes on. A reference neither kind knows stops the run with the
+// failure of the invoice's own kind.
+//
 // Another workstation may change the invoice (save its shipment again) at any time. So each
 // row's document is built from the invoice, its customer, its order and its shipment's lines
 // as stored when the row's turn comes, read in one statement (an invoice gone by then gives

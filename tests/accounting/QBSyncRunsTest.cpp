@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlRecord>
 
 namespace synctest {
 namespace {
@@ -72,6 +73,36 @@ protected:
             EXPECT_TRUE(q.exec(s("SELECT RefNumber, Reference FROM Documents ORDER BY rowid")));
             while (q.next())
                 found[q.value(0).toString()] << q.value(1).toString();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return found;
+    }
+    // One document as the ledger file holds it, read past the controls: its kind and header
+    // members, then its lines, each as "item | description | quantity | rate | tax code".
+    QStringList ledgerDocument(const QString& reference) const
+    {
+        QStringList found;
+        const QString name = s("ledgerdocument");
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase(s("QSQLITE"), name);
+            c.setDatabaseName(package.ledgerPath);
+            EXPECT_TRUE(c.open());
+            const char* const statements[] = {
+                "SELECT Kind, RefNumber, Customer, TxnDate, DueDate, Terms, PONumber, Flag FROM Documents WHERE Reference = ?",
+                "SELECT Item, Description, Quantity, Rate, TaxCode FROM DocumentLines WHERE Reference = ? ORDER BY Line",
+            };
+            for (const char* sql : statements) {
+                QSqlQuery q(c);
+                EXPECT_TRUE(q.prepare(QLatin1String(sql)));
+                q.addBindValue(reference);
+                EXPECT_TRUE(q.exec());
+                while (q.next()) {
+                    QStringList values;
+                    for (int i = 0; i < q.record().count(); ++i)
+                        values << (q.isNull(i) ? s("NULL") : q.value(i).toString());
+                    found << values.join(s(" | "));
+                }
+            }
         }
         QSqlDatabase::removeDatabase(name);
         return found;
@@ -382,21 +413,103 @@ TEST_P(QBSyncRunsTest, UpdateKeepsAnInvoicesNumberAndReplacesACreditMemo)
     EXPECT_EQ(grid("vsfgUpdate")->Rows(), 4);
 }
 
+// The shipment of a sent invoice saved again so that its total crossed zero: the package holds
+// the invoice's reference as the other kind of document. The update replaces it with a whole
+// new document of the invoice's kind, built as a send builds it, stores the new reference, and
+// goes on with the next row.
+TEST_P(QBSyncRunsTest, UpdateReplacesADocumentWhoseTotalCrossedZeroAndGoesOn)
+{
+    struct Case {
+        const char* what;
+        double sentTotal, sentMisc;  // when sent
+        double total, misc;          // after the shipment was saved again
+        QStringList document;        // the ledger's document afterwards; %1 the invoice number
+    };
+    const Case cases[] = {
+        {"an invoice turned credit memo", 6, 0, -44, -50,
+         {s("CreditMemo | %1 | Alpha & <Sons> | 1/5/2024 | 2/4/2024 | NULL | PO-1 | 1"), s("Widget | Blue | 2 | -300 | NON"),
+          s("Misc. | Misc. | 1 | 5000 | NON")}},
+        {"a credit memo turned invoice", -30, -36, 10, 4,
+         {s("Invoice | %1 | Alpha & <Sons> | 1/5/2024 | 2/4/2024 | Net 30 | PO-1 | 1"), s("Widget | Blue | 2 | 300 | NON"),
+          s("Misc. | Misc. | 1 | 400 | NON")}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        toolkit::closeAllWindows();
+        w = nullptr;
+        InvoiceSetup setup = simple(k.sentTotal);
+        setup.misc = k.sentMisc;
+        setup.lines = {{s("Widget"), s("Blue"), db::nullText(), db::nullText(), 2, 3}};
+        const qint64 crossed = addInvoice(setup);
+        const qint64 next = addInvoice(simple(20));  // the next row of the grid
+        run("vsfgNew", "btnSendNewInvoices", {crossed, next});
+        ASSERT_EQ(result("vsfgNew", crossed), s("Successful"));
+        ASSERT_EQ(result("vsfgNew", next), s("Successful"));
+        const QString oldRef = db::toText(invoiceValue(crossed, "QBID"));
+        db::exec(conn(), s("UPDATE Invoice SET Total = ?, Miscellaneous = ?, NeedsUpdated = 'YES' WHERE ID = ?"),
+                 {k.total, k.misc, crossed});
+        db::exec(conn(), s("UPDATE Invoice SET Freight = 7, NeedsUpdated = 'YES' WHERE ID = ?"), {next});
+        toolkit::closeAllWindows();
+        w = nullptr;
+
+        run("vsfgUpdate", "btnUpdateExistingInvoices", {crossed, next});
+        EXPECT_EQ(result("vsfgUpdate", crossed), s("Successful"));
+        EXPECT_EQ(result("vsfgUpdate", next), s("Successful"));
+        const QString newRef = db::toText(invoiceValue(crossed, "QBID"));
+        EXPECT_NE(newRef, oldRef);
+        EXPECT_EQ(grid("vsfgUpdate")->TextMatrix(rowOf(grid("vsfgUpdate"), col::Invoice, QString::number(crossed)), col::QBRef),
+                  newRef);
+        EXPECT_TRUE(invoiceValue(crossed, "NeedsUpdated").isNull());
+        expectOneDocument(crossed);  // the old document is gone
+        QStringList expected = k.document;
+        expected[0] = expected[0].arg(crossed);
+        EXPECT_EQ(ledgerDocument(newRef), expected);
+
+        EXPECT_TRUE(invoiceValue(next, "NeedsUpdated").isNull());
+        expectOneDocument(next);
+        EXPECT_TRUE(ledgerDocument(db::toText(invoiceValue(next, "QBID"))).contains(s("Freight | Freight | 1 | 700 | NON")));
+        EXPECT_EQ(queueCount(), 0);
+        EXPECT_TRUE(messages.empty());
+    }
+}
+
+// A reference that neither the invoices nor the credit memos of the package know stops the run
+// at its row with the failure of the invoice's own kind.
 TEST_P(QBSyncRunsTest, UpdateStopsAtAReferenceThePackageDoesNotHold)
 {
-    InvoiceSetup setup = simple();
-    setup.qbid = s("NOT-THERE");
-    setup.needsUpdated = s("YES");
-    const qint64 a = addInvoice(setup);
-    setup.qbid = s("ALSO-NOT");
-    const qint64 b = addInvoice(setup);
-    open();
-    run("vsfgUpdate", "btnUpdateExistingInvoices", {a, b});
-    EXPECT_EQ(result("vsfgUpdate", a), s("Error 20703: The invoice with the reference \"NOT-THERE\" was not found."));
-    EXPECT_EQ(result("vsfgUpdate", b), QString());
-    EXPECT_EQ(db::toText(invoiceValue(a, "QBID")), s("NOT-THERE"));
-    EXPECT_EQ(db::toText(invoiceValue(a, "NeedsUpdated")), s("YES"));
-    EXPECT_TRUE(package.log->callsOf(s("Invoice.Save")).isEmpty());
+    const struct {
+        double total;
+        const char* kind;       // the control asked first
+        const char* otherKind;  // the one asked next
+        const char* text;
+    } cases[] = {
+        {100, "Invoice", "CreditMemo", "Error 20703: The invoice with the reference \"NOT-THERE\" was not found."},
+        {-100, "CreditMemo", "Invoice", "Error 20703: The credit memo with the reference \"NOT-THERE\" was not found."},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind);
+        toolkit::closeAllWindows();
+        w = nullptr;
+        db::exec(conn(), s("DELETE FROM Invoice"));
+        InvoiceSetup setup = simple(k.total);
+        setup.qbid = s("NOT-THERE");
+        setup.needsUpdated = s("YES");
+        const qint64 a = addInvoice(setup);
+        setup.qbid = s("ALSO-NOT");
+        const qint64 b = addInvoice(setup);
+        open();
+        run("vsfgUpdate", "btnUpdateExistingInvoices", {a, b});
+        EXPECT_EQ(result("vsfgUpdate", a), s(k.text));
+        EXPECT_EQ(result("vsfgUpdate", b), QString());
+        EXPECT_EQ(db::toText(invoiceValue(a, "QBID")), s("NOT-THERE"));
+        EXPECT_EQ(db::toText(invoiceValue(a, "NeedsUpdated")), s("YES"));
+        EXPECT_TRUE(package.log->callsOf(s("Invoice.Save")).isEmpty());
+        for (const char* nothing : {"Invoice.Add", "CreditMemo.Add", "Invoice.Delete", "CreditMemo.Delete"})
+            EXPECT_TRUE(package.log->callsOf(s(nothing)).isEmpty()) << nothing;
+        EXPECT_EQ(package.log->callsOf(s("%1.Get").arg(QLatin1String(k.kind))), QStringList {s("%1.Get(NOT-THERE)").arg(QLatin1String(k.kind))});
+        EXPECT_EQ(package.log->callsOf(s("%1.Get").arg(QLatin1String(k.otherKind))).size(), 1);
+        EXPECT_EQ(queueCount(), 0);
+    }
 }
 
 TEST_P(QBSyncRunsTest, RemovalDequeuesOnSuccessAndOnUnknownReferencesAndKeepsOtherFailures)
@@ -547,14 +660,16 @@ TEST_P(QBSyncRunsTest, AFaultAtAnyStepIsWrittenIntoItsRowAndEndsTheRun)
 
 // A failure injected at each step of a send or an update, then the same click again: the
 // failed run leaves every invoice naming nothing or a document the ledger holds, the repeated
-// run leaves exactly one document per invoice, named by it, and a later update goes on.
+// run leaves exactly one document per invoice, named by it and of the invoice's kind, and a
+// later update goes on. Crossing: the first invoice was sent as the other kind of document
+// and its total has crossed zero since.
 TEST_P(QBSyncRunsTest, ARunRepeatedAfterAFailureAtAnyStepLeavesOneDocumentPerInvoice)
 {
-    enum Run { Send, Update };
+    enum Run { Send, Update, Crossing };
     struct Case {
         const char* step;
         Run run;
-        bool creditMemo;
+        bool creditMemo;  // the invoices' kind when the failed run starts
         std::function<void(grid::FlexGrid&, int row)> arm;  // row: the first invoice's
         int number;                                          // of the error the failed run shows
     };
@@ -591,18 +706,35 @@ TEST_P(QBSyncRunsTest, ARunRepeatedAfterAFailureAtAnyStepLeavesOneDocumentPerInv
          errors::LedgerFailure},
         {"update memo: the old memo's delete is refused", Update, true, failOn("CreditMemo.Delete"), 4242},
         {"update memo: its queue row cannot be removed", Update, true, failing("DELETE FROM QBInvoicesToBeDeleted"), errors::Database},
+        {"to memo: the old invoice cannot be read", Crossing, true, failOn("Invoice.Get"), 4242},
+        {"to memo: the add is refused", Crossing, true, failOn("CreditMemo.Add"), 4242},
+        {"to memo: the reference cannot be read", Crossing, true, failOn("CreditMemo.Reference"), 4242},
+        {"to memo: the reference store fails", Crossing, true, failing(store), errors::Database},
+        {"to memo: queueing the old invoice fails", Crossing, true, failing("INSERT INTO QBInvoicesToBeDeleted"), errors::Database},
+        {"to memo: the ledger locks before the old invoice goes", Crossing, true, lockedAt("CreditMemo.Reference", 1),
+         errors::LedgerFailure},
+        {"to memo: the old invoice's delete is refused", Crossing, true, failOn("Invoice.Delete"), 4242},
+        {"to invoice: the old memo cannot be read", Crossing, false, failOn("CreditMemo.Get"), 4242},
+        {"to invoice: the add is refused", Crossing, false, failOn("Invoice.Add"), 4242},
+        {"to invoice: the reference cannot be read", Crossing, false, failOn("Invoice.Reference"), 4242},
+        {"to invoice: the reference store fails", Crossing, false, failing(store), errors::Database},
+        {"to invoice: the ledger locks before the old memo goes", Crossing, false, lockedAt("Invoice.Reference", 1),
+         errors::LedgerFailure},
+        {"to invoice: the old memo's delete is refused", Crossing, false, failOn("CreditMemo.Delete"), 4242},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.step);
         toolkit::closeAllWindows();
         w = nullptr;
-        const qint64 first = addInvoice(simple(k.creditMemo ? -10 : 10));
-        const qint64 second = addInvoice(simple(k.creditMemo ? -20 : 20));
+        const double sign = k.creditMemo ? -1 : 1;
+        const qint64 first = addInvoice(simple(k.run == Crossing ? -10 * sign : 10 * sign));
+        const qint64 second = addInvoice(simple(20 * sign));
         const QList<qint64> both {first, second};
-        if (k.run == Update) {
+        if (k.run != Send) {
             run("vsfgNew", "btnSendNewInvoices", both);
             ASSERT_EQ(result("vsfgNew", second), s("Successful"));
             db::exec(conn(), s("UPDATE Invoice SET NeedsUpdated = 'YES' WHERE ID IN (?, ?)"), {first, second});
+            db::exec(conn(), s("UPDATE Invoice SET Total = ? WHERE ID = ?"), {10 * sign, first});
             toolkit::closeAllWindows();
             w = nullptr;
         }
@@ -623,8 +755,13 @@ TEST_P(QBSyncRunsTest, ARunRepeatedAfterAFailureAtAnyStepLeavesOneDocumentPerInv
         click(button);
         EXPECT_EQ(result(gridName, first), s("Successful"));
         EXPECT_EQ(result(gridName, second), s("Successful"));
-        for (qint64 id : both)
+        for (qint64 id : both) {
             expectOneDocument(id);
+            accounting::AccountingControls check = ledger();
+            accounting::DocumentControl& kind = k.creditMemo ? static_cast<accounting::DocumentControl&>(*check.creditMemo)
+                                                             : static_cast<accounting::DocumentControl&>(*check.invoice);
+            EXPECT_NO_THROW(kind.Get(db::toText(invoiceValue(id, "QBID")))) << id;
+        }
         EXPECT_EQ(queueCount(), 0);
 
         // The next shipment change of both invoices is updated as any other.
