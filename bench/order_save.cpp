@@ -1,9 +1,10 @@
 // Saving an order of 200 lines, the first time and again, each with its status
-// recalculation, and deleting an order of 200 lines shipped twice with its shipments and
-// invoices, on a database that also holds the synthetic business data around it: SQLite, and
-// PostgreSQL when ORDERMGMT_BENCH_PG (or ORDERMGMT_TEST_PG) names a server. A save again and a
-// delete check the window's stamp of the stored order first; the stamp's read is measured on its
-// own too. Target: under 50 ms.
+// recalculation; saving again an order of 200 lines shipped twice, as it was and with a new
+// price on a shipped line (which bills both shipments again); and deleting an order of 200 lines
+// shipped twice with its shipments and invoices, on a database that also holds the synthetic
+// business data around it: SQLite, and PostgreSQL when ORDERMGMT_BENCH_PG (or
+// ORDERMGMT_TEST_PG) names a server. A save again and a delete check the window's stamp of the
+// stored order first; the stamp's read is measured on its own too. Target: under 50 ms.
 //
 //   bench/order_save [--lines=100000] [benchmark options]
 #include "sales/Orders.h"
@@ -11,6 +12,7 @@
 #include "support/DataGenerator.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
@@ -97,6 +99,53 @@ void BM_Resave(benchmark::State& state, db::Engine engine)
     state.counters["lines"] = double(state.range(0));
 }
 
+// An order of 200 lines shipped twice saved again as the window loaded it: with `reprice`, line 3
+// (shipped by both shipments) takes another price each time, and both shipments are billed again.
+void resaveShipped(benchmark::State& state, db::Engine engine, bool reprice)
+{
+    BenchDatabase& db = database(engine);
+    const qint64 id = addShippedOrder(db.connection, int(state.range(0)), 2);
+    sales::OrderHeader h = header();
+    h.id = id;
+    QList<sales::OrderLine> orderLines;
+    QSqlQuery q = db::exec(db.connection,
+                           QStringLiteral("SELECT Row, ItemID, Quantity FROM OrderItems WHERE OrderID = ? ORDER BY Row"), {id});
+    while (q.next()) {
+        sales::OrderLine line;
+        line.row = line.storedRow = int(db::toId(q.value(0)));
+        line.itemId = q.value(1);
+        line.quantity = db::toNumber(q.value(2));
+        orderLines << line;
+    }
+    sales::SaveOptions options;
+    options.taxRate = 0.0825;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        h.loaded = sales::orderStamp(db.connection, id);
+        if (reprice)
+            orderLines[2].priceEach = 10 + ++round % 2;
+        state.ResumeTiming();
+        sales::SaveReport report;
+        if (sales::saveOrder(db.connection, h, orderLines, QStringLiteral("bench"), options, &report) !=
+            sales::SaveResult::Updated)
+            state.SkipWithError("the save was refused");
+        if (reprice != !report.rebilled.isEmpty())
+            state.SkipWithError("the save billed the shipments again or not as expected");
+    }
+    state.counters["lines"] = double(state.range(0));
+}
+
+void BM_ResaveShipped(benchmark::State& state, db::Engine engine)
+{
+    resaveShipped(state, engine, false);
+}
+
+void BM_ResaveRepriced(benchmark::State& state, db::Engine engine)
+{
+    resaveShipped(state, engine, true);
+}
+
 void BM_Delete(benchmark::State& state, db::Engine engine)
 {
     BenchDatabase& db = database(engine);
@@ -135,6 +184,12 @@ int main(int argc, char** argv)
             ->Arg(200)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_Resave" + suffix).c_str(), BM_Resave, engine)->Arg(200)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_ResaveShipped" + suffix).c_str(), BM_ResaveShipped, engine)
+            ->Arg(200)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_ResaveRepriced" + suffix).c_str(), BM_ResaveRepriced, engine)
+            ->Arg(200)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_Delete" + suffix).c_str(), BM_Delete, engine)->Arg(200)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_StampRead" + suffix).c_str(), BM_StampRead, engine)
             ->Arg(200)

@@ -47,7 +47,7 @@ QList<RebilledInvoice> rebillShipments(const QSqlDatabase& database, qint64 orde
         marks << QStringLiteral("?");
         params << row;
     }
-    // The shipments that ship a changed line, with what they bill besides their lines.
+    // The shipments that hold a changed line, with what they bill besides their lines.
     struct Shipment {
         qint64 id;
         double freight, miscellaneous;
@@ -58,7 +58,7 @@ QList<RebilledInvoice> rebillShipments(const QSqlDatabase& database, qint64 orde
         QSqlQuery q = db::exec(database,
                                QStringLiteral("SELECT s.ID, s.Freight, s.Miscellaneous, s.Tax FROM Shipment s WHERE s.OrderID = ? "
                                               "AND EXISTS (SELECT 1 FROM ShipmentItems si WHERE si.ShipmentID = s.ID "
-                                              "AND si.Qty <> 0 AND si.Row IN (%1)) ORDER BY s.ID")
+                                              "AND si.Row IN (%1)) ORDER BY s.ID")
                                    .arg(marks.join(QStringLiteral(", "))),
                                params);
         while (q.next())

@@ -36,8 +36,9 @@ struct RebilledInvoice {
     bool sent = false;  // it was sent to the accounting package already (QBID set)
 };
 
-// Bills again, inside the caller's transaction, each shipment of the order that ships a line
-// of `rows` (a quantity other than 0): its amounts as a save of that shipment would store them
+// Bills again, inside the caller's transaction, each shipment of the order that holds a line of
+// `rows`, of any quantity (its document in the accounting package lists every line at its
+// price, those of quantity 0 too): its amounts as a save of that shipment would store them
 // now (the order's lines as stored, the shipment's quantities, freight and miscellaneous, taxed
 // at `taxRate` when its stored tax is not 0), written into the shipment and its invoice, whose
 // NeedsUpdated mark is set as a shipment save sets it. Answers the invoices written, by number.

@@ -77,8 +77,10 @@ constexpr double kSamePrice = 0.00005;
 // its number, and name its item, so such a line stays under its number as the line it was
 // loaded as, with its item, and is never lowered below what its shipment lines hold of it as
 // stored now (a line stored below that already may keep its quantity or be raised). Shipment
-// lines of quantity 0 (every shipment stores one per line) bind nothing. The shipped lines whose
-// price the save changes are added to `repriced`: their shipments bill them again.
+// lines of quantity 0 (every shipment stores one per line) bind nothing. The lines that shipment
+// lines hold, of quantity 0 too, whose price the save changes are added to `repriced`: the
+// shipments holding them are billed again, and the accounting package is sent every line of a
+// shipment at its order line's price.
 SaveResult checkShippedLines(const QSqlDatabase& database, qint64 orderId, const QList<OrderLine>& lines,
                              ShippedLine* refused, QList<int>& repriced)
 {
@@ -86,31 +88,38 @@ SaveResult checkShippedLines(const QSqlDatabase& database, qint64 orderId, const
     for (const OrderLine& line : lines)
         if (line.storedRow > 0 && line.row == line.storedRow)
             kept.insert(line.row, &line);
-    // Each shipped line with its shipped sum and the item and price it is stored with.
+    // Each line that shipment lines hold, with its shipped sum, how many of them ship some of it,
+    // and the item and price it is stored with.
     QSqlQuery shipped = db::exec(
         database,
-        QStringLiteral("SELECT si.Row, SUM(si.Qty), MIN(oi.ItemID), MIN(oi.ItemName), MIN(COALESCE(oi.Quantity, 0)), "
-                       "MIN(oi.PriceEach) "
+        QStringLiteral("SELECT si.Row, SUM(si.Qty), SUM(CASE WHEN si.Qty <> 0 THEN 1 ELSE 0 END), MIN(oi.ItemID), "
+                       "MIN(oi.ItemName), MIN(COALESCE(oi.Quantity, 0)), MIN(oi.PriceEach) "
                        "FROM ShipmentItems si "
                        "LEFT JOIN OrderItems oi ON oi.OrderID = si.OrderID AND oi.Row = si.Row "
-                       "WHERE si.OrderID = ? AND si.Qty <> 0 GROUP BY si.Row ORDER BY si.Row"),
+                       "WHERE si.OrderID = ? GROUP BY si.Row ORDER BY si.Row"),
         {orderId});
     while (shipped.next()) {
         const int row = int(db::toId(shipped.value(0)));
         const OrderLine* line = kept.value(row);
+        if (db::toId(shipped.value(2)) == 0) {
+            // Held by shipment lines of quantity 0 only: bound to nothing but its price.
+            if (line && std::abs(line->priceEach.value_or(0) - db::toNumber(shipped.value(6))) >= kSamePrice)
+                repriced.append(row);
+            continue;
+        }
         if (!line)
             return SaveResult::ShippedLineMoved;
         const double sum = db::toNumber(shipped.value(1));
         // Another name, or another item of the same name (an ID where both lines have one).
-        const qint64 storedItem = db::toId(shipped.value(2));
+        const qint64 storedItem = db::toId(shipped.value(3));
         const qint64 lineItem = db::toId(line->itemId);
-        const bool otherItem = line->itemName != db::toText(shipped.value(3)) ||
+        const bool otherItem = line->itemName != db::toText(shipped.value(4)) ||
                                (storedItem != 0 && lineItem != 0 && lineItem != storedItem);
         SaveResult result = SaveResult::Updated;
         if (otherItem && std::abs(sum) >= kSameQuantity)
             result = SaveResult::ShippedItemChanged;
         else if (const double quantity = line->quantity.value_or(0);
-                 quantity < sum - kSameQuantity && quantity < db::toNumber(shipped.value(4)) - kSameQuantity)
+                 quantity < sum - kSameQuantity && quantity < db::toNumber(shipped.value(5)) - kSameQuantity)
             result = SaveResult::ShippedQuantityBelow;  // lowered below it; one stored below it may stay
         if (result != SaveResult::Updated) {
             if (refused)
@@ -118,7 +127,7 @@ SaveResult checkShippedLines(const QSqlDatabase& database, qint64 orderId, const
             return result;
         }
         // An empty price bills as 0, as the shipment window reads it.
-        if (std::abs(line->priceEach.value_or(0) - db::toNumber(shipped.value(5))) >= kSamePrice)
+        if (std::abs(line->priceEach.value_or(0) - db::toNumber(shipped.value(6))) >= kSamePrice)
             repriced.append(row);
     }
     return SaveResult::Updated;

@@ -131,9 +131,10 @@ struct SaveReport {
 // shipped is summed from the shipment lines stored now, whatever the window showed; the report,
 // when given, gets the first line refused so.
 //
-// A shipped line may take a new price: the shipments that ship it are billed again at it in
-// the same transaction, as a save of each of them would bill it now (rebillShipments, at
-// options.taxRate), and their invoices are marked as needing an update; the report lists them.
+// A shipped line may take a new price: the shipments that hold it (of any quantity) are billed
+// again at it in the same transaction, as a save of each of them would bill it now
+// (rebillShipments, at options.taxRate), and their invoices are marked as needing an update; the
+// report lists them.
 SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QList<OrderLine>& lines,
                      const QString& userName, const SaveOptions& options = {}, SaveReport* report = nullptr);
 

@@ -376,8 +376,9 @@ INSTANTIATE_DB_TEST(OrderElsewhereTest);
 // invoice of 40.00 and its tax) and a desk in a second shipment. The order window opened after
 // sets line 1's price to 25.00 and saves: the shipment of the chairs is billed again as a save of
 // it would bill it now, its invoice, sent already, is marked for the accounting package's update,
-// and the window names it. The desk's shipment, which ships no changed line, stays as it was. A
-// save of the shipment at the other workstation afterwards bills the very same amounts.
+// and the window names it. The desk's shipment holds the chairs' line with nothing shipped: its
+// amounts stay, and its invoice, whose document lists that line at its price, is marked too. A
+// save of the chairs' shipment at the other workstation afterwards bills the very same amounts.
 TEST_P(OrderElsewhereTest, ANewPriceOnAShippedLineBillsItsShipmentAgain)
 {
     const qint64 id = storeOrder(s("Open"), {{chair, 6, 0}, {desk, 2, 0}});
@@ -393,7 +394,6 @@ TEST_P(OrderElsewhereTest, ANewPriceOnAShippedLineBillsItsShipmentAgain)
     const qint64 chairs = invoiceOf("Chair"), desks = invoiceOf("Desk");
     ASSERT_NE(chairs, desks);
     db::exec(conn(), s("UPDATE Invoice SET QBID = 'QB-1', NeedsUpdated = NULL WHERE ID = ?"), {chairs});  // sent
-    const QVariantMap deskInvoice = row(s("SELECT * FROM Invoice WHERE ID = ?"), {desks});
     const auto amounts = [this](qint64 invoice) {
         const QVariantMap i = row(s("SELECT * FROM Invoice WHERE ID = ?"), {invoice});
         const QVariantMap sh = row(s("SELECT * FROM Shipment WHERE ID = ?"), {i.value("shipmentid")});
@@ -404,6 +404,7 @@ TEST_P(OrderElsewhereTest, ANewPriceOnAShippedLineBillsItsShipmentAgain)
         return texts.join(s(" "));
     };
     ASSERT_EQ(amounts(chairs), s("40 3.3 43.3 40 3.3 43.3"));
+    const QString deskAmounts = amounts(desks);
 
     openOrderWindow()->OpenOrder(id);
     selectLine(1);
@@ -413,13 +414,15 @@ TEST_P(OrderElsewhereTest, ANewPriceOnAShippedLineBillsItsShipmentAgain)
     messages.clear();
     click("btnSave");
     testsupport::expectOneMessage(messages,
-                                  s("Invoice %1 was billed again at the new prices. Invoice %1 was already sent to the "
-                                    "accounting package; \"Update Existing Invoices\" sends the new amounts there.")
-                                      .arg(chairs),
+                                  s("Invoices %1 and %2 were billed again at the new prices. Invoice %1 was already sent "
+                                    "to the accounting package; \"Update Existing Invoices\" sends the new amounts there.")
+                                      .arg(chairs)
+                                      .arg(desks),
                                   s("Invoices Billed Again"), toolkit::Icon::Information);
     EXPECT_EQ(amounts(chairs), s("100 8.25 108.25 100 8.25 108.25")) << "4 x 25.00, taxed at the company's rate";
-    EXPECT_EQ(row(s("SELECT NeedsUpdated, QBID FROM Invoice WHERE ID = ?"), {chairs}).value("needsupdated").toString(), s("YES"));
-    EXPECT_EQ(row(s("SELECT * FROM Invoice WHERE ID = ?"), {desks}), deskInvoice) << "the desk's invoice bills no changed line";
+    for (const qint64 invoice : {chairs, desks})
+        EXPECT_EQ(row(s("SELECT NeedsUpdated FROM Invoice WHERE ID = ?"), {invoice}).value("needsupdated").toString(), s("YES"));
+    EXPECT_EQ(amounts(desks), deskAmounts) << "the desk's shipment ships no chair";
 
     const std::optional<shipping::ShipmentEntry> again =
         testsupport::shipmentAsOpened(otherWorkstation(), db::toId(row(s("SELECT ShipmentID FROM Invoice WHERE ID = ?"), {chairs})
@@ -429,19 +432,23 @@ TEST_P(OrderElsewhereTest, ANewPriceOnAShippedLineBillsItsShipmentAgain)
     EXPECT_EQ(amounts(chairs), s("100 8.25 108.25 100 8.25 108.25")) << "a save of the shipment bills what the order's save did";
 }
 
-// Saves that change no shipped line's price bill nothing again: the price of a line nothing
-// ships, the same price typed another way, the memo. No message, and the shipments and
-// invoices stay as they were.
-TEST_P(OrderElsewhereTest, ASaveThatRepricesNoShippedLineBillsNothingAgain)
+// Saves that change the price of no line a shipment holds bill nothing again: the price of a
+// line added after the shipment, the same price typed another way, the memo. No message, and the
+// shipments and invoices stay as they were. A line the shipment holds with nothing shipped is
+// sent to the accounting package at its price all the same: its invoice keeps its amounts and is
+// marked for the package's update.
+TEST_P(OrderElsewhereTest, OnlyANewPriceOfALineAShipmentHoldsBillsAgain)
 {
     const struct {
         const char* name;
         int line;
         const char* price;  // nullptr: the memo changes instead
+        bool rebilled;
     } cases[] = {
-        {"the price of the line nothing ships", 2, "12"},
-        {"the same price typed again", 1, "10.00"},
-        {"the memo", 0, nullptr},
+        {"the price of a line added after the shipment", 3, "12", false},
+        {"the same price typed again", 1, "10.00", false},
+        {"the memo", 0, nullptr, false},
+        {"the price of a line the shipment holds with nothing shipped", 2, "12", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -449,10 +456,14 @@ TEST_P(OrderElsewhereTest, ASaveThatRepricesNoShippedLineBillsNothingAgain)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const qint64 id = storeOrder(s("Open"), {{chair, 6, 0}, {desk, 2, 0}});
         shipThere(id, {{1, 4}});
+        insert(s("OrderItems"), {{"OrderID", id}, {"Row", 3}, {"ItemID", desk}, {"ItemName", "Desk"}, {"Quantity", 1},
+                                 {"Shipped", 0}, {"PriceEach", 10}, {"PriceExt", 10}, {"Status", "Entered"}});
         db::exec(conn(), s("UPDATE Invoice SET NeedsUpdated = NULL WHERE OrderID = ?"), {id});
+        const qint64 invoice = count(s("SELECT ID FROM Invoice WHERE OrderID = ?"), {id});
         const auto billing = [this, id] {
             QStringList rows;
-            for (const char* sql : {"SELECT * FROM Shipment WHERE OrderID = ? ORDER BY ID", "SELECT * FROM Invoice WHERE OrderID = ? ORDER BY ID"}) {
+            for (const char* sql : {"SELECT * FROM Shipment WHERE OrderID = ? ORDER BY ID",
+                                    "SELECT ID, Subtotal, Tax, Total, Freight, Miscellaneous FROM Invoice WHERE OrderID = ? ORDER BY ID"}) {
                 QSqlQuery q = db::exec(conn(), s(sql), {id});
                 while (q.next())
                     for (int i = 0; i < q.record().count(); ++i)
@@ -472,7 +483,15 @@ TEST_P(OrderElsewhereTest, ASaveThatRepricesNoShippedLineBillsNothingAgain)
         }
         messages.clear();
         click("btnSave");
-        EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
-        EXPECT_EQ(billing(), billed);
+        EXPECT_EQ(billing(), billed) << "the amounts stay";
+        const QString mark = row(s("SELECT NeedsUpdated FROM Invoice WHERE ID = ?"), {invoice}).value("needsupdated").toString();
+        if (c.rebilled) {
+            testsupport::expectOneMessage(messages, s("Invoice %1 was billed again at the new prices.").arg(invoice),
+                                          s("Invoices Billed Again"), toolkit::Icon::Information);
+            EXPECT_EQ(mark, s("YES"));
+        } else {
+            EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
+            EXPECT_TRUE(mark.isEmpty());
+        }
     }
 }

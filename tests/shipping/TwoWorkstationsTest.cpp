@@ -54,6 +54,7 @@ struct Report {
     QList<qint64> deleted;     // each of its shipments a delete removed
     int orderSaves = 0;        // order saves that went through
     int shipmentResaves = 0;   // stored shipments saved again with another freight
+    int rebilled = 0;          // invoices billed again by order saves that gave a shipped line a new price
     int refused = 0;           // saves refused for a save that came in between
     QString failure;           // a save that failed otherwise; the workstation stopped there
 
@@ -67,7 +68,8 @@ struct Report {
             out << s("shipment %1").arg(id);
         for (qint64 id : deleted)
             out << s("deleted %1").arg(id);
-        out << s("orders %1").arg(orderSaves) << s("resaves %1").arg(shipmentResaves) << s("refused %1").arg(refused);
+        out << s("orders %1").arg(orderSaves) << s("resaves %1").arg(shipmentResaves) << s("rebilled %1").arg(rebilled)
+            << s("refused %1").arg(refused);
         if (!failure.isEmpty())
             out << s("failure ") + failure.simplified();
         return out;
@@ -88,6 +90,8 @@ struct Report {
                 r.orderSaves = rest.toInt();
             else if (word == u"resaves")
                 r.shipmentResaves = rest.toInt();
+            else if (word == u"rebilled")
+                r.rebilled = rest.toInt();
             else if (word == u"refused")
                 r.refused = rest.toInt();
             else if (word == u"failure")
@@ -98,9 +102,11 @@ struct Report {
 };
 
 // One workstation: in turn, receives one more unit on a line of the purchase order, changes
-// the order's memo and a line's status, ships one unit of a line, saves the order's latest
-// shipment again with another freight (which changes its invoice), and then either deletes the
-// oldest shipment it saved or saves the latest again; each through the document as its window
+// the order's memo and a line's status (every other time with a new price for the line, which
+// bills its shipments again), ships one unit of a line, saves the order's latest shipment again
+// with another freight and now and then a miscellaneous credit that turns its invoice into a
+// credit memo (which changes its invoice), and then either deletes the oldest shipment it saved
+// or saves the latest again; each through the document as its window
 // opens and saves or deletes it, with a short pause after each as a user makes; until the
 // time is up. A refused save or delete is tried again on the document opened afresh, as the
 // user told to open it again would. The pauses differ by chance, so that the two workstations do not keep
@@ -127,6 +133,7 @@ Report work(const QSqlDatabase& c, const Documents& d, const QString& name, int 
             return;
         }
         entry->freight = 1 + step % 23;
+        entry->miscellaneous = step % 3 == 0 ? -50 : 0;  // the total crosses zero one way or the other
         entry->total = entry->subtotal + entry->tax + entry->freight + entry->miscellaneous;
         const shipping::SaveResult saved = shipping::saveShipment(c, *entry, name);
         if (saved.outcome == shipping::SaveOutcome::Changed || saved.outcome == shipping::SaveOutcome::ShipmentMissing)
@@ -170,11 +177,16 @@ Report work(const QSqlDatabase& c, const Documents& d, const QString& name, int 
                 testsupport::OpenedOrder o = testsupport::orderAsOpened(c, d.order);
                 o.header.memo = s("%1 step %2").arg(name).arg(step);
                 o.lines[line].status = step % 2 ? s("Done") : s("Entered");
-                const sales::SaveResult saved = sales::saveOrder(c, o.header, o.lines, name);
+                if (step % 2)
+                    o.lines[line].priceEach = 3 + (step / 5) % 4;
+                sales::SaveReport report;
+                const sales::SaveResult saved = sales::saveOrder(c, o.header, o.lines, name, {}, &report);
                 if (saved == sales::SaveResult::Changed)
                     ++r.refused;
-                else if (saved == sales::SaveResult::Updated)
+                else if (saved == sales::SaveResult::Updated) {
                     ++r.orderSaves;
+                    r.rebilled += int(report.rebilled.size());
+                }
                 else
                     throw db::DbError("the order save answered " + std::to_string(int(saved)));
             } else if (step % 5 == 2) {
@@ -459,10 +471,11 @@ protected:
         QSet<QString> named;
         int checked = 0;
         QList<QVariantList> invoices;
-        QSqlQuery sent = db::exec(conn(), s("SELECT ID, QBID, NeedsUpdated, Total, Freight, Miscellaneous FROM Invoice "
+        QSqlQuery sent = db::exec(conn(), s("SELECT ID, QBID, NeedsUpdated, Total, Freight, Miscellaneous, Tax FROM Invoice "
                                             "WHERE QBID IS NOT NULL AND QBID <> ''"));
         while (sent.next())
-            invoices << QVariantList {sent.value(0), sent.value(1), sent.value(2), sent.value(3), sent.value(4), sent.value(5)};
+            invoices << QVariantList {sent.value(0), sent.value(1), sent.value(2), sent.value(3), sent.value(4), sent.value(5),
+                                      sent.value(6)};
         sent.finish();
         for (const QVariantList& row : std::as_const(invoices)) {
             const qint64 invoice = db::toId(row.at(0));
@@ -496,6 +509,12 @@ protected:
             }
             EXPECT_EQ(held.value(reference).first, creditMemo ? s("CreditMemo") : s("Invoice"));
             EXPECT_EQ(held.value(reference).second, lines) << "the invoice claims to be up to date in the package";
+            // What the package bills (its lines carry no tax) is what the invoice stored bills.
+            qint64 billed = 0;
+            for (const QString& line : held.value(reference).second)
+                billed += line.section(QLatin1Char('|'), 1, 1).toLongLong() * line.section(QLatin1Char('|'), 2, 2).toLongLong();
+            EXPECT_EQ(billed, qint64(std::nearbyint((db::toNumber(row.at(3)) - db::toNumber(row.at(6))) * 100 * sign)))
+                << "the invoice's stored amounts";
             ++checked;
         }
         QSqlQuery queued = db::exec(conn(), s("SELECT QBID FROM QBInvoicesToBeDeleted"));
@@ -534,8 +553,12 @@ protected:
         return books;
     }
 
-    void expectTheBooksKept(const Bookkeeping& books) const
+    void expectTheBooksKept(const Bookkeeping& books, const QList<Report>& reports) const
     {
+        int rebilled = 0;
+        for (const Report& r : reports)
+            rebilled += r.rebilled;
+        EXPECT_GT(rebilled, 0) << "some order save billed shipments again";
         EXPECT_TRUE(books.failure.isEmpty()) << books.failure.toStdString();
         EXPECT_GT(books.inStep, 0) << books.passes << " passes";
         std::cout << "bookkeeper: " << books.passes << " passes, " << books.inStep << " invoices sent in step, "
@@ -570,7 +593,7 @@ TEST_P(TwoWorkstationsTest, TwoConnectionsLoseAndRepeatNothing)
     a.join();
     b.join();
     expectEverythingAddsUp(reports);
-    expectTheBooksKept(books);
+    expectTheBooksKept(books, reports);
 }
 
 TEST_P(TwoWorkstationsTest, TwoProcessesLoseAndRepeatNothing)
@@ -598,7 +621,7 @@ TEST_P(TwoWorkstationsTest, TwoProcessesLoseAndRepeatNothing)
         reports << Report::parse(QString::fromUtf8(child->readAllStandardOutput()));
     }
     expectEverythingAddsUp(reports);
-    expectTheBooksKept(books);
+    expectTheBooksKept(books, reports);
 }
 
 }  // namespace
