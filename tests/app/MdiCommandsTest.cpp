@@ -10,6 +10,8 @@
 #include "support/MainWindowTest.h"
 
 #include <QAction>
+#include <QDir>
+#include <QTabWidget>
 #include <QApplication>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -520,6 +522,22 @@ TEST_P(MdiCommandsTest, EveryWindowFitsItsFrame)
                 << window->height() << " in a frame of " << sub->width() << "x" << sub->height();
             EXPECT_GE(window->width(), window->minimumWidth());
             EXPECT_GE(window->height(), window->minimumHeight());
+            // ORDERMGMT_WINDOW_SHOTS names a folder that takes a picture of each window as it
+            // opens, to compare the windows before and after a change of their code.
+            const QString shots = qEnvironmentVariable("ORDERMGMT_WINDOW_SHOTS");
+            if (!shots.isEmpty() && font != large) {
+                const QString name = s("%1-%2").arg(QLatin1String(c.target), engine() == db::Engine::SQLite ? s("sqlite") : s("pg"));
+                sub->grab().save(QDir(shots).filePath(name + s(".png")));
+                int tabs = 0;
+                for (QTabWidget* pages : window->findChildren<QTabWidget*>()) {
+                    ++tabs;
+                    for (int page = 1; page < pages->count(); ++page) {
+                        pages->setCurrentIndex(page);
+                        sub->grab().save(QDir(shots).filePath(s("%1-tabs%2-page%3.png").arg(name).arg(tabs).arg(page)));
+                    }
+                    pages->setCurrentIndex(0);
+                }
+            }
         }
     }
     reporttest::closeWindows();
