@@ -100,7 +100,7 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent)
                                        std::pair {&txtPackingSlipFooter, "txtPackingSlipFooter"},
                                        std::pair {&txtAcknowledgementFooter, "txtAcknowledgementFooter"}}) {
         *footer = toolkit::namedControl<QLineEdit>(this, name);
-        (*footer)->setMaxLength(toolkit::textColumnWidth(QStringLiteral("Company"), QLatin1String(name).sliced(3)));
+        toolkit::setCarriedLimit(*footer, toolkit::textColumnWidth(QStringLiteral("Company"), QLatin1String(name).sliced(3)));
         (*footer)->hide();
     }
 
@@ -314,7 +314,8 @@ toolkit::Saved frmCompanyInfo::saveRecord()
                                  location,
                                  fractions[3]};
 
-    // The texts against their columns (and a NUL refused) before the writer lock is taken.
+    // The texts against their columns (a NUL or half of a surrogate pair refused too) before the
+    // writer lock is taken.
     QList<schema::FieldValue> texts;
     const QStringList columns = kColumns.split(QStringLiteral(", "));
     for (qsizetype i = 0; i < columns.size(); ++i)

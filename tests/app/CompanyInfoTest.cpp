@@ -374,6 +374,31 @@ TEST_P(CompanyInfoTest, TheFootersAndUnchangedValuesSurviveEverySave)
     EXPECT_EQ(stored(QStringLiteral("DefaultLocationID")).toLongLong(), 999);
 }
 
+// A stored footer is carried whole up to its column's width in characters (a character beyond
+// the 16-bit range counts once and is never cut in half), and a longer one cut there, so that
+// the save writes what the next reading shows and never refuses a box the user cannot see.
+TEST_P(CompanyInfoTest, AFooterIsCarriedUpToItsWidthInWholeCharacters)
+{
+    insertCompany();
+    const QString beyond = QString::fromUcs4(U"\U0001F600");
+    const QString full = QString(249, QLatin1Char('x')) + beyond;  // 250 characters in 251 units
+    db::exec(conn(), QStringLiteral("UPDATE Company SET SalesOrderFooter = ?, InvoiceFooter = ?"),
+             {full, QString(248, QLatin1Char('y')) + beyond + beyond});
+    // Longer than the column, as another program may have left it on SQLite.
+    if (engine() == db::Engine::SQLite)
+        db::exec(conn(), QStringLiteral("UPDATE Company SET PackingSlipFooter = ?"), {full + beyond + QStringLiteral("z")});
+    open();
+    box("txtCompany")->setText(QStringLiteral("Acme Two"));
+    save();
+    EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("Name")).toString(), QStringLiteral("Acme Two"));
+    EXPECT_EQ(stored(QStringLiteral("SalesOrderFooter")).toString(), full);
+    EXPECT_EQ(stored(QStringLiteral("InvoiceFooter")).toString(), QString(248, QLatin1Char('y')) + beyond + beyond);
+    if (engine() == db::Engine::SQLite) {
+        EXPECT_EQ(stored(QStringLiteral("PackingSlipFooter")).toString(), full);
+    }
+}
+
 // The default location new orders take and the markups of the price calculator are shown
 // beside their captions, changed by the user and saved; the footers stay out of sight.
 TEST_P(CompanyInfoTest, TheDefaultLocationAndTheMarkupsAreShownChangedAndSaved)
