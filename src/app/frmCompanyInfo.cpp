@@ -100,7 +100,7 @@ frmCompanyInfo::frmCompanyInfo(QWidget* parent)
                                        std::pair {&txtPackingSlipFooter, "txtPackingSlipFooter"},
                                        std::pair {&txtAcknowledgementFooter, "txtAcknowledgementFooter"}}) {
         *footer = toolkit::namedControl<QLineEdit>(this, name);
-        (*footer)->setMaxLength(toolkit::textColumnWidth(QStringLiteral("Company"), QLatin1String(name).sliced(3)));
+        toolkit::setCarriedLimit(*footer, toolkit::textColumnWidth(QStringLiteral("Company"), QLatin1String(name).sliced(3)));
         (*footer)->hide();
     }
 
@@ -214,9 +214,17 @@ bool frmCompanyInfo::runPendingCheck()
 bool frmCompanyInfo::checkOnLeaving(QLineEdit* box)
 {
     // The focus also leaves the box when the window closes: nothing to check then.
-    if (m_closed || m_refusing || text::numberOrZero(box->text()) >= 1)
+    if (m_closed || m_refusing)
         return true;
-    refuse(box, box == txtKeyPressDelay ? QStringLiteral("Quantity must be greater than 0.") : MainMod::kPrintQuantityRefusal);
+    const std::optional<double> value = text::readNumber(box->text());
+    if (value && *value >= 1)
+        return true;
+    // A text that is no number is told so, as in every number box; a number below 1 gets the
+    // box's own message.
+    if (!value)
+        refuse(box, QStringLiteral("%1 must be a number.").arg(m_form.labels().value(m_form.column(box))));
+    else
+        refuse(box, box == txtKeyPressDelay ? QStringLiteral("Quantity must be greater than 0.") : MainMod::kPrintQuantityRefusal);
     return false;
 }
 
@@ -231,21 +239,19 @@ void frmCompanyInfo::refuse(QLineEdit* box, const QString& message)
 
 std::optional<double> frmCompanyInfo::numberOf(QLineEdit* box)
 {
-    // Read as every number box is ("1,5" is refused, not read as 15), then against its column's
-    // range: a print quantity is a whole number of 1 or more, a rate a fraction (which may be
-    // typed as a percentage, "8.25%" is 0.0825, as the box shows it).
-    if (box != txtKeyPressDelay) {
-        const QString column = m_form.column(box);
-        m_refusing = true;
-        const std::optional<double> value =
-            toolkit::CheckedNumber(box, QStringLiteral("Company"), column, m_form.labels().value(column),
-                          isQuantityBox(box) ? MainMod::kPrintQuantityRefusal : QString(), toolkit::Icon::None);
-        m_refusing = false;
-        return value;
-    }
-    const std::optional<double> value = text::readNumber(box->text());
-    if (!value)
-        refuse(box, QStringLiteral("Quantity must be greater than 0."));
+    // Read as every number box is ("1,5" is refused, not read as 15), then against its column:
+    // a print quantity is a whole number of 1 or more, a rate a fraction (which may be typed as
+    // a percentage, "8.25%" is 0.0825, as the box shows it), the delay a number the column
+    // holds. A text that is no number is refused with "... must be a number.", as in every
+    // number box; a print quantity below 1 with its own message.
+    const QString column = m_form.column(box);
+    const bool quantity = isQuantityBox(box) && box != txtKeyPressDelay;
+    m_refusing = true;
+    const std::optional<double> value =
+        toolkit::CheckedNumber(box, QStringLiteral("Company"), column, m_form.labels().value(column),
+                               quantity && text::readsAsNumber(box->text()) ? MainMod::kPrintQuantityRefusal : QString(),
+                               toolkit::Icon::None);
+    m_refusing = false;
     return value;
 }
 
@@ -314,7 +320,8 @@ toolkit::Saved frmCompanyInfo::saveRecord()
                                  location,
                                  fractions[3]};
 
-    // The texts against their columns (and a NUL refused) before the writer lock is taken.
+    // The texts against their columns (a NUL or half of a surrogate pair refused too) before the
+    // writer lock is taken.
     QList<schema::FieldValue> texts;
     const QStringList columns = kColumns.split(QStringLiteral(", "));
     for (qsizetype i = 0; i < columns.size(); ++i)

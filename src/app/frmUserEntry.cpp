@@ -1,6 +1,7 @@
 #include "app/frmUserEntry.h"
 
 #include "session/MainMod.h"
+#include "text/Numbers.h"
 #include "app/Users.h"
 #include "parties/Customers.h"
 #include "toolkit/EntryWindow.h"
@@ -298,12 +299,15 @@ toolkit::Saved frmUserEntry::saveRecord()
     if (!widthsFit(app::userFields(), u))
         return toolkit::Saved::Refused;
     // A print quantity is a whole number of 1 or more, as in the company settings; an empty box
-    // leaves the stored one (the user then prints the company's).
+    // leaves the stored one (the user then prints the company's). A text that is no number is
+    // refused with "... must be a number.", as in every number box; a number below 1 with the
+    // print quantity's own message.
     for (int i = 0; i < 4; ++i) {
         QLineEdit* box = m_quantityBoxes[i];
         const QString column = QLatin1String(app::kPrintQtyColumns[i]);
+        const QString belowOne = text::readsAsNumber(box->text()) ? MainMod::kPrintQuantityRefusal : QString();
         if (!box->text().trimmed().isEmpty() &&
-            !toolkit::CheckedNumber(box, kTable, column, m_form.labels().value(column), MainMod::kPrintQuantityRefusal))
+            !toolkit::CheckedNumber(box, kTable, column, m_form.labels().value(column), belowOne))
             return toolkit::Saved::Refused;
     }
     // A row gone at another workstation since it was shown: nothing is written, and the window

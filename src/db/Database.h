@@ -77,8 +77,12 @@ QSqlDatabase openConnection(const ConnectionSettings& settings,
 Engine engineOf(const QSqlDatabase& database);
 
 // Refuses values that no statement may carry: a text holding a NUL character, which the
-// PostgreSQL driver would cut short. Every statement of this layer checks its values so before
-// it runs, on both engines alike; code that binds values itself calls it first. Throws DbError.
+// PostgreSQL driver would cut short, or half of a UTF-16 surrogate pair without its other half
+// (a high surrogate not followed by a low one, a low one not preceded by a high one), which
+// neither engine stores as it is (SQLite joins it with the next character, PostgreSQL's driver
+// writes "?"). A whole pair, a character beyond the basic set, goes through. Every statement
+// of this layer checks its values so before it runs, on both engines alike; code that binds
+// values itself calls it first. Throws DbError.
 void checkValues(const QVariantList& params);
 
 // Runs one statement with its values bound in order ('?' placeholders). A moment (QDateTime) is

@@ -213,9 +213,28 @@ QString scrub(QString text, const QString& secret)
 void checkValues(const QVariantList& params)
 {
     for (const QVariant& value : params) {
-        if (value.typeId() == QMetaType::QString && value.toString().contains(QChar(0)))
-            fail(QStringLiteral("A text holds an invisible NUL character (code 0), which the database cannot take. "
-                                "Type the text again without it."));
+        if (value.typeId() != QMetaType::QString)
+            continue;
+        // One pass over the UTF-16 units: a NUL, or a surrogate that is not one half of a pair
+        // (a high one followed by a low one). SQLite would join a lone high half with the
+        // character after it into another character, PostgreSQL's driver would store "?".
+        const QString& text = *static_cast<const QString*>(value.constData());
+        const char16_t* unit = reinterpret_cast<const char16_t*>(text.constData());
+        const char16_t* const end = unit + text.size();
+        for (; unit != end; ++unit) {
+            const char16_t u = *unit;
+            if (u == 0)
+                fail(QStringLiteral("A text holds an invisible NUL character (code 0), which the database cannot take. "
+                                    "Type the text again without it."));
+            if (u < 0xD800 || u > 0xDFFF)
+                continue;
+            if (u <= 0xDBFF && unit + 1 != end && unit[1] >= 0xDC00 && unit[1] <= 0xDFFF) {
+                ++unit;  // a whole pair: one character beyond the basic set
+                continue;
+            }
+            fail(QStringLiteral("A text holds a character that is only half of a pair (a lone UTF-16 surrogate), "
+                                "which cannot be stored. Type the text again."));
+        }
     }
 }
 

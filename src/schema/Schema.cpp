@@ -475,6 +475,14 @@ int characterCount(QStringView text)
     return static_cast<int>(count);
 }
 
+QString leftCharacters(const QString& text, int count)
+{
+    qsizetype end = 0;
+    for (int taken = 0; taken < count && end < text.size(); ++taken)
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate() ? 2 : 1;
+    return text.left(end);
+}
+
 namespace {
 
 // The first value its column of the table does not take, or nullptr.

@@ -109,6 +109,9 @@ struct FieldValue {
 // (Unicode code points, as PostgreSQL's VARCHAR(n) counts them), so a character outside the
 // 16-bit range, such as an emoji, counts once.
 int characterCount(QStringView text);
+// The first count characters of a text, counted as characterCount counts them: a character
+// outside the 16-bit range is kept or left out whole, never cut in half.
+QString leftCharacters(const QString& text, int count);
 // The first value longer than its column allows, or nullptr when all fit.
 const FieldValue* firstTooLong(const QString& table, const QList<FieldValue>& values);
 

@@ -232,11 +232,21 @@ Section parseSection(const QString& format)
     return s;
 }
 
-// The sections of a format, parsed once per format text (the grids show thousands of cells
-// through a handful of formats).
-const QList<Section>& parsedFormat(const QString& format)
+// The formats the calling thread has parsed, by their texts.
+QHash<QString, QList<Section>>& formatCache()
 {
     thread_local QHash<QString, QList<Section>> cache;
+    return cache;
+}
+
+// The sections of a format, parsed once per format text (the grids show thousands of cells
+// through a handful of formats). The thread keeps a few formats: when a new one finds
+// detail::kKeptFormats kept, they are dropped and the cache starts afresh with it, so that
+// formats made anew (one for each value) never pile up, while a handful in use are parsed
+// again only once after that. Valid until the next call.
+const QList<Section>& parsedFormat(const QString& format)
+{
+    QHash<QString, QList<Section>>& cache = formatCache();
     auto it = cache.constFind(format);
     if (it == cache.constEnd()) {
         QList<Section> sections;
@@ -244,6 +254,8 @@ const QList<Section>& parsedFormat(const QString& format)
             sections << parseSection(text);
             sections.last().empty = text.isEmpty();
         }
+        if (cache.size() >= detail::kKeptFormats)
+            cache.clear();
         it = cache.insert(format, sections);
     }
     return it.value();
@@ -855,6 +867,11 @@ QString formatDecimal(const Decimal& d, const QList<Section>& sections)
 QString formatNumber(double value, const QString& format)
 {
     return formatDecimal(toDecimal(value), parsedFormat(format));
+}
+
+int detail::keptFormatCount()
+{
+    return int(formatCache().size());
 }
 
 // ---- Dates ----

@@ -92,6 +92,13 @@ std::optional<qint16> toWhole16(double value);
 // (1234.5 with "#,##0.00" gives "1,234.50"; -5 with "$#,##0.00;($#,##0.00)" gives "($5.00)").
 QString formatNumber(double value, const QString& format);
 
+namespace detail {
+// The display formats formatNumber keeps parsed for the calling thread: at most
+// kKeptFormats, so that a thread handed ever new formats does not keep them all.
+inline constexpr int kKeptFormats = 64;
+int keptFormatCount();
+}  // namespace detail
+
 // ---- Dates ----
 
 // The short date of the regional settings: month/day/year without leading zeros ("1/5/2024").

@@ -112,6 +112,14 @@ void setColumnTypingLimit(QLineEdit* box, const QString& table, const QString& c
     setTypingLimit(box, textColumnWidth(table, column));
 }
 
+void setCarriedLimit(QLineEdit* box, int limit)
+{
+    QObject::connect(box, &QLineEdit::textChanged, box, [box, limit](const QString& text) {
+        if (text.size() > limit && schema::characterCount(text) > limit)
+            box->setText(schema::leftCharacters(text, limit));
+    });
+}
+
 QLineEdit* namedTextBox(QWidget* parent, const char* name, int limit)
 {
     auto* box = namedControl<QLineEdit>(parent, name);

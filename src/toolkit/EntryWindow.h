@@ -42,6 +42,12 @@ int textColumnWidth(const QString& table, const QString& column);
 // a column of no fixed width), so that what it takes and what a save's width check allows are
 // one.
 void setColumnTypingLimit(QLineEdit* box, const QString& table, const QString& column);
+// A box the window fills and the user never types into (a hidden one, carried to the save)
+// cuts what it is given at limit characters, counted as the width check counts them, so that
+// a save never refuses what the user cannot change. A character outside the 16-bit range is
+// kept or left out whole (the box's own maximum length would cut it in half, which no
+// database stores).
+void setCarriedLimit(QLineEdit* box, int limit);
 
 // A control of a window, made with the window as parent and named (objectName) as the
 // window's code and tests know it.
@@ -92,8 +98,9 @@ void fillList(IdCombo* list, const QStringList& texts);
 // (counted in characters, schema::characterCount), says which box and how many characters it
 // can hold ("Invalid Entry") and answers false; nothing should be written then. labels names
 // the boxes by column; a column without a label is named by itself. A value the database
-// cannot take (a NUL, db::checkValues) is refused first, with the database layer's sentence:
-// a save runs this check before it opens its transaction, so such a text takes no lock.
+// cannot take (a NUL, half of a surrogate pair: db::checkValues) is refused first, with the
+// database layer's sentence: a save runs this check before it opens its transaction, so such
+// a text takes no lock.
 bool CheckWidths(const QString& table, const QList<schema::FieldValue>& values,
                  const QHash<QString, QString>& labels = {});
 

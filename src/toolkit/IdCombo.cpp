@@ -1,5 +1,7 @@
 #include "toolkit/IdCombo.h"
 
+#include "db/Database.h"
+
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QKeyEvent>
@@ -82,12 +84,14 @@ public:
     {
         if (!index.isValid() || index.row() >= m_texts.size())
             return false;
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
             m_texts[index.row()] = value.toString();
-        else if (role == Qt::UserRole)
+            m_keys.clear();
+        } else if (role == Qt::UserRole) {
             m_ids[index.row()] = value;
-        else
+        } else {
             return false;
+        }
         emit dataChanged(index, index);
         return true;
     }
@@ -103,6 +107,7 @@ public:
             return false;
         beginInsertRows(QModelIndex(), row, row + count - 1);
         m_texts.insert(row, count, QString());
+        m_keys.clear();
         m_ids.insert(row, count, QVariant());
         endInsertRows();
         return true;
@@ -114,6 +119,7 @@ public:
             return false;
         beginRemoveRows(QModelIndex(), row, row + count - 1);
         m_texts.remove(row, count);
+        m_keys.clear();
         m_ids.remove(row, count);
         endRemoveRows();
         return true;
@@ -124,6 +130,7 @@ public:
         const int row = int(m_texts.size());
         beginInsertRows(QModelIndex(), row, row);
         m_texts.append(text);
+        m_keys.clear();
         m_ids.append(id);
         endInsertRows();
     }
@@ -147,6 +154,8 @@ public:
         const qsizetype oldRun = oldCount - head - tail;
         const qsizetype newRun = newCount - head - tail;
         const qsizetype common = std::min(oldRun, newRun);
+        if (oldRun > 0 || newRun > 0)
+            m_keys.clear();
 
         if (common > 0) {
             for (qsizetype i = head; i < head + common; ++i) {
@@ -188,12 +197,23 @@ public:
         if (!handled)
             return QAbstractListModel::match(start, role, value, hits, flags);
         const QString text = value.toString();
-        const Qt::CaseSensitivity cs = flags & Qt::MatchCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-        const auto matches = [&](const QString& entry) {
+        // Without regard to case, as the database compares names: by their name keys, made
+        // once for the entries as they stand.
+        const bool sensitive = flags & Qt::MatchCaseSensitive;
+        const bool byKey = !sensitive && kind != Qt::MatchExactly;
+        const QString key = byKey ? db::foldName(text) : QString();
+        if (byKey && m_keys.size() != m_texts.size()) {
+            m_keys.clear();
+            m_keys.reserve(m_texts.size());
+            for (const QString& entry : m_texts)
+                m_keys.append(db::foldName(entry));
+        }
+        const auto matches = [&](int row) {
+            const QString& entry = m_texts.at(row);
             switch (kind) {
             case Qt::MatchExactly: return entry == text;
-            case Qt::MatchFixedString: return entry.compare(text, cs) == 0;
-            default: return entry.startsWith(text, cs);
+            case Qt::MatchFixedString: return sensitive ? entry == text : m_keys.at(row) == key;
+            default: return sensitive ? entry.startsWith(text) : m_keys.at(row).startsWith(key);
             }
         };
         QModelIndexList found;
@@ -204,7 +224,7 @@ public:
             const int first = pass == 0 ? from : 0;
             const int last = pass == 0 ? count : std::min(from, count);
             for (int row = first; row < last; ++row) {
-                if (!matches(m_texts.at(row)))
+                if (!matches(row))
                     continue;
                 found.append(index(row));
                 if (hits != -1 && found.size() >= hits)
@@ -217,7 +237,20 @@ public:
 private:
     QStringList m_texts;
     QVariantList m_ids;
+    mutable QStringList m_keys;  // the texts' name keys, made by the first search after a change
 };
+
+int findNameBeginning(const QComboBox* list, const QString& text)
+{
+    // A pick-only list searches its own entries (IdComboModel::match), without a variant each.
+    if (qobject_cast<const IdCombo*>(list))
+        return list->findText(text, Qt::MatchStartsWith);
+    const QString key = db::foldName(text);
+    for (int i = 0; i < list->count(); ++i)
+        if (db::foldName(list->itemText(i)).startsWith(key))
+            return i;
+    return -1;
+}
 
 IdCombo::IdCombo(QWidget* parent) : QComboBox(parent), m_model(new IdComboModel(this))
 {

@@ -103,4 +103,11 @@ private:
     bool m_removingCurrent = false;
 };
 
+// The searches of every list by the beginning of a name (type-ahead, a pick-only list's own
+// search by the first letters, a search without regard to case through findText) compare as
+// the database compares names: both texts by their name keys (db::foldName), so "istanbul"
+// finds "İstanbul" as every lookup does. The first entry of a list that begins with text so
+// compared, or -1.
+int findNameBeginning(const QComboBox* list, const QString& text);
+
 }  // namespace toolkit

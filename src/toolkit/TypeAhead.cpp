@@ -1,6 +1,7 @@
 #include "toolkit/TypeAhead.h"
 
 #include "session/MainMod.h"
+#include "toolkit/IdCombo.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -86,7 +87,8 @@ void ComboTypeAhead(QComboBox* combo, int& keyAscii)
         state.SearchText += key;
     }
 
-    const int found = combo->findText(state.SearchText, Qt::MatchStartsWith);
+    // Compared as the database compares names, whatever the list.
+    const int found = findNameBeginning(combo, state.SearchText);
     if (found >= 0) {
         // Selected as a mouse choice selects it, so the window's handler fills the window.
         combo->setCurrentIndex(found);

@@ -1,6 +1,7 @@
 #pragma once
 // Type-ahead in drop-down lists: each typed character extends a search text, and the first
-// entry that begins with it (without regard to case) is selected. The search starts afresh
+// entry that begins with it (without regard to case, as the database compares names:
+// findNameBeginning) is selected. The search starts afresh
 // after a pause of g_KeyPressDelay seconds or when a key arrives in another list. The key
 // itself never reaches the list.
 #include <QString>

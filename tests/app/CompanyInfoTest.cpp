@@ -214,21 +214,29 @@ TEST_P(CompanyInfoTest, LeavingADelayOrQuantityBoxChecksItsNumber)
         const char* text;
         const char* message;  // nullptr: passes
     };
+    // A number below 1 is refused with the box's own message; a text that is no number is told
+    // so, as in every number box.
     const char* delayMessage = "Quantity must be greater than 0.";
     const char* quantityMessage = "Print quantity must be greater than 0.";
     const Case cases[] = {
         {"txtKeyPressDelay", "0.5", delayMessage},
+        {"txtKeyPressDelay", "0", delayMessage},
         {"txtKeyPressDelay", "1", nullptr},
         {"txtKeyPressDelay", "1.5", nullptr},
-        {"txtKeyPressDelay", "", delayMessage},
+        {"txtKeyPressDelay", "", "Keypress Delay must be a number."},
         {"txtKeyPressDelay", "-3", delayMessage},
-        {"txtSalesOrderPrintQty", "abc", quantityMessage},
-        {"txtSalesOrderPrintQty", "3 copies", quantityMessage},  // the whole text is read, as in every number box
+        {"txtKeyPressDelay", "NaN", "Keypress Delay must be a number."},
+        {"txtKeyPressDelay", "1e309", "Keypress Delay must be a number."},
+        {"txtSalesOrderPrintQty", "abc", "Sales Order Print Qty must be a number."},
+        // the whole text is read, as in every number box
+        {"txtSalesOrderPrintQty", "3 copies", "Sales Order Print Qty must be a number."},
         {"txtSalesOrderPrintQty", "1,000", nullptr},
-        {"txtInvoicePrintQty", "2,5", quantityMessage},
+        {"txtInvoicePrintQty", "2,5", "Invoice Print Qty must be a number."},
         {"txtInvoicePrintQty", "0", quantityMessage},
+        {"txtInvoicePrintQty", "-1", quantityMessage},
         {"txtPackingSlipPrintQty", "  2", nullptr},
-        {"txtPickTicketPrintQty", "x2", quantityMessage},
+        {"txtPackingSlipPrintQty", "inf", "Packing Slip Print Qty must be a number."},
+        {"txtPickTicketPrintQty", "x2", "BOL Print Qty must be a number."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " '" + c.text + "'");
@@ -268,7 +276,7 @@ TEST_P(CompanyInfoTest, TwoRefusedBoxesDoNotSendTheFocusBackAndForth)
     QApplication::processEvents();
     QApplication::processEvents();
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().text, QStringLiteral("Quantity must be greater than 0."));
+    EXPECT_EQ(messages.last().text, QStringLiteral("Keypress Delay must be a number."));
     EXPECT_EQ(focusName(), QStringLiteral("txtKeyPressDelay"));
 }
 
@@ -372,6 +380,31 @@ TEST_P(CompanyInfoTest, TheFootersAndUnchangedValuesSurviveEverySave)
     EXPECT_EQ(list("cmbLocation")->ListIndex(), -1);
     save();
     EXPECT_EQ(stored(QStringLiteral("DefaultLocationID")).toLongLong(), 999);
+}
+
+// A stored footer is carried whole up to its column's width in characters (a character beyond
+// the 16-bit range counts once and is never cut in half), and a longer one cut there, so that
+// the save writes what the next reading shows and never refuses a box the user cannot see.
+TEST_P(CompanyInfoTest, AFooterIsCarriedUpToItsWidthInWholeCharacters)
+{
+    insertCompany();
+    const QString beyond = QString::fromUcs4(U"\U0001F600");
+    const QString full = QString(249, QLatin1Char('x')) + beyond;  // 250 characters in 251 units
+    db::exec(conn(), QStringLiteral("UPDATE Company SET SalesOrderFooter = ?, InvoiceFooter = ?"),
+             {full, QString(248, QLatin1Char('y')) + beyond + beyond});
+    // Longer than the column, as another program may have left it on SQLite.
+    if (engine() == db::Engine::SQLite)
+        db::exec(conn(), QStringLiteral("UPDATE Company SET PackingSlipFooter = ?"), {full + beyond + QStringLiteral("z")});
+    open();
+    box("txtCompany")->setText(QStringLiteral("Acme Two"));
+    save();
+    EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("Name")).toString(), QStringLiteral("Acme Two"));
+    EXPECT_EQ(stored(QStringLiteral("SalesOrderFooter")).toString(), full);
+    EXPECT_EQ(stored(QStringLiteral("InvoiceFooter")).toString(), QString(248, QLatin1Char('y')) + beyond + beyond);
+    if (engine() == db::Engine::SQLite) {
+        EXPECT_EQ(stored(QStringLiteral("PackingSlipFooter")).toString(), full);
+    }
 }
 
 // The default location new orders take and the markups of the price calculator are shown
@@ -497,20 +530,28 @@ TEST_P(CompanyInfoTest, TextThatIsNoNumberNeverReachesANumberColumn)
         const char* message;
         toolkit::Icon icon = toolkit::Icon::None;
     };
+    // Each box that is no number says so, as the markups and the tax rate do; a print quantity
+    // below 1 keeps its own message.
     const Case cases[] = {
-        {"txtKeyPressDelay", "soon", "Quantity must be greater than 0."},
-        {"txtKeyPressDelay", "", "Quantity must be greater than 0."},
-        {"txtSalesOrderPrintQty", "2x", "Print quantity must be greater than 0."},
-        {"txtPickTicketPrintQty", "", "Print quantity must be greater than 0."},
+        {"txtKeyPressDelay", "soon", "Keypress Delay must be a number."},
+        {"txtKeyPressDelay", "", "Keypress Delay must be a number."},
+        {"txtKeyPressDelay", "NaN", "Keypress Delay must be a number."},
+        {"txtKeyPressDelay", "1e309", "Keypress Delay must be a number."},
+        {"txtSalesOrderPrintQty", "2x", "Sales Order Print Qty must be a number."},
+        {"txtSalesOrderPrintQty", "NaN", "Sales Order Print Qty must be a number."},
+        {"txtPackingSlipPrintQty", "1e309", "Packing Slip Print Qty must be a number."},
+        {"txtPickTicketPrintQty", "", "BOL Print Qty must be a number."},
+        {"txtPickTicketPrintQty", "0", "Print quantity must be greater than 0."},
+        {"txtInvoicePrintQty", "-2", "Print quantity must be greater than 0."},
         {"txtInvoicePrintQty", "99999", "Invoice Print Qty is out of range: it must lie between 1 and 32,767.",
          toolkit::Icon::Exclamation},
         {"txtTaxRate", "(5)", "Tax Rate must be a number."},
-        {"txtKeyPressDelay", "$2", "Quantity must be greater than 0."},
+        {"txtKeyPressDelay", "$2", "Keypress Delay must be a number."},
         {"txtTaxRate", "8,25", "Tax Rate must be a number."},
         {"txtTaxRate", "8.25 percent", "Tax Rate must be a number."},
         {"txtTaxRate", "", "Tax Rate must be a number."},
         // Digit grouping is no decimal point: "1,5" is refused, not read as 15.
-        {"txtKeyPressDelay", "1,5", "Quantity must be greater than 0."},
+        {"txtKeyPressDelay", "1,5", "Keypress Delay must be a number."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " '" + c.text + "'");

@@ -86,8 +86,20 @@ TEST_P(TypingLimitTest, EachBoxTakesItsColumnsWidth)
             const schema::Column* column = table->column(QLatin1String(columnName));
             ASSERT_TRUE(column) << w.table << "." << columnName;
             ASSERT_GT(column->width, 0) << "a text column of a fixed width";
-            // A hidden box the user never types into cuts what it carries; the others stop typing.
-            EXPECT_EQ(box->isHidden() ? box->maxLength() : toolkit::typingLimit(box), column->width);
+            // A hidden box the user never types into cuts what it carries, in characters as the
+            // width check counts them, a character beyond the 16-bit range whole; the others
+            // stop typing.
+            if (box->isHidden()) {
+                const QString beyond = QString::fromUcs4(U"\U0001F600");
+                const QString kept = QString(column->width - 1, QLatin1Char('x')) + beyond;
+                auto* carried = const_cast<QLineEdit*>(box);
+                carried->setText(kept);
+                EXPECT_EQ(box->text(), kept);
+                carried->setText(kept + beyond);
+                EXPECT_EQ(box->text(), kept);
+            } else {
+                EXPECT_EQ(toolkit::typingLimit(box), column->width);
+            }
         }
         toolkit::closeAllWindows();
     }

@@ -330,6 +330,74 @@ TEST_P(DialectTest, ATextHoldingANulCharacterIsRefusedBeforeAnyStatement)
     EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT ImageBlob FROM Item WHERE ID = ?"), {item}).toByteArray(), bytes);
 }
 
+// A character beyond the basic set is written in UTF-16 as a pair of surrogates; either half
+// alone is no character, and neither engine stores it as it is (SQLite joins a lone first half
+// with the character after it, PostgreSQL's driver writes "?"). The layer refuses such a text
+// before any statement runs, as it refuses a NUL; a whole pair is stored exactly as given.
+TEST_P(DialectTest, HalfOfASurrogatePairIsRefusedAndAWholePairStoredAsGiven)
+{
+    const QChar high(char16_t(0xD83D));  // the halves of U+1F600
+    const QChar low(char16_t(0xDE00));
+    const auto text = [](std::initializer_list<QString> parts) {
+        QString t;
+        for (const QString& p : parts)
+            t += p;
+        return t;
+    };
+    const QString ab = QStringLiteral("ab"), cd = QStringLiteral("cd");
+    const struct {
+        const char* label;
+        QString text;
+    } refused[] = {
+        {"a first half before an ordinary character", text({ab, QString(QChar(char16_t(0xD800))), cd})},
+        {"a first half at the end", text({ab, QString(high)})},
+        {"a first half at the start", text({QString(high), cd})},
+        {"a second half at the start", text({QString(low), cd})},
+        {"a second half in the middle", text({ab, QString(low), cd})},
+        {"a second half at the end", text({ab, QString(low)})},
+        {"two first halves before a second", text({QString(high), QString(high), QString(low)})},
+        {"the halves the wrong way round", text({QString(low), QString(high)})},
+    };
+    QStringList ran;
+    db::setStatementHook([&ran](const QString& sql) { ran << sql; });
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.label);
+        for (const auto& [path, call] : std::initializer_list<std::pair<const char*, std::function<void()>>> {
+                 {"insert", [&] { db::exec(conn(), QStringLiteral("INSERT INTO ShipMethod (Name) VALUES (?)"), {c.text}); }},
+                 {"list", [&] { db::readKeyedTexts(conn(), QStringLiteral("SELECT ID, Name FROM Term WHERE Name = ?"), {c.text}); }},
+             }) {
+            SCOPED_TRACE(path);
+            ran.clear();
+            try {
+                call();
+                ADD_FAILURE() << "the text went through";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("A text holds a character that is only half of a pair (a lone UTF-16 "
+                                                      "surrogate), which cannot be stored. Type the text again."));
+                EXPECT_EQ(e.kind(), db::FailureKind::Other);
+            }
+            EXPECT_TRUE(ran.isEmpty()) << ran.join(QLatin1Char(' ')).toStdString();
+        }
+    }
+    db::setStatementHook({});
+    EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ShipMethod")).toInt(), 0);
+
+    // Whole pairs anywhere in a text, among them the character SQLite made of "ab", a lone
+    // first half and "cd" (U+10063).
+    const QString grin = QString(high) + low;
+    for (const QString& whole : {text({ab, QString::fromUcs4(U"\U00010063"), QStringLiteral("d")}), grin,
+                                 text({grin, cd}), text({ab, grin}), text({grin, grin}), text({ab, grin, cd})}) {
+        SCOPED_TRACE(whole.toStdString());
+        const qint64 id = db::insertReturningId(conn(), QStringLiteral("INSERT INTO Term (Name, DueDays) VALUES (?, ?)"),
+                                                {whole, 30});
+        EXPECT_EQ(db::scalar(conn(), QStringLiteral("SELECT Name FROM Term WHERE ID = ?"), {id}).toString(), whole);
+        const QList<db::KeyedText> listed =
+            db::readKeyedTexts(conn(), QStringLiteral("SELECT ID, Name FROM Term WHERE Name = ?"), {whole});
+        ASSERT_EQ(listed.size(), 1);
+        EXPECT_EQ(listed.first().text, whole);
+    }
+}
+
 TEST_P(DialectTest, DatesMoneyAndFlagsRoundTrip)
 {
     const QDate day(2026, 2, 28);

@@ -3,6 +3,7 @@
 #include "InventoryFixture.h"
 
 #include "inventory/frmKitEntry.h"
+#include "support/TimeZone.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -127,12 +128,13 @@ TEST_P(KitEntryTest, ANewKitIsStampedAndListed)
     typeName(s("Party Pack"));
     choose(all(), 1);
     click(w, "btnAdd");
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime before = QDateTime::currentDateTime();
     click(w, "btnSave");
+    const QDateTime after = QDateTime::currentDateTime();
     EXPECT_EQ(storedMembers(s("Party Pack")), QList<qint64> {bolt});
     QSqlQuery row = db::exec(conn(), s("SELECT EnteredDate, EnteredBy, Status FROM Kit WHERE KitName = 'Party Pack'"));
     ASSERT_TRUE(row.next());
-    EXPECT_GE(db::toDateTime(row.value(0)), before);
+    EXPECT_TRUE(testsupport::clockShowedBetween(db::toDateTime(row.value(0)), before, after));
     EXPECT_EQ(row.value(1).toString(), s("admin"));
     EXPECT_TRUE(row.value(2).isNull()) << "no status";
     EXPECT_EQ(kitName()->findText(s("Party Pack")), 0);

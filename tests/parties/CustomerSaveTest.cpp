@@ -4,6 +4,7 @@
 
 #include "reports/ReportTestSupport.h"
 #include "app/MDI.h"
+#include "support/TimeZone.h"
 
 using namespace customertest;
 
@@ -26,9 +27,9 @@ TEST_P(CustomerSaveTest, SaveOfANewCustomerStoresTheThirtyColumnsAndClearsTheWin
     list("cmbTerms")->setListIndex(0);
     tick("chkTaxable")->setChecked(true);
     tick("chkSameShip")->setChecked(true);
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime before = QDateTime::currentDateTime();
     click("btnSave");
-    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    const QDateTime after = QDateTime::currentDateTime();
     EXPECT_TRUE(messages.empty()) << messages.last().text.toStdString();
 
     ASSERT_EQ(customerCount(), 4);
@@ -47,8 +48,7 @@ TEST_P(CustomerSaveTest, SaveOfANewCustomerStoresTheThirtyColumnsAndClearsTheWin
     EXPECT_FALSE(r.value(s("inactive")).isNull());
     EXPECT_EQ(r.value(s("inactive")).toInt(), 0);
     EXPECT_EQ(r.value(s("enteredby")).toString(), s("admin"));
-    const QDateTime entered = db::toDateTime(r.value(s("entereddate")));
-    EXPECT_TRUE(entered >= before && entered <= after) << entered.toString().toStdString();
+    EXPECT_TRUE(testsupport::clockShowedBetween(db::toDateTime(r.value(s("entereddate"))), before, after));
     EXPECT_TRUE(r.value(s("retainitemprice")).isNull()) << "left to the database";
 
     expectCleared();

@@ -7,6 +7,7 @@
 #include "grid/FlexGrid.h"
 #include "text/Numbers.h"
 #include "support/NumberCases.h"
+#include "support/TimeZone.h"
 
 #include <QApplication>
 
@@ -154,14 +155,17 @@ TEST_P(PriceHistoryTest, AddStartsWithTheItemsOwnPricesAndRefusesAnItemAlreadyTh
     click("btnAdd");  // no item chosen
     EXPECT_EQ(grid()->Rows(), 3);
 
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    // The grid shows the time to the second: the reading before, from the start of its second.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime before = now.addMSecs(-now.time().msec());
     add("bolt");
+    const QDateTime after = QDateTime::currentDateTime();
     ASSERT_EQ(grid()->Rows(), 4) << "a name differing only in case is another item";
     const QStringList added = gridRow(3);
     EXPECT_EQ(added.mid(0, 7), (QStringList {QString::number(smallBolt), "bolt", "bolt desc", "1.75", "2.5", "1.75", "2.5"}));
     const std::optional<QDateTime> when = text::readDateTime(added[7]);
     ASSERT_TRUE(when);
-    EXPECT_GE(*when, before);
+    EXPECT_TRUE(testsupport::clockShowedBetween(*when, before, after));
     EXPECT_EQ(grid()->CellBackColor(3, 4), QColor(238, 238, 238));
     EXPECT_EQ(list("cmbItem")->ListIndex(), -1);
     EXPECT_EQ(list("cmbCustomer")->Text(), s("Keeper Co"));
@@ -248,8 +252,9 @@ TEST_P(PriceHistoryTest, SaveReplacesOnlyThisCustomersRows)
     add("bolt");
     ASSERT_TRUE(edit(1, 3, s("1,234.5")));  // Bolt
     grid()->Sort(2, Qt::DescendingOrder);
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime before = QDateTime::currentDateTime();
     click("btnSave");
+    const QDateTime after = QDateTime::currentDateTime();
     EXPECT_TRUE(messages.empty());
 
     const QList<QStringList> expected = {{QString::number(bolt), "1234.5", "2.1"},
@@ -264,9 +269,10 @@ TEST_P(PriceHistoryTest, SaveReplacesOnlyThisCustomersRows)
     const QVariant modified = db::scalar(conn(), s("SELECT COUNT(DISTINCT Modified) FROM CustomerPriceHistory WHERE Customer = ?"),
                                          {s("Keeper Co")});
     EXPECT_EQ(db::toId(modified), 1) << "one time for the whole save";
-    EXPECT_GE(db::toDateTime(db::scalar(conn(), s("SELECT MIN(Modified) FROM CustomerPriceHistory WHERE Customer = ?"),
-                                        {s("Keeper Co")})),
-              before);
+    EXPECT_TRUE(testsupport::clockShowedBetween(
+        db::toDateTime(db::scalar(conn(), s("SELECT MIN(Modified) FROM CustomerPriceHistory WHERE Customer = ?"),
+                                  {s("Keeper Co")})),
+        before, after));
 
     // The window is reset; choosing the customer again lists the rows by item name.
     EXPECT_EQ(list("cmbCustomer")->ListIndex(), -1);

@@ -5,6 +5,7 @@
 #include "parties/frmVendorEntry.h"
 #include "MainWindowScope.h"
 #include "toolkit/TypeAhead.h"
+#include "support/TimeZone.h"
 
 #include <QApplication>
 
@@ -118,9 +119,9 @@ TEST_P(VendorEntryTest, PickingAVendorFillsTheWindow)
 TEST_P(VendorEntryTest, ANameOnlyVendorStoresNullsAndTheStamps)
 {
     box("txtName")->setText(s("  New Parts  "));
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime before = QDateTime::currentDateTime();
     click("btnSave");
-    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    const QDateTime after = QDateTime::currentDateTime();
     EXPECT_TRUE(messages.empty());
 
     const QVariantMap r = vendor(idOf(s("Vendor"), s("New Parts")));
@@ -131,8 +132,7 @@ TEST_P(VendorEntryTest, ANameOnlyVendorStoresNullsAndTheStamps)
     EXPECT_FALSE(r.value(s("inactive")).isNull());
     EXPECT_EQ(r.value(s("inactive")).toInt(), 0);
     EXPECT_EQ(r.value(s("enteredby")).toString(), s("admin"));
-    const QDateTime entered = db::toDateTime(r.value(s("entereddate")));
-    EXPECT_TRUE(entered >= before && entered <= after) << entered.toString().toStdString();
+    EXPECT_TRUE(testsupport::clockShowedBetween(db::toDateTime(r.value(s("entereddate"))), before, after));
 
     expectCleared();
     EXPECT_EQ(entries("cmbVendor"), (QStringList {"Acme Supply", "New Parts", "old Works"}));

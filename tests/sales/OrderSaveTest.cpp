@@ -4,6 +4,7 @@
 
 #include "sales/Orders.h"
 #include "shipping/Shipments.h"
+#include "support/TimeZone.h"
 
 #include <QApplication>
 
@@ -82,8 +83,9 @@ TEST_P(OrderSaveTest, EveryFieldAndLineSurvivesSaveAndReopen)
     for (QStringList& line : linesBefore)
         line.last() = line.first();  // once saved, each line is known by the number it is stored under
 
-    const QDateTime start = QDateTime::currentDateTime().addSecs(-2);
+    const QDateTime start = QDateTime::currentDateTime();
     click("btnSave");
+    const QDateTime end = QDateTime::currentDateTime();
     ASSERT_TRUE(messages.empty()) << messages.last().text.toStdString();
     const qint64 id = shownId();
     ASSERT_GT(id, 0);
@@ -112,8 +114,8 @@ TEST_P(OrderSaveTest, EveryFieldAndLineSurvivesSaveAndReopen)
     EXPECT_EQ(o.value("memo").toString(), s("Call first"));
     EXPECT_EQ(o.value("enteredby").toString(), s("admin"));
     EXPECT_EQ(o.value("editedby").toString(), s("admin"));
-    EXPECT_GE(db::toDateTime(o.value("entereddate")), start);
-    EXPECT_GE(db::toDateTime(o.value("editeddate")), start);
+    EXPECT_TRUE(testsupport::clockShowedBetween(db::toDateTime(o.value("entereddate")), start, end));
+    EXPECT_TRUE(testsupport::clockShowedBetween(db::toDateTime(o.value("editeddate")), start, end));
 
     const QVariantMap line2 = lineRow(id, 2);
     EXPECT_EQ(line2.value("itemname").toString(), s("Desk"));
@@ -150,6 +152,34 @@ TEST_P(OrderSaveTest, EveryFieldAndLineSurvivesSaveAndReopen)
     EXPECT_EQ(list("cmbStatusLineItem")->Text(), s("Entered"));
 }
 
+
+// A save in the hour the clocks repeat, just after daylight saving ended: its stamps are the
+// wall time the clock showed during the save (clockShowedBetween, which holds in any hour of
+// the year). A wall time alone names two moments then: the clock showed the same figures an
+// hour before the save too, and taken as that moment the stamp lies before the save, so a
+// comparison of the stamp as one moment with a reading of the clock fails.
+TEST_P(OrderSaveTest, TheStampsOfASaveInTheRepeatedHourAreTheWallTimeOfTheClock)
+{
+    const testsupport::WorkstationZone goneBack(testsupport::zoneJustGoneBack(10));
+    openOrderWindow();
+    fillHeader();
+    insertLine(s("Chair"), s("1"), s("10"));
+    const QDateTime before = QDateTime::currentDateTime();
+    ASSERT_EQ(before.addSecs(-3600).offsetFromUtc(), before.offsetFromUtc() + 3600) << "an hour ago the clock was ahead";
+    click("btnSave");
+    const QDateTime after = QDateTime::currentDateTime();
+    ASSERT_TRUE(messages.empty()) << messages.last().text.toStdString();
+    const QVariantMap o = orderRow(shownId());
+    for (const char* column : {"entereddate", "editeddate"}) {
+        SCOPED_TRACE(column);
+        const QDateTime stamp = db::toDateTime(o.value(QLatin1String(column)));
+        EXPECT_TRUE(testsupport::clockShowedBetween(stamp, before, after));
+        EXPECT_TRUE(testsupport::clockShowedBetween(stamp, before.addSecs(-3600), after.addSecs(-3600)))
+            << "the clock showed the same time an hour earlier";
+        const QDateTime asTheFirst(stamp.date(), stamp.time(), Qt::OffsetFromUTC, before.offsetFromUtc() + 3600);
+        EXPECT_LT(asTheFirst, before) << "taken as the first of its two moments, the stamp lies before the save";
+    }
+}
 TEST_P(OrderSaveTest, LoadedHiddenValuesSurviveASaveAndTheItemIdFollowsTheChoice)
 {
     const qint64 id = storeOrder(s("Open"), {{chair, 2, 0}, {desk, 1, 0}});

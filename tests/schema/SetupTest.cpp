@@ -5,6 +5,7 @@
 #include "session/Password.h"
 #include "support/QtText.h"
 #include "support/TestDatabase.h"
+#include "support/TimeZone.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -60,17 +61,15 @@ protected:
 TEST_P(SetupTest, CreatesTheSchemaAndTheFirstAdministrator)
 {
     // The clock of the set-up machine, whose zone is not the server's (the suite's server keeps UTC).
-    const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
+    const QDateTime before = QDateTime::currentDateTime();
     schema::createDatabase(target(), QStringLiteral("  boss "), QStringLiteral(" Pa55 word "));
-    const QDateTime after = QDateTime::currentDateTime().addMSecs(1);
+    const QDateTime after = QDateTime::currentDateTime();
     QSqlDatabase check = targetConnection();
     ASSERT_TRUE(schema::hasSchema(check));
     EXPECT_EQ(db::scalar(check, QStringLiteral("SELECT COUNT(*) FROM Permission")).toInt(), 58);
     const QDateTime entered = db::toDateTime(db::scalar(check, QStringLiteral("SELECT EnteredDate FROM \"User\"")));
-    EXPECT_TRUE(entered >= before && entered <= after)
-        << "the administrator is stamped with the set-up machine's wall time, stored "
-        << entered.toString(Qt::ISODateWithMs).toStdString() << " between " << before.toString(Qt::ISODateWithMs).toStdString()
-        << " and " << after.toString(Qt::ISODateWithMs).toStdString();
+    EXPECT_TRUE(testsupport::clockShowedBetween(entered, before, after))
+        << "the administrator is stamped with the set-up machine's wall time";
 
     QSqlQuery q = db::exec(check, QStringLiteral("SELECT Username, Type, Password, Inactive, SalesRep FROM \"User\""));
     ASSERT_TRUE(q.next());

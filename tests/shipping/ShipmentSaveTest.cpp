@@ -6,6 +6,7 @@
 #include "text/Numbers.h"
 #include "shipping/Shipments.h"
 #include "support/NumberCases.h"
+#include "support/TimeZone.h"
 
 using namespace shippingtest;
 
@@ -19,8 +20,9 @@ TEST_P(ShipmentSaveTest, ANewShipmentStoresEveryLineItsInvoiceAndPrintsAfterward
     typeQty(1, s("4"));
     box("txtTrackNumber")->setText(s("1Z \"quoted\" O'Neil"));
     box("txtShipTo")->setText(s("O'Brien's \"Dock\""));
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime before = QDateTime::currentDateTime();
     click("btnSave");
+    const QDateTime after = QDateTime::currentDateTime();
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.last().text.toStdString());
     EXPECT_FALSE(window()) << "the window closes after a save";
 
@@ -46,7 +48,7 @@ TEST_P(ShipmentSaveTest, ANewShipmentStoresEveryLineItsInvoiceAndPrintsAfterward
     EXPECT_EQ(db::toId(sh["locationid"]), location);
     EXPECT_EQ(db::toText(sh["enteredby"]), s("shipper"));
     EXPECT_EQ(db::toText(sh["editedby"]), s("shipper"));
-    EXPECT_GE(db::toDateTime(sh["entereddate"]), before);
+    EXPECT_TRUE(testsupport::clockShowedBetween(db::toDateTime(sh["entereddate"]), before, after));
     EXPECT_EQ(db::toDateTime(sh["entereddate"]), db::toDateTime(sh["editeddate"]));
 
     // One line per order line, the unshipped ones with 0, item IDs from the order lines.

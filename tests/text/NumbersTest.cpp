@@ -322,3 +322,18 @@ TEST(Numbers, AnAmountRoundedToCentsIsTheAmountItsTextShows)
         EXPECT_EQ(std::signbit(rounded), std::signbit(shown(amount)));
     }
 }
+
+// The formats a thread keeps parsed are few however many it is handed (a format made for each
+// value, say): every one is applied as written, the kept ones stay below the bound, and a
+// format used before works on after the others.
+TEST(NumberFormats, ManyDistinctFormatsAreAppliedAndFewAreKept)
+{
+    for (int i = 0; i < 20 * text::detail::kKeptFormats; ++i) {
+        const QString format = s("#,##0.00\" #%1\"").arg(i);
+        ASSERT_EQ(formatNumber(1234.5, format), s("1,234.50 #%1").arg(i));
+        ASSERT_LE(text::detail::keptFormatCount(), text::detail::kKeptFormats) << "after " << i + 1 << " formats";
+        if (i % 7 == 0) {
+            ASSERT_EQ(formatNumber(-5, formats::Money), s("($5.00)"));
+        }
+    }
+}

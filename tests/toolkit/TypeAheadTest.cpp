@@ -1,4 +1,5 @@
 // Type-ahead in drop-down lists, driven by keys at set times of an injected clock.
+#include "toolkit/EntryWindow.h"
 #include "toolkit/IdCombo.h"
 #include "session/MainMod.h"
 #include "toolkit/TypeAhead.h"
@@ -6,11 +7,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -231,6 +236,80 @@ TEST_F(TypeAheadTest, FocusAndNavigationKeysKeepTheirMeaning)
     type(list, 100.4, Qt::Key_Up);  // the list's own arrow keys still move the selection
     EXPECT_EQ(MainMod::g_TypeAheadState.SearchText, QStringLiteral("c"));
     EXPECT_EQ(list->currentText(), QStringLiteral("Brackets"));
+}
+
+// Every list finds a name as the database's name comparisons find it: both texts folded as the
+// name key folds them (db::foldName: each letter lowered one for one, "İ" to "i", a capital
+// sigma to "σ", "ß" and "ς" kept), in a list with type-ahead, in a pick-only list with it, and
+// in a pick-only list's own search by the first letters (a list without type-ahead).
+TEST_F(TypeAheadTest, EveryListFindsANameAsTheDatabaseComparesNames)
+{
+    const QStringList entries = {QStringLiteral("Ankara"), QStringLiteral("İstanbul"), QStringLiteral("İzmir"),
+                                 QStringLiteral("Straße"), QStringLiteral("STRASSE"),  QStringLiteral("Σοφία"),
+                                 QStringLiteral("ΟΔΟΣ"),   QStringLiteral("Bolts"),    QStringLiteral("Brackets")};
+    const struct {
+        const char* typed;
+        const char* found;  // nullptr: nothing found, nothing chosen
+    } cases[] = {
+        {"istanbul", "İstanbul"},
+        {"İST", "İstanbul"},
+        {"izm", "İzmir"},
+        {"straß", "Straße"},
+        {"STRAẞ", "Straße"},    // the capital sharp s lowers to "ß"
+        {"strass", "STRASSE"},  // "ß" is not "ss"
+        {"σοφ", "Σοφία"},
+        {"ΣΟΦΊ", "Σοφία"},
+        {"οδοσ", "ΟΔΟΣ"},
+        {"ς", nullptr},  // a final sigma is a letter of its own, as in every lookup
+        {"BR", "Brackets"},
+        {"bo", "Bolts"},
+        {"x", nullptr},
+    };
+    // A key typed into a list as the keyboard sends it, its character as the key's text.
+    const auto typeText = [this](QComboBox* combo, const QString& text) {
+        for (const QChar c : text) {
+            m_now += 0.1;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target(combo), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target(combo), &release);
+        }
+    };
+    const struct {
+        const char* list;
+        std::function<std::unique_ptr<QComboBox>()> make;
+    } lists[] = {
+        {"list with type-ahead",
+         [&] {
+             auto combo = std::make_unique<QComboBox>();
+             combo->addItems(entries);
+             combo->setCurrentIndex(-1);
+             toolkit::attachTypeAhead(combo.get());
+             return combo;
+         }},
+        {"pick-only list with type-ahead",
+         [&] {
+             auto combo = std::make_unique<toolkit::IdCombo>();
+             toolkit::fillList(combo.get(), entries);
+             toolkit::attachTypeAhead(combo.get());
+             return std::unique_ptr<QComboBox>(std::move(combo));
+         }},
+        {"pick-only list's own search",
+         [&] {
+             auto combo = std::make_unique<toolkit::IdCombo>();
+             toolkit::fillList(combo.get(), entries);
+             return std::unique_ptr<QComboBox>(std::move(combo));
+         }},
+    };
+    for (const auto& l : lists) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(l.list) + ", typed " + c.typed);
+            m_now += 10;  // a new search
+            const std::unique_ptr<QComboBox> combo = l.make();
+            typeText(combo.get(), QString::fromUtf8(c.typed));
+            EXPECT_EQ(combo->currentText().toStdString(), c.found ? c.found : "");
+        }
+    }
 }
 
 }  // namespace
