@@ -102,8 +102,8 @@ struct Report {
 };
 
 // One workstation: in turn, receives one more unit on a line of the purchase order, changes
-// the order's memo and a line's status (every other time with a new price for the line, which
-// bills its shipments again), ships one unit of a line, saves the order's latest shipment again
+// the order's memo, a line's status and its price (a new one each time round, which bills its
+// shipments again), ships one unit of a line, saves the order's latest shipment again
 // with another freight and now and then a miscellaneous credit that turns its invoice into a
 // credit memo (which changes its invoice), and then either deletes the oldest shipment it saved
 // or saves the latest again; each through the document as its window
@@ -111,8 +111,8 @@ struct Report {
 // time is up. A refused save or delete is tried again on the document opened afresh, as the
 // user told to open it again would. The pauses differ by chance, so that the two workstations do not keep
 // one step apart with the same one always saving second; and a workstation that has saved
-// nothing yet when the time is up goes on a little longer, so a busy machine does not leave it
-// without a save.
+// nothing yet, or billed no shipment again, when the time is up goes on a little longer, so a
+// busy machine does not leave it without either.
 Report work(const QSqlDatabase& c, const Documents& d, const QString& name, int milliseconds)
 {
     Report r;
@@ -121,7 +121,7 @@ Report work(const QSqlDatabase& c, const Documents& d, const QString& name, int 
     clock.start();
     const auto goOn = [&] {
         const bool savedNothing = r.receipts.isEmpty() && r.shipments.isEmpty() && r.orderSaves == 0;
-        return clock.elapsed() < milliseconds || (savedNothing && clock.elapsed() < 8 * milliseconds);
+        return clock.elapsed() < milliseconds || ((savedNothing || r.rebilled == 0) && clock.elapsed() < 8 * milliseconds);
     };
     const auto saveLatestShipmentAgain = [&](int step) {
         const qint64 latest = db::toId(db::scalar(c, s("SELECT MAX(ID) FROM Shipment WHERE OrderID = ?"), {d.order}));
@@ -177,8 +177,7 @@ Report work(const QSqlDatabase& c, const Documents& d, const QString& name, int 
                 testsupport::OpenedOrder o = testsupport::orderAsOpened(c, d.order);
                 o.header.memo = s("%1 step %2").arg(name).arg(step);
                 o.lines[line].status = step % 2 ? s("Done") : s("Entered");
-                if (step % 2)
-                    o.lines[line].priceEach = 3 + (step / 5) % 4;
+                o.lines[line].priceEach = 3 + (step / 5) % 4;
                 sales::SaveReport report;
                 const sales::SaveResult saved = sales::saveOrder(c, o.header, o.lines, name, {}, &report);
                 if (saved == sales::SaveResult::Changed)
