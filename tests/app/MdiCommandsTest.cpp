@@ -526,7 +526,9 @@ TEST_P(MdiCommandsTest, EveryWindowFitsItsFrame)
             // opens, to compare the windows before and after a change of their code.
             const QString shots = qEnvironmentVariable("ORDERMGMT_WINDOW_SHOTS");
             if (!shots.isEmpty() && font != large) {
-                const QString name = s("%1-%2").arg(QLatin1String(c.target), engine() == db::Engine::SQLite ? s("sqlite") : s("pg"));
+                const QString name = s("%1-%2")
+                                         .arg(QString::fromLatin1(c.target).replace(QLatin1Char('/'), QLatin1Char('_')),
+                                              engine() == db::Engine::SQLite ? s("sqlite") : s("pg"));
                 sub->grab().save(QDir(shots).filePath(name + s(".png")));
                 int tabs = 0;
                 for (QTabWidget* pages : window->findChildren<QTabWidget*>()) {
