@@ -120,6 +120,9 @@ void resaveShipped(benchmark::State& state, db::Engine engine, bool reprice)
     sales::SaveOptions options;
     options.taxRate = 0.0825;
     int round = 0;
+    // The statements of each save, counted: a save that bills again adds a few for each shipment.
+    qint64 statements = 0;
+    const db::StatementHook before = db::setStatementHook([&statements](const QString&) { ++statements; });
     for (auto _ : state) {
         state.PauseTiming();
         h.loaded = sales::orderStamp(db.connection, id);
@@ -133,7 +136,9 @@ void resaveShipped(benchmark::State& state, db::Engine engine, bool reprice)
         if (reprice != !report.rebilled.isEmpty())
             state.SkipWithError("the save billed the shipments again or not as expected");
     }
+    db::setStatementHook(before);
     state.counters["lines"] = double(state.range(0));
+    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
 }
 
 void BM_ResaveShipped(benchmark::State& state, db::Engine engine)
