@@ -432,6 +432,53 @@ TEST_P(OrderElsewhereTest, ANewPriceOnAShippedLineBillsItsShipmentAgain)
     EXPECT_EQ(amounts(chairs), s("100 8.25 108.25 100 8.25 108.25")) << "a save of the shipment bills what the order's save did";
 }
 
+// A taxable order whose line 1 was shipped before its price was known (entered at 0.00, the
+// price to follow). The shipment's tax was 0 then (nothing to tax), and the invoice read back
+// as untaxed ever after: the order save that gives the line its price of 25.00 bills 4 x 25.00
+// again with no tax, though the order and its customer are taxable.
+TEST_P(OrderElsewhereTest, APriceGivenAfterShippingAtZeroIsTaxedOnATaxableOrder)
+{
+    const qint64 id = storeOrder(s("Open"), {{chair, 6, 0}});
+    db::exec(conn(), s("UPDATE Orders SET Tax = 1, Taxable = 1 WHERE ID = ?"), {id});  // its shipments are taxed
+    db::exec(conn(), s("UPDATE OrderItems SET PriceEach = 0, PriceExt = 0 WHERE OrderID = ?"), {id});
+    shipThere(id, {{1, 4}});
+    const qint64 invoice = count(s("SELECT ID FROM Invoice WHERE OrderID = ?"), {id});
+    ASSERT_GT(invoice, 0);
+
+    openOrderWindow()->OpenOrder(id);
+    selectLine(1);
+    box("txtPriceEach")->setText(s("25"));
+    messages.answerNext(toolkit::Answer::Yes);  // the partly shipped order is opened again for the line
+    click("btnInsert");
+    messages.clear();
+    click("btnSave");
+    const QVariantMap i = row(s("SELECT Subtotal, Tax, Total FROM Invoice WHERE ID = ?"), {invoice});
+    EXPECT_EQ(text::plainNumber(db::toNumber(i.value("subtotal"))), s("100"));
+    EXPECT_EQ(text::plainNumber(db::toNumber(i.value("tax"))), s("8.25")) << "the taxable order's invoice bills its tax";
+    EXPECT_EQ(text::plainNumber(db::toNumber(i.value("total"))), s("108.25"));
+}
+
+// A new price that differs from the stored one by less than the save's tolerance (0.00005) is
+// stored as typed where the column keeps it (REAL on SQLite) but bills nothing again: 10,000
+// chairs shipped at 10.00 and priced 10.00004 print 100,000.40 line by line on an invoice whose
+// stored subtotal stays 100,000.00, until the shipment happens to be saved again.
+TEST_P(OrderElsewhereTest, AnInvoiceBillsThePricesStoredAfterAnyOrderSave)
+{
+    const qint64 id = storeOrder(s("Open"), {{chair, 10000, 0}});
+    shipThere(id, {{1, 10000}});
+    testsupport::OpenedOrder o = testsupport::orderAsOpened(conn(), id);
+    o.lines[0].priceEach = 10.00004;
+    o.header.loaded = sales::orderStamp(conn(), id);
+    sales::SaveReport report;
+    ASSERT_EQ(sales::saveOrder(conn(), o.header, o.lines, s("admin"), {.taxRate = 0.0825}, &report), sales::SaveResult::Updated);
+    const double billed = db::toNumber(db::scalar(conn(), s("SELECT SUM(si.Qty * oi.PriceEach) FROM ShipmentItems si "
+                                                             "INNER JOIN OrderItems oi ON oi.OrderID = si.OrderID AND oi.Row = si.Row "
+                                                             "WHERE si.OrderID = ?"), {id}));
+    const double stored = db::toNumber(db::scalar(conn(), s("SELECT Subtotal FROM Invoice WHERE OrderID = ?"), {id}));
+    EXPECT_EQ(text::plainNumber(text::roundToCents(billed)), text::plainNumber(stored))
+        << "the invoice's lines as printed and its stored subtotal";
+}
+
 // Saves that change the price of no line a shipment holds bill nothing again: the price of a
 // line added after the shipment, the same price typed another way, the memo. No message, and the
 // shipments and invoices stay as they were. A line the shipment holds with nothing shipped is

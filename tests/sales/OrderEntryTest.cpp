@@ -258,6 +258,34 @@ TEST_P(OrderEntryTest, ATaxPercentOutOfRangeIsToldOnce)
     }
 }
 
+// A save refused for its tax percent always says why. The message told on leaving the box is
+// not repeated by the Save click that left it; a Save pressed afterwards, with the same wrong
+// percent, is told again: a refused save that says nothing looks like a save, as no message
+// confirms one.
+TEST_P(OrderEntryTest, ASaveRefusedForItsTaxPercentSaysWhyEachTime)
+{
+    openOrderWindow();
+    fillHeader();
+    insertLine(s("Chair"), s("1"), s("10"));
+    tick("chkTaxable")->setChecked(true);
+    QLineEdit* percent = box("txtTaxPercent");
+    percent->setFocus();
+    QApplication::processEvents();
+    percent->setText(s("150%"));
+    box("txtOrderNumber")->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(messages.count(), 1) << "told on leaving the box";
+    for (const char* press : {"the first Save", "a second Save"}) {
+        SCOPED_TRACE(press);
+        messages.clear();
+        click("btnSave");
+        QApplication::processEvents();
+        EXPECT_EQ(db::toId(db::scalar(conn(), s("SELECT COUNT(*) FROM Orders"))), 0) << "nothing saved";
+        ASSERT_EQ(messages.count(), 1) << "a refused save says why";
+        EXPECT_TRUE(messages.last().text.startsWith(s("Tax % is out of range"))) << messages.last().text.toStdString();
+    }
+}
+
 // ---- The customer window's hand-back ----
 
 class OrderHandBackTest : public OrderEntryTest {
