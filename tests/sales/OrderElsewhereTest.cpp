@@ -479,6 +479,36 @@ TEST_P(OrderElsewhereTest, AnInvoiceBillsThePricesStoredAfterAnyOrderSave)
         << "the invoice's lines as printed and its stored subtotal";
 }
 
+// The company's rate goes from 8.25 % to 10 % after two shipments of a taxable order: 4 chairs
+// (invoice 40.00 + 3.30) and a desk. A new price for the desk, which the chairs' shipment holds
+// with nothing shipped, leaves what the chairs' invoice bills alone: no line of it changed.
+TEST_P(OrderElsewhereTest, ANewPriceOfALineAShipmentShipsNoneOfLeavesItsTaxAlone)
+{
+    const qint64 id = storeOrder(s("Open"), {{chair, 6, 0}, {desk, 2, 0}});
+    db::exec(conn(), s("UPDATE Orders SET Tax = 1, Taxable = 1 WHERE ID = ?"), {id});  // its shipments are taxed
+    shipThere(id, {{1, 4}});
+    shipThere(id, {{2, 1}});
+    const qint64 chairs = count(s("SELECT MIN(ID) FROM Invoice WHERE OrderID = ?"), {id});
+    const auto billed = [this](qint64 invoice) {
+        const QVariantMap i = row(s("SELECT Subtotal, Tax, Total FROM Invoice WHERE ID = ?"), {invoice});
+        return s("%1 %2 %3").arg(text::plainNumber(db::toNumber(i.value("subtotal"))),
+                                 text::plainNumber(db::toNumber(i.value("tax"))),
+                                 text::plainNumber(db::toNumber(i.value("total"))));
+    };
+    ASSERT_EQ(billed(chairs), s("40 3.3 43.3"));
+    const double rate = MainMod::g_TaxRate;
+    MainMod::g_TaxRate = 0.10;  // the company's rate changed since
+    openOrderWindow()->OpenOrder(id);
+    selectLine(2);
+    box("txtPriceEach")->setText(s("12"));
+    messages.answerNext(toolkit::Answer::Yes);  // the partly shipped order is opened again for the line
+    click("btnInsert");
+    messages.clear();
+    click("btnSave");
+    MainMod::g_TaxRate = rate;
+    EXPECT_EQ(billed(chairs), s("40 3.3 43.3")) << "the chairs' invoice bills no desk";
+}
+
 // Saves that change the price of no line a shipment holds bill nothing again: the price of a
 // line added after the shipment, the same price typed another way, the memo. No message, and the
 // shipments and invoices stay as they were. A line the shipment holds with nothing shipped is
