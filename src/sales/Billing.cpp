@@ -3,9 +3,11 @@
 #include "db/Database.h"
 #include "text/Numbers.h"
 
-#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 namespace sales {
 
@@ -35,48 +37,73 @@ ShipmentAmounts shipmentAmounts(const QList<BilledLine>& lines, double freight, 
     return a;
 }
 
-QList<RebilledInvoice> rebillShipments(const QSqlDatabase& database, qint64 orderId, const QList<int>& rows,
-                                       double taxRate)
+QList<RebilledInvoice> rebillShipments(const QSqlDatabase& database, const Rebilling& r)
 {
-    QList<RebilledInvoice> rebilled;
-    if (rows.isEmpty())
-        return rebilled;
+    QList<RebilledInvoice> written;
+    if (r.pricesBefore.isEmpty())
+        return written;
+
+    // The order's lines as stored now; those whose price differs from what was stored before.
+    QList<QPair<qint64, double>> prices;  // Row, PriceEach
     QStringList marks;
-    QVariantList params = {orderId};
-    for (const int row : rows) {
-        marks << QStringLiteral("?");
-        params << row;
+    QVariantList params = {r.orderId};
+    {
+        QSqlQuery q = db::exec(database, QStringLiteral("SELECT Row, PriceEach FROM OrderItems WHERE OrderID = ? ORDER BY Row"),
+                               {r.orderId});
+        while (q.next()) {
+            const qint64 row = db::toId(q.value(0));
+            const double price = db::toNumber(q.value(1));
+            prices.append({row, price});
+            const auto before = r.pricesBefore.constFind(int(row));
+            if (before != r.pricesBefore.cend() && *before != price) {
+                marks << QStringLiteral("?");
+                params << row;
+            }
+        }
     }
-    // The shipments that hold a changed line, with what they bill besides their lines.
+    if (marks.isEmpty())
+        return written;
+
+    // The shipments holding a repriced line, whether they ship some of one, and what they billed.
     struct Shipment {
         qint64 id;
-        double freight, miscellaneous;
-        bool taxable;
+        bool ships;
+        double freight, miscellaneous, tax, subtotal;
     };
     QList<Shipment> shipments;
     {
-        QSqlQuery q = db::exec(database,
-                               QStringLiteral("SELECT s.ID, s.Freight, s.Miscellaneous, s.Tax FROM Shipment s WHERE s.OrderID = ? "
-                                              "AND EXISTS (SELECT 1 FROM ShipmentItems si WHERE si.ShipmentID = s.ID "
-                                              "AND si.Row IN (%1)) ORDER BY s.ID")
-                                   .arg(marks.join(QStringLiteral(", "))),
-                               params);
+        QSqlQuery q = db::exec(
+            database,
+            QStringLiteral("SELECT s.ID, MAX(CASE WHEN si.Qty <> 0 THEN 1 ELSE 0 END), MIN(s.Freight), MIN(s.Miscellaneous), "
+                           "MIN(s.Tax), MIN(s.SubTotal) FROM Shipment s "
+                           "INNER JOIN ShipmentItems si ON si.ShipmentID = s.ID AND si.Row IN (%1) "
+                           "WHERE s.OrderID = ? GROUP BY s.ID ORDER BY s.ID")
+                .arg(marks.join(QStringLiteral(", "))),
+            params.mid(1) << r.orderId);
         while (q.next())
-            shipments.append({db::toId(q.value(0)), db::toNumber(q.value(1)), db::toNumber(q.value(2)),
-                              db::toNumber(q.value(3)) != 0});
+            shipments.append({db::toId(q.value(0)), db::toId(q.value(1)) != 0, db::toNumber(q.value(2)),
+                              db::toNumber(q.value(3)), db::toNumber(q.value(4)), db::toNumber(q.value(5))});
     }
-    if (shipments.isEmpty())
-        return rebilled;
 
-    // The shipment window lists the order's lines as stored, each with what the shipment ships of it.
-    QList<QPair<qint64, double>> prices;  // Row, PriceEach
-    {
-        QSqlQuery q = db::exec(database, QStringLiteral("SELECT Row, PriceEach FROM OrderItems WHERE OrderID = ? ORDER BY Row"),
-                               {orderId});
-        while (q.next())
-            prices.append({db::toId(q.value(0)), db::toNumber(q.value(1))});
-    }
     for (const Shipment& shipment : std::as_const(shipments)) {
+        // A shipment has one invoice; a save writes the first one it finds.
+        QSqlQuery invoice = db::exec(database, QStringLiteral("SELECT ID, QBID FROM Invoice WHERE ShipmentID = ? ORDER BY ID"),
+                                     {shipment.id});
+        const bool invoiced = invoice.next();
+        const RebilledInvoice found {invoiced ? db::toId(invoice.value(0)) : 0, shipment.ships,
+                                     invoiced && !db::toText(invoice.value(1)).isEmpty()};
+        invoice.finish();
+
+        if (!shipment.ships) {
+            // Its amounts stay; only the package's copy lists the line at its old price.
+            if (found.sent) {
+                db::exec(database, QStringLiteral("UPDATE Invoice SET NeedsUpdated = ? WHERE ID = ?"),
+                         {QStringLiteral("YES"), found.id});
+                written.append(found);
+            }
+            continue;
+        }
+
         QHash<qint64, double> shipped;
         {
             QSqlQuery q = db::exec(database, QStringLiteral("SELECT Row, Qty FROM ShipmentItems WHERE ShipmentID = ?"),
@@ -88,25 +115,28 @@ QList<RebilledInvoice> rebillShipments(const QSqlDatabase& database, qint64 orde
         lines.reserve(prices.size());
         for (const auto& [row, price] : std::as_const(prices))
             lines.append({price, shipped.value(row)});
-        const ShipmentAmounts a =
-            shipmentAmounts(lines, shipment.freight, shipment.miscellaneous, shipment.taxable, taxRate);
-        db::exec(database, QStringLiteral("UPDATE Shipment SET Tax = ?, SubTotal = ?, Total = ? WHERE ID = ?"),
-                 {a.tax, a.shownSubtotal, a.total, shipment.id});
-        // A shipment has one invoice; the save writes the first one it finds.
-        QSqlQuery invoice = db::exec(database, QStringLiteral("SELECT ID, QBID FROM Invoice WHERE ShipmentID = ? ORDER BY ID"),
-                                     {shipment.id});
-        if (!invoice.next())
-            continue;
-        const RebilledInvoice written {db::toId(invoice.value(0)), !db::toText(invoice.value(1)).isEmpty()};
-        invoice.finish();
+        // The shipment window takes a stored shipment as taxed when its tax is not 0. One whose
+        // subtotal was too small to carry tax (lines shipped before their price was known) tells
+        // nothing that way: it is taxed as its order is.
+        const bool taxToldByAmount = std::abs(text::roundHalfEven(shipment.subtotal * r.taxRate, 2)) > 0;
+        const bool taxable = shipment.tax != 0 || (!taxToldByAmount && r.orderTaxable);
+        const ShipmentAmounts a = shipmentAmounts(lines, shipment.freight, shipment.miscellaneous, taxable, r.taxRate);
         db::exec(database,
-                 QStringLiteral("UPDATE Invoice SET Tax = ?, Subtotal = ?, Total = ?, NeedsUpdated = ? WHERE ID = ?"),
-                 {a.tax, text::roundToCents(a.shownSubtotal), text::roundToCents(a.total), QStringLiteral("YES"), written.id});
-        rebilled.append(written);
+                 QStringLiteral("UPDATE Shipment SET Tax = ?, SubTotal = ?, Total = ?, EditedBy = ?, EditedDate = ?, "
+                                "Revision = COALESCE(Revision, -1) + 1 WHERE ID = ?"),
+                 {a.tax, a.shownSubtotal, a.total, r.userName, r.now, shipment.id});
+        if (!invoiced)
+            continue;
+        db::exec(database,
+                 QStringLiteral("UPDATE Invoice SET Tax = ?, Subtotal = ?, Total = ?, NeedsUpdated = ?, "
+                                "Revision = (SELECT Revision FROM Shipment WHERE ID = ?) WHERE ID = ?"),
+                 {a.tax, text::roundToCents(a.shownSubtotal), text::roundToCents(a.total), QStringLiteral("YES"), shipment.id,
+                  found.id});
+        written.append(found);
     }
-    std::sort(rebilled.begin(), rebilled.end(),
+    std::sort(written.begin(), written.end(),
               [](const RebilledInvoice& a, const RebilledInvoice& b) { return a.id < b.id; });
-    return rebilled;
+    return written;
 }
 
 }  // namespace sales

@@ -4,8 +4,11 @@
 // shipments whose lines' prices the order's save changed, so that an invoice, its printout and
 // what the accounting package is sent always bill the order lines' prices. Plain functions;
 // the rebilling throws db::DbError when the database fails.
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QString>
 
 namespace sales {
 
@@ -30,19 +33,33 @@ struct ShipmentAmounts {
 ShipmentAmounts shipmentAmounts(const QList<BilledLine>& lines, double freight, double miscellaneous, bool taxable,
                                 double taxRate);
 
-// An invoice billed again.
+// An invoice an order save wrote.
 struct RebilledInvoice {
     qint64 id = 0;
-    bool sent = false;  // it was sent to the accounting package already (QBID set)
+    bool billed = false;  // its amounts were worked out again; otherwise only marked for the package
+    bool sent = false;    // it was sent to the accounting package already (QBID set)
 };
 
-// Bills again, inside the caller's transaction, each shipment of the order that holds a line of
-// `rows`, of any quantity (its document in the accounting package lists every line at its
-// price, those of quantity 0 too): its amounts as a save of that shipment would store them
-// now (the order's lines as stored, the shipment's quantities, freight and miscellaneous, taxed
-// at `taxRate` when its stored tax is not 0), written into the shipment and its invoice, whose
-// NeedsUpdated mark is set as a shipment save sets it. Answers the invoices written, by number.
-QList<RebilledInvoice> rebillShipments(const QSqlDatabase& database, qint64 orderId, const QList<int>& rows,
-                                       double taxRate);
+// What the rebilling works with.
+struct Rebilling {
+    qint64 orderId = 0;
+    QHash<int, double> pricesBefore;  // the lines whose price the save may have changed: Row, price stored before
+    bool orderTaxable = false;        // the order's Taxable flag as saved
+    double taxRate = 0;               // the company's rate
+    QString userName;
+    QDateTime now;
+};
+
+// After an order save has written its lines, inside its transaction: the lines of
+// `pricesBefore` whose stored price now differs from it are the ones repriced. Each shipment
+// that ships some of one of them is billed again as a save of it would bill it now (the order's
+// lines as stored, the shipment's quantities, freight and miscellaneous, taxed at the company's
+// rate when it was taxed, or, where its stored amounts cannot tell because it billed nothing
+// taxable, when the order is taxable), written into the shipment (stamped edited, its revision
+// raised) and its invoice, whose NeedsUpdated mark is set as a shipment save sets it. The
+// accounting package is sent every line of a shipment at its order line's price, those shipped
+// at 0 too: an invoice already sent whose shipment holds a repriced line at 0 only keeps its
+// amounts and is marked for the package's update. Answers the invoices written, by number.
+QList<RebilledInvoice> rebillShipments(const QSqlDatabase& database, const Rebilling& rebilling);
 
 }  // namespace sales

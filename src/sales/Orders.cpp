@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace sales {
 
@@ -69,8 +70,6 @@ const QString kLineColumns = QStringLiteral(
 
 // Two quantities closer than this are the same (REAL on SQLite; both engines keep four decimals).
 constexpr double kSameQuantity = 0.00005;
-// Two prices closer than this are the same (both engines keep four decimals).
-constexpr double kSamePrice = 0.00005;
 
 // Would the lines saved remove, renumber, give another item to, or order less than it has
 // shipped, a stored line that has shipped something? Shipment lines point at an order line by
@@ -78,11 +77,11 @@ constexpr double kSamePrice = 0.00005;
 // loaded as, with its item, and is never lowered below what its shipment lines hold of it as
 // stored now (a line stored below that already may keep its quantity or be raised). Shipment
 // lines of quantity 0 (every shipment stores one per line) bind nothing. The lines that shipment
-// lines hold, of quantity 0 too, whose price the save changes are added to `repriced`: the
-// shipments holding them are billed again, and the accounting package is sent every line of a
-// shipment at its order line's price.
+// lines hold, of quantity 0 too, whose price the save gives another value are added to
+// `repriced` with the price stored before: once the lines are written, their shipments are billed
+// again (rebillShipments) where the price stored differs.
 SaveResult checkShippedLines(const QSqlDatabase& database, qint64 orderId, const QList<OrderLine>& lines,
-                             ShippedLine* refused, QList<int>& repriced)
+                             ShippedLine* refused, QHash<int, double>& repriced)
 {
     QHash<int, const OrderLine*> kept;
     for (const OrderLine& line : lines)
@@ -101,10 +100,12 @@ SaveResult checkShippedLines(const QSqlDatabase& database, qint64 orderId, const
     while (shipped.next()) {
         const int row = int(db::toId(shipped.value(0)));
         const OrderLine* line = kept.value(row);
+        // An empty price bills as 0, as the shipment window reads it.
+        const double priceBefore = db::toNumber(shipped.value(6));
         if (db::toId(shipped.value(2)) == 0) {
             // Held by shipment lines of quantity 0 only: bound to nothing but its price.
-            if (line && std::abs(line->priceEach.value_or(0) - db::toNumber(shipped.value(6))) >= kSamePrice)
-                repriced.append(row);
+            if (line && line->priceEach.value_or(0) != priceBefore)
+                repriced.insert(row, priceBefore);
             continue;
         }
         if (!line)
@@ -126,9 +127,8 @@ SaveResult checkShippedLines(const QSqlDatabase& database, qint64 orderId, const
                 *refused = {row, sum};
             return result;
         }
-        // An empty price bills as 0, as the shipment window reads it.
-        if (std::abs(line->priceEach.value_or(0) - db::toNumber(shipped.value(6))) >= kSamePrice)
-            repriced.append(row);
+        if (line->priceEach.value_or(0) != priceBefore)
+            repriced.insert(row, priceBefore);
     }
     return SaveResult::Updated;
 }
@@ -195,7 +195,7 @@ SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QL
     if (header.customerId > 0 &&
         !db::exists(database, QStringLiteral("SELECT 1 FROM Customer WHERE ID = ?"), {header.customerId}))
         return SaveResult::CustomerMissing;
-    QList<int> repriced;
+    QHash<int, double> repriced;
     if (id != 0) {
         const SaveResult shipped = checkShippedLines(database, id, lines, report ? &report->refused : nullptr, repriced);
         if (shipped != SaveResult::Updated)
@@ -249,7 +249,12 @@ SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QL
 
     if (header.status != kVoid)
         UpdateOrderStatus(id, 0, database);
-    const QList<RebilledInvoice> rebilled = rebillShipments(database, id, repriced, options.taxRate);
+    QList<RebilledInvoice> rebilled;
+    if (!repriced.isEmpty()) {
+        if (!options.taxRate)
+            throw std::logic_error("an order save that may bill shipments again needs the company's tax rate");
+        rebilled = rebillShipments(database, {id, repriced, header.taxable, *options.taxRate, stored(userName), options.now});
+    }
     transaction.commit();
     header.id = id;
     if (report)

@@ -102,7 +102,9 @@ struct ShippedLine {
 // What a save takes besides the order.
 struct SaveOptions {
     qint64 defaultLocationId = 0;  // the location of a new order; 0: none
-    double taxRate = 0;            // the company's rate, at which a shipment billed again is taxed
+    // The company's rate, at which a shipment billed again is taxed: a save that changes the
+    // price of a line that shipment lines hold throws std::logic_error without it.
+    std::optional<double> taxRate;
     QDateTime now = QDateTime::currentDateTime();
 };
 
@@ -131,10 +133,10 @@ struct SaveReport {
 // shipped is summed from the shipment lines stored now, whatever the window showed; the report,
 // when given, gets the first line refused so.
 //
-// A shipped line may take a new price: the shipments that hold it (of any quantity) are billed
-// again at it in the same transaction, as a save of each of them would bill it now
-// (rebillShipments, at options.taxRate), and their invoices are marked as needing an update; the
-// report lists them.
+// A shipped line may take a new price: in the same transaction the shipments that ship some of it
+// are billed again at it, as a save of each of them would bill it now (rebillShipments, at
+// options.taxRate), and their invoices are marked as needing an update, as is an invoice already
+// sent whose shipment lists the line with nothing shipped; the report lists them.
 SaveResult saveOrder(const QSqlDatabase& database, OrderHeader& header, const QList<OrderLine>& lines,
                      const QString& userName, const SaveOptions& options = {}, SaveReport* report = nullptr);
 

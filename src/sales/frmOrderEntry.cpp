@@ -27,6 +27,7 @@
 #include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QApplication>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -96,23 +97,28 @@ QString numberList(const QList<qint64>& numbers)
     return texts.isEmpty() ? last : texts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
-// What the user is told of the invoices a save billed again at its lines' new prices.
-QString rebilledText(const QList<sales::RebilledInvoice>& rebilled)
+// What the user is told of the invoices a save billed again at its lines' new prices, or marked
+// for the accounting package's update.
+QString rebilledText(const QList<sales::RebilledInvoice>& written)
 {
-    QList<qint64> all, sent;
-    for (const sales::RebilledInvoice& invoice : rebilled) {
-        all << invoice.id;
+    QList<qint64> billed, sent;
+    for (const sales::RebilledInvoice& invoice : written) {
+        if (invoice.billed)
+            billed << invoice.id;
         if (invoice.sent)
             sent << invoice.id;
     }
-    QString text = all.size() == 1 ? QStringLiteral("Invoice %1 was billed again at the new prices.").arg(numberList(all))
-                                   : QStringLiteral("Invoices %1 were billed again at the new prices.").arg(numberList(all));
+    QStringList text;
+    if (!billed.isEmpty())
+        text << (billed.size() == 1 ? QStringLiteral("Invoice %1 was billed again at the new prices.")
+                                    : QStringLiteral("Invoices %1 were billed again at the new prices."))
+                    .arg(numberList(billed));
     if (!sent.isEmpty())
-        text += (sent.size() == 1 ? QStringLiteral(" Invoice %1 was already sent to the accounting package; ")
-                                  : QStringLiteral(" Invoices %1 were already sent to the accounting package; "))
-                    .arg(numberList(sent)) +
-                QStringLiteral("\"Update Existing Invoices\" sends the new amounts there.");
-    return text;
+        text << (sent.size() == 1 ? QStringLiteral("Invoice %1 was already sent to the accounting package; ")
+                                  : QStringLiteral("Invoices %1 were already sent to the accounting package; "))
+                        .arg(numberList(sent)) +
+                    QStringLiteral("\"Update Existing Invoices\" sends the new prices there.");
+    return text.join(QLatin1Char(' '));
 }
 
 }  // namespace
@@ -205,7 +211,6 @@ void frmOrderEntry::build()
     lblEdited = toolkit::namedControl<QLabel>(this, "lblEdited");
     lblSubTotal = moneyBox("lblSubTotal", text::formats::Money, false);
     txtTaxPercent = moneyBox("txtTaxPercent", text::formats::Percent, true);
-    connect(txtTaxPercent, &QLineEdit::textChanged, this, [this] { m_toldTaxPercent.clear(); });
     txtTax = moneyBox("txtTax", text::formats::Money, false);
     txtFreight = moneyBox("txtFreight", text::formats::Money, true);
     txtMisc = moneyBox("txtMisc", text::formats::Money, true);
@@ -529,9 +534,9 @@ void frmOrderEntry::moneyBox_LostFocus(QLineEdit* box)
     // The tax percent is a rate held as a fraction, which may be typed as a percentage.
     const bool percent = box == txtTaxPercent;
     if (const std::optional<double> value = text::readNumber(box->text(), percent)) {
-        // A percent outside the company rate's range is refused and kept for the user to mend
-        // (told once, see m_toldTaxPercent).
-        if (percent && !taxPercentInRange()) {
+        // A percent outside the company rate's range is refused and kept for the user to mend.
+        // Left for the Save button, it is the save that tells, once, and puts the focus back.
+        if (percent && QApplication::focusWidget() != btnSave && !taxPercentInRange()) {
             QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
             return;
         }
@@ -555,10 +560,7 @@ bool frmOrderEntry::taxPercentInRange()
         return false;
     if (schema::holdsNumber(*schema::findTable(kRateTable)->column(kRateColumn), *value))
         return true;
-    if (m_toldTaxPercent != typed) {
-        toolkit::CheckNumbers(kRateTable, {{kRateColumn, *value}}, {{kRateColumn, kTaxPercentLabel}});
-        m_toldTaxPercent = typed;
-    }
+    toolkit::CheckNumbers(kRateTable, {{kRateColumn, *value}}, {{kRateColumn, kTaxPercentLabel}});
     return false;
 }
 

@@ -81,7 +81,7 @@ protected:
     void btnExit_Click();
     void moneyBox_LostFocus(QLineEdit* box);
     // Does the tax percent read as a rate the company's rate column takes? One that does not is
-    // told to the user unless it was already.
+    // told to the user.
     bool taxPercentInRange();
 
     void ClearHeader();
@@ -104,9 +104,6 @@ protected:
 
     Variant m_variant = Variant::Order;
     bool m_recalculating = false;  // the recalculation flag
-    // A tax percent out of range that the user was told of, until the box's text changes: it is
-    // told once, not again when the box is left anew or the save refuses it.
-    QString m_toldTaxPercent;
     bool m_loading = false;
     toolkit::DocumentStamp m_loaded;  // the stored order the window was filled from
     int m_loadedItemEntry = -1;  // the item list's entry chosen when the editor's line was loaded

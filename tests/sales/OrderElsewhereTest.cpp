@@ -377,8 +377,8 @@ INSTANTIATE_DB_TEST(OrderElsewhereTest);
 // sets line 1's price to 25.00 and saves: the shipment of the chairs is billed again as a save of
 // it would bill it now, its invoice, sent already, is marked for the accounting package's update,
 // and the window names it. The desk's shipment holds the chairs' line with nothing shipped: its
-// amounts stay, and its invoice, whose document lists that line at its price, is marked too. A
-// save of the chairs' shipment at the other workstation afterwards bills the very same amounts.
+// amounts stay, and its invoice, not sent yet, is left alone. A save of the chairs' shipment at
+// the other workstation afterwards bills the very same amounts.
 TEST_P(OrderElsewhereTest, ANewPriceOnAShippedLineBillsItsShipmentAgain)
 {
     const qint64 id = storeOrder(s("Open"), {{chair, 6, 0}, {desk, 2, 0}});
@@ -414,14 +414,13 @@ TEST_P(OrderElsewhereTest, ANewPriceOnAShippedLineBillsItsShipmentAgain)
     messages.clear();
     click("btnSave");
     testsupport::expectOneMessage(messages,
-                                  s("Invoices %1 and %2 were billed again at the new prices. Invoice %1 was already sent "
-                                    "to the accounting package; \"Update Existing Invoices\" sends the new amounts there.")
-                                      .arg(chairs)
-                                      .arg(desks),
+                                  s("Invoice %1 was billed again at the new prices. Invoice %1 was already sent to the "
+                                    "accounting package; \"Update Existing Invoices\" sends the new prices there.")
+                                      .arg(chairs),
                                   s("Invoices Billed Again"), toolkit::Icon::Information);
     EXPECT_EQ(amounts(chairs), s("100 8.25 108.25 100 8.25 108.25")) << "4 x 25.00, taxed at the company's rate";
-    for (const qint64 invoice : {chairs, desks})
-        EXPECT_EQ(row(s("SELECT NeedsUpdated FROM Invoice WHERE ID = ?"), {invoice}).value("needsupdated").toString(), s("YES"));
+    EXPECT_EQ(row(s("SELECT NeedsUpdated FROM Invoice WHERE ID = ?"), {chairs}).value("needsupdated").toString(), s("YES"));
+    EXPECT_TRUE(row(s("SELECT NeedsUpdated FROM Invoice WHERE ID = ?"), {desks}).value("needsupdated").toString().isEmpty());
     EXPECT_EQ(amounts(desks), deskAmounts) << "the desk's shipment ships no chair";
 
     const std::optional<shipping::ShipmentEntry> again =
@@ -509,11 +508,11 @@ TEST_P(OrderElsewhereTest, ANewPriceOfALineAShipmentShipsNoneOfLeavesItsTaxAlone
     EXPECT_EQ(billed(chairs), s("40 3.3 43.3")) << "the chairs' invoice bills no desk";
 }
 
-// Saves that change the price of no line a shipment holds bill nothing again: the price of a
+// Saves that change the price of no line a shipment ships bill nothing again: the price of a
 // line added after the shipment, the same price typed another way, the memo. No message, and the
 // shipments and invoices stay as they were. A line the shipment holds with nothing shipped is
-// sent to the accounting package at its price all the same: its invoice keeps its amounts and is
-// marked for the package's update.
+// sent to the accounting package at its price all the same: an invoice already sent keeps its
+// amounts and is marked for the package's update; one not sent yet is left alone.
 TEST_P(OrderElsewhereTest, OnlyANewPriceOfALineAShipmentHoldsBillsAgain)
 {
     const struct {
@@ -525,7 +524,8 @@ TEST_P(OrderElsewhereTest, OnlyANewPriceOfALineAShipmentHoldsBillsAgain)
         {"the price of a line added after the shipment", 3, "12", false},
         {"the same price typed again", 1, "10.00", false},
         {"the memo", 0, nullptr, false},
-        {"the price of a line the shipment holds with nothing shipped", 2, "12", true},
+        {"the price of a line the shipment holds with nothing shipped", 2, "12", false},
+        {"the same, its invoice sent", 2, "12", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -535,7 +535,8 @@ TEST_P(OrderElsewhereTest, OnlyANewPriceOfALineAShipmentHoldsBillsAgain)
         shipThere(id, {{1, 4}});
         insert(s("OrderItems"), {{"OrderID", id}, {"Row", 3}, {"ItemID", desk}, {"ItemName", "Desk"}, {"Quantity", 1},
                                  {"Shipped", 0}, {"PriceEach", 10}, {"PriceExt", 10}, {"Status", "Entered"}});
-        db::exec(conn(), s("UPDATE Invoice SET NeedsUpdated = NULL WHERE OrderID = ?"), {id});
+        db::exec(conn(), s("UPDATE Invoice SET NeedsUpdated = NULL, QBID = ? WHERE OrderID = ?"),
+                 {c.rebilled ? QVariant(s("QB-1")) : db::nullText(), id});
         const qint64 invoice = count(s("SELECT ID FROM Invoice WHERE OrderID = ?"), {id});
         const auto billing = [this, id] {
             QStringList rows;
@@ -563,7 +564,10 @@ TEST_P(OrderElsewhereTest, OnlyANewPriceOfALineAShipmentHoldsBillsAgain)
         EXPECT_EQ(billing(), billed) << "the amounts stay";
         const QString mark = row(s("SELECT NeedsUpdated FROM Invoice WHERE ID = ?"), {invoice}).value("needsupdated").toString();
         if (c.rebilled) {
-            testsupport::expectOneMessage(messages, s("Invoice %1 was billed again at the new prices.").arg(invoice),
+            testsupport::expectOneMessage(messages,
+                                          s("Invoice %1 was already sent to the accounting package; \"Update Existing "
+                                            "Invoices\" sends the new prices there.")
+                                              .arg(invoice),
                                           s("Invoices Billed Again"), toolkit::Icon::Information);
             EXPECT_EQ(mark, s("YES"));
         } else {

@@ -228,8 +228,9 @@ TEST_P(OrderEntryTest, AMoneyBoxLeftWithLettersIsPutBackToZero)
     EXPECT_EQ(control<toolkit::FormattedEdit>("txtTaxPercent")->shownText(), s("30.00%"));
 }
 
-// A tax percent the company's rate cannot take is told once, however the box is left: by the
-// Save button too, whose save then writes nothing and puts the focus back in the box.
+// A tax percent the company's rate cannot take is told once for each time the user acts: on
+// leaving the box, and on Save, whose click leaves the box too and tells no more than once; the
+// save writes nothing and puts the focus back in the box.
 TEST_P(OrderEntryTest, ATaxPercentOutOfRangeIsToldOnce)
 {
     openOrderWindow();
@@ -248,6 +249,7 @@ TEST_P(OrderEntryTest, ATaxPercentOutOfRangeIsToldOnce)
             QApplication::processEvents();
             ASSERT_EQ(messages.count(), 1);
             EXPECT_EQ(QApplication::focusWidget(), percent);
+            messages.clear();
         }
         click("btnSave");
         QApplication::processEvents();

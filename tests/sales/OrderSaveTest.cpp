@@ -599,7 +599,7 @@ TEST_P(OrderSaveTest, ASaveNeverMovesOrDropsAStoredLineThatHasShipped)
             l.quantity = from > 0 ? stored.at(from - 1).at(3).toDouble() : 1;  // a shipped line is never lowered
             lines << l;
         }
-        EXPECT_EQ(sales::saveOrder(conn(), h, lines, s("admin")), c.result);
+        EXPECT_EQ(sales::saveOrder(conn(), h, lines, s("admin"), {.taxRate = 0.0825}), c.result);
         if (c.result != sales::SaveResult::Updated) {
             EXPECT_EQ(sales::orderLineTexts(conn(), id), stored) << "nothing written";
         }

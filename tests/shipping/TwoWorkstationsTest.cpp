@@ -179,7 +179,7 @@ Report work(const QSqlDatabase& c, const Documents& d, const QString& name, int 
                 o.lines[line].status = step % 2 ? s("Done") : s("Entered");
                 o.lines[line].priceEach = 3 + (step / 5) % 4;
                 sales::SaveReport report;
-                const sales::SaveResult saved = sales::saveOrder(c, o.header, o.lines, name, {}, &report);
+                const sales::SaveResult saved = sales::saveOrder(c, o.header, o.lines, name, {.taxRate = 0.0825}, &report);
                 if (saved == sales::SaveResult::Changed)
                     ++r.refused;
                 else if (saved == sales::SaveResult::Updated) {
