@@ -1,7 +1,9 @@
 #pragma once
-// The address that customers (two of them: billing and shipping), vendors, stock locations
-// and users keep, and how customers and vendors are reached there; with the descriptions of
-// their fields that the records take in (RecordFields).
+// The address that customers (two of them: billing and shipping), vendors, stock locations,
+// users and the company keep, and how customers and vendors are reached there; with the
+// descriptions of their fields that the records take in (RecordFields), and what a document
+// keeps of them. The controls that show them are described beside the windows
+// (AddressControls.h).
 #include "toolkit/RecordFields.h"
 
 #include <QList>
@@ -65,14 +67,11 @@ QList<schema::FieldValue> documentAddressValues(const DocumentAddress& address, 
 // order of kDocumentAddressColumns), NULL as empty; `first` is moved past them.
 DocumentAddress readDocumentAddress(const QSqlQuery& row, int& first, int lines);
 
-// The address's fields: stored in Address1, Address2, City, State and Zip of the record's
-// table; shown in the boxes txtAddress1 ("Address 1"), txtAddress2 ("Address 2"), txtCity
-// ("City") and txtZip ("Zip"), and the list of states cmbState ("State").
+// The address's fields: texts stored in Address1, Address2, City, State and Zip of the record's
+// table, as given.
 const toolkit::RecordFields<Address>& addressFields();
 
-// The contact's fields: stored in Contact, Phone1, Phone2, Cell, Fax and Email; shown in the
-// boxes txtContact ("Contact"), txtPhone1 ("Phone 1"), txtPhone2 ("Phone 2"), txtCell ("Cell"),
-// txtFax ("Fax"), the four showing phone numbers, and txtEmail ("Email").
+// The contact's fields: texts stored in Contact, Phone1, Phone2, Cell, Fax and Email, as given.
 const toolkit::RecordFields<Contact>& contactFields();
 
 }  // namespace parties

@@ -19,7 +19,7 @@ struct Location {
     Address address;
 };
 
-// The location's fields: Name ("Name", stored exactly as typed), then the address, each text
+// The location's fields: Name (stored exactly as typed), then the address, each text
 // of which a save writes only when it is not empty (an empty one leaves the stored value, NULL
 // on a new location).
 const toolkit::RecordFields<Location>& locationFields();
