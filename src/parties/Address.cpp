@@ -1,7 +1,5 @@
 #include "parties/Address.h"
 
-#include "db/Database.h"
-
 namespace parties {
 
 const toolkit::RecordFields<Address>& addressFields()
@@ -29,22 +27,23 @@ const toolkit::RecordFields<Contact>& contactFields()
     return fields;
 }
 
-QList<schema::FieldValue> documentAddressValues(const DocumentAddress& address, const QString& prefix, int lines)
+const toolkit::RecordFields<DocumentAddress>& documentAddressFields()
 {
-    const auto texts = documentAddressTexts(address);
-    QList<schema::FieldValue> values;
-    for (int line = 0; line < lines; ++line)
-        values.append({prefix + QLatin1String(kDocumentAddressColumns[line]), *texts[line]});
-    return values;
+    static const toolkit::RecordFields<DocumentAddress> fields({
+        {"", &DocumentAddress::name},
+        {&DocumentAddress::address, addressFields()},
+        {&DocumentAddress::contact, contactFields()},
+    });
+    return fields;
 }
 
-DocumentAddress readDocumentAddress(const QSqlQuery& row, int& first, int lines)
+const toolkit::RecordFields<DocumentAddress>& documentNameAndStreetFields()
 {
-    DocumentAddress address;
-    const auto texts = documentAddressTexts(address);
-    for (int line = 0; line < lines; ++line)
-        *texts[line] = db::toText(row.value(first++));
-    return address;
+    static const toolkit::RecordFields<DocumentAddress> fields({
+        {"", &DocumentAddress::name},
+        {&DocumentAddress::address, addressFields()},
+    });
+    return fields;
 }
 
 }  // namespace parties
