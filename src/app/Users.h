@@ -5,7 +5,6 @@
 // database fails.
 #include "app/Company.h"
 #include "parties/Address.h"
-#include "toolkit/EntryWindow.h"
 #include "toolkit/RecordFields.h"
 
 #include <QDateTime>

@@ -3,7 +3,6 @@
 // "Details" page) with its vendors and cross-sale items, the item list, the delete, the rename
 // that carries a new name into every line that copies it, and where an item's picture file
 // lies. Plain functions over a connection; each throws db::DbError when the database fails.
-#include "toolkit/EntryWindow.h"
 #include "toolkit/PicturePath.h"
 #include "toolkit/RecordFields.h"
 

@@ -2,7 +2,6 @@
 // Kits: named lists of items. A kit is known by its name alone (compared the database's way:
 // case and trailing blanks ignored); one Kit row says who created it and one KitItems row per
 // member joins the name to an item, in the order the members were listed.
-#include "toolkit/EntryWindow.h"
 #include "toolkit/RecordFields.h"
 
 #include <QDateTime>

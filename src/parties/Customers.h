@@ -3,7 +3,6 @@
 // and the lists the customer window picks from. Plain functions over a connection; every
 // one throws db::DbError when the database fails.
 #include "parties/Address.h"
-#include "toolkit/EntryWindow.h"
 #include "toolkit/RecordFields.h"
 
 #include <QDateTime>

@@ -2,7 +2,6 @@
 // Vendors: loading one, saving it, and the vendor list. Plain functions over a connection;
 // every one throws db::DbError when the database fails.
 #include "parties/Address.h"
-#include "toolkit/EntryWindow.h"
 #include "toolkit/RecordFields.h"
 
 #include <QDateTime>

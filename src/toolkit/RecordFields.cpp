@@ -30,6 +30,25 @@ SaveResult writeRow(const QSqlDatabase& database, const QString& table, qint64& 
     return update.numRowsAffected() < 1 ? SaveResult::Missing : SaveResult::Updated;
 }
 
+QList<ListEntry> readList(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+{
+    QList<ListEntry> entries;
+    const QList<db::KeyedText> rows = db::readKeyedTexts(database, sql, params);
+    entries.reserve(rows.size());
+    for (const db::KeyedText& row : rows)
+        entries.append({row.text, row.key});
+    return entries;
+}
+
+QStringList readTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+{
+    QStringList texts;
+    QSqlQuery rows = db::exec(database, sql, params);
+    while (rows.next())
+        texts.append(db::toText(rows.value(0)));
+    return texts;
+}
+
 // ---- One field ----
 
 const schema::Column* RecordField::schemaColumn() const

@@ -8,6 +8,7 @@
 // description, under a prefix of its columns where it is stored so (a customer's Ship columns,
 // a document's BillTo and ShipTo). The controls that show the fields are described beside the
 // windows (EntryForm.h), which attach them to the fields by column; nothing here knows a widget.
+// Also here: the lists of records a module reads for its windows (ListEntry, readList).
 #include "schema/Schema.h"
 
 #include <QDate>
@@ -18,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 
 #include <functional>
 #include <initializer_list>
@@ -46,6 +48,17 @@ struct ColumnValue {
 // db::DbError.
 SaveResult writeRow(const QSqlDatabase& database, const QString& table, qint64& id, const QList<ColumnValue>& columns,
                     const QString& key = QStringLiteral("ID"));
+
+// One entry of a list of records: the text shown and the record's ID in the hidden twin.
+struct ListEntry {
+    QString text;
+    qint64 id = 0;
+};
+
+// Runs a statement whose first column is the ID and whose second is the text, in its order.
+QList<ListEntry> readList(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
+// The first column of every row of a statement, as text, in its order.
+QStringList readTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
 
 // How a save stores a field beyond what its kind says; combined with |.
 enum Storage : unsigned {
