@@ -138,7 +138,7 @@ public:
         return *this;
     }
 
-    const QString& caption() const { return m_caption; }
+    // The column the field names (Field::column).
     const QString& columnName() const { return m_column; }
 
 private:

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -630,4 +631,25 @@ TEST(EntryFormNumbersTest, APartsControlsTakeThePrefixOfItsColumns)
     EXPECT_EQ(shipping.caption(s("ShipAddress1")), s("Address 1")) << "the caption stays";
     EXPECT_EQ(controls.field("State").columnName(), s("State")) << "the table itself keeps its columns";
     EXPECT_THROW(controls.field("Zip"), std::logic_error);
+}
+
+TEST(EntryFormNumbersTest, ADayIsShownInADateBoxAndReadBack)
+{
+    struct Stock {
+        qint64 id = 0;
+        QDate counted;
+    };
+    const toolkit::RecordFields<Stock> fields("Adjustments", {{"EnteredDate", &Stock::counted}});
+    QWidget window;
+    toolkit::EntryForm form {&window};
+    form.describe(fields);
+    auto* picker = new QDateEdit;
+    form.make({toolkit::control("Counted", picker, "dtpCounted").column("EnteredDate")});
+    form.show(Stock {0, QDate(2026, 2, 28)});
+    EXPECT_EQ(picker->date(), QDate(2026, 2, 28));
+    picker->setDate(QDate(2026, 3, 1));
+    Stock read;
+    form.read(read);
+    EXPECT_EQ(read.counted, QDate(2026, 3, 1));
+    EXPECT_EQ(fields.values(read).value(0).value.toDate(), QDate(2026, 3, 1)) << "bound as a day";
 }
