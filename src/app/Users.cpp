@@ -2,7 +2,6 @@
 
 #include "session/Password.h"
 #include "db/Database.h"
-#include "text/Numbers.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -17,47 +16,35 @@ const QString kAdmin = QStringLiteral("Admin");
 
 const toolkit::RecordFields<User>& userFields()
 {
-    using text::formats::Phone;
     using U = User;
     static const toolkit::RecordFields<User> fields("User", {
-        {"Name", &U::name, toolkit::textBox("Name", "txtName").withoutTypingLimit()},
+        {"Name", &U::name},
         {&U::address, parties::addressFields().savedWhenGiven()},
-        {"Phone", &U::phone, toolkit::formattedBox("Phone", "txtPhone", Phone).savedWhenGiven()},
-        {"Fax", &U::fax, toolkit::formattedBox("Fax", "txtFax", Phone).savedWhenGiven()},
-        {"Email", &U::email, toolkit::textBox("Email", "txtEmail").savedWhenGiven()},
-        {"Type", &U::type, toolkit::listBox("Type", "cmbType")},
-        {"Username", &U::username, toolkit::textBox("Username", "txtUsername").savedWhenGiven()},
-        {"Inactive", &U::inactive, toolkit::checkBox("Inactive", "chkInactive")},
-        {"SalesRep", &U::salesRep, toolkit::checkBox("Sales Rep", "chkSalesRep")},
+        {"Phone", &U::phone, toolkit::WhenGiven}, {"Fax", &U::fax, toolkit::WhenGiven}, {"Email", &U::email, toolkit::WhenGiven},
+        {"Type", &U::type},
+        {"Username", &U::username, toolkit::WhenGiven},
+        {"Inactive", &U::inactive}, {"SalesRep", &U::salesRep},
+        {&U::printQuantities, printQuantityFields().savedWhenGiven()},
+        {&U::entered, toolkit::enteredFields<QDateTime>()},
     });
     return fields;
 }
 
 std::optional<User> loadUser(const QSqlDatabase& database, qint64 id)
 {
-    QStringList printQty;
-    for (const char* column : kPrintQtyColumns)
-        printQty << QLatin1String(column);
-    return userFields().load(database, id, printQty, [](const QSqlQuery& row, int i, User& u) {
-        for (QString& qty : u.printQty)
-            qty = text::valueText(row.value(i++));
-    });
+    return userFields().load(database, id);
 }
 
 SaveResult saveUser(const QSqlDatabase& database, User& user, const QList<qint64>& grantedIds,
                     const QString& enteredBy, const QDateTime& now)
 {
-    QList<toolkit::ColumnValue> columns = userFields().values(user);
+    User written = user;
+    written.entered = {now, enteredBy};
+    QList<toolkit::ColumnValue> columns = userFields().values(written, user.id == 0);
     // The login verifies the password without the blanks around it, so that is what is hashed.
     const QString typed = user.password.trimmed();
     if (!typed.isEmpty())
         columns.append({QStringLiteral("Password"), session::hash(typed)});
-    for (size_t i = 0; i < 4; ++i)
-        if (const std::optional<double> qty = text::readNumber(user.printQty[i]))
-            columns.append({QLatin1String(kPrintQtyColumns[i]), static_cast<qint64>(*qty)});
-    if (user.id == 0)
-        columns << toolkit::ColumnValue {QStringLiteral("EnteredDate"), now}
-                << toolkit::ColumnValue {QStringLiteral("EnteredBy"), enteredBy};
 
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
     qint64 id = user.id;

@@ -3,8 +3,8 @@
 // deleting it while no order or customer names it as sales rep, and the lists the user window
 // picks from. Plain functions over a connection; every one throws db::DbError when the
 // database fails.
+#include "app/Company.h"
 #include "parties/Address.h"
-#include "toolkit/EntryWindow.h"
 #include "toolkit/RecordFields.h"
 
 #include <QDateTime>
@@ -13,14 +13,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <optional>
 
 namespace app {
-
-// The four print quantity columns, in the order of the window's boxes.
-inline const char* const kPrintQtyColumns[4] = {"SalesOrderPrintQty", "InvoicePrintQty", "PackingSlipPrintQty",
-                                                "PickTicketPrintQty"};
 
 // One user as the user window shows and saves it.
 struct User {
@@ -35,16 +30,17 @@ struct User {
     QString password;  // the typed password; never read from the table
     bool inactive = false;
     bool salesRep = false;
-    // Loaded: the stored value as text ("" for NULL). Saved: written when it holds a number
-    // (the window refuses any other text first).
-    std::array<QString, 4> printQty;
+    // How many copies of each document the user prints; nothing: the stored one is kept (NULL
+    // on a new user), and the user prints the company's.
+    PrintQuantities printQuantities;
+    toolkit::Entered<QDateTime> entered;  // written with a new user only
 };
 
-// The user's fields: Name ("Name", typed past the column's width), the address, Phone and Fax
-// (boxes showing phone numbers), Email, the list cmbType (Type), Username and the check boxes
-// chkInactive and chkSalesRep. A save writes Name and Type always, every other text only when
-// it is not empty (an empty one leaves its column as stored, NULL on a new row). The password
-// and the print quantities are the window's and the save's own.
+// The user's fields: Name, the address, Phone, Fax, Email, Type, Username, the flags Inactive
+// and SalesRep, the four print quantities, and the stamp of a new user. A save writes Name and
+// Type always, every other text and each print quantity only when given (an empty one leaves
+// its column as stored, NULL on a new row). The password is the save's own: its column keeps
+// the hash.
 const toolkit::RecordFields<User>& userFields();
 
 // The user with that ID, or nothing when there is no such row. NULL texts read as empty; the
@@ -55,10 +51,10 @@ using toolkit::SaveResult;
 
 // Saves the user and rewrites its grants, all in one transaction: a new row when user.id is 0
 // (stamped with now and enteredBy; user.id is set to the new ID), otherwise the row with that
-// ID. The fields as described (userFields); the password only when it holds more than blanks,
-// as the hash of the text without the blanks around it; a print quantity only when it reads as
-// a number (the caller checks its range: toolkit::CheckedNumber). Then the user's permission
-// rows are replaced by grantedIds, or removed for the type "Admin".
+// ID. The fields as described (userFields; the caller checks the widths and the print
+// quantities' range first); the password only when it holds more than blanks, as the hash of
+// the text without the blanks around it. Then the user's permission rows are replaced by
+// grantedIds, or removed for the type "Admin".
 SaveResult saveUser(const QSqlDatabase& database, User& user, const QList<qint64>& grantedIds,
                     const QString& enteredBy, const QDateTime& now = QDateTime::currentDateTime());
 

@@ -3,8 +3,6 @@
 #include "grid/Fwd.h"
 #include "toolkit/RecordWindow.h"
 
-#include <QVariant>
-
 namespace app {
 
 class frmCompanyInfo : public toolkit::RecordWindow {
@@ -23,7 +21,7 @@ protected:
 
     // The first company row into the boxes.
     void FillForm() override;
-    // Every number box read, then every column of the first row written.
+    // Every number box read and checked, the widths checked, then the first row written.
     toolkit::Saved saveRecord() override;
     // The window closes and the settings are read again.
     void afterSave() override;
@@ -36,8 +34,6 @@ private:
     bool runPendingCheck();
     // A refused entry: the message, then the focus back in the box.
     void refuse(QLineEdit* box, const QString& message);
-    // The box text as a number for its column, or a refusal naming the box.
-    std::optional<double> numberOf(QLineEdit* box);
     bool isQuantityBox(const QObject* box) const;
 
     QLineEdit* txtCompany;
@@ -66,7 +62,6 @@ private:
     toolkit::FormattedEdit* txtRetailMarkup;
     toolkit::IdCombo* cmbLocation;
 
-    QVariant m_storedLocationId;  // the DefaultLocationID read on opening
     QLineEdit* m_pendingCheck = nullptr;  // the box the focus has left, not checked yet
     bool m_refusing = false;      // a refusal is moving the focus back
     bool m_closed = false;

@@ -3,6 +3,7 @@
 #include "session/MainMod.h"
 #include "text/Numbers.h"
 #include "app/Users.h"
+#include "parties/AddressControls.h"
 #include "parties/Customers.h"
 #include "toolkit/EntryWindow.h"
 #include "toolkit/Hourglass.h"
@@ -27,7 +28,6 @@ namespace app {
 namespace {
 
 const QString kUserType = QStringLiteral("User");
-const QString kTable = QStringLiteral("User");
 
 // Shows every character of a password box as "*".
 class AsteriskStyle : public QProxyStyle {
@@ -70,12 +70,15 @@ frmUserEntry::frmUserEntry()
                                                    "orders or customers."),
                     .showsUnnamed = true})
 {
-    // Each field as the user's description says (app::userFields), its box stopping at its
-    // column's width; the password is never shown. The typed password (the column keeps its
-    // hash) and the quantities (whole-number columns, of no width) take at most 50 characters.
-    // The address boxes select their text on entry; the name, sign-in and quantity boxes do not.
-    const toolkit::RecordFields<app::User>& fields = app::userFields();
+    // Each control attached to its field of the user's description (app::userFields), its box
+    // stopping at its column's width; the password is never shown. The typed password (the
+    // column keeps its hash) and the quantities (whole-number columns, of no width) take at most
+    // 50 characters. The address boxes select their text on entry; the name, sign-in and
+    // quantity boxes do not.
+    m_form.describe(app::userFields());
     m_form.setSelectAll(false);
+    const toolkit::ControlTable& address = parties::addressControls();
+    using text::formats::Phone;
 
     // ---- The selector; the user's information with the printing preferences; the buttons;
     // the permissions below ----
@@ -87,14 +90,14 @@ frmUserEntry::frmUserEntry()
     auto* left = new QGridLayout;
     infoLayout->addLayout(left, 1, 0, 1, 2);
     m_form.addRows(left, {
-        fields.field("Name", txtName).wide(3600).required(),
-        fields.field("Address1").captioned("Address1").selectingAll(true),
-        fields.field("Address2").captioned("Address2").selectingAll(true),
-        fields.field("City").selectingAll(true),
-        toolkit::inRow("State/Zip", {fields.field("State", cmbState).wide(1000), fields.field("Zip").selectingAll(true).stretch(1)}),
-        fields.field("Phone").selectingAll(true),
-        fields.field("Fax").selectingAll(true),
-        fields.field("Email").selectingAll(true),
+        toolkit::textBox("Name", txtName, "txtName").column("Name").withoutTypingLimit().wide(3600).required(),
+        address.field("Address1").captioned("Address1").selectingAll(true),
+        address.field("Address2").captioned("Address2").selectingAll(true),
+        address.field("City").selectingAll(true),
+        toolkit::inRow("State/Zip", {address.field("State", cmbState).wide(1000), address.field("Zip").selectingAll(true).stretch(1)}),
+        toolkit::formattedBox("Phone", "txtPhone", Phone).column("Phone").selectingAll(true),
+        toolkit::formattedBox("Fax", "txtFax", Phone).column("Fax").selectingAll(true),
+        toolkit::textBox("Email", "txtEmail").column("Email").selectingAll(true),
     });
     left->setRowStretch(left->rowCount(), 1);
 
@@ -102,24 +105,29 @@ frmUserEntry::frmUserEntry()
     infoLayout->addLayout(right, 1, 2);
     infoLayout->setColumnStretch(1, 1);
     m_form.addRows(right, {
-        fields.field("Type", cmbType).required(),
-        fields.field("Username"),
+        toolkit::listBox("Type", cmbType, "cmbType").column("Type").required(),
+        toolkit::textBox("Username", "txtUsername").column("Username"),
         toolkit::textBox("Password", txtPassword, "txtPassword", 50),
     });
-    QHBoxLayout* ticks = m_form.row({fields.field("Inactive"), fields.field("SalesRep")});
+    QHBoxLayout* ticks = m_form.row({toolkit::checkBox("Inactive", "chkInactive").column("Inactive"),
+                                     toolkit::checkBox("Sales Rep", "chkSalesRep").column("SalesRep")});
     ticks->addStretch();
     right->addLayout(ticks, right->rowCount(), 1);
     auto* printing = new QGroupBox(QStringLiteral("Printing Preferences"), info);
     auto* printingGrid = new QGridLayout(printing);
+    // A print quantity is a whole number of 1 or more, as in the company settings; an empty box
+    // leaves the stored one (the user then prints the company's), and one not stored shows the
+    // emptied "1".
+    const auto quantity = [](const char* caption, const char* name, const char* column) {
+        return toolkit::textBox(caption, name, 50).column(column).emptyAs("1").absentAs("1")
+            .belowRangeRefusedAs(MainMod::kPrintQuantityRefusal);
+    };
     m_form.addRows(printingGrid, {
-        toolkit::textBox("Sales Order Qty", txtSalesOrderPrintQty, "txtSalesOrderPrintQty", 50)
-            .emptyAs("1").column(app::kPrintQtyColumns[0]),
-        toolkit::textBox("Invoice Qty", txtInvoicePrintQty, "txtInvoicePrintQty", 50).emptyAs("1").column(app::kPrintQtyColumns[1]),
-        toolkit::textBox("Pack. Slip Qty", txtPackingSlipPrintQty, "txtPackingSlipPrintQty", 50)
-            .emptyAs("1").column(app::kPrintQtyColumns[2]),
-        toolkit::textBox("BOL Qty", txtPickTicketPrintQty, "txtPickTicketPrintQty", 50).emptyAs("1").column(app::kPrintQtyColumns[3]),
+        quantity("Sales Order Qty", "txtSalesOrderPrintQty", "SalesOrderPrintQty"),
+        quantity("Invoice Qty", "txtInvoicePrintQty", "InvoicePrintQty"),
+        quantity("Pack. Slip Qty", "txtPackingSlipPrintQty", "PackingSlipPrintQty"),
+        quantity("BOL Qty", "txtPickTicketPrintQty", "PickTicketPrintQty"),
     });
-    m_quantityBoxes = {txtSalesOrderPrintQty, txtInvoicePrintQty, txtPackingSlipPrintQty, txtPickTicketPrintQty};
     right->addWidget(printing, right->rowCount(), 0, 1, 2);
     right->setRowStretch(right->rowCount(), 1);
     txtPassword->setEchoMode(QLineEdit::Password);
@@ -212,9 +220,6 @@ void frmUserEntry::showRecord(qint64 id)
     }
     const app::User& u = *found;
     showLoaded(found);
-    for (size_t i = 0; i < 4; ++i)
-        if (!u.printQty[i].isEmpty())
-            m_quantityBoxes[static_cast<int>(i)]->setText(u.printQty[i]);
     fillPermissions(lstAllPermissions, lstAllPermissionsID, app::otherPermissions(MainMod::g_Connection, u.id));
     fillPermissions(lstUserPermissions, lstUserPermissionsID, app::grantedPermissions(MainMod::g_Connection, u.id));
 }
@@ -293,23 +298,11 @@ toolkit::Saved frmUserEntry::saveRecord()
 {
     app::User u = shownRecord<app::User>();
     u.password = txtPassword->text();
-    for (int i = 0; i < 4; ++i)
-        u.printQty[static_cast<size_t>(i)] = m_quantityBoxes[i]->text();
-
-    if (!widthsFit(app::userFields(), u))
+    // The widths first, then the print quantities: a text that is no number is refused with
+    // "... must be a number.", as in every number box; a number below 1 with the print
+    // quantity's own message.
+    if (!widthsFit(app::userFields(), u) || !m_form.readNumbers(u))
         return toolkit::Saved::Refused;
-    // A print quantity is a whole number of 1 or more, as in the company settings; an empty box
-    // leaves the stored one (the user then prints the company's). A text that is no number is
-    // refused with "... must be a number.", as in every number box; a number below 1 with the
-    // print quantity's own message.
-    for (int i = 0; i < 4; ++i) {
-        QLineEdit* box = m_quantityBoxes[i];
-        const QString column = QLatin1String(app::kPrintQtyColumns[i]);
-        const QString belowOne = text::readsAsNumber(box->text()) ? MainMod::kPrintQuantityRefusal : QString();
-        if (!box->text().trimmed().isEmpty() &&
-            !toolkit::CheckedNumber(box, kTable, column, m_form.labels().value(column), belowOne))
-            return toolkit::Saved::Refused;
-    }
     // A row gone at another workstation since it was shown: nothing is written, and the window
     // then holds the user as a new one, so the administrator decides.
     return savedAs(app::saveUser(MainMod::g_Connection, u, idsOf(lstUserPermissionsID), MainMod::g_UserName));

@@ -50,10 +50,6 @@ private:
     toolkit::IdCombo* cmbState;
     toolkit::IdCombo* cmbType;
     QLineEdit* txtPassword;
-    QLineEdit* txtSalesOrderPrintQty;
-    QLineEdit* txtInvoicePrintQty;
-    QLineEdit* txtPackingSlipPrintQty;
-    QLineEdit* txtPickTicketPrintQty;
     QListWidget* lstAllPermissions;
     QListWidget* lstAllPermissionsID;
     QListWidget* lstUserPermissions;
@@ -62,8 +58,6 @@ private:
     QPushButton* btnRemove;
     QPushButton* btnAddAll;
     QPushButton* btnRemoveAll;
-
-    QList<QLineEdit*> m_quantityBoxes;
 };
 
 }  // namespace app

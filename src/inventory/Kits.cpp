@@ -7,6 +7,15 @@
 
 namespace inventory {
 
+const toolkit::RecordFields<Kit>& kitFields()
+{
+    static const toolkit::RecordFields<Kit> fields = toolkit::RecordFields<Kit>("Kit", {
+        {"KitName", &Kit::name},
+        {&Kit::entered, toolkit::enteredFields<QDateTime>()},
+    }).keyedBy("KitID");
+    return fields;
+}
+
 QString kitEntryText(const QString& name, const QString& description)
 {
     return name + QStringLiteral(" -- ") + description;
@@ -52,9 +61,10 @@ void saveKit(const QSqlDatabase& database, const QString& kitName, const QList<q
         database, QStringLiteral("SELECT KitName FROM Kit WHERE %1 ORDER BY KitID").arg(db::nameEquals(database, QStringLiteral("KitName"))),
         {kitName});
     const QString name = stored.isValid() ? db::toText(stored) : kitName;
-    if (!stored.isValid())
-        db::exec(database, QStringLiteral("INSERT INTO Kit (KitName, EnteredDate, EnteredBy) VALUES (?, ?, ?)"),
-                 {kitName, now, enteredBy.isNull() ? QStringLiteral("") : enteredBy});
+    if (!stored.isValid()) {
+        Kit kit {0, kitName, {now, enteredBy}};
+        kitFields().write(database, kit, kit.id);
+    }
     db::exec(database, QStringLiteral("DELETE FROM KitItems WHERE %1").arg(db::nameEquals(database, QStringLiteral("KitName"))), {kitName});
     for (const qint64 id : memberIds)
         db::exec(database, QStringLiteral("INSERT INTO KitItems (KitName, ItemID) VALUES (?, ?)"), {name, id});

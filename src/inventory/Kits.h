@@ -2,7 +2,7 @@
 // Kits: named lists of items. A kit is known by its name alone (compared the database's way:
 // case and trailing blanks ignored); one Kit row says who created it and one KitItems row per
 // member joins the name to an item, in the order the members were listed.
-#include "toolkit/EntryWindow.h"
+#include "toolkit/RecordFields.h"
 
 #include <QDateTime>
 #include <QList>
@@ -11,6 +11,16 @@
 #include <QStringList>
 
 namespace inventory {
+
+// A kit's row of the Kit table, keyed by KitID.
+struct Kit {
+    qint64 id = 0;  // 0: not stored yet
+    QString name;   // as typed
+    toolkit::Entered<QDateTime> entered;
+};
+
+// The kit's fields: KitName (stored as typed) and the stamp of a new kit.
+const toolkit::RecordFields<Kit>& kitFields();
 
 // The text an item shows in the kit lists: its name, " -- " and its description.
 QString kitEntryText(const QString& name, const QString& description);

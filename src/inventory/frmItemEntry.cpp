@@ -32,8 +32,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
-#include <limits>
 
 namespace inventory {
 
@@ -42,11 +40,9 @@ namespace {
 const int kPreviewSide = 96;  // the longer side of the picture's preview, in pixels
 const qint64 kLargestPicture = qint64(16) * 1024 * 1024;  // bytes of a picture kept in the item's row
 
-void refuseNumber(QLineEdit* box)
-{
-    toolkit::MsgBox(QStringLiteral("You must enter a numeric value."), QStringLiteral("Invalid Entry"));
-    box->setFocus();
-}
+// How both forms read their number boxes: an empty box gives no number.
+const toolkit::NumberReading kNumbers {.notANumber = QStringLiteral("You must enter a numeric value."),
+                                       .icon = toolkit::Icon::None};
 
 }  // namespace
 
@@ -56,9 +52,10 @@ frmItemEntry::frmItemEntry()
                     .noun = QStringLiteral("item"),
                     .movesFocus = false})
 {
-    // Each field names its column of Item: the checks of a save name the box by it, and a text
-    // box stops typing at the column's width.
-    m_form.setTable("Item");
+    // Each control attached to its field of the item's description (inventory::itemFields): the
+    // checks of a save name the box by it, and a text box stops typing at the column's width.
+    m_form.describe(inventory::itemFields());
+    m_form.setNumberReading(kNumbers);
 
     // ---- The list, the frame with the fields, the pages, the buttons ----
     QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Item:", cmbItem, "cmbItem").keptOnClear().withoutTypeAhead().stretch(1).wide(4800)});
@@ -70,15 +67,14 @@ frmItemEntry::frmItemEntry()
     txtDescription->setTabChangesFocus(true);
     txtDescription->setFixedHeight(toolkit::twipsToPixelsY(1200));
     toolkit::setSelectAllOnFocus(txtDescription);
-    using I = inventory::ItemRecord;
     m_form.addRows(grid, {
         toolkit::idLabel(lblID).captionAligned(Qt::AlignTop),
-        toolkit::textBox("Item Name", txtItem, "txtItem").required().captionAligned(Qt::AlignTop).wide(4800).column("Name").shows(&I::name),
+        toolkit::textBox("Item Name", txtItem, "txtItem").required().captionAligned(Qt::AlignTop).wide(4800).column("Name"),
         toolkit::control("Description", txtDescription, "txtDescription").captionAligned(Qt::AlignTop).wide(4800)
-            .column("Description").shows(&I::description),
+            .column("Description"),
         toolkit::formattedBox("Default Price", txtPrice, "txtPrice", text::formats::Money)
-            .captionAligned(Qt::AlignTop).aligned(Qt::AlignLeft).selectingAll(false).column("Price").shows(&I::priceText),
-        toolkit::checkBox("Inactive", chkInactive, "chkInactive").shows(&I::inactive),
+            .captionAligned(Qt::AlignTop).aligned(Qt::AlignLeft).selectingAll(false).column("Price"),
+        toolkit::checkBox("Inactive", chkInactive, "chkInactive").column("Inactive"),
     });
     txtPrice->setFixedWidth(toolkit::twipsToPixelsX(1800));
 
@@ -122,43 +118,40 @@ frmItemEntry::frmItemEntry()
 }
 
 // The page's boxes are filled by fillDetails from their own form; the window's form does not
-// empty them.
+// empty them. A number box refused shows the page first.
 QWidget* frmItemEntry::buildDetailsPage()
 {
     using text::formats::Money;
-    using D = inventory::ItemDetails;
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     // Costs and prices on the left; the item's measures, place and picture on the right. The
     // measures' boxes have no caption of their own: the checks name them by their columns.
-    m_details.setTable("Item");
+    m_details.describe(inventory::itemFields());
+    m_details.setNumberReading(kNumbers);
+    m_details.setBeforeRefusal([this] { tabItem->setCurrentIndex(0); });
     m_details.addRows(grid, {
-        toolkit::listBox("Category", cmbCategory, "cmbCategory").at(0, 1),
-        toolkit::formattedBox("Factory Cost", txtFactoryCost, "txtFactoryCost", Money).at(1, 1).column("FactoryCost").shows(&D::factoryCost),
-        toolkit::formattedBox("Landed Cost", txtLandedCost, "txtLandedCost", Money).at(2, 1).column("LandedCost").shows(&D::landedCost),
+        toolkit::listBox("Category", cmbCategory, "cmbCategory").at(0, 1).column("CategoryID"),
+        toolkit::formattedBox("Factory Cost", txtFactoryCost, "txtFactoryCost", Money).at(1, 1).column("FactoryCost"),
+        toolkit::formattedBox("Landed Cost", txtLandedCost, "txtLandedCost", Money).at(2, 1).column("LandedCost"),
         toolkit::formattedBox("Prev. Landed Cost", txtPrevLandedCost, "txtPrevLandedCost", Money)
-            .at(3, 1).selectingAll(false).shows(&D::landedCostPrev),
-        toolkit::formattedBox("Distributor Price", txtDistributorPrice, "txtDistributorPrice", Money)
-            .at(4, 1).column("DistributorPrice").shows(&D::distributorPrice),
-        toolkit::formattedBox("Wholesale Price", txtWholesalePrice, "txtWholesalePrice", Money)
-            .at(5, 1).column("WholesalePrice").shows(&D::wholesalePrice),
-        toolkit::formattedBox("Retail Price", txtRetailPrice, "txtRetailPrice", Money).at(6, 1).column("RetailPrice").shows(&D::retailPrice),
-        toolkit::formattedBox("FOB Price", txtWarehousePrice, "txtWarehousePrice", Money)
-            .at(7, 1).column("WarehousePrice").shows(&D::warehousePrice),
-        toolkit::formattedBox("Fact. Price", txtFOBPrice, "txtFOBPrice", Money).at(8, 1).column("FOBPrice").shows(&D::fobPrice),
+            .at(3, 1).selectingAll(false).column("LandedCostPrev").shownOnly(),
+        toolkit::formattedBox("Distributor Price", txtDistributorPrice, "txtDistributorPrice", Money).at(4, 1).column("DistributorPrice"),
+        toolkit::formattedBox("Wholesale Price", txtWholesalePrice, "txtWholesalePrice", Money).at(5, 1).column("WholesalePrice"),
+        toolkit::formattedBox("Retail Price", txtRetailPrice, "txtRetailPrice", Money).at(6, 1).column("RetailPrice"),
+        toolkit::formattedBox("FOB Price", txtWarehousePrice, "txtWarehousePrice", Money).at(7, 1).column("WarehousePrice"),
+        toolkit::formattedBox("Fact. Price", txtFOBPrice, "txtFOBPrice", Money).at(8, 1).column("FOBPrice"),
         toolkit::listBox("Vendor", cmbItemVendor, "cmbItemVendor").at(0, 3),
-        toolkit::textBox("Vendor Part No.", txtVendorPartNumber, "txtVendorPartNumber")
-            .at(1, 3).column("VendorPartNumber").shows(&D::vendorPartNumber),
-        toolkit::textBox("Weight", txtWeight, "txtWeight").at(2, 3).column("Weight").shows(&D::weight),
-        toolkit::textBox("Cubes", txtCubes, "txtCubes").at(3, 3).column("Cubes").shows(&D::cubes),
-        toolkit::inRow("W x H x D", {toolkit::textBox(nullptr, txtWidth, "txtWidth").column("Width").shows(&D::width),
-                                   toolkit::textBox(nullptr, txtHeight, "txtHeight").column("Height").shows(&D::height),
-                                   toolkit::textBox(nullptr, txtDepth, "txtDepth").column("Depth").shows(&D::depth)})
+        toolkit::textBox("Vendor Part No.", txtVendorPartNumber, "txtVendorPartNumber").at(1, 3).column("VendorPartNumber"),
+        toolkit::textBox("Weight", txtWeight, "txtWeight").at(2, 3).column("Weight"),
+        toolkit::textBox("Cubes", txtCubes, "txtCubes").at(3, 3).column("Cubes"),
+        toolkit::inRow("W x H x D", {toolkit::textBox(nullptr, txtWidth, "txtWidth").column("Width"),
+                                   toolkit::textBox(nullptr, txtHeight, "txtHeight").column("Height"),
+                                   toolkit::textBox(nullptr, txtDepth, "txtDepth").column("Depth")})
             .at(4, 3),
-        toolkit::textBox("Reorder Point", txtReorderPoint, "txtReorderPoint").at(5, 3).shows(&D::reorderPoint),
-        toolkit::textBox("Bin Location", txtBinLocation, "txtBinLocation").at(6, 3).column("BinLocation").shows(&D::binLocation),
-        toolkit::inRow("Picture", {toolkit::textBox(nullptr, txtImage, "txtImage").stretch(1).column("Image").checkedAs("Picture")
-                                       .shows(&D::image),
+        toolkit::textBox("Reorder Point", txtReorderPoint, "txtReorderPoint").at(5, 3).column("ReorderPoint")
+            .refusedAs("The reorder point must be a whole number."),
+        toolkit::textBox("Bin Location", txtBinLocation, "txtBinLocation").at(6, 3).column("BinLocation"),
+        toolkit::inRow("Picture", {toolkit::textBox(nullptr, txtImage, "txtImage").stretch(1).column("Image").checkedAs("Picture"),
                                  toolkit::button("Select...", btnSelectImage, "btnSelectImage")})
             .at(7, 3),
     });
@@ -199,6 +192,11 @@ void frmItemEntry::bindRecords()
     toolkit::fillList(cmbItem, inventory::itemList(MainMod::g_Connection));
 }
 
+void frmItemEntry::bindLists()
+{
+    fillDetails({});
+}
+
 void frmItemEntry::setItemId(qint64 id)
 {
     lblID->setText(id > 0 ? QString::number(id) : QString());
@@ -227,40 +225,37 @@ void frmItemEntry::FillForm()
         return;
     }
     showLoaded(item);
-    fillDetails(item->id);
+    fillDetails(*item);
 }
 
 void frmItemEntry::clearFields()
 {
     m_form.clear();
-    fillDetails(0);
+    fillDetails({});
 }
 
-void frmItemEntry::fillDetails(qint64 id)
+void frmItemEntry::fillDetails(const inventory::ItemRecord& item)
 {
     // The lists first: a category or vendor added meanwhile is offered.
     toolkit::fillList(cmbCategory, inventory::names(MainMod::g_Connection, inventory::NameList::Category));
     const QList<toolkit::ListEntry> vendors = parties::vendorList(MainMod::g_Connection);
     toolkit::fillList(vendorEditor->cmbVendor, vendors);
     toolkit::fillList(cmbItemVendor, vendors);
-    std::optional<inventory::ItemDetails> item;
-    if (id > 0)
-        item = inventory::loadItemDetails(MainMod::g_Connection, id);
-    const inventory::ItemDetails shown = item.value_or(inventory::ItemDetails {});
-    cmbCategory->setListIndex(shown.categoryId ? cmbCategory->IndexOfId(*shown.categoryId) : -1);
-    cmbItemVendor->setListIndex(shown.vendor.isEmpty() ? -1 : cmbItemVendor->findText(shown.vendor, Qt::MatchFixedString));
+    const bool stored = item.id > 0;
+    // The item's own vendor is found in the list whatever the case of its copy.
+    cmbItemVendor->setListIndex(item.vendor.isEmpty() ? -1 : cmbItemVendor->findText(item.vendor, Qt::MatchFixedString));
     m_shownVendor = cmbItemVendor->ListIndex();
-    m_details.show(shown);
+    m_details.show(item);
     m_shownLandedCost = txtLandedCost->text();
     m_shownImage = txtImage->text();
 
     vendorEditor->clearEditor();
-    vendorEditor->fillGrid(item ? inventory::vendorRows(MainMod::g_Connection, id) : QList<QStringList> {});
+    vendorEditor->fillGrid(stored ? inventory::vendorRows(MainMod::g_Connection, item.id) : QList<QStringList> {});
     vsfgCrossSale->FillList({QStringLiteral("Cross-Sale Item"), QStringLiteral("ID")},
                             [&] {
                                 QList<QStringList> rows;
-                                if (item)
-                                    for (const toolkit::ListEntry& e : inventory::crossSaleItems(MainMod::g_Connection, id))
+                                if (stored)
+                                    for (const toolkit::ListEntry& e : inventory::crossSaleItems(MainMod::g_Connection, item.id))
                                         rows << QStringList {e.text, QString::number(e.id)};
                                 return rows;
                             }());
@@ -340,7 +335,8 @@ void frmItemEntry::btnAddVendor_Click()
         return;
     const std::optional<double> cost = text::readNumber(editor.txtVendorCost->text());
     if (!cost) {
-        refuseNumber(editor.txtVendorCost);
+        toolkit::MsgBox(kNumbers.notANumber, QStringLiteral("Invalid Entry"));
+        editor.txtVendorCost->setFocus();
         return;
     }
     if (!toolkit::CheckNumbers(QStringLiteral("ItemVendor"), {{QStringLiteral("Cost"), *cost}},
@@ -399,60 +395,34 @@ void frmItemEntry::btnRemoveCrossSale_Click()
 
 toolkit::Saved frmItemEntry::saveRecord()
 {
+    // The item as its two forms hold it, the numbers read and checked (the price first), then
+    // the texts against their columns, each box named by its caption in the two forms.
     inventory::ItemRecord item = shownRecord<inventory::ItemRecord>();
-    if (!txtPrice->text().trimmed().isEmpty()) {
-        const std::optional<double> price = text::readNumber(txtPrice->text());
-        if (!price) {
-            refuseNumber(txtPrice);
-            return toolkit::Saved::Refused;
-        }
-        item.price = *price;
-    }
-    inventory::ItemExtras extras;
-    if (!readDetails(extras))
+    m_details.read(item);
+    item.vendor = cmbItemVendor->Text();
+    if (!m_form.readNumbers(item) || !m_details.readNumbers(item))
         return toolkit::Saved::Refused;
-    // The numbers against what their columns hold, each box named by its caption.
-    QList<schema::NumberValue> numbers = {{QStringLiteral("Price"), item.price}};
-    const QList<QPair<const char*, const std::optional<double>*>> details = {
-        {"FactoryCost", &extras.factoryCost},       {"LandedCost", &extras.landedCost},
-        {"DistributorPrice", &extras.distributorPrice}, {"WholesalePrice", &extras.wholesalePrice},
-        {"RetailPrice", &extras.retailPrice},       {"WarehousePrice", &extras.warehousePrice},
-        {"FOBPrice", &extras.fobPrice},             {"Weight", &extras.weight},
-        {"Cubes", &extras.cubes}};
-    for (const auto& [column, value] : details)
-        if (*value)
-            numbers.append({QLatin1String(column), **value});
-    // Each box named by its caption in the two forms.
     QHash<QString, QString> labels = m_form.labels();
     labels.insert(m_details.labels());
-    if (!toolkit::CheckNumbers(QStringLiteral("Item"), numbers, labels))
+    if (!toolkit::CheckWidths(inventory::itemFields().table(), inventory::itemFields().texts(item), labels))
         return toolkit::Saved::Refused;
-    if (!toolkit::CheckWidths(QStringLiteral("Item"),
-                            {{QStringLiteral("Name"), item.name.trimmed()},
-                             {QStringLiteral("Description"), item.description},
-                             {QStringLiteral("VendorPartNumber"), extras.vendorPartNumber},
-                             {QStringLiteral("Width"), extras.width},
-                             {QStringLiteral("Height"), extras.height},
-                             {QStringLiteral("Depth"), extras.depth},
-                             {QStringLiteral("BinLocation"), extras.binLocation},
-                             {QStringLiteral("Image"), extras.image}},
-                            labels))
-        return toolkit::Saved::Refused;
+    const inventory::ItemExtras extras = readExtras();
     for (const inventory::ItemVendorRow& v : extras.vendors)
         if (!toolkit::CheckWidths(QStringLiteral("ItemVendor"), {{QStringLiteral("VendorPartNumber"), v.partNumber}},
                                 {{QStringLiteral("VendorPartNumber"), QStringLiteral("Part Number")}}))
             return toolkit::Saved::Refused;
-    if (!readPicture(extras))
+    inventory::ItemExtras withPicture = extras;
+    if (!readPicture(item, withPicture))
         return toolkit::Saved::Refused;
 
-    if (inventory::saveItem(MainMod::g_Connection, item, extras, MainMod::g_UserName) == inventory::SaveResult::Missing)
+    if (inventory::saveItem(MainMod::g_Connection, item, withPicture, MainMod::g_UserName) == inventory::SaveResult::Missing)
         return toolkit::Saved::Missing;
     // The saved item stays shown.
     lblID->setText(QString::number(item.id));
     offerItem(&item, item.id);
     if (extras.landedCostChanged)
-        if (const auto stored = inventory::loadItemDetails(MainMod::g_Connection, item.id))
-            txtPrevLandedCost->setText(stored->landedCostPrev);
+        if (const auto stored = inventory::loadItem(MainMod::g_Connection, item.id))
+            m_details.show(*stored, QStringLiteral("LandedCostPrev"));
     m_shownLandedCost = txtLandedCost->text();
     m_shownImage = txtImage->text();
     m_shownVendor = cmbItemVendor->ListIndex();
@@ -467,54 +437,14 @@ void frmItemEntry::recordMissing()
     toolkit::ShowDeletedElsewhere(QStringLiteral("item"));
 }
 
-bool frmItemEntry::readNumberBox(QLineEdit* box, std::optional<double>& value)
+inventory::ItemExtras frmItemEntry::readExtras() const
 {
-    value.reset();
-    if (box->text().trimmed().isEmpty())
-        return true;
-    value = text::readNumber(box->text());
-    if (value)
-        return true;
-    tabItem->setCurrentIndex(0);
-    refuseNumber(box);
-    return false;
-}
-
-bool frmItemEntry::readDetails(inventory::ItemExtras& extras)
-{
-    if (cmbCategory->ListIndex() >= 0)
-        extras.categoryId = cmbCategory->CurrentId();
-    const QList<QPair<QLineEdit*, std::optional<double>*>> numbers = {
-        {txtFactoryCost, &extras.factoryCost},     {txtLandedCost, &extras.landedCost},       {txtDistributorPrice, &extras.distributorPrice},
-        {txtWholesalePrice, &extras.wholesalePrice}, {txtRetailPrice, &extras.retailPrice},   {txtWarehousePrice, &extras.warehousePrice},
-        {txtFOBPrice, &extras.fobPrice},           {txtWeight, &extras.weight},               {txtCubes, &extras.cubes},
-    };
-    for (const auto& [box, value] : numbers)
-        if (!readNumberBox(box, *value))
-            return false;
-    std::optional<double> reorder;
-    if (!readNumberBox(txtReorderPoint, reorder))
-        return false;
-    if (reorder) {
-        if (*reorder != std::floor(*reorder) || *reorder < std::numeric_limits<qint32>::min() || *reorder > std::numeric_limits<qint32>::max()) {
-            toolkit::MsgBox(QStringLiteral("The reorder point must be a whole number."), QStringLiteral("Invalid Entry"));
-            txtReorderPoint->setFocus();
-            return false;
-        }
-        extras.reorderPoint = qint64(*reorder);
-    }
+    inventory::ItemExtras extras;
     // A new row takes everything shown (also an item deleted elsewhere and saved again).
     const bool inserting = lblID->text().isEmpty();
     extras.landedCostChanged = inserting || txtLandedCost->text() != m_shownLandedCost;
     extras.vendorChanged = (inserting || cmbItemVendor->ListIndex() != m_shownVendor) && cmbItemVendor->ListIndex() >= 0;
-    extras.vendor = cmbItemVendor->Text();
-    extras.vendorPartNumber = txtVendorPartNumber->text();
-    extras.width = txtWidth->text();
-    extras.height = txtHeight->text();
-    extras.depth = txtDepth->text();
-    extras.binLocation = txtBinLocation->text();
     extras.imageChanged = inserting || txtImage->text() != m_shownImage;
-    extras.image = txtImage->text();
 
     const grid::FlexGrid& vendors = *vendorEditor->vsfgVendors;
     for (int r = 1; r < vendors.Rows(); ++r)
@@ -524,14 +454,14 @@ bool frmItemEntry::readDetails(inventory::ItemExtras& extras)
                                text::readBoolean(vendors.TextMatrix(r, inventory::VendorEditor::Preferred)).value_or(false)});
     for (int r = 1; r < vsfgCrossSale->Rows(); ++r)
         extras.crossSaleItems.append(vsfgCrossSale->TextMatrix(r, 1).toLongLong());
-    return true;
+    return extras;
 }
 
 // A changed picture: its file is read now, to be stored with the name. A name that names no
 // picture of the items folder, or one too large to keep in the item's row, is refused.
-bool frmItemEntry::readPicture(inventory::ItemExtras& extras)
+bool frmItemEntry::readPicture(const inventory::ItemRecord& item, inventory::ItemExtras& extras)
 {
-    if (!extras.imageChanged || extras.image.isEmpty())
+    if (!extras.imageChanged || item.image.isEmpty())
         return true;
     const auto refuse = [this](const QString& message) {
         tabItem->setCurrentIndex(0);
@@ -539,15 +469,15 @@ bool frmItemEntry::readPicture(inventory::ItemExtras& extras)
         txtImage->setFocus();
         return false;
     };
-    QFile file(inventory::itemPicturePath(MainMod::g_DataPath.toString(), extras.image));
+    QFile file(inventory::itemPicturePath(MainMod::g_DataPath.toString(), item.image));
     if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
-        return refuse(QStringLiteral("There is no picture \"%1\" in the items folder of the data folder.").arg(extras.image));
+        return refuse(QStringLiteral("There is no picture \"%1\" in the items folder of the data folder.").arg(item.image));
     if (file.size() > kLargestPicture)
         return refuse(QStringLiteral("The picture \"%1\" is larger than %2 MB, too large to keep with the item.")
-                          .arg(extras.image)
+                          .arg(item.image)
                           .arg(kLargestPicture / (1024 * 1024)));
     if (!QImageReader(&file).canRead())
-        return refuse(QStringLiteral("The file \"%1\" in the items folder is not a picture this program can read.").arg(extras.image));
+        return refuse(QStringLiteral("The file \"%1\" in the items folder is not a picture this program can read.").arg(item.image));
     file.seek(0);
     extras.imageBlob = file.readAll();
     return true;

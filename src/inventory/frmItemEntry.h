@@ -44,7 +44,7 @@ protected:
     // A pick shows the chosen item (its ID into lblID, then FillForm).
     void cmbList_Click() override;
     void bindRecords() override;
-    void bindLists() override { fillDetails(0); }
+    void bindLists() override;
     void clearFields() override;
     // Checks, writes the item and its pages in one transaction, and goes on showing it.
     toolkit::Saved saveRecord() override;
@@ -64,13 +64,13 @@ private:
     // A saved or deleted item taken into the active items the chooser offers (inactive or
     // deleted: left out).
     void offerItem(const inventory::ItemRecord* saved, qint64 id);
-    // The further pages: the lists refilled, then the item's values (id 0: empty).
-    void fillDetails(qint64 id);
-    // The further pages read into the extras; false (told, focus on the box) when a box does
-    // not hold what its column takes.
-    bool readDetails(inventory::ItemExtras& extras);
-    bool readNumberBox(QLineEdit* box, std::optional<double>& value);
-    bool readPicture(inventory::ItemExtras& extras);
+    // The further pages: the lists refilled, then the item's values (an item of ID 0: empty).
+    void fillDetails(const inventory::ItemRecord& item);
+    // What a save writes beside the item's fields: which of those written apart changed, the
+    // vendor rows and the cross-sale items.
+    inventory::ItemExtras readExtras() const;
+    // A changed picture's file read into the extras; false (told) when it is refused.
+    bool readPicture(const inventory::ItemRecord& item, inventory::ItemExtras& extras);
     void showPicture();
     void btnSelectImage_Click();
     void btnAddVendor_Click();
@@ -85,7 +85,7 @@ private:
     QCheckBox* chkInactive;
 
     QTabWidget* tabItem;
-    toolkit::EntryForm m_details{this};  // the "Details" page
+    toolkit::EntryForm m_details {this};  // the "Details" page
     // Details
     toolkit::IdCombo* cmbCategory;
     toolkit::FormattedEdit* txtFactoryCost;

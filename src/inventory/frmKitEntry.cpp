@@ -30,7 +30,9 @@ frmKitEntry::frmKitEntry()
     cmbKitName->setCompleter(nullptr);
     lstAllItems = toolkit::namedControl<QListWidget>(this, "lstAllItems");
     lstKitItems = toolkit::namedControl<QListWidget>(this, "lstKitItems");
-    // A save needs a name and one item at least. The width check names the name box "Kit Name".
+    // A save needs a name and one item at least. The name box shows the kit's name
+    // (inventory::kitFields); the width check names it "Kit Name".
+    m_form.describe(inventory::kitFields());
     m_form.make({toolkit::control(nullptr, cmbKitName, nullptr).required().column("KitName").checkedAs("Kit Name"),
                  toolkit::control(nullptr, lstKitItems, nullptr).required()});
     auto* moves = new QVBoxLayout;
@@ -152,10 +154,10 @@ void frmKitEntry::btnRemove_Click()
 
 toolkit::Saved frmKitEntry::saveRecord()
 {
-    const QString name = cmbKitName->currentText();
-    if (!toolkit::CheckWidths(QStringLiteral("Kit"), {{QStringLiteral("KitName"), name}}, m_form.labels()))
+    const inventory::Kit kit = shownRecord<inventory::Kit>();
+    if (!widthsFit(inventory::kitFields(), kit))
         return toolkit::Saved::Refused;
-    inventory::saveKit(MainMod::g_Connection, name, inventory::listIds(lstKitItems), MainMod::g_UserName);
+    inventory::saveKit(MainMod::g_Connection, kit.name, inventory::listIds(lstKitItems), MainMod::g_UserName);
     return toolkit::Saved::Written;
 }
 

@@ -1,5 +1,6 @@
 #include "parties/AddressBox.h"
 
+#include "parties/AddressControls.h"
 #include "toolkit/EntryWindow.h"
 #include "toolkit/IdCombo.h"
 
@@ -17,17 +18,33 @@ using toolkit::IdCombo;
 
 namespace {
 
-// Each line's caption in the width check; on the box the state's caption is "State/Zip" and
-// the zip has none of its own. The lines' controls are named after their columns
-// (kDocumentAddressColumns), the name line's as "To".
-const char* const kCaptions[] = {"", "Address 1", "Address 2", "City", "State", "Zip",
-                                 "Contact", "Phone 1", "Phone 2", "Cell", "Fax", "Email"};
+// The box's lines are the fields of the address a document keeps, in their order
+// (documentAddressFields): the name, the street, the contact.
+const std::vector<toolkit::RecordField>& lines()
+{
+    return documentAddressFields().fields();
+}
+
+// A line's column after the prefix: empty for the name line.
+const QString& column(int line)
+{
+    return lines()[size_t(line)].column();
+}
+
+// A line's caption in the width check, as the record windows caption its control; on the box
+// the state's caption is "State/Zip" and the zip has none of its own.
+QString caption(int line)
+{
+    const QString& name = column(line);
+    const QString address = addressControls().caption(name);
+    return address.isEmpty() ? contactControls().caption(name) : address;
+}
 const QString kStateZip = QStringLiteral("State/Zip");
 
-// A line's name after the control's prefix.
-QLatin1String controlName(int line)
+// A line's name after the control's prefix: its column, the name line's "To".
+QString controlName(int line)
 {
-    return QLatin1String(line == AddressBox::Name ? "To" : kDocumentAddressColumns[line]);
+    return line == AddressBox::Name ? QStringLiteral("To") : column(line);
 }
 
 }  // namespace
@@ -52,7 +69,7 @@ void AddressBox::build(Lines lines, const QString& prefix, const QString& nameCa
     m_nameCaption = nameCaption;
     const bool contact = lines == Lines::StreetAndContact;
     m_lineCount = contact ? Email + 1 : Zip + 1;
-    const auto caption = [this](const QString& text) { return new QLabel(text, this); };
+    const auto captionLabel = [this](const QString& text) { return new QLabel(text, this); };
     const auto make = [this, &prefix](Line line) -> QWidget* {
         const QString name = prefix + controlName(line);
         if (line == State) {
@@ -68,7 +85,7 @@ void AddressBox::build(Lines lines, const QString& prefix, const QString& nameCa
     // The first four lines: caption in column 0, the control beside it (over two cells in the
     // street form, where the state list and the zip box share the row below).
     for (int line = Name; line <= City; ++line) {
-        QLabel* label = caption(line == Name ? nameCaption : QLatin1String(kCaptions[line]));
+        QLabel* label = captionLabel(line == Name ? nameCaption : caption(line));
         QWidget* control = line == Name && nameControl ? nameControl : make(Line(line));
         m_grid->addWidget(label, line, 0);
         if (contact)
@@ -78,7 +95,7 @@ void AddressBox::build(Lines lines, const QString& prefix, const QString& nameCa
         if (line == Name)
             m_first = control;
     }
-    m_grid->addWidget(caption(kStateZip), State, 0);
+    m_grid->addWidget(captionLabel(kStateZip), State, 0);
     make(State);
     make(Zip);
     if (contact) {
@@ -87,7 +104,7 @@ void AddressBox::build(Lines lines, const QString& prefix, const QString& nameCa
         stateZip->addWidget(m_boxes[Zip], 1);
         m_grid->addLayout(stateZip, State, 1);
         for (int line = Contact; line <= Email; ++line) {
-            QLabel* label = caption(QLatin1String(kCaptions[line]));
+            QLabel* label = captionLabel(caption(line));
             QWidget* control = make(Line(line));
             m_grid->addWidget(label, line - Contact, 2);
             m_grid->addWidget(control, line - Contact, 3);
@@ -138,9 +155,8 @@ QGroupBox* AddressBox::inFrame(const QString& title)
 
 void AddressBox::show(const DocumentAddress& address, EmptyText empty, StateChoice state)
 {
-    const auto texts = documentAddressTexts(address);
     for (int line = Name; line < m_lineCount; ++line) {
-        const QString& text = *texts[line];
+        const QString text = lines()[size_t(line)].get(&address).toString();
         if (m_boxes[line] && !(empty == EmptyText::Kept && text.isEmpty()))
             m_boxes[line]->setText(text);
     }
@@ -168,9 +184,8 @@ QString AddressBox::text(Line line) const
 DocumentAddress AddressBox::address() const
 {
     DocumentAddress address;
-    const auto texts = documentAddressTexts(address);
     for (int line = Name; line < m_lineCount; ++line)
-        *texts[line] = text(Line(line));
+        lines()[size_t(line)].set(&address, text(Line(line)));
     return address;
 }
 
@@ -185,8 +200,7 @@ void AddressBox::setTypingLimits(const QString& table, const QString& columnPref
 {
     for (int line = Name; line < m_lineCount; ++line)
         if (m_boxes[line] && (lines.isEmpty() || lines.contains(Line(line))))
-            toolkit::setColumnTypingLimit(m_boxes[line], table,
-                                          columnPrefix + QLatin1String(kDocumentAddressColumns[line]));
+            toolkit::setColumnTypingLimit(m_boxes[line], table, columnPrefix + column(line));
 }
 
 QHash<QString, QString> AddressBox::labels(const QString& columnPrefix, const QString& captionPrefix) const
@@ -195,14 +209,14 @@ QHash<QString, QString> AddressBox::labels(const QString& columnPrefix, const QS
     if (m_boxes[Name])
         labels.insert(columnPrefix, m_nameCaption);
     for (int line = Address1; line < m_lineCount; ++line)
-        labels.insert(columnPrefix + QLatin1String(kDocumentAddressColumns[line]), captionPrefix + QLatin1String(kCaptions[line]));
+        labels.insert(columnPrefix + column(line), captionPrefix + caption(line));
     return labels;
 }
 
 QList<schema::FieldValue> AddressBox::columnValues(const QString& columnPrefix) const
 {
     // The name line only when the box has its box.
-    return documentAddressValues(address(), columnPrefix, m_lineCount).mid(m_boxes[Name] ? 0 : 1);
+    return documentAddressFields().prefixed(columnPrefix).texts(address()).mid(0, m_lineCount).mid(m_boxes[Name] ? 0 : 1);
 }
 
 }  // namespace parties

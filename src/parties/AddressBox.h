@@ -4,9 +4,11 @@
 // its controls, names them as the windows and their tests know them (txtBillTo,
 // txtBillAddress1, ... cmbBillState, txtBillZip, txtBillContact, ... txtBillEmail for the
 // prefix "Bill"), captions and places them, and shows, reads and empties an address (a
-// DocumentAddress: the name line, the parties' Address and Contact). What
-// differs between the windows stays theirs: which boxes stop typing at their columns' widths,
-// select-all on focus, the state list and its type-ahead, the tab order around the box.
+// DocumentAddress: the name line, the parties' Address and Contact). Its lines are the fields
+// of the address a document keeps (documentAddressFields), each control named after its column
+// and captioned as the record windows caption it (AddressControls.h). What differs between the
+// windows stays theirs: which boxes stop typing at their columns' widths, select-all on focus,
+// the state list and its type-ahead, the tab order around the box.
 #include "parties/Address.h"
 #include "schema/Schema.h"
 

@@ -1,61 +1,29 @@
 #include "parties/Customers.h"
 
 #include "db/Database.h"
-#include "text/Numbers.h"
 
 #include <QSqlQuery>
 #include <QStringList>
 
 namespace parties {
 
-namespace {
-
-// The shipping address and contact: kinds and captions as for billing, stored in the Ship
-// columns and named "Shipping ..." by the width check.
-const toolkit::RecordFields<Address>& shipAddressFields()
-{
-    static const toolkit::RecordFields<Address> fields({
-        {"ShipAddress1", &Address::address1, toolkit::textBox("Address 1", "txtShipAddress1").checkedAs("Shipping Address 1")},
-        {"ShipAddress2", &Address::address2, toolkit::textBox("Address 2", "txtShipAddress2").checkedAs("Shipping Address 2")},
-        {"ShipCity", &Address::city, toolkit::textBox("City", "txtShipCity").checkedAs("Shipping City")},
-        {"ShipState", &Address::state, toolkit::listBox("State", "cmbShipState").checkedAs("Shipping State")},
-        {"ShipZip", &Address::zip, toolkit::textBox("Zip", "txtShipZip").checkedAs("Shipping Zip")},
-    });
-    return fields;
-}
-
-const toolkit::RecordFields<Contact>& shipContactFields()
-{
-    using text::formats::Phone;
-    static const toolkit::RecordFields<Contact> fields({
-        {"ShipContact", &Contact::name, toolkit::textBox("Contact", "txtShipContact").checkedAs("Shipping Contact")},
-        {"ShipPhone1", &Contact::phone1, toolkit::formattedBox("Phone 1", "txtShipPhone1", Phone).checkedAs("Shipping Phone 1")},
-        {"ShipPhone2", &Contact::phone2, toolkit::formattedBox("Phone 2", "txtShipPhone2", Phone).checkedAs("Shipping Phone 2")},
-        {"ShipCell", &Contact::cell, toolkit::formattedBox("Cell", "txtShipCell", Phone).checkedAs("Shipping Cell")},
-        {"ShipFax", &Contact::fax, toolkit::formattedBox("Fax", "txtShipFax", Phone).checkedAs("Shipping Fax")},
-        {"ShipEmail", &Contact::email, toolkit::textBox("Email", "txtShipEmail").checkedAs("Shipping Email")},
-    });
-    return fields;
-}
-
-}  // namespace
-
 const toolkit::RecordFields<Customer>& customerFields()
 {
     using C = Customer;
     static const toolkit::RecordFields<Customer> fields("Customer", {
-        {"Name", &C::name, toolkit::textBox("Customer", "txtName").withoutTypingLimit().trimmed()},
+        {"Name", &C::name, toolkit::Trimmed},
         {&C::address, addressFields()},
         {&C::contact, contactFields()},
-        {"ShipTo", &C::shipTo, toolkit::textBox("Ship To", "txtShipTo").trimmed()},
-        {&C::shipAddress, shipAddressFields()},
-        {&C::shipContact, shipContactFields()},
-        {"TaxID", &C::taxId, toolkit::textBox("Tax ID", "txtTaxID")},
-        {"TermsID", &C::termsId, toolkit::listBox("Terms", "cmbTerms")},
-        {"SalesRepID", &C::salesRepId, toolkit::listBox("Sales Rep", "cmbSalesRep")},
-        {"Taxable", &C::taxable, toolkit::checkBox("Taxable", "chkTaxable")},
-        {"Inactive", &C::inactive, toolkit::checkBox("Inactive", "chkInactive")},
-        {"Notes", &C::notes, toolkit::notesBox("Notes", "txtNotes", 900)},
+        {"ShipTo", &C::shipTo, toolkit::Trimmed},
+        {&C::shipAddress, addressFields().prefixed(kShipColumns)},
+        {&C::shipContact, contactFields().prefixed(kShipColumns)},
+        {"TaxID", &C::taxId},
+        {"TermsID", &C::termsId},
+        {"SalesRepID", &C::salesRepId},
+        {"Taxable", &C::taxable},
+        {"Inactive", &C::inactive},
+        {"Notes", &C::notes},
+        {&C::entered, toolkit::enteredFields<QDateTime>()},
     });
     return fields;
 }
@@ -67,13 +35,11 @@ std::optional<Customer> loadCustomer(const QSqlDatabase& database, qint64 id)
 
 SaveResult saveCustomer(const QSqlDatabase& database, Customer& customer, const QString& enteredBy, const QDateTime& now)
 {
-    QList<toolkit::ColumnValue> columns = customerFields().values(customer);
+    Customer written = customer;
+    written.entered = {now, enteredBy};
     qint64 id = customer.id;
-    if (id == 0)
-        columns << toolkit::ColumnValue {QStringLiteral("EnteredDate"), now}
-                << toolkit::ColumnValue {QStringLiteral("EnteredBy"), enteredBy.isNull() ? QStringLiteral("") : enteredBy};
     db::Transaction transaction(database, db::Transaction::Lock::Immediate);
-    const SaveResult result = toolkit::writeRow(database, QStringLiteral("Customer"), id, columns);
+    const SaveResult result = customerFields().write(database, written, id);
     if (result == SaveResult::Missing)
         return result;
     transaction.commit();

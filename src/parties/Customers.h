@@ -3,7 +3,6 @@
 // and the lists the customer window picks from. Plain functions over a connection; every
 // one throws db::DbError when the database fails.
 #include "parties/Address.h"
-#include "toolkit/EntryWindow.h"
 #include "toolkit/RecordFields.h"
 
 #include <QDateTime>
@@ -32,15 +31,19 @@ struct Customer {
     bool taxable = false;
     bool inactive = false;
     QString notes;
+    toolkit::Entered<QDateTime> entered;  // written with a new customer only
 };
 
-// The customer's thirty fields from Name to Notes, in the order of the statements: Name
-// ("Customer", typed past the column's width, stored without the blanks around it), the
-// billing address and contact (Address1 ... Email), ShipTo (also stored trimmed), the shipping
-// address and contact in the Ship columns (txtShipAddress1 ... cmbShipState ...), which the width
-// check names "Shipping Address 1" and so on, TaxID, the lists cmbTerms (TermsID) and
-// cmbSalesRep (SalesRepID), the check boxes chkTaxable and chkInactive, and the notes box
-// txtNotes. Every text is written as it is (empty, not NULL).
+// The prefix of the columns the shipping address and contact are stored in (ShipAddress1 ...
+// ShipEmail).
+inline const QString kShipColumns = QStringLiteral("Ship");
+
+// The customer's thirty fields from Name to Notes, in the order of the statements: Name and
+// ShipTo (stored without the blanks around them), the billing address and contact (Address1
+// ... Email), the shipping address and contact in the Ship columns, TaxID, TermsID and
+// SalesRepID (IDs, none stored as NULL), the flags Taxable and Inactive, and Notes; then the
+// stamp of a new customer (EnteredDate, EnteredBy). Every text is written as it is (empty, not
+// NULL).
 const toolkit::RecordFields<Customer>& customerFields();
 
 // The customer with that ID, or nothing when there is no such row. NULL texts read as empty.

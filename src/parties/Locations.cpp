@@ -9,7 +9,7 @@ namespace parties {
 const toolkit::RecordFields<Location>& locationFields()
 {
     static const toolkit::RecordFields<Location> fields("Location", {
-        {"Name", &Location::name, toolkit::textBox("Name", "txtName")},
+        {"Name", &Location::name},
         {&Location::address, addressFields().savedWhenGiven()},
     });
     return fields;
@@ -22,7 +22,7 @@ std::optional<Location> loadLocation(const QSqlDatabase& database, qint64 id)
 
 SaveResult saveLocation(const QSqlDatabase& database, Location& location)
 {
-    return toolkit::writeRow(database, locationFields().table(), location.id, locationFields().values(location));
+    return locationFields().write(database, location, location.id);
 }
 
 QList<toolkit::ListEntry> locationList(const QSqlDatabase& database)

@@ -2,7 +2,6 @@
 // Stock locations: loading one, saving it, and the location list. Plain functions over a
 // connection; every one throws db::DbError when the database fails.
 #include "parties/Address.h"
-#include "toolkit/EntryWindow.h"
 #include "toolkit/RecordFields.h"
 
 #include <QList>
@@ -19,7 +18,7 @@ struct Location {
     Address address;
 };
 
-// The location's fields: Name ("Name", stored exactly as typed), then the address, each text
+// The location's fields: Name (stored exactly as typed), then the address, each text
 // of which a save writes only when it is not empty (an empty one leaves the stored value, NULL
 // on a new location).
 const toolkit::RecordFields<Location>& locationFields();

@@ -15,13 +15,14 @@ struct Term {
     qint64 id = 0;  // 0: not stored yet
     QString name;
     QString description;
-    std::optional<qint64> dueDays;  // nothing: NULL
-    qint64 discountDays = 0;        // NULL reads as 0
-    double discount = 0.0;          // percent (2 means 2 %); NULL reads as 0
+    std::optional<int> dueDays;  // nothing: NULL
+    int discountDays = 0;        // NULL reads as 0
+    double discount = 0.0;       // percent (2 means 2 %); NULL reads as 0
 };
 
-// The term's texts: Name ("Name", typed past the column's width, stored without the blanks
-// around it) and Description ("Description"), which a save writes only when it is not empty.
+// The term's fields: Name (stored without the blanks around it), Description (written only when
+// it is not empty), DueDays (NULL when there are none), DiscountDays and Discount (a percent
+// from 0 to 100, as its column declares).
 const toolkit::RecordFields<Term>& termFields();
 
 // The term with that ID, or nothing when there is no such row. A NULL description reads as
@@ -30,8 +31,7 @@ std::optional<Term> loadTerm(const QSqlDatabase& database, qint64 id);
 
 using toolkit::SaveResult;
 
-// Writes the term: its texts, the due days (NULL when there are none), the discount days and
-// the discount. No stamps. A new term (term.id 0) gets its ID in term.id.
+// Writes the term's fields. No stamps. A new term (term.id 0) gets its ID in term.id.
 SaveResult saveTerm(const QSqlDatabase& database, Term& term);
 
 }  // namespace parties

@@ -11,14 +11,15 @@ const toolkit::RecordFields<Vendor>& vendorFields()
 {
     using V = Vendor;
     static const toolkit::RecordFields<Vendor> fields("Vendor", {
-        {"Name", &V::name, toolkit::textBox("Vendor", "txtName").trimmed()},
+        {"Name", &V::name, toolkit::Trimmed},
         {&V::address, addressFields().savedWhenGiven()},
         {&V::contact, contactFields().savedWhenGiven()},
-        {"Website", &V::website, toolkit::textBox("Website", "txtWebsite").savedWhenGiven()},
-        {"Country", &V::country, toolkit::textBox("Country", "txtCountry").savedWhenGiven()},
-        {"Notes", &V::notes, toolkit::notesBox("Notes", "txtNotes", 1200).savedWhenGiven()},
-        {"TermsID", &V::termsId, toolkit::listBox("Terms", "cmbTerms")},
-        {"Inactive", &V::inactive, toolkit::checkBox("Inactive", "chkInactive")},
+        {"Website", &V::website, toolkit::WhenGiven},
+        {"Country", &V::country, toolkit::WhenGiven},
+        {"Notes", &V::notes, toolkit::WhenGiven},
+        {"TermsID", &V::termsId},
+        {"Inactive", &V::inactive},
+        {&V::entered, toolkit::enteredFields<QDateTime>()},
     });
     return fields;
 }
@@ -30,11 +31,9 @@ std::optional<Vendor> loadVendor(const QSqlDatabase& database, qint64 id)
 
 SaveResult saveVendor(const QSqlDatabase& database, Vendor& vendor, const QString& enteredBy, const QDateTime& now)
 {
-    QList<toolkit::ColumnValue> columns = vendorFields().values(vendor);
-    if (vendor.id == 0)
-        columns << toolkit::ColumnValue {QStringLiteral("EnteredDate"), now}
-                << toolkit::ColumnValue {QStringLiteral("EnteredBy"), enteredBy.isNull() ? QStringLiteral("") : enteredBy};
-    return toolkit::writeRow(database, vendorFields().table(), vendor.id, columns);
+    Vendor written = vendor;
+    written.entered = {now, enteredBy};
+    return vendorFields().write(database, written, vendor.id);
 }
 
 QList<toolkit::ListEntry> vendorList(const QSqlDatabase& database)

@@ -2,7 +2,6 @@
 // Vendors: loading one, saving it, and the vendor list. Plain functions over a connection;
 // every one throws db::DbError when the database fails.
 #include "parties/Address.h"
-#include "toolkit/EntryWindow.h"
 #include "toolkit/RecordFields.h"
 
 #include <QDateTime>
@@ -25,12 +24,13 @@ struct Vendor {
     QString notes;
     qint64 termsId = 0;  // 0: none; a stored value below 1 also reads as none
     bool inactive = false;
+    toolkit::Entered<QDateTime> entered;  // written with a new vendor only
 };
 
-// The vendor's fields: Name ("Vendor", stored without the blanks around it), the address, the
-// contact, Website, Country and Notes (a notes box), each text of which a save writes only
-// when it is not empty (an empty one leaves the stored value, NULL on a new row), then the list
-// cmbTerms (TermsID, NULL for none) and the check box chkInactive.
+// The vendor's fields: Name (stored without the blanks around it), the address, the contact,
+// Website, Country and Notes, each text of which a save writes only when it is not empty (an
+// empty one leaves the stored value, NULL on a new row), then TermsID (NULL for none), the
+// flag Inactive and the stamp of a new vendor.
 const toolkit::RecordFields<Vendor>& vendorFields();
 
 // The vendor with that ID, or nothing when there is no such row. NULL texts read as empty.

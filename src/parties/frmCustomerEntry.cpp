@@ -1,5 +1,6 @@
 #include "parties/frmCustomerEntry.h"
 
+#include "parties/AddressControls.h"
 #include "parties/Customers.h"
 #include "reports/Reports.h"
 #include "session/MainMod.h"
@@ -25,13 +26,9 @@ namespace {
 
 const QString kApostrophe = QStringLiteral("'");
 
-// The fields of the billing frame below the name, and their shipping twins in the same places.
-constexpr int kCopiedColumns = 11;
-const char* const kBillingColumns[kCopiedColumns] = {"Address1", "Address2", "City",   "State", "Zip",  "Contact",
-                                                     "Phone1",   "Phone2",   "Cell",   "Fax",   "Email"};
-const char* const kShippingColumns[kCopiedColumns] = {"ShipAddress1", "ShipAddress2", "ShipCity", "ShipState",
-                                                      "ShipZip",      "ShipContact",  "ShipPhone1", "ShipPhone2",
-                                                      "ShipCell",     "ShipFax",      "ShipEmail"};
+// The shipping address and contact: the billing frame's controls under the Ship columns, which
+// the width check names "Shipping Address 1" and so on.
+const QString kShipping = QStringLiteral("Shipping ");
 
 toolkit::Hook<void(const QString&)> orderHandBack;
 
@@ -52,28 +49,30 @@ frmCustomerEntry::frmCustomerEntry()
                                                    "more transactions.")})
 {
     // ---- The selector, the billing and shipping frames, the frame below, the buttons ----
-    // Each field as the customer's description says (parties::customerFields).
-    const toolkit::RecordFields<parties::Customer>& fields = parties::customerFields();
+    // Each control attached to its field of the customer's description (parties::customerFields).
+    m_form.describe(parties::customerFields());
     QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Customer:", cmbCustomer, "cmbCustomer").keptOnClear().stretch(1).wide(3600)});
 
     // The billing and the shipping frame alike: their first rows, then the address and the
     // contact, one field under another.
-    const auto frame = [this, &fields](const char* caption, std::initializer_list<toolkit::Field> first,
-                                       const char* const (&columns)[kCopiedColumns]) {
+    const auto frame = [this](const char* caption, std::initializer_list<toolkit::Field> first, const QString& prefix,
+                              const QString& checkedPrefix) {
         auto* box = new QGroupBox(QLatin1String(caption), this);
         auto* grid = new QGridLayout(box);
         m_form.addRows(grid, first);
-        for (const char* column : columns)
-            m_form.addRows(grid, {fields.field(column)});
+        m_form.addRows(grid, parties::addressControls().prefixed(prefix, checkedPrefix).controls());
+        m_form.addRows(grid, parties::contactControls().prefixed(prefix, checkedPrefix).controls());
         grid->setRowStretch(grid->rowCount(), 1);
         return box;
     };
-    QGroupBox* billing = frame("Billing Information", {toolkit::idLabel(lblID), fields.field("Name", txtName).wide(3600).required()},
-                               kBillingColumns);
+    QGroupBox* billing = frame("Billing Information",
+                               {toolkit::idLabel(lblID),
+                                toolkit::textBox("Customer", txtName, "txtName").column("Name").withoutTypingLimit().wide(3600).required()},
+                               QString(), QString());
     QGroupBox* shipping = frame("Shipping Information",
                                 {toolkit::checkBox("Same as Billing", chkSameShip, "chkSameShip").keptOnClear().at(0, 1),
-                                 fields.field("ShipTo").wide(3600)},
-                                kShippingColumns);
+                                 toolkit::textBox("Ship To", "txtShipTo").column("ShipTo").wide(3600)},
+                                parties::kShipColumns, kShipping);
     cmbState = m_form.control<toolkit::IdCombo>("State");
     cmbShipState = m_form.control<toolkit::IdCombo>("ShipState");
     txtContact = m_form.control<QLineEdit>("Contact");
@@ -82,12 +81,12 @@ frmCustomerEntry::frmCustomerEntry()
     auto* other = new QGroupBox(this);
     auto* otherGrid = new QGridLayout(other);
     m_form.addRows(otherGrid, {
-        fields.field("TaxID").at(0, 1),
-        fields.field("TermsID", cmbTerms).at(1, 1).required(),
-        fields.field("SalesRepID", cmbSalesRep).at(2, 1),
-        fields.field("Taxable").at(0, 2),
-        fields.field("Inactive").at(1, 2),
-        fields.field("Notes").at(0, 4, 3, 1),
+        toolkit::textBox("Tax ID", "txtTaxID").column("TaxID").at(0, 1),
+        toolkit::listBox("Terms", cmbTerms, "cmbTerms").column("TermsID").at(1, 1).required(),
+        toolkit::listBox("Sales Rep", cmbSalesRep, "cmbSalesRep").column("SalesRepID").at(2, 1),
+        toolkit::checkBox("Taxable", "chkTaxable").column("Taxable").at(0, 2),
+        toolkit::checkBox("Inactive", "chkInactive").column("Inactive").at(1, 2),
+        toolkit::notesBox("Notes", "txtNotes", 900).column("Notes").at(0, 4, 3, 1),
     });
     otherGrid->setColumnStretch(4, 1);
 
@@ -163,9 +162,9 @@ void frmCustomerEntry::chkSameShip_Click()
 QList<QPair<QLineEdit*, QLineEdit*>> frmCustomerEntry::shippingBoxes() const
 {
     QList<QPair<QLineEdit*, QLineEdit*>> boxes = {{txtName, m_form.control<QLineEdit>("ShipTo")}};
-    for (int i = 0; i < kCopiedColumns; ++i)
-        if (auto* billing = qobject_cast<QLineEdit*>(m_form.control(kBillingColumns[i])))
-            boxes.append(qMakePair(billing, m_form.control<QLineEdit>(kShippingColumns[i])));
+    for (const QString& column : parties::addressFields().columns() + parties::contactFields().columns())
+        if (auto* billing = qobject_cast<QLineEdit*>(m_form.control(column)))
+            boxes.append(qMakePair(billing, m_form.control<QLineEdit>(parties::kShipColumns + column)));
     return boxes;
 }
 

@@ -1,5 +1,6 @@
 #include "parties/frmLocationEntry.h"
 
+#include "parties/AddressControls.h"
 #include "parties/Customers.h"
 #include "parties/Locations.h"
 #include "session/MainMod.h"
@@ -23,11 +24,12 @@ frmLocationEntry::frmLocationEntry()
                     .noun = QStringLiteral("location"),
                     .showsUnnamed = true})
 {
-    // The boxes select nothing on entry; typing stops at the width of the column. Each field as
-    // the location's description says (parties::locationFields); a stored state that the list
-    // does not hold shows no choice, and a save keeps it.
-    const toolkit::RecordFields<parties::Location>& fields = parties::locationFields();
+    // The boxes select nothing on entry; typing stops at the width of the column. Each control
+    // attached to its field of the location's description (parties::locationFields); a stored
+    // state that the list does not hold shows no choice, and a save keeps it.
+    m_form.describe(parties::locationFields());
     m_form.setSelectAll(false);
+    const toolkit::ControlTable& address = parties::addressControls();
 
     // ---- The selector, the frame, the buttons; a client area of 4890 x 3810 twips ----
     QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Location:", cmbName, "cmbName").keptOnClear().stretch(1)});
@@ -37,12 +39,12 @@ frmLocationEntry::frmLocationEntry()
     form->setVerticalSpacing(2);
     m_form.addRows(form, {
         toolkit::idLabel(lblID).wide(0),
-        fields.field("Name", txtName).required(),
-        fields.field("Address1"),
-        fields.field("Address2"),
-        fields.field("City"),
-        fields.field("State", cmbState),
-        fields.field("Zip"),
+        toolkit::textBox("Name", txtName, "txtName").column("Name").required(),
+        address.field("Address1"),
+        address.field("Address2"),
+        address.field("City"),
+        address.field("State", cmbState),
+        address.field("Zip"),
     });
 
     QHBoxLayout* buttons = m_form.row({newButton(), saveButton(), exitButton()}, Qt::AlignRight);

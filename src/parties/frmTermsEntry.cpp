@@ -17,8 +17,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-#include <limits>
 
 namespace parties {
 
@@ -41,8 +39,12 @@ frmTermsEntry::frmTermsEntry()
                     .required = QStringLiteral("Term Name and DueDays are Required Fields."),
                     .noun = QStringLiteral("term")})
 {
-    // Only the number boxes select their text on entry; emptied they hold "0".
+    // Each control attached to its field of the term's description (parties::termFields). Only
+    // the number boxes select their text on entry; emptied they hold "0", and an empty one
+    // reads as 0 (a box of blanks is no number).
+    m_form.describe(parties::termFields());
     m_form.setSelectAll(false);
+    m_form.setNumberReading({.empty = toolkit::NumberReading::Empty::Bare});
 
     // ---- The selector, the frame with one field under another, the buttons ----
     QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Term:", cmbName, "cmbName").keptOnClear().stretch(1)});
@@ -51,11 +53,13 @@ frmTermsEntry::frmTermsEntry()
     auto* form = new QFormLayout(frame);
     m_form.addRows(form, {
         toolkit::idLabel(lblID),
-        parties::termFields().field("Name", txtName).wide(3600).required(),
-        parties::termFields().field("Description", txtDescription).wide(3600),
-        toolkit::textBox("Due (Days)", txtDueDays, "txtDueDays", 50).required().selectingAll(true).emptyAs("0"),
-        toolkit::textBox("Discount (Days)", txtDiscountDays, "txtDiscountDays", 50).selectingAll(true).emptyAs("0"),
-        toolkit::textBox("Discount (%)", txtDiscountPercent, "txtDiscountPercent", 50).selectingAll(true).emptyAs("0"),
+        toolkit::textBox("Name", txtName, "txtName").column("Name").withoutTypingLimit().wide(3600).required(),
+        toolkit::textBox("Description", txtDescription, "txtDescription").column("Description").wide(3600),
+        toolkit::textBox("Due (Days)", txtDueDays, "txtDueDays", 50).column("DueDays").required().selectingAll(true).emptyAs("0")
+            .fractionRefusedAs("Due (Days) must be a whole number of days."),
+        toolkit::textBox("Discount (Days)", txtDiscountDays, "txtDiscountDays", 50).column("DiscountDays").selectingAll(true)
+            .emptyAs("0").fractionRefusedAs("Discount (Days) must be a whole number of days."),
+        toolkit::textBox("Discount (%)", txtDiscountPercent, "txtDiscountPercent", 50).column("Discount").selectingAll(true).emptyAs("0"),
     });
     m_numberBoxes = {txtDueDays, txtDiscountDays, txtDiscountPercent};
     for (QLineEdit* number : std::as_const(m_numberBoxes)) {
@@ -72,8 +76,7 @@ frmTermsEntry::frmTermsEntry()
 
 void frmTermsEntry::Form_Load()
 {
-    for (QLineEdit* number : std::as_const(m_numberBoxes))
-        number->setText(kZero);
+    m_form.clear();
     RecordWindow::Form_Load();
 }
 
@@ -84,15 +87,8 @@ void frmTermsEntry::bindRecords()
 
 void frmTermsEntry::showRecord(qint64 id)
 {
-    const std::optional<parties::Term> found = parties::loadTerm(MainMod::g_Connection, id);
-    if (!found)
-        return;
-    const parties::Term& t = *found;
-    lblID->setText(QString::number(t.id));
-    m_form.show(t);
-    txtDueDays->setText(t.dueDays ? QString::number(*t.dueDays) : QString());
-    txtDiscountDays->setText(QString::number(t.discountDays));
-    txtDiscountPercent->setText(text::plainNumber(t.discount));
+    // Due days not stored show an empty box, so that Save asks for them.
+    showLoaded(parties::loadTerm(MainMod::g_Connection, id));
 }
 
 // ---- The number boxes ----
@@ -137,48 +133,8 @@ toolkit::Saved frmTermsEntry::saveRecord()
     // The texts reach the number columns as numbers only: a box still holding text that is no
     // number (Enter saves without the box losing the focus) is refused, and so are a day count
     // with a fraction and a number its column cannot hold. An empty discount box stores 0.
-    const auto invalid = [](const QString& text) {
-        toolkit::MsgBox(text, QStringLiteral("Invalid Entry"), toolkit::Buttons::Ok, toolkit::Icon::Exclamation);
-    };
-    struct Number {
-        QLineEdit* box;
-        const char* label;
-        const char* column;
-        bool days;
-        double value = 0.0;
-    };
-    Number numbers[] = {{txtDueDays, "Due (Days)", "DueDays", true},
-                        {txtDiscountDays, "Discount (Days)", "DiscountDays", true},
-                        {txtDiscountPercent, "Discount (%)", "Discount", false}};
-    for (Number& n : numbers) {
-        if (n.box->text().isEmpty())
-            continue;
-        const std::optional<double> read = text::readNumber(n.box->text());
-        if (!read) {
-            invalid(QStringLiteral("%1 must be a number.").arg(QLatin1String(n.label)));
-            n.box->setFocus();
-            return toolkit::Saved::Refused;
-        }
-        if (n.days && std::isfinite(*read) && *read != std::floor(*read)) {
-            invalid(QStringLiteral("%1 must be a whole number of days.").arg(QLatin1String(n.label)));
-            n.box->setFocus();
-            return toolkit::Saved::Refused;
-        }
-        n.value = *read;
-    }
-    for (const Number& n : numbers) {
-        const QString column = QLatin1String(n.column);
-        if (!toolkit::CheckNumbers(QStringLiteral("Term"), {{column, n.value}}, {{column, QLatin1String(n.label)}})) {
-            n.box->setFocus();
-            return toolkit::Saved::Refused;
-        }
-    }
-
     parties::Term t = shownRecord<parties::Term>();
-    t.dueDays = static_cast<qint64>(numbers[0].value);
-    t.discountDays = static_cast<qint64>(numbers[1].value);
-    t.discount = numbers[2].value;
-    if (!widthsFit(parties::termFields(), t))
+    if (!m_form.readNumbers(t) || !widthsFit(parties::termFields(), t))
         return toolkit::Saved::Refused;
     return savedAs(parties::saveTerm(MainMod::g_Connection, t));
 }

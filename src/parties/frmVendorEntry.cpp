@@ -1,5 +1,6 @@
 #include "parties/frmVendorEntry.h"
 
+#include "parties/AddressControls.h"
 #include "parties/Customers.h"
 #include "parties/Vendors.h"
 #include "session/MainMod.h"
@@ -38,30 +39,32 @@ frmVendorEntry::frmVendorEntry()
                     .noun = QStringLiteral("vendor")})
 {
     // ---- The selector, the frame in two columns, the buttons at the bottom right ----
-    // Each field as the vendor's description says (parties::vendorFields).
-    const toolkit::RecordFields<parties::Vendor>& fields = parties::vendorFields();
+    // Each control attached to its field of the vendor's description (parties::vendorFields).
+    m_form.describe(parties::vendorFields());
+    const toolkit::ControlTable& address = parties::addressControls();
+    const toolkit::ControlTable& contact = parties::contactControls();
     QHBoxLayout* selector = m_form.row({toolkit::listBox("Select Vendor:", cmbVendor, "cmbVendor").keptOnClear().stretch(1).wide(3600)});
 
     auto* frame = new QGroupBox(QStringLiteral("Vendor Information"), this);
     auto* grid = new QGridLayout(frame);
     m_form.addRows(grid, {
         toolkit::idLabel(lblID),
-        fields.field("Name", txtName).required(),
-        fields.field("Address1").captioned("Address1"),
-        fields.field("Address2").captioned("Address2"),
-        fields.field("City"),
-        toolkit::inRow("State/Zip", {fields.field("State", cmbState).stretch(1), fields.field("Zip").stretch(1)}),
-        fields.field("Country"),
-        fields.field("TermsID", cmbTerms),
-        fields.field("Inactive"),
-        fields.field("Contact").at(0, 3),
-        fields.field("Phone1").at(1, 3),
-        fields.field("Phone2").at(2, 3),
-        fields.field("Cell").at(3, 3),
-        fields.field("Fax").at(4, 3),
-        fields.field("Email").at(5, 3),
-        fields.field("Website").at(6, 3),
-        fields.field("Notes", txtNotes).at(8, 2, 2, 2).captionAt(7, 2, Qt::AlignTop),
+        toolkit::textBox("Vendor", txtName, "txtName").column("Name").required(),
+        address.field("Address1").captioned("Address1"),
+        address.field("Address2").captioned("Address2"),
+        address.field("City"),
+        toolkit::inRow("State/Zip", {address.field("State", cmbState).stretch(1), address.field("Zip").stretch(1)}),
+        toolkit::textBox("Country", "txtCountry").column("Country"),
+        toolkit::listBox("Terms", cmbTerms, "cmbTerms").column("TermsID"),
+        toolkit::checkBox("Inactive", "chkInactive").column("Inactive"),
+        contact.field("Contact").at(0, 3),
+        contact.field("Phone1").at(1, 3),
+        contact.field("Phone2").at(2, 3),
+        contact.field("Cell").at(3, 3),
+        contact.field("Fax").at(4, 3),
+        contact.field("Email").at(5, 3),
+        toolkit::textBox("Website", "txtWebsite").column("Website").at(6, 3),
+        toolkit::notesBox("Notes", txtNotes, "txtNotes", 1200).column("Notes").at(8, 2, 2, 2).captionAt(7, 2, Qt::AlignTop),
     });
     grid->setColumnMinimumWidth(1, toolkit::twipsToPixelsX(3000));
     grid->setColumnMinimumWidth(3, toolkit::twipsToPixelsX(3000));

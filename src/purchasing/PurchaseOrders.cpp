@@ -615,14 +615,12 @@ SaveResult savePurchaseOrder(const QSqlDatabase& db, const SaveInput& in)
                            QStringLiteral("PODate"), QStringLiteral("ShipDate"), QStringLiteral("ShipToLocationID")};
     const auto textOrEmpty = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
     QVariantList values = {status, textOrEmpty(in.trackNumber), in.vendorId, in.poDate, in.shipDate, in.locationId};
-    // The street columns after the name line, which a purchase order does not keep.
-    const QList<schema::FieldValue> street =
-        parties::documentAddressValues({QString(), in.shipTo, {}}, QStringLiteral("ShipTo"), parties::kNameAndStreet).mid(1);
-    for (const schema::FieldValue& text : street)
-        if (!text.value.isEmpty()) {
-            columns << text.column;
-            values << text.value;
-        }
+    // The street columns under ShipTo; a purchase order keeps no name line.
+    for (const toolkit::ColumnValue& street :
+         parties::addressFields().savedWhenGiven().prefixed(QStringLiteral("ShipTo")).values(in.shipTo)) {
+        columns << street.column;
+        values << street.value;
+    }
     columns << QStringLiteral("Freight") << QStringLiteral("Misc") << QStringLiteral("SubTotal")
             << QStringLiteral("Total") << QStringLiteral("ETA") << QStringLiteral("TotalCubes")
             << QStringLiteral("TotalWeight");

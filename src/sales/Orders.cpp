@@ -40,8 +40,8 @@ QList<schema::FieldValue> headerTexts(const OrderHeader& h)
     values.append({QStringLiteral("OrderNumber"), h.orderNumber});
     values.append({QStringLiteral("ShipMethod"), h.shipMethod});
     values.append({QStringLiteral("Status"), h.status});
-    values << parties::documentAddressValues(h.billTo, QStringLiteral("BillTo"))
-           << parties::documentAddressValues(h.shipTo, QStringLiteral("ShipTo"));
+    values << parties::documentAddressFields().prefixed(QStringLiteral("BillTo")).texts(h.billTo)
+           << parties::documentAddressFields().prefixed(QStringLiteral("ShipTo")).texts(h.shipTo);
     values.append({QStringLiteral("Memo"), h.memo});
     return values;
 }
@@ -138,9 +138,7 @@ SaveResult checkShippedLines(const QSqlDatabase& database, qint64 orderId, const
 Address StoredOrder::address(const QString& prefix) const
 {
     Address address;
-    const auto texts = parties::documentAddressTexts(address);
-    for (size_t line = 0; line < texts.size(); ++line)
-        *texts[line] = db::toText(value(prefix + QLatin1String(parties::kDocumentAddressColumns[line])));
+    parties::documentAddressFields().prefixed(prefix).read(address, [this](const QString& column) { return value(column); });
     return address;
 }
 

@@ -18,6 +18,28 @@ QString stored(const QString& text)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
+// What a shipment, and the order it ships, keep of their two addresses: the name and the
+// street, under ShipTo and BillTo.
+const toolkit::RecordFields<parties::DocumentAddress>& shipToFields()
+{
+    static const toolkit::RecordFields<parties::DocumentAddress> fields =
+        parties::documentNameAndStreetFields().prefixed(QStringLiteral("ShipTo"));
+    return fields;
+}
+
+const toolkit::RecordFields<parties::DocumentAddress>& billToFields()
+{
+    static const toolkit::RecordFields<parties::DocumentAddress> fields =
+        parties::documentNameAndStreetFields().prefixed(QStringLiteral("BillTo"));
+    return fields;
+}
+
+// The columns of both, the shipping address's first, each after the qualifier.
+QStringList addressColumns(const QString& qualifier = {})
+{
+    return shipToFields().columns(qualifier) + billToFields().columns(qualifier);
+}
+
 // An amount column as the text a money box holds: "0" when empty.
 QString amountText(const QVariant& value)
 {
@@ -121,10 +143,9 @@ std::optional<QString> termName(const QSqlDatabase& database, qint64 termId)
 std::optional<OrderHeader> loadOrderHeader(const QSqlDatabase& database, qint64 orderId)
 {
     QSqlQuery q = db::exec(database,
-                           QStringLiteral("SELECT CustomerID, OrderNumber, OrderDate, ShipTo, ShipToAddress1, ShipToAddress2, "
-                                          "ShipToCity, ShipToState, ShipToZip, BillTo, BillToAddress1, BillToAddress2, "
-                                          "BillToCity, BillToState, BillToZip, Tax, ShipMethod, TermsID, Freight, "
-                                          "Miscellaneous, Memo FROM Orders WHERE ID = ?"),
+                           QStringLiteral("SELECT CustomerID, OrderNumber, OrderDate, %1, Tax, ShipMethod, TermsID, Freight, "
+                                          "Miscellaneous, Memo FROM Orders WHERE ID = ?")
+                               .arg(addressColumns().join(QStringLiteral(", "))),
                            {orderId});
     if (!q.next())
         return std::nullopt;
@@ -134,8 +155,8 @@ std::optional<OrderHeader> loadOrderHeader(const QSqlDatabase& database, qint64 
     h.customerId = db::toId(q.value(i++));
     h.orderNumber = db::toText(q.value(i++));
     h.orderDate = db::toDate(q.value(i++));
-    h.shipTo = parties::readDocumentAddress(q, i, parties::kNameAndStreet);
-    h.billTo = parties::readDocumentAddress(q, i, parties::kNameAndStreet);
+    i = shipToFields().read(q, h.shipTo, i);
+    i = billToFields().read(q, h.billTo, i);
     h.tax = db::toNumber(q.value(i++));
     h.shipMethod = db::toText(q.value(i++));
     h.termsId = db::toId(q.value(i++));
@@ -186,10 +207,9 @@ std::optional<StoredShipment> loadShipment(const QSqlDatabase& database, qint64 
         database,
         QStringLiteral("SELECT s.CustomerID, c.Name, s.OrderID, o.OrderNumber, o.OrderDate, o.TermsID, s.ShipDate, s.Tax, "
                        "s.Revision, s.TrackNumber, o.Freight, o.Miscellaneous, s.Freight, s.Miscellaneous, s.ShipMethod, "
-                       "s.ShipTo, s.ShipToAddress1, s.ShipToAddress2, s.ShipToCity, s.ShipToState, s.ShipToZip, "
-                       "s.BillTo, s.BillToAddress1, s.BillToAddress2, s.BillToCity, s.BillToState, s.BillToZip, s.Memo "
-                       "FROM Shipment s LEFT JOIN Orders o ON o.ID = s.OrderID "
-                       "LEFT JOIN Customer c ON c.ID = s.CustomerID WHERE s.ID = ?"),
+                       "%1, s.Memo FROM Shipment s LEFT JOIN Orders o ON o.ID = s.OrderID "
+                       "LEFT JOIN Customer c ON c.ID = s.CustomerID WHERE s.ID = ?")
+            .arg(addressColumns(QStringLiteral("s.")).join(QStringLiteral(", "))),
         {shipmentId});
     if (!q.next())
         return std::nullopt;
@@ -212,8 +232,8 @@ std::optional<StoredShipment> loadShipment(const QSqlDatabase& database, qint64 
     s.freight = amountText(q.value(i++));
     s.miscellaneous = amountText(q.value(i++));
     s.shipMethod = db::toText(q.value(i++));
-    s.shipTo = parties::readDocumentAddress(q, i, parties::kNameAndStreet);
-    s.billTo = parties::readDocumentAddress(q, i, parties::kNameAndStreet);
+    i = shipToFields().read(q, s.shipTo, i);
+    i = billToFields().read(q, s.billTo, i);
     s.memo = db::toText(q.value(i++));
     return s;
 }
@@ -223,8 +243,7 @@ std::optional<StoredShipment> loadShipment(const QSqlDatabase& database, qint64 
 QList<schema::FieldValue> textValues(const ShipmentEntry& e)
 {
     QList<schema::FieldValue> values = {{QStringLiteral("ShipMethod"), e.shipMethod}};
-    values << parties::documentAddressValues(e.shipTo, QStringLiteral("ShipTo"), parties::kNameAndStreet)
-           << parties::documentAddressValues(e.billTo, QStringLiteral("BillTo"), parties::kNameAndStreet);
+    values << shipToFields().texts(e.shipTo) << billToFields().texts(e.billTo);
     values.append({QStringLiteral("TrackNumber"), e.trackNumber});
     values.append({QStringLiteral("Memo"), e.memo});
     return values;

@@ -5,9 +5,11 @@
 #include "toolkit/FormattedEdit.h"
 #include "toolkit/IdCombo.h"
 #include "toolkit/TypeAhead.h"
+#include "text/Numbers.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -15,6 +17,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 namespace toolkit {
 
@@ -31,6 +37,8 @@ void showText(QWidget* control, const QString& text)
         box->setText(text);
     } else if (auto* notes = qobject_cast<QPlainTextEdit*>(control)) {
         notes->setPlainText(text);
+    } else if (auto* names = qobject_cast<QComboBox*>(control)) {
+        names->setEditText(text);
     }
 }
 
@@ -42,6 +50,8 @@ QString readText(const QWidget* control)
         return box->text();
     if (const auto* notes = qobject_cast<const QPlainTextEdit*>(control))
         return notes->toPlainText();
+    if (const auto* names = qobject_cast<const QComboBox*>(control))
+        return names->currentText();
     return QString();
 }
 
@@ -66,12 +76,38 @@ bool readFlag(const QWidget* control)
     return qobject_cast<const QCheckBox*>(control)->isChecked();
 }
 
+namespace {
+
+// A day or a moment in a date box; one not given leaves the box as it is, and a box reads
+// what it shows.
+void showDate(QWidget* control, FieldKind kind, const QVariant& value)
+{
+    auto* box = qobject_cast<QDateTimeEdit*>(control);
+    if (!box || !value.isValid())
+        return;
+    if (kind == FieldKind::Day)
+        box->setDate(value.toDate());
+    else
+        box->setDateTime(value.toDateTime());
+}
+
+QVariant readDate(const QWidget* control, FieldKind kind)
+{
+    const auto* box = qobject_cast<const QDateTimeEdit*>(control);
+    if (!box)
+        return {};
+    return kind == FieldKind::Day ? QVariant(box->date()) : QVariant(box->dateTime());
+}
+
+}  // namespace
+
 }  // namespace detail
 
 // ---- The rows of the table ----
 
 Field::Field(Kind kind, const char* caption, const char* name, std::function<QWidget*(QWidget*)> make)
-    : m_kind(kind), m_caption(caption ? QString::fromUtf8(caption) : QString()), m_name(name), m_make(std::move(make))
+    : m_kind(kind), m_caption(caption ? QString::fromUtf8(caption) : QString()), m_name(name ? QString::fromLatin1(name) : QString()),
+      m_make(std::move(make))
 {
 }
 
@@ -127,9 +163,21 @@ Field& Field::emptyAs(const char* text)
     return *this;
 }
 
+Field& Field::absentAs(const char* text)
+{
+    m_absentText = QString::fromUtf8(text);
+    return *this;
+}
+
 Field& Field::keptOnClear()
 {
     m_keptOnClear = true;
+    return *this;
+}
+
+Field& Field::shownOnly()
+{
+    m_shownOnly = true;
     return *this;
 }
 
@@ -175,15 +223,21 @@ Field& Field::withoutTypingLimit()
     return *this;
 }
 
-Field& Field::trimmed()
+Field& Field::fractionRefusedAs(const char* message)
 {
-    m_trimmed = true;
+    m_fractionRefusal = QString::fromUtf8(message);
     return *this;
 }
 
-Field& Field::savedWhenGiven()
+Field& Field::refusedAs(const char* message)
 {
-    m_savedWhenGiven = true;
+    m_outsideRefusal = QString::fromUtf8(message);
+    return *this;
+}
+
+Field& Field::belowRangeRefusedAs(const QString& message)
+{
+    m_belowRefusal = message;
     return *this;
 }
 
@@ -278,6 +332,38 @@ Field inRow(const char* caption, std::initializer_list<Field> controls)
     return row;
 }
 
+// ---- The controls of a part ----
+
+ControlTable::ControlTable(std::initializer_list<Field> controls) : m_controls(controls) {}
+
+Field ControlTable::field(const char* column) const
+{
+    for (const Field& control : m_controls)
+        if (control.m_column == QLatin1String(column))
+            return control;
+    throw std::logic_error("no control shows the column " + std::string(column));
+}
+
+QString ControlTable::caption(const QString& column) const
+{
+    for (const Field& control : m_controls)
+        if (control.m_column == column)
+            return control.m_caption;
+    return {};
+}
+
+ControlTable ControlTable::prefixed(const QString& prefix, const QString& checkedPrefix) const
+{
+    std::vector<Field> controls = m_controls;
+    for (Field& control : controls) {
+        control.m_column = prefix + control.m_column;
+        // A name starts with its control's kind: txt, cmb, chk.
+        control.m_name = control.m_name.left(3) + prefix + control.m_name.mid(3);
+        control.m_checkLabel = checkedPrefix + (control.m_checkLabel.isEmpty() ? control.m_caption : control.m_checkLabel);
+    }
+    return ControlTable(std::move(controls));
+}
+
 // ---- The form ----
 
 EntryForm::EntryForm(QWidget* window) : m_window(window) {}
@@ -300,16 +386,28 @@ int boxLimit(int given, bool limited, const QString& table, const QString& colum
 QWidget* EntryForm::makeField(const Field& field, QWidget* parent)
 {
     Q_ASSERT(field.m_kind != Field::Kind::Row);  // a row of controls stands in a grid only
-    QWidget* made = field.m_make(parent);
-    if (field.m_kind == Field::Kind::Box) {
-        const QString table = field.m_table.isEmpty() ? m_table : field.m_table;
-        if (const int limit = boxLimit(field.m_limit, field.m_typingLimited, table, field.m_column))
-            setTypingLimit(static_cast<QLineEdit*>(made), limit);
+    // The record's field the control shows: the described one of its column, else a member the
+    // window's table names itself.
+    std::optional<RecordField> shown = field.m_bound;
+    if (!field.m_column.isEmpty() && !m_described.empty()) {
+        const auto described = std::find_if(m_described.begin(), m_described.end(),
+                                            [&](const RecordField& f) { return f.column() == field.m_column; });
+        if (described == m_described.end())
+            throw std::logic_error("no field of " + m_table.toStdString() + " is stored in the column " +
+                                   field.m_column.toStdString());
+        shown = *described;
+    } else if (shown) {
+        shown->m_column = field.m_column;
+        shown->m_table = m_table;
     }
+    QWidget* made = field.m_make(parent);
+    if (field.m_kind == Field::Kind::Box)
+        if (const int limit = boxLimit(field.m_limit, field.m_typingLimited, m_table, field.m_column))
+            setTypingLimit(static_cast<QLineEdit*>(made), limit);
     if (field.m_handTo)
         field.m_handTo(made);
-    if (field.m_name)
-        made->setObjectName(QLatin1String(field.m_name));
+    if (!field.m_name.isEmpty())
+        made->setObjectName(field.m_name);
     const bool selectAll = field.m_selectAll < 0 ? m_selectAll : field.m_selectAll == 1;
     if (field.m_kind == Field::Kind::Box && selectAll)
         setSelectAllOnFocus(made);
@@ -319,7 +417,9 @@ QWidget* EntryForm::makeField(const Field& field, QWidget* parent)
         made->setMinimumWidth(twipsToPixelsX(field.m_wide));
     if (field.m_then)
         field.m_then(made);
-    m_made.push_back(Made {made, field.m_column, field.m_keptOnClear, field.m_emptyText, field.m_binding, field.m_required});
+    m_made.push_back(Made {made, field.m_column, field.m_keptOnClear, field.m_shownOnly, field.m_emptyText, field.m_absentText,
+                           std::move(shown), field.m_required, field.m_fractionRefusal, field.m_outsideRefusal,
+                           field.m_belowRefusal});
     const QString label = field.m_checkLabel.isEmpty() ? field.m_caption : field.m_checkLabel;
     if (!field.m_column.isEmpty() && !label.isEmpty())
         m_labels.insert(field.m_column, label);
@@ -350,6 +450,12 @@ void EntryForm::placeInGrid(QGridLayout* grid, const Field& field)
 }
 
 void EntryForm::addRows(QGridLayout* grid, std::initializer_list<Field> fields)
+{
+    for (const Field& field : fields)
+        placeInGrid(grid, field);
+}
+
+void EntryForm::addRows(QGridLayout* grid, const std::vector<Field>& fields)
 {
     for (const Field& field : fields)
         placeInGrid(grid, field);
@@ -432,21 +538,32 @@ bool EntryForm::requiredGiven() const
     return true;
 }
 
-void EntryForm::show(std::type_index record, const void* values) const
+void EntryForm::show(std::type_index record, const void* values, const QString& only) const
 {
     for (const Made& made : m_made) {
-        if (!made.control || made.binding.record != record)
+        if (!made.control || !made.field || made.field->recordType() != record || (!only.isEmpty() && made.column != only))
             continue;
-        const QVariant value = made.binding.get(values);
-        switch (made.binding.value) {
-        case Field::Value::Text:
+        const RecordField& field = *made.field;
+        const QVariant value = field.get(values);
+        switch (field.kind()) {
+        case FieldKind::Text:
             detail::showText(made.control, value.toString());
             break;
-        case Field::Value::Id:
+        case FieldKind::Id:
             detail::showId(made.control, value.toLongLong());
             break;
-        case Field::Value::Flag:
+        case FieldKind::Flag:
             detail::showFlag(made.control, value.toBool());
+            break;
+        case FieldKind::Number:
+            detail::showText(made.control, value.isValid() ? text::plainNumber(value.toDouble()) : made.absentText);
+            break;
+        case FieldKind::Whole:
+            detail::showText(made.control, value.isValid() ? QString::number(value.toLongLong()) : made.absentText);
+            break;
+        case FieldKind::Day:
+        case FieldKind::Moment:
+            detail::showDate(made.control, field.kind(), value);
             break;
         }
     }
@@ -455,26 +572,87 @@ void EntryForm::show(std::type_index record, const void* values) const
 void EntryForm::read(std::type_index record, void* values) const
 {
     for (const Made& made : m_made) {
-        if (!made.control || made.binding.record != record)
+        if (!made.control || !made.field || made.field->recordType() != record || made.shownOnly)
             continue;
-        switch (made.binding.value) {
-        case Field::Value::Text:
-            made.binding.set(values, detail::readText(made.control));
+        const RecordField& field = *made.field;
+        switch (field.kind()) {
+        case FieldKind::Text:
+            field.set(values, detail::readText(made.control));
             break;
-        case Field::Value::Id:
-            made.binding.set(values, detail::readId(made.control));
+        case FieldKind::Id:
+            field.set(values, detail::readId(made.control));
             break;
-        case Field::Value::Flag:
-            made.binding.set(values, detail::readFlag(made.control));
+        case FieldKind::Flag:
+            field.set(values, detail::readFlag(made.control));
+            break;
+        case FieldKind::Number:
+        case FieldKind::Whole:
+            break;  // read and checked by readNumbers
+        case FieldKind::Day:
+        case FieldKind::Moment:
+            field.set(values, detail::readDate(made.control, field.kind()));
             break;
         }
     }
 }
 
-QWidget* EntryForm::control(const char* column) const
+bool EntryForm::readNumbers(std::type_index record, void* values) const
+{
+    // In the order of the record's description, whatever the order of the form.
+    std::vector<const Made*> numbers;
+    for (const Made& made : m_made)
+        if (made.control && made.field && made.field->recordType() == record && made.field->isNumber() && !made.shownOnly)
+            numbers.push_back(&made);
+    std::stable_sort(numbers.begin(), numbers.end(),
+                     [](const Made* a, const Made* b) { return a->field->position() < b->field->position(); });
+    for (const Made* made : numbers)
+        if (!readNumber(*made, values))
+            return false;
+    return true;
+}
+
+bool EntryForm::readNumber(const Made& made, void* values) const
+{
+    const RecordField& field = *made.field;
+    auto* box = qobject_cast<QLineEdit*>(made.control.data());
+    Q_ASSERT(box);
+    const QString text = box->text();
+    const bool empty = m_numbers.empty == NumberReading::Empty::Blank ? text.trimmed().isEmpty() : text.isEmpty();
+    if (empty && m_numbers.empty != NumberReading::Empty::Refused) {
+        field.set(values, field.optional() ? QVariant() : QVariant(qint64(0)));
+        return true;
+    }
+    const schema::Column* column = field.schemaColumn();
+    Q_ASSERT(column);
+    const QString label = m_labels.value(field.column(), field.column());
+    const std::optional<double> read = text::readNumber(text, column && column->holdsFraction());
+    // The box's own refusals come before its column's.
+    QString own;
+    if (read && !made.fractionRefusal.isEmpty() && std::isfinite(*read) && *read != std::floor(*read))
+        own = made.fractionRefusal;
+    else if (read && !made.outsideRefusal.isEmpty() && column && !schema::holdsNumber(*column, *read))
+        own = made.outsideRefusal;
+    if (!own.isEmpty()) {
+        if (m_reveal)
+            m_reveal();
+        MsgBox(own, QStringLiteral("Invalid Entry"), Buttons::Ok, m_numbers.icon);
+        box->setFocus();
+        return false;
+    }
+    if (m_reveal && (!read || (column && !schema::holdsNumber(*column, *read))))
+        m_reveal();
+    const std::optional<double> value = CheckedNumber(box, field.table(), field.column(), label,
+                                                      read ? made.belowRefusal : m_numbers.notANumber, m_numbers.icon);
+    if (!value)
+        return false;
+    field.set(values, field.kind() == FieldKind::Whole ? QVariant(qint64(*value)) : QVariant(*value));
+    return true;
+}
+
+QWidget* EntryForm::control(const QString& column) const
 {
     for (const Made& made : m_made)
-        if (made.column == QLatin1String(column))
+        if (made.column == column)
             return made.control;
     return nullptr;
 }

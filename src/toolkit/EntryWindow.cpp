@@ -174,25 +174,6 @@ void setTabOrder(const QList<QWidget*>& controls)
     }
 }
 
-QList<ListEntry> readList(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
-{
-    QList<ListEntry> entries;
-    const QList<db::KeyedText> rows = db::readKeyedTexts(database, sql, params);
-    entries.reserve(rows.size());
-    for (const db::KeyedText& row : rows)
-        entries.append({row.text, row.key});
-    return entries;
-}
-
-QStringList readTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
-{
-    QStringList texts;
-    QSqlQuery rows = db::exec(database, sql, params);
-    while (rows.next())
-        texts.append(db::toText(rows.value(0)));
-    return texts;
-}
-
 void fillList(IdCombo* list, const QList<ListEntry>& entries)
 {
     QStringList texts;

@@ -4,6 +4,7 @@
 // and range checks of a save.
 #include "schema/Schema.h"
 #include "toolkit/MessageBox.h"
+#include "toolkit/RecordFields.h"
 
 #include <QHash>
 #include <QList>
@@ -77,16 +78,7 @@ bool leavesBox(const QEvent* event);
 void setTabOrder(std::initializer_list<QWidget*> controls);
 void setTabOrder(const QList<QWidget*>& controls);
 
-// One entry of a list of records: the text shown and the record's ID in the hidden twin.
-struct ListEntry {
-    QString text;
-    qint64 id = 0;
-};
-
-// Runs a statement whose first column is the ID and whose second is the text, in its order.
-QList<ListEntry> readList(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
-// The first column of every row of a statement, as text, in its order.
-QStringList readTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params = {});
+// The lists of records (ListEntry, readList, readTexts) are read in RecordFields.h.
 
 // Makes the list hold these entries, texts and IDs in one pass (entries it holds already are
 // kept, so a refill after one change is cheap). Nothing is chosen afterwards.

@@ -6,7 +6,8 @@
 
 namespace toolkit {
 
-SaveResult writeRow(const QSqlDatabase& database, const QString& table, qint64& id, const QList<ColumnValue>& columns)
+SaveResult writeRow(const QSqlDatabase& database, const QString& table, qint64& id, const QList<ColumnValue>& columns,
+                    const QString& key)
 {
     QStringList names;
     QVariantList values;
@@ -19,112 +20,210 @@ SaveResult writeRow(const QSqlDatabase& database, const QString& table, qint64& 
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(stored, names.join(QStringLiteral(", ")),
                                      QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        id = db::insertReturningId(database, sql, values);
+        id = db::insertReturningId(database, sql, values, key);
         return SaveResult::Inserted;
     }
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ?").arg(stored, names.join(QStringLiteral(" = ?, ")));
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(stored, names.join(QStringLiteral(" = ?, ")), key);
     values << id;
     const QSqlQuery update = db::exec(database, sql, values);
     return update.numRowsAffected() < 1 ? SaveResult::Missing : SaveResult::Updated;
 }
 
-namespace detail {
-
-// A text as a save stores it: never NULL, and without the blanks around it where so described.
-QString FieldTable::storedText(const Field& field, const QVariant& value)
+QList<ListEntry> readList(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
 {
-    const QString text = field.m_trimmed ? value.toString().trimmed() : value.toString();
+    QList<ListEntry> entries;
+    const QList<db::KeyedText> rows = db::readKeyedTexts(database, sql, params);
+    entries.reserve(rows.size());
+    for (const db::KeyedText& row : rows)
+        entries.append({row.text, row.key});
+    return entries;
+}
+
+QStringList readTexts(const QSqlDatabase& database, const QString& sql, const QVariantList& params)
+{
+    QStringList texts;
+    QSqlQuery rows = db::exec(database, sql, params);
+    while (rows.next())
+        texts.append(db::toText(rows.value(0)));
+    return texts;
+}
+
+// ---- One field ----
+
+const schema::Column* RecordField::schemaColumn() const
+{
+    const schema::Table* table = schema::findTable(m_table);
+    return table ? table->column(m_column) : nullptr;
+}
+
+QString RecordField::storedText(const void* record) const
+{
+    const QString text = stored(Trimmed) ? get(record).toString().trimmed() : get(record).toString();
     return text.isNull() ? QStringLiteral("") : text;
 }
+
+QVariant RecordField::fromStored(const QVariant& stored) const
+{
+    switch (m_kind) {
+    case FieldKind::Text:
+        return db::toText(stored);
+    case FieldKind::Id:
+        return qMax<qint64>(0, db::toId(stored));
+    case FieldKind::Flag:
+        return db::toId(stored) != 0;
+    case FieldKind::Number:
+        return stored.isNull() ? (m_optional ? QVariant() : QVariant(0.0)) : QVariant(db::toNumber(stored));
+    case FieldKind::Whole:
+        return stored.isNull() ? (m_optional ? QVariant() : QVariant(qint64(0))) : QVariant(db::toId(stored));
+    case FieldKind::Day:
+        return stored.isNull() && m_optional ? QVariant() : QVariant(db::toDate(stored));
+    case FieldKind::Moment:
+        return stored.isNull() && m_optional ? QVariant() : QVariant(db::toDateTime(stored));
+    }
+    return {};
+}
+
+std::optional<QVariant> RecordField::bound(const void* record, bool inserting) const
+{
+    if (stored(Apart) || (stored(OnInsert) && !inserting))
+        return std::nullopt;
+    const QVariant value = get(record);
+    switch (m_kind) {
+    case FieldKind::Text: {
+        const QString text = storedText(record);
+        if (text.isEmpty() && stored(WhenGiven))
+            return std::nullopt;
+        if (text.isEmpty() && stored(EmptyAsNull))
+            return db::nullText();
+        return text;
+    }
+    case FieldKind::Id:
+        if (value.toLongLong() > 0)
+            return value;
+        if (stored(WhenGiven))
+            return std::nullopt;
+        return db::nullInt();
+    case FieldKind::Flag:
+        return value.toBool() ? 1 : 0;
+    case FieldKind::Number:
+    case FieldKind::Whole: {
+        const bool whole = m_kind == FieldKind::Whole;
+        if (value.isValid())
+            return value;
+        if (stored(ZeroWhenAbsent))
+            return whole ? QVariant(qint64(0)) : QVariant(0.0);
+        if (stored(WhenGiven))
+            return std::nullopt;
+        return whole ? db::nullInt() : db::nullNumber();
+    }
+    case FieldKind::Day:
+    case FieldKind::Moment: {
+        const bool given = m_kind == FieldKind::Day ? value.toDate().isValid() : value.toDateTime().isValid();
+        if (given)
+            return value;
+        if (stored(WhenGiven))
+            return std::nullopt;
+        return m_kind == FieldKind::Day ? QVariant(QMetaType::fromType<QDate>()) : QVariant(QMetaType::fromType<QDateTime>());
+    }
+    }
+    return std::nullopt;
+}
+
+namespace detail {
+
+// ---- The description ----
 
 void FieldTable::setTable(const QString& name)
 {
     table = name;
-    for (Field& field : fields)
+    int position = 0;
+    for (RecordField& field : fields) {
         field.m_table = name;
+        field.m_position = position++;
+    }
 }
 
-Field FieldTable::field(const char* column) const
+const RecordField& FieldTable::field(const QString& column) const
 {
-    for (const Field& field : fields)
-        if (field.m_column == QLatin1String(column))
+    for (const RecordField& field : fields)
+        if (field.m_column == column)
             return field;
-    throw std::logic_error("no field is stored in the column " + std::string(column) + " of " + table.toStdString());
+    throw std::logic_error("no field is stored in the column " + column.toStdString() + " of " + table.toStdString());
+}
+
+FieldTable FieldTable::prefixed(const QString& prefix) const
+{
+    FieldTable copy = *this;
+    for (RecordField& field : copy.fields)
+        field.m_column = prefix + field.m_column;
+    return copy;
 }
 
 FieldTable FieldTable::savedWhenGiven() const
 {
     FieldTable copy = *this;
-    for (Field& field : copy.fields)
-        if (field.m_binding.value == Field::Value::Text)
-            field.m_savedWhenGiven = true;
+    for (RecordField& field : copy.fields)
+        if (field.m_kind != FieldKind::Flag)
+            field.m_storage |= WhenGiven;
     return copy;
 }
 
-QStringList FieldTable::columns() const
+QStringList FieldTable::columns(const QString& qualifier) const
 {
     QStringList names;
-    for (const Field& field : fields)
-        names << field.m_column;
+    for (const RecordField& field : fields)
+        names << qualifier + field.m_column;
     return names;
 }
 
 int FieldTable::read(const QSqlQuery& row, void* record, int first) const
 {
     int i = first;
-    for (const Field& field : fields) {
-        const QVariant value = row.value(i++);
-        switch (field.m_binding.value) {
-        case Field::Value::Text:
-            field.m_binding.set(record, db::toText(value));
-            break;
-        case Field::Value::Id:
-            field.m_binding.set(record, qMax<qint64>(0, db::toId(value)));
-            break;
-        case Field::Value::Flag:
-            field.m_binding.set(record, db::toId(value) != 0);
-            break;
-        }
-    }
+    for (const RecordField& field : fields)
+        field.set(record, field.fromStored(row.value(i++)));
     return i;
 }
 
-QList<ColumnValue> FieldTable::values(const void* record) const
+void FieldTable::read(void* record, const std::function<QVariant(const QString&)>& stored) const
+{
+    for (const RecordField& field : fields)
+        field.set(record, field.fromStored(stored(field.m_column)));
+}
+
+QList<ColumnValue> FieldTable::values(const void* record, bool inserting) const
 {
     QList<ColumnValue> columns;
-    for (const Field& field : fields) {
-        const QVariant value = field.m_binding.get(record);
-        switch (field.m_binding.value) {
-        case Field::Value::Text: {
-            const QString text = storedText(field, value);
-            if (!field.m_savedWhenGiven || !text.isEmpty())
-                columns.append({field.m_column, text});
-            break;
-        }
-        case Field::Value::Id:
-            columns.append({field.m_column, value.toLongLong() > 0 ? value : db::nullInt()});
-            break;
-        case Field::Value::Flag:
-            columns.append({field.m_column, value.toBool() ? 1 : 0});
-            break;
-        }
-    }
+    for (const RecordField& field : fields)
+        if (const std::optional<QVariant> value = field.bound(record, inserting))
+            columns.append({field.m_column, *value});
     return columns;
 }
 
 QList<schema::FieldValue> FieldTable::texts(const void* record) const
 {
     QList<schema::FieldValue> texts;
-    for (const Field& field : fields)
-        if (field.m_binding.value == Field::Value::Text)
-            texts.append({field.m_column, storedText(field, field.m_binding.get(record))});
+    for (const RecordField& field : fields)
+        if (field.m_kind == FieldKind::Text)
+            texts.append({field.m_column, field.storedText(record)});
     return texts;
 }
 
-std::optional<QSqlQuery> selectRow(const QSqlDatabase& database, const FieldTable& fields, qint64 id, const QStringList& further)
+QList<schema::NumberValue> FieldTable::numbers(const void* record) const
 {
-    QSqlQuery row = db::exec(database, QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?")
-                                           .arg((fields.columns() + further).join(QStringLiteral(", ")), schema::sqlName(fields.table)),
+    QList<schema::NumberValue> numbers;
+    for (const RecordField& field : fields)
+        if (field.isNumber())
+            if (const QVariant value = field.get(record); value.isValid())
+                numbers.append({field.m_column, value.toDouble()});
+    return numbers;
+}
+
+std::optional<QSqlQuery> FieldTable::selectRow(const QSqlDatabase& database, qint64 id) const
+{
+    QSqlQuery row = db::exec(database,
+                             QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                 .arg(columns({}).join(QStringLiteral(", ")), schema::sqlName(table), key),
                              {id});
     if (!row.next())
         return std::nullopt;

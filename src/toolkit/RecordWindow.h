@@ -3,9 +3,10 @@
 // New empties the window, Save asks the permission and the required fields, then lets the
 // window check, read and write its record, Delete asks and deletes, Exit closes; after a write
 // the list is filled again, the window emptied and the focus put back on the list. A window
-// derives from RecordWindow, declares its controls in its form (EntryForm), taking its record's
-// fields from the record's description (RecordFields), and fills in its own reads, writes and
-// messages by overriding the steps below; each step has the common behaviour as its default.
+// derives from RecordWindow, declares its controls in its form (EntryForm), which attaches them
+// to the fields of the record's description (RecordFields) by column, and fills in its own
+// reads, writes and messages by overriding the steps below; each step has the common behaviour
+// as its default.
 #include "toolkit/ChildWindow.h"
 #include "toolkit/EntryForm.h"
 #include "toolkit/EntryWindow.h"
@@ -122,13 +123,14 @@ protected:
         lblID->setText(QString::number(found->id));
         m_form.show(*found);
     }
-    // The record as the window holds it, for a save: the ID shown (0: a new one) and the values
-    // of the boxes that show its members.
+    // The record as the window holds it, for a save: the ID shown (0: a new one, or a window
+    // without one) and the values of the controls that show its fields, but its numbers, which
+    // the form reads and checks (EntryForm::readNumbers).
     template <class Record>
     Record shownRecord() const
     {
         Record record;
-        record.id = lblID->text().toLongLong();
+        record.id = lblID ? lblID->text().toLongLong() : 0;
         m_form.read(record);
         return record;
     }

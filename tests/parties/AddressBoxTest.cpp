@@ -2,6 +2,8 @@
 // order, shipment and purchase order windows lay out their address blocks, and the ways those
 // windows show, read and empty an address.
 #include "parties/AddressBox.h"
+#include "parties/Customers.h"
+#include "schema/Schema.h"
 #include "support/QtText.h"
 #include "toolkit/IdCombo.h"
 
@@ -293,6 +295,43 @@ TEST(AddressBoxTest, NamesItsColumnsForTheWidthCheck)
         values << v.column + s("=") + v.value;
     EXPECT_EQ(values, (QStringList{s("ShipToAddress1=A1"), s("ShipToAddress2=A2"), s("ShipToCity=Austin"),
                                    s("ShipToState=TX"), s("ShipToZip=73301")}));
+}
+
+// The address is described once; each record and document stores it under the prefix it gives,
+// in columns its table holds, each of a fixed width.
+TEST(AddressBoxTest, EveryTableKeepsTheAddressUnderThePrefixItGives)
+{
+    using parties::DocumentAddress;
+    const struct {
+        const char* table;
+        QStringList columns;
+    } uses[] = {
+        {"Customer", parties::addressFields().columns() + parties::contactFields().columns()},
+        {"Customer", parties::addressFields().prefixed(parties::kShipColumns).columns() +
+                         parties::contactFields().prefixed(parties::kShipColumns).columns()},
+        {"Vendor", parties::addressFields().columns() + parties::contactFields().columns()},
+        {"Location", parties::addressFields().columns()},
+        {"Company", parties::addressFields().columns()},
+        {"Orders", parties::documentAddressFields().prefixed(s("BillTo")).columns()},
+        {"Orders", parties::documentAddressFields().prefixed(s("ShipTo")).columns()},
+        {"Shipment", parties::documentNameAndStreetFields().prefixed(s("ShipTo")).columns()},
+        {"Shipment", parties::documentNameAndStreetFields().prefixed(s("BillTo")).columns()},
+        {"PurchaseOrder", parties::addressFields().prefixed(s("ShipTo")).columns()},
+    };
+    for (const auto& use : uses) {
+        const schema::Table* table = schema::findTable(QLatin1String(use.table));
+        ASSERT_TRUE(table) << use.table;
+        for (const QString& column : use.columns) {
+            SCOPED_TRACE(std::string(use.table) + "." + column.toStdString());
+            ASSERT_TRUE(table->column(column));
+            EXPECT_GT(table->column(column)->width, 0);
+        }
+    }
+    EXPECT_EQ(parties::documentAddressFields().prefixed(s("BillTo")).columns().mid(0, 3),
+              (QStringList {s("BillTo"), s("BillToAddress1"), s("BillToAddress2")}))
+        << "the name under the prefix alone";
+    EXPECT_EQ(parties::documentAddressFields().columns().size(), 12);
+    EXPECT_EQ(parties::documentNameAndStreetFields().columns().size(), 6);
 }
 
 }  // namespace addressboxtest

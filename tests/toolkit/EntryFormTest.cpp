@@ -11,8 +11,10 @@
 #include "text/Numbers.h"
 #include "toolkit/RecordWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 using testsupport::s;
 
@@ -442,3 +445,211 @@ TEST_P(RecordWindowTest, DeleteAsksFirstAndTellsARefusal)
 INSTANTIATE_DB_TEST(RecordWindowTest);
 
 }  // namespace
+
+// ---- Number boxes: read and checked against their columns, in the description's order ----
+
+namespace {
+
+struct PrintSettings {
+    qint64 id = 0;
+    std::optional<double> delay;
+    std::optional<int> copies;
+    std::optional<int> invoices;
+    double rate = 0;
+};
+
+// Stored in the company's columns: a number of no range, two whole numbers from 1 to 32,767
+// and a rate held as a fraction from 0 up to 1.
+const toolkit::RecordFields<PrintSettings>& printSettingsFields()
+{
+    static const toolkit::RecordFields<PrintSettings> fields("Company", {
+        {"KeyPressDelay", &PrintSettings::delay},
+        {"SalesOrderPrintQty", &PrintSettings::copies},
+        {"InvoicePrintQty", &PrintSettings::invoices},
+        {"TaxRate", &PrintSettings::rate},
+    });
+    return fields;
+}
+
+// A window whose boxes stand in another order than the description's.
+struct PrintSettingsWindow {
+    explicit PrintSettingsWindow(toolkit::NumberReading reading = {})
+    {
+        form.describe(printSettingsFields());
+        form.setNumberReading(std::move(reading));
+        form.setBeforeRefusal([this] { ++reveals; });
+        form.addRows(new QGridLayout(&window), {
+            toolkit::textBox("Rate", rate, "txtRate").column("TaxRate"),
+            toolkit::textBox("Invoices", invoices, "txtInvoices").column("InvoicePrintQty").absentAs("1")
+                .refusedAs("Invoices take one copy or more."),
+            toolkit::textBox("Copies", copies, "txtCopies").column("SalesOrderPrintQty")
+                .fractionRefusedAs("Copies must be a whole number of copies.").belowRangeRefusedAs(s("At least one copy.")),
+            toolkit::textBox("Delay", delay, "txtDelay").column("KeyPressDelay"),
+        });
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+    QWidget window;
+    toolkit::EntryForm form {&window};
+    QLineEdit* rate = nullptr;
+    QLineEdit* invoices = nullptr;
+    QLineEdit* copies = nullptr;
+    QLineEdit* delay = nullptr;
+    int reveals = 0;
+};
+
+}  // namespace
+
+TEST(EntryFormNumbersTest, EachBoxIsReadAndCheckedAgainstItsColumnTheFirstRefusalTold)
+{
+    testsupport::MessageRecorder messages;
+    PrintSettingsWindow w;
+    const struct {
+        const char* delay;
+        const char* copies;
+        const char* invoices;
+        const char* rate;
+        const char* refusal;  // empty: read
+        const char* refused;  // the box the focus goes back to
+    } cases[] = {
+        {"", " ", "", "", "", ""},
+        {" 1.5 ", "2", "1,000", "8.25%", "", ""},
+        {"abc", "x", "", "", "Delay must be a number.", "txtDelay"},
+        {"", "x", "", "2", "Copies must be a number.", "txtCopies"},
+        {"", "2.5", "", "", "Copies must be a whole number of copies.", "txtCopies"},
+        {"", "0", "", "", "At least one copy.", "txtCopies"},
+        {"", "40000", "", "", "Copies is out of range: it must lie between 1 and 32,767.", "txtCopies"},
+        {"", "", "0", "", "Invoices take one copy or more.", "txtInvoices"},
+        {"", "", "2.5", "", "Invoices take one copy or more.", "txtInvoices"},
+        {"", "", "", "1",
+         "Rate is out of range: it must be at least 0 and less than 1 (a fraction: type 8.25 % as 0.0825 or 8.25%).", "txtRate"},
+        {"", "", "", "8.25", "Rate is out of range: it must be at least 0 and less than 1 (a fraction: type 8.25 % as 0.0825 or 8.25%).",
+         "txtRate"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.delay) + " | " + c.copies + " | " + c.invoices + " | " + c.rate);
+        w.delay->setText(s(c.delay));
+        w.copies->setText(s(c.copies));
+        w.invoices->setText(s(c.invoices));
+        w.rate->setText(s(c.rate));
+        messages.clear();
+        w.reveals = 0;
+        PrintSettings read {0, 9.0, 9, 9, 9.0};
+        const bool taken = w.form.readNumbers(read);
+        if (QLatin1String(c.refusal).isEmpty()) {
+            EXPECT_TRUE(taken);
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(w.reveals, 0);
+            continue;
+        }
+        EXPECT_FALSE(taken);
+        testsupport::expectOneMessage(messages, s(c.refusal), s("Invalid Entry"), toolkit::Icon::Exclamation);
+        EXPECT_EQ(w.reveals, 1) << "the page of the box shown first";
+        EXPECT_EQ(QApplication::focusWidget(), w.window.findChild<QLineEdit*>(s(c.refused)));
+    }
+
+    // What was read: empty boxes give nothing (or 0), a rate typed as a percentage its fraction.
+    PrintSettings read;
+    w.delay->setText(s(""));
+    w.copies->setText(s("2"));
+    w.invoices->setText(s(" "));
+    w.rate->setText(s("8.25%"));
+    ASSERT_TRUE(w.form.readNumbers(read));
+    EXPECT_EQ(read.delay, std::nullopt);
+    EXPECT_EQ(read.copies, 2);
+    EXPECT_EQ(read.invoices, std::nullopt);
+    EXPECT_DOUBLE_EQ(read.rate, 0.0825);
+    w.rate->clear();
+    read.rate = 5;
+    ASSERT_TRUE(w.form.readNumbers(read));
+    EXPECT_EQ(read.rate, 0.0) << "an empty box of a number that is not optional reads 0";
+
+    // Shown as plain numbers; a number not held as the box's absent text.
+    w.form.show(PrintSettings {0, 0.5, 3, std::nullopt, 0.0825});
+    EXPECT_EQ(w.delay->text(), s("0.5"));
+    EXPECT_EQ(w.copies->text(), s("3"));
+    EXPECT_EQ(w.invoices->text(), s("1"));
+    EXPECT_EQ(w.rate->text(), s("0.0825"));
+}
+
+TEST(EntryFormNumbersTest, AFormMaySayWhatAnEmptyBoxIsAndHowANumberIsAskedFor)
+{
+    testsupport::MessageRecorder messages;
+    const struct {
+        toolkit::NumberReading reading;
+        const char* copies;
+        const char* refusal;  // empty: read
+        toolkit::Icon icon;
+    } cases[] = {
+        {{}, "  ", "", toolkit::Icon::Exclamation},
+        {{.empty = toolkit::NumberReading::Empty::Bare}, "", "", toolkit::Icon::Exclamation},
+        {{.empty = toolkit::NumberReading::Empty::Bare}, "  ", "Copies must be a number.", toolkit::Icon::Exclamation},
+        {{.empty = toolkit::NumberReading::Empty::Refused, .icon = toolkit::Icon::None}, "", "Copies must be a number.",
+         toolkit::Icon::None},
+        {{.notANumber = s("You must enter a numeric value."), .icon = toolkit::Icon::None}, "two",
+         "You must enter a numeric value.", toolkit::Icon::None},
+        {{.notANumber = s("You must enter a numeric value."), .icon = toolkit::Icon::None}, "0", "At least one copy.",
+         toolkit::Icon::None},
+        {{.notANumber = s("You must enter a numeric value."), .icon = toolkit::Icon::None}, "1.5",
+         "Copies must be a whole number of copies.", toolkit::Icon::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copies);
+        PrintSettingsWindow w(c.reading);
+        w.delay->setText(s("1"));
+        w.invoices->setText(s("1"));
+        w.rate->setText(s("0"));
+        w.copies->setText(s(c.copies));
+        messages.clear();
+        PrintSettings read;
+        EXPECT_EQ(w.form.readNumbers(read), QLatin1String(c.refusal).isEmpty());
+        if (QLatin1String(c.refusal).isEmpty()) {
+            EXPECT_TRUE(messages.empty());
+        } else {
+            testsupport::expectOneMessage(messages, s(c.refusal), s("Invalid Entry"), c.icon);
+        }
+    }
+}
+
+TEST(EntryFormNumbersTest, APartsControlsTakeThePrefixOfItsColumns)
+{
+    const toolkit::ControlTable controls({
+        toolkit::textBox("Address 1", "txtAddress1").column("Address1"),
+        toolkit::listBox("State", "cmbState").column("State").checkedAs("Region"),
+    });
+    const toolkit::ControlTable shipping = controls.prefixed(s("Ship"), s("Shipping "));
+    QWidget window;
+    toolkit::EntryForm form {&window};
+    form.setTable("Customer");
+    form.addRows(new QGridLayout(&window), shipping.controls());
+    ASSERT_TRUE(window.findChild<QLineEdit*>(s("txtShipAddress1")));
+    ASSERT_TRUE(window.findChild<toolkit::IdCombo*>(s("cmbShipState")));
+    EXPECT_EQ(form.control(s("ShipAddress1")), window.findChild<QLineEdit*>(s("txtShipAddress1")));
+    EXPECT_EQ(form.labels(), (QHash<QString, QString> {{s("ShipAddress1"), s("Shipping Address 1")},
+                                                        {s("ShipState"), s("Shipping Region")}}));
+    EXPECT_EQ(toolkit::typingLimit(window.findChild<QLineEdit*>(s("txtShipAddress1"))), 50);
+    EXPECT_EQ(shipping.caption(s("ShipAddress1")), s("Address 1")) << "the caption stays";
+    EXPECT_EQ(controls.field("State").columnName(), s("State")) << "the table itself keeps its columns";
+    EXPECT_THROW(controls.field("Zip"), std::logic_error);
+}
+
+TEST(EntryFormNumbersTest, ADayIsShownInADateBoxAndReadBack)
+{
+    struct Stock {
+        qint64 id = 0;
+        QDate counted;
+    };
+    const toolkit::RecordFields<Stock> fields("Adjustments", {{"EnteredDate", &Stock::counted}});
+    QWidget window;
+    toolkit::EntryForm form {&window};
+    form.describe(fields);
+    auto* picker = new QDateEdit;
+    form.make({toolkit::control("Counted", picker, "dtpCounted").column("EnteredDate")});
+    form.show(Stock {0, QDate(2026, 2, 28)});
+    EXPECT_EQ(picker->date(), QDate(2026, 2, 28));
+    picker->setDate(QDate(2026, 3, 1));
+    Stock read;
+    form.read(read);
+    EXPECT_EQ(read.counted, QDate(2026, 3, 1));
+    EXPECT_EQ(fields.values(read).value(0).value.toDate(), QDate(2026, 3, 1)) << "bound as a day";
+}
